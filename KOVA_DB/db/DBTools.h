@@ -33,7 +33,7 @@
 class QSqlQuery;
 class Logger;
 class NetDisplayConfig;
-class SimulateConfiguration;
+struct RunSettings;
 class ChangeLaneModelParam;
 class DriveFollowedModelParam;
 class DriveFollowedModelParamOVM;
@@ -278,8 +278,7 @@ public:
     // The display row: the view position, centre and scale given and the persisted part of display.
     static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
                                      QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
-                                      bool ownTransaction);
+    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
     static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
                                     bool ownTransaction);
     static bool saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
@@ -663,7 +662,7 @@ public:
     // empty texts); always true.
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
     // Fills the run settings from the first row; without one the record stays. Always true.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings);
+    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
 
 private:
     // The Net row of the text and object forms of insertNet (no version dispatch): nothing

@@ -27,7 +27,7 @@
 #include "ModelParamColumns.h"
 #include "Net.h"
 #include "PassengerArriving.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "TransitRows.h"
 
 namespace dbreadparams {
@@ -348,7 +348,7 @@ bool DBTools::selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries)
     return true;
 }
 
-bool DBTools::selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings)
+bool DBTools::selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings)
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectSimuConfiguration(db, netId, settings);

@@ -26,7 +26,7 @@
 #include "ModelParamColumns.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDispla
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
-bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings, bool ownTransaction)
+bool DBTools::saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
         return DBTools_V6::saveSimuConfiguration(db, netId, settings, ownTransaction);

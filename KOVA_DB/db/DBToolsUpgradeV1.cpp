@@ -15,7 +15,7 @@
 
 #include "DBTools.h"
 #include "DbIdentifier.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 
 namespace {
 
@@ -283,7 +283,7 @@ void DBTools::upgradeV1SimulationSettings(QSqlDatabase& db)
                                         "    randSeed Integer not null default 0\n"
                                         ")")))
         return;
-    SimulateConfiguration settings;
+    RunSettings settings;
     settings.inital();
     settings.simuTimeInterval = 3600;
     if (!saveSimuConfiguration(db, currentNetId(), settings, true))

@@ -32,7 +32,7 @@
 class QSqlQuery;
 class Logger;
 class NetDisplayConfig;
-class SimulateConfiguration;
+struct RunSettings;
 class ChangeLaneModelParam;
 class DriveFollowedModelParam;
 class DriveFollowedModelParamOVM;
@@ -125,8 +125,7 @@ public:
     // The display row: the view position, centre and scale given and the persisted part of display.
     static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
                                      QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
-                                      bool ownTransaction);
+    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
     static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
                                     bool ownTransaction);
     // The car-following writers update the existing row of the record's modelParamID
@@ -141,7 +140,7 @@ public:
                                                        DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
     // Readers: a missing row leaves the record as it was; a column the table lacks
     // reads as 0.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings);
+    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
     static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
     static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
                                               DriveFollowedModelParam& set2);

@@ -17,7 +17,7 @@
 #include "ModelParamColumns.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 
 namespace {
 
@@ -183,8 +183,7 @@ bool DBTools_V6::ensurePedestrianTraceColumn(QSqlDatabase& db)
     return DbFailureList::validateQuery(alter);
 }
 
-bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
-                                       bool ownTransaction)
+bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction)
 {
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
@@ -245,7 +244,7 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateCon
     return ok;
 }
 
-bool DBTools_V6::selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings)
+bool DBTools_V6::selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings)
 {
     QSqlQuery query(db);
     const bool queryPrepared =

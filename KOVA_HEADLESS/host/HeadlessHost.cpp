@@ -148,7 +148,6 @@ HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
     gpScene->setSceneRectByConfig();
     gpLayerManager = new LayerManager();
     NetworkSettings::ofOpenNetwork().display.init();
-    gSimuConfig.initPauseDateTime();
     // The workspace's run settings, as the window reads them while it is built; the lamp-state
     // output is always offered.
     WorkspaceRunSettings::load(true);

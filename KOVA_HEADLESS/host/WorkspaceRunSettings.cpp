@@ -12,6 +12,7 @@
 #include "KovaSimuGlobals.h"
 #include "ModelDescriptor.h"
 #include "ModelManager.h"
+#include "NetworkSettings.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
 
@@ -79,7 +80,8 @@ QString WorkspaceRunSettings::defaultResultFolder()
 
 bool WorkspaceRunSettings::load(bool lampStatusOffered, const QJsonObject& extraKeys, QWidget* problemParent)
 {
-    gSimuConfig.modelsActived = defaultActiveModels();
+    RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
+    settings.modelsActived = defaultActiveModels();
     const QString path = configPath();
     if (QFile::exists(path)) {
         // A file that cannot be read as settings counts as empty here, and stays as it is: the
@@ -91,15 +93,15 @@ bool WorkspaceRunSettings::load(bool lampStatusOffered, const QJsonObject& extra
     const QString resultFolder = defaultResultFolder();
     QJsonObject created = extraKeys;
     created.insert(QStringLiteral("__recentopen"), QJsonArray());
-    created.insert(QStringLiteral("__recordtrace"), gSimuConfig.recordTrace);
+    created.insert(QStringLiteral("__recordtrace"), settings.recordTrace);
     created.insert(QStringLiteral("__tracedirpath"), resultFolder);
     created.insert(QStringLiteral("__traceheader"), defaultTraceHeader());
     created.insert(QStringLiteral("__recordsignallampstatus"),
-                   lampStatusOffered ? gSimuConfig.recordSignalLampStatus : false);
+                   lampStatusOffered ? settings.recordSignalLampStatus : false);
     created.insert(QStringLiteral("__signallampstatusdirpath"), resultFolder);
     created.insert(QStringLiteral("__signallampstatusheader"), defaultLampStatusHeader());
     created.insert(QStringLiteral("__models_actived"),
-                   QStringList(gSimuConfig.modelsActived.values()).join(QStringLiteral(", ")));
+                   QStringList(settings.modelsActived.values()).join(QStringLiteral(", ")));
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(created).toJson(QJsonDocument::Indented));
@@ -110,20 +112,21 @@ bool WorkspaceRunSettings::load(bool lampStatusOffered, const QJsonObject& extra
 
 void WorkspaceRunSettings::read(const QJsonObject& config, bool lampStatusOffered)
 {
+    RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
     const QString resultFolder = defaultResultFolder();
     if (config.contains(QStringLiteral("__recordtrace")))
-        gSimuConfig.recordTrace = config.value(QStringLiteral("__recordtrace")).toBool();
-    readFolderKey(config, "__tracedirpath", gSimuConfig.traceDirPath, resultFolder);
-    gSimuConfig.traceHeader = config.contains(QStringLiteral("__traceheader"))
-                                  ? config.value(QStringLiteral("__traceheader")).toString()
-                                  : defaultTraceHeader();
+        settings.recordTrace = config.value(QStringLiteral("__recordtrace")).toBool();
+    readFolderKey(config, "__tracedirpath", settings.traceDirPath, resultFolder);
+    settings.traceHeader = config.contains(QStringLiteral("__traceheader"))
+                               ? config.value(QStringLiteral("__traceheader")).toString()
+                               : defaultTraceHeader();
     if (config.contains(QStringLiteral("__recordsignallampstatus")))
-        gSimuConfig.recordSignalLampStatus =
+        settings.recordSignalLampStatus =
             lampStatusOffered && config.value(QStringLiteral("__recordsignallampstatus")).toBool();
-    readFolderKey(config, "__signallampstatusdirpath", gSimuConfig.signalLampStatusDirPath, resultFolder);
-    gSimuConfig.signalLampStatusHeader = config.contains(QStringLiteral("__signallampstatusheader"))
-                                             ? config.value(QStringLiteral("__signallampstatusheader")).toString()
-                                             : defaultLampStatusHeader();
+    readFolderKey(config, "__signallampstatusdirpath", settings.signalLampStatusDirPath, resultFolder);
+    settings.signalLampStatusHeader = config.contains(QStringLiteral("__signallampstatusheader"))
+                                          ? config.value(QStringLiteral("__signallampstatusheader")).toString()
+                                          : defaultLampStatusHeader();
     if (config.contains(QStringLiteral("__models_actived")))
-        gSimuConfig.modelsActived = parseActiveModels(config.value(QStringLiteral("__models_actived")).toString());
+        settings.modelsActived = parseActiveModels(config.value(QStringLiteral("__models_actived")).toString());
 }

@@ -1,7 +1,7 @@
 // The run settings the workspace's "config.json" keeps (the output switches, folders and column
 // lists of the trajectories and the lamp states, the optional models switched on), read into the
-// kernel's settings at start-up by the main window and the headless host alike, and the keys a
-// missing file is made with. Static functions only, no state; GUI thread (start-up).
+// open network's run settings (NetworkSettings) at start-up by the main window and the headless
+// host alike, and the keys a missing file is made with. Static functions only, no state; GUI thread (start-up).
 #pragma once
 #include <QJsonObject>
 #include <QSet>
@@ -30,7 +30,7 @@ public:
     // True when the file existed.
     static bool load(bool lampStatusOffered, const QJsonObject& extraKeys = QJsonObject(),
                      QWidget* problemParent = nullptr);
-    // The run keys of config into the kernel's settings; absent keys keep the settings, but for the
+    // The run keys of config into the open network's run settings; absent keys keep them, but for the
     // folders (the result folder then) and the column lists (every column then).
     static void read(const QJsonObject& config, bool lampStatusOffered);
     // The result folder the output keys default to: "SimuResult" in the configuration's folder.

@@ -29,6 +29,7 @@
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "NetworkSettings.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 #include "VehicleDriving.h"
 #include "VehicleOtherPropertyType.h"
@@ -73,7 +74,7 @@ void IntersectionAcceDecider::takeRunContext()
     mrSafeMargin = m2p(1.8);
     mrSlowSpeed = m2p(1.5);
     mrExtraStop = m2p(0.01);
-    mrStepSeconds = 1.0 / std::max(1, gSimuConfig.simuAccuracy);
+    mrStepSeconds = 1.0 / std::max(1, RunContext::settings().simuAccuracy);
 }
 
 // ---- Run set-up and end ----

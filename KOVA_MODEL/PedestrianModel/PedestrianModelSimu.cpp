@@ -5,15 +5,18 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 
 PedestriansManager::RunSettings PedestrianModelSimu::currentRunSettings()
 {
+    // Asked before the run takes its copy: the open network's settings.
+    const ::RunSettings& run = RunContext::settings();
     PedestriansManager::RunSettings settings;
-    settings.simuAccuracy = qMax(1, gSimuConfig.simuAccuracy);
-    settings.workerCount = qMax(1, gSimuConfig.threadCount);
-    settings.recordTrace = gSimuConfig.recordPedestrianTrace;
-    settings.poissonArrivals = gSimuConfig.pedestrianDistWithPossion;
+    settings.simuAccuracy = qMax(1, run.simuAccuracy);
+    settings.workerCount = qMax(1, run.threadCount);
+    settings.recordTrace = run.recordPedestrianTrace;
+    settings.poissonArrivals = run.pedestrianDistWithPossion;
     const QJsonObject config = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
     const QJsonValue cache = config.value(QStringLiteral("__enablecachepedestriansinregion"));
     settings.cachePerRegion = cache.isBool() && cache.toBool();
@@ -37,7 +40,7 @@ void PedestrianModelSimu::afterOneStep()
 {
     // The kernel's clock of the batch, which the simulation interface reports too; read here
     // also when the host has no simulation interface of the kernel's (a headless run).
-    mpManager->calcOneStep(int(gSimuConfig.simuTimeIntervalWithAcceMutiples()));
+    mpManager->calcOneStep(int(RunContext::liveSimuTimeMs()));
 }
 
 void PedestrianModelSimu::writeSimuResult(QString dataDir)

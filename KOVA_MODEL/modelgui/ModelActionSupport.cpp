@@ -14,6 +14,7 @@
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
+#include "NetworkSettings.h"
 #include "SimuInterface.h"
 #include "SimulateConfiguration.h"
 
@@ -89,9 +90,9 @@ double hostScreenScaling()
 void rememberModelSwitch(const QString& key, bool on)
 {
     if (on)
-        gSimuConfig.modelsActived.insert(key);
+        NetworkSettings::ofOpenNetwork().runSettings.modelsActived.insert(key);
     else
-        gSimuConfig.modelsActived.remove(key);
+        NetworkSettings::ofOpenNetwork().runSettings.modelsActived.remove(key);
     QJsonObject config = ModelManager::readConfig();
     config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
     ModelManager::writeConfig(config);

@@ -10,6 +10,7 @@
 #include "ModelActionSupport.h"
 #include "ModelDescriptor.h"
 #include "ModelManager.h"
+#include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 
 QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar, const QString& text,
@@ -62,7 +63,7 @@ QString activeModelsConfigText()
 {
     QStringList keys;
     for (const QString& key : switchableModelKeys())
-        if (gSimuConfig.modelsActived.contains(key))
+        if (NetworkSettings::ofOpenNetwork().runSettings.modelsActived.contains(key))
             keys << key;
     return keys.join(QStringLiteral(", "));
 }
@@ -73,7 +74,7 @@ QAction* bindModelSwitch(QObject* context, QMenu* pluginMenu, const QString& tex
     QMenu* switches = pluginMenu ? pluginMenu->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
     if (!switches)
         return nullptr;
-    const bool on = gSimuConfig.modelsActived.contains(modelKey);
+    const bool on = NetworkSettings::ofOpenNetwork().runSettings.modelsActived.contains(modelKey);
     QAction* entry = switches->addAction(text);
     entry->setCheckable(true);
     entry->setEnabled(true);

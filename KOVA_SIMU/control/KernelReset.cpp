@@ -10,10 +10,15 @@
 namespace KernelReset {
 void toLoadValues()
 {
-    gSimuConfig.inital();
-    gSimuConfig.initBatchNumber();
+    // The run settings go back to their defaults, but keep the folders, column lists and models
+    // a reset of them keeps (a read does the same); the clock of the process's run to its start.
+    RunSettings runSettings = NetworkSettings::ofOpenNetwork().runSettings;
+    runSettings.inital();
+    if (SimulateConfiguration* clock = RunContext::state())
+        clock->resetClock();
     RunContext::resetSwitches();
     NetworkSettings::ofOpenNetwork().drivingModels = DrivingModelSettings();
+    NetworkSettings::ofOpenNetwork().runSettings = runSettings;
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;

@@ -93,11 +93,16 @@ private:
 };
 } // namespace
 
-SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
+SimuRun::SimuRun(QObject* parent) : SimuRun(nullptr, parent) {}
 
-SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent)
-    : QObject(parent), mConfig(config), mSimulators(std::make_unique<RunSimulators>())
+SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : SimuRun(&config, parent) {}
+
+SimuRun::SimuRun(SimulateConfiguration* config, QObject* parent)
+    : QObject(parent), mOwnState(config ? nullptr : std::make_unique<SimulateConfiguration>()),
+      mConfig(config ? *config : *mOwnState), mSimulators(std::make_unique<RunSimulators>())
 {
+    // Its clock answers between runs (RunContext).
+    RunContext::publish(&mConfig);
     // Published for the queries and windows before the first start, unless another run object's
     // set (or a test's) already is; each fresh start publishes the set its threads use.
     if (!RunContext::simulators())
@@ -109,6 +114,7 @@ SimuRun::~SimuRun()
     if (mbSimuRunning)
         stop();
     releaseDrivingTask();
+    RunContext::withdraw(&mConfig);
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -399,6 +405,11 @@ void SimuRun::startSimu()
     const bool fresh = !mConfig.isPauseAll();
     mStartSimuCount += 1;
     if (fresh) {
+        // The run's own copy of the network's settings: what the run's setters change from now on
+        // stays in the run.
+        if (mOwnState)
+            mConfig.takeSettings(NetworkSettings::ofOpenNetwork().runSettings);
+        RunContext::enter(mConfig);
         runimage::dropSceneRelations();
         gRandomNumberManager.setSeedVehiBaseInfo(mConfig.randSeed);
         gRandomNumberManager.setSeedVehiDriving(mConfig.randSeed);
@@ -501,6 +512,8 @@ void SimuRun::stopSimu()
     runimage::restoreSceneAfterRun();
     mConfig.initBatchNumber();
     mConfig.initPauseDateTime();
+    // The results are written: from here on the settings are the network's again.
+    RunContext::leave(mConfig);
     if (IModelSimu* models = modelSimulator())
         models->afterStop();
     if (CustomerSimulator* simulator = plugInSimulator())

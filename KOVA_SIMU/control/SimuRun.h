@@ -35,10 +35,11 @@ class KOVA_SIMU_EXPORT SimuRun : public QObject
     Q_OBJECT
 
 public:
-    // A run of the kernel's settings (gSimuConfig).
+    // A run of the open network's run settings: it owns its state, which takes a copy of them at
+    // each fresh start (NetworkSettings).
     explicit SimuRun(QObject* parent = nullptr);
-    // A run configured by config (a test may hand in its own record), which must outlive the
-    // run. The vehicles still read the kernel's settings.
+    // A run of the state config (a test's own, with the settings it runs with), which must outlive
+    // the run.
     explicit SimuRun(SimulateConfiguration& config, QObject* parent = nullptr);
     ~SimuRun() override;
 
@@ -125,6 +126,9 @@ private:
     void renewSimulators();
     bool anyThreadRunning() const;
 
+    SimuRun(SimulateConfiguration* config, QObject* parent);
+
+    std::unique_ptr<SimulateConfiguration> mOwnState; // the run's state, unless one was given
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock = nullptr;
     VehicleDrivingManagerTask* mpVehicleDrivingManagerTask = nullptr; // owned

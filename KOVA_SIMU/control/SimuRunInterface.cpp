@@ -1,6 +1,7 @@
 #include "SimuRunInterface.h"
 
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 
@@ -44,5 +45,5 @@ bool SimuRunInterface::isRunning()
 
 bool SimuRunInterface::isPausing()
 {
-    return mRun.isRunning() && gSimuConfig.isPauseAll();
+    return mRun.isRunning() && RunContext::livePaused();
 }

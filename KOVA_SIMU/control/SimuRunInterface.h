@@ -5,7 +5,7 @@
 // run's state and times as the window's interface would give them.
 //
 // The run must outlive the interface. GUI thread for the run control; the state queries read the
-// run's flags and the kernel's settings (the kernel threads judge a run by the display settings'
+// run's flags and its state (the kernel threads judge a run by the display settings'
 // run flag first, which the run raises before its threads start and lowers after they end).
 #pragma once
 #include "KovaSimuGlobal.h"

@@ -15,6 +15,7 @@
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "ResultTextFile.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleRecords.h"
@@ -108,7 +109,7 @@ bool BusLineSimulator::writeToFile(GBusLine* line, QString folder)
     sample << gSimuWords.mBusSampleHeader;
 
     const double scale = NetUnits::scale();
-    const double nowMs = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    const double nowMs = RunContext::liveSimuTimeMs();
     const QString lineId = QString::number(line->id());
     for (IVehicle* vehicle : line->mlBus) {
         GVehicle* bus = GVehicle::iToGVehicle(vehicle);

@@ -14,6 +14,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "Rsu.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 #include "VehicleSupervisor.h"
 
@@ -33,7 +34,7 @@ void collectCovered(GRsu* unit, const QList<GVehicle*>& onRoad, QList<GVehicle*>
 long long simulationTime()
 {
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
-    return simu ? simu->simuTimeIntervalWithAcceMutiples() : (long long)gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    return simu ? simu->simuTimeIntervalWithAcceMutiples() : (long long)RunContext::liveSimuTimeMs();
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "KovaSimuGlobals.h"
 
-SimulateConfiguration gSimuConfig;
 
 SafeHash<long, UserInstruction*> ghUserInstruction;
 QMap<long, LinkWithCross> gmLinkWithCross;

@@ -1,8 +1,8 @@
-// The simulation kernel's globals: the settings of the running simulation and the interfaces'
-// tables no operation fills (the driver-model settings are the open network's, NetworkSettings,
-// and each run's own copy, RunContext; the run information and the run's simulators are the
-// run's, SimuRun, published through RunContext with the run switches; the vehicle pools are the
-// registry's, VehiclePools). They exist from the moment the
+// The simulation kernel's globals: the interfaces' tables no operation fills (the driver-model
+// and run settings are the open network's, NetworkSettings, and each run's own copy, RunContext;
+// the run's clock, the run information and the run's simulators are the run's, SimuRun, published
+// through RunContext with the run switches; the vehicle pools are the registry's, VehiclePools).
+// They exist from the moment the
 // library is loaded. The application thread writes them before a run starts;
 // the kernel threads read them during the run.
 #pragma once
@@ -22,8 +22,6 @@
 
 class UserInstruction;
 
-// Settings and clock of the running simulation.
-extern KOVA_SIMU_EXPORT SimulateConfiguration gSimuConfig;
 
 // User instructions by key; no operation of the system fills it.
 extern KOVA_SIMU_EXPORT SafeHash<long, UserInstruction*> ghUserInstruction;

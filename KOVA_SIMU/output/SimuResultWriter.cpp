@@ -88,9 +88,9 @@ private:
 
 } // namespace
 
-SimuResultWriter::SimuResultWriter() : mConfig(gSimuConfig) {}
+SimuResultWriter::SimuResultWriter() : mConfig(RunContext::settings()), mpClock(RunContext::state()) {}
 
-SimuResultWriter::SimuResultWriter(const SimulateConfiguration& config) : mConfig(config) {}
+SimuResultWriter::SimuResultWriter(const SimulateConfiguration& config) : mConfig(config), mpClock(&config) {}
 
 // --- Folders and names ---
 
@@ -145,10 +145,10 @@ bool SimuResultWriter::writeToFile(const QString& folder)
 {
     bool ok = ResultTextFile::makeFolder(folder);
     // The interval a run stopped in ends at the stop; written without a run, no interval is cut.
-    const int lastSecond =
-        mConfig.batchNumber() > 0
-            ? DetectorSupport::runLastSecond(mConfig.simuTimeIntervalWithAcceMutiples(), mConfig.simuTimeInterval)
-            : DetectorSupport::NoRunEnd;
+    const int lastSecond = mpClock && mpClock->batchNumber() > 0
+                               ? DetectorSupport::runLastSecond(mpClock->simuTimeIntervalWithAcceMutiples(mConfig),
+                                                                mConfig.simuTimeInterval)
+                               : DetectorSupport::NoRunEnd;
     for (const DetectorKindRun& kind : detectorKindRuns())
         ok = kind.writeResults(folder, lastSecond) && ok;
     BusLineSimulator* lines = RunContext::busLines();

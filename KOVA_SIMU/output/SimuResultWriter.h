@@ -21,11 +21,13 @@
 
 class GVehicle;
 class SimulateConfiguration;
+struct RunSettings;
 
 class KOVA_SIMU_EXPORT SimuResultWriter
 {
 public:
-    // Reads the output switches, folders and headers of the running simulation's settings.
+    // Reads the output switches, folders and headers of the run going on, between runs of the
+    // open network's settings (RunContext::settings), and the clock of RunContext::state().
     SimuResultWriter();
     // Reads them of `config` instead (kept by reference).
     explicit SimuResultWriter(const SimulateConfiguration& config);
@@ -67,5 +69,6 @@ public:
     static QString runFolder(const QString& base);
 
 private:
-    const SimulateConfiguration& mConfig;
+    const RunSettings& mConfig;
+    const SimulateConfiguration* mpClock; // the run's clock; none between runs of no run
 };

@@ -7,7 +7,6 @@
 #include <spdlog/spdlog.h>
 
 #include "DBTools.h"
-#include "KovaSimuGlobals.h"
 #include "NetworkSettings.h"
 
 namespace NetworkRunSettings {
@@ -16,14 +15,15 @@ void read(QSqlDatabase& db, long netId)
 {
     // The law index and the optional model's switch are not stored: they stay as they were.
     DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
     models.laneChange.clear();
-    gSimuConfig.inital();
+    run.inital();
     DBTools::selectChangeLaneParam(db, netId, models.laneChange);
     DBTools::selectDriveFollowedModelParam(db, netId, models.motor, models.nonMotor);
     DBTools::selectDriveFollowedModelParamOVM(db, netId, models.ovm);
     DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, models.wiedemann74);
     DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, models.wiedemann99);
-    DBTools::selectSimuConfiguration(db, netId, gSimuConfig);
+    DBTools::selectSimuConfiguration(db, netId, run);
 }
 
 void applyConfig(const QJsonObject& config)
@@ -44,24 +44,25 @@ void applyConfig(const QJsonObject& config)
             spdlog::warn("the setting \"{}\" {} is taken as {} (it lies in {} to {})", key, given, taken, low, high);
         return taken;
     };
+    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
     if (present("__simutimeinterval"))
-        gSimuConfig.simuTimeInterval = intOf("__simutimeinterval");
+        run.simuTimeInterval = intOf("__simutimeinterval");
     if (present("__accemultiples"))
-        gSimuConfig.setAcceMultiples(clampedIntOf("__accemultiples", 1, 100));
+        run.setAcceMultiples(clampedIntOf("__accemultiples", 1, 100));
     if (present("__simuaccuracy"))
-        gSimuConfig.simuAccuracy = clampedIntOf("__simuaccuracy", 1, 100);
+        run.simuAccuracy = clampedIntOf("__simuaccuracy", 1, 100);
     if (present("__threadcount")) {
         int count = std::max(1, intOf("__threadcount"));
         const int ideal = QThread::idealThreadCount();
         if (count >= ideal)
             count = std::max(1, ideal - 1);
-        gSimuConfig.threadCount = count;
+        run.threadCount = count;
     }
 }
 
-bool write(QSqlDatabase& db, long netId)
+bool write(QSqlDatabase& db, long netId, bool ownTransaction)
 {
-    return DBTools::saveSimuConfiguration(db, netId, gSimuConfig, false);
+    return DBTools::saveSimuConfiguration(db, netId, NetworkSettings::ofOpenNetwork().runSettings, ownTransaction);
 }
 
 bool writeFollowingModels(QSqlDatabase& db, long netId, const DrivingModelSettings& edited)
@@ -110,7 +111,7 @@ bool writeAll(QSqlDatabase& db, long netId)
     ok = DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, models.wiedemann74, true) && ok;
     ok = DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, models.wiedemann99, true) && ok;
     ok = DBTools::saveChangeLaneParam(db, netId, models.laneChange, true) && ok;
-    return DBTools::saveSimuConfiguration(db, netId, gSimuConfig, true) && ok;
+    return write(db, netId, true) && ok;
 }
 
 } // namespace NetworkRunSettings

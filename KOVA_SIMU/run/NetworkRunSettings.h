@@ -1,7 +1,7 @@
 // The run settings of an open network, where the kernel takes them from: the driving-model
-// parameters and the lane-change parameters read with the network (into the open network's
-// settings, NetworkSettings, which a run copies at its start), the run settings (gSimuConfig), the
-// run settings the configuration names, applied after the read, and the run settings a save writes.
+// parameters, the lane-change parameters and the run settings read with the network (into the open
+// network's settings, NetworkSettings, which a run copies at its start), the run settings the
+// configuration names, applied after the read, and the run settings a save or an editor writes.
 // Called by the network read's and write's hooks of whoever reads a network for a run (the window
 // library's, a headless runner's). GUI thread, between runs.
 #pragma once
@@ -16,14 +16,15 @@ struct DrivingModelSettings;
 
 namespace NetworkRunSettings {
 
-// The stored settings of network netId replace the open network's and the kernel's run settings
+// The stored settings of network netId replace the open network's driver-model and run settings
 // (the lane-change sets are cleared and the run settings reset first).
 KOVA_SIMU_EXPORT void read(QSqlDatabase& db, long netId);
 // "__simutimeinterval", "__accemultiples" (1 to 100), "__simuaccuracy" (1 to 100) and
 // "__threadcount" (at least 1, below the machine's cores) of the configuration, where present.
 KOVA_SIMU_EXPORT void applyConfig(const QJsonObject& config);
-// The kernel's run settings into network netId, inside the caller's transaction.
-KOVA_SIMU_EXPORT bool write(QSqlDatabase& db, long netId);
+// The open network's run settings into network netId, inside the caller's transaction or in one
+// of their own.
+KOVA_SIMU_EXPORT bool write(QSqlDatabase& db, long netId, bool ownTransaction = false);
 // The car-following parameter sets of edited (the default law's motor and non-motor sets as rows 1
 // and 2, OVM, Wiedemann 74 and 99) into network netId, all in one transaction or none; only when
 // they are stored do they and edited's motor law become the open network's. The parameter

@@ -22,9 +22,12 @@ bool recordRestricts(const GLane* lane)
 }
 } // namespace
 
-void take(GraphicsScene* scene)
+void take(GraphicsScene* scene, SimulateConfiguration* state)
 {
     detail::gTaken.store(false);
+    if (state)
+        detail::gValues.state.store(state, std::memory_order_release);
+    const RunSettings& taken = settings();
     detail::gValues.runSerial.fetch_add(1, std::memory_order_relaxed);
     detail::gValues.metresPerPixel = NetUnits::scale();
     detail::gValues.restrictedLanes.clear();
@@ -34,10 +37,10 @@ void take(GraphicsScene* scene)
                 for (GLane* lane : qAsConst(link->mlGLane))
                     if (recordRestricts(lane))
                         detail::gValues.restrictedLanes.insert(lane);
-    detail::gValues.recordTrace.store(gSimuConfig.recordTrace, std::memory_order_relaxed);
-    detail::gValues.collectDataInterval = gSimuConfig.vehiCollectDataInterval;
-    detail::gValues.queueDataInterval = gSimuConfig.vehiQueueDataInterval;
-    detail::gValues.travelDataInterval = gSimuConfig.vehiTravelDataInterval;
+    detail::gValues.recordTrace.store(taken.recordTrace, std::memory_order_relaxed);
+    detail::gValues.collectDataInterval = taken.vehiCollectDataInterval;
+    detail::gValues.queueDataInterval = taken.vehiQueueDataInterval;
+    detail::gValues.travelDataInterval = taken.vehiTravelDataInterval;
     detail::gValues.drivingModels = NetworkSettings::ofOpenNetwork().drivingModels;
     detail::gValues.requestedAccuracy.store(-1);
     detail::gValues.requestedRecordTrace.store(-1);
@@ -47,26 +50,79 @@ void take(GraphicsScene* scene)
     detail::gTaken.store(true, std::memory_order_release);
 }
 
-void startBatch(const SimulateConfiguration& managerConfig)
+void enter(SimulateConfiguration& state)
 {
+    detail::gValues.state.store(&state, std::memory_order_release);
+}
+
+void leave(SimulateConfiguration& state)
+{
+    SimulateConfiguration* expected = &state;
+    detail::gValues.state.compare_exchange_strong(expected, nullptr);
+}
+
+void publish(SimulateConfiguration* state)
+{
+    detail::gValues.published.store(state, std::memory_order_release);
+}
+
+void withdraw(SimulateConfiguration* state)
+{
+    SimulateConfiguration* expected = state;
+    detail::gValues.published.compare_exchange_strong(expected, nullptr);
+    expected = state;
+    detail::gValues.state.compare_exchange_strong(expected, nullptr);
+}
+
+void startBatch()
+{
+    RunSettings& state = settings();
     const int accuracy = detail::gValues.requestedAccuracy.exchange(-1);
     if (accuracy > 0)
-        gSimuConfig.simuAccuracy = accuracy;
+        state.simuAccuracy = accuracy;
     const int trace = detail::gValues.requestedRecordTrace.exchange(-1);
     if (trace >= 0)
-        gSimuConfig.recordTrace = trace == 1;
-    // The manager's settings are the process's in a run of the application (the request is
-    // among them now); a test may give the manager a record of its own.
-    detail::gValues.recordTrace.store(managerConfig.recordTrace, std::memory_order_relaxed);
+        state.recordTrace = trace == 1;
+    detail::gValues.recordTrace.store(state.recordTrace, std::memory_order_relaxed);
     takeClock();
 }
 
 void takeClock()
 {
-    detail::gValues.batchNumber.store(gSimuConfig.batchNumber(), std::memory_order_relaxed);
-    detail::gValues.simuTimeMs.store(gSimuConfig.simuTimeIntervalWithAcceMutiples(), std::memory_order_relaxed);
-    detail::gValues.lastStepMSecs.store(gSimuConfig.lastStepMSecs.load(), std::memory_order_relaxed);
-    detail::gValues.startMSecs.store(gSimuConfig.startMSecsSinceEpoch(), std::memory_order_relaxed);
+    const SimulateConfiguration& state = clock();
+    detail::gValues.batchNumber.store(state.batchNumber(), std::memory_order_relaxed);
+    detail::gValues.simuTimeMs.store(liveSimuTimeMs(), std::memory_order_relaxed);
+    detail::gValues.lastStepMSecs.store(state.lastStepMSecs.load(), std::memory_order_relaxed);
+    detail::gValues.startMSecs.store(state.startMSecsSinceEpoch(), std::memory_order_relaxed);
+}
+
+const SimulateConfiguration& clock()
+{
+    static const SimulateConfiguration atStart;
+    const SimulateConfiguration* current = state();
+    return current ? *current : atStart;
+}
+
+long liveBatchNumber()
+{
+    const SimulateConfiguration* clock = state();
+    return clock ? clock->batchNumber() : 0;
+}
+
+double liveSimuTimeMs()
+{
+    if (const SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire))
+        return running->simuTimeIntervalWithAcceMutiples();
+    // Between runs the clock of the process's run under the open network's settings (a test
+    // stepping vehicles outside a run moves that clock).
+    const SimulateConfiguration* clock = detail::gValues.published.load(std::memory_order_acquire);
+    return clock ? clock->simuTimeIntervalWithAcceMutiples(settings()) : 0.0;
+}
+
+bool livePaused()
+{
+    const SimulateConfiguration* clock = state();
+    return clock && clock->isPauseAll();
 }
 
 void requestAccuracy(int accuracy)
@@ -75,7 +131,7 @@ void requestAccuracy(int accuracy)
     if (taken())
         detail::gValues.requestedAccuracy.store(accuracy);
     else
-        gSimuConfig.simuAccuracy = accuracy;
+        settings().simuAccuracy = accuracy;
 }
 
 void requestRecordTrace(bool record)
@@ -83,7 +139,7 @@ void requestRecordTrace(bool record)
     if (taken())
         detail::gValues.requestedRecordTrace.store(record ? 1 : 0);
     else
-        gSimuConfig.recordTrace = record;
+        settings().recordTrace = record;
 }
 
 int requestedAccuracy()
@@ -100,21 +156,27 @@ bool requestedRecordTrace()
 
 void takeSettings()
 {
-    detail::gValues.accuracy.store(gSimuConfig.simuAccuracy, std::memory_order_relaxed);
-    detail::gValues.efficiency.store(gSimuConfig.efficiency, std::memory_order_relaxed);
-    detail::gValues.byCpuTime.store(gSimuConfig.byCpuTime, std::memory_order_relaxed);
-    detail::gValues.recordLampStatus.store(gSimuConfig.recordSignalLampStatus, std::memory_order_relaxed);
-    detail::gValues.periodSeconds.store(gSimuConfig.simuTimeInterval.load(), std::memory_order_relaxed);
+    const RunSettings& state = settings();
+    detail::gValues.accuracy.store(state.simuAccuracy, std::memory_order_relaxed);
+    detail::gValues.efficiency.store(state.efficiency, std::memory_order_relaxed);
+    detail::gValues.byCpuTime.store(state.byCpuTime, std::memory_order_relaxed);
+    detail::gValues.recordLampStatus.store(state.recordSignalLampStatus, std::memory_order_relaxed);
+    detail::gValues.periodSeconds.store(state.simuTimeInterval.load(), std::memory_order_relaxed);
 }
 
 void takePause()
 {
-    detail::gValues.paused.store(gSimuConfig.isPauseAll(), std::memory_order_relaxed);
+    detail::gValues.paused.store(livePaused(), std::memory_order_relaxed);
 }
 
 void clear()
 {
     detail::gTaken.store(false);
+    // The process's run leaves its state itself once its stop has written the results (which
+    // read the run's settings); a manager of a state of its own leaves it here.
+    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
+    if (running != detail::gValues.published.load(std::memory_order_acquire))
+        detail::gValues.state.store(nullptr, std::memory_order_release);
     detail::gValues.restrictedLanes.clear();
     detail::gValues.pluginVectors3D.store(false, std::memory_order_relaxed);
 }

@@ -31,6 +31,12 @@
 // The run's simulators (signal control, detectors of the four kinds, bus lines) are published
 // here by the run object that owns them, and the run switches of the plug-in's calls and of the
 // 3D output are held here: the kernel threads read both through the accessors below.
+//
+// Where the settings and the clock come from: the run's state (SimulateConfiguration: its copy of
+// the open network's run settings, taken at its start, and its clock), which the run (SimuRun)
+// owns and enters here when it starts and the manager takes with the rest; outside a run the
+// open network's run settings (NetworkSettings) and the clock of the process's run between runs
+// (the state the run publishes here when it is made), or none.
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -100,6 +106,11 @@ struct Values
     std::atomic<bool> pluginCallsBySteps{true};
     std::atomic<bool> pluginVectors3D{false};
     std::atomic<bool> viewVectors3D{false};
+    // The state of the run going on: entered by the run when it takes its settings, by the
+    // manager when it takes the rest; none outside a run.
+    std::atomic<SimulateConfiguration*> state{nullptr};
+    // The state of the process's run, whose clock answers between runs (see above).
+    std::atomic<SimulateConfiguration*> published{nullptr};
 };
 
 namespace detail {
@@ -108,20 +119,29 @@ extern KOVA_SIMU_EXPORT Values gValues;
 extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
 } // namespace detail
 
-// At a run's start: the process's settings (gSimuConfig, which the vehicles read), the scale,
-// the aggregation intervals, the open network's driver-model settings and the restricted lanes of
-// the scene.
-KOVA_SIMU_EXPORT void take(GraphicsScene* scene);
+// At a run's start: the run's state (the one entered already when state is null) and its settings,
+// which the vehicles read, the scale, the aggregation intervals, the open network's driver-model
+// settings and the restricted lanes of the scene.
+KOVA_SIMU_EXPORT void take(GraphicsScene* scene, SimulateConfiguration* state = nullptr);
+// When a run takes its copy of the settings, before its manager starts: setters called from then
+// on change the run's copy.
+KOVA_SIMU_EXPORT void enter(SimulateConfiguration& state);
+// When that run has written its results (the manager's end leaves a state the process's run did
+// not publish).
+KOVA_SIMU_EXPORT void leave(SimulateConfiguration& state);
+// The process's run makes its state known when it is made, and withdraws it when it goes.
+KOVA_SIMU_EXPORT void publish(SimulateConfiguration* state);
+KOVA_SIMU_EXPORT void withdraw(SimulateConfiguration* state);
 // Between batches: the settings again (a setter called during the batch before), and wherever
 // the manager changes one of them (the plug-in's period) while no vehicle is driven.
 KOVA_SIMU_EXPORT void takeSettings();
 // At the end of the manager's pause hold, and at a run's start: whether the batch is held.
 KOVA_SIMU_EXPORT void takePause();
 // At a batch's start, before any vehicle of it is driven: the requests of setters called
-// during the batch before go into the process's settings, then the manager's trajectory switch
-// and the clock are taken.
-KOVA_SIMU_EXPORT void startBatch(const SimulateConfiguration& managerConfig);
-// Wherever the manager has moved the run clock (gSimuConfig) while no vehicle is driven.
+// during the batch before go into the run's settings, then its trajectory switch and the clock
+// are taken.
+KOVA_SIMU_EXPORT void startBatch();
+// Wherever the manager has moved the run clock (the run's state) while no vehicle is driven.
 KOVA_SIMU_EXPORT void takeClock();
 // The simulation interface's setters: during a run a request for the next batch, otherwise
 // the setting itself.
@@ -138,6 +158,28 @@ inline bool taken()
     return detail::gTaken.load(std::memory_order_acquire);
 }
 
+// The state of the run going on; outside a run the process's run's (its clock between runs), or
+// none.
+inline SimulateConfiguration* state()
+{
+    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
+    return running ? running : detail::gValues.published.load(std::memory_order_acquire);
+}
+// The run settings readers and setters use: the run's copy during a run, otherwise the open
+// network's.
+inline RunSettings& settings()
+{
+    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
+    return running ? static_cast<RunSettings&>(*running) : NetworkSettings::ofOpenNetwork().runSettings;
+}
+// The clock of state() to read, or a clock at its start when there is no run at all.
+KOVA_SIMU_EXPORT const SimulateConfiguration& clock();
+// The run clock as it stands (not the batch's copy): the batch number, the simulated ms (outside
+// a run under the open network's accuracy) and the pause.
+KOVA_SIMU_EXPORT long liveBatchNumber();
+KOVA_SIMU_EXPORT double liveSimuTimeMs();
+KOVA_SIMU_EXPORT bool livePaused();
+
 inline double scale()
 {
     return taken() ? detail::gValues.metresPerPixel : NetUnits::scale();
@@ -152,50 +194,49 @@ inline double pixelsToMetres(double pixels)
 }
 inline int accuracy()
 {
-    return taken() ? detail::gValues.accuracy.load(std::memory_order_relaxed) : gSimuConfig.simuAccuracy;
+    return taken() ? detail::gValues.accuracy.load(std::memory_order_relaxed) : settings().simuAccuracy;
 }
 inline int efficiency()
 {
-    return taken() ? detail::gValues.efficiency.load(std::memory_order_relaxed) : gSimuConfig.efficiency;
+    return taken() ? detail::gValues.efficiency.load(std::memory_order_relaxed) : settings().efficiency;
 }
 inline bool byCpuTime()
 {
-    return taken() ? detail::gValues.byCpuTime.load(std::memory_order_relaxed) : gSimuConfig.byCpuTime;
+    return taken() ? detail::gValues.byCpuTime.load(std::memory_order_relaxed) : settings().byCpuTime;
 }
 
 inline bool recordTrace()
 {
-    return taken() ? detail::gValues.recordTrace.load(std::memory_order_relaxed) : gSimuConfig.recordTrace;
+    return taken() ? detail::gValues.recordTrace.load(std::memory_order_relaxed) : settings().recordTrace;
 }
 inline bool recordLampStatus()
 {
     return taken() ? detail::gValues.recordLampStatus.load(std::memory_order_relaxed)
-                   : gSimuConfig.recordSignalLampStatus;
+                   : settings().recordSignalLampStatus;
 }
 inline int periodSeconds()
 {
-    return taken() ? detail::gValues.periodSeconds.load(std::memory_order_relaxed)
-                   : gSimuConfig.simuTimeInterval.load();
+    return taken() ? detail::gValues.periodSeconds.load(std::memory_order_relaxed) : settings().simuTimeInterval.load();
 }
 inline bool paused()
 {
-    return taken() ? detail::gValues.paused.load(std::memory_order_relaxed) : gSimuConfig.isPauseAll();
+    return taken() ? detail::gValues.paused.load(std::memory_order_relaxed) : livePaused();
 }
 inline int collectDataInterval()
 {
-    return taken() ? detail::gValues.collectDataInterval : gSimuConfig.vehiCollectDataInterval;
+    return taken() ? detail::gValues.collectDataInterval : settings().vehiCollectDataInterval;
 }
 inline int queueDataInterval()
 {
-    return taken() ? detail::gValues.queueDataInterval : gSimuConfig.vehiQueueDataInterval;
+    return taken() ? detail::gValues.queueDataInterval : settings().vehiQueueDataInterval;
 }
 inline int travelDataInterval()
 {
-    return taken() ? detail::gValues.travelDataInterval : gSimuConfig.vehiTravelDataInterval;
+    return taken() ? detail::gValues.travelDataInterval : settings().vehiTravelDataInterval;
 }
 inline long batchNumber()
 {
-    return taken() ? detail::gValues.batchNumber.load(std::memory_order_relaxed) : gSimuConfig.batchNumber();
+    return taken() ? detail::gValues.batchNumber.load(std::memory_order_relaxed) : liveBatchNumber();
 }
 // Which run was taken last (a count of the runs of the process); 0 before the first.
 inline long runSerial()
@@ -205,16 +246,21 @@ inline long runSerial()
 // Simulated ms of the batch.
 inline double simuTimeMs()
 {
-    return taken() ? detail::gValues.simuTimeMs.load(std::memory_order_relaxed)
-                   : gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    return taken() ? detail::gValues.simuTimeMs.load(std::memory_order_relaxed) : liveSimuTimeMs();
 }
 inline double lastStepMSecs()
 {
-    return taken() ? detail::gValues.lastStepMSecs.load(std::memory_order_relaxed) : gSimuConfig.lastStepMSecs.load();
+    if (taken())
+        return detail::gValues.lastStepMSecs.load(std::memory_order_relaxed);
+    const SimulateConfiguration* clock = state();
+    return clock ? clock->lastStepMSecs.load() : 10.0;
 }
 inline qint64 startMSecsSinceEpoch()
 {
-    return taken() ? detail::gValues.startMSecs.load(std::memory_order_relaxed) : gSimuConfig.startMSecsSinceEpoch();
+    if (taken())
+        return detail::gValues.startMSecs.load(std::memory_order_relaxed);
+    const SimulateConfiguration* clock = state();
+    return clock ? clock->startMSecsSinceEpoch() : 0;
 }
 
 // The run's driver-model settings; outside a run the open network's.

@@ -19,6 +19,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "RunContext.h"
 #include "RunImageItems.h"
 #include "SimulateConfiguration.h"
@@ -38,14 +39,14 @@ long SimuInterfaceBaseImpl::drawRandom()
 
 bool SimuInterfaceBaseImpl::byCpuTime()
 {
-    return gSimuConfig.byCpuTime;
+    return RunContext::settings().byCpuTime;
 }
 
 bool SimuInterfaceBaseImpl::setByCpuTime(bool bByCpuTime)
 {
     if (isRunning())
         return false;
-    gSimuConfig.byCpuTime = bByCpuTime;
+    RunContext::settings().byCpuTime = bByCpuTime;
     return true;
 }
 
@@ -62,23 +63,26 @@ void SimuInterfaceBaseImpl::setIsRecordTrace(bool bRecord)
 
 bool SimuInterfaceBaseImpl::isRecordPedestrianTrace()
 {
-    return gSimuConfig.recordPedestrianTrace;
+    return RunContext::settings().recordPedestrianTrace;
 }
 
 void SimuInterfaceBaseImpl::setIsRecordPedestrianTrace(bool bRecord)
 {
-    gSimuConfig.recordPedestrianTrace = bRecord;
+    // The pedestrian model takes it when a run starts: a run going on keeps the value it took
+    // (its copy answers the new one), the next run takes it.
+    RunContext::settings().recordPedestrianTrace = bRecord;
+    NetworkSettings::ofOpenNetwork().runSettings.recordPedestrianTrace = bRecord;
 }
 
 long SimuInterfaceBaseImpl::simuIntervalScheming()
 {
-    return gSimuConfig.simuTimeInterval;
+    return RunContext::settings().simuTimeInterval;
 }
 
 void SimuInterfaceBaseImpl::setSimuIntervalScheming(long interval)
 {
     if (interval >= 0)
-        gSimuConfig.simuTimeInterval = int(interval);
+        RunContext::settings().simuTimeInterval = int(interval);
 }
 
 int SimuInterfaceBaseImpl::simuAccuracy()
@@ -95,13 +99,13 @@ void SimuInterfaceBaseImpl::setSimuAccuracy(int accuracy)
 
 int SimuInterfaceBaseImpl::acceMultiples()
 {
-    return gSimuConfig.acceMultiples();
+    return RunContext::settings().acceMultiples();
 }
 
 void SimuInterfaceBaseImpl::setAcceMultiples(int multiples)
 {
-    // The settings' own setter stores a multiple below 1 as 1 under its lock.
-    gSimuConfig.setAcceMultiples(std::max(multiples, 1));
+    // The settings' own setter stores a multiple below 1 as 1.
+    RunContext::settings().setAcceMultiples(std::max(multiples, 1));
 }
 
 void SimuInterfaceBaseImpl::setThreadCount(int count)
@@ -112,7 +116,10 @@ void SimuInterfaceBaseImpl::setThreadCount(int count)
     if (count >= ideal)
         count = ideal - 1;
     // On a machine with one core the rule above would leave the run without a driving worker.
-    gSimuConfig.threadCount = std::max(count, 1);
+    // A run going on has made its workers: the count is the next run's (and the running one's
+    // copy answers it).
+    RunContext::settings().threadCount = std::max(count, 1);
+    NetworkSettings::ofOpenNetwork().runSettings.threadCount = std::max(count, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -123,12 +130,12 @@ double SimuInterfaceBaseImpl::acceMultiplesReally()
 {
     if (IVehicleDrivingManagerTask* task = vehicleDrivingManagerTask())
         return task->acceMultiplesReally();
-    return gSimuConfig.mAcceMultiples.load();
+    return RunContext::settings().mAcceMultiples.load();
 }
 
 long SimuInterfaceBaseImpl::batchNumber()
 {
-    return gSimuConfig.batchNumber();
+    return RunContext::liveBatchNumber();
 }
 
 long long SimuInterfaceBaseImpl::timeOnBatchNumber(long batchNumber)
@@ -142,22 +149,25 @@ double SimuInterfaceBaseImpl::batchIntervalReally()
 {
     if (IVehicleDrivingManagerTask* task = vehicleDrivingManagerTask())
         return task->batchIntervalReally();
-    return gSimuConfig.lastStepMSecs.load();
+    const SimulateConfiguration* clock = RunContext::state();
+    return clock ? clock->lastStepMSecs.load() : 10.0;
 }
 
 long long SimuInterfaceBaseImpl::startMSecsSinceEpoch()
 {
-    return gSimuConfig.startMSecsSinceEpoch();
+    const SimulateConfiguration* clock = RunContext::state();
+    return clock ? clock->startMSecsSinceEpoch() : 0;
 }
 
 long long SimuInterfaceBaseImpl::stopMSecsSinceEpoch()
 {
-    return gSimuConfig.stopMSecsSinceEpoch();
+    const SimulateConfiguration* clock = RunContext::state();
+    return clock ? clock->stopMSecsSinceEpoch() : 0;
 }
 
 long SimuInterfaceBaseImpl::simuTimeIntervalWithAcceMutiples()
 {
-    return long(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    return long(RunContext::liveSimuTimeMs());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,15 +2,16 @@
 // gpKovaInterface->simuInterface() while they work with a run. It answers the run settings
 // (period, accuracy, acceleration multiple, thread count, trace switches), the run clock (batch
 // number, simulation time, start and stop), the vehicle counts and lists of the registry, the
-// online data queries, vehicle creation and snapshots. It holds no data: every setting lives in
-// gSimuConfig, every vehicle in gVehicleSupervisor.
+// online data queries, vehicle creation and snapshots. It holds no data: the settings are the run's
+// copy during a run and the open network's otherwise (RunContext::settings), the clock is the
+// run's (RunContext::state), every vehicle is in gVehicleSupervisor.
 //
 // Run control (start, step, pause, stop), the running and pausing state and the manager and
 // worker tasks are left to a derived class (the window's, or SimuRunInterface for a headless
 // run); here they answer with the interface's defaults (nothing, false, null, empty).
 //
 // Threads: every operation runs in the caller's thread (the GUI thread, or a plug-in callback on
-// the manager or a worker). Setters are single stores into gSimuConfig; the registry and the
+// the manager or a worker). Setters are single stores into the settings; the registry and the
 // detector stores lock themselves. Units: results marked with a UnitOfMeasure are in scene
 // pixels, or in metres for Metric; the records of the online queries are in metres, m/s and
 // km/h as each field says.
@@ -36,7 +37,8 @@ public:
     SimuInterfaceBaseImpl& operator=(const SimuInterfaceBaseImpl&) = default;
     virtual ~SimuInterfaceBaseImpl();
 
-    // --- Settings of the next run (gSimuConfig) ---
+    // --- Settings: of the run going on (its copy, which a setter changes for the rest of the run and
+    // the next run does not see), otherwise of the open network's next run ---
     bool byCpuTime() override;
     // Refused (false) while isRunning() answers true.
     bool setByCpuTime(bool bByCpuTime) override;

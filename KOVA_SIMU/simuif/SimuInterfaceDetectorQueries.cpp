@@ -21,6 +21,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimulateConfiguration.h"
@@ -227,7 +228,7 @@ QList<Online::VehiQueueCounted> SimuInterfaceBaseImpl::getVehisQueueCounted()
 {
     QList<Online::VehiQueueCounted> out;
     const long now = simuTimeIntervalWithAcceMutiples();
-    const long step = 1000 / std::max(gSimuConfig.simuAccuracy, 1);
+    const long step = 1000 / std::max(RunContext::settings().simuAccuracy, 1);
     // Reported in the first step of each simulated second only.
     if (!runimage::hasNetwork() || now % 1000 > step)
         return out;

@@ -12,6 +12,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
 #include "SignalControl.h"
 #include "SignalLamp.h"
@@ -63,7 +64,7 @@ QList<Online::VehicleStatus> SimuInterfaceBaseImpl::getVehisStatus(long batchNum
     const double scale = NetUnits::scale();
     const double pointFactor = unit == Metric ? scale : 1.0;
     const long now = simuTimeIntervalWithAcceMutiples();
-    const long currentBatch = gSimuConfig.batchNumber();
+    const long currentBatch = RunContext::liveBatchNumber();
     for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
         if (vehicle->id() <= 0 || !vehicle->isStarted())
             continue;

@@ -76,9 +76,6 @@ DepartureGeneration& instance()
 }
 } // namespace manager_generation
 
-VehicleDrivingManagerTask::VehicleDrivingManagerTask(QObject* parent) : VehicleDrivingManagerTask(gSimuConfig, parent)
-{}
-
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
     : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
 {}
@@ -335,6 +332,9 @@ void VehicleDrivingManagerTask::run()
 
 void VehicleDrivingManagerTask::setUpRun()
 {
+    // The run's settings are this run's state from here on (the run entered it already when it
+    // took its copy; a manager of a test's own state enters it here).
+    RunContext::enter(mConfig);
     gSpecialWords.initVars();
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     RunSimulatorHooks::take(mpCustomerSimulator);
@@ -412,7 +412,7 @@ void VehicleDrivingManagerTask::setUpRun()
     }
 
     // Last, so that the plug-in's run settings above are among them.
-    RunContext::take(runimage::sceneNow());
+    RunContext::take(runimage::sceneNow(), &mConfig);
 
     mlTaskLinkIds.clear();
     // The cluster interface offers no partition service, so a partitioned run takes its links
@@ -434,7 +434,7 @@ bool VehicleDrivingManagerTask::runBatch()
     takePermits();
     mPartTimes.end(BatchPartTimes::Workers);
     // No vehicle is driven now: setters called during the batch before take effect here.
-    RunContext::startBatch(mConfig);
+    RunContext::startBatch();
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
         const bool given = takeHandedBack(handedBack);

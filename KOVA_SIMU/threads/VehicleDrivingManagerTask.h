@@ -66,10 +66,8 @@ public:
     // still inside it.
     static constexpr int PermitWaitMSecs = 5000;
 
-    // The manager of the kernel's runs (gSimuConfig).
-    explicit VehicleDrivingManagerTask(QObject* parent = nullptr);
-    // The manager of runs configured by config (a test may hand in its own record), which must
-    // outlive the manager. The vehicles still read the kernel's settings.
+    // The manager of runs of the run state config (the run's, or a test's own), which must outlive
+    // the manager; its vehicles read the same state through RunContext.
     explicit VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent = nullptr);
     ~VehicleDrivingManagerTask() override;
 

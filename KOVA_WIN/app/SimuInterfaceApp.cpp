@@ -9,6 +9,7 @@
 #include "KOVA.h"
 #include "KovaQueuedCall.h"
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 #include "RunController.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
@@ -68,7 +69,7 @@ void SimuInterfaceApp::stepSimu()
     // for its next step target; pausing it there would leave the step to a run that the step
     // does not resume, and the run would stand still.
     runControl([window = mpWindow] {
-        if (!gSimuConfig.isPauseAll() && !gSimuConfig.stepByStep)
+        if (!RunContext::livePaused() && !RunContext::clock().stepByStep)
             callWindowSlot(window, "pauseMode");
         callWindowSlot(window, "runStepMode");
     });
@@ -96,19 +97,19 @@ bool SimuInterfaceApp::isRunning()
 
 bool SimuInterfaceApp::isPausing()
 {
-    return vehicleDrivingManagerTask() && gSimuConfig.isPauseAll();
+    return vehicleDrivingManagerTask() && RunContext::livePaused();
 }
 
 void SimuInterfaceApp::setSimuIntervalScheming(long interval)
 {
     // Unlike the kernel's version a negative period is stored too.
-    gSimuConfig.simuTimeInterval = int(interval);
+    RunContext::settings().simuTimeInterval = int(interval);
 }
 
 void SimuInterfaceApp::pauseSimuOrNot()
 {
     // The pause flag is read when the control is carried out, not when it is asked for.
-    runControl([window = mpWindow] { callWindowSlot(window, gSimuConfig.isPauseAll() ? "runMode" : "pauseMode"); });
+    runControl([window = mpWindow] { callWindowSlot(window, RunContext::livePaused() ? "runMode" : "pauseMode"); });
 }
 
 QList<Online::Pedestrian::PedestrianStatus> SimuInterfaceApp::getPedestriansStatusByRegionId(long regionId)

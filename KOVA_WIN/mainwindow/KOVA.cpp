@@ -3,6 +3,7 @@
 #include "NetworkSettings.h"
 #include "OnlineMapPage.h"
 #include "RecentNetFiles.h"
+#include "RunContext.h"
 #include "SaveDataWatcherWindow.h"
 #include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
@@ -195,7 +196,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
     mPedestrianRunInfo = 0;
     NetworkSettings::ofOpenNetwork().display.init();
-    gSimuConfig.initPauseDateTime();
+    if (SimulateConfiguration* clock = RunContext::state())
+        clock->initPauseDateTime();
 
     applyActionStates();
     applyReleaseName();
@@ -405,11 +407,11 @@ void KOVA::switchPedestrianModel()
         gpModelManager->activeModel(ModelTypes::pedestrianModel, on);
     const QString key = ModelTypes::modelTypeToString(ModelTypes::pedestrianModel);
     if (on)
-        gSimuConfig.modelsActived.insert(key);
+        NetworkSettings::ofOpenNetwork().runSettings.modelsActived.insert(key);
     else
-        gSimuConfig.modelsActived.remove(key);
+        NetworkSettings::ofOpenNetwork().runSettings.modelsActived.remove(key);
     // Only this key changes; a file that cannot be read as settings is left as it is.
-    const QString models = QStringList(gSimuConfig.modelsActived.values()).join(", ");
+    const QString models = QStringList(NetworkSettings::ofOpenNetwork().runSettings.modelsActived.values()).join(", ");
     if (gpModelManager)
         FileHelper::updateConfigFile(
             [&models](QJsonObject& config) { config.insert(QStringLiteral("__models_actived"), models); });

@@ -15,6 +15,7 @@
 #include "DriveFollowedParamEditor.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "NetworkSettings.h"
 #include "ReduceSpeedAreaEditor.h"
 #include "SimulateConfiguration.h"
 #include "VehicleConsEditor.h"
@@ -63,19 +64,21 @@ void KOVA::editChangeLaneParamMode()
 void KOVA::editVehiDistriModelMode()
 {
     DepartureDistributionEditor* dialog = DepartureDistributionEditor::instance(nullptr);
-    dialog->openWindow(tr("发车分布"), QStringLiteral("mbVehiDistWithPossion"), gSimuConfig.vehiDistWithPossion);
-    gSimuConfig.vehiDistWithPossion = dialog->isPoisson();
+    RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
+    dialog->openWindow(tr("发车分布"), QStringLiteral("mbVehiDistWithPossion"), settings.vehiDistWithPossion);
+    settings.vehiDistWithPossion = dialog->isPoisson();
 }
 
 void KOVA::editPedestrianDistriModelMode()
 {
     const QString key = KovaSettings::simulationKey();
     const QString name = QStringLiteral("mbPedestrianDistWithPossion");
+    RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
     if (KovaSettings::hasValue(key, name))
-        gSimuConfig.pedestrianDistWithPossion = KovaSettings::readValue(key, name).toBool();
+        settings.pedestrianDistWithPossion = KovaSettings::readValue(key, name).toBool();
     DepartureDistributionEditor dialog(nullptr);
-    dialog.openWindow(tr("行人生成分布"), name, gSimuConfig.pedestrianDistWithPossion);
-    gSimuConfig.pedestrianDistWithPossion = dialog.isPoisson();
+    dialog.openWindow(tr("行人生成分布"), name, settings.pedestrianDistWithPossion);
+    settings.pedestrianDistWithPossion = dialog.isPoisson();
 }
 
 void KOVA::lockDemandWindowsForRun(bool running)

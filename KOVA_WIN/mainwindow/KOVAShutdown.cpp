@@ -7,6 +7,7 @@
 #include "MapToolController.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
+#include "RunContext.h"
 #include "RunController.h"
 #include "SaveDataWatcherWindow.h"
 
@@ -91,7 +92,7 @@ bool KOVA::askToSaveBeforeLeaving()
 
 void KOVA::closeEvent(QCloseEvent* event)
 {
-    if (gSimuConfig.isPauseAll())
+    if (RunContext::livePaused())
         mpRun->startSimu();
     QThread::msleep(1000);
     if (anyDrivingThreadRunning())

@@ -4,6 +4,7 @@
 // the view's undo key (Ctrl+Backspace).
 #include "KOVA.h"
 #include "NetworkSettings.h"
+#include "RunContext.h"
 #include "RunController.h"
 
 #include <QAbstractSpinBox>
@@ -331,7 +332,7 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
             gpScene->update();
     } else if (key == Qt::Key_Space) {
         if (runInProgress()) {
-            if (gSimuConfig.isPauseAll())
+            if (RunContext::livePaused())
                 mpRun->run(sender());
             else if (simuRun() && simuRun()->isStepping())
                 mpRun->runStep(sender());

@@ -32,6 +32,7 @@
 #include "NetworkReader.h"
 #include "OpenFileWatcherWindow.h"
 #include "RecentNetFiles.h"
+#include "RunContext.h"
 #include "RunController.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
@@ -401,7 +402,7 @@ void NetFileController::openDbFile()
         arrow();
         return;
     }
-    if (gSimuConfig.batchNumber() > 0) {
+    if (RunContext::liveBatchNumber() > 0) {
         mWindow.runController().stopSimu();
         if (VehicleDrivingManagerTask* manager = runManager(mWindow.simuRun()))
             manager->setDynaSetted(false);

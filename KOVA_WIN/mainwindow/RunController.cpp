@@ -33,6 +33,7 @@
 #include "KovaStatusMessage.h"
 #include "MapToolController.h"
 #include "RoadAndSegmIndex.h"
+#include "RunContext.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
@@ -335,9 +336,9 @@ void RunController::simuBaseInfo()
     const QList<IVehicleDrivingTask*> tasks =
         mpSimuRun ? mpSimuRun->vehicleDrivingTasks() : QList<IVehicleDrivingTask*>();
     RunInfo info;
-    info.mValue3 = double(gSimuConfig.startMSecsSinceEpoch());
-    info.mValue4 = qint64(gSimuConfig.simuTimeIntervalWithAcceMutiples());
-    info.mValue5 = gSimuConfig.pauseTimeLength();
+    info.mValue3 = double(RunContext::clock().startMSecsSinceEpoch());
+    info.mValue4 = qint64(RunContext::liveSimuTimeMs());
+    info.mValue5 = RunContext::clock().pauseTimeLength();
     info.mValue6 = tasks.size();
 
     QString report;
@@ -394,7 +395,7 @@ void RunController::refreshVehicles(bool turnItems)
 {
     GraphicsView* view = mWindow.view();
     const QRectF visible = view ? view->mapToScene(view->rect()).boundingRect() : QRectF();
-    const qint64 simulated = qint64(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    const qint64 simulated = qint64(RunContext::liveSimuTimeMs());
     int all = 0;
     int waiting = 0;
     int running = 0;
@@ -442,9 +443,9 @@ void RunController::refreshVehicles(bool turnItems)
     RunInfo info;
     info.mValue1 = total;
     info.mValue2 = running;
-    info.mValue3 = double(gSimuConfig.startMSecsSinceEpoch());
+    info.mValue3 = double(RunContext::clock().startMSecsSinceEpoch());
     info.mValue4 = simulated;
-    info.mValue5 = gSimuConfig.pauseTimeLength();
+    info.mValue5 = RunContext::clock().pauseTimeLength();
     showRunInfo(info);
 
     // The end of the period stops the run through the run class's own timer.
@@ -472,7 +473,7 @@ void RunController::showRunInfo(RunInfo& info)
     const quint64 pedestrians = mHooks.pedestrianCounters ? mHooks.pedestrianCounters() : 0;
     const QString text =
         kovaTr("仿真加速:%0倍,仿真时间:%1秒,暂停时间:%2秒,总车数:%3辆,运行车数:%4辆,总行人数:%5,运行人数:%6人")
-            .replace(QStringLiteral("%0"), QString::number(gSimuConfig.acceMultiples()))
+            .replace(QStringLiteral("%0"), QString::number(RunContext::settings().acceMultiples()))
             .arg(info.mValue4 / 1000)
             .arg(info.mValue5 / 1000)
             .arg(info.mValue1)

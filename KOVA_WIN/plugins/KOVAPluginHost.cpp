@@ -24,6 +24,7 @@
 #include "LogDockWidget.h"
 #include "ModelTypes.h"
 #include "NetFileController.h"
+#include "NetworkSettings.h"
 #include "PluginManager.h"
 #include "PluginManagerWindow.h"
 #include "SimuRun.h"
@@ -91,8 +92,8 @@ void KOVA::initPluginMenu(QString currentName)
     mpPluginManager->mhPluginFile.clear();
     mpPluginManager->listCppPlugins(pluginFolder());
 
-    const bool pedestrian =
-        gSimuConfig.modelsActived.contains(ModelTypes::modelTypeToString(ModelTypes::pedestrianModel));
+    const bool pedestrian = NetworkSettings::ofOpenNetwork().runSettings.modelsActived.contains(
+        ModelTypes::modelTypeToString(ModelTypes::pedestrianModel));
     ui.actionSwitchPedestrian->setEnabled(true);
     ui.actionSwitchPedestrian->setChecked(pedestrian);
     switchPedestrianModel();

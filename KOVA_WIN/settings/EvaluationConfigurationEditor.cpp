@@ -16,8 +16,9 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
+#include "NetworkRunSettings.h"
+#include "NetworkSettings.h"
 #include "SettingsForm.h"
-#include "SimulateConfiguration.h"
 #include "UiStringTable.h"
 
 EvaluationConfigurationEditor::EvaluationConfigurationEditor(QWidget* parent) : QMainWindow(parent)
@@ -66,9 +67,10 @@ EvaluationConfigurationEditor::~EvaluationConfigurationEditor() = default;
 
 void EvaluationConfigurationEditor::openWindow()
 {
-    mLeCollect->setText(QString::number(gSimuConfig.vehiCollectDataInterval));
-    mLeQueue->setText(QString::number(gSimuConfig.vehiQueueDataInterval));
-    mLeTravel->setText(QString::number(gSimuConfig.vehiTravelDataInterval));
+    const RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
+    mLeCollect->setText(QString::number(settings.vehiCollectDataInterval));
+    mLeQueue->setText(QString::number(settings.vehiQueueDataInterval));
+    mLeTravel->setText(QString::number(settings.vehiTravelDataInterval));
     show();
 }
 
@@ -93,10 +95,11 @@ void EvaluationConfigurationEditor::save()
         const int number = edit->text().toInt(&ok, 10);
         return ok ? number : 0;
     };
-    gSimuConfig.vehiCollectDataInterval = value(mLeCollect);
-    gSimuConfig.vehiQueueDataInterval = value(mLeQueue);
-    gSimuConfig.vehiTravelDataInterval = value(mLeTravel);
-    if (gDB.isOpen() && !DBTools::saveSimuConfiguration(gDB, gNet.mId, gSimuConfig, true)) {
+    RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
+    settings.vehiCollectDataInterval = value(mLeCollect);
+    settings.vehiQueueDataInterval = value(mLeQueue);
+    settings.vehiTravelDataInterval = value(mLeTravel);
+    if (gDB.isOpen() && !NetworkRunSettings::write(gDB, gNet.mId, true)) {
         KovaDialogService::instance()->warning(this, UiStringTable[UiText::EvaluationErrorTitle],
                                                tr("集计数据间隔已生效，但未能写入路网文件。"));
         return;

@@ -1,6 +1,6 @@
 // The aggregation interval settings ("集计数据间隔设置"): the intervals (s) over which data
-// collectors, queue counters and travel-time detectors aggregate in a run. It edits the kernel's
-// settings (gSimuConfig) and, on OK, writes the open network's settings row. A run reads the
+// collectors, queue counters and travel-time detectors aggregate in a run. It edits the open
+// network's run settings (NetworkSettings) and, on OK, writes its settings row. A run reads the
 // intervals, so they are read-only while one goes on. The main window makes one instance at its
 // first opening, with itself as parent, and keeps it; closing only hides it. GUI thread only.
 #pragma once

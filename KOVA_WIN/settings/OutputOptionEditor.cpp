@@ -19,9 +19,9 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "ModelManager.h"
+#include "NetworkSettings.h"
 #include "SettingsForm.h"
 #include "SimuResultWriter.h"
-#include "SimulateConfiguration.h"
 #include "UiStringTable.h"
 
 OutputOptionEditor::OutputOptionEditor(Kind kind, QWidget* parent) : QMainWindow(parent), mKind(std::move(kind))
@@ -124,7 +124,7 @@ QString OutputOptionEditor::headerText(const QStringList& columns, const QString
 
 void OutputOptionEditor::openWindow()
 {
-    const SimulateConfiguration& config = gSimuConfig;
+    const RunSettings& config = NetworkSettings::ofOpenNetwork().runSettings;
     (config.*mKind.record ? mRdbOut : mRdbNotOut)->setChecked(true);
     mLeDirPath->setText(config.*mKind.dirPath);
     mLwOption->clear();
@@ -187,7 +187,7 @@ void OutputOptionEditor::saveOption()
     auto refuse = [this](const QString& text) {
         KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle], text);
     };
-    SimulateConfiguration& config = gSimuConfig;
+    RunSettings& config = NetworkSettings::ofOpenNetwork().runSettings;
     const bool record = mRdbOut->isChecked();
 
     const QString dirText = mLeDirPath->text().trimmed();

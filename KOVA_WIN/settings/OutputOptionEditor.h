@@ -1,10 +1,9 @@
 // The common body of the two output option windows (vehicle trajectories, signal-lamp states):
 // whether a run writes the file, into which folder, and which columns. The choice lives in three
-// fields of the kernel's settings (gSimuConfig), read by the result writer when a run ends, and
-// in three keys of "config.json" in the base folder, from which the main window restores them at
-// the next start. The columns offered are the result writer's own list. Each window is made
-// once by the main window; closing only hides it. GUI thread only; the fields are written
-// between runs, without the settings' lock.
+// fields of the open network's run settings (NetworkSettings; a run's copy of them is read by the
+// result writer when it ends), and in three keys of "config.json" in the base folder, from which
+// the main window restores them at the next start. The columns offered are the result writer's own list. Each window is
+// made once by the main window; closing only hides it. GUI thread only; the fields are written between runs.
 #pragma once
 #include <QMainWindow>
 #include <QString>
@@ -15,7 +14,7 @@
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
-class SimulateConfiguration;
+struct RunSettings;
 
 class KOVA_WIN_EXPORT OutputOptionEditor : public QMainWindow
 {
@@ -32,9 +31,9 @@ public:
         QString yesName;        // object names of the radio pair
         QString noName;
         QStringList columns; // every column, in the writer's order
-        bool SimulateConfiguration::*record;
-        QString SimulateConfiguration::*dirPath;
-        QString SimulateConfiguration::*header;
+        bool RunSettings::*record;
+        QString RunSettings::*dirPath;
+        QString RunSettings::*header;
         QString recordKey; // keys of "config.json"
         QString dirPathKey;
         QString headerKey;

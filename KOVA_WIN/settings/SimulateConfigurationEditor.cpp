@@ -19,8 +19,10 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
+#include "NetworkRunSettings.h"
+#include "NetworkSettings.h"
+#include "RunContext.h"
 #include "SettingsForm.h"
-#include "SimulateConfiguration.h"
 #include "UiStringTable.h"
 
 namespace {
@@ -153,7 +155,7 @@ int SimulateConfigurationEditor::maxThreadCount()
 
 void SimulateConfigurationEditor::openWindow()
 {
-    const SimulateConfiguration& config = gSimuConfig;
+    const RunSettings& config = NetworkSettings::ofOpenNetwork().runSettings;
     if (config.simuTimeInterval != 0) {
         mLeSimuInterval->setText(QString::number(config.simuTimeInterval));
         mCkbNotLimit->setChecked(false);
@@ -262,7 +264,7 @@ void SimulateConfigurationEditor::save()
         }
     }
 
-    SimulateConfiguration& config = gSimuConfig;
+    RunSettings& config = NetworkSettings::ofOpenNetwork().runSettings;
     bool rowChanged = false; // a value of the network's settings row changed
     if (periodChanged && config.simuTimeInterval != period) {
         config.simuTimeInterval = period;
@@ -279,9 +281,12 @@ void SimulateConfigurationEditor::save()
     if (now.autoAcce != mShown.autoAcce)
         config.autoAcce = now.autoAcce;
     if (acceChanged && config.acceMultiples() != multiple) {
-        config.setAcceMultiples(multiple); // under the settings' lock: a run may be reading it
+        config.setAcceMultiples(multiple);
         rowChanged = true;
     }
+    // The multiple is the one input a run going on takes at once (its pacing reads it).
+    if (acceChanged)
+        RunContext::settings().setAcceMultiples(multiple);
     if (now.accuracy != mShown.accuracy) {
         config.simuAccuracy = now.accuracy;
         rowChanged = true;
@@ -293,7 +298,7 @@ void SimulateConfigurationEditor::save()
         rowChanged = true;
     }
 
-    if (rowChanged && gDB.isOpen() && !DBTools::saveSimuConfiguration(gDB, gNet.mId, config, true))
+    if (rowChanged && gDB.isOpen() && !NetworkRunSettings::write(gDB, gNet.mId, true))
         refuse(tr("仿真参数已生效，但未能写入路网文件。"));
     close();
 }

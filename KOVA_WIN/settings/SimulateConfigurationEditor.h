@@ -1,8 +1,8 @@
 // The simulation settings window: period, trajectory switches, acceleration multiple,
 // calculation steps per simulated second, random seed and driving thread count of the next
-// run. It edits the kernel's settings (gSimuConfig) and, on OK, writes the open network's
-// settings row at once. The main window makes one instance with itself as parent and keeps it;
-// closing only hides it. GUI thread only.
+// run. It edits the open network's run settings (NetworkSettings; the acceleration multiple also
+// the copy of a run going on) and, on OK, writes the network's settings row at once. The main window makes one instance
+// with itself as parent and keeps it; closing only hides it. GUI thread only.
 #pragma once
 #include <QMainWindow>
 #include <QString>
@@ -25,7 +25,7 @@ public:
     explicit SimulateConfigurationEditor(QWidget* parent = nullptr);
     ~SimulateConfigurationEditor() override;
 
-    // Loads every input from the kernel's settings and shows the window.
+    // Loads every input from the open network's run settings and shows the window.
     void openWindow();
     // Switches off (running true) or on the inputs a run may not change: period, vehicle
     // trajectories, accuracy, seed and thread count. Pedestrian trajectories and the

@@ -676,9 +676,8 @@ int runOnce(int workers, int seconds, int flow)
     if (!gWithoutHandOver)
         plugin.mSimulator.mpHandOver = [&handOverParts] { handOverParts.vynSimulatior()->afterOneStep(); };
 #endif
-    // The vehicles, the generation and the lamps read the kernel's own settings, so the run uses
-    // them too (a run of a separate record moves no vehicle).
-    SimulateConfiguration& config = gSimuConfig;
+    // The open network's run settings, which the run takes at its start.
+    RunSettings& config = NetworkSettings::ofOpenNetwork().runSettings;
     config.simuAccuracy = kAccuracy;
     config.setAcceMultiples(kMultiple);
     config.byCpuTime = false;

@@ -28,8 +28,8 @@ namespace samplenets {
 
 void applySamplePresentation()
 {
-    gSimuConfig.simuTimeInterval = 600;
-    gSimuConfig.setAcceMultiples(4);
+    NetworkSettings::ofOpenNetwork().runSettings.simuTimeInterval = 600;
+    NetworkSettings::ofOpenNetwork().runSettings.setAcceMultiples(4);
     NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
     display.mbConn_Id_DispOrNot = false;
     display.mbConn_Name_DispOrNot = false;

@@ -220,8 +220,8 @@ QString makeSample(HeadlessHost& host, const Sample& sample, const QString& targ
     storeWholeNetworkView(host.guiInterface());
     // Small networks: every run writes the trajectories of vehicles and pedestrians, where the
     // models' effects (parked, queued, walking) are read.
-    gSimuConfig.recordTrace = true;
-    gSimuConfig.recordPedestrianTrace = true;
+    NetworkSettings::ofOpenNetwork().runSettings.recordTrace = true;
+    NetworkSettings::ofOpenNetwork().runSettings.recordPedestrianTrace = true;
     return saveAsAUserSaves() ? QString() : QStringLiteral("the save failed");
 }
 

@@ -17,7 +17,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "test_db_core_support.h"
 
 using namespace dbcoretest;
@@ -158,7 +158,7 @@ TEST(DbCoreLogText, FailuresAreListedInOrder)
 
 TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
 {
-    SimulateConfiguration settings;
+    RunSettings settings;
     settings.simuTimeInterval = 7200;
     settings.recordTrace = true;
     settings.randSeed = 42;
@@ -202,7 +202,7 @@ protected:
 
 TEST_F(DbCoreWritersOldSimu, MissingPedestrianTraceColumnIsAdded)
 {
-    SimulateConfiguration settings;
+    RunSettings settings;
     settings.recordPedestrianTrace = true;
     ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
     EXPECT_TRUE(

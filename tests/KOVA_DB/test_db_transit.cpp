@@ -31,7 +31,7 @@
 #include "Net.h"
 #include "Node.h"
 #include "PassengerArriving.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
@@ -479,7 +479,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
         gDB, "update SimulateConfiguration set simuTimeInterval = 7200, recordTrace = 'T', recordPedestrianTrace "
              "= 1, vehiCollectDataInterval = 60, vehiQueueDataInterval = 120, vehiTravelDataInterval = 300, "
              "acceMultiples = 4, simuAccuracy = 10, randSeed = 12345");
-    SimulateConfiguration settings;
+    RunSettings settings;
     EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, settings));
     EXPECT_EQ(settings.simuTimeInterval, 7200);
     EXPECT_TRUE(settings.recordTrace);
@@ -503,7 +503,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
         update.prepare(QStringLiteral("update SimulateConfiguration set recordTrace = :trace"));
         update.bindValue(QStringLiteral(":trace"), QString::fromLatin1(trace.stored));
         ASSERT_TRUE(update.exec());
-        SimulateConfiguration read;
+        RunSettings read;
         read.recordTrace = !trace.on;
         DBTools::selectSimuConfiguration(gDB, 0, read);
         EXPECT_EQ(read.recordTrace, trace.on);
@@ -511,7 +511,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
 
     // Without a row the record keeps its values.
     dbcoretest::exec(gDB, "delete from SimulateConfiguration");
-    SimulateConfiguration kept;
+    RunSettings kept;
     kept.simuTimeInterval = 99;
     kept.randSeed = 5;
     EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, kept));

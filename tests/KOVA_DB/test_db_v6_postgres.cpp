@@ -11,7 +11,7 @@
 #include "DBTools_V6.h"
 #include "KovaTestSupport.h"
 #include "Logger.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
 
@@ -78,7 +78,7 @@ TEST_F(DbV6Postgres, RunSettingsRoundTrip)
 TEST_F(DbV6Postgres, RunSettingsInsideTheSaversTransaction)
 {
     ASSERT_TRUE(db().transaction());
-    SimulateConfiguration settings;
+    RunSettings settings;
     settings.simuTimeInterval = 1800;
     EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(db(), 2, settings, false));
     EXPECT_TRUE(db().commit());

@@ -17,7 +17,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
 
@@ -47,7 +47,7 @@ TEST_F(DbV6Settings, RunSettingsAddTheMissingPedestrianTraceColumn)
 {
     ASSERT_FALSE(DBTools_V6::tableHasColumn(mDb, QStringLiteral("SimulateConfiguration"),
                                             QStringLiteral("recordPedestrianTrace")));
-    SimulateConfiguration settings;
+    RunSettings settings;
     settings.recordPedestrianTrace = true;
     EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(mDb, 1, settings, false));
     EXPECT_EQ(
@@ -61,7 +61,7 @@ TEST_F(DbV6Settings, FailedRunSettingsAreRolledBack)
     exec(mDb, QStringLiteral("drop table SimulateConfiguration"));
     exec(mDb, QStringLiteral("create table SimulateConfiguration (NetId Bigint not null, recordTrace Char(1), "
                              "recordPedestrianTrace Integer)"));
-    SimulateConfiguration settings;
+    RunSettings settings;
     EXPECT_FALSE(DBTools_V6::saveSimuConfiguration(mDb, 1, settings, true));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from SimulateConfiguration")).toInt(), 0);

@@ -13,7 +13,7 @@
 #include "DriveFollowedModelParamWiedemann74.h"
 #include "DriveFollowedModelParamWiedemann99.h"
 #include "Net.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "test_db_v6_support.h"
 
 using dbv6test::exec;
@@ -24,7 +24,7 @@ namespace dbv6cases {
 void runSettingsRoundTrip(QSqlDatabase& db)
 {
     // A network without a row: the default row is made, then the values are stored.
-    SimulateConfiguration settings;
+    RunSettings settings;
     settings.simuTimeInterval = 7200;
     settings.recordTrace = true;
     settings.recordPedestrianTrace = true;
@@ -41,7 +41,7 @@ void runSettingsRoundTrip(QSqlDatabase& db)
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from SimulateConfiguration where NetId = 2")).toInt(), 0);
     EXPECT_EQ(scalar(db, QStringLiteral("select acceMultiples from SimulateConfiguration")).toInt(), 2);
 
-    SimulateConfiguration read;
+    RunSettings read;
     read.recordPedestrianTrace = false;
     EXPECT_TRUE(DBTools_V6::selectSimuConfiguration(db, 1, read));
     EXPECT_EQ(read.simuTimeInterval, 3000);
@@ -55,7 +55,7 @@ void runSettingsRoundTrip(QSqlDatabase& db)
     EXPECT_EQ(read.randSeed, 4000000000u);
 
     // A network without a row leaves the record as it was.
-    SimulateConfiguration untouched;
+    RunSettings untouched;
     untouched.simuTimeInterval = 99;
     EXPECT_TRUE(DBTools_V6::selectSimuConfiguration(db, 2, untouched));
     EXPECT_EQ(untouched.simuTimeInterval, 99);

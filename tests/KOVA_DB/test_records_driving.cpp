@@ -13,6 +13,7 @@
 #include "DriveFollowedModelParamWiedemann74.h"
 #include "DriveFollowedModelParamWiedemann99.h"
 #include "KovaTestSupport.h"
+#include "RunSettings.h"
 #include "SimulateConfiguration.h"
 
 namespace {
@@ -105,9 +106,9 @@ TEST(LaneChangeLookup, FirstMatchElseBuiltInDefaults)
     EXPECT_EQ(list.size(), 3);
 }
 
-TEST(SimulateConfiguration, DefaultsAndKeptFieldsOfInital)
+TEST(RunSettings, DefaultsAndKeptFieldsOfInital)
 {
-    SimulateConfiguration c;
+    RunSettings c;
     EXPECT_EQ(c.simuTimeInterval, 0);
     EXPECT_FALSE(c.recordTrace);
     EXPECT_TRUE(c.vehiDistWithPossion);
@@ -115,9 +116,7 @@ TEST(SimulateConfiguration, DefaultsAndKeptFieldsOfInital)
     EXPECT_DOUBLE_EQ(c.mAcceMultiples, 1.0);
     EXPECT_EQ(c.simuAccuracy, 20);
     EXPECT_TRUE(c.writeSimuResult);
-    EXPECT_DOUBLE_EQ(c.lastStepMSecs, 10.0);
     EXPECT_EQ(c.efficiency, 1);
-    EXPECT_EQ(c.batchNumber(), 0);
     const int ideal = QThread::idealThreadCount();
     EXPECT_EQ(c.threadCount, ideal > 1 ? ideal - 1 : ideal);
 
@@ -130,7 +129,6 @@ TEST(SimulateConfiguration, DefaultsAndKeptFieldsOfInital)
     c.recordSignalLampStatus = true;
     c.vehiDistWithPossion = false;
     c.setAcceMultiples(5);
-    c.setBatchNumber(42);
     c.inital();
     EXPECT_EQ(c.traceDirPath, QStringLiteral("/t"));
     EXPECT_EQ(c.traceHeader, QStringLiteral("a,b"));
@@ -141,7 +139,34 @@ TEST(SimulateConfiguration, DefaultsAndKeptFieldsOfInital)
     EXPECT_FALSE(c.recordSignalLampStatus);
     EXPECT_TRUE(c.vehiDistWithPossion);
     EXPECT_EQ(c.acceMultiples(), 1);
+}
+
+// A run's state takes the settings it runs with and keeps its clock; a reset of the clock keeps
+// the settings.
+TEST(SimulateConfiguration, TakenSettingsAndTheClockAreApart)
+{
+    SimulateConfiguration c;
+    EXPECT_DOUBLE_EQ(c.lastStepMSecs, 10.0);
     EXPECT_EQ(c.batchNumber(), 0);
+    c.setBatchNumber(42);
+    c.lastStepMSecs = 3.0;
+    RunSettings settings;
+    settings.simuAccuracy = 5;
+    settings.traceDirPath = QStringLiteral("/t");
+    c.takeSettings(settings);
+    EXPECT_EQ(c.simuAccuracy, 5);
+    EXPECT_EQ(c.traceDirPath, QStringLiteral("/t"));
+    EXPECT_EQ(c.batchNumber(), 42);
+    EXPECT_DOUBLE_EQ(c.simuTimeIntervalWithAcceMutiples(), 8400.0) << "42 batches of 200 ms";
+    RunSettings other;
+    other.simuAccuracy = 10;
+    EXPECT_DOUBLE_EQ(c.simuTimeIntervalWithAcceMutiples(other), 4200.0) << "the same clock at 100 ms a batch";
+    c.resetClock();
+    EXPECT_EQ(c.batchNumber(), 0);
+    EXPECT_DOUBLE_EQ(c.lastStepMSecs, 10.0);
+    EXPECT_EQ(c.simuAccuracy, 5);
+    settings.simuAccuracy = 7;
+    EXPECT_EQ(c.simuAccuracy, 5) << "a copy, not the settings themselves";
 }
 
 TEST(SimulateConfiguration, AccelerationMultipleBelowOneBecomesOne)

@@ -28,6 +28,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
@@ -214,7 +215,7 @@ TEST_F(HeadlessHostTest, TheRunAfterTheReadFollowsTheWorkspaceSettingsAndThePeri
         ASSERT_TRUE(host.openNetFile(network));
         ASSERT_TRUE(host.run().isRunning()) << "the configuration asked for a run after the read";
         host.run().exec();
-        EXPECT_EQ(gSimuConfig.simuTimeInterval, 30);
+        EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 30);
         EXPECT_EQ(mLog.calls.mid(2), (QStringList{QStringLiteral("afterStart"), QStringLiteral("afterStop")}));
         ASSERT_FALSE(mLog.resultDir.isEmpty());
         EXPECT_TRUE(QDir::cleanPath(mLog.resultDir).startsWith(mWorkspace + QStringLiteral("/SimuResult/")))

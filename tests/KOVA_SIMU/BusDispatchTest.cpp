@@ -20,6 +20,7 @@
 #include "GBusStation.h"
 #include "IBusStation.h"
 #include "KovaNetGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "PassengerArriving.h"
@@ -36,8 +37,8 @@ protected:
     void SetUp() override
     {
         CrossroadsVehiclesFixture::SetUp();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setBatchNumber(0);
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runClock().setBatchNumber(0);
         mLine = GBusLine::iToBusLine(net()->createBusLine({mLink}));
         ASSERT_NE(mLine, nullptr);
         mLine->miVehiIdPrefix = 7;
@@ -86,15 +87,15 @@ protected:
     QMap<double, double> runPasses(int seconds)
     {
         QMap<double, double> builtAt;
-        for (long batch = gSimuConfig.batchNumber(); batch <= seconds * 10L; ++batch) {
+        for (long batch = kovatest::runClock().batchNumber(); batch <= seconds * 10L; ++batch) {
             if (batch >= 10 && batch % 10 != 1)
                 continue;
-            gSimuConfig.setBatchNumber(batch);
+            kovatest::runClock().setBatchNumber(batch);
             const int before = mLine->mlBus.size();
             BusDispatch::createGVehiclesForBusLine(mLine, 10);
             for (int i = before; i < mLine->mlBus.size(); ++i)
                 builtAt.insert(GVehicle::iToGVehicle(mLine->mlBus.at(i))->startSimuTimeValue(),
-                               gSimuConfig.simuTimeIntervalWithAcceMutiples());
+                               RunContext::liveSimuTimeMs());
         }
         return builtAt;
     }
@@ -142,7 +143,7 @@ TEST_F(BusDispatchTest, ABlockedEntranceStopsTheBuildingUntilABusHasEntered)
 
     GVehicle* first = GVehicle::iToGVehicle(mLine->mlBusWaiting.first());
     first->setWaitingAtEntrance(false); // a worker let it in
-    gSimuConfig.setBatchNumber(411);    // 41.1 s
+    kovatest::runClock().setBatchNumber(411); // 41.1 s
     BusDispatch::createGVehiclesForBusLine(mLine, 10);
     EXPECT_FALSE(mLine->mlBusWaiting.contains(first));
     // Then every bus due within 1 s is built at once (those planned from 10 s to 42 s), and the
@@ -163,7 +164,7 @@ TEST_F(BusDispatchTest, ALineWithoutAHeadwaySendsOneBus)
 TEST_F(BusDispatchTest, ABusWaitsHiddenAtTheFirstLinkWithItsPassengersAndFirstVisit)
 {
     mLine->record()->passCountAtStartTime = 12;
-    gSimuConfig.setBatchNumber(40); // 4 s
+    kovatest::runClock().setBatchNumber(40); // 4 s
     GVehicle* bus = BusDispatch::createGVehiclesForBusLine2(mLine, 5000);
     ASSERT_NE(bus, nullptr);
     EXPECT_EQ(bus->vehicleRecord()->mId, 7 * 100000 + 1);
@@ -240,7 +241,7 @@ TEST_F(BusDispatchTest, WaitingPassengersFollowTheStopsCumulativeDemand)
             mLine->mhPassengerWaiting.remove(key, waiting.first());
             mLine->mhPassengerOnBus.insert(key, waiting.first());
         }
-        gSimuConfig.setBatchNumber(step.seconds * 10L);
+        kovatest::runClock().setBatchNumber(step.seconds * 10L);
         BusDispatch::passengerArriving(mLine);
         EXPECT_EQ(mLine->mhPassengerWaiting.values(key).size(), step.waiting);
         EXPECT_EQ(mLine->mhPassengerOnBus.values(key).size(), step.taken);

@@ -23,6 +23,7 @@
 #include "ILink.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSimulators.h"
 #include "Passenger.h"
 #include "ResultFilesSupport.h"
@@ -59,8 +60,8 @@ protected:
             mStations.push_back(std::make_unique<GBusStation>(station));
         }
         // The run stops at 120 s.
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setBatchNumber(1200);
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runClock().setBatchNumber(1200);
         mFolder = kovatest::tempRoot() + "/results";
     }
     void TearDown() override

@@ -23,6 +23,7 @@
 #include "IBusStation.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Passenger.h"
 #include "ResultFilesSupport.h"
@@ -129,9 +130,9 @@ protected:
     void SetUp() override
     {
         CrossroadsVehiclesFixture::SetUp();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.efficiency = 1;
-        gSimuConfig.setBatchNumber(0);
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().efficiency = 1;
+        kovatest::runClock().setBatchNumber(0);
         gpKovaPlugin = &mPlugin; // the bus takes the plug-in when it is made
         // The line runs from the approach's rightmost lane across the junction.
         GLink* exit = nullptr;
@@ -203,7 +204,7 @@ protected:
     template <typename Done> bool stepUntil(GVehicle* bus, Done done, int limit = 3000)
     {
         for (int i = 0; i < limit; ++i) {
-            gSimuConfig.setBatchNumber(gSimuConfig.batchNumber() + 1);
+            kovatest::runClock().setBatchNumber(kovatest::runClock().batchNumber() + 1);
             bus->driving();
             if (done())
                 return true;

@@ -32,6 +32,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "LimitedZone.h"
 #include "NetUnits.h"
 #include "RoadWorkZone.h"
@@ -86,8 +87,8 @@ protected:
         mNet = samplenets::buildCrossroads(net());
         ASSERT_TRUE(mNet.ok()) << mNet.error.toStdString();
         gpScene->buildRelations();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.efficiency = 1;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().efficiency = 1;
         RunContext::setPluginCallsBySteps(false);
         mEntry = GLink::iToGLink(mNet.entryLinks.first());
         ASSERT_TRUE(mEntry);
@@ -139,7 +140,7 @@ protected:
     void drive(GVehicle* v)
     {
         ++mBatch;
-        gSimuConfig.setBatchNumber(mBatch);
+        kovatest::runClock().setBatchNumber(mBatch);
         v->setCurrBatchNumber(mBatch);
         v->driving();
     }

@@ -16,6 +16,7 @@
 #include "GraphicsScene.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
@@ -33,8 +34,8 @@ protected:
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
         ASSERT_FALSE(gpScene->mlGDeparturePoint.isEmpty());
         mPoint = gpScene->mlGDeparturePoint.first();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setBatchNumber(0);
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runClock().setBatchNumber(0);
     }
     void TearDown() override
     {
@@ -84,8 +85,8 @@ protected:
     // under test gets its passes.
     void runSeconds(DepartureGeneration& generation, int seconds, bool poisson, std::mt19937& generator)
     {
-        for (int batch = 0; batch <= seconds * gSimuConfig.simuAccuracy; ++batch) {
-            gSimuConfig.setBatchNumber(batch);
+        for (int batch = 0; batch <= seconds * kovatest::runSettings().simuAccuracy; ++batch) {
+            kovatest::runClock().setBatchNumber(batch);
             if (!DepartureGeneration::isGenerationBatch(batch))
                 continue;
             if (poisson)
@@ -125,7 +126,7 @@ TEST_F(DepartureGenerationTest, IdsComeFromTheDepartureNumberAndTheCount)
     mPoint->mVehiSerial = 3;
     DepartureGeneration generation;
     generation.initGDepartures();
-    gSimuConfig.setBatchNumber(600);
+    kovatest::runClock().setBatchNumber(600);
     GVehicle* first = generation.createGVehiclesForDeparture2(mPoint, 10000);
     GVehicle* second = generation.createGVehiclesForDeparture2(mPoint, 30000);
     ASSERT_TRUE(first && second);
@@ -165,7 +166,7 @@ TEST_F(DepartureGenerationTest, TypesFollowTheLargestShareOrTheDeficit)
     DepartureGeneration generation;
     generation.initGDepartures();
     mPoint->mCurrComposition = composition;
-    gSimuConfig.setBatchNumber(10); // 1 s into the interval
+    kovatest::runClock().setBatchNumber(10); // 1 s into the interval
 
     const long expected[] = {1, 2, 1, 2, 1, 1, 2, 2, 1, 2, 1};
     for (long code : expected) {
@@ -177,7 +178,7 @@ TEST_F(DepartureGenerationTest, TypesFollowTheLargestShareOrTheDeficit)
 
     // Past the only interval the deficit choice still builds (every q is 10000, the lowest code
     // wins), while number 13, a largest-share number, needs an interval and yields nothing.
-    gSimuConfig.setBatchNumber(2000); // 200 s, past the only interval
+    kovatest::runClock().setBatchNumber(2000); // 200 s, past the only interval
     ASSERT_EQ(mPoint->mCreatedCount, 11);
     EXPECT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 2000)) << "number 11";
     EXPECT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 2000)) << "number 12";
@@ -190,7 +191,7 @@ TEST_F(DepartureGenerationTest, WaitingVehiclesAreHandedOverTenPerPassWithinFive
     setIntervals(mPoint, {{10, 30}});
     DepartureGeneration generation;
     generation.initGDepartures();
-    gSimuConfig.setBatchNumber(1);
+    kovatest::runClock().setBatchNumber(1);
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 1000 + i * 100));
     const int before = gVehicleSupervisor.vehicleCount();
@@ -231,7 +232,7 @@ TEST_F(DepartureGenerationTest, PoissonArrivalsStayWithinTheirBoundsAndRepeatWit
         const int half = mPoint->mCreatedCount;
         EXPECT_NEAR(half, 300, 5 * std::sqrt(300.0));
         for (int batch = 1800 * 10 + 1; batch <= 3700 * 10; ++batch) {
-            gSimuConfig.setBatchNumber(batch);
+            kovatest::runClock().setBatchNumber(batch);
             if (DepartureGeneration::isGenerationBatch(batch))
                 generation.createGVehiclesForDepartureWithPossion(mPoint, generator);
         }

@@ -39,6 +39,7 @@
 #include "KovaTestCsv.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "RunContext.h"
 #include "SampleNets.h"
@@ -80,7 +81,7 @@ public:
         if (!road)
             return;
         Step step;
-        step.time = gSimuConfig.simuTimeIntervalWithAcceMutiples();
+        step.time = RunContext::liveSimuTimeMs();
         step.road = road->id();
         step.onLink = road->isLink();
         step.lane = d->motion().laneNumber();
@@ -155,22 +156,14 @@ class DetectorAggregatesRunTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.accuracy = gSimuConfig.simuAccuracy;
-        mSaved.period = gSimuConfig.simuTimeInterval;
-        mSaved.threads = gSimuConfig.threadCount;
-        mSaved.seed = gSimuConfig.randSeed;
-        mSaved.efficiency = gSimuConfig.efficiency;
-        mSaved.cpu = gSimuConfig.byCpuTime;
-        mSaved.trace = gSimuConfig.recordTrace;
-        mSaved.write = gSimuConfig.writeSimuResult;
-        mSaved.acce = gSimuConfig.acceMultiples();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setAcceMultiples(1000000);
-        gSimuConfig.randSeed = 4711;
-        gSimuConfig.efficiency = 1;
-        gSimuConfig.byCpuTime = false;
-        gSimuConfig.writeSimuResult = true;
-        gSimuConfig.recordTrace = false;
+        mSavedSettings = kovatest::runSettings();
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().setAcceMultiples(1000000);
+        kovatest::runSettings().randSeed = 4711;
+        kovatest::runSettings().efficiency = 1;
+        kovatest::runSettings().byCpuTime = false;
+        kovatest::runSettings().writeSimuResult = true;
+        kovatest::runSettings().recordTrace = false;
         // The recorder's hook sees every step, not only the gated ones.
         mSaved.bySteps = RunContext::pluginCallsBySteps();
         RunContext::setPluginCallsBySteps(false);
@@ -194,21 +187,13 @@ protected:
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gSimuConfig.simuTimeInterval = mSaved.period;
-        gSimuConfig.threadCount = mSaved.threads;
-        gSimuConfig.randSeed = mSaved.seed;
-        gSimuConfig.efficiency = mSaved.efficiency;
-        gSimuConfig.byCpuTime = mSaved.cpu;
-        gSimuConfig.recordTrace = mSaved.trace;
-        gSimuConfig.writeSimuResult = mSaved.write;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
+        kovatest::runSettings() = mSavedSettings;
         RunContext::setPluginCallsBySteps(mSaved.bySteps);
     }
     QString runFor(int seconds, int threads = 2)
     {
-        gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = threads;
+        kovatest::runSettings().simuTimeInterval = seconds;
+        kovatest::runSettings().threadCount = threads;
         FakeClock clock;
         SimuRun run;
         run.setClock(&clock);
@@ -223,11 +208,10 @@ protected:
     std::unique_ptr<GraphicsScene> mScene;
     samplenets::SampleNetwork mBuilt;
     RecorderPlugin mPlugin;
+    RunSettings mSavedSettings;
     struct
     {
-        int accuracy, period, threads, efficiency, acce;
-        quint32 seed;
-        bool cpu, trace, write, bySteps;
+        bool bySteps;
     } mSaved{};
 };
 
@@ -443,15 +427,15 @@ TEST_F(DetectorAggregatesRunTest, NamesWithCommaQuoteAndLineBreakStayOneFieldInE
     GVehicleQueueCounter* counter = GVehicleQueueCounter::iToGVehicleQueueCounter(mBuilt.queueCounters.first());
     ASSERT_TRUE(counter && counter->record());
     counter->setName(QStringLiteral("排队") + odd);
-    const QString savedTraceDir = gSimuConfig.traceDirPath;
-    const QString savedTraceHeader = gSimuConfig.traceHeader;
-    gSimuConfig.recordTrace = true;
-    gSimuConfig.traceDirPath.clear(); // into the run's folder
-    gSimuConfig.traceHeader.clear();
+    const QString savedTraceDir = kovatest::runSettings().traceDirPath;
+    const QString savedTraceHeader = kovatest::runSettings().traceHeader;
+    kovatest::runSettings().recordTrace = true;
+    kovatest::runSettings().traceDirPath.clear(); // into the run's folder
+    kovatest::runSettings().traceHeader.clear();
 
     const QString results = runFor(90);
-    gSimuConfig.traceDirPath = savedTraceDir;
-    gSimuConfig.traceHeader = savedTraceHeader;
+    kovatest::runSettings().traceDirPath = savedTraceDir;
+    kovatest::runSettings().traceHeader = savedTraceHeader;
     ASSERT_FALSE(results.isEmpty());
 
     const QStringList files = QDir(results).entryList({QStringLiteral("*.csv")}, QDir::Files);
@@ -485,7 +469,7 @@ TEST_F(DetectorAggregatesRunTest, AtEveryEfficiencyTheDetectorFilesDoNotFollowTh
     // collector, queue counter or travel detector saw of a vehicle depended on how far they had got.
     for (const int efficiency : {1, 2}) {
         SCOPED_TRACE("efficiency " + std::to_string(efficiency));
-        gSimuConfig.efficiency = efficiency;
+        kovatest::runSettings().efficiency = efficiency;
         QMap<QString, QByteArray> first;
         const int workers[] = {1, 1, 4, 4};
         for (int run = 0; run < 4; ++run) {

@@ -19,6 +19,7 @@
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
 #include "KOVA_SIMU_Words.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSimulators.h"
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
@@ -478,19 +479,19 @@ protected:
     void SetUp() override
     {
         DetectorSimulatorsTest::SetUp();
-        mAccuracy = gSimuConfig.simuAccuracy;
-        mBatch = gSimuConfig.batchNumber();
-        gSimuConfig.simuAccuracy = 10;
+        mAccuracy = kovatest::runSettings().simuAccuracy;
+        mBatch = kovatest::runClock().batchNumber();
+        kovatest::runSettings().simuAccuracy = 10;
         mPublished = std::make_unique<simutest::PublishedSimulators>(&mQueues);
     }
     void TearDown() override
     {
         mPublished.reset();
-        gSimuConfig.simuAccuracy = mAccuracy;
-        gSimuConfig.setBatchNumber(mBatch);
+        kovatest::runSettings().simuAccuracy = mAccuracy;
+        kovatest::runClock().setBatchNumber(mBatch);
         DetectorSimulatorsTest::TearDown();
     }
-    void at(long ms) { gSimuConfig.setBatchNumber(static_cast<int>(ms / 100)); }
+    void at(long ms) { kovatest::runClock().setBatchNumber(static_cast<int>(ms / 100)); }
 
     SimuInterfaceBaseImpl mSimu;
     VehicleQueueCounterSimulator mQueues;

@@ -15,6 +15,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "RandomNumber.h"
@@ -313,14 +314,14 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
     };
     {
         const auto d = makeDriving();
-        gSimuConfig.setBatchNumber(1200);
+        kovatest::runClock().setBatchNumber(1200);
         EXPECT_FALSE(d->isPluginHookDue(1)) << "closed without a plug-in";
     }
     simutest::PluginScope plugin;
     const auto d = makeDriving();
     for (const Case& c : cases) {
         RunContext::setPluginCallsBySteps(c.bySteps);
-        gSimuConfig.setBatchNumber(c.batch);
+        kovatest::runClock().setBatchNumber(c.batch);
         d->times().setStartBatch(c.startBatch);
         EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
             << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
@@ -356,7 +357,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
         {2100, 0, true, true, true},
     };
     for (const Step& s : steps) {
-        gSimuConfig.setBatchNumber(s.batch);
+        kovatest::runClock().setBatchNumber(s.batch);
         d->times().setStartBatch(s.startBatch);
         RunContext::setPluginCallsBySteps(s.bySteps);
         const stephookgate::Scope step(d->pluginGateForStep());
@@ -378,7 +379,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
         EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
     }
     // Once the step is over, a question asked about d (by the window, say) is looked up.
-    gSimuConfig.setBatchNumber(1203);
+    kovatest::runClock().setBatchNumber(1203);
     d->times().setStartBatch(0);
     RunContext::setPluginCallsBySteps(true);
     EXPECT_FALSE(d->isPluginHookDue(300));
@@ -397,7 +398,7 @@ TEST_F(DrivingStateTest, PluginGateSkipsTheHooksTheRunsSimulatorDoesNotOverride)
 {
     simutest::PluginScope plugin;
     RunContext::setPluginCallsBySteps(false);
-    gSimuConfig.setBatchNumber(1200);
+    kovatest::runClock().setBatchNumber(1200);
     const auto before = KovaScriptHooks::gOverriddenHooks.load();
     struct Restore
     {
@@ -721,8 +722,8 @@ TEST_F(DrivingStateTest, TheStepsBoundsKeepTheirWritesAndANewRunStartsTheLaneSpe
 
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
 {
-    gSimuConfig.simuAccuracy = 20;
-    gSimuConfig.setBatchNumber(40);
+    kovatest::runSettings().simuAccuracy = 20;
+    kovatest::runClock().setBatchNumber(40);
     const auto d = makeDriving();
     d->setFollowingType(5);
     EXPECT_EQ(d->followingType(), 5);
@@ -739,8 +740,8 @@ TEST_F(DrivingStateTest, AFollowingChoiceHoldsToTheEndOfItsHoldWhateverSetsTheTy
     // A type chosen with a hold (the tracing's, a plug-in's) keeps the strip changes' own choice
     // off until the hold is over, its last millisecond included; writing the type alone (the law,
     // a departure) leaves the hold; init starts the run following, without a hold.
-    gSimuConfig.simuAccuracy = 20;
-    gSimuConfig.setBatchNumber(40); // 2,000 ms
+    kovatest::runSettings().simuAccuracy = 20;
+    kovatest::runClock().setBatchNumber(40); // 2,000 ms
     const auto d = makeDriving();
     const FollowingChoice& choice = d->followingChoice();
     d->setFollowingType(VehicleDriving::YieldingUntilClear, 500);

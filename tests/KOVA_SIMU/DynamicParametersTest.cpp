@@ -24,6 +24,7 @@
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
 #include "KovaTestHost.h"
+#include "KovaTestRunSettings.h"
 #include "RandomNumberManager.h"
 #include "RouteDrawAccess.h"
 #include "RoutingFLowRatio.h"
@@ -373,7 +374,7 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The generation in the run reads the kernel's clock: no vehicle is due in 2 s.
-        gSimuConfig.setBatchNumber(0);
+        kovatest::runClock().setBatchNumber(0);
         setSlots({{1, 1, 3600, 600}});
         mDeparture->setDynaSetted(false);
         setFlowEnds({3600});
@@ -423,8 +424,8 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
         if (sharesChanged) {
             GVehicle* v = place(0, 40);
             VehicleDriving* d = v->driver();
-            gSimuConfig.simuAccuracy = 10;
-            gSimuConfig.setBatchNumber(3000);
+            kovatest::runSettings().simuAccuracy = 10;
+            kovatest::runClock().setBatchNumber(3000);
             for (long cursor = 0; cursor < 50; ++cursor) {
                 d->vehicleRecord()->mRandIndex = cursor;
                 d->route().setRouting(nullptr);

@@ -19,6 +19,7 @@
 #include "ILink.h"
 #include "ISection.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "LimitedZone.h"
 #include "RoadWorkZone.h"
 #include "RunImage.h"
@@ -39,12 +40,12 @@ protected:
         mNet = samplenets::buildCrossroads(net());
         ASSERT_TRUE(mNet.ok()) << mNet.error.toStdString();
         mLink = GLink::iToGLink(mNet.entryLinks.first());
-        gSimuConfig.simuAccuracy = 1;
-        gSimuConfig.byCpuTime = false;
+        kovatest::runSettings().simuAccuracy = 1;
+        kovatest::runSettings().byCpuTime = false;
     }
     void TearDown() override
     {
-        gSimuConfig.setBatchNumber(0);
+        kovatest::runClock().setBatchNumber(0);
         SimuNetFixture::TearDown();
     }
 
@@ -66,7 +67,7 @@ protected:
     // One batch at `seconds` of simulated time.
     void at(int seconds)
     {
-        gSimuConfig.setBatchNumber(seconds);
+        kovatest::runClock().setBatchNumber(seconds);
         EventZoneChecks().runAll();
     }
 

@@ -14,6 +14,7 @@
 #include "FollowingModels.h"
 #include "FollowingParamsByType.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "RunContext.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         SimuNetFixture::SetUp();
-        gSimuConfig.setBatchNumber(10);
+        kovatest::runClock().setBatchNumber(10);
         networkModels().motor = DriveFollowedModelParam();
         networkModels().nonMotor = DriveFollowedModelParam();
         networkModels().nonMotor.alfa = 2;
@@ -77,7 +78,7 @@ protected:
 
     static void nextBatch()
     {
-        gSimuConfig.setBatchNumber(gSimuConfig.batchNumber() + 1);
+        kovatest::runClock().setBatchNumber(kovatest::runClock().batchNumber() + 1);
         RunContext::takeClock();
     }
 

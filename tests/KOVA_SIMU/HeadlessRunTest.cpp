@@ -51,9 +51,11 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 #include "OnlineRecords.h"
 #include "PassengerArriving.h"
@@ -62,6 +64,7 @@
 #include "SignalControl.h"
 #include "SignalLamp.h"
 #include "SimuRun.h"
+#include "SimuRunInterface.h"
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "ThreadTestRig.h"
@@ -169,7 +172,7 @@ public:
         }
         std::lock_guard<std::mutex> guard(mMutex);
         mCreated = std::max(mCreated, created);
-        mColours.insert(gSimuConfig.batchNumber() + 1, colours);
+        mColours.insert(kovatest::runClock().batchNumber() + 1, colours);
     }
     QHash<long, Journey> journeys() const
     {
@@ -207,27 +210,19 @@ class HeadlessRunTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        // The vehicles read the kernel's own settings, so the run uses them too.
-        mSaved.simuAccuracy = gSimuConfig.simuAccuracy;
-        mSaved.simuTimeInterval = gSimuConfig.simuTimeInterval;
-        mSaved.threadCount = gSimuConfig.threadCount;
-        mSaved.randSeed = gSimuConfig.randSeed;
-        mSaved.efficiency = gSimuConfig.efficiency;
-        mSaved.byCpuTime = gSimuConfig.byCpuTime;
-        mSaved.recordTrace = gSimuConfig.recordTrace;
-        mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
-        mSaved.acce = gSimuConfig.acceMultiples();
+        // The open network's run settings, of which each run takes a copy; restored at the end.
+        mSavedSettings = kovatest::runSettings();
         mSaved.custSimuBySteps = RunContext::pluginCallsBySteps();
         // The journeys are recorded by afterStep in every batch: with the plug-in's steps gate on
         // the hook is asked only in a vehicle's first 10 batches and then every 3000th.
         RunContext::setPluginCallsBySteps(false);
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
-        gSimuConfig.randSeed = 4711;
-        gSimuConfig.efficiency = 1;
-        gSimuConfig.byCpuTime = false;
-        gSimuConfig.writeSimuResult = true;
-        gSimuConfig.recordTrace = false;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
+        kovatest::runSettings().randSeed = 4711;
+        kovatest::runSettings().efficiency = 1;
+        kovatest::runSettings().byCpuTime = false;
+        kovatest::runSettings().writeSimuResult = true;
+        kovatest::runSettings().recordTrace = false;
 
         const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads-headless.kova");
         QFile::remove(path);
@@ -249,22 +244,14 @@ protected:
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
-        gSimuConfig.simuAccuracy = mSaved.simuAccuracy;
-        gSimuConfig.simuTimeInterval = mSaved.simuTimeInterval;
-        gSimuConfig.threadCount = mSaved.threadCount;
-        gSimuConfig.randSeed = mSaved.randSeed;
-        gSimuConfig.efficiency = mSaved.efficiency;
-        gSimuConfig.byCpuTime = mSaved.byCpuTime;
-        gSimuConfig.recordTrace = mSaved.recordTrace;
-        gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
+        kovatest::runSettings() = mSavedSettings;
         RunContext::setPluginCallsBySteps(mSaved.custSimuBySteps);
     }
     // Runs the network for the given simulated seconds; the result folder of the run.
     QString runFor(int seconds, int threads)
     {
-        gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = threads;
+        kovatest::runSettings().simuTimeInterval = seconds;
+        kovatest::runSettings().threadCount = threads;
         FakeClock clock; // every run starts at the same stamp, so the folder is the same
         SimuRun run;
         run.setClock(&clock);
@@ -287,11 +274,10 @@ protected:
     kovatest::BuilderNetInterface mNet;
     std::unique_ptr<GraphicsScene> mScene;
     JourneyPlugin mPlugin;
+    RunSettings mSavedSettings;
     struct
     {
-        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
-        quint32 randSeed;
-        bool byCpuTime, recordTrace, writeSimuResult, custSimuBySteps;
+        bool custSimuBySteps;
     } mSaved{};
 };
 
@@ -433,7 +419,7 @@ TEST_F(HeadlessRunTest, VehiclesStopAtRedAndDischargeOnGreenAtASaturationHeadway
     }
     ASSERT_EQ(byLane.size(), 8) << "vehicles pass on both lanes of every approach";
 
-    const double batchSeconds = 1.0 / gSimuConfig.simuAccuracy;
+    const double batchSeconds = 1.0 / kovatest::runSettings().simuAccuracy;
     QList<double> headways;
     int queues = 0;
     for (auto it = byLane.begin(); it != byLane.end(); ++it) {
@@ -475,19 +461,19 @@ TEST_F(HeadlessRunTest, AnEarlierRunsEndOfPeriodSignalDoesNotEndTheNextRun)
     // The manager drives the first run to its period and signals the end; the GUI thread serves
     // no event meanwhile, so the signal is still queued when that run is stopped (as a script's
     // stop does) and the next one starts.
-    gSimuConfig.simuTimeInterval = 2;
-    gSimuConfig.threadCount = 1;
+    kovatest::runSettings().simuTimeInterval = 2;
+    kovatest::runSettings().threadCount = 1;
     FakeClock clock;
     SimuRun run;
     run.setClock(&clock);
     ASSERT_TRUE(run.start());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (gSimuConfig.simuTimeIntervalWithAcceMutiples() < 2000.0 && std::chrono::steady_clock::now() < deadline)
+    while (RunContext::liveSimuTimeMs() < 2000.0 && std::chrono::steady_clock::now() < deadline)
         QThread::msleep(1);
-    ASSERT_GE(gSimuConfig.simuTimeIntervalWithAcceMutiples(), 2000.0) << "the first run did not reach its period";
+    ASSERT_GE(RunContext::liveSimuTimeMs(), 2000.0) << "the first run did not reach its period";
     QThread::msleep(200); // the manager signals right after the period's last batch
     run.stop();
-    gSimuConfig.simuTimeInterval = 600;
+    kovatest::runSettings().simuTimeInterval = 600;
     ASSERT_TRUE(run.start());
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents();
@@ -499,7 +485,7 @@ TEST_F(HeadlessRunTest, AnEarlierRunsEndOfPeriodSignalDoesNotEndTheNextRun)
 
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
 {
-    gSimuConfig.recordTrace = true;
+    kovatest::runSettings().recordTrace = true;
     const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
     QByteArray first;
     for (int runNumber = 0; runNumber < 2; ++runNumber) {
@@ -557,9 +543,9 @@ TEST_F(HeadlessRunTest, ASecondRunOfTheRunObjectKeepsNoSignalControlOfTheFirst)
         timing.mlPhaseGreen = {5, 5, 5, 5};
         timed.mTimings.append(timing);
     }
-    gSimuConfig.simuTimeInterval = 120;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.writeSimuResult = false;
+    kovatest::runSettings().simuTimeInterval = 120;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().writeSimuResult = false;
     ChosenSimulatorPlugin plugin;
     gpKovaPlugin = &plugin;
     const auto runOn = [&](SimuRun& run, CustomerSimulator& simulator) {
@@ -602,24 +588,24 @@ TEST_F(HeadlessRunTest, ASecondRunOfTheRunObjectKeepsNoSignalControlOfTheFirst)
 // into the next (a value taken once from the first run would agree from run to run, but not with a
 // fresh process). The fresh runs are this test again in a child process, told by the environment
 // which settings to run and where to leave the trajectories.
-struct RunSettings
+struct RunCase
 {
     const char* name;
     int seed, accuracy, threads, followingModel;
 };
-const RunSettings kRunSettings[] = {{"first settings", 4711, 10, 2, 0}, {"second settings", 17, 5, 1, 2}};
+const RunCase kRunSettings[] = {{"first settings", 4711, 10, 2, 0}, {"second settings", 17, 5, 1, 2}};
 const char kFreshRunSettings[] = "KOVA_TEST_FRESH_RUN_SETTINGS";
 const char kFreshRunOutput[] = "KOVA_TEST_FRESH_RUN_OUTPUT";
 
 TEST_F(HeadlessRunTest, EachRunOfAProcessAnswersForItsOwnSettings)
 {
     const int savedModel = NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex;
-    gSimuConfig.recordTrace = true;
+    kovatest::runSettings().recordTrace = true;
     const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
     // The trajectories of one run with the settings given; empty when the run wrote none.
-    const auto trajectories = [&](const RunSettings& settings) {
-        gSimuConfig.randSeed = settings.seed;
-        gSimuConfig.simuAccuracy = settings.accuracy;
+    const auto trajectories = [&](const RunCase& settings) {
+        kovatest::runSettings().randSeed = settings.seed;
+        kovatest::runSettings().simuAccuracy = settings.accuracy;
         NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = settings.followingModel;
         const QString results = runFor(120, settings.threads);
         NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = savedModel;
@@ -634,7 +620,7 @@ TEST_F(HeadlessRunTest, EachRunOfAProcessAnswersForItsOwnSettings)
 
     // In the child: the one run, its trajectories left where the parent reads them.
     if (qEnvironmentVariableIsSet(kFreshRunSettings)) {
-        const RunSettings& settings = kRunSettings[qEnvironmentVariableIntValue(kFreshRunSettings)];
+        const RunCase& settings = kRunSettings[qEnvironmentVariableIntValue(kFreshRunSettings)];
         QSaveFile out(qEnvironmentVariable(kFreshRunOutput));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(trajectories(settings));
@@ -678,6 +664,93 @@ TEST_F(HeadlessRunTest, EachRunOfAProcessAnswersForItsOwnSettings)
     }
 }
 
+// Records what its run answered for its settings and clock; asked for run settings of its own at
+// the run's start, and shortening the period through the simulation interface during the run.
+class RunSettingsSimulator : public CustomerSimulator
+{
+public:
+    bool calcSimuConfig(Online::SimuConfig& config) override
+    {
+        if (!mOwnSettings)
+            return false;
+        config.simuTimeInterval = 40;
+        config.acceMultiples = 7;
+        config.simuAccuracy = 5;
+        config.threadCount = 1;
+        return true;
+    }
+    void afterOneStep() override
+    {
+        mAccuracies.insert(RunContext::accuracy());
+        mLastSeconds = RunContext::liveSimuTimeMs() / 1000.0;
+        mFirstBatch = std::min(mFirstBatch, RunContext::liveBatchNumber());
+        if (mOwnSettings && mpInterface && mLastSeconds >= 2.0)
+            mpInterface->setSimuIntervalScheming(12);
+    }
+    bool mOwnSettings = false;
+    SimuInterface* mpInterface = nullptr;
+    QSet<int> mAccuracies;
+    double mLastSeconds = 0; // simulated s of the last batch
+    long mFirstBatch = 1000000;
+};
+
+// The run settings a plug-in gives its run at the start, and those it sets during the run through
+// the simulation interface, hold for that run alone: the network's run settings, which a save
+// writes and the next run takes, stay as the network had them, and the next run starts its clock
+// from the first batch.
+TEST_F(HeadlessRunTest, WhatARunChangesOfItsSettingsReachesNeitherTheNetworkNorTheNextRun)
+{
+    RunSettings& network = NetworkSettings::ofOpenNetwork().runSettings;
+    network.simuTimeInterval = 20;
+    network.simuAccuracy = 10;
+    network.setAcceMultiples(2);
+    network.threadCount = 2;
+    class Plugin : public KovaPlugin
+    {
+    public:
+        CustomerSimulator* customerSimulator() override { return &mRecorder; }
+        RunSettingsSimulator mRecorder;
+    } plugin;
+    gpKovaPlugin = &plugin;
+    const auto runOnce = [&plugin](bool ownSettings) {
+        plugin.mRecorder = RunSettingsSimulator();
+        plugin.mRecorder.mOwnSettings = ownSettings;
+        FakeClock clock;
+        SimuRun run;
+        run.setClock(&clock);
+        SimuRunInterface simulation(run);
+        plugin.mRecorder.mpInterface = &simulation;
+        ASSERT_TRUE(run.start());
+        run.exec();
+    };
+
+    runOnce(true);
+    // The plug-in's settings and its setter reached its run: accuracy 5, the period cut to 12 s.
+    EXPECT_EQ(plugin.mRecorder.mAccuracies, QSet<int>{5});
+    EXPECT_GE(plugin.mRecorder.mLastSeconds, 11.0);
+    EXPECT_LT(plugin.mRecorder.mLastSeconds, 14.0) << "the period set during the run ends it";
+    // The network's settings are what the network had.
+    EXPECT_EQ(network.simuTimeInterval, 20);
+    EXPECT_EQ(network.simuAccuracy, 10);
+    EXPECT_EQ(network.acceMultiples(), 2);
+    EXPECT_EQ(network.threadCount, 2);
+    // A save writes them, and the file reads them back.
+    ASSERT_TRUE(NetworkRunSettings::write(gDB, gNet.mId, true));
+    RunSettings stored;
+    ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, stored));
+    EXPECT_EQ(stored.simuTimeInterval, 20);
+    EXPECT_EQ(stored.simuAccuracy, 10);
+    EXPECT_EQ(stored.acceMultiples(), 2);
+
+    // The next run, without settings of the plug-in's, runs the network's from its first batch.
+    runOnce(false);
+    EXPECT_EQ(plugin.mRecorder.mAccuracies, QSet<int>{10});
+    EXPECT_LE(plugin.mRecorder.mFirstBatch, 1);
+    EXPECT_GE(plugin.mRecorder.mLastSeconds, 19.0) << "the network's period, not the last run's";
+    EXPECT_LT(plugin.mRecorder.mLastSeconds, 22.0);
+    gpKovaPlugin = &mPlugin;
+}
+
 // Between batches, the oldest departure among the finished vehicles still in the run's chain: those
 // the manager may free (a record id of 0 or more, a stop time, more than 10 m driven).
 class FinishedVehiclesSimulator : public CustomerSimulator
@@ -685,7 +758,7 @@ class FinishedVehiclesSimulator : public CustomerSimulator
 public:
     void afterOneStep() override
     {
-        const long now = long(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+        const long now = long(RunContext::liveSimuTimeMs());
         const double tenMetres = NetUnits::metresToPixels(10);
         for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
             GVehicle& vehicle = node->mElement;
@@ -697,7 +770,7 @@ public:
             mOldestLeftMs = std::max(mOldestLeftMs, now - vehicle.simuTimeOnStop());
         }
         mFreed = gVehicleSupervisor.releasedCount();
-        mMaxIntervalSeconds = gSimuConfig.maxIntervalForAggrData;
+        mMaxIntervalSeconds = kovatest::runClock().maxIntervalForAggrData;
     }
     long mOldestLeftMs = 0;
     int mFreed = 0;
@@ -711,7 +784,7 @@ TEST_F(HeadlessRunTest, FinishedVehiclesAreFreedSoonAfterTheLongestIntervalUnles
 {
     for (const bool writeResults : {false, true}) {
         SCOPED_TRACE(writeResults);
-        gSimuConfig.writeSimuResult = writeResults;
+        kovatest::runSettings().writeSimuResult = writeResults;
         class Plugin : public KovaPlugin
         {
         public:
@@ -753,7 +826,7 @@ public:
     void initVehicle(IVehicle* vehicle) override
     {
         std::lock_guard<std::mutex> guard(mMutex);
-        mEntries.insert(vehicle->id(), gSimuConfig.simuTimeIntervalWithAcceMutiples());
+        mEntries.insert(vehicle->id(), RunContext::liveSimuTimeMs());
     }
     QHash<long, double> entries() const
     {

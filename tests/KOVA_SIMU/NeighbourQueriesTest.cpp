@@ -22,6 +22,7 @@
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "NetUnits.h"
 #include "RunImage.h"
 #include "SampleNets.h"
@@ -251,7 +252,7 @@ TEST_F(NeighbourQueriesTest, AMissingSideNeighbourIsFarAwayAtTheSpeedOfTheEffici
     GVehicle* own = place(0, 100);
     gVehicleSupervisor.calcGVehicleOnLane();
     VehicleDriving* d = own->driver();
-    const int savedEfficiency = gSimuConfig.efficiency;
+    const int savedEfficiency = kovatest::runSettings().efficiency;
     struct Case
     {
         int efficiency;
@@ -261,7 +262,7 @@ TEST_F(NeighbourQueriesTest, AMissingSideNeighbourIsFarAwayAtTheSpeedOfTheEffici
     };
     for (const Case& c : {Case{1, 1000, true, 1000}, Case{2, 1000, false, 120 / 3.6}}) {
         SCOPED_TRACE(c.efficiency);
-        gSimuConfig.efficiency = c.efficiency;
+        kovatest::runSettings().efficiency = c.efficiency;
         d->calcVehicleOther();
         const double gap = NetUnits::metresToPixels(c.gap) - (c.lessOwnHalf ? own->length() / 2 : 0);
         EXPECT_EQ(d->vehicleLFront(), nullptr);
@@ -277,7 +278,7 @@ TEST_F(NeighbourQueriesTest, AMissingSideNeighbourIsFarAwayAtTheSpeedOfTheEffici
         EXPECT_DOUBLE_EQ(d->vehiSpeedLLaneRear(), 0);
         EXPECT_DOUBLE_EQ(d->vehiSpeedRLaneRear(), 0);
     }
-    gSimuConfig.efficiency = savedEfficiency;
+    kovatest::runSettings().efficiency = savedEfficiency;
 }
 
 // The record as it is handed out, whole or as the leader and one side, from the thread that steps

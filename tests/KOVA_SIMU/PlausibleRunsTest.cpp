@@ -34,6 +34,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetUnits.h"
@@ -96,7 +97,7 @@ public:
             mWorstOff = off;
             mWorstOffVehicle = vehicle->id();
             mWorstOffWhere = QStringLiteral("at %1 ms, tracing type %2, %3 m of %4 m, lane %5")
-                                 .arg(gSimuConfig.simuTimeIntervalWithAcceMutiples())
+                                 .arg(RunContext::liveSimuTimeMs())
                                  .arg(d->tracingType())
                                  .arg(NetUnits::pixelsToMetres(distance))
                                  .arg(NetUnits::pixelsToMetres(link->length()))
@@ -122,7 +123,7 @@ public:
         if (moved > tStep.bound && mBeyondBound.size() < 5)
             mBeyondBound << QStringLiteral("vehicle %1 at %2 ms: %3 m, bound %4 m")
                                 .arg(d->gvehicle() ? d->gvehicle()->id() : 0)
-                                .arg(gSimuConfig.simuTimeIntervalWithAcceMutiples())
+                                .arg(RunContext::liveSimuTimeMs())
                                 .arg(NetUnits::pixelsToMetres(moved))
                                 .arg(NetUnits::pixelsToMetres(tStep.bound));
     }
@@ -163,32 +164,22 @@ class PlausibleRunsTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.simuAccuracy = gSimuConfig.simuAccuracy;
-        mSaved.simuTimeInterval = gSimuConfig.simuTimeInterval;
-        mSaved.threadCount = gSimuConfig.threadCount;
-        mSaved.randSeed = gSimuConfig.randSeed;
-        mSaved.efficiency = gSimuConfig.efficiency;
-        mSaved.byCpuTime = gSimuConfig.byCpuTime;
-        mSaved.recordTrace = gSimuConfig.recordTrace;
-        mSaved.recordLamps = gSimuConfig.recordSignalLampStatus;
-        mSaved.lampDir = gSimuConfig.signalLampStatusDirPath;
-        mSaved.lampHeader = gSimuConfig.signalLampStatusHeader;
-        mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
-        mSaved.acce = gSimuConfig.acceMultiples();
+        mSavedSettings = kovatest::runSettings();
         mSaved.custSimuBySteps = RunContext::pluginCallsBySteps();
         RunContext::setPluginCallsBySteps(false); // afterStep in every batch
-        gSimuConfig.setAcceMultiples(1000000);
-        gSimuConfig.randSeed = 4711;
-        gSimuConfig.efficiency = 1;
-        gSimuConfig.byCpuTime = false;
-        gSimuConfig.writeSimuResult = true;
-        gSimuConfig.recordTrace = true;
-        gSimuConfig.recordSignalLampStatus = true;
+        kovatest::runSettings().setAcceMultiples(1000000);
+        kovatest::runSettings().randSeed = 4711;
+        kovatest::runSettings().efficiency = 1;
+        kovatest::runSettings().byCpuTime = false;
+        kovatest::runSettings().writeSimuResult = true;
+        kovatest::runSettings().recordTrace = true;
+        kovatest::runSettings().recordSignalLampStatus = true;
         // The lamp states go to a folder of their own, with every column.
         mLampDir = kovatest::tempRoot() + QStringLiteral("/lamp-states");
         QDir().mkpath(mLampDir);
-        gSimuConfig.signalLampStatusDirPath = mLampDir;
-        gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
+        kovatest::runSettings().signalLampStatusDirPath = mLampDir;
+        kovatest::runSettings().signalLampStatusHeader =
+            SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
     }
     void TearDown() override
     {
@@ -196,19 +187,8 @@ protected:
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
-        gSimuConfig.simuAccuracy = mSaved.simuAccuracy;
-        gSimuConfig.simuTimeInterval = mSaved.simuTimeInterval;
-        gSimuConfig.threadCount = mSaved.threadCount;
-        gSimuConfig.randSeed = mSaved.randSeed;
-        gSimuConfig.efficiency = mSaved.efficiency;
-        gSimuConfig.byCpuTime = mSaved.byCpuTime;
-        gSimuConfig.recordTrace = mSaved.recordTrace;
-        gSimuConfig.recordSignalLampStatus = mSaved.recordLamps;
-        gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
-        gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
+        kovatest::runSettings() = mSavedSettings;
         kovatest::removeFolder(mLampDir);
-        gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
         RunContext::setPluginCallsBySteps(mSaved.custSimuBySteps);
     }
     // A fresh network file with the sample built in it; the plug-in checks the run.
@@ -238,8 +218,8 @@ protected:
     // The result folder of a run of the given simulated seconds (empty when it did not start).
     QString runFor(int seconds, int threads)
     {
-        gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = threads;
+        kovatest::runSettings().simuTimeInterval = seconds;
+        kovatest::runSettings().threadCount = threads;
         FakeClock clock; // every run starts at the same stamp, so the folder is the same
         SimuRun run;
         run.setClock(&clock);
@@ -273,12 +253,10 @@ protected:
     std::unique_ptr<GraphicsScene> mScene;
     std::unique_ptr<CheckingPlugin> mPlugin;
     QString mLampDir;
+    RunSettings mSavedSettings;
     struct
     {
-        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
-        quint32 randSeed;
-        bool byCpuTime, recordTrace, recordLamps, writeSimuResult, custSimuBySteps;
-        QString lampDir, lampHeader;
+        bool custSimuBySteps;
     } mSaved{};
 };
 
@@ -321,7 +299,7 @@ TEST_P(TrajectoryTest, VehiclesDriveWhatAVehicleCanDrive)
 {
     const TrajectoryCase& c = GetParam();
     build(c.sample);
-    gSimuConfig.simuAccuracy = c.accuracy;
+    kovatest::runSettings().simuAccuracy = c.accuracy;
     const QString results = runFor(c.seconds, 2);
     ASSERT_FALSE(results.isEmpty());
     const QList<Row> rows = readRows(fileBytes(traceFile(results)));
@@ -434,7 +412,7 @@ TEST_P(StepBoundTest, NoStepGoesBeyondItsBound)
     const StepBoundCase& c = GetParam();
     build(c.sample);
     mPlugin->mSimulator.mLaw = c.law;
-    gSimuConfig.simuAccuracy = c.accuracy;
+    kovatest::runSettings().simuAccuracy = c.accuracy;
     const QString results = runFor(c.seconds, 2);
     ASSERT_FALSE(results.isEmpty());
     kovatest::removeFolder(results);
@@ -502,7 +480,7 @@ TEST_P(WorkerCountTest, FilesDoNotDependOnTheWorkerCount)
     build(c.sample);
     if (!c.plugin)
         gpKovaPlugin = nullptr;
-    gSimuConfig.simuAccuracy = c.accuracy;
+    kovatest::runSettings().simuAccuracy = c.accuracy;
     QByteArray firstTrace, firstLamps;
     for (const Drive drive : drives) {
         SCOPED_TRACE(drive.workers);

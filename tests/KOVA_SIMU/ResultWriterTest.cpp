@@ -34,6 +34,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
@@ -161,10 +162,10 @@ TEST_F(ResultWriterTest, LampStateFileBelowNetworkAndStartTimeWithAllColumns)
 TEST_F(ResultWriterTest, LampStatesOfTheLampStepReadBack)
 {
     NetworkSettings::ofOpenNetwork().display.simuRunning = true;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.recordSignalLampStatus = true;
-    gSimuConfig.signalLampStatusDirPath = mConfig.signalLampStatusDirPath;
-    gSimuConfig.signalLampStatusHeader = kFullLampHeader;
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().recordSignalLampStatus = true;
+    kovatest::runSettings().signalLampStatusDirPath = mConfig.signalLampStatusDirPath;
+    kovatest::runSettings().signalLampStatusHeader = kFullLampHeader;
     constexpr int kBatches = 1200; // 100 ms each
     LampColorSimulator lampStep;
     lampStep.initSignalGroup();
@@ -452,7 +453,7 @@ TEST_F(ResultWriterTest, ResultFolderOfAFinishedRun)
     line->setName(QStringLiteral("B7"));
     BusLineSimulator busSimulator;
     const simutest::PublishedSimulators published(&busSimulator);
-    gSimuConfig.recordTrace = true;
+    kovatest::runSettings().recordTrace = true;
 
     SimuResultWriter writer;
     ASSERT_TRUE(writer.writeToFile(mResults));

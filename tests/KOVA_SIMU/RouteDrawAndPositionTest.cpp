@@ -19,6 +19,7 @@
 #include "GraphicsScene.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "RandomNumberManager.h"
 #include "RouteDrawAccess.h"
 #include "RoutingFLowRatio.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(mPoint && mPoint->mpDecisionPoint);
         mRoutes = mPoint->mlGRouting;
         ASSERT_EQ(mRoutes.size(), 3);
-        gSimuConfig.simuAccuracy = 10;
+        kovatest::runSettings().simuAccuracy = 10;
         gRandomNumberManager.setSeed(777);
         gRandomNumberManager.init();
         mVehicle = place(0, 40);
@@ -74,7 +75,7 @@ protected:
     // vehicle's random number at position cursor.
     int drawAt(double seconds, long cursor = 0)
     {
-        gSimuConfig.setBatchNumber(static_cast<int>(seconds * gSimuConfig.simuAccuracy));
+        kovatest::runClock().setBatchNumber(static_cast<int>(seconds * kovatest::runSettings().simuAccuracy));
         VehicleDriving* d = mVehicle->driver();
         d->vehicleRecord()->mRandIndex = cursor;
         d->route().setRouting(nullptr);
@@ -143,7 +144,7 @@ TEST_F(RouteDrawTest, ADrawThatFindsNothingOrAnUnknownRouteLeavesTheNextRoad)
     setIntervals({{1200, {0, 0, 0}}});
     d->route().setRouting(mRoutes.at(1));
     d->route().setNextRoad(marker);
-    gSimuConfig.setBatchNumber(100 * gSimuConfig.simuAccuracy);
+    kovatest::runClock().setBatchNumber(100 * kovatest::runSettings().simuAccuracy);
     VehicleDrivingRouteDrawAccess::draw(d, mPoint);
     EXPECT_EQ(d->route().routing(), mRoutes.at(1));
     EXPECT_EQ(d->route().nextRoad(), marker);

@@ -10,6 +10,7 @@
 #include "DetectorKindRuns.h"
 #include "GLane.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "RunContext.h"
@@ -25,20 +26,20 @@ protected:
     void SetUp() override
     {
         CrossroadsVehiclesFixture::SetUp();
-        mAccuracy = gSimuConfig.simuAccuracy;
-        mEfficiency = gSimuConfig.efficiency;
-        mByCpuTime = gSimuConfig.byCpuTime;
-        mRecordTrace = gSimuConfig.recordTrace;
-        mBatch = gSimuConfig.batchNumber();
+        mAccuracy = kovatest::runSettings().simuAccuracy;
+        mEfficiency = kovatest::runSettings().efficiency;
+        mByCpuTime = kovatest::runSettings().byCpuTime;
+        mRecordTrace = kovatest::runSettings().recordTrace;
+        mBatch = kovatest::runClock().batchNumber();
     }
     void TearDown() override
     {
         RunContext::clear();
-        gSimuConfig.simuAccuracy = mAccuracy;
-        gSimuConfig.efficiency = mEfficiency;
-        gSimuConfig.byCpuTime = mByCpuTime;
-        gSimuConfig.recordTrace = mRecordTrace;
-        gSimuConfig.setBatchNumber(mBatch);
+        kovatest::runSettings().simuAccuracy = mAccuracy;
+        kovatest::runSettings().efficiency = mEfficiency;
+        kovatest::runSettings().byCpuTime = mByCpuTime;
+        kovatest::runSettings().recordTrace = mRecordTrace;
+        kovatest::runClock().setBatchNumber(mBatch);
         CrossroadsVehiclesFixture::TearDown();
     }
 
@@ -59,16 +60,16 @@ protected:
 
 TEST_F(RunContextTest, SettingsChangedDuringARunReachTheStepsAtTheNextBatch)
 {
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.efficiency = 1;
-    gSimuConfig.byCpuTime = false;
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().efficiency = 1;
+    kovatest::runSettings().byCpuTime = false;
     setScale(0.5);
     RunContext::take(gpScene);
 
     // A setter called while the workers drive changes nothing they read.
-    gSimuConfig.simuAccuracy = 5;
-    gSimuConfig.efficiency = 3;
-    gSimuConfig.byCpuTime = true;
+    kovatest::runSettings().simuAccuracy = 5;
+    kovatest::runSettings().efficiency = 3;
+    kovatest::runSettings().byCpuTime = true;
     setScale(2);
     EXPECT_EQ(RunContext::accuracy(), 10);
     EXPECT_EQ(RunContext::efficiency(), 1);
@@ -84,7 +85,7 @@ TEST_F(RunContextTest, SettingsChangedDuringARunReachTheStepsAtTheNextBatch)
 
     // After the run the live values count again.
     RunContext::clear();
-    gSimuConfig.simuAccuracy = 20;
+    kovatest::runSettings().simuAccuracy = 20;
     EXPECT_EQ(RunContext::accuracy(), 20);
     EXPECT_DOUBLE_EQ(RunContext::scale(), 2);
 }
@@ -111,48 +112,48 @@ TEST_F(RunContextTest, LanesWithRestrictionsAreThoseOfTheRunStart)
 TEST_F(RunContextTest, InterfaceSettersDuringARunTakeEffectAtTheNextBatch)
 {
     SimuInterfaceBaseImpl simu;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.recordTrace = false;
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().recordTrace = false;
     RunContext::take(gpScene);
 
     simu.setSimuAccuracy(4);
     simu.setIsRecordTrace(true);
-    EXPECT_EQ(gSimuConfig.simuAccuracy, 10) << "written while vehicles may be driven";
-    EXPECT_FALSE(gSimuConfig.recordTrace);
+    EXPECT_EQ(kovatest::runSettings().simuAccuracy, 10) << "written while vehicles may be driven";
+    EXPECT_FALSE(kovatest::runSettings().recordTrace);
     EXPECT_EQ(simu.simuAccuracy(), 4);
     EXPECT_TRUE(simu.isRecordTrace());
     EXPECT_FALSE(RunContext::recordTrace());
 
-    RunContext::startBatch(gSimuConfig);
-    EXPECT_EQ(gSimuConfig.simuAccuracy, 4);
-    EXPECT_TRUE(gSimuConfig.recordTrace);
+    RunContext::startBatch();
+    EXPECT_EQ(kovatest::runSettings().simuAccuracy, 4);
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
     EXPECT_TRUE(RunContext::recordTrace());
     RunContext::takeSettings();
     EXPECT_EQ(RunContext::accuracy(), 4);
 
     // Below 1 counts as 1.
     simu.setSimuAccuracy(0);
-    RunContext::startBatch(gSimuConfig);
-    EXPECT_EQ(gSimuConfig.simuAccuracy, 1);
+    RunContext::startBatch();
+    EXPECT_EQ(kovatest::runSettings().simuAccuracy, 1);
 
     RunContext::clear();
     simu.setSimuAccuracy(7);
     simu.setIsRecordTrace(false);
-    EXPECT_EQ(gSimuConfig.simuAccuracy, 7);
-    EXPECT_FALSE(gSimuConfig.recordTrace);
+    EXPECT_EQ(kovatest::runSettings().simuAccuracy, 7);
+    EXPECT_FALSE(kovatest::runSettings().recordTrace);
 }
 
 // The steps read the run clock the manager took, not the settings the manager is moving on.
 TEST_F(RunContextTest, StepsReadTheClockTakenForTheBatch)
 {
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.byCpuTime = false;
-    gSimuConfig.setBatchNumber(30);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().byCpuTime = false;
+    kovatest::runClock().setBatchNumber(30);
     RunContext::take(gpScene);
     EXPECT_EQ(RunContext::batchNumber(), 30);
     EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 3000);
 
-    gSimuConfig.setBatchNumber(31);
+    kovatest::runClock().setBatchNumber(31);
     EXPECT_EQ(RunContext::batchNumber(), 30);
     EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 3000);
     RunContext::takeClock();
@@ -160,7 +161,7 @@ TEST_F(RunContextTest, StepsReadTheClockTakenForTheBatch)
     EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 3100);
 
     RunContext::clear();
-    gSimuConfig.setBatchNumber(40);
+    kovatest::runClock().setBatchNumber(40);
     EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 4000);
 }
 

@@ -17,6 +17,7 @@
 #include "GVehicle.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "Lane.h"
 #include "NetUnits.h"
 #include "SampleNets.h"
@@ -177,8 +178,8 @@ TEST_F(RunningVehicleTest, StartRegistersShowsAndStopRunsThePluginHooksOnce)
 
 TEST_F(RunningVehicleTest, StoppingClosesAnOpenBusStopVisit)
 {
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.setBatchNumber(35);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runClock().setBatchNumber(35);
     GVehicle* v = place(straightLink(2), 3);
     v->startDriving();
     auto* visit = new EnteringBusStation;

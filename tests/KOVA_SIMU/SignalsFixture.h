@@ -21,6 +21,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
@@ -45,12 +46,12 @@ protected:
     void SetUp() override
     {
         SimuNetFixture::SetUp();
-        gSimuConfig.simuAccuracy = kAccuracy;
+        kovatest::runSettings().simuAccuracy = kAccuracy;
         NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     }
 
-    // The simulated clock of gSimuConfig at `ms` (a whole number of batches).
-    static void setSimuTime(long ms) { gSimuConfig.setBatchNumber(static_cast<int>(ms * kAccuracy / 1000)); }
+    // The simulated clock of the run settings at `ms` (a whole number of batches).
+    static void setSimuTime(long ms) { kovatest::runClock().setBatchNumber(static_cast<int>(ms * kAccuracy / 1000)); }
 
     // A straight two-lane link along x, 200 m long, for hand-built lamps.
     ILink* link()

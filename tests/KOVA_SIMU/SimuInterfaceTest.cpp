@@ -24,6 +24,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestCluster.h"
 #include "KovaTestHost.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "SignalLamp.h"
@@ -76,14 +77,14 @@ TEST_F(SimuInterfaceSettingsTest, SettersKeepTheirBounds)
         long expected;
     };
     SimuInterfaceBaseImpl& s = mSimu;
-    const std::function<long()> period = [] { return long(gSimuConfig.simuTimeInterval); };
-    const std::function<long()> accuracy = [] { return long(gSimuConfig.simuAccuracy); };
-    const std::function<long()> multiple = [] { return long(gSimuConfig.acceMultiples()); };
-    const std::function<long()> threads = [] { return long(gSimuConfig.threadCount); };
-    const std::function<void()> period600 = [] { gSimuConfig.simuTimeInterval = 600; };
-    const std::function<void()> accuracy5 = [] { gSimuConfig.simuAccuracy = 5; };
-    const std::function<void()> multiple3 = [] { gSimuConfig.setAcceMultiples(3); };
-    const std::function<void()> threads1 = [] { gSimuConfig.threadCount = 1; };
+    const std::function<long()> period = [] { return long(kovatest::runSettings().simuTimeInterval); };
+    const std::function<long()> accuracy = [] { return long(kovatest::runSettings().simuAccuracy); };
+    const std::function<long()> multiple = [] { return long(kovatest::runSettings().acceMultiples()); };
+    const std::function<long()> threads = [] { return long(kovatest::runSettings().threadCount); };
+    const std::function<void()> period600 = [] { kovatest::runSettings().simuTimeInterval = 600; };
+    const std::function<void()> accuracy5 = [] { kovatest::runSettings().simuAccuracy = 5; };
+    const std::function<void()> multiple3 = [] { kovatest::runSettings().setAcceMultiples(3); };
+    const std::function<void()> threads1 = [] { kovatest::runSettings().threadCount = 1; };
     const Case cases[] = {
         {"negative period keeps the period", period600, [&] { s.setSimuIntervalScheming(-5); }, period, 600},
         {"period 0 means no limit", period600, [&] { s.setSimuIntervalScheming(0); }, period, 0},
@@ -109,9 +110,9 @@ TEST_F(SimuInterfaceSettingsTest, SettersKeepTheirBounds)
         EXPECT_EQ(c.read(), c.expected);
     }
     if (ideal > 3) {
-        gSimuConfig.threadCount = 1;
+        kovatest::runSettings().threadCount = 1;
         s.setThreadCount(ideal - 1);
-        EXPECT_EQ(gSimuConfig.threadCount, ideal - 1) << "a count below the ideal one is stored as it is";
+        EXPECT_EQ(kovatest::runSettings().threadCount, ideal - 1) << "a count below the ideal one is stored as it is";
     }
 }
 
@@ -119,16 +120,16 @@ TEST_F(SimuInterfaceSettingsTest, SwitchesAndTheClockReadTheRunSettings)
 {
     mSimu.setIsRecordTrace(true);
     mSimu.setIsRecordPedestrianTrace(true);
-    EXPECT_TRUE(gSimuConfig.recordTrace);
-    EXPECT_TRUE(gSimuConfig.recordPedestrianTrace);
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
+    EXPECT_TRUE(kovatest::runSettings().recordPedestrianTrace);
     mSimu.setIsRecordTrace(false);
     EXPECT_FALSE(mSimu.isRecordTrace());
     EXPECT_TRUE(mSimu.isRecordPedestrianTrace());
 
-    gSimuConfig.simuAccuracy = 4;
-    gSimuConfig.setBatchNumber(10);
-    gSimuConfig.setStartMSecsSinceEpoch(1700000000000);
-    gSimuConfig.setStopMSecsSinceEpoch(1700000005000);
+    kovatest::runSettings().simuAccuracy = 4;
+    kovatest::runClock().setBatchNumber(10);
+    kovatest::runClock().setStartMSecsSinceEpoch(1700000000000);
+    kovatest::runClock().setStopMSecsSinceEpoch(1700000005000);
     EXPECT_EQ(mSimu.batchNumber(), 10);
     EXPECT_EQ(mSimu.simuTimeIntervalWithAcceMutiples(), 2500) << "10 batches of 250 ms";
     EXPECT_EQ(mSimu.startMSecsSinceEpoch(), 1700000000000);
@@ -136,14 +137,14 @@ TEST_F(SimuInterfaceSettingsTest, SwitchesAndTheClockReadTheRunSettings)
 
     // An accuracy set to 0 through the interface still gives the run a clock.
     mSimu.setSimuAccuracy(0);
-    gSimuConfig.setBatchNumber(5);
+    kovatest::runClock().setBatchNumber(5);
     EXPECT_EQ(mSimu.simuTimeIntervalWithAcceMutiples(), 5000);
 }
 
 TEST_F(SimuInterfaceSettingsTest, MeasurementsComeFromTheManagerTaskWhenThereIsOne)
 {
-    gSimuConfig.setAcceMultiples(3);
-    gSimuConfig.lastStepMSecs = 12.5;
+    kovatest::runSettings().setAcceMultiples(3);
+    kovatest::runClock().lastStepMSecs = 12.5;
     EXPECT_EQ(mSimu.acceMultiplesReally(), 3.0);
     EXPECT_EQ(mSimu.timeOnBatchNumber(4), 0);
     EXPECT_EQ(mSimu.batchIntervalReally(), 12.5);
@@ -166,7 +167,7 @@ TEST_F(SimuInterfaceSettingsTest, ClockTimeCannotBeSwitchedDuringARun)
     } cases[] = {{false, true, true, true}, {false, false, true, false}, {true, true, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "running " << c.running << ", asked " << c.asked);
-        gSimuConfig.byCpuTime = false;
+        kovatest::runSettings().byCpuTime = false;
         mSimu.mbRunning = c.running;
         EXPECT_EQ(mSimu.setByCpuTime(c.asked), c.result);
         EXPECT_EQ(mSimu.byCpuTime(), c.stored);
@@ -302,8 +303,8 @@ protected:
 TEST_F(SimuInterfaceOnlineTest, StatusOfEveryStartedVehicleInMetres)
 {
     setScale(0.5);
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.setBatchNumber(9);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runClock().setBatchNumber(9);
     GVehicle* a = withHistory(0, 40, {6, 7, 8});
     GVehicle* b = withHistory(1, 80, {8});
     a->driver()->motion().setSpeed(20); // pixels per second

@@ -25,6 +25,7 @@
 #include "KovaPlugin.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "ResultFilesSupport.h"
@@ -205,8 +206,8 @@ TEST_F(SimuInterfaceVehiclesTest, ColourStyleAndIdOfTheRecord)
 TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
 {
     setScale(0.5);
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.setBatchNumber(30);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runClock().setBatchNumber(30);
     Online::DynaVehiParam p = onLink(mLink->id(), 1, 50, 10);
     p.name = QStringLiteral("probe");
     GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(p));
@@ -503,13 +504,13 @@ protected:
         mQuerying.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
         mStopping.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
         gpKovaPlugin = &mPlugin;
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
-        gSimuConfig.efficiency = 1;
-        gSimuConfig.byCpuTime = false;
-        gSimuConfig.writeSimuResult = false;
-        gSimuConfig.recordTrace = false;
-        gSimuConfig.threadCount = 2;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
+        kovatest::runSettings().efficiency = 1;
+        kovatest::runSettings().byCpuTime = false;
+        kovatest::runSettings().writeSimuResult = false;
+        kovatest::runSettings().recordTrace = false;
+        kovatest::runSettings().threadCount = 2;
         RunContext::setPluginCallsBySteps(false); // the plug-in sees every step of the vehicle
     }
     void TearDown() override
@@ -547,7 +548,7 @@ protected:
 
 TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
 {
-    gSimuConfig.simuTimeInterval = 20;
+    kovatest::runSettings().simuTimeInterval = 20;
     threadtest::FakeClock clock;
     SimuRun run;
     run.setClock(&clock);
@@ -576,7 +577,7 @@ TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
 TEST_F(InterfaceVehicleRunTest, AVehicleStoppedThroughTheInterfaceLeavesItsRoadAndIsNotDrivenAgain)
 {
     gpKovaPlugin = &mStopping;
-    gSimuConfig.simuTimeInterval = 20;
+    kovatest::runSettings().simuTimeInterval = 20;
     const std::unique_ptr<FinishedRun> finished = runToItsEnd();
 
     StoppingSimulator& s = mStopping.mSimulator;
@@ -592,8 +593,8 @@ TEST_F(InterfaceVehicleRunTest, AVehicleStoppedThroughTheInterfaceLeavesItsRoadA
 
 TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterface)
 {
-    gSimuConfig.simuTimeInterval = 5;
-    gSimuConfig.writeSimuResult = true;
+    kovatest::runSettings().simuTimeInterval = 5;
+    kovatest::runSettings().writeSimuResult = true;
     const std::unique_ptr<FinishedRun> finished = runToItsEnd();
     const QString results = finished->run.lastResultDir();
     ASSERT_FALSE(results.isEmpty());
@@ -618,7 +619,7 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
 TEST_F(InterfaceVehicleRunTest, QueriesDuringARunAgreeWithTheVehiclesAndTheLamps)
 {
     gpKovaPlugin = &mQuerying;
-    gSimuConfig.simuTimeInterval = 60;
+    kovatest::runSettings().simuTimeInterval = 60;
     const std::unique_ptr<FinishedRun> finished = runToItsEnd();
 
     QueryingSimulator& q = mQuerying.mSimulator;

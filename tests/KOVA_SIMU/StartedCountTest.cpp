@@ -17,6 +17,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuInterface.h"
@@ -155,7 +156,7 @@ protected:
     }
     void runFor(int seconds)
     {
-        gSimuConfig.simuTimeInterval = seconds;
+        kovatest::runSettings().simuTimeInterval = seconds;
         threadtest::FakeClock clock;
         SimuRun run;
         run.setClock(&clock);
@@ -179,19 +180,19 @@ TEST_P(StartedCountTest, TheCountIsWhatAWalkOverTheChainFinds)
     counting.mTwist = c.twist;
     counting.mEntryLinkId = built.entryLinks.first()->id();
     gpKovaPlugin = &mPlugin;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
-    gSimuConfig.efficiency = 1;
-    gSimuConfig.byCpuTime = false;
-    gSimuConfig.writeSimuResult = false; // finished vehicles go back to their pool
-    gSimuConfig.recordTrace = false;
-    gSimuConfig.threadCount = c.workers;
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
+    kovatest::runSettings().efficiency = 1;
+    kovatest::runSettings().byCpuTime = false;
+    kovatest::runSettings().writeSimuResult = false; // finished vehicles go back to their pool
+    kovatest::runSettings().recordTrace = false;
+    kovatest::runSettings().threadCount = c.workers;
     RunContext::setPluginCallsBySteps(false);
     if (c.twist == Twist::PoolsAgain) {
         // No aggregation interval longer than 10 s keeps a finished vehicle.
-        gSimuConfig.vehiCollectDataInterval = 10;
-        gSimuConfig.vehiQueueDataInterval = 10;
-        gSimuConfig.vehiTravelDataInterval = 10;
+        kovatest::runSettings().vehiCollectDataInterval = 10;
+        kovatest::runSettings().vehiQueueDataInterval = 10;
+        kovatest::runSettings().vehiTravelDataInterval = 10;
     }
 
     for (int run = 0; run < (c.twist == Twist::RunsTwice ? 2 : 1); ++run) {

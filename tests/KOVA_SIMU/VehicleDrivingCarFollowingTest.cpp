@@ -14,6 +14,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "RunContext.h"
@@ -162,7 +163,7 @@ protected:
     {
         SimuNetFixture::SetUp();
         RunContext::setPluginCallsBySteps(false);
-        gSimuConfig.setBatchNumber(100);
+        kovatest::runClock().setBatchNumber(100);
     }
 
     // A 4.5 m car at 10 m/s wishing 20 m/s (lane maximum 30), a = 1, b = 2, d = 6, without leader.
@@ -303,13 +304,13 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     EXPECT_EQ(mAnswers.log, QStringList{"model calcAcce"} + kLawHooks);
     // In batch 102 they are due.
     mAnswers.log.clear();
-    gSimuConfig.setBatchNumber(102);
+    kovatest::runClock().setBatchNumber(102);
     driving->calcAcce(mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
     EXPECT_TRUE(mAnswers.log.contains("plugin reSetAcce"));
     // A vehicle in its first 10 batches is always asked.
     mAnswers.log.clear();
-    gSimuConfig.setBatchNumber(100);
+    kovatest::runClock().setBatchNumber(100);
     driving->times().setStartBatch(95);
     driving->calcAcce(mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));

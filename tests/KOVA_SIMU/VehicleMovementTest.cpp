@@ -28,6 +28,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "LCStruct.h"
 #include "Lane.h"
 #include "NetInterface.h"
@@ -94,7 +95,7 @@ protected:
         mNet = samplenets::buildCrossroads(net());
         ASSERT_TRUE(mNet.ok()) << mNet.error.toStdString();
         gpScene->buildRelations();
-        gSimuConfig.simuAccuracy = 10;
+        kovatest::runSettings().simuAccuracy = 10;
         RunContext::setPluginCallsBySteps(false);
     }
     void TearDown() override
@@ -150,7 +151,7 @@ protected:
     void drive(GVehicle* v)
     {
         ++mBatch;
-        gSimuConfig.setBatchNumber(mBatch);
+        kovatest::runClock().setBatchNumber(mBatch);
         v->setCurrBatchNumber(mBatch);
         v->driving();
     }
@@ -323,7 +324,7 @@ TEST_F(VehicleMovementTest, WithinAnIntervalRoutesAreBalancedToTheirShares)
     ASSERT_TRUE(entry);
     const QList<GRouting*> routes = routesOf(entry);
     ASSERT_EQ(routes.size(), 3);
-    gSimuConfig.setBatchNumber(100); // 10 s, inside the first interval
+    kovatest::runClock().setBatchNumber(100); // 10 s, inside the first interval
     // Shares 0.6 / 0.2 / 0.2: vehicle by vehicle the route furthest behind its share is taken,
     // the largest share when none is behind.
     const int expectedOrder[10] = {0, 1, 2, 0, 0, 0, 1, 2, 0, 0};
@@ -359,7 +360,7 @@ TEST_F(VehicleMovementTest, WithAZeroShareRoutesAreTriedByLaneDistanceWithinTheT
         return static_cast<RoutingFLowRatio*>(nullptr);
     };
     entryOf(routes.at(2))->ratio = 0; // the left turn is closed in this interval
-    gSimuConfig.setBatchNumber(100);
+    kovatest::runClock().setBatchNumber(100);
     // From the left lane straight on needs no lane change, the right turn one: straight on is
     // tried first and taken while it is at most 2 vehicles (the tolerance) ahead of its share.
     GVehicle* v = start(entry, 1, 30, 0);
@@ -435,7 +436,7 @@ TEST_F(VehicleMovementTest, AfterTheLastIntervalRoutesAreDrawnByTheirSharesWithA
     routes.at(0)->mrProportion = 3;
     routes.at(1)->mrProportion = 1;
     routes.at(2)->mrProportion = 0;
-    gSimuConfig.setBatchNumber(40000); // 4000 s, after the last interval (3600 s)
+    kovatest::runClock().setBatchNumber(40000); // 4000 s, after the last interval (3600 s)
     gRandomNumberManager.setSeed(4242);
     gRandomNumberManager.init();
     GVehicle* v = start(entry, 0, 30, 0);
@@ -497,7 +498,7 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
     };
     GVehicle* leader = start(entry, 1, 100, 0);
     for (const Case& c : cases) {
-        gSimuConfig.simuAccuracy = c.accuracy;
+        kovatest::runSettings().simuAccuracy = c.accuracy;
         GVehicle* v = start(entry, 0, c.dist, 10);
         holdSpeed(v, 10);
         VehicleDriving* d = v->driver();
@@ -523,7 +524,7 @@ TEST_F(VehicleMovementTest, OnAConnectorTheBatchIsCutIntoFiveAtAccuracy2)
 {
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
-    gSimuConfig.simuAccuracy = 2;
+    kovatest::runSettings().simuAccuracy = 2;
     GVehicle* v = start(entry, 0, laneOf(entry, 0)->length() - 1, 10);
     VehicleDriving* d = v->driver();
     d->setRouting(routesOf(entry).first());
@@ -1104,7 +1105,7 @@ TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
         {"free driving close to a leader", 2, 100, 15, 12, 0, Refresh::Full, 0},
     };
     for (const Case& c : cases) {
-        gSimuConfig.efficiency = c.efficiency;
+        kovatest::runSettings().efficiency = c.efficiency;
         GVehicle* v = start(entry, 0, c.dist, c.speed);
         VehicleDriving* d = v->driver();
         d->neighbours().write()->mpFront = c.frontGap >= 0 ? leader : nullptr;

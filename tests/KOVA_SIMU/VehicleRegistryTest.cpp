@@ -21,6 +21,7 @@
 #include "IConnector.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "Lane.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
@@ -150,10 +151,10 @@ TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfI
 
 TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
 {
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.setBatchNumber(20);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runClock().setBatchNumber(20);
     GVehicle* v = startOnLane(0, 0);
-    gSimuConfig.setBatchNumber(30);
+    kovatest::runClock().setBatchNumber(30);
     gVehicleSupervisor.put(v, mLink, true);
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).count(v), 1);
     const QVector<VehiPassingSection>& passages = v->driver()->recorder().passages();
@@ -167,13 +168,13 @@ TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
 
 TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
 {
-    gSimuConfig.simuAccuracy = 10;
+    kovatest::runSettings().simuAccuracy = 10;
     GVehicle* listed = startOnLane(0, 10);
     GVehicle* v = startOnLane(1, 25);
     gVehicleSupervisor.remove(v, false);
     gVehicleSupervisor.calcGVehicleOnLane();
     const QList<GVehicle*> lane0 = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
-    gSimuConfig.setBatchNumber(45);
+    kovatest::runClock().setBatchNumber(45);
     gVehicleSupervisor.remove(v, false);
     EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), lane0);
     EXPECT_EQ(lane0, QList<GVehicle*>{listed});
@@ -187,7 +188,7 @@ TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
 // while still listed, and the registry's later calls find no record to write into.
 TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNoneAfterwards)
 {
-    gSimuConfig.simuAccuracy = 10;
+    kovatest::runSettings().simuAccuracy = 10;
     struct Case
     {
         const char* name;
@@ -199,13 +200,13 @@ TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNo
         {"stops while still registered", false, 5000},
     };
     for (const Case& c : cases) {
-        gSimuConfig.setBatchNumber(20);
+        kovatest::runClock().setBatchNumber(20);
         GVehicle* v = startOnLane(0, 10);
-        gSimuConfig.setBatchNumber(30);
+        kovatest::runClock().setBatchNumber(30);
         gVehicleSupervisor.put(v, mLink, true);
         VehicleRecorder& recorder = v->driver()->recorder();
         ASSERT_EQ(recorder.passages().size(), 2) << c.name;
-        gSimuConfig.setBatchNumber(40);
+        kovatest::runClock().setBatchNumber(40);
         if (c.throughStopVehicle)
             v->driver()->stopVehicle();
         else
@@ -215,7 +216,7 @@ TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNo
         EXPECT_EQ(recorder.passages().capacity(), 0) << c.name << ": the block is freed";
         EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;
 
-        gSimuConfig.setBatchNumber(50);
+        kovatest::runClock().setBatchNumber(50);
         gVehicleSupervisor.remove(v, true);
         EXPECT_TRUE(recorder.passages().isEmpty()) << c.name;
         EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;

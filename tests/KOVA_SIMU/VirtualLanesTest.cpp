@@ -20,6 +20,7 @@
 #include "IConnector.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "Lane.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
@@ -460,7 +461,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         VehicleDriving* d = own->driver();
         refresh(own);
         d->setFollowingType(9, 2);
-        d->followingChoice().setChosenAtMs(gSimuConfig.simuTimeIntervalWithAcceMutiples() - c.elapsedMs);
+        d->followingChoice().setChosenAtMs(RunContext::liveSimuTimeMs() - c.elapsedMs);
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";

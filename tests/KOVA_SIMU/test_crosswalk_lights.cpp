@@ -15,6 +15,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "GraphicsScene.h"
 #include "KOVA_SIMU_Words.h"
+#include "KovaTestRunSettings.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
@@ -115,13 +116,13 @@ TEST_F(CrosswalkLightsTest, LightStatesInTheLampStateFile)
     config.signalLampStatusHeader = QString::fromUtf8("时间(ms),信号灯ID,当前灯色,倒计时(s),所属相位ID,所属信号机ID,X("
                                                       "px-像素),Y(px-像素),Z(px-像素),X(m),Y(m),Z(m)\n");
 
-    gSimuConfig.recordSignalLampStatus = true;
+    kovatest::runSettings().recordSignalLampStatus = true;
     mLamps.initSignalGroup();
     for (int batch = 1; batch < 1200; ++batch) {
         mLamps.calcLampColors(batch * 100L, batch);
         ASSERT_EQ(crossing->color(), first->color()) << "at " << batch * 100;
     }
-    gSimuConfig.recordSignalLampStatus = false;
+    kovatest::runSettings().recordSignalLampStatus = false;
 
     SimuResultWriter writer(config);
     ASSERT_TRUE(writer.writeSignalLampStatusToFile());

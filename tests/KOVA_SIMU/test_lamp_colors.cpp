@@ -19,6 +19,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaScriptHooks.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
 #include "NetworkSettings.h"
@@ -425,10 +426,10 @@ TEST_F(LampColorsTest, RecordedLampStates)
     GSignalLamp* l = lamp(ph);
     ASSERT_NE(l, nullptr);
 
-    gSimuConfig.recordSignalLampStatus = true;
+    kovatest::runSettings().recordSignalLampStatus = true;
     for (long ms : {0L, 1000L, 2500L, 4000L})
         step(ms);
-    gSimuConfig.recordSignalLampStatus = false;
+    kovatest::runSettings().recordSignalLampStatus = false;
     step(4500);
 
     struct Row

@@ -77,7 +77,8 @@ TEST_F(RunReleaseTest, EveryVehicleGoesBackToThePoolAndTheRegistryIsEmpty)
     ASSERT_EQ(gVehicleSupervisor.vehicleCount(), 3);
     ASSERT_EQ(gVehicleSupervisor.vehisInLink(mLink->id()).size(), 3);
 
-    VehicleDrivingManagerTask manager;
+    SimulateConfiguration state;
+    VehicleDrivingManagerTask manager(state);
     manager.releaseVehiclesAndDetecInfos();
 
     EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
@@ -103,7 +104,8 @@ TEST_F(RunReleaseTest, EveryVehicleGoesBackToThePoolAndTheRegistryIsEmpty)
 
 TEST_F(RunReleaseTest, AReleaseWithNothingRunningChangesNothing)
 {
-    VehicleDrivingManagerTask manager;
+    SimulateConfiguration state;
+    VehicleDrivingManagerTask manager(state);
     manager.releaseVehiclesAndDetecInfos();
     manager.releaseVehiclesAndDetecInfos();
     EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
@@ -140,7 +142,8 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
         {"still on the network", 10, true, 100000, 50, 1, 600000, 300, false},
         {"record id below 0", -1, false, 100000, 50, 1, 600000, 300, false},
     };
-    VehicleDrivingManagerTask manager;
+    SimulateConfiguration state;
+    VehicleDrivingManagerTask manager(state);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setScale(c.metresPerPixel);
@@ -203,7 +206,8 @@ TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
         {"never left (stop time 0)", false, 0, 50, false, false},
     };
     const long nowMs = 600000;
-    VehicleDrivingManagerTask manager;
+    SimulateConfiguration state;
+    VehicleDrivingManagerTask manager(state);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const long slotsBefore = SpeedAndPositionHistory::slotsInUse();

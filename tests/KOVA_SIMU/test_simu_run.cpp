@@ -38,6 +38,7 @@
 #include "KovaTestDb.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
@@ -247,11 +248,11 @@ protected:
             std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
             ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
         }
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setAcceMultiples(1);
-        gSimuConfig.threadCount = 2;
-        gSimuConfig.writeSimuResult = true;
-        gSimuConfig.simuTimeInterval = periodSeconds;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().setAcceMultiples(1);
+        kovatest::runSettings().threadCount = 2;
+        kovatest::runSettings().writeSimuResult = true;
+        kovatest::runSettings().simuTimeInterval = periodSeconds;
     }
     static QString startStamp()
     {
@@ -698,7 +699,7 @@ TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult
     openRunNetwork(QStringLiteral("paused.kova"), 40);
     if (HasFatalFailure())
         return;
-    gSimuConfig.recordTrace = true;
+    kovatest::runSettings().recordTrace = true;
     const std::unique_ptr<CrossroadsScene> crossroads = installCrossroads();
     ASSERT_TRUE(crossroads->built.ok()) << crossroads->built.error.toStdString();
 

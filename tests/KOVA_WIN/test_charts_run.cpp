@@ -22,14 +22,15 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "ResultChartFiles.h"
 #include "RunController.h"
+#include "RunSettings.h"
 #include "SelDetectorForChartModel.h"
 #include "SimuRun.h"
-#include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"
 #include "VehicleDrivinfoChartEditior.h"
 #include "VehicleDrivinfoChartView.h"
@@ -75,8 +76,8 @@ protected:
     }
     static QList<int> kernelIntervals()
     {
-        return {gSimuConfig.vehiCollectDataInterval, gSimuConfig.vehiQueueDataInterval,
-                gSimuConfig.vehiTravelDataInterval};
+        return {kovatest::runSettings().vehiCollectDataInterval, kovatest::runSettings().vehiQueueDataInterval,
+                kovatest::runSettings().vehiTravelDataInterval};
     }
 
     KovaScriptedDialogs mDialogs;
@@ -86,9 +87,9 @@ protected:
 TEST_F(ChartRunTest, IntervalsAreTakenOverAndStoredOrLeftAsTheyWere)
 {
     mainwintest::openCrossroadsNetwork(QStringLiteral("intervals.kova"));
-    gSimuConfig.vehiCollectDataInterval = 300;
-    gSimuConfig.vehiQueueDataInterval = 120;
-    gSimuConfig.vehiTravelDataInterval = 600;
+    kovatest::runSettings().vehiCollectDataInterval = 300;
+    kovatest::runSettings().vehiQueueDataInterval = 120;
+    kovatest::runSettings().vehiTravelDataInterval = 600;
     invoke("editEvaluationConfig");
     EvaluationConfigurationEditor* editor = mWindow->evaluationConfigurationEditor();
     ASSERT_TRUE(editor->isVisible());
@@ -129,10 +130,10 @@ TEST_F(ChartRunTest, IntervalsAreTakenOverAndStoredOrLeftAsTheyWere)
     EXPECT_EQ(mWindow->evaluationConfigurationEditor(), editor) << "kept, not made again";
 
     // The whole record goes with the intervals.
-    gSimuConfig.randSeed = 77;
+    kovatest::runSettings().randSeed = 77;
     invoke("editEvaluationConfig");
     clickOk();
-    SimulateConfiguration read;
+    RunSettings read;
     ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, read));
     EXPECT_EQ(read.randSeed, 77u);
 }
@@ -153,10 +154,10 @@ TEST_F(ChartRunTest, AFailedWriteIsReportedAndTheWindowStaysOpen)
 
 TEST_F(ChartRunTest, DuringARunTheIntervalsAreReadOnlyAndOkSaysSo)
 {
-    gSimuConfig.simuTimeInterval = 0; // runs until stopped
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.setAcceMultiples(100);
-    gSimuConfig.vehiCollectDataInterval = 300;
+    kovatest::runSettings().simuTimeInterval = 0; // runs until stopped
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().setAcceMultiples(100);
+    kovatest::runSettings().vehiCollectDataInterval = 300;
     invoke("editEvaluationConfig");
     mWindow->evaluationConfigurationEditor()->close();
     mWindow->runController().doStartSimu();
@@ -168,7 +169,7 @@ TEST_F(ChartRunTest, DuringARunTheIntervalsAreReadOnlyAndOkSaysSo)
     ASSERT_EQ(mDialogs.asked().size(), 1);
     EXPECT_EQ(mDialogs.asked().first().kind, KovaDialogRequest::Information);
     EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("仿真运行中")));
-    EXPECT_EQ(gSimuConfig.vehiCollectDataInterval, 300);
+    EXPECT_EQ(kovatest::runSettings().vehiCollectDataInterval, 300);
     mWindow->runController().doStopSimu();
     EXPECT_FALSE(edit("leVehiInfoDataInterval")->isReadOnly());
 }
@@ -180,12 +181,12 @@ TEST_F(ChartRunTest, TheCollectorChartOfARunEqualsTheAggregatesItWrote)
     setIntervals("60", "60", "60");
     clickOk();
 
-    gSimuConfig.simuTimeInterval = 240;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.randSeed = 4711;
-    gSimuConfig.writeSimuResult = true;
-    gSimuConfig.setAcceMultiples(1000000);
+    kovatest::runSettings().simuTimeInterval = 240;
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 2;
+    kovatest::runSettings().randSeed = 4711;
+    kovatest::runSettings().writeSimuResult = true;
+    kovatest::runSettings().setAcceMultiples(1000000);
     wintest::SteppedRunClock clock;
     QString folder;
     {

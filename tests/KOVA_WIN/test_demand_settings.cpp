@@ -36,6 +36,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
@@ -85,15 +86,15 @@ protected:
         mFile = QStringLiteral("demand-settings-%1.kova").arg(::testing::UnitTest::GetInstance()->random_seed());
         ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsNetwork(mFile));
         mPath = kovatest::tempRoot() + QLatin1Char('/') + mFile;
-        mSavedVehiDist = gSimuConfig.vehiDistWithPossion;
-        mSavedPedDist = gSimuConfig.pedestrianDistWithPossion;
+        mSavedVehiDist = kovatest::runSettings().vehiDistWithPossion;
+        mSavedPedDist = kovatest::runSettings().pedestrianDistWithPossion;
     }
     void TearDown() override
     {
         delete mWindow;
         KovaDialogService::setInstance(nullptr);
-        gSimuConfig.vehiDistWithPossion = mSavedVehiDist;
-        gSimuConfig.pedestrianDistWithPossion = mSavedPedDist;
+        kovatest::runSettings().vehiDistWithPossion = mSavedVehiDist;
+        kovatest::runSettings().pedestrianDistWithPossion = mSavedPedDist;
     }
 
     void saveAndReopen()
@@ -501,7 +502,7 @@ TEST_F(DemandSettingsTest, ArrivalDistributionsAreStoredUnderTheirOwnNames)
     const QString key = KovaSettings::simulationKey();
     KovaSettings::writeValue(key, QStringLiteral("mbVehiDistWithPossion"), true);
     KovaSettings::writeValue(key, QStringLiteral("mbPedestrianDistWithPossion"), true);
-    gSimuConfig.vehiDistWithPossion = true;
+    kovatest::runSettings().vehiDistWithPossion = true;
     // Uniform and OK.
     QTimer::singleShot(0, [] {
         DepartureDistributionEditor* dialog = DepartureDistributionEditor::instance();
@@ -511,7 +512,7 @@ TEST_F(DemandSettingsTest, ArrivalDistributionsAreStoredUnderTheirOwnNames)
         dialog->okButton()->click();
     });
     mWindow->form().actionVehiDistributeModel->trigger();
-    EXPECT_FALSE(gSimuConfig.vehiDistWithPossion);
+    EXPECT_FALSE(kovatest::runSettings().vehiDistWithPossion);
     EXPECT_FALSE(KovaSettings::readValue(key, QStringLiteral("mbVehiDistWithPossion")).toBool());
     EXPECT_TRUE(KovaSettings::readValue(key, QStringLiteral("mbPedestrianDistWithPossion")).toBool());
     // Poisson and Cancel: nothing written, the switch kept.
@@ -521,10 +522,10 @@ TEST_F(DemandSettingsTest, ArrivalDistributionsAreStoredUnderTheirOwnNames)
         dialog->cancelButton()->click();
     });
     mWindow->form().actionVehiDistributeModel->trigger();
-    EXPECT_FALSE(gSimuConfig.vehiDistWithPossion);
+    EXPECT_FALSE(kovatest::runSettings().vehiDistWithPossion);
     EXPECT_FALSE(KovaSettings::readValue(key, QStringLiteral("mbVehiDistWithPossion")).toBool());
     // The pedestrian dialog starts from the stored value and writes only its own.
-    gSimuConfig.pedestrianDistWithPossion = false;
+    kovatest::runSettings().pedestrianDistWithPossion = false;
     QTimer::singleShot(0, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = dynamic_cast<DepartureDistributionEditor*>(widget);
@@ -537,7 +538,7 @@ TEST_F(DemandSettingsTest, ArrivalDistributionsAreStoredUnderTheirOwnNames)
         }
     });
     mWindow->form().actionPedestrianDistributeModel->trigger();
-    EXPECT_FALSE(gSimuConfig.pedestrianDistWithPossion);
+    EXPECT_FALSE(kovatest::runSettings().pedestrianDistWithPossion);
     EXPECT_FALSE(KovaSettings::readValue(key, QStringLiteral("mbPedestrianDistWithPossion")).toBool());
     EXPECT_FALSE(KovaSettings::readValue(key, QStringLiteral("mbVehiDistWithPossion")).toBool());
 }

@@ -18,6 +18,7 @@
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "NetItemType.h"
@@ -36,16 +37,12 @@ protected:
     void SetUp() override
     {
         KovaDialogService::setInstance(&mDialogs);
-        mSaved.accuracy = gSimuConfig.simuAccuracy;
-        mSaved.interval = gSimuConfig.simuTimeInterval;
-        mSaved.threads = gSimuConfig.threadCount;
-        mSaved.acce = gSimuConfig.acceMultiples();
-        mSaved.writeResult = gSimuConfig.writeSimuResult;
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
-        gSimuConfig.threadCount = 1;
-        gSimuConfig.setAcceMultiples(1000000);
-        gSimuConfig.writeSimuResult = false;
+        mSavedSettings = kovatest::runSettings();
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().setAcceMultiples(1000000);
+        kovatest::runSettings().writeSimuResult = false;
         mWindow = new KOVA(nullptr, 1, nullptr, Qt::WindowFlags(), true, QJsonObject());
         ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsNetwork(QStringLiteral("elemedit-vehicle.kova")));
         mSimu = gpKovaInterface->simuInterface();
@@ -55,12 +52,8 @@ protected:
         if (mSimu && mSimu->isRunning())
             mSimu->stopSimu();
         delete mWindow;
-        gSimuConfig.setPauseAll(false);
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gSimuConfig.simuTimeInterval = mSaved.interval;
-        gSimuConfig.threadCount = mSaved.threads;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
-        gSimuConfig.writeSimuResult = mSaved.writeResult;
+        kovatest::runClock().setPauseAll(false);
+        kovatest::runSettings() = mSavedSettings;
         KovaDialogService::setInstance(nullptr);
     }
     static bool waitFor(const std::function<bool()>& condition)
@@ -104,14 +97,7 @@ protected:
     KovaScriptedDialogs mDialogs;
     KOVA* mWindow = nullptr;
     SimuInterface* mSimu = nullptr;
-    struct
-    {
-        int accuracy = 0;
-        int interval = 0;
-        int threads = 0;
-        int acce = 0;
-        bool writeResult = true;
-    } mSaved;
+    RunSettings mSavedSettings;
 };
 
 TEST_F(RunningVehicleWindowTest, AVehicleItemThatIsNoRunningVehicleOpensAnEmptyWindow)

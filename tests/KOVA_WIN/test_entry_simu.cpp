@@ -25,6 +25,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
@@ -76,16 +77,12 @@ class SimuInterfaceAppTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.accuracy = gSimuConfig.simuAccuracy;
-        mSaved.interval = gSimuConfig.simuTimeInterval;
-        mSaved.threads = gSimuConfig.threadCount;
-        mSaved.acce = gSimuConfig.acceMultiples();
-        mSaved.writeResult = gSimuConfig.writeSimuResult;
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
-        gSimuConfig.threadCount = 1;
-        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
-        gSimuConfig.writeSimuResult = false;
+        mSavedSettings = kovatest::runSettings();
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
+        kovatest::runSettings().writeSimuResult = false;
 
         openWindowWithCrossroads(QStringLiteral("crossroads-simuif.kova"));
     }
@@ -94,12 +91,8 @@ protected:
         if (mSimu)
             mSimu->stopSimu();
         delete mWindow;
-        gSimuConfig.setPauseAll(false);
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gSimuConfig.simuTimeInterval = mSaved.interval;
-        gSimuConfig.threadCount = mSaved.threads;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
-        gSimuConfig.writeSimuResult = mSaved.writeResult;
+        kovatest::runClock().setPauseAll(false);
+        kovatest::runSettings() = mSavedSettings;
     }
 
     // A window whose scene holds the crossroads sample, in a new network file.
@@ -122,14 +115,7 @@ protected:
 
     KOVA* mWindow = nullptr;
     SimuInterface* mSimu = nullptr;
-    struct
-    {
-        int accuracy = 0;
-        int interval = 0;
-        int threads = 0;
-        int acce = 0;
-        bool writeResult = true;
-    } mSaved;
+    RunSettings mSavedSettings;
 };
 } // namespace
 
@@ -138,7 +124,7 @@ TEST_F(SimuInterfaceAppTest, NothingRunsOrPausesBeforeTheFirstStartEvenWithThePa
     ASSERT_NE(mSimu, nullptr);
     EXPECT_EQ(mSimu->vehicleDrivingManagerTask(), nullptr);
     EXPECT_TRUE(mSimu->vehicleDrivingTasks().isEmpty());
-    gSimuConfig.setPauseAll(true);
+    kovatest::runClock().setPauseAll(true);
     EXPECT_FALSE(mSimu->isRunning());
     EXPECT_FALSE(mSimu->isPausing());
 }
@@ -254,7 +240,7 @@ TEST_F(SimuInterfaceAppTest, TheRunIsReportedStoppedOnlyOnceItsResultsAreWritten
     plugin.mSimulator.mRoot = kovatest::tempRoot() + QStringLiteral("/simuif-results");
     QDir().mkpath(plugin.mSimulator.mRoot);
     gpKovaPlugin = &plugin;
-    gSimuConfig.writeSimuResult = true;
+    kovatest::runSettings().writeSimuResult = true;
 
     mSimu->startSimu();
     ASSERT_TRUE(mSimu->isRunning());

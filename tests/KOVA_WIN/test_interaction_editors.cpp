@@ -35,6 +35,7 @@
 #include "InteractionSolutionSummaryTableModel.h"
 #include "InteractionSqlOperate.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
@@ -277,18 +278,18 @@ TEST_F(InteractionEditorsTest, WithoutTheInteractionModelTheMenuExplainsAndOpens
 TEST_F(InteractionEditorsTest, BothConflictActionsAreOffWhileARunGoes)
 {
     openCopy(QStringLiteral("interaction-run.kova"));
-    const int savedPeriod = gSimuConfig.simuTimeInterval;
-    gSimuConfig.simuTimeInterval = 0; // the run goes until stopped
+    const int savedPeriod = kovatest::runSettings().simuTimeInterval;
+    kovatest::runSettings().simuTimeInterval = 0; // the run goes until stopped
     wintest::SteppedRunClock clock;
     mpWindow->simuRun()->setClock(&clock);
     mpWindow->form().actionRun->trigger();
-    const bool ran = processUntil([] { return gSimuConfig.batchNumber() > 5; });
+    const bool ran = processUntil([] { return kovatest::runClock().batchNumber() > 5; });
     const bool relationDuringRun = mpWindow->form().actionSetInteractionRelationship->isEnabled();
     const bool paramsDuringRun = mpWindow->form().actionConfigInteractionParam->isEnabled();
     mpWindow->form().actionStop->trigger();
     const bool stopped = processUntil([&] { return !mpWindow->simuRun()->isRunning(); });
     mpWindow->simuRun()->setClock(nullptr);
-    gSimuConfig.simuTimeInterval = savedPeriod;
+    kovatest::runSettings().simuTimeInterval = savedPeriod;
     ASSERT_TRUE(ran);
     ASSERT_TRUE(stopped);
     EXPECT_NE(tool()->dialog(), nullptr) << "the run start made the relation dialog";

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "RecentNetFiles.h"
@@ -43,7 +44,7 @@ TEST_F(MainWindowTest, MissingConfigFileIsCreatedWithDefaultsAndChangesNothingIn
     EXPECT_EQ(models, QStringList({"emissionsModel", "junctionModel", "kova3DModel", "parkingGarage", "pedestrianModel",
                                    "roadWorkZoneModel"}));
     // The defaults take effect at the next start.
-    EXPECT_TRUE(gSimuConfig.traceDirPath.isEmpty());
+    EXPECT_TRUE(kovatest::runSettings().traceDirPath.isEmpty());
     EXPECT_FALSE(w->form().simuToolBar->isHidden());
 }
 
@@ -64,14 +65,14 @@ TEST_F(MainWindowTest, PresentKeysAreReadIntoSettingsToolBarsAndRecentFiles)
         {"__showtoolbar_simu", "true"}, // not a JSON bool: false
         {"__models_actived", " pedestrianModel , ,emissionsModel"},
     });
-    gSimuConfig.signalLampStatusDirPath = "before";
+    kovatest::runSettings().signalLampStatusDirPath = "before";
     KOVA* w = build();
 
-    EXPECT_TRUE(gSimuConfig.recordTrace);
-    EXPECT_EQ(gSimuConfig.traceDirPath, folder);
-    EXPECT_EQ(gSimuConfig.traceHeader, "a,b\n");
-    EXPECT_TRUE(gSimuConfig.signalLampStatusDirPath.isEmpty());
-    EXPECT_EQ(gSimuConfig.modelsActived, QSet<QString>({"pedestrianModel", "emissionsModel"}));
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
+    EXPECT_EQ(kovatest::runSettings().traceDirPath, folder);
+    EXPECT_EQ(kovatest::runSettings().traceHeader, "a,b\n");
+    EXPECT_TRUE(kovatest::runSettings().signalLampStatusDirPath.isEmpty());
+    EXPECT_EQ(kovatest::runSettings().modelsActived, QSet<QString>({"pedestrianModel", "emissionsModel"}));
     EXPECT_TRUE(w->form().fileToolBar->isHidden());
     EXPECT_FALSE(w->form().actionToolFile->isChecked());
     EXPECT_TRUE(w->form().simuToolBar->isHidden());
@@ -91,9 +92,9 @@ TEST_F(MainWindowTest, PresentKeysAreReadIntoSettingsToolBarsAndRecentFiles)
 TEST_F(MainWindowTest, MissingFolderAndInvalidDocumentLeaveSettingsAsTheyWere)
 {
     writeConfigFile(QJsonObject{{"__tracedirpath", kovatest::tempRoot() + "/no-such-folder"}});
-    gSimuConfig.traceDirPath = "kept";
+    kovatest::runSettings().traceDirPath = "kept";
     build();
-    EXPECT_EQ(gSimuConfig.traceDirPath, "kept");
+    EXPECT_EQ(kovatest::runSettings().traceDirPath, "kept");
     delete mpWindow;
     mpWindow = nullptr;
 
@@ -101,12 +102,12 @@ TEST_F(MainWindowTest, MissingFolderAndInvalidDocumentLeaveSettingsAsTheyWere)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{ not json");
     file.close();
-    gSimuConfig.modelsActived.clear();
+    kovatest::runSettings().modelsActived.clear();
     build();
     // Every key counts as absent: the default folder, header and model set.
-    EXPECT_TRUE(gSimuConfig.traceDirPath.endsWith("/SimuResult"));
-    EXPECT_TRUE(gSimuConfig.traceHeader.contains("车辆ID"));
-    EXPECT_EQ(gSimuConfig.modelsActived.size(), 6);
+    EXPECT_TRUE(kovatest::runSettings().traceDirPath.endsWith("/SimuResult"));
+    EXPECT_TRUE(kovatest::runSettings().traceHeader.contains("车辆ID"));
+    EXPECT_EQ(kovatest::runSettings().modelsActived.size(), 6);
 }
 
 TEST_F(MainWindowTest, SetConfigPropertyReplacesOnlyWithAValidValue)

@@ -36,6 +36,7 @@
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "LaneConnector.h"
 #include "LinkModify.h"
@@ -409,8 +410,8 @@ TEST_F(ConfigDialogTest, TheOnlineMapImportPassesItsExtentOnAndLeavesNoTool)
     EXPECT_EQ(mWindow->tabWidget()->currentWidget(), mWindow->view());
 
     // During a run, leaving the map page does not offer Run.
-    gSimuConfig.simuTimeInterval = 0; // runs until stopped
-    gSimuConfig.threadCount = 1;
+    kovatest::runSettings().simuTimeInterval = 0; // runs until stopped
+    kovatest::runSettings().threadCount = 1;
     mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "showOsmInline", Q_ARG(bool, false)));

@@ -15,6 +15,7 @@
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaWinEntry.h"
 #include "LayerManagePage.h"
 #include "LogDockWidget.h"
@@ -135,9 +136,9 @@ TEST_P(MainWindowStartupPluginTest, DefaultOrNoneAndThePedestrianSwitch)
     KOVA* w = build();
     // The window filled the active model keys at construction; the case sets its own.
     if (c.pedestrianActive)
-        gSimuConfig.modelsActived.insert(QStringLiteral("pedestrianModel"));
+        kovatest::runSettings().modelsActived.insert(QStringLiteral("pedestrianModel"));
     else
-        gSimuConfig.modelsActived.remove(QStringLiteral("pedestrianModel"));
+        kovatest::runSettings().modelsActived.remove(QStringLiteral("pedestrianModel"));
     w->setWindowTitle(QStringLiteral("KOVARI--net.kova"));
 
     w->loadPlugins();

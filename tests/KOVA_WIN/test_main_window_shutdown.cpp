@@ -21,6 +21,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
+#include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "OneOper.h"
@@ -160,10 +161,10 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
     gpKovaInterface = new RecordingHost(log);
     gpModelManager = new ModelManager();
     gpModelManager->addModel(new RecordingModel(log), ModelTypes::toolsModel);
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.simuTimeInterval = 0; // runs until stopped
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().simuTimeInterval = 0; // runs until stopped
+    kovatest::runSettings().setAcceMultiples(100);
 
     KOVA* w = build();
     ASSERT_TRUE(w->simuRun()->start());
@@ -192,10 +193,10 @@ using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, WaitingForTheRunsThreadsEndsThemAndReturnsAtOnceWithoutARun)
 {
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.simuTimeInterval = 0; // runs until stopped
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().simuTimeInterval = 0; // runs until stopped
+    kovatest::runSettings().setAcceMultiples(100);
     gpModelManager = new ModelManager();
     KOVA* w = build();
     ASSERT_TRUE(QMetaObject::invokeMethod(&w->runController(), "checkIfStop")); // no run yet: returns
@@ -216,10 +217,10 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     ReleaseLog log;
     RecordingPlugin plugin(log);
     gpKovaPlugin = &plugin;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().setAcceMultiples(100);
     gpModelManager = new ModelManager();
     KOVA* w = build();
     w->show();
@@ -240,13 +241,13 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
         ASSERT_TRUE(log.changed.wait_for(lock, std::chrono::seconds(60), [&log] { return log.steps >= 1; }));
     }
     w->form().actionPause->trigger();
-    ASSERT_TRUE(gSimuConfig.isPauseAll());
+    ASSERT_TRUE(kovatest::runClock().isPauseAll());
     EXPECT_FALSE(w->form().actionStop->isEnabled()); // no stop while paused
 
     mDialogs.mAnswer = QMessageBox::No;
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(w->simuRun()->isRunning());
-    EXPECT_FALSE(gSimuConfig.isPauseAll());
+    EXPECT_FALSE(kovatest::runClock().isPauseAll());
     EXPECT_EQ(log.entries, QStringList({"run stopped, scene and models there"})); // stopped once, by the close
     EXPECT_EQ(mDialogs.mlAsked, QStringList({"提示信息|是否保存数据"}));
     gpKovaPlugin = nullptr;

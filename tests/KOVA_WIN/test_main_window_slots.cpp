@@ -11,6 +11,7 @@
 
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
+#include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
@@ -215,12 +216,12 @@ TEST_F(MainWindowTest, OutputOptionActionsOpenTheirDialogs)
 TEST_F(MainWindowTest, OutputOptionWindowsShowWhatARunWritesWithTheDefaultSettings)
 {
     KOVA* w = build();
-    const QString traceHeader = gSimuConfig.traceHeader;
-    const QString traceDir = gSimuConfig.traceDirPath;
-    const QString lampHeader = gSimuConfig.signalLampStatusHeader;
-    gSimuConfig.traceHeader.clear();
-    gSimuConfig.traceDirPath.clear();
-    gSimuConfig.signalLampStatusHeader.clear();
+    const QString traceHeader = kovatest::runSettings().traceHeader;
+    const QString traceDir = kovatest::runSettings().traceDirPath;
+    const QString lampHeader = kovatest::runSettings().signalLampStatusHeader;
+    kovatest::runSettings().traceHeader.clear();
+    kovatest::runSettings().traceDirPath.clear();
+    kovatest::runSettings().signalLampStatusHeader.clear();
     const struct
     {
         QAction* action;
@@ -247,9 +248,9 @@ TEST_F(MainWindowTest, OutputOptionWindowsShowWhatARunWritesWithTheDefaultSettin
         EXPECT_EQ(folder->placeholderText().contains(QStringLiteral("结果文件夹")), c.namesRunFolder);
         c.window->close();
     }
-    gSimuConfig.traceHeader = traceHeader;
-    gSimuConfig.traceDirPath = traceDir;
-    gSimuConfig.signalLampStatusHeader = lampHeader;
+    kovatest::runSettings().traceHeader = traceHeader;
+    kovatest::runSettings().traceDirPath = traceDir;
+    kovatest::runSettings().signalLampStatusHeader = lampHeader;
 }
 
 } // namespace

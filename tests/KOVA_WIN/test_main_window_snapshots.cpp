@@ -33,6 +33,7 @@
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestCluster.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "ParallelRunSender.h"
@@ -107,16 +108,16 @@ class SnapshotRunTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSavedInterval = gSimuConfig.simuTimeInterval;
-        mSavedAccuracy = gSimuConfig.simuAccuracy;
-        mSavedThreads = gSimuConfig.threadCount;
-        mSavedAcce = gSimuConfig.acceMultiples();
-        mSavedWriteResult = gSimuConfig.writeSimuResult;
-        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.threadCount = 1;
-        gSimuConfig.setAcceMultiples(1000000);
-        gSimuConfig.writeSimuResult = false;
+        mSavedInterval = kovatest::runSettings().simuTimeInterval;
+        mSavedAccuracy = kovatest::runSettings().simuAccuracy;
+        mSavedThreads = kovatest::runSettings().threadCount;
+        mSavedAcce = kovatest::runSettings().acceMultiples();
+        mSavedWriteResult = kovatest::runSettings().writeSimuResult;
+        kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().setAcceMultiples(1000000);
+        kovatest::runSettings().writeSimuResult = false;
         KovaDialogService::setInstance(&mDialogs);
         gpKovaCluster = &mCluster;
 
@@ -130,12 +131,12 @@ protected:
             mSimu->stopSimu();
         delete mWindow;
         gpKovaCluster = nullptr;
-        gSimuConfig.setPauseAll(false);
-        gSimuConfig.simuTimeInterval = mSavedInterval;
-        gSimuConfig.simuAccuracy = mSavedAccuracy;
-        gSimuConfig.threadCount = mSavedThreads;
-        gSimuConfig.setAcceMultiples(mSavedAcce);
-        gSimuConfig.writeSimuResult = mSavedWriteResult;
+        kovatest::runClock().setPauseAll(false);
+        kovatest::runSettings().simuTimeInterval = mSavedInterval;
+        kovatest::runSettings().simuAccuracy = mSavedAccuracy;
+        kovatest::runSettings().threadCount = mSavedThreads;
+        kovatest::runSettings().setAcceMultiples(mSavedAcce);
+        kovatest::runSettings().writeSimuResult = mSavedWriteResult;
     }
 
     // Starts the run and pauses it once a few batches have passed.

@@ -17,6 +17,7 @@
 #include "KOVA.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
@@ -198,12 +199,12 @@ TEST_F(MainWindowTest, PedestrianSwitchEnablesItsEntriesAndRemembersTheModel)
     KOVA* w = build();
     Ui_KOVAClass& ui = w->form();
     ui.actionSwitchPedestrian->setEnabled(true);
-    gSimuConfig.modelsActived = {QStringLiteral("emissionsModel")};
+    kovatest::runSettings().modelsActived = {QStringLiteral("emissionsModel")};
 
     ui.actionSwitchPedestrian->trigger(); // on
     EXPECT_TRUE(ui.netPedestrianMenu->isEnabled());
     EXPECT_TRUE(ui.pedestrianToolBar->isEnabled());
-    EXPECT_TRUE(gSimuConfig.modelsActived.contains(QStringLiteral("pedestrianModel")));
+    EXPECT_TRUE(kovatest::runSettings().modelsActived.contains(QStringLiteral("pedestrianModel")));
     QStringList written = readConfigFile().value("__models_actived").toString().split(", ");
     written.sort();
     EXPECT_EQ(written, QStringList({"emissionsModel", "pedestrianModel"}));

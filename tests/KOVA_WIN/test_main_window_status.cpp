@@ -13,9 +13,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "GraphicsView.h"
 #include "FileHelper.h"
+#include "GraphicsView.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "MenuScrollableProxyStyle.h"
 #include "SimuRun.h"
@@ -214,10 +215,10 @@ using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, ModellingTabEnablesTheRunUnlessARunGoesOn)
 {
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().setAcceMultiples(100);
     KOVA* w = build();
     const int modelling = w->tabWidget()->indexOf(w->view());
     ASSERT_GE(modelling, 0);

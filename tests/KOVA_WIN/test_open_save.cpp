@@ -13,6 +13,7 @@
 #include "FileHelper.h"
 #include "GLink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "LayerDbInfo.h"
 #include "Link.h"
 #include "NetFileCommands.h"
@@ -26,7 +27,7 @@ class OpenSaveTest : public WinIoFixture
 
 TEST_F(OpenSaveTest, ASavedCrossroadsOpensAgainAsTheSameNetworkWithItsSettings)
 {
-    gSimuConfig.recordTrace = true;
+    kovatest::runSettings().recordTrace = true;
     const NetworkCounts saved = saveCrossroads();
     ASSERT_GT(saved.links, 0);
     ASSERT_GT(saved.collectors, 0);
@@ -34,10 +35,10 @@ TEST_F(OpenSaveTest, ASavedCrossroadsOpensAgainAsTheSameNetworkWithItsSettings)
     ASSERT_GT(saved.routings, 0);
     ASSERT_GT(saved.routingLanePairs, 0);
 
-    gSimuConfig.recordTrace = false;
+    kovatest::runSettings().recordTrace = false;
     ASSERT_TRUE(reopen(mPath));
     EXPECT_EQ(sceneCounts(), saved);
-    EXPECT_TRUE(gSimuConfig.recordTrace);
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
     EXPECT_EQ(gDB.databaseName(), mPath);
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
 

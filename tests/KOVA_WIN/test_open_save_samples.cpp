@@ -7,6 +7,7 @@
 #include "DBTools.h"
 #include "KovaDbGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "ModelSampleNets.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
@@ -31,7 +32,7 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     const SampleFileCase& sample = GetParam();
     const samplenets::SampleNetwork net = sample.build(mNetScope->host().netInterface());
     ASSERT_TRUE(net.ok()) << net.error.toStdString();
-    gSimuConfig.recordTrace = sample.recordTrace;
+    kovatest::runSettings().recordTrace = sample.recordTrace;
     samplenets::applySamplePresentation();
     ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
     // The base vehicle type a first open adds is stored already, so that opening a sample
@@ -55,15 +56,15 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     ASSERT_TRUE(QFileInfo::exists(shipped)) << shipped.toStdString();
     const QString copy = kovatest::tempRoot() + QStringLiteral("/shipped-") + QString::fromLatin1(sample.fileName);
     ASSERT_TRUE(QFile::copy(shipped, copy));
-    gSimuConfig.recordTrace = !sample.recordTrace;
-    gSimuConfig.simuTimeInterval = 0;
+    kovatest::runSettings().recordTrace = !sample.recordTrace;
+    kovatest::runSettings().simuTimeInterval = 0;
     NetworkSettings::ofOpenNetwork().display.init();
     ASSERT_TRUE(reopen(copy));
     EXPECT_EQ(sceneCounts(), built);
-    EXPECT_EQ(gSimuConfig.recordTrace, sample.recordTrace);
+    EXPECT_EQ(kovatest::runSettings().recordTrace, sample.recordTrace);
     // A first run ends, and moves visibly; the whole network reads without a cloud of ids.
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 600);
-    EXPECT_EQ(gSimuConfig.acceMultiples(), 4);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 600);
+    EXPECT_EQ(kovatest::runSettings().acceMultiples(), 4);
     EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbConn_Id_DispOrNot);
     EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot);
     EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);

@@ -25,6 +25,7 @@
 #include "KOVA.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "NetFileController.h"
@@ -172,10 +173,10 @@ protected:
     }
     void runFor(int batches)
     {
-        gSimuConfig.simuTimeInterval = 0;
+        kovatest::runSettings().simuTimeInterval = 0;
         mWindow->simuRun()->setClock(&mClock);
         mWindow->form().actionRun->trigger();
-        ASSERT_TRUE(processUntil([&] { return gSimuConfig.batchNumber() > batches; }));
+        ASSERT_TRUE(processUntil([&] { return kovatest::runClock().batchNumber() > batches; }));
         mWindow->form().actionStop->trigger();
         ASSERT_TRUE(processUntil([&] { return !mWindow->simuRun()->isRunning(); }));
     }

@@ -30,12 +30,13 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
-#include "MainWindowTestSupport.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "RunController.h"
 #include "SampleNets.h"
@@ -89,9 +90,9 @@ TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
         EXPECT_TRUE(input(name)->isEnabled()) << name;
     editor->closeWindows();
 
-    gSimuConfig.simuTimeInterval = 0; // runs until stopped
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuTimeInterval = 0; // runs until stopped
+    kovatest::runSettings().threadCount = 2;
+    kovatest::runSettings().setAcceMultiples(100);
     mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     invoke("simuConfigMode");
@@ -108,9 +109,9 @@ TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
 
 TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLog)
 {
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().threadCount = 2;
+    kovatest::runSettings().setAcceMultiples(100);
     mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     mWindow->runController().doThreadFinished(42); // a worker's end as its signal reports it
@@ -165,9 +166,9 @@ TEST_F(MainWindowRunInfoTest, TheFormFollowsTheRunCommands)
         {"pauseMode", {false, true, true, true, false, false, true, true}},
         {"stopMode", {true, true, true, false, false, false, true, true}},
     };
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().setAcceMultiples(100);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.command);
         invoke(step.command);
@@ -183,10 +184,10 @@ TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
 {
     invoke("simuConfigMode");
     mWindow->runController().simulateConfigurationEditor()->closeWindows();
-    gSimuConfig.simuTimeInterval = 1;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuTimeInterval = 1;
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().setAcceMultiples(100);
     invoke("runMode");
     EXPECT_FALSE(input("leSimuInterval")->isEnabled());
     mWindow->simuRun()->exec(); // until the run stops itself
@@ -229,10 +230,10 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultip
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        gSimuConfig.simuAccuracy = c.accuracy;
-        gSimuConfig.setBatchNumber(c.batch);
-        gSimuConfig.setPauseTimeLength(c.pauseMs);
-        gSimuConfig.setAcceMultiples(c.multiple);
+        kovatest::runSettings().simuAccuracy = c.accuracy;
+        kovatest::runClock().setBatchNumber(c.batch);
+        kovatest::runClock().setPauseTimeLength(c.pauseMs);
+        kovatest::runSettings().setAcceMultiples(c.multiple);
         invoke("doRefreshVehicles");
         EXPECT_EQ(mWindow->runInfoEdit()->text().toStdString(), c.line);
     }
@@ -240,9 +241,9 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultip
 
 TEST_F(MainWindowRunInfoTest, ARunRefreshesTheRunInformationLineOnItsTimer)
 {
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.threadCount = 1;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().threadCount = 1;
+    kovatest::runSettings().setAcceMultiples(100);
     mWindow->runInfoEdit()->clear();
     mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
@@ -258,9 +259,9 @@ TEST_F(MainWindowRunInfoTest, ARunRefreshesTheRunInformationLineOnItsTimer)
 
 TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWorker)
 {
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.setAcceMultiples(100);
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().threadCount = 2;
+    kovatest::runSettings().setAcceMultiples(100);
     mWindow->runController().doStartSimu();
     mWindow->runController().doStopSimu();                            // the workers are told to stop
     const QString afterStop = mWindow->statusBar()->currentMessage(); // where the results went
@@ -310,10 +311,10 @@ protected:
     // `atLeast` vehicles (the limit only ends a broken run), and refreshed once more.
     void startAndPauseWithVehicles(int atLeast)
     {
-        gSimuConfig.simuTimeInterval = 0;
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.threadCount = 2;
-        gSimuConfig.setAcceMultiples(200);
+        kovatest::runSettings().simuTimeInterval = 0;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().threadCount = 2;
+        kovatest::runSettings().setAcceMultiples(200);
         mWindow->runController().doStartSimu();
         ASSERT_TRUE(mWindow->simuRun()->isRunning());
         QElapsedTimer waited;

@@ -18,6 +18,7 @@
 
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "SignalLampStatusOptionEditor.h"
@@ -35,9 +36,9 @@ struct Output
     std::function<QString()> defaultHeader;
     std::function<QStringList()> columns;
     const char* yesName;
-    bool SimulateConfiguration::*record;
-    QString SimulateConfiguration::*dirPath;
-    QString SimulateConfiguration::*header;
+    bool RunSettings::*record;
+    QString RunSettings::*dirPath;
+    QString RunSettings::*header;
     const char* recordKey;
     const char* dirPathKey;
     const char* headerKey;
@@ -48,9 +49,9 @@ const Output kTrace{"trajectories",
                     &VehicleTraceOptionEditior::defaultHeader,
                     &SimuResultWriter::traceColumnNames,
                     "rdbOutTrace",
-                    &SimulateConfiguration::recordTrace,
-                    &SimulateConfiguration::traceDirPath,
-                    &SimulateConfiguration::traceHeader,
+                    &RunSettings::recordTrace,
+                    &RunSettings::traceDirPath,
+                    &RunSettings::traceHeader,
                     "__recordtrace",
                     "__tracedirpath",
                     "__traceheader"};
@@ -59,9 +60,9 @@ const Output kLamps{"lamp states",
                     &SignalLampStatusOptionEditor::defaultHeader,
                     &SimuResultWriter::signalLampStatusColumnNames,
                     "rdbOut",
-                    &SimulateConfiguration::recordSignalLampStatus,
-                    &SimulateConfiguration::signalLampStatusDirPath,
-                    &SimulateConfiguration::signalLampStatusHeader,
+                    &RunSettings::recordSignalLampStatus,
+                    &RunSettings::signalLampStatusDirPath,
+                    &RunSettings::signalLampStatusHeader,
                     "__recordsignallampstatus",
                     "__signallampstatusdirpath",
                     "__signallampstatusheader"};
@@ -138,7 +139,7 @@ TEST_F(OutputOptionsTest, TheColumnsOfferedAreTheResultWritersInItsOrder)
 {
     for (const Output& output : {kTrace, kLamps}) {
         SCOPED_TRACE(output.name);
-        gSimuConfig.*output.header = QStringLiteral("\n"); // no column named
+        kovatest::runSettings().*output.header = QStringLiteral("\n"); // no column named
         open(output);
         EXPECT_EQ(available(), output.columns());
         EXPECT_TRUE(chosen().isEmpty());
@@ -171,9 +172,9 @@ TEST_F(OutputOptionsTest, AnOpeningSplitsTheColumnsByTheStoredHeaderInTheWriters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.output.name) + " " + c.header);
-        gSimuConfig.*c.output.record = true;
-        gSimuConfig.*c.output.dirPath = QStringLiteral("/somewhere");
-        gSimuConfig.*c.output.header = QString::fromUtf8(c.header);
+        kovatest::runSettings().*c.output.record = true;
+        kovatest::runSettings().*c.output.dirPath = QStringLiteral("/somewhere");
+        kovatest::runSettings().*c.output.header = QString::fromUtf8(c.header);
         open(c.output);
         EXPECT_TRUE(child<QRadioButton>(QLatin1String(c.output.yesName))->isChecked());
         EXPECT_EQ(child<QLineEdit>(QStringLiteral("leDirPath"))->text(), QStringLiteral("/somewhere"));
@@ -201,8 +202,8 @@ TEST_F(OutputOptionsTest, ASaveStoresTheChosenColumnsInTheWritersOrderAndTheThre
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output.name);
         writeConfigFile(R"({"__language": "zh_CN", "__workspace": "/w"})");
-        gSimuConfig.*c.output.record = false;
-        gSimuConfig.*c.output.header = QStringLiteral("\n"); // no column chosen yet
+        kovatest::runSettings().*c.output.record = false;
+        kovatest::runSettings().*c.output.header = QStringLiteral("\n"); // no column chosen yet
         const QString target = folder("out");
         open(c.output);
         for (const QString& column : c.picked)
@@ -213,9 +214,9 @@ TEST_F(OutputOptionsTest, ASaveStoresTheChosenColumnsInTheWritersOrderAndTheThre
 
         EXPECT_TRUE(mDialogs.asked().isEmpty());
         EXPECT_FALSE(mWindow->isVisible());
-        EXPECT_TRUE(gSimuConfig.*c.output.record);
-        EXPECT_EQ(gSimuConfig.*c.output.dirPath, target);
-        EXPECT_EQ((gSimuConfig.*c.output.header).toStdString(), c.header);
+        EXPECT_TRUE(kovatest::runSettings().*c.output.record);
+        EXPECT_EQ(kovatest::runSettings().*c.output.dirPath, target);
+        EXPECT_EQ((kovatest::runSettings().*c.output.header).toStdString(), c.header);
         const QJsonObject file = configFile();
         EXPECT_EQ(file.value(QLatin1String(c.output.recordKey)), QJsonValue(true));
         EXPECT_EQ(file.value(QLatin1String(c.output.dirPathKey)).toString(), target);
@@ -236,8 +237,8 @@ TEST_F(OutputOptionsTest, EachWindowLeavesTheOthersKeysAlone)
                         "__recordsignallampstatus": false, "__signallampstatusdirpath": "/l",
                         "__signallampstatusheader": "信号灯ID\n"})");
     const QJsonObject before = configFile();
-    gSimuConfig.signalLampStatusHeader = QStringLiteral("信号灯ID\n");
-    gSimuConfig.signalLampStatusDirPath = folder("lamps");
+    kovatest::runSettings().signalLampStatusHeader = QStringLiteral("信号灯ID\n");
+    kovatest::runSettings().signalLampStatusDirPath = folder("lamps");
     open(kLamps);
     child<QRadioButton>(QStringLiteral("rdbOut"))->setChecked(true);
     clickOk();
@@ -246,7 +247,7 @@ TEST_F(OutputOptionsTest, EachWindowLeavesTheOthersKeysAlone)
         EXPECT_EQ(after.value(QLatin1String(key)), before.value(QLatin1String(key))) << key;
     EXPECT_EQ(after.value(QStringLiteral("__recordsignallampstatus")), QJsonValue(true));
 
-    gSimuConfig.traceHeader = QStringLiteral("车辆ID\n");
+    kovatest::runSettings().traceHeader = QStringLiteral("车辆ID\n");
     open(kTrace);
     move(QStringLiteral("角度"));
     clickOk();
@@ -260,7 +261,7 @@ TEST_F(OutputOptionsTest, AConfigurationFileThatIsNotJsonIsKeptAsItIsAndTheUserI
 {
     // The other settings in it would be lost if the three keys replaced it.
     writeConfigFile("{ \"__pgdbname\": \"kept\", not json");
-    gSimuConfig.traceHeader = QStringLiteral("车辆ID\n");
+    kovatest::runSettings().traceHeader = QStringLiteral("车辆ID\n");
     open(kTrace);
     move(QStringLiteral("角度"));
     clickOk();
@@ -272,7 +273,7 @@ TEST_F(OutputOptionsTest, AConfigurationFileThatIsNotJsonIsKeptAsItIsAndTheUserI
         told << request.text;
     EXPECT_TRUE(told.join(QLatin1Char('|')).contains(QStringLiteral("config.json"))) << told.join('|').toStdString();
     // This run goes on with what the user chose.
-    EXPECT_EQ(gSimuConfig.traceHeader, QStringLiteral("车辆ID,角度\n"));
+    EXPECT_EQ(kovatest::runSettings().traceHeader, QStringLiteral("车辆ID,角度\n"));
 }
 
 TEST_F(OutputOptionsTest, BadInputIsRefusedWithAMessageAndChangesNothing)
@@ -299,9 +300,9 @@ TEST_F(OutputOptionsTest, BadInputIsRefusedWithAMessageAndChangesNothing)
         mDialogs.clear();
         writeConfigFile(R"({"__workspace": "/w"})");
         const QString oldDir = folder("old");
-        gSimuConfig.*c.output.record = false;
-        gSimuConfig.*c.output.dirPath = oldDir;
-        gSimuConfig.*c.output.header = c.output.defaultHeader();
+        kovatest::runSettings().*c.output.record = false;
+        kovatest::runSettings().*c.output.dirPath = oldDir;
+        kovatest::runSettings().*c.output.header = c.output.defaultHeader();
         open(c.output);
         if (c.clearChosen)
             moveAll(QStringLiteral("lwOptionSelect"));
@@ -314,22 +315,22 @@ TEST_F(OutputOptionsTest, BadInputIsRefusedWithAMessageAndChangesNothing)
         ASSERT_EQ(mDialogs.asked().size(), 1);
         EXPECT_EQ(mDialogs.asked().first().kind, KovaDialogRequest::Warning);
         EXPECT_EQ(mDialogs.asked().first().title, QStringLiteral("提示信息"));
-        EXPECT_FALSE(gSimuConfig.*c.output.record);
-        EXPECT_EQ(gSimuConfig.*c.output.dirPath, oldDir);
-        EXPECT_EQ(gSimuConfig.*c.output.header, c.output.defaultHeader());
+        EXPECT_FALSE(kovatest::runSettings().*c.output.record);
+        EXPECT_EQ(kovatest::runSettings().*c.output.dirPath, oldDir);
+        EXPECT_EQ(kovatest::runSettings().*c.output.header, c.output.defaultHeader());
         EXPECT_EQ(configFile(), (QJsonObject{{"__workspace", "/w"}}));
     }
 }
 
 TEST_F(OutputOptionsTest, AnEmptyTrajectoryFolderMeansTheRunsOwnFolder)
 {
-    gSimuConfig.traceDirPath = folder("old");
-    gSimuConfig.traceHeader = VehicleTraceOptionEditior::defaultHeader();
+    kovatest::runSettings().traceDirPath = folder("old");
+    kovatest::runSettings().traceHeader = VehicleTraceOptionEditior::defaultHeader();
     open(kTrace);
     child<QLineEdit>(QStringLiteral("leDirPath"))->clear();
     clickOk();
     EXPECT_TRUE(mDialogs.asked().isEmpty());
-    EXPECT_TRUE(gSimuConfig.traceDirPath.isEmpty());
+    EXPECT_TRUE(kovatest::runSettings().traceDirPath.isEmpty());
     EXPECT_EQ(configFile().value(QStringLiteral("__tracedirpath")).toString(), QString());
 }
 
@@ -337,16 +338,16 @@ TEST_F(OutputOptionsTest, OnlyWhatTheUserChangedIsTakenOver)
 {
     // A header in an order of its own stays as it is while its columns are not touched.
     const QString ownOrder = QStringLiteral("X(m),时间(ms)\n");
-    gSimuConfig.traceHeader = ownOrder;
-    gSimuConfig.recordTrace = false;
+    kovatest::runSettings().traceHeader = ownOrder;
+    kovatest::runSettings().recordTrace = false;
     open(kTrace);
     child<QRadioButton>(QStringLiteral("rdbOutTrace"))->setChecked(true);
     // Moved away and back: the same choice.
     move(QStringLiteral("X(m)"));
     move(QStringLiteral("X(m)"));
     clickOk();
-    EXPECT_TRUE(gSimuConfig.recordTrace);
-    EXPECT_EQ(gSimuConfig.traceHeader, ownOrder);
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
+    EXPECT_EQ(kovatest::runSettings().traceHeader, ownOrder);
 
     // Cancel and closing take nothing over; the next opening shows the settings again.
     open(kTrace);
@@ -354,8 +355,8 @@ TEST_F(OutputOptionsTest, OnlyWhatTheUserChangedIsTakenOver)
     child<QRadioButton>(QStringLiteral("rdbNotOutTrace"))->setChecked(true);
     child<QPushButton>(QStringLiteral("btnCancel"))->click();
     EXPECT_FALSE(mWindow->isVisible());
-    EXPECT_TRUE(gSimuConfig.recordTrace);
-    EXPECT_EQ(gSimuConfig.traceHeader, ownOrder);
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
+    EXPECT_EQ(kovatest::runSettings().traceHeader, ownOrder);
     EXPECT_EQ(configFile().value(QStringLiteral("__traceheader")).toString(), ownOrder);
     mWindow->openWindow();
     EXPECT_EQ(chosen(), (QStringList{"时间(ms)", "X(m)"}));
@@ -364,7 +365,7 @@ TEST_F(OutputOptionsTest, OnlyWhatTheUserChangedIsTakenOver)
 TEST_F(OutputOptionsTest, TheFolderIsChosenThroughTheDialogService)
 {
     const QString picked = folder("picked");
-    gSimuConfig.signalLampStatusDirPath = QStringLiteral("/before");
+    kovatest::runSettings().signalLampStatusDirPath = QStringLiteral("/before");
     open(kLamps);
     mDialogs.pushPath(picked);
     child<QPushButton>(QStringLiteral("btnDirPath"))->click();
@@ -382,7 +383,7 @@ TEST_F(OutputOptionsTest, TheFolderIsChosenThroughTheDialogService)
 TEST_F(OutputOptionsTest, TheLampStateWriterWritesTheHeaderTheWindowChose)
 {
     const QString target = folder("lampout");
-    gSimuConfig.signalLampStatusHeader = QString();
+    kovatest::runSettings().signalLampStatusHeader = QString();
     open(kLamps);
     for (const char* column : {"所属相位ID", "信号灯ID", "倒计时(s)"})
         move(QString::fromUtf8(column));

@@ -18,6 +18,7 @@
 #include "GraphicsScene.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "SampleNets.h"
@@ -112,10 +113,10 @@ TEST_F(RunInfoWindowTest, ShowsTheFiguresOfAHeadlessRunOfTheCrossroads)
     const samplenets::SampleNetwork built = samplenets::buildCrossroads(&host.net());
     ASSERT_TRUE(built.ok()) << built.error.toStdString();
 
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.setAcceMultiples(1000);
-    gSimuConfig.simuTimeInterval = 0; // ends when the test stops it
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().threadCount = 2;
+    kovatest::runSettings().setAcceMultiples(1000);
+    kovatest::runSettings().simuTimeInterval = 0; // ends when the test stops it
     auto run = std::make_unique<SimuRun>();
     ASSERT_TRUE(run->start());
     // Until the first vehicles are out; the limit only ends a broken run.
@@ -131,8 +132,8 @@ TEST_F(RunInfoWindowTest, ShowsTheFiguresOfAHeadlessRunOfTheCrossroads)
     RunInfo taken;
     taken.mValue1 = gVehicleSupervisor.vehicleCount() + gVehicleSupervisor.releasedCount();
     taken.mValue2 = gVehicleSupervisor.vehicleCount();
-    taken.mValue4 = qint64(gSimuConfig.simuTimeIntervalWithAcceMutiples());
-    taken.mValue5 = gSimuConfig.pauseTimeLength();
+    taken.mValue4 = qint64(RunContext::liveSimuTimeMs());
+    taken.mValue5 = kovatest::runClock().pauseTimeLength();
     taken.mValue6 = run->vehicleDrivingTasks().size();
     taken.mText = QStringLiteral("正在运行仿真线程数：%1\n").arg(taken.mValue6);
     mWindow.openWindow(taken);

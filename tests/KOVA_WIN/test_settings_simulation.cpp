@@ -1,4 +1,4 @@
-// The simulation settings window: what an opening shows of the kernel's settings, the period's
+// The simulation settings window: what an opening shows of the network's run settings, the period's
 // "unlimited" box, the inputs it refuses, that OK takes over only what the user changed (also
 // during a run), the network's settings row it writes, and its keys.
 #include <gtest/gtest.h>
@@ -20,9 +20,10 @@
 #include "DbSchema.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "SimulateConfigurationEditor.h"
 
 namespace test_settings_simulation {
@@ -66,7 +67,7 @@ protected:
         }
     }
     // The settings row as the next opening of the file reads it.
-    static void readRow(SimulateConfiguration& settings)
+    static void readRow(RunSettings& settings)
     {
         ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, settings));
     }
@@ -103,12 +104,12 @@ TEST_F(SimulationSettingsWindowTest, AnOpeningShowsTheKernelSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gSimuConfig.simuTimeInterval = c.period;
-        gSimuConfig.recordTrace = c.trace;
-        gSimuConfig.recordPedestrianTrace = c.pedestrianTrace;
-        gSimuConfig.mAcceMultiples = c.multiple;
-        gSimuConfig.simuAccuracy = c.accuracy;
-        gSimuConfig.randSeed = c.seed;
+        kovatest::runSettings().simuTimeInterval = c.period;
+        kovatest::runSettings().recordTrace = c.trace;
+        kovatest::runSettings().recordPedestrianTrace = c.pedestrianTrace;
+        kovatest::runSettings().mAcceMultiples = c.multiple;
+        kovatest::runSettings().simuAccuracy = c.accuracy;
+        kovatest::runSettings().randSeed = c.seed;
         mWindow.openWindow();
 
         EXPECT_TRUE(mWindow.isVisible());
@@ -132,7 +133,7 @@ TEST_F(SimulationSettingsWindowTest, ThreadCountsAreOfferedUpToOneLessThanThePro
     EXPECT_EQ(most, processors > 1 ? processors - 1 : 1);
     for (int count : {1, most, most + 5}) {
         SCOPED_TRACE(count);
-        gSimuConfig.threadCount = count;
+        kovatest::runSettings().threadCount = count;
         mWindow.openWindow();
         ASSERT_EQ(threads()->count(), most);
         for (int i = 0; i < most; ++i)
@@ -144,7 +145,7 @@ TEST_F(SimulationSettingsWindowTest, ThreadCountsAreOfferedUpToOneLessThanThePro
 
 TEST_F(SimulationSettingsWindowTest, TheUnlimitedBoxFollowsThePeriodText)
 {
-    gSimuConfig.simuTimeInterval = 300;
+    kovatest::runSettings().simuTimeInterval = 300;
     mWindow.openWindow();
     struct Step
     {
@@ -166,7 +167,7 @@ TEST_F(SimulationSettingsWindowTest, TheUnlimitedBoxFollowsThePeriodText)
     EXPECT_FALSE(unlimited()->isChecked());
     EXPECT_EQ(period()->text(), QStringLiteral("0"));
     clickOk();
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 0);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 0);
 
     // An opening with an unlimited period keeps the text the field last held.
     mWindow.openWindow();
@@ -176,7 +177,7 @@ TEST_F(SimulationSettingsWindowTest, TheUnlimitedBoxFollowsThePeriodText)
     EXPECT_TRUE(unlimited()->isChecked());
     EXPECT_EQ(period()->text(), QStringLiteral("45"));
     clickOk();
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 0);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 0);
 }
 
 TEST_F(SimulationSettingsWindowTest, BadInputIsRefusedWithAMessageAndChangesNothing)
@@ -201,9 +202,9 @@ TEST_F(SimulationSettingsWindowTest, BadInputIsRefusedWithAMessageAndChangesNoth
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mDialogs.clear();
-        gSimuConfig.simuTimeInterval = 600;
-        gSimuConfig.setAcceMultiples(4);
-        gSimuConfig.randSeed = 7;
+        kovatest::runSettings().simuTimeInterval = 600;
+        kovatest::runSettings().setAcceMultiples(4);
+        kovatest::runSettings().randSeed = 7;
         mWindow.openWindow();
         seed()->setText(QStringLiteral("99")); // a valid change that must not slip through
         if (c.periodText)
@@ -218,25 +219,25 @@ TEST_F(SimulationSettingsWindowTest, BadInputIsRefusedWithAMessageAndChangesNoth
         ASSERT_EQ(mDialogs.asked().size(), 1);
         EXPECT_EQ(mDialogs.asked().first().kind, KovaDialogRequest::Warning);
         EXPECT_EQ(mDialogs.asked().first().title, QStringLiteral("提示信息"));
-        EXPECT_EQ(gSimuConfig.simuTimeInterval, 600);
-        EXPECT_EQ(gSimuConfig.acceMultiples(), 4);
-        EXPECT_EQ(gSimuConfig.randSeed, 7u);
+        EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 600);
+        EXPECT_EQ(kovatest::runSettings().acceMultiples(), 4);
+        EXPECT_EQ(kovatest::runSettings().randSeed, 7u);
         mWindow.closeWindows();
     }
 }
 
 TEST_F(SimulationSettingsWindowTest, OkTakesOverOnlyWhatTheUserChanged)
 {
-    gSimuConfig.simuTimeInterval = 3600;
-    gSimuConfig.recordTrace = true;
-    gSimuConfig.mAcceMultiples = 2.5; // a multiple the form cannot show as a whole number
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.randSeed = 12345; // more digits than the seed field takes
-    gSimuConfig.threadCount = SimulateConfigurationEditor::maxThreadCount() + 3; // not offered
-    gSimuConfig.autoAcce = true;
+    kovatest::runSettings().simuTimeInterval = 3600;
+    kovatest::runSettings().recordTrace = true;
+    kovatest::runSettings().mAcceMultiples = 2.5; // a multiple the form cannot show as a whole number
+    kovatest::runSettings().simuAccuracy = 10;
+    kovatest::runSettings().randSeed = 12345; // more digits than the seed field takes
+    kovatest::runSettings().threadCount = SimulateConfigurationEditor::maxThreadCount() + 3; // not offered
+    kovatest::runSettings().autoAcce = true;
     mWindow.openWindow();
     // Meanwhile something else changes a setting the user does not touch.
-    gSimuConfig.recordTrace = false;
+    kovatest::runSettings().recordTrace = false;
 
     child<QRadioButton>("rbtnRecordPedestrianTraceYes")->setChecked(true);
     period()->setText(QStringLiteral("900"));
@@ -244,14 +245,14 @@ TEST_F(SimulationSettingsWindowTest, OkTakesOverOnlyWhatTheUserChanged)
 
     EXPECT_FALSE(mWindow.isVisible());
     EXPECT_TRUE(mDialogs.asked().isEmpty());
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 900);
-    EXPECT_TRUE(gSimuConfig.recordPedestrianTrace);
-    EXPECT_FALSE(gSimuConfig.recordTrace) << "an untouched input writes nothing back";
-    EXPECT_DOUBLE_EQ(gSimuConfig.mAcceMultiples.load(), 2.5);
-    EXPECT_EQ(gSimuConfig.simuAccuracy, 10);
-    EXPECT_EQ(gSimuConfig.randSeed, 12345u);
-    EXPECT_EQ(gSimuConfig.threadCount, SimulateConfigurationEditor::maxThreadCount() + 3);
-    EXPECT_TRUE(gSimuConfig.autoAcce);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 900);
+    EXPECT_TRUE(kovatest::runSettings().recordPedestrianTrace);
+    EXPECT_FALSE(kovatest::runSettings().recordTrace) << "an untouched input writes nothing back";
+    EXPECT_DOUBLE_EQ(kovatest::runSettings().mAcceMultiples.load(), 2.5);
+    EXPECT_EQ(kovatest::runSettings().simuAccuracy, 10);
+    EXPECT_EQ(kovatest::runSettings().randSeed, 12345u);
+    EXPECT_EQ(kovatest::runSettings().threadCount, SimulateConfigurationEditor::maxThreadCount() + 3);
+    EXPECT_TRUE(kovatest::runSettings().autoAcce);
 
     // Changed inputs are taken over as entered.
     mWindow.openWindow();
@@ -261,29 +262,29 @@ TEST_F(SimulationSettingsWindowTest, OkTakesOverOnlyWhatTheUserChanged)
     threads()->setCurrentIndex(0);
     child<QRadioButton>("rbtnRecordTraceYes")->setChecked(true);
     clickOk();
-    EXPECT_EQ(gSimuConfig.acceMultiples(), 16);
-    EXPECT_EQ(gSimuConfig.randSeed, 42u);
-    EXPECT_EQ(gSimuConfig.simuAccuracy, 5);
-    EXPECT_EQ(gSimuConfig.threadCount, 1);
-    EXPECT_TRUE(gSimuConfig.recordTrace);
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 900);
+    EXPECT_EQ(kovatest::runSettings().acceMultiples(), 16);
+    EXPECT_EQ(kovatest::runSettings().randSeed, 42u);
+    EXPECT_EQ(kovatest::runSettings().simuAccuracy, 5);
+    EXPECT_EQ(kovatest::runSettings().threadCount, 1);
+    EXPECT_TRUE(kovatest::runSettings().recordTrace);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 900);
 }
 
 TEST_F(SimulationSettingsWindowTest, AnAccuracyOutsideTheRangeIsStoredClamped)
 {
     for (int stored : {1, 120}) {
         SCOPED_TRACE(stored);
-        gSimuConfig.simuAccuracy = stored;
+        kovatest::runSettings().simuAccuracy = stored;
         mWindow.openWindow();
         clickOk();
-        EXPECT_EQ(gSimuConfig.simuAccuracy, stored < 2 ? 2 : 50);
+        EXPECT_EQ(kovatest::runSettings().simuAccuracy, stored < 2 ? 2 : 50);
     }
 }
 
 TEST_F(SimulationSettingsWindowTest, DuringARunOnlyTheMultipleAndPedestrianTracesCanChange)
 {
-    gSimuConfig.simuTimeInterval = 600;
-    gSimuConfig.randSeed = 3;
+    kovatest::runSettings().simuTimeInterval = 600;
+    kovatest::runSettings().randSeed = 3;
     mWindow.setSimuRunning(true);
     mWindow.setCbxThreadCountEnabled(false);
     mWindow.setSpbAcuracyEnabled(false);
@@ -299,10 +300,10 @@ TEST_F(SimulationSettingsWindowTest, DuringARunOnlyTheMultipleAndPedestrianTrace
     multiple()->setText(QStringLiteral("32"));
     child<QRadioButton>("rbtnRecordPedestrianTraceYes")->setChecked(true);
     clickOk();
-    EXPECT_EQ(gSimuConfig.acceMultiples(), 32);
-    EXPECT_TRUE(gSimuConfig.recordPedestrianTrace);
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 600);
-    EXPECT_EQ(gSimuConfig.randSeed, 3u);
+    EXPECT_EQ(kovatest::runSettings().acceMultiples(), 32);
+    EXPECT_TRUE(kovatest::runSettings().recordPedestrianTrace);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 600);
+    EXPECT_EQ(kovatest::runSettings().randSeed, 3u);
 
     mWindow.setSimuRunning(false);
     mWindow.setCbxThreadCountEnabled(true);
@@ -330,14 +331,14 @@ TEST_F(SimulationSettingsWindowTest, ReturnSavesEscapeAndCancelDiscardKeypadEnte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gSimuConfig.simuTimeInterval = 100;
+        kovatest::runSettings().simuTimeInterval = 100;
         mWindow.openWindow();
         period()->setText(QStringLiteral("250"));
         if (c.cancelButton)
             child<QPushButton>("btnCancel")->click();
         else
             release(period(), c.key, c.modifiers); // released where the user typed
-        EXPECT_EQ(gSimuConfig.simuTimeInterval, c.saved ? 250 : 100);
+        EXPECT_EQ(kovatest::runSettings().simuTimeInterval, c.saved ? 250 : 100);
         EXPECT_EQ(mWindow.isVisible(), c.open);
         mWindow.closeWindows();
     }
@@ -348,7 +349,7 @@ TEST_F(SimulationSettingsWindowTest, OkWritesTheSettingsRowOfTheNetworkFile)
     for (DbSchema::Generation generation : {DbSchema::Current, DbSchema::MultiNetwork}) {
         SCOPED_TRACE(int(generation));
         openNetworkFile(generation);
-        gSimuConfig.inital();
+        kovatest::runSettings().inital();
         mWindow.openWindow();
         period()->clear(); // an unlimited period leaves the last opening's text
         period()->setText(QStringLiteral("1800"));
@@ -363,7 +364,7 @@ TEST_F(SimulationSettingsWindowTest, OkWritesTheSettingsRowOfTheNetworkFile)
         // Closed and opened again, the file holds what was entered.
         gDB.close();
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-        SimulateConfiguration reread;
+        RunSettings reread;
         readRow(reread);
         EXPECT_EQ(reread.simuTimeInterval, 1800);
         EXPECT_TRUE(reread.recordTrace);
@@ -379,12 +380,12 @@ TEST_F(SimulationSettingsWindowTest, AFailedRowWriteIsReportedAndTheSettingsStay
 {
     openNetworkFile(DbSchema::Current);
     QSqlQuery(gDB).exec(QStringLiteral("drop table SimulateConfiguration"));
-    gSimuConfig.simuTimeInterval = 60;
+    kovatest::runSettings().simuTimeInterval = 60;
     mWindow.openWindow();
     period()->setText(QStringLiteral("120"));
     clickOk();
 
-    EXPECT_EQ(gSimuConfig.simuTimeInterval, 120);
+    EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 120);
     EXPECT_FALSE(mWindow.isVisible());
     ASSERT_EQ(mDialogs.asked().size(), 1);
     EXPECT_EQ(mDialogs.asked().first().kind, KovaDialogRequest::Warning);

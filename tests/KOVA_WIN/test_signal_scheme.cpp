@@ -17,6 +17,7 @@
 #include "CreatSignalControlScheme.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTableViewCheck.h"
+#include "KovaTestRunSettings.h"
 #include "RunController.h"
 #include "SignalPhase.h"
 #include "SignalPhaseEditor.h"
@@ -496,24 +497,24 @@ protected:
     void SetUp() override
     {
         SignalWindowFixture::SetUp();
-        mSavedInterval = gSimuConfig.simuTimeInterval;
-        mSavedThreads = gSimuConfig.threadCount;
-        mSavedAcce = gSimuConfig.acceMultiples();
-        mSavedWrite = gSimuConfig.writeSimuResult;
-        gSimuConfig.simuTimeInterval = 0; // runs until stopped
-        gSimuConfig.threadCount = 1;
-        gSimuConfig.setAcceMultiples(100);
-        gSimuConfig.writeSimuResult = false;
+        mSavedInterval = kovatest::runSettings().simuTimeInterval;
+        mSavedThreads = kovatest::runSettings().threadCount;
+        mSavedAcce = kovatest::runSettings().acceMultiples();
+        mSavedWrite = kovatest::runSettings().writeSimuResult;
+        kovatest::runSettings().simuTimeInterval = 0; // runs until stopped
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().setAcceMultiples(100);
+        kovatest::runSettings().writeSimuResult = false;
     }
     void TearDown() override
     {
         if (mpWindow && mpWindow->simuRun()->isRunning())
             mpWindow->runController().doStopSimu();
         SignalWindowFixture::TearDown();
-        gSimuConfig.simuTimeInterval = mSavedInterval;
-        gSimuConfig.threadCount = mSavedThreads;
-        gSimuConfig.setAcceMultiples(mSavedAcce);
-        gSimuConfig.writeSimuResult = mSavedWrite;
+        kovatest::runSettings().simuTimeInterval = mSavedInterval;
+        kovatest::runSettings().threadCount = mSavedThreads;
+        kovatest::runSettings().setAcceMultiples(mSavedAcce);
+        kovatest::runSettings().writeSimuResult = mSavedWrite;
     }
     bool addControllerEnabled() const
     {

@@ -28,6 +28,7 @@
 #include "GLink.h"
 #include "GraphicsView.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "Net.h"
 #include "RunController.h"
 #include "SaveDataWatcherWindow.h"
@@ -166,19 +167,19 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
     settings->close();
 
     // Run until vehicles move, pause for six seconds of the run's clock, resume, stop.
-    gSimuConfig.simuTimeInterval = 0; // the run ends when stopped
+    kovatest::runSettings().simuTimeInterval = 0; // the run ends when stopped
     mpWindow->simuRun()->setClock(&mClock);
     mpWindow->form().actionRun->trigger();
-    ASSERT_TRUE(processUntil([] { return gSimuConfig.batchNumber() > 50; }));
+    ASSERT_TRUE(processUntil([] { return kovatest::runClock().batchNumber() > 50; }));
     mpWindow->form().actionPause->trigger();
-    ASSERT_TRUE(gSimuConfig.isPauseAll());
+    ASSERT_TRUE(kovatest::runClock().isPauseAll());
     const qint64 pausedAt = mClock.nowMSecs();
     ASSERT_TRUE(processUntil([&] { return mClock.nowMSecs() - pausedAt > 6000; }));
-    const int batchAfterPause = gSimuConfig.batchNumber();
+    const int batchAfterPause = kovatest::runClock().batchNumber();
     const QString duringRun = runInformation();
     EXPECT_GT(mVehiclesShown.toInt(), 0) << "the figures of the run at the moment the window opens";
     mpWindow->form().actionRun->trigger();
-    ASSERT_TRUE(processUntil([&] { return gSimuConfig.batchNumber() > batchAfterPause + 50; }));
+    ASSERT_TRUE(processUntil([&] { return kovatest::runClock().batchNumber() > batchAfterPause + 50; }));
     mpWindow->form().actionStop->trigger();
     ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
     const QString afterRun = runInformation();
@@ -298,7 +299,7 @@ TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
         white += brightestAround(before, point) > 120;
     ASSERT_GT(white, points.size() / 2) << "the centre lines are drawn before the run";
 
-    gSimuConfig.simuTimeInterval = 0;
+    kovatest::runSettings().simuTimeInterval = 0;
     mpWindow->simuRun()->setClock(&mClock);
     mpWindow->form().actionRun->trigger();
     // Stopped while the first vehicles are still near where they came in: their places are not
@@ -340,11 +341,11 @@ TEST_F(UserPathTest, TheResultFolderIsNamedInTheStatusBarByTheNetworksNameAndThe
     mpWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mpWindow));
     ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("roadside-parking.kova")));
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.writeSimuResult = true;
+    kovatest::runSettings().simuTimeInterval = 0;
+    kovatest::runSettings().writeSimuResult = true;
     mpWindow->simuRun()->setClock(&mClock);
     mpWindow->form().actionRun->trigger();
-    ASSERT_TRUE(processUntil([] { return gSimuConfig.batchNumber() > 20; }));
+    ASSERT_TRUE(processUntil([] { return kovatest::runClock().batchNumber() > 20; }));
     mpWindow->form().actionStop->trigger();
     ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
 
@@ -379,7 +380,7 @@ TEST_F(UserPathTest, ARunAfterOpeningOrSavingLeavesNothingToSaveAtClose)
     mpWindow->show();
     mpWindow->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(mpWindow));
-    gSimuConfig.simuTimeInterval = 0;
+    kovatest::runSettings().simuTimeInterval = 0;
     mpWindow->simuRun()->setClock(&mClock);
     struct Case
     {
@@ -408,7 +409,7 @@ TEST_F(UserPathTest, ARunAfterOpeningOrSavingLeavesNothingToSaveAtClose)
         mDialogs.mlAsked.clear();
 
         mpWindow->form().actionRun->trigger();
-        ASSERT_TRUE(processUntil([] { return gSimuConfig.batchNumber() > 200; }));
+        ASSERT_TRUE(processUntil([] { return kovatest::runClock().batchNumber() > 200; }));
         mpWindow->form().actionStop->trigger();
         ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
         EXPECT_FALSE(mpWindow->netFiles().networkChanged());

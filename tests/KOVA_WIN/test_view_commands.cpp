@@ -40,6 +40,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
@@ -95,7 +96,7 @@ protected:
         if (mWindow && mWindow->simuRun() && mWindow->simuRun()->isRunning())
             mWindow->runController().doStopSimu();
         // The kernel's reset brings the run settings back, all but the pause flag.
-        gSimuConfig.setPauseAll(false);
+        kovatest::runClock().setPauseAll(false);
         // The window releases the application interface it was given; the test host is not its.
         gpKovaInterface = nullptr;
         delete mWindow;
@@ -166,11 +167,11 @@ protected:
 
     void runQuickly()
     {
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.simuTimeInterval = 0; // no end: the test stops the run
-        gSimuConfig.threadCount = 1;
-        gSimuConfig.setAcceMultiples(100);
-        gSimuConfig.writeSimuResult = false;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().setAcceMultiples(100);
+        kovatest::runSettings().writeSimuResult = false;
     }
 
     KovaScriptedDialogs mDialogs;
@@ -467,7 +468,7 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
         {"Space without a run", Qt::Key_Space, Qt::NoModifier, false,
          [&] {
              expectUnchanged();
-             EXPECT_FALSE(gSimuConfig.isPauseAll());
+             EXPECT_FALSE(kovatest::runClock().isPauseAll());
              EXPECT_FALSE(mWindow->simuRun()->isRunning());
          }},
         {"L", Qt::Key_L, Qt::NoModifier, false,
@@ -561,13 +562,13 @@ TEST_F(ViewCommandsTest, SpacePausesResumesOrStepsARun)
     // Running: paused (also with Ctrl held, and sent to the view).
     starts.clear();
     click(mWindow->view(), Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_TRUE(gSimuConfig.isPauseAll());
+    EXPECT_TRUE(kovatest::runClock().isPauseAll());
     EXPECT_TRUE(run->isRunning());
     EXPECT_EQ(starts.count(), 0);
 
     // Paused: resumed.
     click(mWindow, Qt::Key_Space, Qt::NoModifier);
-    EXPECT_FALSE(gSimuConfig.isPauseAll());
+    EXPECT_FALSE(kovatest::runClock().isPauseAll());
     EXPECT_TRUE(run->isRunning());
     EXPECT_EQ(starts.count(), 1);
 
@@ -577,13 +578,13 @@ TEST_F(ViewCommandsTest, SpacePausesResumesOrStepsARun)
     mWindow->form().actionStepSimu->trigger();
     ASSERT_TRUE(run->isStepping());
     starts.clear();
-    const int batch = gSimuConfig.batchNumber();
+    const int batch = kovatest::runClock().batchNumber();
     click(mWindow, Qt::Key_Space, Qt::NoModifier);
     EXPECT_EQ(starts.count(), 1);
     EXPECT_TRUE(run->isStepping());
     // The step is the manager thread's: on a loaded machine its batch ends after the key's events.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gSimuConfig.batchNumber() >= batch + 1; }, 20000))
-        << "batch " << gSimuConfig.batchNumber() << " after a step from batch " << batch;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kovatest::runClock().batchNumber() >= batch + 1; }, 20000))
+        << "batch " << kovatest::runClock().batchNumber() << " after a step from batch " << batch;
 }
 
 TEST_F(ViewCommandsTest, CtrlBackspaceInTheViewUndoesTheLastEdit)

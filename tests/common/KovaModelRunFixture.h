@@ -14,6 +14,7 @@
 #include "KovaResultFiles.h"
 
 #include "KovaTestModelNet.h"
+#include "KovaTestRunSettings.h"
 #include "SimuRun.h"
 #include "SimuRunInterface.h"
 #include "SteppedRunClock.h"
@@ -26,14 +27,14 @@ protected:
     void SetUp() override
     {
         ModelNetFixture::SetUp(); // puts the kernel's settings back in its TearDown
-        gSimuConfig.writeSimuResult = true;
+        kovatest::runSettings().writeSimuResult = true;
     }
 
     // Runs the given simulated seconds; the result folder of the run (empty when it did not start).
     QString runFor(int seconds, int threads = 2)
     {
-        gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = threads;
+        kovatest::runSettings().simuTimeInterval = seconds;
+        kovatest::runSettings().threadCount = threads;
         wintest::SteppedRunClock clock;
         SimuRun run;
         run.setClock(&clock);

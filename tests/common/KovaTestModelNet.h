@@ -22,6 +22,7 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "Net.h"
@@ -42,16 +43,14 @@ protected:
 
     void SetUp() override
     {
-        mSaved = {gSimuConfig.simuAccuracy, gSimuConfig.simuTimeInterval, gSimuConfig.threadCount,
-                  gSimuConfig.efficiency,   gSimuConfig.acceMultiples(),  gSimuConfig.randSeed,
-                  gSimuConfig.byCpuTime,    gSimuConfig.writeSimuResult,  gSimuConfig.recordTrace};
-        gSimuConfig.simuAccuracy = 5;
-        gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
-        gSimuConfig.randSeed = 4711;
-        gSimuConfig.efficiency = 1;
-        gSimuConfig.byCpuTime = false;
-        gSimuConfig.writeSimuResult = false;
-        gSimuConfig.recordTrace = false;
+        mSaved = kovatest::runSettings();
+        kovatest::runSettings().simuAccuracy = 5;
+        kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
+        kovatest::runSettings().randSeed = 4711;
+        kovatest::runSettings().efficiency = 1;
+        kovatest::runSettings().byCpuTime = false;
+        kovatest::runSettings().writeSimuResult = false;
+        kovatest::runSettings().recordTrace = false;
         openSample(initialSample());
         stopIfSetUpFailed();
     }
@@ -61,23 +60,15 @@ protected:
         mNetScope.reset();
         mScene.reset();
         gpScene = nullptr;
-        gSimuConfig.simuAccuracy = mSaved.simuAccuracy;
-        gSimuConfig.simuTimeInterval = mSaved.simuTimeInterval;
-        gSimuConfig.threadCount = mSaved.threadCount;
-        gSimuConfig.efficiency = mSaved.efficiency;
-        gSimuConfig.setAcceMultiples(mSaved.acce);
-        gSimuConfig.randSeed = mSaved.randSeed;
-        gSimuConfig.byCpuTime = mSaved.byCpuTime;
-        gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
-        gSimuConfig.recordTrace = mSaved.recordTrace;
+        kovatest::runSettings() = mSaved;
     }
 
     // A headless run of the given simulated seconds on that many workers; false when a model or
     // the plug-in refused the start.
     bool runFor(int seconds, int threads)
     {
-        gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = threads;
+        kovatest::runSettings().simuTimeInterval = seconds;
+        kovatest::runSettings().threadCount = threads;
         SimuRun run;
         if (!run.start())
             return false;
@@ -136,12 +127,7 @@ protected:
     samplenets::SampleNetwork mBuilt;
 
 private:
-    struct
-    {
-        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
-        quint32 randSeed;
-        bool byCpuTime, writeSimuResult, recordTrace;
-    } mSaved{};
+    RunSettings mSaved; // the run settings as the test found them
 };
 
 } // namespace kovatest

@@ -3,6 +3,7 @@
 // interval to 0, no set of simulators stays published (a test's owner frees it; a run object's
 // withdraws its own), and the intervals the last stop closed are forgotten.
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "RunContext.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -11,10 +12,10 @@
 namespace {
 void resetSimuDetectors()
 {
-    gSimuConfig.vehiCollectDataInterval = 0;
-    gSimuConfig.vehiQueueDataInterval = 0;
-    gSimuConfig.vehiTravelDataInterval = 0;
-    gSimuConfig.maxIntervalForAggrData = 0;
+    kovatest::runSettings().vehiCollectDataInterval = 0;
+    kovatest::runSettings().vehiQueueDataInterval = 0;
+    kovatest::runSettings().vehiTravelDataInterval = 0;
+    kovatest::runClock().maxIntervalForAggrData = 0;
     RunContext::publishSimulators(nullptr);
     SimuInterfaceBaseImpl::forgetClosedIntervals();
 }

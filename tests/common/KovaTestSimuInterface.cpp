@@ -2,15 +2,16 @@
 // settings that SimulateConfiguration::inital() keeps (pedestrian trace switch, stop stamp, pause
 // state).
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "SimulateConfiguration.h"
 
 namespace {
 void resetSimuInterface()
 {
-    gSimuConfig.recordPedestrianTrace = false;
-    gSimuConfig.setStopMSecsSinceEpoch(0);
-    gSimuConfig.initPauseDateTime();
+    kovatest::runSettings().recordPedestrianTrace = false;
+    kovatest::runClock().setStopMSecsSinceEpoch(0);
+    kovatest::runClock().initPauseDateTime();
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSimuInterface);

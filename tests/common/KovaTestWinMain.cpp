@@ -4,6 +4,7 @@
 // windows it builds.
 #include "DBTools.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
 
@@ -17,7 +18,7 @@ void resetMainWindowState()
     DBTools::mDbName.clear();
     DBTools::mDbUser.clear();
     DBTools::mDbPassword.clear();
-    gSimuConfig.modelsActived.clear();
+    kovatest::runSettings().modelsActived.clear();
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Window, &resetMainWindowState);

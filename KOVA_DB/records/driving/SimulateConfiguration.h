@@ -1,38 +1,34 @@
-// Settings and clock of one simulation run: period, output switches and folders,
-// detector aggregation intervals, acceleration multiple, accuracy (steps per simulated
-// second), seed, thread count, arrival distributions and the run's wall-clock
-// bookkeeping. The process-wide instance (gSimuConfig) belongs to the simulation
-// kernel; the GUI thread, the manager thread and the worker threads share it.
-// Run-state fields that cross threads are atomics; changes of the acceleration
-// multiple are serialised by the record's lock.
+// The state of one simulation run: its own copy of the network's run settings (RunSettings,
+// taken when a run starts; the run's setters change the copy, never the network's settings) and
+// the run's clock and bookkeeping (the batch number, the last batch's length, the wall-clock
+// start, stop and pauses, the step-by-step switch, the longest aggregation interval). The run
+// (SimuRun) owns it and RunContext hands it out; the GUI thread, the manager thread and the
+// worker threads share it. Fields that cross threads are atomics.
 #pragma once
-#include <QSet>
-#include <QString>
 #include <atomic>
-#include <shared_mutex>
 
 #include "KovaDbGlobal.h"
+#include "RunSettings.h"
 
-class KOVA_DB_EXPORT SimulateConfiguration
+class KOVA_DB_EXPORT SimulateConfiguration : public RunSettings
 {
 public:
-    SimulateConfiguration();
+    SimulateConfiguration() = default;
     SimulateConfiguration(const SimulateConfiguration&) = delete;
     SimulateConfiguration& operator=(const SimulateConfiguration&) = delete;
     ~SimulateConfiguration() = default;
 
-    // Resets to the defaults; output folders, column lists, the active-model set,
-    // recordPedestrianTrace, autoAcce, stop and batch-start times and the pause flag stay.
-    void inital();
+    // The settings the run starts with; the clock stays.
+    void takeSettings(const RunSettings& settings) { static_cast<RunSettings&>(*this) = settings; }
+    // The clock and bookkeeping back to their values at load (the settings stay).
+    void resetClock();
 
     // Simulated time of the run in ms: the batch clock, or with byCpuTime the wall
     // clock from the start to the current batch less the finished pauses.
-    double simuTimeIntervalWithAcceMutiples() const;
-
-    // Acceleration multiple truncated toward zero.
-    int acceMultiples() const;
-    // Sets the multiple (below 1 gives 1.0) under the write lock.
-    void setAcceMultiples(int multiple);
+    double simuTimeIntervalWithAcceMutiples() const { return simuTimeIntervalWithAcceMutiples(*this); }
+    // The same clock under other settings' accuracy and time base (between runs, the open
+    // network's).
+    double simuTimeIntervalWithAcceMutiples(const RunSettings& settings) const;
 
     void setPauseAll(bool pause);
     bool isPauseAll() const { return pauseAll; }
@@ -54,33 +50,8 @@ public:
     qint64 currPeriodStartMSecsSinceEpoch() const { return mCurrPeriodStartMSecsSinceEpoch; }
     void setCurrPeriodStartMSecsSinceEpoch(qint64 ms) { mCurrPeriodStartMSecsSinceEpoch = ms; }
 
-    // Length of the run, simulated s; 0 = no limit. A plug-in simulator may change it on the
-    // manager thread while the GUI thread's refresh timer reads it.
-    std::atomic<int> simuTimeInterval{0};
-    bool recordTrace = false; // write vehicle trajectories at stop
-    bool recordPedestrianTrace = false;
-    QString traceDirPath; // "__tracedirpath"
-    QString traceHeader;  // "__traceheader", columns separated by ","
-    bool recordSignalLampStatus = false;
-    QString signalLampStatusDirPath;
-    QString signalLampStatusHeader;
-    QSet<QString> modelsActived;     // keys of the switched-on built-in models
-    bool vehiDistWithPossion = true; // Poisson (true) or uniform vehicle arrivals
-    bool pedestrianDistWithPossion = true;
-    int vehiCollectDataInterval = 0; // s; 0 = each detector's own interval
-    int vehiQueueDataInterval = 0;
-    int vehiTravelDataInterval = 0;
     int maxIntervalForAggrData = 0;          // s, computed by the kernel at run start
-    std::atomic<double> mAcceMultiples{1.0}; // pacing multiple; change through setAcceMultiples
-    bool autoAcce = false;                   // dialog-only switch
-    int simuAccuracy = 20;                   // batches per simulated second, at least 1
-    bool byCpuTime = false;                  // simulated time follows the wall clock
-    bool writeSimuResult = true;
     std::atomic<double> lastStepMSecs{10.0}; // ms, length of the last batch
-    quint32 randSeed = 0;
-    int threadCount = 1;
-    int efficiency = 1;
-    bool distrLinkByMetis = false;
     std::atomic<bool> stepByStep{false};
     std::atomic<qint64> mStartMSecsSinceEpoch{0};           // ms since the epoch
     std::atomic<qint64> mStopMSecsSinceEpoch{0};            // ms since the epoch
@@ -89,7 +60,4 @@ public:
     std::atomic<qint64> mPauseTimeLength{0};                // ms of finished pauses
     std::atomic<bool> pauseAll{false};
     std::atomic<int> mBatchNumber{0};
-
-private:
-    std::shared_mutex mLock; // guards changes of the acceleration multiple
 };

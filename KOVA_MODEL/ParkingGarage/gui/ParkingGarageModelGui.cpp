@@ -17,6 +17,7 @@
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
+#include "NetworkSettings.h"
 #include "ParkingGarageModelSimu.h"
 #include "ParkingGarageTimeDisWin.h"
 #include "ParkingMapTools.h"
@@ -101,7 +102,7 @@ void ParkingGarageModelGui::init(bool)
     QMenu* switches =
         gui->pluginMenu() ? gui->pluginMenu()->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;
     if (switches) {
-        const bool on = gSimuConfig.modelsActived.contains(kParkingKey);
+        const bool on = NetworkSettings::ofOpenNetwork().runSettings.modelsActived.contains(kParkingKey);
         mpSwitchEntry = switches->addAction(title);
         mpSwitchEntry->setCheckable(true);
         mpSwitchEntry->setEnabled(true);
@@ -123,9 +124,9 @@ void ParkingGarageModelGui::switchModel(bool on)
     if (gpModelManager)
         gpModelManager->activeModel(ModelTypes::parkingGarage, on);
     if (on)
-        gSimuConfig.modelsActived.insert(kParkingKey);
+        NetworkSettings::ofOpenNetwork().runSettings.modelsActived.insert(kParkingKey);
     else
-        gSimuConfig.modelsActived.remove(kParkingKey);
+        NetworkSettings::ofOpenNetwork().runSettings.modelsActived.remove(kParkingKey);
     QJsonObject config = ModelManager::readConfig();
     config.insert(QStringLiteral("__models_actived"), activeModelsConfigText());
     ModelManager::writeConfig(config);

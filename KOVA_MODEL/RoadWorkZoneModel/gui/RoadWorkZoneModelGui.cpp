@@ -18,6 +18,7 @@
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
+#include "NetworkSettings.h"
 #include "RunSignalModelSimu.h"
 #include "SimulateConfiguration.h"
 
@@ -78,7 +79,7 @@ void RoadWorkZoneModelGui::init(bool)
     mpSwitch = switches->addAction(tr("施工改扩建"));
     mpSwitch->setCheckable(true);
     mpSwitch->setEnabled(true);
-    const bool active = gSimuConfig.modelsActived.contains(kRoadWorkZoneModelKey);
+    const bool active = NetworkSettings::ofOpenNetwork().runSettings.modelsActived.contains(kRoadWorkZoneModelKey);
     mpSwitch->setChecked(active);
     setActionsEnabled(active);
     if (gpModelManager)

@@ -33,6 +33,7 @@
 #include "Link.h"
 #include "NetItemType.h"
 #include "OneOper.h"
+#include "RunContext.h"
 #include "SimulateConfiguration.h"
 #include "VehicleComposition.h"
 
@@ -200,7 +201,7 @@ void DeparturePointEditor::openWindow(GLink* link)
     if (GDeparturePoint* templatePoint = createdRecently()) {
         fillTable(templatePoint->mpDeparturePoint->mlInterval);
     } else if (!ghVehicleComposition.isEmpty()) {
-        const int period = gSimuConfig.simuTimeInterval;
+        const int period = RunContext::settings().simuTimeInterval;
         appendRow(period, 1, period, 3600, VehicleComposition::vcNameList(ghVehicleComposition).value(0));
     }
     setWindowTitle(tr("新建发车点"));

@@ -43,6 +43,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "ModelSampleNets.h"
@@ -147,21 +148,26 @@ protected:
         ghPedestrianType.clear();
         ghPedestrianComposition.clear();
         ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
-        mSaved = {gSimuConfig.recordSignalLampStatus,    gSimuConfig.recordPedestrianTrace,
-                  gSimuConfig.pedestrianDistWithPossion, gSimuConfig.signalLampStatusDirPath,
-                  gSimuConfig.signalLampStatusHeader,    gSimuConfig.simuAccuracy,
-                  RunContext::pluginCallsBySteps(),      emissionsState().openEmissions};
+        mSaved = {kovatest::runSettings().recordSignalLampStatus,
+                  kovatest::runSettings().recordPedestrianTrace,
+                  kovatest::runSettings().pedestrianDistWithPossion,
+                  kovatest::runSettings().signalLampStatusDirPath,
+                  kovatest::runSettings().signalLampStatusHeader,
+                  kovatest::runSettings().simuAccuracy,
+                  RunContext::pluginCallsBySteps(),
+                  emissionsState().openEmissions};
         ModelRunFixture::SetUp();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.recordTrace = true;
-        gSimuConfig.recordPedestrianTrace = true;
-        gSimuConfig.pedestrianDistWithPossion = false;
-        gSimuConfig.recordSignalLampStatus = true;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().recordTrace = true;
+        kovatest::runSettings().recordPedestrianTrace = true;
+        kovatest::runSettings().pedestrianDistWithPossion = false;
+        kovatest::runSettings().recordSignalLampStatus = true;
         mLampDir = kovatest::tempRoot() + QStringLiteral("/digest-lamp-states");
         kovatest::removeFolder(mLampDir);
         QDir().mkpath(mLampDir);
-        gSimuConfig.signalLampStatusDirPath = mLampDir;
-        gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
+        kovatest::runSettings().signalLampStatusDirPath = mLampDir;
+        kovatest::runSettings().signalLampStatusHeader =
+            SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
         removeResults();
     }
     void TearDown() override
@@ -179,12 +185,12 @@ protected:
         parkingRegionStore().clear();
         parkingTimeDisStore().clear();
         emissionsState().areas.clear();
-        gSimuConfig.recordSignalLampStatus = mSaved.lamps;
-        gSimuConfig.recordPedestrianTrace = mSaved.pedestrianTrace;
-        gSimuConfig.pedestrianDistWithPossion = mSaved.pedestrianPoisson;
-        gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
-        gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
+        kovatest::runSettings().recordSignalLampStatus = mSaved.lamps;
+        kovatest::runSettings().recordPedestrianTrace = mSaved.pedestrianTrace;
+        kovatest::runSettings().pedestrianDistWithPossion = mSaved.pedestrianPoisson;
+        kovatest::runSettings().signalLampStatusDirPath = mSaved.lampDir;
+        kovatest::runSettings().signalLampStatusHeader = mSaved.lampHeader;
+        kovatest::runSettings().simuAccuracy = mSaved.accuracy;
         RunContext::setPluginCallsBySteps(mSaved.bySteps);
         emissionsState().openEmissions = mSaved.emissions;
         ghPedestrianType = mTypes;

@@ -30,6 +30,7 @@
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "SampleNets.h"
 #include "SimuResultWriter.h"
@@ -63,16 +64,18 @@ protected:
 
     void SetUp() override
     {
-        mSaved = {gSimuConfig.simuAccuracy, gSimuConfig.recordTrace, gSimuConfig.recordSignalLampStatus,
-                  gSimuConfig.signalLampStatusDirPath, gSimuConfig.signalLampStatusHeader};
+        mSaved = {kovatest::runSettings().simuAccuracy, kovatest::runSettings().recordTrace,
+                  kovatest::runSettings().recordSignalLampStatus, kovatest::runSettings().signalLampStatusDirPath,
+                  kovatest::runSettings().signalLampStatusHeader};
         ModelRunFixture::SetUp();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.recordTrace = true;
-        gSimuConfig.recordSignalLampStatus = true;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().recordTrace = true;
+        kovatest::runSettings().recordSignalLampStatus = true;
         mLampDir = kovatest::tempRoot() + QStringLiteral("/grid-lamp-states");
         kovatest::removeFolder(mLampDir);
-        gSimuConfig.signalLampStatusDirPath = mLampDir;
-        gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
+        kovatest::runSettings().signalLampStatusDirPath = mLampDir;
+        kovatest::runSettings().signalLampStatusHeader =
+            SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
         mBuilt = samplenets::buildGrid(net(), kFlowPerEntry, kSize);
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
     }
@@ -80,11 +83,11 @@ protected:
     {
         ModelRunFixture::TearDown();
         kovatest::removeFolder(mLampDir);
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gSimuConfig.recordTrace = mSaved.trace;
-        gSimuConfig.recordSignalLampStatus = mSaved.lamps;
-        gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
-        gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
+        kovatest::runSettings().simuAccuracy = mSaved.accuracy;
+        kovatest::runSettings().recordTrace = mSaved.trace;
+        kovatest::runSettings().recordSignalLampStatus = mSaved.lamps;
+        kovatest::runSettings().signalLampStatusDirPath = mSaved.lampDir;
+        kovatest::runSettings().signalLampStatusHeader = mSaved.lampHeader;
     }
 
     // Crossings along a side and the demand per entry (vehicles per hour): queues on the
@@ -241,18 +244,18 @@ protected:
 
     void SetUp() override
     {
-        mSaved = {gSimuConfig.simuAccuracy, gSimuConfig.recordTrace};
+        mSaved = {kovatest::runSettings().simuAccuracy, kovatest::runSettings().recordTrace};
         ModelRunFixture::SetUp();
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.recordTrace = true;
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().recordTrace = true;
         mBuilt = samplenets::buildGridOfShortLinks(net(), kFlowPerEntry, kSize, kBlockLength, {5, 12, 8, 30, 6});
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
     }
     void TearDown() override
     {
         ModelRunFixture::TearDown();
-        gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gSimuConfig.recordTrace = mSaved.trace;
+        kovatest::runSettings().simuAccuracy = mSaved.accuracy;
+        kovatest::runSettings().recordTrace = mSaved.trace;
     }
 
     struct Case

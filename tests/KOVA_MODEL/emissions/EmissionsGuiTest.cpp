@@ -46,6 +46,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "SimuInterface.h"
@@ -96,8 +97,8 @@ class EmissionsModelGuiTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSavedActive = gSimuConfig.modelsActived;
-        gSimuConfig.modelsActived = {QStringLiteral("junctionModel"), QStringLiteral("emissionsModel")};
+        mSavedActive = kovatest::runSettings().modelsActived;
+        kovatest::runSettings().modelsActived = {QStringLiteral("junctionModel"), QStringLiteral("emissionsModel")};
         mHost.mGui.mNet.addAction(QStringLiteral("open"));
         mHost.mGui.mNet.addSeparator();
         mHost.mGui.mNet.addAction(QStringLiteral("close"));
@@ -115,7 +116,7 @@ protected:
         delete gpModelManager;
         gpModelManager = nullptr;
         gpKovaInterface = mPrevious;
-        gSimuConfig.modelsActived = mSavedActive;
+        kovatest::runSettings().modelsActived = mSavedActive;
     }
 
     FakeHost mHost;

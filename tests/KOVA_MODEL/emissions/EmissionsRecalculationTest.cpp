@@ -43,6 +43,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "RunContext.h"
@@ -138,7 +139,7 @@ TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajecto
     emissionsState().openEmissions = true;
     emissionsState().lineChart.isOpen = true;
     emissionsState().lineChart.gasSelect = QStringList{QStringLiteral("CO2"), QStringLiteral("NOx")};
-    gSimuConfig.recordTrace = true;
+    kovatest::runSettings().recordTrace = true;
     // The GUI part's windows, wired as in the workbench (the test host has a GUI interface).
     auto* gui = dynamic_cast<EmissionsModelGui*>(model()->modelGui());
     ASSERT_TRUE(gui);
@@ -156,7 +157,7 @@ TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajecto
     // Live: every collection charted; both views' pictures in the real-time folder.
     QLineSeries* cumulative = live->cumulativeChart(QStringLiteral("CO2")).seriesByArea.value(1);
     ASSERT_TRUE(cumulative);
-    EXPECT_EQ(cumulative->count(), 90 * gSimuConfig.simuAccuracy + 1);
+    EXPECT_EQ(cumulative->count(), 90 * kovatest::runSettings().simuAccuracy + 1);
     const double liveCo2 = cumulative->at(cumulative->count() - 1).y();
     ASSERT_GT(liveCo2, 0);
     QLineSeries* cumulativeNox = live->cumulativeChart(QStringLiteral("NOx")).seriesByArea.value(1);

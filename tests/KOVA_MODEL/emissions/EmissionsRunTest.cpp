@@ -35,6 +35,7 @@
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "ModelSampleNets.h"
@@ -48,7 +49,7 @@ class DistanceCounter : public CustomerSimulator
 public:
     void afterStep(IVehicle* vehicle) override
     {
-        const double metres = vehicle->currSpeed(Metric) / gSimuConfig.simuAccuracy;
+        const double metres = vehicle->currSpeed(Metric) / kovatest::runSettings().simuAccuracy;
         std::lock_guard<std::mutex> guard(mMutex);
         mMetres[vehicle->vehicleTypeCode()] += metres;
     }
@@ -180,7 +181,7 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
     // Beside the trajectories: the recalculation's basic information, every type and area listed.
     const QJsonObject calcInfo = readJson(trajectoryFolder + QStringLiteral("/排放轨迹计算基本信息.json"));
     EXPECT_EQ(calcInfo.value(QStringLiteral("simuTime")).toInt(), 600000);
-    EXPECT_EQ(calcInfo.value(QStringLiteral("simuAccuracy")).toInt(), gSimuConfig.simuAccuracy);
+    EXPECT_EQ(calcInfo.value(QStringLiteral("simuAccuracy")).toInt(), kovatest::runSettings().simuAccuracy);
     EXPECT_EQ(calcInfo.value(QStringLiteral("vehiList")).toArray().size(), ghVehicleType.size());
     const QJsonArray calcAreas = calcInfo.value(QStringLiteral("areaList")).toArray();
     ASSERT_EQ(calcAreas.size(), 1);
@@ -200,11 +201,11 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
     EXPECT_EQ(total.header, header);
     const int types = emissionsState().vehicleTypes.size();
     // One collection per batch: the kernel's batches stand at 0, 200, ..., 600000 ms.
-    const int collections = 600 * gSimuConfig.simuAccuracy + 1;
+    const int collections = 600 * kovatest::runSettings().simuAccuracy + 1;
     EXPECT_EQ(mCollections, collections);
     ASSERT_EQ(added.rows.size(), collections * types) << "one line per batch and vehicle type";
     ASSERT_EQ(total.rows.size(), added.rows.size());
-    EXPECT_EQ(added.rows.at(types).first(), QString::number(1000 / gSimuConfig.simuAccuracy));
+    EXPECT_EQ(added.rows.at(types).first(), QString::number(1000 / kovatest::runSettings().simuAccuracy));
     EXPECT_EQ(total.rows.last().first(), QStringLiteral("600000"));
 
     // Per type: the increments add up to the last cumulative value; the types add up to the

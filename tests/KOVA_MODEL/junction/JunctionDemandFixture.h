@@ -19,6 +19,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaModelRunFixture.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTestRunSettings.h"
 #include "ResultFilesSupport.h"
 #include "SimulateConfiguration.h"
 
@@ -39,21 +40,21 @@ protected:
     void SetUp() override
     {
         ModelRunFixture::SetUp();
-        mSavedActive = gSimuConfig.modelsActived;
-        mSavedTraceDir = gSimuConfig.traceDirPath;
-        mSavedTraceHeader = gSimuConfig.traceHeader;
-        gSimuConfig.modelsActived.insert(QStringLiteral("junctionModel"));
-        gSimuConfig.traceDirPath.clear();
-        gSimuConfig.traceHeader.clear();
+        mSavedActive = kovatest::runSettings().modelsActived;
+        mSavedTraceDir = kovatest::runSettings().traceDirPath;
+        mSavedTraceHeader = kovatest::runSettings().traceHeader;
+        kovatest::runSettings().modelsActived.insert(QStringLiteral("junctionModel"));
+        kovatest::runSettings().traceDirPath.clear();
+        kovatest::runSettings().traceHeader.clear();
         KovaDialogService::setInstance(&mDialogs);
     }
     void TearDown() override
     {
         closeGui();
         KovaDialogService::setInstance(nullptr);
-        gSimuConfig.modelsActived = mSavedActive;
-        gSimuConfig.traceDirPath = mSavedTraceDir;
-        gSimuConfig.traceHeader = mSavedTraceHeader;
+        kovatest::runSettings().modelsActived = mSavedActive;
+        kovatest::runSettings().traceDirPath = mSavedTraceDir;
+        kovatest::runSettings().traceHeader = mSavedTraceHeader;
         ModelRunFixture::TearDown();
     }
 
@@ -100,9 +101,9 @@ protected:
     // A run with trajectories; its result folder.
     QString runWithTrajectories(int seconds)
     {
-        gSimuConfig.recordTrace = true;
+        kovatest::runSettings().recordTrace = true;
         const QString folder = runFor(seconds);
-        gSimuConfig.recordTrace = false;
+        kovatest::runSettings().recordTrace = false;
         return folder;
     }
     // The rows of the run's trajectory file, in file order.

@@ -32,6 +32,7 @@
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "ModelManager.h"
 #include "SimulateConfiguration.h"
 
@@ -62,8 +63,8 @@ class JunctionModelGuiTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSavedActive = gSimuConfig.modelsActived;
-        gSimuConfig.modelsActived = {QStringLiteral("parkingGarage"), QStringLiteral("junctionModel")};
+        mSavedActive = kovatest::runSettings().modelsActived;
+        kovatest::runSettings().modelsActived = {QStringLiteral("parkingGarage"), QStringLiteral("junctionModel")};
         mHost.mGui.mNet.addAction(QStringLiteral("open"));
         mHost.mGui.mNet.addSeparator();
         mHost.mGui.mNet.addAction(QStringLiteral("close"));
@@ -81,7 +82,7 @@ protected:
         delete gpModelManager;
         gpModelManager = nullptr;
         gpKovaInterface = mPrevious;
-        gSimuConfig.modelsActived = mSavedActive;
+        kovatest::runSettings().modelsActived = mSavedActive;
     }
     QAction* action(const char* name) const
     {

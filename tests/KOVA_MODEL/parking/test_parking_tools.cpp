@@ -19,6 +19,7 @@
 #include "KovaButtonBoxCheck.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "ModelManager.h"
 #include "OneOper.h"
 #include "ParkingGarageModelGui.h"
@@ -191,8 +192,8 @@ class ParkingModelGuiTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved = gSimuConfig.modelsActived;
-        gSimuConfig.modelsActived = {QStringLiteral("parkingGarage")};
+        mSaved = kovatest::runSettings().modelsActived;
+        kovatest::runSettings().modelsActived = {QStringLiteral("parkingGarage")};
         gpKovaInterface = &mHost;
         gpModelManager = new ModelManager();
         gpModelManager->addModels();
@@ -206,7 +207,7 @@ protected:
     {
         delete gpModelManager;
         gpModelManager = nullptr;
-        gSimuConfig.modelsActived = mSaved;
+        kovatest::runSettings().modelsActived = mSaved;
     }
 
     ParkingFakeHost mHost;

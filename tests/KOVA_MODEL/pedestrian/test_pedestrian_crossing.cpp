@@ -20,7 +20,6 @@
 #include <cmath>
 #include <mutex>
 
-#include "KovaTestSupport.h"
 #include "BusStationLine.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
@@ -37,6 +36,8 @@
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
+#include "KovaTestRunSettings.h"
+#include "KovaTestSupport.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetUnits.h"
 #include "PassengerArriving.h"
@@ -96,14 +97,14 @@ protected:
     {
         mTypes = ghPedestrianType;
         mCompositions = ghPedestrianComposition;
-        mTrace = gSimuConfig.recordPedestrianTrace;
-        mPoisson = gSimuConfig.pedestrianDistWithPossion;
+        mTrace = kovatest::runSettings().recordPedestrianTrace;
+        mPoisson = kovatest::runSettings().pedestrianDistWithPossion;
         ghPedestrianType.clear();
         ghPedestrianComposition.clear();
         ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
         ModelRunFixture::SetUp();
-        gSimuConfig.recordPedestrianTrace = true;
-        gSimuConfig.pedestrianDistWithPossion = false;
+        kovatest::runSettings().recordPedestrianTrace = true;
+        kovatest::runSettings().pedestrianDistWithPossion = false;
         mNetScope->host().setNetInterface(&mNetif);
         // The plan whose walkers' green overlaps the vehicles' green, where vehicles must give way;
         // no bus passengers but those a case adds.
@@ -115,8 +116,8 @@ protected:
     void TearDown() override
     {
         ModelRunFixture::TearDown();
-        gSimuConfig.recordPedestrianTrace = mTrace;
-        gSimuConfig.pedestrianDistWithPossion = mPoisson;
+        kovatest::runSettings().recordPedestrianTrace = mTrace;
+        kovatest::runSettings().pedestrianDistWithPossion = mPoisson;
         ghPedestrianType = mTypes;
         ghPedestrianComposition = mCompositions;
     }
@@ -144,7 +145,7 @@ protected:
             QObject::connect(manager(), &PedestriansManager::sigPedestrianRunInfo, [&](PedestrianRunInfo) {
                 const std::lock_guard<std::mutex> guard(lock);
                 SimuInterface* simu = gpKovaInterface->simuInterface();
-                const long second = long(gSimuConfig.simuTimeIntervalWithAcceMutiples()) % 60000;
+                const long second = long(RunContext::liveSimuTimeMs()) % 60000;
                 if (!simu || second < 20000 || second > 26000)
                     return;
                 for (IVehicle* vehicle : simu->vehisInConnector(connectorId))
@@ -294,8 +295,8 @@ TEST_F(PedestrianCrossingTest, NoVehicleDrivesThroughAPedestrianOnTheCrosswalk)
                 for (IVehicle* vehicle : vehicles) {
                     const double depth = overlapDepth(vehicle, at, pedestrian->radius() / NetUnits::scale());
                     if (depth > 0)
-                        overlaps.append({long(gSimuConfig.simuTimeIntervalWithAcceMutiples()), vehicle->id(),
-                                         pedestrian->id(), vehicle->currSpeed(Metric), depth});
+                        overlaps.append({long(RunContext::liveSimuTimeMs()), vehicle->id(), pedestrian->id(),
+                                         vehicle->currSpeed(Metric), depth});
                 }
             }
         });

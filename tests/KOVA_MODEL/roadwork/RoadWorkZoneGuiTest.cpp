@@ -31,6 +31,7 @@
 #include "IModelSimu.h"
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
+#include "KovaTestRunSettings.h"
 #include "LimitedZone.h"
 #include "ModelManager.h"
 #include "OneOper.h"
@@ -53,8 +54,8 @@ protected:
 
     void SetUp() override
     {
-        mSavedKeys = gSimuConfig.modelsActived;
-        gSimuConfig.modelsActived = startKeys();
+        mSavedKeys = kovatest::runSettings().modelsActived;
+        kovatest::runSettings().modelsActived = startKeys();
         ModelRunFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -71,7 +72,7 @@ protected:
     {
         ModelRunFixture::TearDown();
         mGui.reset();
-        gSimuConfig.modelsActived = mSavedKeys;
+        kovatest::runSettings().modelsActived = mSavedKeys;
     }
 
     static QPointF along(GLane* lane, double metres)
@@ -193,7 +194,7 @@ TEST_F(RoadWorkZoneSwitchTest, SwitchFollowsAndRewritesTheActiveModelsAndRunsDis
     EXPECT_FALSE(gpModelManager->findModel(ModelTypes::roadWorkZoneModel));
     EXPECT_EQ(ModelManager::readConfig().value(QStringLiteral("__models_actived")).toString(),
               QStringLiteral("pedestrianModel, emissionsModel"));
-    EXPECT_FALSE(gSimuConfig.modelsActived.contains(QStringLiteral("roadWorkZoneModel")));
+    EXPECT_FALSE(kovatest::runSettings().modelsActived.contains(QStringLiteral("roadWorkZoneModel")));
 }
 
 // --- Road work zone ---

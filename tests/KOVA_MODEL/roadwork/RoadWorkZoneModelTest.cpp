@@ -25,6 +25,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "ModelManager.h"
 #include "PassagewayFormula.h"
 #include "RoadWorkZoneEditor.h"
@@ -179,8 +180,8 @@ protected:
         RoadWorkZoneRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        mSavedKeys = gSimuConfig.modelsActived;
-        gSimuConfig.modelsActived.insert(QStringLiteral("roadWorkZoneModel")); // the switch stays on
+        mSavedKeys = kovatest::runSettings().modelsActived;
+        kovatest::runSettings().modelsActived.insert(QStringLiteral("roadWorkZoneModel")); // the switch stays on
         mGui = std::make_unique<kovatest::ModelGuiScope>();
         IKovaModel* model = gpModelManager->findModel(ModelTypes::roadWorkZoneModel);
         ASSERT_TRUE(model);
@@ -192,7 +193,7 @@ protected:
     {
         RoadWorkZoneRunTest::TearDown();
         mGui.reset();
-        gSimuConfig.modelsActived = mSavedKeys;
+        kovatest::runSettings().modelsActived = mSavedKeys;
     }
     std::unique_ptr<kovatest::ModelGuiScope> mGui;
     RoadWorkZoneModelGui* mZoneGui = nullptr;

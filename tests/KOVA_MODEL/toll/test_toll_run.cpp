@@ -18,6 +18,7 @@
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaPlugin.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "LaneStrip.h"
 #include "RunContext.h"
@@ -140,7 +141,7 @@ TEST_F(TollRunTest, ManualVehiclesStandTheirServiceTimeAndElectronicOnesPassAtTh
     for (const auto& lane : {manual1, manual2, etc, both})
         EXPECT_GT(served(lane->ID).size(), 5) << "toll lane " << lane->ID << " serves vehicles";
 
-    const double step = 1.0 / gSimuConfig.simuAccuracy;
+    const double step = 1.0 / kovatest::runSettings().simuAccuracy;
     int manualChecked = 0;
     int etcChecked = 0;
     for (const auto& lane : {manual1, manual2, etc, both}) {

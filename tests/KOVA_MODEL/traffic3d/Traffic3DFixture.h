@@ -15,6 +15,7 @@
 #include "ISignalLamp.h"
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
+#include "KovaTestRunSettings.h"
 #include "LampStandardManager.h"
 #include "ModelManager.h"
 #include "NetInterface.h"
@@ -67,7 +68,7 @@ protected:
         releaseModels();
         mGui = std::make_unique<kovatest::ModelGuiScope>();
         // Switched on as the window's default configuration has it ("BIM+3D" checked).
-        gSimuConfig.modelsActived.insert(QStringLiteral("kova3DModel"));
+        kovatest::runSettings().modelsActived.insert(QStringLiteral("kova3DModel"));
         createModels();
         mPlugin = dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel));
         ASSERT_TRUE(mPlugin);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "FileHelper.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MyopenglWidget.h"
 #include "RoadScene3D.h"
@@ -178,8 +179,8 @@ protected:
     // at every refresh of the run (while it runs), with mpRun naming the run.
     void runWith(int seconds, const std::function<void()>& atRefresh)
     {
-        gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = 2;
+        kovatest::runSettings().simuTimeInterval = seconds;
+        kovatest::runSettings().threadCount = 2;
         wintest::SteppedRunClock clock;
         SimuRun run;
         mpRun = &run;

@@ -10,6 +10,7 @@
 #include "KovaPlugin.h"
 
 #include "CrosswalkSample3D.h"
+#include "KovaTestRunSettings.h"
 #include "PedestrianModel.h"
 #include "View3DFrames.h"
 
@@ -51,7 +52,7 @@ public:
     CustomerSimulator* customerSimulator() override { return this; }
     void afterOneStep() override
     {
-        if (mDone || gSimuConfig.simuTimeIntervalWithAcceMutiples() < mFromMs)
+        if (mDone || RunContext::liveSimuTimeMs() < mFromMs)
             return;
         mDone = true;
         mHolding = true;
