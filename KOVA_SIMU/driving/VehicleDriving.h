@@ -70,6 +70,9 @@
 namespace carfollowing {
 class FollowingModel;
 }
+namespace virtuallanes {
+class VirtualLaneDriving;
+}
 class CustomerSimulator;
 class EventObjChecker;
 class GBusStation;
@@ -328,7 +331,6 @@ public:
     void calcVehicleExportFront(RoadAndSegmIndex& index);
     void calcVehicleRear(RoadAndSegmIndex& index);
     void calcVehicleOther(RoadAndSegmIndex& index);
-    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     bool calcVehicleFrontWhenNotStarted();
     NeighborVehicle neighborVehicle(bool bRefresh = false);
     // The leader and the two vehicles on one side, each with its gap and speed exactly as
@@ -350,7 +352,6 @@ public:
     bool isFirstVehi(bool bOnRoad);
     // Tracing type, lane changes, merging and crossing.
     void calcTracingType(RoadAndSegmIndex& index);
-    void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
     double distChangeLaneSafe();
     void judgeIfOnTargetLane(RoadAndSegmIndex& index);
     void mergingLane(RoadAndSegmIndex& index);
@@ -359,10 +360,7 @@ public:
     using IVehicleDriving::toRightLane;
     void toLeftLane(RoadAndSegmIndex& index, bool bFource);
     void toRightLane(RoadAndSegmIndex& index, bool bFource);
-    void toLeftVirtualLane(RoadAndSegmIndex& index);
-    void toRightVirtualLane(RoadAndSegmIndex& index);
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
-    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
     // Route following and moves.
     ISection* nextRoad(RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
     void nextLaneConnector(RoadAndSegmIndex& index, bool bLock);
@@ -754,19 +752,10 @@ private:
     // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
     double cautionLimitNearby();
 
-    // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
-public:
-    // Whether a rider abandons its free change between strips.
-    bool judgeDismissChangeVirtualLaneFreely();
+    // Driving on virtual lanes is a view on the vehicle's state (virtuallanes/VirtualLaneDriving.h).
+    friend class virtuallanes::VirtualLaneDriving;
 
 private:
-    // Whether a free change between the strips of the own lane starts (or the vehicle keeps its
-    // strip on purpose, which also answers true); the two sides as the tracing type asks them.
-    bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
-    bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
-    bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
-    // The path back to its strip for a rider that abandons its free change.
-    void dismissChangeVirtualLane();
     // The export front of a vehicle on a connector: a closer leader on another lane connector
     // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
     void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);

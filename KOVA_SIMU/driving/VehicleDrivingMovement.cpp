@@ -36,6 +36,7 @@
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
+#include "VirtualLaneDriving.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ bool VehicleDriving::runSubStep(bool& result)
         GVehicle* front =
             mMotion.virtualLaneIndex() < 0 ? mNeighbours.record().mpFront : mNeighbours.virtualRecord().mpFront;
         mNeighbours.setFrontOnOtherRoad(!front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad);
-        calcVehicleOnVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*this).calcVehicleOnVirtualLane(index);
 
         // The surroundings: lamps, reduced-speed areas, bus stops, neighbours and the tracing type,
         // thinned above efficiency level 1.
@@ -267,7 +268,7 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleRear(index);
             calcVehicleOther(index);
             if (mMotion.virtualLaneIndex() >= 0)
-                calcTracingTypeOnVirtualLane(index);
+                virtuallanes::VirtualLaneDriving(*this).calcTracingTypeOnVirtualLane(index);
             else
                 calcTracingType(index);
         }
@@ -920,4 +921,36 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         return false;
     }
     return travel(left, depth + 1);
+}
+
+VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& index)
+{
+    // Only a vehicle on a strip of a lane connector has a strip path there.
+    if (mMotion.virtualLaneIndex() < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
+        return nullptr;
+    // The lane connector's strips that leave the vehicle's strip.
+    const QList<VirtualLaneConnector*>& all = index.mpLaneConnector->virtualLaneConnectors();
+    QList<VirtualLaneConnector*> candidates;
+    for (VirtualLaneConnector* v : all)
+        if (v && v->mFromIndex == mMotion.virtualLaneIndex())
+            candidates.append(v);
+    // One such strip is taken; of several, one is drawn with the vehicle's random numbers.
+    if (candidates.size() == 1)
+        return candidates.first();
+    if (candidates.size() > 1) {
+        RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
+        long cursor = mpVehicle ? mpVehicle->mRandIndex : 0;
+        const long r = source ? source->rand(cursor) : 0;
+        if (mpVehicle)
+            mpVehicle->mRandIndex = cursor;
+        const int n = int(candidates.size());
+        return candidates.at(int((r % n + n) % n));
+    }
+    // No strip leaves the vehicle's: the first strip of the lane connector, or none.
+    if (all.isEmpty()) {
+        mMotion.setVirtualLaneIndex(-1);
+        return nullptr;
+    }
+    mMotion.setVirtualLaneIndex(0);
+    return all.first();
 }

@@ -27,6 +27,7 @@
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VirtualLaneDriving.h"
 
 namespace vdtl {
 using drivingshorthands::m2p;
@@ -493,6 +494,6 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     if (result != 1)
         return result;
     if (!motor && lane && lane->virtualLaneCount() > 0)
-        return changeVirtualLaneFreely(index) ? -1 : freeFallback();
+        return virtuallanes::VirtualLaneDriving(*this).changeVirtualLaneFreely(index) ? -1 : freeFallback();
     return freeFallback();
 }
