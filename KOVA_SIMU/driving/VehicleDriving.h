@@ -70,6 +70,16 @@
 namespace carfollowing {
 class FollowingModel;
 }
+namespace lanechange {
+class LaneChangeManoeuvre;
+class LaneChangeOnLink;
+} // namespace lanechange
+namespace merging {
+class MergingAndCrossing;
+}
+namespace tracing {
+class TracingTypeChoice;
+}
 namespace virtuallanes {
 class VirtualLaneDriving;
 }
@@ -350,16 +360,10 @@ public:
     NeighboursOnSide neighboursOnSide(bool left) const;
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
-    // Tracing type, lane changes, merging and crossing.
+    // The tracing type of the step (tracing/TracingTypeChoice.h), for the vehicle's start.
     void calcTracingType(RoadAndSegmIndex& index);
-    double distChangeLaneSafe();
-    void judgeIfOnTargetLane(RoadAndSegmIndex& index);
-    void mergingLane(RoadAndSegmIndex& index);
-    int crossingRoad(RoadAndSegmIndex& index);
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
-    void toLeftLane(RoadAndSegmIndex& index, bool bFource);
-    void toRightLane(RoadAndSegmIndex& index, bool bFource);
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
     // Route following and moves.
     ISection* nextRoad(RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
@@ -632,9 +636,6 @@ public:
     // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
     // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
     static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
-    // The refinement of normal following from the neighbour snapshot: a following type, or -1
-    // when it started a lane change itself. Called by calcTracingType.
-    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
 
 private:
     // The lane object under the vehicle with a copy of its position taken under the position lock;
@@ -649,9 +650,6 @@ private:
     double distToGDCP(RoadAndSegmIndex& index, const double* toEnd);
     // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
     void calcRelation(RoadAndSegmIndex& index);
-    // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on
-    // tracing type 0, else none); false for any other value, which it leaves alone.
-    bool applyJudgedFollowingType(int result);
 
     // --- Bus stops (VehicleDrivingBusStops.cpp) ---
 public:
@@ -686,60 +684,27 @@ private:
     // The kernel tests reach the private draw through this.
     friend struct VehicleDrivingRouteDrawAccess;
 
-    // --- Lane changes: the start of a change, gap acceptance, free changes, target lanes,
-    // merging and crossing (VehicleDrivingLaneChange.cpp, VehicleDrivingTargetLane.cpp,
-    // VehicleDrivingMerging.cpp) ---
+    // --- Lane changes (VehicleDriving.cpp for the interface's and the law's questions; the
+    // change itself is lanechange/LaneChangeManoeuvre.h and LaneChangeOnLink.h; the tracing type
+    // tracing/TracingTypeChoice.h, merging and crossing merging/MergingAndCrossing.h) ---
 public:
     // Start a change to the neighbouring lane of the current link (nothing when it cannot start).
     void toLeftLane(bool bFource) override;
     void toRightLane(bool bFource) override;
     // The points of the changing trace (metres for Metric).
     QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
-    // Gap acceptance for a change to the left / right lane with the stored neighbours, or with
-    // the vehicles and gaps given; kind 'M' mandatory, 'F' urgent, any other the free set ('D'
-    // leaves out the remaining-distance term). Writes the two required gaps.
-    bool judgeChangeLaneToLeft(char kind);
-    bool judgeChangeLaneToRight(char kind);
-    bool judgeChangeLaneToLeft(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    bool judgeChangeLaneToRight(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    // Whether the vehicle type may use the lane (by its lane type word).
-    bool judgeIfOnTargetLaneByVehiType(GLane* lane);
-    // Motive checks for plug-ins: a faster side lane with 100 m of room; a slow own lane.
-    bool judgeChangeLaneMotiveToLeft(double dv);
-    bool judgeChangeLaneMotiveToRight(double dv);
-    bool judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv);
-    bool forbidChangeLaneFreelyByEventZone();
     // Whether the record's driving style is the aggressive word of the network's vocabulary
     // (gSpecialWords.mPositive); false without a record. On the stepping thread the answer is kept
     // until the record's style or the word holds other text.
     bool drivesAggressively();
-    // Whether a change in progress has become pointless; bending the path back to the own lane.
-    bool judgeDismissChangeLaneFreely();
-    void dismissChangeLane();
-    // Crossing points of the own lane connector: the index of the point handled, or -1; result
-    // becomes 8 (stop for a conflict) or 9 (give way).
-    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
-    // Points of a lane-change path: 50 at efficiency 1, else 20.
-    static int pathPointCount();
 
 private:
-    // The decision step on a link: 1 nothing decided, -1 a change started (or nothing further to
-    // do), 9 give way; endEvaluation when the tracing-type evaluation ends here.
-    int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation);
-    // Whether to wait behind the queue on the target lane rather than change in front of it.
-    bool judgeChangeLaneFront(GVehicle* front, double& gap);
-    // Free changes to either side, and to one side; true when a change started.
-    bool changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
-    bool changeLaneToLeftFreely(RoadAndSegmIndex& index);
-    bool changeLaneToRightFreely(RoadAndSegmIndex& index);
-    // The vehicles merging onto the same to-lane within range (px) of the own lane connector.
-    void mergingLane(double range, RoadAndSegmIndex& index);
-    bool startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource);
-    bool judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    // The input of the lane-change rules: the run's scale, the own speed and length, and with
-    // toEnd the distance to the end of the lane (distToEnd(false)).
-    lanechange::LaneChangeInput laneChangeInput(bool toEnd);
-    bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
+    // The lane-change flow, the tracing-type choice and the sharing of connectors are views on
+    // the vehicle's state.
+    friend class lanechange::LaneChangeManoeuvre;
+    friend class lanechange::LaneChangeOnLink;
+    friend class merging::MergingAndCrossing;
+    friend class tracing::TracingTypeChoice;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
     // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---

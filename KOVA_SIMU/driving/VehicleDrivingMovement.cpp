@@ -33,6 +33,7 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
@@ -270,7 +271,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mMotion.virtualLaneIndex() >= 0)
                 virtuallanes::VirtualLaneDriving(*this).calcTracingTypeOnVirtualLane(index);
             else
-                calcTracingType(index);
+                tracing::TracingTypeChoice(*this).calcTracingType(index);
         }
 
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).

@@ -30,12 +30,16 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneChangeManoeuvre.h"
+#include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
+#include "MergingAndCrossing.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -593,8 +597,8 @@ void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmI
         // change between strips the same way.
         if ((mDriving.mLaneChange.state().tracingType() == ToLeftLane ||
              mDriving.mLaneChange.state().tracingType() == ToRightLane) &&
-            mDriving.judgeDismissChangeLaneFreely())
-            mDriving.dismissChangeLane();
+            lanechange::LaneChangeManoeuvre(mDriving).judgeDismissChangeLaneFreely())
+            lanechange::LaneChangeManoeuvre(mDriving).dismissChangeLane();
         else if (mDriving.mMotion.virtualLaneIndex() >= 0 &&
                  (mDriving.mLaneChange.state().tracingType() == ToLeftVirtualLane ||
                   mDriving.mLaneChange.state().tracingType() == ToRightVirtualLane) &&
@@ -603,7 +607,7 @@ void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmI
     } else if (onLink) {
         // On a link: the safe lane-change distance, then a free change between strips past the start, within
         // 1000 m of the end and with no decision point ahead.
-        mDriving.distChangeLaneSafe();
+        lanechange::LaneChangeOnLink(mDriving).distChangeLaneSafe();
         const double half = mDriving.mpVehicle ? mDriving.mpVehicle->mLength / 2 : 0;
         const bool pastStart = !mDriving.mpGVehicle || mDriving.mpGVehicle->startSection() != index.mpRoad ||
                                mDriving.mMotion.distanceInRoad() > half + vdv::m2p(2);
@@ -620,21 +624,21 @@ void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmI
         if (!index.mpLaneConnector)
             mDriving.nextLaneConnector(index, true);
         // A result other than 1 of the crossing is applied at once (step 6.2).
-        if (index.mpLaneConnector && mDriving.crossingRoad(snapshot, result, index) < 0)
-            mDriving.mergingLane(index);
+        if (index.mpLaneConnector && merging::MergingAndCrossing(mDriving).crossingRoad(snapshot, result, index) < 0)
+            merging::MergingAndCrossing(mDriving).mergingLane(index);
     }
     // The following type judged from the neighbours is applied.
     bool apply = true;
     if (result == Following) {
         if (mDriving.mFollowingChoice.type() == Following) {
-            result = mDriving.judgeFollowingType(snapshot, index);
+            result = tracing::TracingTypeChoice(mDriving).judgeFollowingType(snapshot, index);
         } else {
             mDriving.setFollowingType(Following, 0);
             apply = false;
         }
     }
     // On a strip every other judged type except -1 is taken without a hold.
-    if (apply && result != -1 && !mDriving.applyJudgedFollowingType(result))
+    if (apply && result != -1 && !tracing::TracingTypeChoice(mDriving).applyJudgedFollowingType(result))
         mDriving.setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
     if (mDriving.mFollowingChoice.type() == Following && mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
