@@ -23,7 +23,12 @@
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h).
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). The
+// lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h), the tracing-type choice
+// (tracing/TracingTypeChoice.h), merging and crossing (merging/MergingAndCrossing.h) and driving on
+// virtual lanes (virtuallanes/VirtualLaneDriving.h), the speed of a step (speedtracing/
+// SpeedTracing.h) and a bus's stops (busstops/BusStopProcedure.h) are views on this state, made for
+// a call by the stepping thread (friends: they hold nothing of their own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -67,6 +72,9 @@
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
 
+namespace busstops {
+class BusStopProcedure;
+}
 namespace carfollowing {
 class FollowingModel;
 }
@@ -76,6 +84,9 @@ class LaneChangeOnLink;
 } // namespace lanechange
 namespace merging {
 class MergingAndCrossing;
+}
+namespace speedtracing {
+class SpeedTracing;
 }
 namespace tracing {
 class TracingTypeChoice;
@@ -218,8 +229,6 @@ public:
     Vehicle* vehicleRecord() const { return mpVehicle; }
     // A motor vehicle: its record is wider than 1.5 m.
     bool isMotor() const;
-    // One line for tracing: id, gap to the leader and distance left on the road, in metres.
-    QString infor() const;
     // Whether a plug-in hook whose per-vehicle step count is steps is due in this batch: a plug-in
     // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
     // the batch number is a multiple of steps.
@@ -313,11 +322,6 @@ public:
     double initalSpeed(double speed = -1, UnitOfMeasure unit = Default);
     void calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst);
     void calcCurrSpeed(double acce);
-    // The braking a step may apply (pixels/s², positive): the vehicle type's maximum deceleration,
-    // or, for a vehicle that can no longer stop (or fall back to its leader's speed) within the
-    // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
-    // what tyres give on a dry road; a type whose maximum is higher keeps its own).
-    double brakingLimit();
     static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
     bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
     // Car following: the four models and the virtual-lane form.
@@ -329,7 +333,6 @@ public:
     // Obstacles and distances ahead.
     void calcuSignalLamp(RoadAndSegmIndex& index);
     double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
-    void calcIfOnReduceArea(RoadAndSegmIndex& index);
     void calcIsEnteringBusStation(RoadAndSegmIndex& index);
     double distToEnd(bool bExact);
     // distToEnd on a virtual lane or exact: measured from the reference line.
@@ -385,8 +388,6 @@ public:
         // The stepping thread is the only writer: it reads the fields as they stand.
         return steppedonthisthread::isStepping(this) ? mMotion.own() : roadSeenByOthers();
     }
-    // roadAndSegm() for any other thread (MotionState::road()).
-    RoadAndSegmIndex roadSeenByOthers() const;
     // Where every change of the position goes.
     MotionState& motion() { return mMotion; }
     const MotionState& motion() const { return mMotion; }
@@ -432,14 +433,7 @@ public:
     StepBounds& bounds() { return mBounds; }
     const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
-    void judgeIfParkingNewly();
     void checkIfError();
-    // Bus stops and speed tracing.
-    void toBusStation(GBusStation* station);
-    void outBusStation(GBusStation* station);
-    void traceSpeedNormally(RoadAndSegmIndex& index);
-    void traceSpeedWithSignalLamp(RoadAndSegmIndex& index);
-    void traceSpeedWithBusStation(RoadAndSegmIndex& index);
     // Caution reactions.
     bool re_reCalcdesirSpeed(IVehicle* vehicle, double& speed);
     bool re_calcDistToEventObj(double& dist);
@@ -449,10 +443,7 @@ public:
     // Position setters (the locking forms take the position lock for writing).
     void setRoad(ISection* road, bool bLock);
     void setGLaneConnector(GLaneConnector* laneConnector, bool bLock);
-    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
-    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
     void setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock);
-    void setSegmIndex(int index, bool bLock);
     // Current lane objects and road casts.
     GLane* currLane();
     GLaneConnector* currLaneConnector();
@@ -586,11 +577,6 @@ public:
     enum class Refresh { Full, LampOnly, None };
     Refresh refreshToRun();
 
-    // Sub-step of nextPoint: false ends the call with result.
-    bool runSubStep(bool& result);
-    // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
-    // for a position just read by the stepping thread. Needs mpGVehicle.
-    bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
     // Moves of a running vehicle onto a lane or lane connector, dist from its start
     // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
     // outside it.
@@ -620,8 +606,8 @@ private:
     void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
     void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 
-    // --- Neighbours, obstacles and distances ahead, tracing type (VehicleDrivingNeighbours.cpp,
-    // VehicleDrivingObstacles.cpp, VehicleDrivingTracing.cpp) ---
+    // --- Neighbours, obstacles and distances ahead (VehicleDrivingNeighbours.cpp,
+    // VehicleDrivingObstacles.cpp) ---
 public:
     // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
     // centre (its front with fromVehiHead) / from there to the lane object's end.
@@ -651,29 +637,6 @@ private:
     // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
     void calcRelation(RoadAndSegmIndex& index);
 
-    // --- Bus stops (VehicleDrivingBusStops.cpp) ---
-public:
-    // What one stop of a bus takes: alighting passengers (their count, from the on-board count and
-    // the stop's alighting share in percent, never more than are on board), boarding passengers
-    // (all that wait), the time each group needs (s) and the dwell (s): the stop's parking time
-    // plus the longer of the two times.
-    struct BusStopFigures
-    {
-        int alighting = 0;
-        double alightingTime = 0; // s
-        int boarding = 0;
-        double boardingTime = 0; // s
-        double dwell = 0;        // s
-    };
-    static BusStopFigures busStopFigures(int onBoard, double leavingPercent, double outTimePerPerson, int waiting,
-                                         double onTimePerPerson, double parkingTime);
-    // The stop procedure, run at the end of a sub-step of a bus found standing: arrival at the
-    // station of its newest visit, the bus hooks of every step of the dwell, and once the dwell
-    // has passed alighting, boarding, the closed visit and the next one.
-    void serveBusStop();
-    // The one height of a bay path: the mean of the station lane's 3D centre heights at two of
-    // its vertex indexes, each held inside the list; false (height untouched) without points.
-    static bool bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height);
     // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
 private:
     // Draws a routing of the decision point by the shares of the interval that holds the present
@@ -705,6 +668,8 @@ private:
     friend class lanechange::LaneChangeOnLink;
     friend class merging::MergingAndCrossing;
     friend class tracing::TracingTypeChoice;
+    friend class busstops::BusStopProcedure;
+    friend class speedtracing::SpeedTracing;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
     // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
@@ -724,4 +689,25 @@ private:
     // The export front of a vehicle on a connector: a closer leader on another lane connector
     // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
     void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);
+
+    // --- Used only by the vehicle's own steps and its parts (declared with their areas' files) ---
+    // One line for tracing: id, gap to the leader and distance left on the road, in metres.
+    QString infor() const;
+    // The braking a step may apply (pixels/s², positive): the vehicle type's maximum deceleration,
+    // or, for a vehicle that can no longer stop (or fall back to its leader's speed) within the
+    // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
+    // what tyres give on a dry road; a type whose maximum is higher keeps its own).
+    double brakingLimit();
+    void calcIfOnReduceArea(RoadAndSegmIndex& index);
+    // roadAndSegm() for any other thread (MotionState::road()).
+    RoadAndSegmIndex roadSeenByOthers() const;
+    void judgeIfParkingNewly();
+    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
+    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
+    void setSegmIndex(int index, bool bLock);
+    // Sub-step of nextPoint: false ends the call with result.
+    bool runSubStep(bool& result);
+    // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
+    // for a position just read by the stepping thread. Needs mpGVehicle.
+    bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "BusStopProcedure.h"
 #include "CustomerSimulator.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -33,6 +34,7 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "SpeedTracing.h"
 #include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -277,15 +279,15 @@ bool VehicleDriving::runSubStep(bool& result)
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
-                traceSpeedWithSignalLamp(index);
+                speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
-                traceSpeedWithBusStation(index);
+                speedtracing::SpeedTracing(*this).traceSpeedWithBusStation(index);
             else
-                traceSpeedNormally(index);
+                speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
         } else if (mAhead.lamp()) {
-            traceSpeedWithSignalLamp(index);
+            speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
         } else {
-            traceSpeedNormally(index);
+            speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
@@ -320,7 +322,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (!result) {
                 // The dwell of a bus found standing.
                 if (parked)
-                    serveBusStop();
+                    busstops::BusStopProcedure(*this).serveBusStop();
                 return true;
             }
         }
@@ -339,7 +341,7 @@ bool VehicleDriving::runSubStep(bool& result)
         recordSpeedAndPosition(mTimes.stepMs());
         // The dwell of a bus found standing.
         if (parked)
-            serveBusStop();
+            busstops::BusStopProcedure(*this).serveBusStop();
     } catch (...) {
         result = false;
         return false;

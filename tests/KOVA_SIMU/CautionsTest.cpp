@@ -41,6 +41,7 @@
 #include "SampleNets.h"
 #include "SectionRecords.h"
 #include "SimuNetFixture.h"
+#include "SpeedTracing.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -871,7 +872,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         if (c.caution)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->traceSpeedNormally(index);
+        speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
         EXPECT_NEAR(d->motion().speed(), 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
     }
 }

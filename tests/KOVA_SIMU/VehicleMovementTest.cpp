@@ -42,6 +42,7 @@
 #include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
+#include "SpeedTracing.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -584,7 +585,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     VehicleDriving* d = free->driver();
     d->bounds().setSubStepLength(0.1);
     RoadAndSegmIndex index = d->roadAndSegm();
-    d->traceSpeedNormally(index);
+    speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->motion().previousSpeed(), 2) << "the step starts from the old speed";
     EXPECT_GT(d->currSpeedValue(), 2) << "a free road accelerates";
 
@@ -594,7 +595,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     d = v->driver();
     d->bounds().setSubStepLength(0.1);
     index = d->roadAndSegm();
-    d->traceSpeedNormally(index);
+    speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
 }
 
