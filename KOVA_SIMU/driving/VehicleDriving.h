@@ -27,7 +27,8 @@
 // lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h), the tracing-type choice
 // (tracing/TracingTypeChoice.h), merging and crossing (merging/MergingAndCrossing.h) and driving on
 // virtual lanes (virtuallanes/VirtualLaneDriving.h), the speed of a step (speedtracing/
-// SpeedTracing.h) and a bus's stops (busstops/BusStopProcedure.h) are views on this state, made for
+// SpeedTracing.h), a bus's stops (busstops/BusStopProcedure.h) and the reactions to V2X cautions
+// (cautions/CautionReactions.h) are views on this state, made for
 // a call by the stepping thread (friends: they hold nothing of their own).
 #pragma once
 #include <QList>
@@ -77,6 +78,9 @@ class BusStopProcedure;
 }
 namespace carfollowing {
 class FollowingModel;
+}
+namespace cautions {
+class CautionReactions;
 }
 namespace lanechange {
 class LaneChangeManoeuvre;
@@ -434,14 +438,7 @@ public:
     const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
     void checkIfError();
-    // Caution reactions.
-    bool re_reCalcdesirSpeed(IVehicle* vehicle, double& speed);
-    bool re_calcDistToEventObj(double& dist);
-    bool re_calcChangeLaneSafeDist(double& dist);
-    QList<int> re_calcLimitedLaneNumber();
-    bool isPassbyEventZone();
     // Position setters (the locking forms take the position lock for writing).
-    void setRoad(ISection* road, bool bLock);
     void setGLaneConnector(GLaneConnector* laneConnector, bool bLock);
     void setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock);
     // Current lane objects and road casts.
@@ -670,17 +667,9 @@ private:
     friend class tracing::TracingTypeChoice;
     friend class busstops::BusStopProcedure;
     friend class speedtracing::SpeedTracing;
+    friend class cautions::CautionReactions;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
-    // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
-    // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
-    // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work
-    // zone's only for a vehicle on one of its lanes; the others are deleted).
-    void collectEventZoneCautions();
-    // Whether the relevant zone caution is about a road-work or an accident zone.
-    bool accidentAreaAhead();
-    // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
-    double cautionLimitNearby();
 
     // Driving on virtual lanes is a view on the vehicle's state (virtuallanes/VirtualLaneDriving.h).
     friend class virtuallanes::VirtualLaneDriving;
@@ -702,6 +691,7 @@ private:
     // roadAndSegm() for any other thread (MotionState::road()).
     RoadAndSegmIndex roadSeenByOthers() const;
     void judgeIfParkingNewly();
+    void setRoad(ISection* road, bool bLock);
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
     void setSegmIndex(int index, bool bLock);

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "BusStopProcedure.h"
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -249,7 +250,7 @@ bool VehicleDriving::runSubStep(bool& result)
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
          (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
-        collectEventZoneCautions();
+        cautions::CautionReactions(*this).collectEventZoneCautions();
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.

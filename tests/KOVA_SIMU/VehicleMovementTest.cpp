@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "DecisionPoint.h"
 #include "GConnector.h"
@@ -1072,7 +1073,7 @@ TEST_F(VehicleMovementTest, ALaneChangeRestrictionOnTheVehiclesLaneClosesTheLane
         QList<_LaneLimitChange>& limits = laneOf(entry, c.restrictedLane)->laneRecord()->mlLimitChange;
         limits = {limit};
         GVehicle* v = start(entry, c.vehicleLane, 100, 10);
-        EXPECT_EQ(v->driver()->re_calcLimitedLaneNumber(), c.closed);
+        EXPECT_EQ(cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber(), c.closed);
         limits.clear();
         v->driver()->stopVehicle();
     }

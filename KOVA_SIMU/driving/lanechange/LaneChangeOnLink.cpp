@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "DrivingPluginCalls.h"
 #include "DrivingShorthands.h"
@@ -85,9 +86,9 @@ void lanechange::LaneChangeOnLink::judgeIfOnTargetLane(RoadAndSegmIndex& index)
         // The lanes the event zones close take the place of an empty list, or are added unless
         // the vehicle is cloud-checked.
         if (limited.isEmpty()) {
-            limited = mDriving.re_calcLimitedLaneNumber();
+            limited = cautions::CautionReactions(mDriving).re_calcLimitedLaneNumber();
         } else if (!(mDriving.mpGVehicle && mDriving.mpGVehicle->isCloudChecked())) {
-            for (int lane : mDriving.re_calcLimitedLaneNumber())
+            for (int lane : cautions::CautionReactions(mDriving).re_calcLimitedLaneNumber())
                 if (!limited.contains(lane))
                     limited.append(lane);
         }
@@ -212,7 +213,7 @@ double lanechange::LaneChangeOnLink::distChangeLaneSafe()
         }
         const bool cloud = mDriving.mpGVehicle && mDriving.mpGVehicle->isCloudChecked();
         double zone = 0;
-        if (!cloud && mDriving.re_calcDistToEventObj(zone) && zone < D)
+        if (!cloud && cautions::CautionReactions(mDriving).re_calcDistToEventObj(zone) && zone < D)
             D = zone;
         safe = D - L / 2 - std::min(d, 2) * L * 3.5;
         if (IModelSimu* model = vdtl::modelSimu()) {
@@ -227,7 +228,7 @@ double lanechange::LaneChangeOnLink::distChangeLaneSafe()
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
-        if (!cloud && mDriving.re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
+        if (!cloud && cautions::CautionReactions(mDriving).re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
             safe = zoneSafe;
     }
     mDriving.mLaneChange.state().setSafeChangeDistance(safe);
@@ -392,7 +393,8 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
         if (!mDriving.mAhead.lamp()) {
-            if (motor && (p > m2p(1) || !mDriving.accidentAreaAhead()) && manoeuvre().changeLaneFreely(snapshot, index))
+            if (motor && (p > m2p(1) || !cautions::CautionReactions(mDriving).accidentAreaAhead()) &&
+                manoeuvre().changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
                 if (mDriving.isPluginHookDue(SimulatorHook::reCalcToLeftFreely,
