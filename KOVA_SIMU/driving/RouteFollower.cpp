@@ -11,14 +11,16 @@
 #include "KovaGlobalNumeric.h"
 #include "LCStruct.h"
 
-namespace {
+// Named, not anonymous: in a unity batch beside VehicleDrivingRoute.cpp an anonymous one would
+// define the same helper twice.
+namespace routefollower {
 
 long positiveModulo(long value, long count)
 {
     return count > 0 ? ((value % count) + count) % count : 0;
 }
 
-} // namespace
+} // namespace routefollower
 
 void RouteFollower::takeRouting(GRouting* routing, ISection* road)
 {
@@ -98,7 +100,7 @@ bool RouteFollower::drawByShares(const QList<QPair<long, double>>& shares, long 
     double c = 0;
     for (const auto& share : shares) {
         c += sum != 0 ? 100 / sum * share.second : 0;
-        if (!KOVA_GLOBAL::isEqual(c, 0) && positiveModulo(randomNumber, 100) < c) {
+        if (!KOVA_GLOBAL::isEqual(c, 0) && routefollower::positiveModulo(randomNumber, 100) < c) {
             id = share.first;
             return true;
         }

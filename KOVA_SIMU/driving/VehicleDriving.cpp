@@ -17,12 +17,15 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "LaneChangeManoeuvre.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunSimulatorHooks.h"
+#include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
@@ -374,4 +377,46 @@ QString VehicleDriving::infor() const
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighbours.record().mDistFront * scale)
         .arg((mMotion.roadLength() - mMotion.distanceInRoad()) * scale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tracing type and lane changes as the vehicle's start, the interface and the lane-change law ask them (the change
+// itself is the manoeuvre's: lanechange/LaneChangeManoeuvre.h)
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
+{
+    tracing::TracingTypeChoice(*this).calcTracingType(index);
+}
+
+void VehicleDriving::toLeftLane(bool bFource)
+{
+    RoadAndSegmIndex index = roadAndSegm();
+    lanechange::LaneChangeManoeuvre(*this).toLeftLane(index, bFource);
+}
+
+void VehicleDriving::toRightLane(bool bFource)
+{
+    RoadAndSegmIndex index = roadAndSegm();
+    lanechange::LaneChangeManoeuvre(*this).toRightLane(index, bFource);
+}
+
+QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
+{
+    QList<QPointF> points = mLaneChange.state().trace().points();
+    const double factor = NetUnits::factor(unit);
+    if (factor != 1.0)
+        for (QPointF& p : points)
+            p *= factor;
+    return points;
+}
+
+bool VehicleDriving::drivesAggressively()
+{
+    if (!mpVehicle)
+        return false;
+    // Another thread asking (a script) compares for itself: the kept answer is the stepping thread's.
+    if (!steppedonthisthread::isStepping(this))
+        return mpVehicle->mDrivingStyle == gSpecialWords.mPositive;
+    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.mPositive);
 }

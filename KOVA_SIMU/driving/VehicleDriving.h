@@ -23,7 +23,13 @@
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h).
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). The
+// lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h), the tracing-type choice
+// (tracing/TracingTypeChoice.h), merging and crossing (merging/MergingAndCrossing.h) and driving on
+// virtual lanes (virtuallanes/VirtualLaneDriving.h), the speed of a step (speedtracing/
+// SpeedTracing.h), a bus's stops (busstops/BusStopProcedure.h) and the reactions to V2X cautions
+// (cautions/CautionReactions.h) are views on this state, made for
+// a call by the stepping thread (friends: they hold nothing of their own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -67,8 +73,30 @@
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
 
+namespace busstops {
+class BusStopProcedure;
+}
 namespace carfollowing {
 class FollowingModel;
+}
+namespace cautions {
+class CautionReactions;
+}
+namespace lanechange {
+class LaneChangeManoeuvre;
+class LaneChangeOnLink;
+} // namespace lanechange
+namespace merging {
+class MergingAndCrossing;
+}
+namespace speedtracing {
+class SpeedTracing;
+}
+namespace tracing {
+class TracingTypeChoice;
+}
+namespace virtuallanes {
+class VirtualLaneDriving;
 }
 class CustomerSimulator;
 class EventObjChecker;
@@ -205,8 +233,6 @@ public:
     Vehicle* vehicleRecord() const { return mpVehicle; }
     // A motor vehicle: its record is wider than 1.5 m.
     bool isMotor() const;
-    // One line for tracing: id, gap to the leader and distance left on the road, in metres.
-    QString infor() const;
     // Whether a plug-in hook whose per-vehicle step count is steps is due in this batch: a plug-in
     // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
     // the batch number is a multiple of steps.
@@ -300,11 +326,6 @@ public:
     double initalSpeed(double speed = -1, UnitOfMeasure unit = Default);
     void calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst);
     void calcCurrSpeed(double acce);
-    // The braking a step may apply (pixels/s², positive): the vehicle type's maximum deceleration,
-    // or, for a vehicle that can no longer stop (or fall back to its leader's speed) within the
-    // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
-    // what tyres give on a dry road; a type whose maximum is higher keeps its own).
-    double brakingLimit();
     static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
     bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
     // Car following: the four models and the virtual-lane form.
@@ -316,7 +337,6 @@ public:
     // Obstacles and distances ahead.
     void calcuSignalLamp(RoadAndSegmIndex& index);
     double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
-    void calcIfOnReduceArea(RoadAndSegmIndex& index);
     void calcIsEnteringBusStation(RoadAndSegmIndex& index);
     double distToEnd(bool bExact);
     // distToEnd on a virtual lane or exact: measured from the reference line.
@@ -328,7 +348,6 @@ public:
     void calcVehicleExportFront(RoadAndSegmIndex& index);
     void calcVehicleRear(RoadAndSegmIndex& index);
     void calcVehicleOther(RoadAndSegmIndex& index);
-    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     bool calcVehicleFrontWhenNotStarted();
     NeighborVehicle neighborVehicle(bool bRefresh = false);
     // The leader and the two vehicles on one side, each with its gap and speed exactly as
@@ -348,21 +367,11 @@ public:
     NeighboursOnSide neighboursOnSide(bool left) const;
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
-    // Tracing type, lane changes, merging and crossing.
+    // The tracing type of the step (tracing/TracingTypeChoice.h), for the vehicle's start.
     void calcTracingType(RoadAndSegmIndex& index);
-    void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
-    double distChangeLaneSafe();
-    void judgeIfOnTargetLane(RoadAndSegmIndex& index);
-    void mergingLane(RoadAndSegmIndex& index);
-    int crossingRoad(RoadAndSegmIndex& index);
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
-    void toLeftLane(RoadAndSegmIndex& index, bool bFource);
-    void toRightLane(RoadAndSegmIndex& index, bool bFource);
-    void toLeftVirtualLane(RoadAndSegmIndex& index);
-    void toRightVirtualLane(RoadAndSegmIndex& index);
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
-    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
     // Route following and moves.
     ISection* nextRoad(RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
     void nextLaneConnector(RoadAndSegmIndex& index, bool bLock);
@@ -383,8 +392,6 @@ public:
         // The stepping thread is the only writer: it reads the fields as they stand.
         return steppedonthisthread::isStepping(this) ? mMotion.own() : roadSeenByOthers();
     }
-    // roadAndSegm() for any other thread (MotionState::road()).
-    RoadAndSegmIndex roadSeenByOthers() const;
     // Where every change of the position goes.
     MotionState& motion() { return mMotion; }
     const MotionState& motion() const { return mMotion; }
@@ -430,27 +437,10 @@ public:
     StepBounds& bounds() { return mBounds; }
     const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
-    void judgeIfParkingNewly();
     void checkIfError();
-    // Bus stops and speed tracing.
-    void toBusStation(GBusStation* station);
-    void outBusStation(GBusStation* station);
-    void traceSpeedNormally(RoadAndSegmIndex& index);
-    void traceSpeedWithSignalLamp(RoadAndSegmIndex& index);
-    void traceSpeedWithBusStation(RoadAndSegmIndex& index);
-    // Caution reactions.
-    bool re_reCalcdesirSpeed(IVehicle* vehicle, double& speed);
-    bool re_calcDistToEventObj(double& dist);
-    bool re_calcChangeLaneSafeDist(double& dist);
-    QList<int> re_calcLimitedLaneNumber();
-    bool isPassbyEventZone();
     // Position setters (the locking forms take the position lock for writing).
-    void setRoad(ISection* road, bool bLock);
     void setGLaneConnector(GLaneConnector* laneConnector, bool bLock);
-    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
-    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
     void setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock);
-    void setSegmIndex(int index, bool bLock);
     // Current lane objects and road casts.
     GLane* currLane();
     GLaneConnector* currLaneConnector();
@@ -584,11 +574,6 @@ public:
     enum class Refresh { Full, LampOnly, None };
     Refresh refreshToRun();
 
-    // Sub-step of nextPoint: false ends the call with result.
-    bool runSubStep(bool& result);
-    // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
-    // for a position just read by the stepping thread. Needs mpGVehicle.
-    bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
     // Moves of a running vehicle onto a lane or lane connector, dist from its start
     // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
     // outside it.
@@ -618,8 +603,8 @@ private:
     void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
     void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 
-    // --- Neighbours, obstacles and distances ahead, tracing type (VehicleDrivingNeighbours.cpp,
-    // VehicleDrivingObstacles.cpp, VehicleDrivingTracing.cpp) ---
+    // --- Neighbours, obstacles and distances ahead (VehicleDrivingNeighbours.cpp,
+    // VehicleDrivingObstacles.cpp) ---
 public:
     // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
     // centre (its front with fromVehiHead) / from there to the lane object's end.
@@ -634,9 +619,6 @@ public:
     // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
     // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
     static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
-    // The refinement of normal following from the neighbour snapshot: a following type, or -1
-    // when it started a lane change itself. Called by calcTracingType.
-    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
 
 private:
     // The lane object under the vehicle with a copy of its position taken under the position lock;
@@ -651,33 +633,7 @@ private:
     double distToGDCP(RoadAndSegmIndex& index, const double* toEnd);
     // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
     void calcRelation(RoadAndSegmIndex& index);
-    // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on
-    // tracing type 0, else none); false for any other value, which it leaves alone.
-    bool applyJudgedFollowingType(int result);
 
-    // --- Bus stops (VehicleDrivingBusStops.cpp) ---
-public:
-    // What one stop of a bus takes: alighting passengers (their count, from the on-board count and
-    // the stop's alighting share in percent, never more than are on board), boarding passengers
-    // (all that wait), the time each group needs (s) and the dwell (s): the stop's parking time
-    // plus the longer of the two times.
-    struct BusStopFigures
-    {
-        int alighting = 0;
-        double alightingTime = 0; // s
-        int boarding = 0;
-        double boardingTime = 0; // s
-        double dwell = 0;        // s
-    };
-    static BusStopFigures busStopFigures(int onBoard, double leavingPercent, double outTimePerPerson, int waiting,
-                                         double onTimePerPerson, double parkingTime);
-    // The stop procedure, run at the end of a sub-step of a bus found standing: arrival at the
-    // station of its newest visit, the bus hooks of every step of the dwell, and once the dwell
-    // has passed alighting, boarding, the closed visit and the next one.
-    void serveBusStop();
-    // The one height of a bay path: the mean of the station lane's 3D centre heights at two of
-    // its vertex indexes, each held inside the list; false (height untouched) without points.
-    static bool bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height);
     // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
 private:
     // Draws a routing of the decision point by the shares of the interval that holds the present
@@ -688,86 +644,60 @@ private:
     // The kernel tests reach the private draw through this.
     friend struct VehicleDrivingRouteDrawAccess;
 
-    // --- Lane changes: the start of a change, gap acceptance, free changes, target lanes,
-    // merging and crossing (VehicleDrivingLaneChange.cpp, VehicleDrivingTargetLane.cpp,
-    // VehicleDrivingMerging.cpp) ---
+    // --- Lane changes (VehicleDriving.cpp for the interface's and the law's questions; the
+    // change itself is lanechange/LaneChangeManoeuvre.h and LaneChangeOnLink.h; the tracing type
+    // tracing/TracingTypeChoice.h, merging and crossing merging/MergingAndCrossing.h) ---
 public:
     // Start a change to the neighbouring lane of the current link (nothing when it cannot start).
     void toLeftLane(bool bFource) override;
     void toRightLane(bool bFource) override;
     // The points of the changing trace (metres for Metric).
     QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
-    // Gap acceptance for a change to the left / right lane with the stored neighbours, or with
-    // the vehicles and gaps given; kind 'M' mandatory, 'F' urgent, any other the free set ('D'
-    // leaves out the remaining-distance term). Writes the two required gaps.
-    bool judgeChangeLaneToLeft(char kind);
-    bool judgeChangeLaneToRight(char kind);
-    bool judgeChangeLaneToLeft(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    bool judgeChangeLaneToRight(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    // Whether the vehicle type may use the lane (by its lane type word).
-    bool judgeIfOnTargetLaneByVehiType(GLane* lane);
-    // Motive checks for plug-ins: a faster side lane with 100 m of room; a slow own lane.
-    bool judgeChangeLaneMotiveToLeft(double dv);
-    bool judgeChangeLaneMotiveToRight(double dv);
-    bool judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv);
-    bool forbidChangeLaneFreelyByEventZone();
     // Whether the record's driving style is the aggressive word of the network's vocabulary
     // (gSpecialWords.mPositive); false without a record. On the stepping thread the answer is kept
     // until the record's style or the word holds other text.
     bool drivesAggressively();
-    // Whether a change in progress has become pointless; bending the path back to the own lane.
-    bool judgeDismissChangeLaneFreely();
-    void dismissChangeLane();
-    // Crossing points of the own lane connector: the index of the point handled, or -1; result
-    // becomes 8 (stop for a conflict) or 9 (give way).
-    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
-    // Points of a lane-change path: 50 at efficiency 1, else 20.
-    static int pathPointCount();
 
 private:
-    // The decision step on a link: 1 nothing decided, -1 a change started (or nothing further to
-    // do), 9 give way; endEvaluation when the tracing-type evaluation ends here.
-    int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation);
-    // Whether to wait behind the queue on the target lane rather than change in front of it.
-    bool judgeChangeLaneFront(GVehicle* front, double& gap);
-    // Free changes to either side, and to one side; true when a change started.
-    bool changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
-    bool changeLaneToLeftFreely(RoadAndSegmIndex& index);
-    bool changeLaneToRightFreely(RoadAndSegmIndex& index);
-    // The vehicles merging onto the same to-lane within range (px) of the own lane connector.
-    void mergingLane(double range, RoadAndSegmIndex& index);
-    bool startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource);
-    bool judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    // The input of the lane-change rules: the run's scale, the own speed and length, and with
-    // toEnd the distance to the end of the lane (distToEnd(false)).
-    lanechange::LaneChangeInput laneChangeInput(bool toEnd);
-    bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
+    // The lane-change flow, the tracing-type choice and the sharing of connectors are views on
+    // the vehicle's state.
+    friend class lanechange::LaneChangeManoeuvre;
+    friend class lanechange::LaneChangeOnLink;
+    friend class merging::MergingAndCrossing;
+    friend class tracing::TracingTypeChoice;
+    friend class busstops::BusStopProcedure;
+    friend class speedtracing::SpeedTracing;
+    friend class cautions::CautionReactions;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
-    // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
-    // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
-    // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work
-    // zone's only for a vehicle on one of its lanes; the others are deleted).
-    void collectEventZoneCautions();
-    // Whether the relevant zone caution is about a road-work or an accident zone.
-    bool accidentAreaAhead();
-    // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
-    double cautionLimitNearby();
 
-    // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
-public:
-    // Whether a rider abandons its free change between strips.
-    bool judgeDismissChangeVirtualLaneFreely();
+    // Driving on virtual lanes is a view on the vehicle's state (virtuallanes/VirtualLaneDriving.h).
+    friend class virtuallanes::VirtualLaneDriving;
 
 private:
-    // Whether a free change between the strips of the own lane starts (or the vehicle keeps its
-    // strip on purpose, which also answers true); the two sides as the tracing type asks them.
-    bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
-    bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
-    bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
-    // The path back to its strip for a rider that abandons its free change.
-    void dismissChangeVirtualLane();
     // The export front of a vehicle on a connector: a closer leader on another lane connector
     // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
     void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);
+
+    // --- Used only by the vehicle's own steps and its parts (declared with their areas' files) ---
+    // One line for tracing: id, gap to the leader and distance left on the road, in metres.
+    QString infor() const;
+    // The braking a step may apply (pixels/s², positive): the vehicle type's maximum deceleration,
+    // or, for a vehicle that can no longer stop (or fall back to its leader's speed) within the
+    // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
+    // what tyres give on a dry road; a type whose maximum is higher keeps its own).
+    double brakingLimit();
+    void calcIfOnReduceArea(RoadAndSegmIndex& index);
+    // roadAndSegm() for any other thread (MotionState::road()).
+    RoadAndSegmIndex roadSeenByOthers() const;
+    void judgeIfParkingNewly();
+    void setRoad(ISection* road, bool bLock);
+    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
+    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
+    void setSegmIndex(int index, bool bLock);
+    // Sub-step of nextPoint: false ends the call with result.
+    bool runSubStep(bool& result);
+    // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
+    // for a position just read by the stepping thread. Needs mpGVehicle.
+    bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
 };

@@ -23,6 +23,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "LaneChangeOnLink.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunContext.h"
@@ -233,7 +234,7 @@ public:
         return false;
     }
 
-    double distChangeLaneSafe() override { return mDriving.distChangeLaneSafe(); }
+    double distChangeLaneSafe() override { return lanechange::LaneChangeOnLink(mDriving).distChangeLaneSafe(); }
 
     bool laneConnectorLength(double& length) override
     {

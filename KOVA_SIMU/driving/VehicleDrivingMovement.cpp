@@ -8,6 +8,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "BusStopProcedure.h"
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -33,9 +35,12 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "SpeedTracing.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
+#include "VirtualLaneDriving.h"
 
 namespace {
 
@@ -245,14 +250,14 @@ bool VehicleDriving::runSubStep(bool& result)
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
          (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
-        collectEventZoneCautions();
+        cautions::CautionReactions(*this).collectEventZoneCautions();
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
         GVehicle* front =
             mMotion.virtualLaneIndex() < 0 ? mNeighbours.record().mpFront : mNeighbours.virtualRecord().mpFront;
         mNeighbours.setFrontOnOtherRoad(!front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad);
-        calcVehicleOnVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*this).calcVehicleOnVirtualLane(index);
 
         // The surroundings: lamps, reduced-speed areas, bus stops, neighbours and the tracing type,
         // thinned above efficiency level 1.
@@ -267,23 +272,23 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleRear(index);
             calcVehicleOther(index);
             if (mMotion.virtualLaneIndex() >= 0)
-                calcTracingTypeOnVirtualLane(index);
+                virtuallanes::VirtualLaneDriving(*this).calcTracingTypeOnVirtualLane(index);
             else
-                calcTracingType(index);
+                tracing::TracingTypeChoice(*this).calcTracingType(index);
         }
 
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
-                traceSpeedWithSignalLamp(index);
+                speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
-                traceSpeedWithBusStation(index);
+                speedtracing::SpeedTracing(*this).traceSpeedWithBusStation(index);
             else
-                traceSpeedNormally(index);
+                speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
         } else if (mAhead.lamp()) {
-            traceSpeedWithSignalLamp(index);
+            speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
         } else {
-            traceSpeedNormally(index);
+            speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
@@ -318,7 +323,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (!result) {
                 // The dwell of a bus found standing.
                 if (parked)
-                    serveBusStop();
+                    busstops::BusStopProcedure(*this).serveBusStop();
                 return true;
             }
         }
@@ -337,7 +342,7 @@ bool VehicleDriving::runSubStep(bool& result)
         recordSpeedAndPosition(mTimes.stepMs());
         // The dwell of a bus found standing.
         if (parked)
-            serveBusStop();
+            busstops::BusStopProcedure(*this).serveBusStop();
     } catch (...) {
         result = false;
         return false;
@@ -921,4 +926,36 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         return false;
     }
     return travel(left, depth + 1);
+}
+
+VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& index)
+{
+    // Only a vehicle on a strip of a lane connector has a strip path there.
+    if (mMotion.virtualLaneIndex() < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
+        return nullptr;
+    // The lane connector's strips that leave the vehicle's strip.
+    const QList<VirtualLaneConnector*>& all = index.mpLaneConnector->virtualLaneConnectors();
+    QList<VirtualLaneConnector*> candidates;
+    for (VirtualLaneConnector* v : all)
+        if (v && v->mFromIndex == mMotion.virtualLaneIndex())
+            candidates.append(v);
+    // One such strip is taken; of several, one is drawn with the vehicle's random numbers.
+    if (candidates.size() == 1)
+        return candidates.first();
+    if (candidates.size() > 1) {
+        RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
+        long cursor = mpVehicle ? mpVehicle->mRandIndex : 0;
+        const long r = source ? source->rand(cursor) : 0;
+        if (mpVehicle)
+            mpVehicle->mRandIndex = cursor;
+        const int n = int(candidates.size());
+        return candidates.at(int((r % n + n) % n));
+    }
+    // No strip leaves the vehicle's: the first strip of the lane connector, or none.
+    if (all.isEmpty()) {
+        mMotion.setVirtualLaneIndex(-1);
+        return nullptr;
+    }
+    mMotion.setVirtualLaneIndex(0);
+    return all.first();
 }

@@ -300,3 +300,23 @@ bool VehicleDriving::isInViewFirstly(const QRectF& rect)
     mbInViewFirstly2 = inView;
     return firstly;
 }
+
+VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
+{
+    VirtualNeighborVehicle copy;
+    auto r = mNeighbours.readVirtual();
+    const VirtualNeighborVehicle& n = *r;
+    copy.mpFront = n.mpFront;
+    copy.mpRear = n.mpRear;
+    copy.mpLFront = n.mpLFront;
+    copy.mpLRear = n.mpLRear;
+    copy.mpRFront = n.mpRFront;
+    copy.mpRRear = n.mpRRear;
+    copy.mDistFront = n.mDistFront;
+    copy.mDistRear = n.mDistRear;
+    copy.mDistLFront = n.mDistLFront;
+    copy.mDistLRear = n.mDistLRear;
+    copy.mDistRFront = n.mDistRFront;
+    copy.mDistRRear = n.mDistRRear;
+    return copy;
+}

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "CautionReactions.h"
 #include "Connector.h"
 #include "CustomerSimulator.h"
 #include "DrivingPluginCalls.h"
@@ -170,7 +171,7 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
         double out = s;
-        if (re_reCalcdesirSpeed(vehicle(), out))
+        if (cautions::CautionReactions(*this).re_reCalcdesirSpeed(vehicle(), out))
             s = out;
     }
     return unit == Metric ? s * scale : s;
@@ -218,14 +219,15 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         }
         if (!desiredByPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
             double out = desired;
-            if (re_reCalcdesirSpeed(vehicle(), out))
+            if (cautions::CautionReactions(*this).re_reCalcdesirSpeed(vehicle(), out))
                 desired = out;
         }
         if (laneLimitFound) {
             mBounds.setLaneMaxSpeed(pixelsPerSecond(limitKmh));
         } else {
-            const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
-                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), RunContext::scale());
+            const SpeedRules::LaneSpeeds speeds =
+                SpeedRules::linkLaneSpeeds(limitKmh, desired, isAircraft(*this), link->minSpeed(),
+                                           cautions::CautionReactions(*this).cautionLimitNearby(), RunContext::scale());
             mBounds.setLaneMinSpeed(speeds.min);
             mBounds.setLaneMaxSpeed(speeds.max);
         }
@@ -260,8 +262,8 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     double minimumKmh = 0;
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
-    return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(), cautionLimitNearby(),
-                                      RunContext::scale())
+    return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(),
+                                      cautions::CautionReactions(*this).cautionLimitNearby(), RunContext::scale())
         .max;
 }
 

@@ -29,6 +29,7 @@
 #include "VehicleStep.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
+#include "VirtualLaneDriving.h"
 
 VehicleDrivingTask::VehicleDrivingTask(long id, int count, VehicleDrivingManagerTask* manager, int type,
                                        QObject* parent)
@@ -286,9 +287,10 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         // On a virtual lane the gap to the vehicle ahead on it decides; the vehicle enters at the
         // virtual lane's first point.
         RoadAndSegmIndex position = driving->roadAndSegm();
-        driving->calcVehicleOnVirtualLane(position);
+        virtuallanes::VirtualLaneDriving strips(*driving);
+        strips.calcVehicleOnVirtualLane(position);
         double gap = mEntryRule.lookAhead;
-        driving->selectDistFrontOnVirtualLane(position, gap);
+        strips.selectDistFrontOnVirtualLane(position, gap);
         const Vehicle* record = vehicle->vehicleRecord();
         const bool wide = record && record->mWidth > mEntryRule.narrowWidth;
         if (gap < (wide ? mEntryRule.gapWide : mEntryRule.gapNarrow))

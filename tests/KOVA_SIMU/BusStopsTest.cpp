@@ -13,6 +13,7 @@
 #include "BusLine.h"
 #include "BusLineSimulator.h"
 #include "BusStationLine.h"
+#include "BusStopProcedure.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
 #include "GBusLine.h"
@@ -64,8 +65,8 @@ TEST(BusStopFigures, AlightingBoardingAndDwellOfAStop)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const VehicleDriving::BusStopFigures f =
-            VehicleDriving::busStopFigures(c.onBoard, c.percent, c.outTime, c.waiting, c.onTime, c.parking);
+        const busstops::BusStopProcedure::BusStopFigures f =
+            busstops::BusStopProcedure::busStopFigures(c.onBoard, c.percent, c.outTime, c.waiting, c.onTime, c.parking);
         EXPECT_EQ(f.alighting, c.alighting);
         EXPECT_DOUBLE_EQ(f.alightingTime, c.alightingTime);
         EXPECT_EQ(f.boarding, c.boarding);
@@ -78,15 +79,15 @@ TEST(BusStopFigures, BayPathHeightReadsOnlyInsideTheLanePoints)
 {
     const QList<QVector3D> lane3D{{0, 0, 2}, {50, 0, 4}, {100, 0, 8}};
     double height = -1;
-    ASSERT_TRUE(VehicleDriving::bayPathHeight(lane3D, 0, 2, height));
+    ASSERT_TRUE(busstops::BusStopProcedure::bayPathHeight(lane3D, 0, 2, height));
     EXPECT_DOUBLE_EQ(height, 5);
     // An index counted on a longer polyline (the bay's) is held at the lane's last point.
-    ASSERT_TRUE(VehicleDriving::bayPathHeight(lane3D, 1, 40, height));
+    ASSERT_TRUE(busstops::BusStopProcedure::bayPathHeight(lane3D, 1, 40, height));
     EXPECT_DOUBLE_EQ(height, 6);
-    ASSERT_TRUE(VehicleDriving::bayPathHeight(lane3D, -3, 1, height));
+    ASSERT_TRUE(busstops::BusStopProcedure::bayPathHeight(lane3D, -3, 1, height));
     EXPECT_DOUBLE_EQ(height, 3);
     height = -1;
-    EXPECT_FALSE(VehicleDriving::bayPathHeight({}, 0, 1, height));
+    EXPECT_FALSE(busstops::BusStopProcedure::bayPathHeight({}, 0, 1, height));
     EXPECT_DOUBLE_EQ(height, -1);
 }
 
@@ -322,7 +323,7 @@ TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
         SCOPED_TRACE(testing::Message() << "lane " << c.lane << " at " << c.centreMetres);
         d->motion().setLaneNumber(c.lane);
         d->motion().setDistanceInRoad(NetUnits::metresToPixels(c.centreMetres));
-        d->serveBusStop();
+        busstops::BusStopProcedure(*d).serveBusStop();
         EXPECT_EQ(d->busStop().visits().first()->mState == 2, c.arrives);
         EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), c.arrives ? 1 : 0);
     }
@@ -414,7 +415,7 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         bus->vehicleRecord()->mLength = NetUnits::metresToPixels(c.busMetres);
         placeAt(bus, 100 - 10 - c.busMetres / 2 + 1); // front 9 m before the bay
         VehicleDriving* d = bus->driver();
-        d->toBusStation(s);
+        busstops::BusStopProcedure(*d).toBusStation(s);
         ASSERT_EQ(d->tracingType(), 7);
         const Trace& trace = d->laneChanger().trace();
         EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
@@ -456,7 +457,7 @@ TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFr
     placeAt(bus, 100 - 10 - 9 + 1);
     const bool was3D = RunContext::viewVectors3D();
     RunContext::setViewVectors3D(true);
-    bus->driver()->toBusStation(s);
+    busstops::BusStopProcedure(*bus->driver()).toBusStation(s);
     RunContext::setViewVectors3D(was3D);
     const Trace& trace = bus->driver()->laneChanger().trace();
     ASSERT_EQ(bus->driver()->tracingType(), 7);
@@ -479,14 +480,14 @@ TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideSta
     GBusStation* s = bay();
     GVehicle* bus = startedBus(0);
     placeAt(bus, 100 + 20 - 3 - 6); // front 3 m before the end: 5 m into the last 8 m
-    bus->driver()->toBusStation(s);
+    busstops::BusStopProcedure(*bus->driver()).toBusStation(s);
     EXPECT_TRUE(bus->driver()->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(bus->driver()->tracingType(), 0);
 
     s->setType(1);
     placeAt(bus, 80);
-    bus->driver()->toBusStation(s);
-    bus->driver()->outBusStation(s);
+    busstops::BusStopProcedure(*bus->driver()).toBusStation(s);
+    busstops::BusStopProcedure(*bus->driver()).outBusStation(s);
     EXPECT_TRUE(bus->driver()->laneChanger().trace().points().isEmpty());
 }
 
@@ -496,7 +497,7 @@ TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
     GVehicle* bus = startedBus(0);
     placeAt(bus, 110);
     VehicleDriving* d = bus->driver();
-    d->outBusStation(s);
+    busstops::BusStopProcedure(*d).outBusStation(s);
     ASSERT_EQ(d->tracingType(), 8);
     EXPECT_EQ(d->laneChanger().trace().kind(), Trace::OutOfBusStation);
     ASSERT_GE(d->laneChanger().trace().points().size(), 2);

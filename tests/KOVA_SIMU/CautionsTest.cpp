@@ -15,6 +15,7 @@
 #include "AccidentZone.h"
 #include "Caution.h"
 #include "CautionChecker.h"
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
@@ -43,6 +44,7 @@
 #include "SampleNets.h"
 #include "SectionRecords.h"
 #include "SimuNetFixture.h"
+#include "SpeedTracing.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -66,7 +68,7 @@ public:
     bool reCalcdesirSpeed(IVehicle* vehicle, double&) override
     {
         if (auto* v = dynamic_cast<GVehicle*>(vehicle))
-            v->driver()->re_calcLimitedLaneNumber();
+            cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber();
         return false;
     }
 };
@@ -730,7 +732,7 @@ TEST_F(CautionsTest, DesiredSpeedNearAnAccidentZone)
         Caution* caution = currentZoneCaution(v, zone, c.distance);
         v->v2xDynaInfo()->mSpeedUpLevel = c.speedUpLevel;
         double speed = kmh(50);
-        EXPECT_TRUE(v->driver()->re_reCalcdesirSpeed(v, speed));
+        EXPECT_TRUE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed));
         EXPECT_NEAR(speed, kmh(c.expectedKmh), 1e-9);
         EXPECT_EQ(caution->mLimitApplied, c.limitApplied);
     }
@@ -741,16 +743,16 @@ TEST_F(CautionsTest, DesiredSpeedGivesUpTheCautionOfAZoneBehindOrHidden)
     GAccidentZone* zone = accident(50, 20, 30);
     GVehicle* v = start(150, kmh(40));
     double speed = kmh(50);
-    EXPECT_FALSE(v->driver()->re_reCalcdesirSpeed(v, speed)) << "no V2X information";
+    EXPECT_FALSE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed)) << "no V2X information";
 
     currentZoneCaution(v, zone, -100); // the zone's 20 m lie far behind
-    EXPECT_FALSE(v->driver()->re_reCalcdesirSpeed(v, speed));
+    EXPECT_FALSE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed));
     EXPECT_EQ(v->v2xDynaInfo()->currCaution(), nullptr);
     EXPECT_DOUBLE_EQ(speed, kmh(50));
 
     currentZoneCaution(v, zone, 10);
     zone->setVisible(false);
-    EXPECT_FALSE(v->driver()->re_reCalcdesirSpeed(v, speed));
+    EXPECT_FALSE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed));
     EXPECT_EQ(v->v2xDynaInfo()->currCaution(), nullptr);
 }
 
@@ -781,17 +783,17 @@ TEST_F(CautionsTest, LaneChangeDistanceBeforeAZone)
         v->v2xDynaInfo()->setCurrCaution(caution);
         v->driver()->laneChanger().setTargetLaneDiff(c.lanesToChange);
         double dist = 1e9;
-        EXPECT_TRUE(v->driver()->re_calcChangeLaneSafeDist(dist));
+        EXPECT_TRUE(cautions::CautionReactions(*v->driver()).re_calcChangeLaneSafeDist(dist));
         EXPECT_NEAR(dist, c.expected, 1e-6);
         double toZone = 0;
-        EXPECT_TRUE(v->driver()->re_calcDistToEventObj(toZone));
+        EXPECT_TRUE(cautions::CautionReactions(*v->driver()).re_calcDistToEventObj(toZone));
         EXPECT_DOUBLE_EQ(toZone, 100);
     }
     // Without a caution and without lane limits there is nothing to say.
     GVehicle* plain = start(50, kmh(40));
     double dist = 7;
-    EXPECT_FALSE(plain->driver()->re_calcChangeLaneSafeDist(dist));
-    EXPECT_FALSE(plain->driver()->re_calcDistToEventObj(dist));
+    EXPECT_FALSE(cautions::CautionReactions(*plain->driver()).re_calcChangeLaneSafeDist(dist));
+    EXPECT_FALSE(cautions::CautionReactions(*plain->driver()).re_calcDistToEventObj(dist));
     EXPECT_EQ(dist, 7);
 }
 
@@ -817,7 +819,7 @@ TEST_F(CautionsTest, ClosedLanesOfTheRelevantZone)
         EventObjChecker checker;
         Caution* caution = checker.accidentCaution(0, v, zone, c.distance);
         checker.applyCaution(v, caution);
-        EXPECT_EQ(v->driver()->re_calcLimitedLaneNumber(), c.lanes);
+        EXPECT_EQ(cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber(), c.lanes);
         EXPECT_EQ(v->v2xDynaInfo()->currCaution(), c.current ? caution : nullptr);
     }
 }
@@ -873,7 +875,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         if (c.caution)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->traceSpeedNormally(index);
+        speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
         EXPECT_NEAR(d->motion().speed(), 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
     }
 }

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "NetworkSettings.h"
 #include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "GLane.h"
@@ -22,11 +21,15 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneChangeManoeuvre.h"
+#include "LaneChangeOnLink.h"
 #include "LaneChanger.h"
 #include "LaneTypes.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SimuNetFixture.h"
 #include "SpecialWords.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -187,7 +190,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     const char kinds[] = {'F', 'M', 'D'};
     bool pass[3];
     for (int i = 0; i < 3; ++i) {
-        pass[i] = d->judgeChangeLaneToLeft(kinds[i]);
+        pass[i] = lanechange::LaneChangeManoeuvre(*d).judgeChangeLaneToLeft(kinds[i]);
         front[i] = d->laneChanger().requiredGapFront();
         rear[i] = d->laneChanger().requiredGapRear();
     }
@@ -199,7 +202,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     EXPECT_FALSE(pass[1]);
     EXPECT_FALSE(pass[2]);
     // Nobody on the right: the right test passes whatever the kind.
-    EXPECT_TRUE(d->judgeChangeLaneToRight('D'));
+    EXPECT_TRUE(lanechange::LaneChangeManoeuvre(*d).judgeChangeLaneToRight('D'));
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRegistryAgreeing)
@@ -317,7 +320,8 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         VehicleDriving* d = v->driver();
         const QPointF start(d->motion().x(), d->motion().y());
         RoadAndSegmIndex index = d->roadAndSegm();
-        row.left ? d->toLeftLane(index, false) : d->toRightLane(index, false);
+        row.left ? lanechange::LaneChangeManoeuvre(*d).toLeftLane(index, false)
+                 : lanechange::LaneChangeManoeuvre(*d).toRightLane(index, false);
         EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
         ASSERT_EQ(d->laneChanger().trace().points().isEmpty(), !row.starts);
         if (!row.starts)
@@ -327,12 +331,13 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         const int to = row.left ? from + 1 : from - 1;
         EXPECT_NEAR(end.y(), lane(to)->centerPoints()->first().y(), 1e-6) << "ends on the target lane";
         EXPECT_EQ(d->laneChanger().trace().points().first(), start);
-        EXPECT_EQ(d->laneChanger().trace().points().size(), VehicleDriving::pathPointCount());
+        EXPECT_EQ(d->laneChanger().trace().points().size(), lanechange::LaneChangeManoeuvre::pathPointCount());
         EXPECT_NEAR(d->laneChanger().trace().length(), d->changingTraceLength(), 1e-9);
 
         // A second start while the path exists changes nothing.
         const QList<QPointF> path = d->laneChanger().trace().points();
-        row.left ? d->toRightLane(index, true) : d->toLeftLane(index, true);
+        row.left ? lanechange::LaneChangeManoeuvre(*d).toRightLane(index, true)
+                 : lanechange::LaneChangeManoeuvre(*d).toLeftLane(index, true);
         EXPECT_EQ(d->laneChanger().trace().points(), path);
         EXPECT_EQ(d->tracingType(), row.left ? 1 : 2);
     }
@@ -365,7 +370,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         GVehicle* v = carAt(0, 100, 50, 100, 0);
         VehicleDriving* d = v->driver();
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->toLeftLane(index, true);
+        lanechange::LaneChangeManoeuvre(*d).toLeftLane(index, true);
         ASSERT_EQ(d->tracingType(), 1);
         {
             auto w = d->neighbours().write();
@@ -375,14 +380,15 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
             w->mSpeedLFront = 0;
         }
         d->motion().setSpeed(0.05);
-        EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
+        EXPECT_TRUE(lanechange::LaneChangeManoeuvre(*d).judgeDismissChangeLaneFreely());
         d->laneChanger().setTraceSegment(row.segmentInPath);
-        d->dismissChangeLane();
+        lanechange::LaneChangeManoeuvre(*d).dismissChangeLane();
         EXPECT_EQ(d->laneChanger().trace().kind(), row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {
             // The path now ends on the own lane.
             EXPECT_NEAR(d->laneChanger().trace().points().last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
-            EXPECT_FALSE(d->judgeDismissChangeLaneFreely()) << "a dismissed path is not dismissed again";
+            EXPECT_FALSE(lanechange::LaneChangeManoeuvre(*d).judgeDismissChangeLaneFreely())
+                << "a dismissed path is not dismissed again";
         }
         // With the target lane still ahead the change is kept.
         d->initTrace();
@@ -618,13 +624,13 @@ TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
         // The vocabulary's own word, then the same word read anew (a string of its own, as a network
         // file gives it), then the word written over the last row's type in place.
         lane(1)->laneRecord()->actionType = row.laneType;
-        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        EXPECT_EQ(lanechange::LaneChangeOnLink(*v->driver()).judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
         lane(1)->laneRecord()->actionType = QString(row.laneType.constData(), row.laneType.size());
-        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        EXPECT_EQ(lanechange::LaneChangeOnLink(*v->driver()).judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
         QString& inPlace = lane(1)->laneRecord()->actionType;
         inPlace.detach();
         inPlace.replace(0, inPlace.size(), row.laneType);
-        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        EXPECT_EQ(lanechange::LaneChangeOnLink(*v->driver()).judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
     }
     lane(1)->laneRecord()->actionType = kept;
 }
@@ -667,7 +673,7 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     d->laneChanger().clearTargetLanes();
     d->route().setRouteTargetLanes({1});
     RoadAndSegmIndex index = positionOf(own);
-    d->judgeIfOnTargetLane(index);
+    lanechange::LaneChangeOnLink(*d).judgeIfOnTargetLane(index);
     EXPECT_EQ(d->laneChanger().typeClosedLanes(), QList<int>{1});
     EXPECT_EQ(d->laneChanger().targetLanes(), QList<int>{0});
     EXPECT_EQ(d->differToTargetLaneNumber(), -1);
@@ -681,7 +687,7 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     d->motion().setDistanceInRoad(lane(1)->length() - 30);
     d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     index = positionOf(own);
-    d->judgeIfOnTargetLane(index);
+    lanechange::LaneChangeOnLink(*d).judgeIfOnTargetLane(index);
     EXPECT_EQ(d->laneChanger().targetLanes(), QList<int>{1});
     EXPECT_TRUE(d->laneChanger().typeClosedLanes().isEmpty());
     EXPECT_EQ(d->differToTargetLaneNumber(), 0);
@@ -718,7 +724,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         d->laneChanger().setTargetLaneDiff(1);
         d->neighbours().setFrontOnOtherRoad(true);
         NeighborVehicle snapshot = d->neighborVehicle();
-        const int result = d->judgeFollowingType(snapshot, index);
+        const int result = tracing::TracingTypeChoice(*d).judgeFollowingType(snapshot, index);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
         EXPECT_EQ(result, row.expected);
     }
@@ -752,7 +758,9 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
         SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
         setScale(row.scale);
         leader->driver()->motion().setSpeed(row.leaderSpeed);
-        EXPECT_EQ(own->driver()->judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'), row.passes);
+        EXPECT_EQ(
+            lanechange::LaneChangeManoeuvre(*own->driver()).judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
+            row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     setScale(1);
@@ -783,7 +791,8 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
     };
     for (const Row& row : {Row{builtIn, 2.0}, Row{withWide, 6.0}}) {
         SCOPED_TRACE(row.required);
-        EXPECT_FALSE(row.own->driver()->judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
+        EXPECT_FALSE(
+            lanechange::LaneChangeManoeuvre(*row.own->driver()).judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
         EXPECT_NEAR(row.own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     NetworkSettings::ofOpenNetwork().drivingModels.laneChange = before;

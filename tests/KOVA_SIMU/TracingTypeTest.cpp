@@ -13,6 +13,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "SampleNets.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -106,7 +107,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
             neighbours.mDistRFront = NetUnits::metresToPixels(c.gapMetres);
         }
         RoadAndSegmIndex index = positionOf(own);
-        EXPECT_EQ(own->driver()->judgeFollowingType(neighbours, index), c.expected);
+        EXPECT_EQ(tracing::TracingTypeChoice(*own->driver()).judgeFollowingType(neighbours, index), c.expected);
 
         // The evaluation applies it with priority 2 (no lane change under way).
         {

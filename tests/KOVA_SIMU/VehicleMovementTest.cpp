@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "DecisionPoint.h"
 #include "GConnector.h"
@@ -44,6 +45,7 @@
 #include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
+#include "SpeedTracing.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -586,7 +588,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     VehicleDriving* d = free->driver();
     d->bounds().setSubStepLength(0.1);
     RoadAndSegmIndex index = d->roadAndSegm();
-    d->traceSpeedNormally(index);
+    speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->motion().previousSpeed(), 2) << "the step starts from the old speed";
     EXPECT_GT(d->currSpeedValue(), 2) << "a free road accelerates";
 
@@ -596,7 +598,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     d = v->driver();
     d->bounds().setSubStepLength(0.1);
     index = d->roadAndSegm();
-    d->traceSpeedNormally(index);
+    speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
 }
 
@@ -1073,7 +1075,7 @@ TEST_F(VehicleMovementTest, ALaneChangeRestrictionOnTheVehiclesLaneClosesTheLane
         QList<_LaneLimitChange>& limits = laneOf(entry, c.restrictedLane)->laneRecord()->mlLimitChange;
         limits = {limit};
         GVehicle* v = start(entry, c.vehicleLane, 100, 10);
-        EXPECT_EQ(v->driver()->re_calcLimitedLaneNumber(), c.closed);
+        EXPECT_EQ(cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber(), c.closed);
         limits.clear();
         v->driver()->stopVehicle();
     }

@@ -34,6 +34,7 @@
 #include "VehicleDrivingTask.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
+#include "VirtualLaneDriving.h"
 
 namespace virtual_lanes_test {
 
@@ -157,7 +158,7 @@ protected:
     static void refresh(GVehicle* v)
     {
         RoadAndSegmIndex index = positionOf(v);
-        v->driver()->calcVehicleOnVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*v->driver()).calcVehicleOnVirtualLane(index);
     }
 
     // The distance from the vehicle's position to the polyline.
@@ -430,7 +431,7 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         refresh(own);
         VehicleDriving* d = own->driver();
         RoadAndSegmIndex index = positionOf(own);
-        d->calcTracingTypeOnVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         EXPECT_EQ(d->laneChanger().trace().points().isEmpty(), c.tracing == 0) << c.name;
         if (c.tracing == 3) {
@@ -463,7 +464,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         d->setFollowingType(9, 2);
         d->followingChoice().setChosenAtMs(RunContext::liveSimuTimeMs() - c.elapsedMs);
         RoadAndSegmIndex index = positionOf(own);
-        d->calcTracingTypeOnVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
         gVehicleSupervisor.remove(own, true);
     }
@@ -532,7 +533,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
         refresh(own);
         RoadAndSegmIndex index = positionOf(own);
-        d->calcTracingTypeOnVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         gVehicleSupervisor.remove(own, true);
     }
@@ -558,11 +559,12 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         refresh(own);
         VehicleDriving* d = own->driver();
         RoadAndSegmIndex index = positionOf(own);
-        d->toLeftVirtualLane(index);
+        virtuallanes::VirtualLaneDriving(*d).toLeftVirtualLane(index);
         ASSERT_EQ(d->tracingType(), 3);
         d->laneChanger().setTraceSegment(2);
-        EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
-        d->calcTracingTypeOnVirtualLane(index);
+        EXPECT_EQ(virtuallanes::VirtualLaneDriving(*d).judgeDismissChangeVirtualLaneFreely(), c.dismissed)
+            << c.frontSpeed;
+        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->laneChanger().trace().kind(), c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;

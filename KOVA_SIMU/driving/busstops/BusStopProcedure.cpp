@@ -5,6 +5,8 @@
 //
 // Units: lengths in scene pixels (metre constants converted through the network scale), times
 // of the visit records in ms of simulated time, dwell and per-person times in seconds.
+#include "BusStopProcedure.h"
+
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -104,7 +106,8 @@ void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>&
         // Both indexes count vertices of the station lane (the bay polyline's own index would read
         // past the lane's points).
         double height = 0;
-        if (VehicleDriving::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex, exitSegment, height))
+        if (busstops::BusStopProcedure::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex, exitSegment,
+                                                      height))
             trace.levelAt(height);
     }
 }
@@ -125,9 +128,9 @@ int roundUp(double seconds)
 // Figures and heights
 // ---------------------------------------------------------------------------------------------
 
-VehicleDriving::BusStopFigures VehicleDriving::busStopFigures(int onBoard, double leavingPercent,
-                                                              double outTimePerPerson, int waiting,
-                                                              double onTimePerPerson, double parkingTime)
+busstops::BusStopProcedure::BusStopFigures
+busstops::BusStopProcedure::busStopFigures(int onBoard, double leavingPercent, double outTimePerPerson, int waiting,
+                                           double onTimePerPerson, double parkingTime)
 {
     BusStopFigures f;
     onBoard = std::max(0, onBoard);
@@ -141,7 +144,7 @@ VehicleDriving::BusStopFigures VehicleDriving::busStopFigures(int onBoard, doubl
     return f;
 }
 
-bool VehicleDriving::bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height)
+bool busstops::BusStopProcedure::bayPathHeight(const QList<QVector3D>& lane3D, int indexA, int indexB, double& height)
 {
     if (lane3D.isEmpty())
         return false;
@@ -156,13 +159,13 @@ bool VehicleDriving::bayPathHeight(const QList<QVector3D>& lane3D, int indexA, i
 // Bay paths
 // ---------------------------------------------------------------------------------------------
 
-void VehicleDriving::toBusStation(GBusStation* station)
+void busstops::BusStopProcedure::toBusStation(GBusStation* station)
 {
     GLane* lane = station ? station->gLane() : nullptr;
     if (!lane || !vdbs::isBay(station))
         return;
-    const double length = vdbs::lengthOf(mpVehicle);
-    const double front = mMotion.distanceInRoad() + length / 2;
+    const double length = vdbs::lengthOf(mDriving.mpVehicle);
+    const double front = mDriving.mMotion.distanceInRoad() + length / 2;
     const double stationStart = station->distance();
     const double stationLength = station->length();
     // 1. Not once the front is within the station's last 8 m.
@@ -178,18 +181,18 @@ void VehicleDriving::toBusStation(GBusStation* station)
     // 2. The current point on the lane.
     QPointF q;
     int qSegment = -1;
-    if (!lane->getPointAndIndexByDist(mMotion.distanceInRoad(), q, qSegment) || qSegment < 0)
+    if (!lane->getPointAndIndexByDist(mDriving.mMotion.distanceInRoad(), q, qSegment) || qSegment < 0)
         return;
     // 3. The entry point on the bay.
     QPointF r;
     int rSegment = -1;
     if (front > stationStart - vdbs::m2p(10)) {
-        if (!mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), 0.75 * length, bay, r, rSegment))
+        if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), 0.75 * length, bay, r, rSegment))
             rSegment = -1;
     } else {
         QPointF onLane;
-        if (lane->getPointByDist(0.65 * length + mMotion.distanceInRoad(), onLane))
-            mGeometryTools.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
+        if (lane->getPointByDist(0.65 * length + mDriving.mMotion.distanceInRoad(), onLane))
+            mDriving.mGeometryTools.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
     }
     QPointF afterR;
     if (rSegment < 0) {
@@ -202,7 +205,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
     }
     // 4. The entry curve.
     QList<QPointF> path;
-    vdbs::appendAll(path, vdbs::bayCurve(mGeometryTools, vdbs::vertexAt(*centre, qSegment), q, r, afterR));
+    vdbs::appendAll(path, vdbs::bayCurve(mDriving.mGeometryTools, vdbs::vertexAt(*centre, qSegment), q, r, afterR));
 
     // 5. The stopping point.
     double a = stationLength - vdbs::m2p(4);
@@ -213,14 +216,14 @@ void VehicleDriving::toBusStation(GBusStation* station)
     }
     QPointF s;
     int sSegment = -1;
-    if (!mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), a, bay, s, sSegment) || sSegment < 0) {
+    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), a, bay, s, sSegment) || sSegment < 0) {
         s = bay.last();
         sSegment = bay.size() - 2;
     }
     // A stopping point before the entry point would send the bus backwards: it stops where it
     // entered.
-    const double rAlong = mGeometryTools.distToFirstPoint(r, bay);
-    const double sAlong = mGeometryTools.distToFirstPoint(s, bay);
+    const double rAlong = mDriving.mGeometryTools.distToFirstPoint(r, bay);
+    const double sAlong = mDriving.mGeometryTools.distToFirstPoint(s, bay);
     if (rAlong >= 0 && sAlong >= 0 && sAlong < rAlong) {
         s = r;
         sSegment = std::min(rSegment, int(bay.size()) - 2);
@@ -230,14 +233,14 @@ void VehicleDriving::toBusStation(GBusStation* station)
         vdbs::appendPoint(path, bay.at(i));
     // 7. The exit curve.
     int xSegment = -1;
-    if (!vdbs::exitCurve(*this, station, bay, s, sSegment, path, xSegment))
+    if (!vdbs::exitCurve(mDriving, station, bay, s, sSegment, path, xSegment))
         return;
     // The whole path (in, through the bay and out) becomes the vehicle's trace.
     if (path.size() >= 2)
-        vdbs::startBayPath(*this, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, BusBayPath);
+        vdbs::startBayPath(mDriving, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, BusBayPath);
 }
 
-void VehicleDriving::outBusStation(GBusStation* station)
+void busstops::BusStopProcedure::outBusStation(GBusStation* station)
 {
     GLane* lane = station ? station->gLane() : nullptr;
     if (!lane || !vdbs::isBay(station))
@@ -249,45 +252,46 @@ void VehicleDriving::outBusStation(GBusStation* station)
         return;
     QPointF start;
     int startSegment = -1;
-    if (!mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), station->length() - vdbs::m2p(2), bay, start,
-                                                       startSegment) ||
+    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), station->length() - vdbs::m2p(2), bay,
+                                                                start, startSegment) ||
         startSegment < 0) {
         start = bay.last();
         startSegment = bay.size() - 2;
     }
     QList<QPointF> path;
     int xSegment = -1;
-    if (!vdbs::exitCurve(*this, station, bay, start, startSegment, path, xSegment) || path.size() < 2)
+    if (!vdbs::exitCurve(mDriving, station, bay, start, startSegment, path, xSegment) || path.size() < 2)
         return;
     QPointF atStart;
     int laneSegment = xSegment;
     lane->getPointAndIndexByDist(station->distance(), atStart, laneSegment);
-    vdbs::startBayPath(*this, station, path, Trace::OutOfBusStation, startSegment, xSegment, laneSegment, BusBayExit);
+    vdbs::startBayPath(mDriving, station, path, Trace::OutOfBusStation, startSegment, xSegment, laneSegment,
+                       BusBayExit);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The stop procedure
 // ---------------------------------------------------------------------------------------------
 
-void VehicleDriving::serveBusStop()
+void busstops::BusStopProcedure::serveBusStop()
 {
-    GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
-    GBusStation* station = mBusStop.station();
+    GBusLine* line = mDriving.mpGVehicle ? mDriving.mpGVehicle->busLine() : nullptr;
+    GBusStation* station = mDriving.mBusStop.station();
     // 1. A bus standing at a station of its own lane, its centre more than half its length in.
-    if (!line || !station || !mBusStop.lastVisit())
+    if (!line || !station || !mDriving.mBusStop.lastVisit())
         return;
-    if (station->laneNumber() != mMotion.laneNumber() + 1)
+    if (station->laneNumber() != mDriving.mMotion.laneNumber() + 1)
         return;
-    const double half = vdbs::lengthOf(mpVehicle) / 2;
-    if (mMotion.distanceInRoad() - station->distance() <= half)
+    const double half = vdbs::lengthOf(mDriving.mpVehicle) / 2;
+    if (mDriving.mMotion.distanceInRoad() - station->distance() <= half)
         return;
     BusStationLine* stop = line->busStationLine(station);
     if (!stop)
         return;
-    IVehicle* self = vehicle();
-    CustomerSimulator* plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr;
+    IVehicle* self = mDriving.vehicle();
+    CustomerSimulator* plugin = gpKovaPlugin ? mDriving.mPlugin.simulator() : nullptr;
     const double now = RunContext::simuTimeMs();
-    EnteringBusStation* visit = mBusStop.lastVisit();
+    EnteringBusStation* visit = mDriving.mBusStop.lastVisit();
 
     // 2. Arrival.
     if (visit->mState != 2) {
@@ -300,7 +304,7 @@ void VehicleDriving::serveBusStop()
     }
 
     // 3. and 4. The counts, told every step of the dwell.
-    QList<Passenger*>& onBoard = mpGVehicle->passengers();
+    QList<Passenger*>& onBoard = mDriving.mpGVehicle->passengers();
     QList<Passenger*> waiting = line->passengerOnStation(station);
     const BusStopFigures f = busStopFigures(onBoard.size(), stop->leavingPercent, stop->getOutTimePerson,
                                             waiting.size(), stop->getOnTimePerson, stop->parkingTime);
@@ -325,16 +329,16 @@ void VehicleDriving::serveBusStop()
     if (!waiting.isEmpty())
         visit->mAvgWait = totalWait / waiting.size();
     if (BusLineSimulator* lines = RunContext::busLines()) {
-        lines->getOn(line, stop, waiting, mpGVehicle);
+        lines->getOn(line, stop, waiting, mDriving.mpGVehicle);
     } else {
         BusLineSimulator boarding;
-        boarding.getOn(line, stop, waiting, mpGVehicle);
+        boarding.getOn(line, stop, waiting, mDriving.mpGVehicle);
     }
     visit->mDepartureTime = now;
     visit->mBoardingCount = f.boarding;
     visit->mAlightingCount = f.alighting;
-    mRecorder.moveStandstillsTo(visit->mlParking, true); // less the stop at the station itself
-    mRecorder.releaseHistory();
+    mDriving.mRecorder.moveStandstillsTo(visit->mlParking, true); // less the stop at the station itself
+    mDriving.mRecorder.releaseHistory();
 
     auto* next = new EnteringBusStation;
     next->mpBusStation = line->nextStation(station);
@@ -345,7 +349,7 @@ void VehicleDriving::serveBusStop()
         model->busOnLeaving(self, stop);
     if (plugin)
         plugin->busOnLeaving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime, next->mPassengerCount);
-    mBusStop.addVisit(next);
-    RoadAndSegmIndex index = roadAndSegm();
-    nextRoad(index, false, false);
+    mDriving.mBusStop.addVisit(next);
+    RoadAndSegmIndex index = mDriving.roadAndSegm();
+    mDriving.nextRoad(index, false, false);
 }

@@ -9,6 +9,8 @@
 // lock of another vehicle is ever taken while the own one is held. Other vehicles' roads and
 // segment indices are read under their position locks; their other fields without a lock
 // (values of this or the last step).
+#include "VirtualLaneDriving.h"
+
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -28,12 +30,16 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneChangeManoeuvre.h"
+#include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
+#include "MergingAndCrossing.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
+#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -302,89 +308,37 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
 
 } // namespace vdv
 
-VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
+GVehicle* virtuallanes::VirtualLaneDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)
 {
-    VirtualNeighborVehicle copy;
-    auto r = mNeighbours.readVirtual();
-    const VirtualNeighborVehicle& n = *r;
-    copy.mpFront = n.mpFront;
-    copy.mpRear = n.mpRear;
-    copy.mpLFront = n.mpLFront;
-    copy.mpLRear = n.mpLRear;
-    copy.mpRFront = n.mpRFront;
-    copy.mpRRear = n.mpRRear;
-    copy.mDistFront = n.mDistFront;
-    copy.mDistRear = n.mDistRear;
-    copy.mDistLFront = n.mDistLFront;
-    copy.mDistLRear = n.mDistLRear;
-    copy.mDistRFront = n.mDistRFront;
-    copy.mDistRRear = n.mDistRRear;
-    return copy;
+    const VirtualNeighborVehicle own = mDriving.virtualNeighborVehicle();
+    return vdv::selectFront(mDriving, index, own, dist);
 }
 
-VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& index)
+void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
 {
-    // Only a vehicle on a strip of a lane connector has a strip path there.
-    if (mMotion.virtualLaneIndex() < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
-        return nullptr;
-    // The lane connector's strips that leave the vehicle's strip.
-    const QList<VirtualLaneConnector*>& all = index.mpLaneConnector->virtualLaneConnectors();
-    QList<VirtualLaneConnector*> candidates;
-    for (VirtualLaneConnector* v : all)
-        if (v && v->mFromIndex == mMotion.virtualLaneIndex())
-            candidates.append(v);
-    // One such strip is taken; of several, one is drawn with the vehicle's random numbers.
-    if (candidates.size() == 1)
-        return candidates.first();
-    if (candidates.size() > 1) {
-        RandomNumber* source = gRandomNumberManager.mpVehiDrivingRandom;
-        long cursor = mpVehicle ? mpVehicle->mRandIndex : 0;
-        const long r = source ? source->rand(cursor) : 0;
-        if (mpVehicle)
-            mpVehicle->mRandIndex = cursor;
-        const int n = int(candidates.size());
-        return candidates.at(int((r % n + n) % n));
-    }
-    // No strip leaves the vehicle's: the first strip of the lane connector, or none.
-    if (all.isEmpty()) {
-        mMotion.setVirtualLaneIndex(-1);
-        return nullptr;
-    }
-    mMotion.setVirtualLaneIndex(0);
-    return all.first();
-}
-
-GVehicle* VehicleDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)
-{
-    const VirtualNeighborVehicle own = virtualNeighborVehicle();
-    return vdv::selectFront(*this, index, own, dist);
-}
-
-void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
-{
-    GVehicle* self = mpGVehicle;
+    GVehicle* self = mDriving.mpGVehicle;
     const double ownHalf = vdv::halfLength(self);
     const double ownWidth = vdv::widthOf(self);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    GLane* lane = onLink ? vdv::laneOnLink(index, mMotion.laneNumber()) : nullptr;
+    GLane* lane = onLink ? vdv::laneOnLink(index, mDriving.mMotion.laneNumber()) : nullptr;
     GLaneConnector* lc = onLink ? nullptr : index.mpLaneConnector;
 
     // A lane or lane connector without strips: no strip and no strip neighbours.
     const int n = lane ? lane->virtualLaneCount() : lc ? lc->virtualLaneConnectorCount() : 0;
     if (n <= 0) {
-        mMotion.setVirtualLaneIndex(-1);
+        mDriving.mMotion.setVirtualLaneIndex(-1);
         // The record emptied in place, as a new empty record copied over it would leave it.
-        auto w = mNeighbours.writeVirtual();
+        auto w = mDriving.mNeighbours.writeVirtual();
         w->init();
         return;
     }
     VirtualNeighborVehicle record;
     // A vehicle new to the strips takes the middle one (the lower middle of an even count); the strips beside
     // it, where motor vehicles leave out the outermost.
-    if (mMotion.virtualLaneIndex() < 0)
-        mMotion.setVirtualLaneIndex(n % 2 == 1 ? n / 2 : n / 2 - 1);
-    const int own = mMotion.virtualLaneIndex();
-    const bool motor = isMotor();
+    if (mDriving.mMotion.virtualLaneIndex() < 0)
+        mDriving.mMotion.setVirtualLaneIndex(n % 2 == 1 ? n / 2 : n / 2 - 1);
+    const int own = mDriving.mMotion.virtualLaneIndex();
+    const bool motor = mDriving.isMotor();
     int left = own + 1 < n ? own + 1 : -1;
     int right = own - 1 >= 0 ? own - 1 : -1;
     if (motor && left == n - 1)
@@ -395,11 +349,11 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
         lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
-    const double ownDist = mMotion.distanceInRoad();
+    const double ownDist = mDriving.mMotion.distanceInRoad();
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
-    const int keptLeft = mMotion.leftVirtualLaneIndex();
-    const int keptRight = mMotion.rightVirtualLaneIndex();
+    const int keptLeft = mDriving.mMotion.leftVirtualLaneIndex();
+    const int keptRight = mDriving.mMotion.rightVirtualLaneIndex();
 
     // Sorts one other vehicle into the front or rear slot of a side when it is nearer.
     auto consider = [&](GVehicle* w, RelaxedAtomic<GVehicle*>& front, RelaxedAtomic<double>& frontGap,
@@ -443,13 +397,13 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
             consider(w, record.mpFront, record.mDistFront, record.mpRear, record.mDistRear);
     }
     // 7. No leader on the strip: look ahead beyond the end of the road.
-    if (!record.mpFront && mRoute.nextRoad()) {
-        const double toEnd = distToEnd(false);
+    if (!record.mpFront && mDriving.mRoute.nextRoad()) {
+        const double toEnd = mDriving.distToEnd(false);
         bool lookOnLeader = false;
         if (lane) {
             // From the lane: the nearest vehicle at the start of the lane connectors ahead on a strip that
             // leaves the own strip.
-            GConnector* next = castRoadToGConnector(mRoute.nextRoad());
+            GConnector* next = VehicleDriving::castRoadToGConnector(mDriving.mRoute.nextRoad());
             double best = 0;
             if (next) {
                 for (GLaneConnector* glc : next->gLaneConnectors()) {
@@ -472,7 +426,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
             // From a lane connector: the nearest vehicle at the start of the next lane on the strip the
             // vehicle's strip leads to.
             VirtualLaneConnector* chosen =
-                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
+                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : mDriving.virtualLaneConnector(index);
             GLane* endLane = lc ? lc->toGLane() : nullptr;
             if (chosen && endLane && endLane->virtualLaneCount() > 0) {
                 double best = 0;
@@ -488,10 +442,10 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         }
         // Close to the end with no strip leader found ahead: the ordinary leader when it is on another road.
         if (!record.mpFront && lookOnLeader && toEnd < vdv::m2p(10)) {
-            GVehicle* leader = mNeighbours.record().mpFront;
+            GVehicle* leader = mDriving.mNeighbours.record().mpFront;
             if (leader && vdv::roadOf(leader) != index.mpRoad) {
                 record.mpFront = leader;
-                record.mDistFront = mNeighbours.record().mDistFront;
+                record.mDistFront = mDriving.mNeighbours.record().mDistFront;
             }
         }
     }
@@ -499,11 +453,11 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     drivingshorthands::takeSpeedOf(record.mpFront, record.mSpeedFront);
     drivingshorthands::takeSpeedOf(record.mpLFront, record.mSpeedLFront);
     drivingshorthands::takeSpeedOf(record.mpRFront, record.mSpeedRFront);
-    mMotion.setLeftVirtualLaneIndex(left);
-    mMotion.setRightVirtualLaneIndex(right);
+    mDriving.mMotion.setLeftVirtualLaneIndex(left);
+    mDriving.mMotion.setRightVirtualLaneIndex(right);
     // The leader the strip rules select (beside, ahead on the lane connector, or the lane's own leader).
     double gap = record.mDistFront;
-    if (GVehicle* front = vdv::selectFront(*this, index, record, gap)) {
+    if (GVehicle* front = vdv::selectFront(mDriving, index, record, gap)) {
         record.mpFront = front;
         record.mDistFront = gap;
         record.mSpeedFront = vdv::speedOf(front);
@@ -514,7 +468,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         record.mDistFront = vdv::m2p(1000);
         record.mSpeedFront = vdv::m2p(150 / 3.6);
     }
-    auto w = mNeighbours.writeVirtual();
+    auto w = mDriving.mNeighbours.writeVirtual();
     *w = record;
 }
 
@@ -604,89 +558,92 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 
 } // namespace vdv
 
-void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
+void virtuallanes::VirtualLaneDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
-    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChange.state().trace().points().isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
-        mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
+    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
+    if (!mDriving.mLaneChange.state().trace().points().isEmpty() || !lane ||
+        mDriving.mMotion.leftVirtualLaneIndex() < 0 ||
+        mDriving.mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
         return;
-    vdv::startStripChange(*this, index, mMotion.leftVirtualLaneIndex(), 3, false);
+    vdv::startStripChange(mDriving, index, mDriving.mMotion.leftVirtualLaneIndex(), 3, false);
 }
 
-void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
+void virtuallanes::VirtualLaneDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
-    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChange.state().trace().points().isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
-        mMotion.rightVirtualLaneIndex() < 0)
+    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
+    if (!mDriving.mLaneChange.state().trace().points().isEmpty() || !lane || mDriving.mMotion.virtualLaneIndex() == 0 ||
+        mDriving.mMotion.rightVirtualLaneIndex() < 0)
         return;
-    vdv::startStripChange(*this, index, mMotion.rightVirtualLaneIndex(), 4, true);
+    vdv::startStripChange(mDriving, index, mDriving.mMotion.rightVirtualLaneIndex(), 4, true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tracing type and free changes between strips
 // ---------------------------------------------------------------------------------------------
 
-void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
+void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
 {
     // A following type set with a priority holds while its time lasts.
-    NeighborVehicle snapshot = neighborVehicle();
-    mLaneChange.state().setOnTrace(false);
+    NeighborVehicle snapshot = mDriving.neighborVehicle();
+    mDriving.mLaneChange.state().setOnTrace(false);
     const double now = RunContext::simuTimeMs();
-    if (mFollowingChoice.holds(now))
+    if (mDriving.mFollowingChoice.holds(now))
         return;
     // Ordinary following unless something below judges otherwise.
-    setFollowingType(Following, 0);
+    mDriving.setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = Following;
-    if (mLaneChange.state().tracingType() != AlongLane) {
+    if (mDriving.mLaneChange.state().tracingType() != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
-        if ((mLaneChange.state().tracingType() == ToLeftLane || mLaneChange.state().tracingType() == ToRightLane) &&
-            judgeDismissChangeLaneFreely())
-            dismissChangeLane();
-        else if (mMotion.virtualLaneIndex() >= 0 &&
-                 (mLaneChange.state().tracingType() == ToLeftVirtualLane ||
-                  mLaneChange.state().tracingType() == ToRightVirtualLane) &&
+        if ((mDriving.mLaneChange.state().tracingType() == ToLeftLane ||
+             mDriving.mLaneChange.state().tracingType() == ToRightLane) &&
+            lanechange::LaneChangeManoeuvre(mDriving).judgeDismissChangeLaneFreely())
+            lanechange::LaneChangeManoeuvre(mDriving).dismissChangeLane();
+        else if (mDriving.mMotion.virtualLaneIndex() >= 0 &&
+                 (mDriving.mLaneChange.state().tracingType() == ToLeftVirtualLane ||
+                  mDriving.mLaneChange.state().tracingType() == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
         // On a link: the safe lane-change distance, then a free change between strips past the start, within
         // 1000 m of the end and with no decision point ahead.
-        distChangeLaneSafe();
-        const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        const bool pastStart =
-            !mpGVehicle || mpGVehicle->startSection() != index.mpRoad || mMotion.distanceInRoad() > half + vdv::m2p(2);
-        GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-        if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
+        lanechange::LaneChangeOnLink(mDriving).distChangeLaneSafe();
+        const double half = mDriving.mpVehicle ? mDriving.mpVehicle->mLength / 2 : 0;
+        const bool pastStart = !mDriving.mpGVehicle || mDriving.mpGVehicle->startSection() != index.mpRoad ||
+                               mDriving.mMotion.distanceInRoad() > half + vdv::m2p(2);
+        GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
+        if (pastStart && mDriving.distToEnd(false) <= vdv::m2p(1000) && mDriving.distToGDCP(index) < 0 && lane &&
             lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed())
-                setFollowingType(ClosingInGently, 0);
+            if (mDriving.mFollowingChoice.type() == Following &&
+                mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
+                mDriving.setFollowingType(ClosingInGently, 0);
             return;
         }
     } else if (index.mpRoad) {
         // On a connector: its lane connector, the crossings on it, then the merging vehicles.
         if (!index.mpLaneConnector)
-            nextLaneConnector(index, true);
+            mDriving.nextLaneConnector(index, true);
         // A result other than 1 of the crossing is applied at once (step 6.2).
-        if (index.mpLaneConnector && crossingRoad(snapshot, result, index) < 0)
-            mergingLane(index);
+        if (index.mpLaneConnector && merging::MergingAndCrossing(mDriving).crossingRoad(snapshot, result, index) < 0)
+            merging::MergingAndCrossing(mDriving).mergingLane(index);
     }
     // The following type judged from the neighbours is applied.
     bool apply = true;
     if (result == Following) {
-        if (mFollowingChoice.type() == Following) {
-            result = judgeFollowingType(snapshot, index);
+        if (mDriving.mFollowingChoice.type() == Following) {
+            result = tracing::TracingTypeChoice(mDriving).judgeFollowingType(snapshot, index);
         } else {
-            setFollowingType(Following, 0);
+            mDriving.setFollowingType(Following, 0);
             apply = false;
         }
     }
     // On a strip every other judged type except -1 is taken without a hold.
-    if (apply && result != -1 && !applyJudgedFollowingType(result))
-        setFollowingType(result, 0);
+    if (apply && result != -1 && !tracing::TracingTypeChoice(mDriving).applyJudgedFollowingType(result))
+        mDriving.setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
-    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed())
-        setFollowingType(ClosingInGently, 0);
+    if (mDriving.mFollowingChoice.type() == Following && mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
+        mDriving.setFollowingType(ClosingInGently, 0);
 }
 
 namespace vdv {
@@ -762,22 +719,22 @@ struct StripSituation
 
 } // namespace vdv
 
-bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
+bool virtuallanes::VirtualLaneDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
 {
-    const double len = mpVehicle ? mpVehicle->mLength : 0;
-    const double toEnd = distToEnd(false);
+    const double len = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double toEnd = mDriving.distToEnd(false);
     const double b = toEnd - len / 2;
-    const bool motor = isMotor();
+    const bool motor = mDriving.isMotor();
     // No free change between strips within 30 m of the end (5 m for vehicles other than motor vehicles).
     if (b < vdv::m2p(motor ? 30 : 5))
         return false;
     // A vehicle not yet on a strip takes one: a motor vehicle from the left, any other from the right.
-    if (mMotion.virtualLaneIndex() < 0)
+    if (mDriving.mMotion.virtualLaneIndex() < 0)
         return motor ? changeVirtualLaneToLeftFreely(index) : changeVirtualLaneToRightFreely(index);
-    const VirtualNeighborVehicle& vn = mNeighbours.virtualRecord();
+    const VirtualNeighborVehicle& vn = mDriving.mNeighbours.virtualRecord();
     // On the lowest strip a pedestrian stays; another vehicle moves up past a pedestrian less than 5 m ahead.
-    if (mMotion.virtualLaneIndex() == 0) {
-        const bool pedestrian = vdv::isPedestrian(mpGVehicle);
+    if (mDriving.mMotion.virtualLaneIndex() == 0) {
+        const bool pedestrian = vdv::isPedestrian(mDriving.mpGVehicle);
         if (!pedestrian && vn.mpFront && vn.mDistFront < vdv::m2p(5) && vdv::isPedestrian(vn.mpFront)) {
             toLeftVirtualLane(index);
             return true;
@@ -786,13 +743,13 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
             return true;
     }
     // 4. Getting ready to turn.
-    GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
     if (!motor && toEnd < vdv::m2p(50) && link && lane && link->mlToGConnector.size() >= 2) {
-        if (mMotion.virtualLaneIndex() == 1 && vdv::isPedestrian(vn.mpRFront))
+        if (mDriving.mMotion.virtualLaneIndex() == 1 && vdv::isPedestrian(vn.mpRFront))
             return true;
         if (!index.mpLaneConnector)
-            nextLaneConnector(index, true);
+            mDriving.nextLaneConnector(index, true);
         GLaneConnector* chosen = index.mpLaneConnector;
         QList<GLaneConnector*> leaving;
         for (GConnector* c : link->mlToGConnector)
@@ -822,8 +779,8 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
                 mostRight = mostRight && own > turn(glc);
             }
             const int k = lane->virtualLaneCount() - 1;
-            const int i = mMotion.virtualLaneIndex();
-            const bool lamp = mAhead.lamp() != nullptr;
+            const int i = mDriving.mMotion.virtualLaneIndex();
+            const bool lamp = mDriving.mAhead.lamp() != nullptr;
             if (mostLeft && i < k) {
                 bool move;
                 if (toEnd >= vdv::m2p(5))
@@ -854,14 +811,14 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
         return false;
     // Otherwise a free change: to the left first from the lowest strip, or for a motor vehicle with more room
     // on the left; else to the right first.
-    if (mMotion.virtualLaneIndex() == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
+    if (mDriving.mMotion.virtualLaneIndex() == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
         return changeVirtualLaneToLeftFreely(index) || changeVirtualLaneToRightFreely(index);
     return changeVirtualLaneToRightFreely(index) || changeVirtualLaneToLeftFreely(index);
 }
 
-bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
+bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
 {
-    const vdv::StripSituation at(*this, index);
+    const vdv::StripSituation at(mDriving, index);
     const VirtualNeighborVehicle& vn = at.vn;
     const int n = at.n, i = at.i;
     const bool motor = at.motor;
@@ -888,7 +845,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     if (motor && i >= n / 2)
         return false;
     const int mid = n % 2 == 0 ? n / 2 - 1 : n / 2;
-    if ((mAhead.lamp() && mAhead.distanceToLamp() < vdv::m2p(20)) || gapRF < 0)
+    if ((mDriving.mAhead.lamp() && mDriving.mAhead.distanceToLamp() < vdv::m2p(20)) || gapRF < 0)
         return false;
     // A vehicle not yet on a strip moves right.
     if (i < 0)
@@ -903,7 +860,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     // A leader on another stretch of road (or, for a motor vehicle, an ordinary leader with none ahead): no
     // change, though motor vehicles coming up may still push a slow vehicle right.
     GVehicle* w = nullptr;
-    if (!vdv::sameStretch(*this, front, w))
+    if (!vdv::sameStretch(mDriving, front, w))
         return motor ? false : rearRule(false);
     if (motor && !w)
         return false;
@@ -925,7 +882,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     }
     // A motor vehicle near the lane's limit on a lane shared with other kinds keeps its strip below the
     // middle.
-    if (motor && vdv::sharedLane(*this, index) && v > 0.9 * mBounds.laneMaxSpeed() && i < mid)
+    if (motor && vdv::sharedLane(mDriving, index) && v > 0.9 * mDriving.mBounds.laneMaxSpeed() && i < mid)
         return true;
     // The gain: the own room in 3 s behind the leader (o) against what the right strip offers.
     const double s = std::min(2 * v, 0.8 * vdes);
@@ -940,24 +897,25 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     }
     if (vdes <= 0 || !(o < (v / vdes) * 10 * unit))
         return false;
-    GVehicle* leader = mNeighbours.record().mpFront;
+    GVehicle* leader = mDriving.mNeighbours.record().mpFront;
     const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
-    if ((gapRF > 1.5 * gapF && vF < 0.8 * mBounds.laneMaxSpeed() && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) ||
+    if ((gapRF > 1.5 * gapF && vF < 0.8 * mDriving.mBounds.laneMaxSpeed() && leaderGap < vdv::m2p(30) &&
+         gapRR > 1.5 * len) ||
         roomRight)
         return moveRight();
     if (front->driver()->laneChanger().yieldRequested() || !(v > vF && gapF / (v - vF) < 5))
         return false;
     if (D > 0.8 * len && vRF > vdv::m2p(10 / 3.6) && gapRR > len)
         return moveRight();
-    if (D > 1.5 * unit && vn.mpRFront && vdv::averageAhead(vn.mpRFront) > 1.2 * vdv::averageAhead(mpGVehicle))
+    if (D > 1.5 * unit && vn.mpRFront && vdv::averageAhead(vn.mpRFront) > 1.2 * vdv::averageAhead(mDriving.mpGVehicle))
         return moveRight();
     // Otherwise no change.
     return false;
 }
 
-bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
+bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 {
-    const vdv::StripSituation at(*this, index);
+    const vdv::StripSituation at(mDriving, index);
     const VirtualNeighborVehicle& vn = at.vn;
     const int n = at.n, i = at.i;
     const bool motor = at.motor;
@@ -975,7 +933,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         return true;
     };
     // Faster than 80 % of the lane's limit: no need to change.
-    if (v > 0.8 * mBounds.laneMaxSpeed())
+    if (v > 0.8 * mDriving.mBounds.laneMaxSpeed())
         return true;
     // A vehicle other than a motor vehicle stays out of the upper half of the strips and lets a vehicle
     // closing in on the left pass first.
@@ -990,7 +948,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         }
     }
     // Within 10 m of its lamp, or overlapping its leader: no change.
-    if ((mAhead.lamp() && mAhead.distanceToLamp() < vdv::m2p(10)) || gapF < 0)
+    if ((mDriving.mAhead.lamp() && mDriving.mAhead.distanceToLamp() < vdv::m2p(10)) || gapF < 0)
         return true;
     // A motor vehicle with no leader on the left strip moves left.
     if (motor && i >= 0 && !lf)
@@ -998,11 +956,11 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
     // A leader on another stretch of road: no change.
     if (i >= 0) {
         GVehicle* w = nullptr;
-        if (!front || !vdv::sameStretch(*this, front, w))
+        if (!front || !vdv::sameStretch(mDriving, front, w))
             return false;
     }
     // A vehicle other than a motor vehicle on a shared lane stays below the middle strip.
-    if (!motor && vdv::sharedLane(*this, index) && i + 1 >= n / 2)
+    if (!motor && vdv::sharedLane(mDriving, index) && i + 1 >= n / 2)
         return false;
     // A leader keeping its strip, more room on the left and nobody closing in on the left within 8 s: a
     // change left where it gains.
@@ -1025,10 +983,11 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
             if (!front->driver()->laneChanger().yieldRequested() && vF < vdv::m2p(1 / 3.6)) {
                 if (gapLF - gapF > 0.8 * len && vLF > vdv::m2p(10 / 3.6) && vLF > 0.8 * gapF && gapLR > len)
                     return moveLeft();
-                if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mpGVehicle))
+                if (gapLF - gapF > 1.5 * unit && lf &&
+                    vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mDriving.mpGVehicle))
                     return moveLeft();
             }
-            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * mBounds.laneMaxSpeed())
+            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * mDriving.mBounds.laneMaxSpeed())
                 return moveLeft();
         }
     }
@@ -1042,46 +1001,48 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 // Dismissing a free change between strips
 // ---------------------------------------------------------------------------------------------
 
-bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
+bool virtuallanes::VirtualLaneDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mLaneChange.state().trace().points().isEmpty() ||
-        mLaneChange.state().trace().kind() != Trace::LaneChange || mLaneChange.state().traceSegment() < 2)
+    if (mDriving.isMotor() || mDriving.mLaneChange.state().trace().points().isEmpty() ||
+        mDriving.mLaneChange.state().trace().kind() != Trace::LaneChange ||
+        mDriving.mLaneChange.state().traceSegment() < 2)
         return false;
-    const VirtualNeighborVehicle& vn = mNeighbours.virtualRecord();
+    const VirtualNeighborVehicle& vn = mDriving.mNeighbours.virtualRecord();
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
     const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
-    if (mLaneChange.state().tracingType() == ToLeftVirtualLane)
+    if (mDriving.mLaneChange.state().tracingType() == ToLeftVirtualLane)
         return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
-    if (mLaneChange.state().tracingType() == ToRightVirtualLane)
-        return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
+    if (mDriving.mLaneChange.state().tracingType() == ToRightVirtualLane)
+        return vdv::widthOf(mDriving.mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
     return false;
 }
 
-void VehicleDriving::dismissChangeVirtualLane()
+void virtuallanes::VirtualLaneDriving::dismissChangeVirtualLane()
 {
-    Trace& trace = mLaneChange.state().trace();
+    Trace& trace = mDriving.mLaneChange.state().trace();
     const int m = trace.points().size();
-    const int p = mLaneChange.state().traceSegment();
-    if (p < 0 || p > m / 3 || p + 1 >= m || mMotion.virtualLaneIndex() < 0)
+    const int p = mDriving.mLaneChange.state().traceSegment();
+    if (p < 0 || p > m / 3 || p + 1 >= m || mDriving.mMotion.virtualLaneIndex() < 0)
         return;
-    const RoadAndSegmIndex index = roadAndSegm();
-    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    const VirtualLane* strip = lane ? lane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
+    const RoadAndSegmIndex index = mDriving.roadAndSegm();
+    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
+    const VirtualLane* strip = lane ? lane->virtualLane(mDriving.mMotion.virtualLaneIndex()) : nullptr;
     if (!strip || strip->mlPoint.size() < 2)
         return;
     // 1. The point back on the own strip, as far along as the trace has come.
-    const double along = mMotion.distanceInRoad() + QLineF(trace.points().first(), trace.points().at(p)).length();
+    const double along =
+        mDriving.mMotion.distanceInRoad() + QLineF(trace.points().first(), trace.points().at(p)).length();
     QPointF back;
     int backIndex = -1;
-    if (!mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
-                                                       backIndex) ||
+    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
+                                                                backIndex) ||
         backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
         return;
     // The curve from the trace back to that point.
     const QPointF from = trace.points().at(p + 1);
     QList<QPointF> curve;
-    mGeometryTools.curvature(trace.points().at(p), from, back, strip->mlPoint.at(backIndex + 1),
-                             0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
+    mDriving.mGeometryTools.curvature(trace.points().at(p), from, back, strip->mlPoint.at(backIndex + 1),
+                                      0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
     // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
     // is; else it replaces the rest of the trace.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.length())
@@ -1092,10 +1053,10 @@ void VehicleDriving::dismissChangeVirtualLane()
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
         trace.keepPoints3D(p + 1);
         for (const QPointF& point : curve) {
-            double z = trace.points3D().isEmpty() ? mMotion.height3D() : double(trace.points3D().last().z());
+            double z = trace.points3D().isEmpty() ? mDriving.mMotion.height3D() : double(trace.points3D().last().z());
             QPointF foot;
             int segment = -1;
-            mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
+            mDriving.mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
             if (segment >= 0 && segment + 1 < heights.size()) {
                 const double g = lane->segmLength(segment);
                 const QPointF start = lane->centerPoints()->at(segment);

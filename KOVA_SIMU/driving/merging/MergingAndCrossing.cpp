@@ -1,6 +1,8 @@
 // Sharing a connector: giving way at the crossing points of the own lane connector with other
 // lane connectors, and keeping behind vehicles that merge into the same lane. Runs in the worker
 // thread that drives the vehicle; other vehicles' fields are read without their locks.
+#include "MergingAndCrossing.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QVarLengthArray>
@@ -48,19 +50,19 @@ bool isRed(GSignalLamp* lamp)
 }
 } // namespace vdm
 
-int VehicleDriving::crossingRoad(RoadAndSegmIndex& index)
+int merging::MergingAndCrossing::crossingRoad(RoadAndSegmIndex& index)
 {
-    NeighborVehicle snapshot = neighborVehicle();
+    NeighborVehicle snapshot = mDriving.neighborVehicle();
     int result = Following;
     return crossingRoad(snapshot, result, index);
 }
 
-int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index)
+int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index)
 {
     using vdm::m2p;
     // No crossing distance until a crossing point is found; only a vehicle on a lane connector with crossing
     // points looks at them.
-    mBounds.setCrossingDistance(m2p(1000));
+    mDriving.mBounds.setCrossingDistance(m2p(1000));
     GLaneConnector* lc = index.mpLaneConnector;
     if (!index.mpRoad || index.mpRoad->isLink() || !lc)
         return -1;
@@ -87,27 +89,27 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     } else {
         for (CrossPointInfo* info : *infos)
             if (info)
-                points.append({mGeometryTools.distToFirstPoint(info->point, centre), info, -1});
+                points.append({mDriving.mGeometryTools.distToFirstPoint(info->point, centre), info, -1});
         drivingshorthands::stableSortShort(points.begin(), points.end(),
                                            [](const Point& a, const Point& b) { return a.along < b.along; });
     }
-    const double p = mMotion.distanceInRoad();
+    const double p = mDriving.mMotion.distanceInRoad();
     int first = 0;
     while (first < points.size() && points.at(first).along <= p)
         ++first;
     if (first >= points.size())
         return -1;
 
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double ownWidth = mpVehicle ? mpVehicle->mWidth : 0;
-    const double v = mMotion.speed();
-    const double desired = desirSpeed(Default);
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double ownWidth = mDriving.mpVehicle ? mDriving.mpVehicle->mWidth : 0;
+    const double v = mDriving.mMotion.speed();
+    const double desired = mDriving.desirSpeed(Default);
     double front = snapshot.mDistFront;
-    if (mMotion.virtualLaneIndex() >= 0) {
-        auto r = mNeighbours.readVirtual();
+    if (mDriving.mMotion.virtualLaneIndex() >= 0) {
+        auto r = mDriving.mNeighbours.readVirtual();
         front = r->mDistFront;
     }
-    const QPointF own(mMotion.x(), mMotion.y());
+    const QPointF own(mDriving.mMotion.x(), mDriving.mMotion.y());
     bool conflict = false;
     double h = m2p(1000);
     int firstFollowing = -1;
@@ -125,7 +127,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         const double q = QLineF(own, c->point).length();
         g = q - L / 2;
         if (g < front || g < m2p(3))
-            mBounds.setCrossingDistance(g);
+            mDriving.mBounds.setCrossingDistance(g);
         if (g > (desired > 0 ? v / desired + 0.1 : 0.1) * m2p(30))
             continue;
         // 2.1 When the crossing vehicle reaches and clears the conflict area.
@@ -149,8 +151,8 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         auto stopBefore = [&](GVehicle* other) {
             h = g - vdm::widthOf(other) / 2 - m2p(4);
             if (RunContext::efficiency() > 1 && h > snapshot.mDistFront)
-                h = gVehicleSupervisor.distanceTwoVehicle(mpGVehicle, other) - m2p(4);
-            ownReach = timeInterval(h, true);
+                h = gVehicleSupervisor.distanceTwoVehicle(mDriving.mpGVehicle, other) - m2p(4);
+            ownReach = mDriving.timeInterval(h, true);
         };
         if (V2 && V2->driver() && V2->driver()->followingType() != 8 && ((q > 0 && d2 / q < 3) || l < m2p(3))) {
             stopBefore(V2);
@@ -173,9 +175,9 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         }
         if (conflict) {
             // A conflict: the vehicle yields at the crossing with the gap found and forgets its leader.
-            mBounds.setCrossingGap(h);
+            mDriving.mBounds.setCrossingGap(h);
             {
-                auto w = mNeighbours.write();
+                auto w = mDriving.mNeighbours.write();
                 w->mpFront = nullptr;
             }
             result = YieldingAtConflict;
@@ -189,16 +191,17 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     return first;
 }
 
-void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
+void merging::MergingAndCrossing::mergingLane(RoadAndSegmIndex& index)
 {
     bool keepOn = true;
-    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mPlugin.steps().steps_beforeMergingToLane))
-        mPlugin.simulator()->beforeMergingToLane(vehicle(), keepOn);
+    if (mDriving.isPluginHookDue(SimulatorHook::beforeMergingToLane,
+                                 mDriving.mPlugin.steps().steps_beforeMergingToLane))
+        mDriving.mPlugin.simulator()->beforeMergingToLane(mDriving.vehicle(), keepOn);
     if (keepOn)
         mergingLane(vdm::m2p(10000), index);
 }
 
-void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
+void merging::MergingAndCrossing::mergingLane(double range, RoadAndSegmIndex& index)
 {
     using vdm::m2p;
     GLaneConnector* lc = index.mpLaneConnector;
@@ -206,29 +209,29 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
         return;
     // The vehicles merging onto the same to-lane; on a lane connector with virtual lanes those on the own
     // lane connector are left out.
-    QList<GVehicle*> merging = gVehicleSupervisor.lGVehicleMergingSameLane(mpGVehicle, range);
+    QList<GVehicle*> merging = gVehicleSupervisor.lGVehicleMergingSameLane(mDriving.mpGVehicle, range);
     if (!lc->virtualLaneConnectors().isEmpty())
         merging.erase(std::remove_if(
                           merging.begin(), merging.end(),
                           [&](GVehicle* w) { return w->driver() && w->driver()->roadAndSegm().mpLaneConnector == lc; }),
                       merging.end());
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double toEnd = distToEnd(false);
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double toEnd = mDriving.distToEnd(false);
     const double b = toEnd - L / 2;
-    const NeighborVehicle nb = neighborVehicle();
-    const QPointF own(mMotion.x(), mMotion.y());
+    const NeighborVehicle nb = mDriving.neighborVehicle();
+    const QPointF own(mDriving.mMotion.x(), mDriving.mMotion.y());
     GVehicle* candidate = nullptr;
     double best = 0;
     // The merging vehicles one by one: the closest one ahead becomes the candidate leader; one side by side
     // or overlapping from a neighbouring lane holds the vehicle.
     for (GVehicle* w : qAsConst(merging)) {
         VehicleDriving* wd = w ? w->driver() : nullptr;
-        if (!wd || w == mpGVehicle || !w->isStarted())
+        if (!wd || w == mDriving.mpGVehicle || !w->isStarted())
             continue;
         const double wl = vdm::lengthOf(w);
         // 2.1 A vehicle held by its own red lamp.
         if (vdm::isRed(wd->ahead().lamp()) && wd->ahead().distanceToLamp() < wd->vehiDistFront() - wl / 2 &&
-            wd->ahead().lamp() != mAhead.lamp())
+            wd->ahead().lamp() != mDriving.mAhead.lamp())
             continue;
         // 2.2 A standing vehicle far off while the own queue moves.
         const double straight = QLineF(own, vdm::positionOf(w)).length();
@@ -247,7 +250,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
             if (wPos.mpRoad == index.mpRoad && wlc && wlc->fromGLane() && lc->fromGLane() &&
                 std::abs(wlc->fromGLane()->number() - lc->fromGLane()->number()) == 1 &&
                 straight - L / 2 - wl / 2 < 0) {
-                setFollowingType(HeldInPlace, 0);
+                mDriving.setFollowingType(HeldInPlace, 0);
                 return;
             }
         } else if (e > -(L / 2 + wl / 2)) {
@@ -255,35 +258,36 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
             QPointF ownFront;
             QPointF beside;
             GLaneConnector* wlc = wPos.mpLaneConnector;
-            if (wlc && lc->getPointByDist(mMotion.distanceInRoad() + L / 2, ownFront) &&
+            if (wlc && lc->getPointByDist(mDriving.mMotion.distanceInRoad() + L / 2, ownFront) &&
                 wlc->getPointByDist(wlc->length() - (toEnd - L / 2), beside) &&
                 QLineF(ownFront, beside).length() < m2p(3.5)) {
-                setFollowingType(HeldInPlace, 0);
+                mDriving.setFollowingType(HeldInPlace, 0);
                 return;
             }
         }
     }
     // 3. A merging vehicle just ahead becomes the leader.
-    if (!candidate || mFollowingChoice.type() == StoppingAtTargetPoint || best >= nb.mDistFront || best >= m2p(5))
+    if (!candidate || mDriving.mFollowingChoice.type() == StoppingAtTargetPoint || best >= nb.mDistFront ||
+        best >= m2p(5))
         return;
     VehicleDriving* cd = candidate->driver();
     GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;
     QPointF ownAt;
     QPointF theirs;
-    if (!clc || !lc->getPointByDist(mMotion.distanceInRoad() + best, ownAt) ||
+    if (!clc || !lc->getPointByDist(mDriving.mMotion.distanceInRoad() + best, ownAt) ||
         !clc->getPointByDist(clc->length() - cd->distToEnd(false), theirs))
         return;
     const double q = QLineF(ownAt, theirs).length();
-    const double a = std::fabs(mMotion.angle() - cd->motion().angle());
+    const double a = std::fabs(mDriving.mMotion.angle() - cd->motion().angle());
     if (a < 180 && q * (1 - a / 90) > m2p(4))
         return;
     const double gap = QLineF(own, vdm::positionOf(candidate)).length() - L / 2 - vdm::lengthOf(candidate) / 2;
     if (cd->currSpeedValue() <= m2p(0.5) && b >= L && gap >= L)
         return;
     {
-        auto w = mNeighbours.write();
+        auto w = mDriving.mNeighbours.write();
         w->mpFront = candidate;
         w->mDistFront = best;
     }
-    setFollowingType(StoppingAtTargetPoint, 2);
+    mDriving.setFollowingType(StoppingAtTargetPoint, 2);
 }

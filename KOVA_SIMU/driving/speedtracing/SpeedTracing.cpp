@@ -3,6 +3,8 @@
 // towards its stopping point in the station ahead. Runs in the worker thread that drives the
 // vehicle and writes only this vehicle's speeds and acceleration. Speeds in scene pixels per
 // second, distances in pixels; metre constants go through the network scale.
+#include "SpeedTracing.h"
+
 #include <QColor>
 #include <algorithm>
 #include <cmath>
@@ -67,46 +69,46 @@ OwnRecord ownRecordOf(const Vehicle* record)
 }
 } // namespace
 
-void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
+void speedtracing::SpeedTracing::traceSpeedNormally(RoadAndSegmIndex& index)
 {
     // The speed at the start of the step; the maximum speed in force at least refreshed.
-    mMotion.setPreviousSpeed(mMotion.speed());
-    if (mBounds.laneMaxSpeed() <= 0)
-        mBounds.setLaneMaxSpeed(desirSpeed(Default));
-    if (mMotion.speed() < 0)
-        mMotion.setSpeed(0);
+    mDriving.mMotion.setPreviousSpeed(mDriving.mMotion.speed());
+    if (mDriving.mBounds.laneMaxSpeed() <= 0)
+        mDriving.mBounds.setLaneMaxSpeed(mDriving.desirSpeed(Default));
+    if (mDriving.mMotion.speed() < 0)
+        mDriving.mMotion.setSpeed(0);
 
     // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
     // its maximum deceleration brakes with its own deceleration.
-    const bool onVirtualLane = mMotion.virtualLaneIndex() >= 0;
+    const bool onVirtualLane = mDriving.mMotion.virtualLaneIndex() >= 0;
     double acce = 0;
     if (onVirtualLane) {
-        acce = calcAcceOnVirtualLane(index);
+        acce = mDriving.calcAcceOnVirtualLane(index);
     } else {
-        acce = calcAcceBySelectedModel(index);
-        const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
-        const OwnRecord own = ownRecordOf(mpVehicle);
-        if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -own.maxDece)
+        acce = mDriving.calcAcceBySelectedModel(index);
+        const V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+        const OwnRecord own = ownRecordOf(mDriving.mpVehicle);
+        if (info && info->currCaution() && mDriving.mFollowingChoice.type() == Following && acce == -own.maxDece)
             acce = -own.ownDece;
     }
 
     // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
     // its following type; the shared update caps it under following type 1 only.
-    const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
-    if (onVirtualLane && motor && mBounds.subStepLength() > 0 &&
-        mMotion.speed() + acce * mBounds.subStepLength() > mBounds.laneMaxSpeed())
-        acce = (mBounds.laneMaxSpeed() - mMotion.speed()) / mBounds.subStepLength();
-    calcCurrSpeed(acce);
+    const bool motor = mDriving.mpVehicle && mDriving.mpVehicle->mVehicleType.vehicleTypeCode <= 13;
+    if (onVirtualLane && motor && mDriving.mBounds.subStepLength() > 0 &&
+        mDriving.mMotion.speed() + acce * mDriving.mBounds.subStepLength() > mDriving.mBounds.laneMaxSpeed())
+        acce = (mDriving.mBounds.laneMaxSpeed() - mDriving.mMotion.speed()) / mDriving.mBounds.subStepLength();
+    mDriving.calcCurrSpeed(acce);
 
     // A speed that is not a number becomes 0 rather than spreading.
-    if (std::isnan(mMotion.speed()))
-        mMotion.setSpeed(0);
+    if (std::isnan(mDriving.mMotion.speed()))
+        mDriving.mMotion.setSpeed(0);
 }
 
-void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
+void speedtracing::SpeedTracing::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 {
     // Only a lamp whose phase has colours is reacted to.
-    GSignalLamp* lamp = mAhead.lamp();
+    GSignalLamp* lamp = mDriving.mAhead.lamp();
     const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
     const SignalPhase* phase = record ? record->signalPhase : nullptr;
     if (!phase || !phase->hasColors()) {
@@ -114,44 +116,47 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // A bus keeps a safe time gap of 1.5 s at lamps.
-    if (mpGVehicle && mpGVehicle->busLine())
-        mLaw.state().safeTimeInterval = 1.5;
+    if (mDriving.mpGVehicle && mDriving.mpGVehicle->busLine())
+        mDriving.mLaw.state().safeTimeInterval = 1.5;
 
     double frontGap = 0;
     {
-        auto r = mNeighbours.read();
-        frontGap = mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord().mDistFront : r->mDistFront;
+        auto r = mDriving.mNeighbours.read();
+        frontGap =
+            mDriving.mMotion.virtualLaneIndex() >= 0 ? mDriving.mNeighbours.virtualRecord().mDistFront : r->mDistFront;
     }
     // 3. The front vehicle is nearer than the lamp and governs.
-    if (mAhead.distanceToLamp() > frontGap && mAhead.distanceToLamp() > vdst::m2p(1)) {
+    if (mDriving.mAhead.distanceToLamp() > frontGap && mDriving.mAhead.distanceToLamp() > vdst::m2p(1)) {
         traceSpeedNormally(index);
         return;
     }
     // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
-    const bool lanesRemain = mLaneChange.state().targetLaneDiff() != 0;
-    if ((mFollowingChoice.type() == CatchingUp || mFollowingChoice.type() == CatchingUpSlightly) && lanesRemain) {
+    const bool lanesRemain = mDriving.mLaneChange.state().targetLaneDiff() != 0;
+    if ((mDriving.mFollowingChoice.type() == CatchingUp || mDriving.mFollowingChoice.type() == CatchingUpSlightly) &&
+        lanesRemain) {
         traceSpeedNormally(index);
         return;
     }
     // The distance from the vehicle's front to the lamp, and what the reactions share.
-    const double d = distToGSL(lamp, index, true);
+    const double d = mDriving.distToGSL(lamp, index, true);
     const vdst::Colour colour = lamp->shade();
-    const OwnRecord own = ownRecordOf(mpVehicle);
-    const double v = std::max(mMotion.speed(), 0.0);
+    const OwnRecord own = ownRecordOf(mDriving.mpVehicle);
+    const double v = std::max(mDriving.mMotion.speed(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
-        const carfollowing::FollowingParameters& p = followingModel().parameters();
-        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mLaw.state().safeTimeInterval,
-                                  p.accelerationExponent, p.gapExponent, own.maxAcce, own.ownDece);
+        const carfollowing::FollowingParameters& p = mDriving.followingModel().parameters();
+        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, mDriving.desirSpeed(Default),
+                                  mDriving.mLaw.state().safeTimeInterval, p.accelerationExponent, p.gapExponent,
+                                  own.maxAcce, own.ownDece);
     };
-    const auto carFollowing = [&]() { return calcAcceBySelectedModel(index); };
+    const auto carFollowing = [&]() { return mDriving.calcAcceBySelectedModel(index); };
     // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
     // the line gives that update the room to the line, so that a vehicle that can no longer stop
     // there with its maximum deceleration may brake up to the emergency limit.
     const auto apply = [&](double acce, double stopRoom = -1) {
-        mMotion.setAcceleration(acce);
-        mBounds.setStopRoom(stopRoom);
-        calcCurrSpeed(acce);
-        mBounds.setStopRoom(-1);
+        mDriving.mMotion.setAcceleration(acce);
+        mDriving.mBounds.setStopRoom(stopRoom);
+        mDriving.calcCurrSpeed(acce);
+        mDriving.mBounds.setStopRoom(-1);
     };
     // Whether the vehicle still stops before the line braking no harder than its type allows.
     const auto canStopBeforeLine = [&]() { return d > 0 && v * v <= 2 * d * own.maxDece; };
@@ -180,7 +185,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         case vdst::Colour::Green:
         case vdst::Colour::Gray:
             if (freeAfterChange && frontGap > vdst::m2p(20))
-                setFollowingType(CatchingUpSlightly, 1, nullptr);
+                mDriving.setFollowingType(CatchingUpSlightly, 1, nullptr);
             traceSpeedNormally(index);
             return;
         case vdst::Colour::Yellow:
@@ -197,66 +202,67 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         }
     };
 
-    if (!lanesRemain || mAhead.distanceToLamp() < vdst::m2p(5)) {
+    if (!lanesRemain || mDriving.mAhead.distanceToLamp() < vdst::m2p(5)) {
         // 6. Case A. A passed stop line with lanes still to change is the end of the lamp's
         // influence too.
         byColour(1, false);
         return;
     }
     // 7. Case B.
-    if (!mLaneChange.state().onTrace()) {
+    if (!mDriving.mLaneChange.state().onTrace()) {
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
-            mLaneChange.state().setSafeChangeDistance(d);
-        apply(std::min(e, approach(mLaneChange.state().safeChangeDistance(), 0.5)),
+            mDriving.mLaneChange.state().setSafeChangeDistance(d);
+        apply(std::min(e, approach(mDriving.mLaneChange.state().safeChangeDistance(), 0.5)),
               colour == vdst::Colour::Red ? d : -1);
         return;
     }
-    if (!mLaneChange.state().laneSwitchedOnTrace()) {
+    if (!mDriving.mLaneChange.state().laneSwitchedOnTrace()) {
         traceSpeedNormally(index);
         return;
     }
     byColour(0.5, true);
 }
 
-void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
+void speedtracing::SpeedTracing::traceSpeedWithBusStation(RoadAndSegmIndex& index)
 {
     // Without a station the bus follows normally.
-    GBusStation* station = mBusStop.station();
+    GBusStation* station = mDriving.mBusStop.station();
     if (!station) {
         traceSpeedNormally(index);
         return;
     }
     // The gap from the front to the station's start, and to the stopping point.
-    const OwnRecord own = ownRecordOf(mpVehicle);
-    const double a = station->distance() - mMotion.distanceInRoad() - own.length / 2;
+    const OwnRecord own = ownRecordOf(mDriving.mpVehicle);
+    const double a = station->distance() - mDriving.mMotion.distanceInRoad() - own.length / 2;
     double f = a + station->length();
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
     // A lamp before the stopping point governs (except on the bay path).
-    if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp() && f > mAhead.distanceToLamp()) {
+    if (mDriving.mLaneChange.state().tracingType() != BusBayPath && mDriving.mAhead.lamp() &&
+        f > mDriving.mAhead.distanceToLamp()) {
         traceSpeedWithSignalLamp(index);
         return;
     }
     // 4. A bus whose newest station visit is for another station (it has left this one) follows
     // normally.
-    if (mBusStop.lastVisit() && mBusStop.lastVisit()->mpBusStation != station) {
+    if (mDriving.mBusStop.lastVisit() && mDriving.mBusStop.lastVisit()->mpBusStation != station) {
         traceSpeedNormally(index);
         return;
     }
 
     // Braking towards the stopping point.
-    const double v = std::max(mMotion.speed(), 0.0);
-    const double vd = desirSpeed(Default);
-    const carfollowing::FollowingParameters& p = followingModel().parameters();
+    const double v = std::max(mDriving.mMotion.speed(), 0.0);
+    const double vd = mDriving.desirSpeed(Default);
+    const carfollowing::FollowingParameters& p = mDriving.followingModel().parameters();
     const double alfa = p.accelerationExponent, beit = p.gapExponent;
     double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, alfa, beit, own.maxAcce, own.ownDece);
     // A vehicle in front inside the stopping zone brakes the bus sooner.
     GVehicle* front = nullptr;
     double g = 0;
     {
-        auto r = mNeighbours.read();
-        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord() : *r;
+        auto r = mDriving.mNeighbours.read();
+        const NeighborVehicle& n = mDriving.mMotion.virtualLaneIndex() >= 0 ? mDriving.mNeighbours.virtualRecord() : *r;
         front = n.mpFront;
         g = n.mDistFront;
     }
@@ -270,13 +276,13 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
         }
     }
     // Applied from 30 m before the station's start; farther away the bus follows normally.
-    mMotion.setAcceleration(acc);
+    mDriving.mMotion.setAcceleration(acc);
     if (a >= vdst::m2p(30)) {
         traceSpeedNormally(index);
     } else {
         // The stopping point is the room the speed update's braking limit looks at.
-        mBounds.setStopRoom(std::max(f, 0.0));
-        calcCurrSpeed(acc);
-        mBounds.setStopRoom(-1);
+        mDriving.mBounds.setStopRoom(std::max(f, 0.0));
+        mDriving.calcCurrSpeed(acc);
+        mDriving.mBounds.setStopRoom(-1);
     }
 }

@@ -3,6 +3,8 @@
 // a distance by which lane changes must be done, the distance to the zone and the lanes the
 // vehicle may not target. Runs on the worker thread that drives the vehicle; the caution maps
 // are read under their own locks.
+#include "CautionReactions.h"
+
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -156,16 +158,16 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
 
 namespace dc = driving_cautions;
 
-void VehicleDriving::collectEventZoneCautions()
+void cautions::CautionReactions::collectEventZoneCautions()
 {
-    if (!mpEventObjChecker || !mpGVehicle)
+    if (!mDriving.mpEventObjChecker || !mDriving.mpGVehicle)
         return;
     QList<Caution*> cautions;
-    mpEventObjChecker->check((long long)mTimes.stepMs(), mpGVehicle, cautions);
+    mDriving.mpEventObjChecker->check((long long)mDriving.mTimes.stepMs(), mDriving.mpGVehicle, cautions);
     if (cautions.isEmpty())
         return;
-    if (!mpGVehicle->v2xDynaInfo())
-        mpGVehicle->setV2xDynaInfo(new V2xDynaInfo);
+    if (!mDriving.mpGVehicle->v2xDynaInfo())
+        mDriving.mpGVehicle->setV2xDynaInfo(new V2xDynaInfo);
     for (Caution* caution : qAsConst(cautions)) {
         caution->mSource = 2;
         CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
@@ -174,28 +176,28 @@ void VehicleDriving::collectEventZoneCautions()
             const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
                                    !zone->mpReconstruction->revertedInSimu();
             const QList<int> lanes = dc::zoneLaneNumbers(zone);
-            if (borrowing && !lanes.isEmpty() && !lanes.contains(mMotion.laneNumber())) {
+            if (borrowing && !lanes.isEmpty() && !lanes.contains(mDriving.mMotion.laneNumber())) {
                 // Not for this vehicle's lane: nothing would own it.
                 delete caution;
                 continue;
             }
         }
-        mpEventObjChecker->applyCaution(mpGVehicle, caution);
+        mDriving.mpEventObjChecker->applyCaution(mDriving.mpGVehicle, caution);
     }
 }
 
-double VehicleDriving::cautionLimitNearby()
+double cautions::CautionReactions::cautionLimitNearby()
 {
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? info->currCaution() : nullptr;
     if (caution && caution->mDistance < dc::m2p(20) && caution->mLimitSpeed > 0)
         return caution->mLimitSpeed;
     return 0;
 }
 
-bool VehicleDriving::isPassbyEventZone()
+bool cautions::CautionReactions::isPassbyEventZone()
 {
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? info->currCaution() : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
     if (!item)
@@ -217,18 +219,18 @@ bool VehicleDriving::isPassbyEventZone()
     return caution->mDistance < dc::m2p(5) && caution->mDistance > -control;
 }
 
-bool VehicleDriving::accidentAreaAhead()
+bool cautions::CautionReactions::accidentAreaAhead()
 {
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? dc::relevantZoneCaution(info) : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
     return item && (item->type() == NetItemType::GRoadWorkZoneType || item->type() == NetItemType::GAccidentZoneType);
 }
 
-bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
+bool cautions::CautionReactions::re_reCalcdesirSpeed(IVehicle*, double& speed)
 {
     // Only a vehicle with connected-vehicle information takes cautions into its desired speed.
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     if (!info)
         return false;
     const double factor = 1 + info->mSpeedUpLevel / 10.0;
@@ -246,15 +248,15 @@ bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
         }
         if (behind) {
             info->setCurrCaution(nullptr);
-            RoadAndSegmIndex index = roadAndSegm();
-            nextRoad(index, false, false);
+            RoadAndSegmIndex index = mDriving.roadAndSegm();
+            mDriving.nextRoad(index, false, false);
             return false;
         }
         // 2.2 Close to a zone with a limit that the vehicle has not yet passed.
         if (caution->mDistance < dc::m2p(20) && caution->mLimitSpeed > 0 && !dc::passed(caution)) {
             if (speed <= caution->mLimitSpeed)
                 return false;
-            if (dc::motor(*this)) {
+            if (dc::motor(mDriving)) {
                 speed = factor * caution->mLimitSpeed;
             } else {
                 speed = caution->mLimitSpeed;
@@ -268,9 +270,9 @@ bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
     return true;
 }
 
-bool VehicleDriving::re_calcDistToEventObj(double& dist)
+bool cautions::CautionReactions::re_calcDistToEventObj(double& dist)
 {
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? info->currCaution() : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
     if (!item || !item->shownForRun())
@@ -279,9 +281,9 @@ bool VehicleDriving::re_calcDistToEventObj(double& dist)
     return true;
 }
 
-bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
+bool cautions::CautionReactions::re_calcChangeLaneSafeDist(double& dist)
 {
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? info->currCaution() : nullptr;
     if (CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution)) {
         // A zone no longer shown ends its caution.
@@ -298,38 +300,38 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
         if (margin >= 0) {
             // Where the change must be done: before the zone less the lanes still to cross (3.5 lengths each,
             // at most two) and the margin; 20 m more per lane for long vehicles and others than motor vehicles.
-            const double L = dc::vehicleLength(*this);
-            const int k = std::min(std::abs(mLaneChange.state().targetLaneDiff()), 2);
+            const double L = dc::vehicleLength(mDriving);
+            const int k = std::min(std::abs(mDriving.mLaneChange.state().targetLaneDiff()), 2);
             const double a = double(float(caution->mDistance)) - L / 2 - k * L * 3.5;
             dist = a - margin;
-            if (!(dc::motor(*this) && L <= dc::m2p(10)))
+            if (!(dc::motor(mDriving) && L <= dc::m2p(10)))
                 dist -= k * dc::m2p(20);
             return true;
         }
     }
     // Without a zone caution, a link that closes lanes to the vehicle's type leaves no safe distance:
     // change at once.
-    GLink* link = castRoadToGLink(getCurrRoad());
-    if (link && !link->limitLanesOf(dc::typeCode(*this)).isEmpty()) {
+    GLink* link = VehicleDriving::castRoadToGLink(mDriving.getCurrRoad());
+    if (link && !link->limitLanesOf(dc::typeCode(mDriving)).isEmpty()) {
         dist = 0;
         return true;
     }
     return false;
 }
 
-QList<int> VehicleDriving::re_calcLimitedLaneNumber()
+QList<int> cautions::CautionReactions::re_calcLimitedLaneNumber()
 {
     // Without connected-vehicle information only the link's own lane closures count.
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     if (!info)
-        return dc::linkLimitedLanes(*this);
+        return dc::linkLimitedLanes(mDriving);
     // The zone caution that matters now; the current caution is cleared until it is found to apply.
     Caution* relevant = dc::relevantZoneCaution(info);
     info->setCurrCaution(nullptr);
     QList<int> lanes;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(relevant);
-    const bool isMotor = dc::motor(*this);
-    GBusStation* station = mpGVehicle->busLine() ? mBusStop.station() : nullptr;
+    const bool isMotor = dc::motor(mDriving);
+    GBusStation* station = mDriving.mpGVehicle->busLine() ? mDriving.mBusStop.station() : nullptr;
     const double stationAt = station ? station->distance(Default) : 0;
     if (item) {
         const double s = relevant->mDistance;
@@ -355,7 +357,7 @@ QList<int> VehicleDriving::re_calcLimitedLaneNumber()
         case NetItemType::GAccidentZoneType: {
             auto* zone = static_cast<GAccidentZone*>(item);
             double d = zone->record() ? zone->record()->controlLength : 0;
-            if (dc::typeCode(*this) > 13)
+            if (dc::typeCode(mDriving) > 13)
                 d *= 2;
             bool considered = true;
             if (station) {
@@ -389,7 +391,7 @@ QList<int> VehicleDriving::re_calcLimitedLaneNumber()
             info->setCurrCaution(relevant);
     }
     // No zone lanes and on a link: the link's own lane closures.
-    if (lanes.isEmpty() && castRoadToGLink(getCurrRoad()))
-        return dc::linkLimitedLanes(*this);
+    if (lanes.isEmpty() && VehicleDriving::castRoadToGLink(mDriving.getCurrRoad()))
+        return dc::linkLimitedLanes(mDriving);
     return lanes;
 }

@@ -5,6 +5,8 @@
 // path (lane switch, registry, end of the path) belongs to the per-step movement. Runs in the
 // worker thread that drives the vehicle; other vehicles' fields are read without their locks
 // (values of this or the last step), their current road under their position lock.
+#include "LaneChangeManoeuvre.h"
+
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <shared_mutex>
 
 #include "Caution.h"
+#include "CautionReactions.h"
 #include "ChangeLaneModelParam.h"
 #include "CustomerSimulator.h"
 #include "DrivingShorthands.h"
@@ -222,48 +225,36 @@ private:
 // The start of a change
 // ---------------------------------------------------------------------------------------------
 
-void VehicleDriving::toLeftLane(bool bFource)
-{
-    RoadAndSegmIndex index = roadAndSegm();
-    toLeftLane(index, bFource);
-}
-
-void VehicleDriving::toRightLane(bool bFource)
-{
-    RoadAndSegmIndex index = roadAndSegm();
-    toRightLane(index, bFource);
-}
-
-void VehicleDriving::toLeftLane(RoadAndSegmIndex& index, bool bFource)
+void lanechange::LaneChangeManoeuvre::toLeftLane(RoadAndSegmIndex& index, bool bFource)
 {
     startLaneChange(index, true, bFource);
 }
 
-void VehicleDriving::toRightLane(RoadAndSegmIndex& index, bool bFource)
+void lanechange::LaneChangeManoeuvre::toRightLane(RoadAndSegmIndex& index, bool bFource)
 {
     startLaneChange(index, false, bFource);
 }
 
-int VehicleDriving::pathPointCount()
+int lanechange::LaneChangeManoeuvre::pathPointCount()
 {
     return RunContext::efficiency() == 1 ? 50 : 20;
 }
 
-bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource)
+bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource)
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mLaneChange.state().trace().points().isEmpty())
+    if (!mDriving.mLaneChange.state().trace().points().isEmpty())
         return false;
-    GLink* link = castRoadToGLink(index.mpRoad);
-    const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
-    GLane* own = vdlc::laneOf(link, mMotion.laneNumber());
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    const int target = toLeft ? mDriving.mMotion.laneNumber() + 1 : mDriving.mMotion.laneNumber() - 1;
+    GLane* own = vdlc::laneOf(link, mDriving.mMotion.laneNumber());
     GLane* to = vdlc::laneOf(link, target);
     if (!own || !to || !own->centerPoints() || !to->centerPoints())
         return false;
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const bool bus = mpGVehicle && mpGVehicle->busLine();
-    const NeighborVehicle stored = neighborVehicle();
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const bool bus = mDriving.mpGVehicle && mDriving.mpGVehicle->busLine();
+    const NeighborVehicle stored = mDriving.neighborVehicle();
 
     // 2. A target lane blocked alongside by a queue that hardly moves.
     if (!bFource && !bus) {
@@ -273,8 +264,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             double avg = 0;
             RoadAndSegmIndex other = front->driver()->roadAndSegm();
             // The look-ahead of 50 is taken as 50 m.
-            if (front->driver()->calcAvgSpeedFront(m2p(50), avg, other) && distToEnd(false) - L / 2 > m2p(100) &&
-                gap < 0 && avg < m2p(0.5))
+            if (front->driver()->calcAvgSpeedFront(m2p(50), avg, other) &&
+                mDriving.distToEnd(false) - L / 2 > m2p(100) && gap < 0 && avg < m2p(0.5))
                 return false;
         }
     }
@@ -286,7 +277,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
          lanetypes::is(type, gSpecialWords.mNonMotorizedLane)) &&
         to->virtualLaneCount() > 0) {
         const int m = to->virtualLaneCount();
-        const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+        const long code = mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0;
         const int which = (code == 5 || code == 6 || code == 7) ? 0 : (m > 2 ? m - 2 : m - 1);
         const VirtualLane* virtualLane = to->virtualLane(which);
         if (virtualLane && virtualLane->mlPoint.size() >= 2)
@@ -295,18 +286,18 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     const QList<QPointF>& points = *polyline;
 
     // 4. The foot point on the target polyline.
-    const QPointF position(mMotion.x(), mMotion.y());
+    const QPointF position(mDriving.mMotion.x(), mDriving.mMotion.y());
     QPointF foot;
     int footSegm = -1;
-    mGeometryTools.getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
+    mDriving.mGeometryTools.getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
     if (footSegm < 0)
         return false;
 
     // 5. The distance available for the change.
-    const int n = std::abs(mLaneChange.state().targetLaneDiff());
+    const int n = std::abs(mDriving.mLaneChange.state().targetLaneDiff());
     double c = 0;
-    if (bus && mBusStop.station()) {
-        c = mBusStop.station()->distance() - m2p(10) - mMotion.distanceInRoad() - L / 2;
+    if (bus && mDriving.mBusStop.station()) {
+        c = mDriving.mBusStop.station()->distance() - m2p(10) - mDriving.mMotion.distanceInRoad() - L / 2;
         if (c < 0)
             c = m2p(10);
         if (n > 1)
@@ -315,7 +306,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (re_calcDistToEventObj(zone) && !mLaneChange.state().isTargetLane(mMotion.laneNumber()))
+        if (cautions::CautionReactions(mDriving).re_calcDistToEventObj(zone) &&
+            !mDriving.mLaneChange.state().isTargetLane(mDriving.mMotion.laneNumber()))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -328,12 +320,12 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 6. and 7. The manoeuvre factor from the speed (and, slow to the left, the gap ahead), and the
     // manoeuvre length.
     lanechange::ManoeuvreInput manoeuvre;
-    manoeuvre.speed = mMotion.speed();
+    manoeuvre.speed = mDriving.mMotion.speed();
     manoeuvre.gapFront = stored.mDistFront;
     manoeuvre.room = c;
     manoeuvre.lanesToCross = n;
     manoeuvre.toLeft = toLeft;
-    manoeuvre.busToStation = bus && mBusStop.station();
+    manoeuvre.busToStation = bus && mDriving.mBusStop.station();
     const lanechange::LaneChangeInput in = laneChangeInput(false);
     const double k = lanechange::LaneChangeLaw::manoeuvreFactor(in, manoeuvre);
     if (k == 0)
@@ -343,19 +335,19 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 8. The target point.
     QPointF end;
     int endSegm = -1;
-    if (!mGeometryTools.getPointAndIndexByPointAndDist(foot, c < B ? 0.66 * c : B, points, end, endSegm) ||
+    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(foot, c < B ? 0.66 * c : B, points, end, endSegm) ||
         endSegm < 0 || endSegm + 1 >= points.size())
         return false;
 
     // 9. Within reach.
     const double D = QLineF(position, end).length();
-    if (D > 20 * L || (D == 20 * L && isMotor()))
+    if (D > 20 * L || (D == 20 * L && mDriving.isMotor()))
         return false;
 
     // 10. The smooth path from the own lane's direction into the target polyline's.
     const QList<QPointF>* ownLine = own->centerPoints();
-    if (mMotion.virtualLaneIndex() >= 0)
-        if (const VirtualLane* virtualLane = own->virtualLane(mMotion.virtualLaneIndex()))
+    if (mDriving.mMotion.virtualLaneIndex() >= 0)
+        if (const VirtualLane* virtualLane = own->virtualLane(mDriving.mMotion.virtualLaneIndex()))
             if (virtualLane->mlPoint.size() >= 2)
                 ownLine = &virtualLane->mlPoint;
     if (ownLine->isEmpty())
@@ -368,83 +360,76 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         QLineF(end, p4).length() < least)
         return false;
     QList<QPointF> path;
-    mGeometryTools.curvature2(p1, position, end, p4, 0.293 * D, path, pathPointCount());
+    mDriving.mGeometryTools.curvature2(p1, position, end, p4, 0.293 * D, path, pathPointCount());
 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mLaneChange.state().trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
-    mLaneChange.state().setTraceSegment(0);
-    mLaneChange.state().setDistanceInTrace(0);
-    mLaneChange.state().trace().setVertPoint(position);
-    mLaneChange.state().setTraceToStart(true);
-    mLaneChange.state().setTracingType(toLeft ? 1 : 2);
+    mDriving.mLaneChange.state().trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
+    mDriving.mLaneChange.state().setTraceSegment(0);
+    mDriving.mLaneChange.state().setDistanceInTrace(0);
+    mDriving.mLaneChange.state().trace().setVertPoint(position);
+    mDriving.mLaneChange.state().setTraceToStart(true);
+    mDriving.mLaneChange.state().setTracingType(toLeft ? 1 : 2);
     const double now = RunContext::simuTimeMs();
-    mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
+    mDriving.mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
     if ((gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = to->centerBreakPoint3Ds();
-        double endZ = mMotion.height3D();
+        double endZ = mDriving.mMotion.height3D();
         if (endSegm + 1 < heights.size() && endSegm + 1 < points.size()) {
             const double segment = QLineF(points.at(endSegm), points.at(endSegm + 1)).length();
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mLaneChange.state().trace().riseAlong(mMotion.height3D(), endZ);
+        mDriving.mLaneChange.state().trace().riseAlong(mDriving.mMotion.height3D(), endZ);
     }
     return true;
-}
-
-QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
-{
-    QList<QPointF> points = mLaneChange.state().trace().points();
-    const double factor = NetUnits::factor(unit);
-    if (factor != 1.0)
-        for (QPointF& p : points)
-            p *= factor;
-    return points;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Gap acceptance
 // ---------------------------------------------------------------------------------------------
 
-bool VehicleDriving::judgeChangeLaneToLeft(char kind)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToLeft(char kind)
 {
-    const NeighborVehicle stored = neighborVehicle();
+    const NeighborVehicle stored = mDriving.neighborVehicle();
     return judgeChangeLaneToLeft(stored.mpLFront, stored.mDistLFront, stored.mpLRear, stored.mDistLRear, kind);
 }
 
-bool VehicleDriving::judgeChangeLaneToRight(char kind)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToRight(char kind)
 {
-    const NeighborVehicle stored = neighborVehicle();
+    const NeighborVehicle stored = mDriving.neighborVehicle();
     return judgeChangeLaneToRight(stored.mpRFront, stored.mDistRFront, stored.mpRRear, stored.mDistRRear, kind);
 }
 
-bool VehicleDriving::judgeChangeLaneToLeft(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToLeft(GVehicle* front, double frontGap, GVehicle* rear,
+                                                            double rearGap, char kind)
 {
     return judgeGaps(front, frontGap, rear, rearGap, kind);
 }
 
-bool VehicleDriving::judgeChangeLaneToRight(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToRight(GVehicle* front, double frontGap, GVehicle* rear,
+                                                             double rearGap, char kind)
 {
     // The gaps given are used (as on the left side), so that a caller's own gaps are judged.
     return judgeGaps(front, frontGap, rear, rearGap, kind);
 }
 
-lanechange::LaneChangeInput VehicleDriving::laneChangeInput(bool toEnd)
+lanechange::LaneChangeInput lanechange::LaneChangeManoeuvre::laneChangeInput(bool toEnd)
 {
     lanechange::LaneChangeInput in;
     in.metresPerPixel = RunContext::scale();
-    in.speed = mMotion.speed();
-    in.length = mpVehicle ? mpVehicle->mLength : 0;
+    in.speed = mDriving.mMotion.speed();
+    in.length = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
     if (toEnd)
-        in.distToEnd = distToEnd(false);
+        in.distToEnd = mDriving.distToEnd(false);
     return in;
 }
 
-bool VehicleDriving::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind)
+bool lanechange::LaneChangeManoeuvre::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap,
+                                                char kind)
 {
     if (!front && !rear)
         return true;
@@ -461,50 +446,52 @@ bool VehicleDriving::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear,
         n.speed = std::max(0.0, desired > 0 ? std::min(v, desired) : v);
         return n;
     };
-    return mLaneChange.judgeGaps(laneChangeInput(true), neighbour(front, frontGap), neighbour(rear, rearGap),
-                                 lanechange::gapKindOf(kind));
+    return mDriving.mLaneChange.judgeGaps(laneChangeInput(true), neighbour(front, frontGap), neighbour(rear, rearGap),
+                                          lanechange::gapKindOf(kind));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Free lane changes
 // ---------------------------------------------------------------------------------------------
 
-bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
+bool lanechange::LaneChangeManoeuvre::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
     // 1. Local restrictions of the lane and lanes closed to the vehicle type: bit 1 no change to
     // the left, bit 2 none to the right.
     int forbidden = 0;
-    GLink* link = castRoadToGLink(index.mpRoad);
-    if (GLane* lane = vdlc::laneOf(link, mMotion.laneNumber())) {
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    if (GLane* lane = vdlc::laneOf(link, mDriving.mMotion.laneNumber())) {
         // The position is projected only on a lane that has a restriction to find.
         if (RunContext::hasRestrictions(lane))
-            forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
-        const QList<int>& closed = link->limitLanesOf(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
-        if (closed.contains(mMotion.laneNumber() - 1))
+            forbidden = lane->getCurLocalLimitDirection(mDriving.distToStartPoint(false, true, Metric));
+        const QList<int>& closed =
+            link->limitLanesOf(mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0);
+        if (closed.contains(mDriving.mMotion.laneNumber() - 1))
             forbidden |= 2;
-        if (closed.contains(mMotion.laneNumber() + 1))
+        if (closed.contains(mDriving.mMotion.laneNumber() + 1))
             forbidden |= 1;
     }
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
     const double now = RunContext::simuTimeMs();
-    if (!mLaneChange.state().freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
+    if (!mDriving.mLaneChange.state().freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
-    const bool leftFirst = mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
-    IVehicle* self = vehicle();
+    const bool leftFirst = mDriving.mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
+    IVehicle* self = mDriving.vehicle();
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mLaneChange.state().keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
+        if (!mDriving.mLaneChange.state().keepsToTargets(left ? mDriving.mMotion.laneNumber() + 1
+                                                              : mDriving.mMotion.laneNumber() - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
             left ? model->beforeToLeftFreely(self, keepOn) : model->beforeToRightFreely(self, keepOn);
-        if (keepOn && mPlugin.simulator() &&
-            pluginOverrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
-            left ? mPlugin.simulator()->beforeToLeftFreely(self, keepOn)
-                 : mPlugin.simulator()->beforeToRightFreely(self, keepOn);
+        if (keepOn && mDriving.mPlugin.simulator() &&
+            mDriving.pluginOverrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
+            left ? mDriving.mPlugin.simulator()->beforeToLeftFreely(self, keepOn)
+                 : mDriving.mPlugin.simulator()->beforeToRightFreely(self, keepOn);
         if (!keepOn)
             return false;
         return left ? changeLaneToLeftFreely(index) : changeLaneToRightFreely(index);
@@ -514,25 +501,25 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     return trySide(!leftFirst);
 }
 
-bool VehicleDriving::changeLaneToLeftFreely(RoadAndSegmIndex& index)
+bool lanechange::LaneChangeManoeuvre::changeLaneToLeftFreely(RoadAndSegmIndex& index)
 {
     return changeLaneSideFreely(index, true);
 }
 
-bool VehicleDriving::changeLaneToRightFreely(RoadAndSegmIndex& index)
+bool lanechange::LaneChangeManoeuvre::changeLaneToRightFreely(RoadAndSegmIndex& index)
 {
     return changeLaneSideFreely(index, false);
 }
 
-bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
+bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    const NeighboursOnSide nb = neighboursOnSide(left);
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = mMotion.speed();
-    const double b = distToEnd(false) - L / 2;
-    const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
+    const VehicleDriving::NeighboursOnSide nb = mDriving.neighboursOnSide(left);
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double v = mDriving.mMotion.speed();
+    const double b = mDriving.distToEnd(false) - L / 2;
+    const double desired = mDriving.mpVehicle ? mDriving.mpVehicle->mDesirSpeed : 0;
     GVehicle* F = nb.front;
     const double gapF = nb.gapFront;
     const double vF = nb.speedFront;
@@ -541,12 +528,12 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     const double vSF = nb.speedSideFront;
     const double gapSR = nb.gapSideRear;
     const double vSR = nb.speedSideRear;
-    const int sideLane = left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
-    const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    GLink* link = castRoadToGLink(index.mpRoad);
+    const int sideLane = left ? mDriving.mMotion.laneNumber() + 1 : mDriving.mMotion.laneNumber() - 1;
+    const long code = mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
 
     // 1. A lane on that side that is not a bus lane (type code 3 may use one).
-    if (!left && mMotion.laneNumber() <= 0)
+    if (!left && mDriving.mMotion.laneNumber() <= 0)
         return false;
     if (link) {
         GLane* side = vdlc::laneOf(link, sideLane);
@@ -555,15 +542,15 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     }
     // 2. Room enough and no overlap ahead.
     RoadAndSegmIndex copy = index;
-    const double sideDefault = calcDefaultSpeedByLaneNumber(copy, sideLane);
-    const double ownDefault = mBounds.laneMaxSpeed();
-    if (b < m2p(10) || (b < m2p(20) && !mRoute.nextRoad()) ||
+    const double sideDefault = mDriving.calcDefaultSpeedByLaneNumber(copy, sideLane);
+    const double ownDefault = mDriving.mBounds.laneMaxSpeed();
+    if (b < m2p(10) || (b < m2p(20) && !mDriving.mRoute.nextRoad()) ||
         (b < gapF && sideDefault > 0 && ownDefault / sideDefault > 0.9) || gapSF < 0 || gapF < 0)
         return false;
     // 3. A side lane not clearly faster over three vehicles.
     bool passing = false;
-    if (isPluginHookDue(SimulatorHook::isPassbyEventZone, mPlugin.steps().steps_reCalcdesirSpeed))
-        passing = mPlugin.simulator()->isPassbyEventZone(vehicle());
+    if (mDriving.isPluginHookDue(SimulatorHook::isPassbyEventZone, mDriving.mPlugin.steps().steps_reCalcdesirSpeed))
+        passing = mDriving.mPlugin.simulator()->isPassbyEventZone(mDriving.vehicle());
     if (!passing && b > m2p(100)) {
         auto chain = [](GVehicle* first, double& sum) {
             int count = 0;
@@ -580,7 +567,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     }
     // With a plug-in, a free change only to a lane whose default speed is at least 80 % of the own lane's.
     bool allowed = true;
-    if (mPlugin.simulator())
+    if (mDriving.mPlugin.simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     // 5. The leader and its own leader W.
     lanechange::FreeChangeInput f;
@@ -589,7 +576,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     f.sideLaneSpeed = sideDefault;
     f.allowed = allowed;
     f.passingEventZone = passing;
-    f.virtualLaneIndex = mMotion.virtualLaneIndex();
+    f.virtualLaneIndex = mDriving.mMotion.virtualLaneIndex();
     f.frontExists = F;
     f.gapFront = gapF;
     f.speedFront = vF;
@@ -618,8 +605,10 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         // The anticipation horizon H (s), the safety distance S (m) and the aggressiveness g, which the
         // plug-in may change.
         f.safetyMetres = 5 * (2 + RunContext::pixelsToMetres(L));
-        if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
-            mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), f.horizon, f.safetyMetres, f.aggressiveness))
+        if (mDriving.isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam,
+                                     mDriving.mPlugin.steps().steps_entry18) &&
+            mDriving.mPlugin.simulator()->reSetChangeLaneFreelyParam(mDriving.vehicle(), f.horizon, f.safetyMetres,
+                                                                     f.aggressiveness))
             f.aggressiveness = std::clamp(f.aggressiveness, 0.0, 1.0);
         VehicleDriving* w = W ? W->driver() : nullptr;
         f.leaderLeaderExists = W;
@@ -631,78 +620,68 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         f.leaderLeaderTracing = vdlc::tracingOf(W);
         f.leaderYieldRequested = lead->laneChanger().yieldRequested();
     }
-    vdlc::Asked asked(*this, F, SF, &copy);
-    const lanechange::FreeChange decided = mLaneChange.freeChange(laneChangeInput(false), f, asked);
+    vdlc::Asked asked(mDriving, F, SF, &copy);
+    const lanechange::FreeChange decided = mDriving.mLaneChange.freeChange(laneChangeInput(false), f, asked);
     if (decided == lanechange::FreeChange::None)
         return false;
     const bool force = decided == lanechange::FreeChange::Forced;
-    mLaneChange.state().setFreeChangeTaken(false);
-    return left ? (toLeftLane(index, force), mLaneChange.state().tracingType() == ToLeftLane)
-                : (toRightLane(index, force), mLaneChange.state().tracingType() == ToRightLane);
+    mDriving.mLaneChange.state().setFreeChangeTaken(false);
+    return left ? (toLeftLane(index, force), mDriving.mLaneChange.state().tracingType() == ToLeftLane)
+                : (toRightLane(index, force), mDriving.mLaneChange.state().tracingType() == ToRightLane);
 }
 
-bool VehicleDriving::drivesAggressively()
-{
-    if (!mpVehicle)
-        return false;
-    // Another thread asking (a script) compares for itself: the kept answer is the stepping thread's.
-    if (!steppedonthisthread::isStepping(this))
-        return mpVehicle->mDrivingStyle == gSpecialWords.mPositive;
-    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.mPositive);
-}
-
-bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
+bool lanechange::LaneChangeManoeuvre::forbidChangeLaneFreelyByEventZone()
 {
     // 1. Lanes the plug-ins close beside the vehicle.
-    if (ISection* road = mMotion.ownRoad(); road && road->isLink()) {
-        IVehicle* self = vehicle();
+    if (ISection* road = mDriving.mMotion.ownRoad(); road && road->isLink()) {
+        IVehicle* self = mDriving.vehicle();
         QList<int> limited;
         if (IModelSimu* model = vdlc::modelSimu())
             limited = model->calcLimitedLaneNumber(self);
         // A simulator's list takes the place of the model's only when it answers the hook: one
         // that does not override it (the empty list) would free the lanes the toll and parking
         // models close.
-        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
-            limited = mPlugin.simulator()->calcLimitedLaneNumber(self);
-        if (limited.contains(mMotion.laneNumber() + 1) || limited.contains(mMotion.laneNumber() - 1))
+        if (mDriving.mPlugin.simulator() && mDriving.pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mDriving.mPlugin.simulator()->calcLimitedLaneNumber(self);
+        if (limited.contains(mDriving.mMotion.laneNumber() + 1) || limited.contains(mDriving.mMotion.laneNumber() - 1))
             return true;
     }
     // 2. The event context is the vehicle's V2X record with its cautions; without one nothing
     // forbids.
-    V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
-    const int a =
-        lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(false), vdlc::eventNearby(info, mTimes.stepMs()));
-    return (mpGVehicle->id() % 100) % a != 0;
+    const int a = lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(false),
+                                                               vdlc::eventNearby(info, mDriving.mTimes.stepMs()));
+    return (mDriving.mpGVehicle->id() % 100) % a != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Motives (exported for plug-ins)
 // ---------------------------------------------------------------------------------------------
 
-bool VehicleDriving::judgeChangeLaneMotiveToLeft(double dv)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveToLeft(double dv)
 {
-    const NeighborVehicle nb = neighborVehicle();
+    const NeighborVehicle nb = mDriving.neighborVehicle();
     return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistLFront, nb.mSpeedLFront, dv);
 }
 
-bool VehicleDriving::judgeChangeLaneMotiveToRight(double dv)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveToRight(double dv)
 {
-    const NeighborVehicle nb = neighborVehicle();
+    const NeighborVehicle nb = mDriving.neighborVehicle();
     return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistRFront, nb.mSpeedRFront, dv);
 }
 
-bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
+bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
 {
-    const NeighborVehicle nb = neighborVehicle();
-    if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || distToEnd(false) <= nb.mDistFront)
+    const NeighborVehicle nb = mDriving.neighborVehicle();
+    if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || mDriving.distToEnd(false) <= nb.mDistFront)
         return false;
-    const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
+    const double desired = mDriving.mpVehicle ? mDriving.mpVehicle->mDesirSpeed : 0;
+    const auto lock = steppedonthisthread::readLockUnlessStepping(&mDriving, mDriving.mRecorder.history().lock());
     // Newest first: every sample within the time span of the newest one, each slow enough.
-    const SpeedAndPositionHistory& history = mRecorder.history();
+    const SpeedAndPositionHistory& history = mDriving.mRecorder.history();
     if (history.isEmpty())
         return false;
     const SpeedAndPosition& newest = history.fromNewest(0);
@@ -720,16 +699,17 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
 // Abandoning a change
 // ---------------------------------------------------------------------------------------------
 
-bool VehicleDriving::judgeDismissChangeLaneFreely()
+bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely()
 {
-    if (mLaneChange.state().targetLaneDiff() != 0 || mLaneChange.state().trace().points().isEmpty() ||
-        mLaneChange.state().trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
-        mLaneChange.state().yieldRequested())
+    if (mDriving.mLaneChange.state().targetLaneDiff() != 0 || mDriving.mLaneChange.state().trace().points().isEmpty() ||
+        mDriving.mLaneChange.state().trace().kind() != Trace::LaneChange ||
+        (mDriving.mpGVehicle && mDriving.mpGVehicle->busLine()) || mDriving.mLaneChange.state().yieldRequested())
         return false;
-    if (mLaneChange.state().tracingType() != ToLeftLane && mLaneChange.state().tracingType() != ToRightLane)
+    if (mDriving.mLaneChange.state().tracingType() != ToLeftLane &&
+        mDriving.mLaneChange.state().tracingType() != ToRightLane)
         return false;
-    const bool left = mLaneChange.state().tracingType() == ToLeftLane;
-    const NeighborVehicle nb = neighborVehicle();
+    const bool left = mDriving.mLaneChange.state().tracingType() == ToLeftLane;
+    const NeighborVehicle nb = mDriving.neighborVehicle();
     const lanechange::LaneChangeInput in = laneChangeInput(true);
     lanechange::DismissInput d;
     d.gapFront = nb.mDistFront;
@@ -743,71 +723,74 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
         d.sideFrontFollowingType = SF->driver()->followingType();
         d.sideFrontGapAhead = SF->driver()->vehiDistFront();
     }
-    vdlc::Asked times(*this, nb.mpFront, SF, nullptr);
+    vdlc::Asked times(mDriving, nb.mpFront, SF, nullptr);
     return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 
-void VehicleDriving::dismissChangeLane()
+void lanechange::LaneChangeManoeuvre::dismissChangeLane()
 {
-    const QList<QPointF>& points = mLaneChange.state().trace().points();
-    const int p = mLaneChange.state().traceSegment();
+    const QList<QPointF>& points = mDriving.mLaneChange.state().trace().points();
+    const int p = mDriving.mLaneChange.state().traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
-    GLink* link = castRoadToGLink(mMotion.ownRoad());
+    GLink* link = VehicleDriving::castRoadToGLink(mDriving.mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
-        mLaneChange.state().laneSwitchedOnTrace()
-            ? (mLaneChange.state().tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
-            : mMotion.laneNumber();
+        mDriving.mLaneChange.state().laneSwitchedOnTrace()
+            ? (mDriving.mLaneChange.state().tracingType() == ToLeftLane ? mDriving.mMotion.laneNumber() - 1
+                                                                        : mDriving.mMotion.laneNumber() + 1)
+            : mDriving.mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
     const QList<QPointF>& centre = *own->centerPoints();
     // 1. The point on the own lane as far from the path's start reference as the next path point
     // (at least one vehicle length).
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
     const double ahead = std::max(L, QLineF(points.first(), points.at(p + 1)).length());
     QPointF start;
     int startSegm = -1;
-    mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mLaneChange.state().trace().startSegment());
+    mDriving.mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
+                                                             mDriving.mLaneChange.state().trace().startSegment());
     QPointF target;
     int targetSegm = -1;
-    if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
+    if (startSegm < 0 ||
+        !mDriving.mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
         targetSegm < 0 || targetSegm + 1 >= centre.size())
         return;
     // 2. The curve back.
     QList<QPointF> curve;
     const double arm = 0.293 * QLineF(points.at(p + 1), target).length();
-    mGeometryTools.curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
-                              pathPointCount());
+    mDriving.mGeometryTools.curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
+                                       pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChange.state().trace().length())
+    if (curve.size() < 2 ||
+        QLineF(curve.first(), curve.last()).length() > 2 * mDriving.mLaneChange.state().trace().length())
         return;
-    mLaneChange.state().trace().turnBack(p + 1, curve, targetSegm);
-    if (!mLaneChange.state().trace().points3D().isEmpty()) {
+    mDriving.mLaneChange.state().trace().turnBack(p + 1, curve, targetSegm);
+    if (!mDriving.mLaneChange.state().trace().points3D().isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        mLaneChange.state().trace().keepPoints3D(p + 1);
+        mDriving.mLaneChange.state().trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
-            const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
-            double z = mMotion.height3D();
+            const double along = mDriving.mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
+            double z = mDriving.mMotion.height3D();
             if (along >= 0 && segm >= 0 && segm + 1 < heights.size()) {
                 const double segment = QLineF(centre.at(segm), centre.at(segm + 1)).length();
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mLaneChange.state().trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mDriving.mLaneChange.state().trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
-    if (mLaneChange.state().laneSwitchedOnTrace()) {
-        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
+    if (mDriving.mLaneChange.state().laneSwitchedOnTrace()) {
+        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mDriving.mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
-        mMotion.setLaneNumber(from);
-        mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
-        mLaneChange.state().setLaneSwitchedOnTrace(false);
+        mDriving.mMotion.setLaneNumber(from);
+        mDriving.mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
+        mDriving.mLaneChange.state().setLaneSwitchedOnTrace(false);
     }
 }

@@ -3,10 +3,13 @@
 // type runs on a link (changes towards the target lane first, free changes on a target lane)
 // and the test whether staying behind a queue on the target lane is still reasonable. Runs in the
 // worker thread that drives the vehicle.
+#include "LaneChangeOnLink.h"
+
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
 
+#include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "DrivingPluginCalls.h"
 #include "DrivingShorthands.h"
@@ -27,6 +30,7 @@
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VirtualLaneDriving.h"
 
 namespace vdtl {
 using drivingshorthands::m2p;
@@ -47,9 +51,9 @@ int laneCount(GLink* link)
 }
 } // namespace vdtl
 
-bool VehicleDriving::judgeIfOnTargetLaneByVehiType(GLane* lane)
+bool lanechange::LaneChangeOnLink::judgeIfOnTargetLaneByVehiType(GLane* lane)
 {
-    const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    const long code = mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0;
     const bool nonMotor = code == 5 || code == 6 || code == 7;
     const QString& type = lanetypes::of(lane);
     if (lanetypes::is(type, gSpecialWords.mMixedLane))
@@ -59,32 +63,32 @@ bool VehicleDriving::judgeIfOnTargetLaneByVehiType(GLane* lane)
     if (lanetypes::is(type, gSpecialWords.mMotorizedLane))
         return !nonMotor;
     if (lanetypes::is(type, gSpecialWords.mBusLane))
-        return mpVehicle && mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.mBus);
+        return mDriving.mpVehicle && mDriving.mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.mBus);
     return true;
 }
 
-void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
+void lanechange::LaneChangeOnLink::judgeIfOnTargetLane(RoadAndSegmIndex& index)
 {
     using vdtl::m2p;
-    GLink* link = castRoadToGLink(index.mpRoad);
-    IVehicle* self = vehicle();
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double p = mMotion.distanceInRoad();
-    const double toEnd = distToEnd(false);
-    const bool bus = mpGVehicle && mpGVehicle->busLine();
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    IVehicle* self = mDriving.vehicle();
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double p = mDriving.mMotion.distanceInRoad();
+    const double toEnd = mDriving.distToEnd(false);
+    const bool bus = mDriving.mpGVehicle && mDriving.mpGVehicle->busLine();
     // 1. Lanes the plug-ins close to the vehicle.
     QList<int> limited;
     if (link) {
-        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
-            limited = mPlugin.simulator()->calcLimitedLaneNumber(self);
+        if (mDriving.mPlugin.simulator() && mDriving.pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mDriving.mPlugin.simulator()->calcLimitedLaneNumber(self);
         if (IModelSimu* model = vdtl::modelSimu())
             limited.append(model->calcLimitedLaneNumber(self));
         // The lanes the event zones close take the place of an empty list, or are added unless
         // the vehicle is cloud-checked.
         if (limited.isEmpty()) {
-            limited = re_calcLimitedLaneNumber();
-        } else if (!(mpGVehicle && mpGVehicle->isCloudChecked())) {
-            for (int lane : re_calcLimitedLaneNumber())
+            limited = cautions::CautionReactions(mDriving).re_calcLimitedLaneNumber();
+        } else if (!(mDriving.mpGVehicle && mDriving.mpGVehicle->isCloudChecked())) {
+            for (int lane : cautions::CautionReactions(mDriving).re_calcLimitedLaneNumber())
                 if (!limited.contains(lane))
                     limited.append(lane);
         }
@@ -94,73 +98,74 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     }
     if (limited.isEmpty()) {
         // 2.1 Lanes closed to the vehicle type, noted near the start of the link.
-        if (p < m2p(50) && mLaneChange.state().typeClosedLanes().isEmpty())
+        if (p < m2p(50) && mDriving.mLaneChange.state().typeClosedLanes().isEmpty())
             for (int i = 0; link && i < link->mlGLane.size(); ++i)
                 if (!judgeIfOnTargetLaneByVehiType(link->mlGLane.at(i)))
-                    mLaneChange.state().noteTypeClosedLane(i);
+                    mDriving.mLaneChange.state().noteTypeClosedLane(i);
         if (toEnd > m2p(50)) {
             // More than 50 m before the end: the lanes closed to the type leave the target lanes (all open
             // lanes when there were none), and are forgotten again when that would leave no target lane.
-            mLaneChange.state().leaveTypeClosedLanes(vdtl::laneCount(link));
-            if (bus && mBusStop.station()) {
-                const int n = mBusStop.station()->laneNumber();
-                if (mBusStop.station()->distance() - p - L / 2 < (mMotion.laneNumber() - n + 2) * m2p(30))
-                    mLaneChange.state().addTargetLane(n - 1);
+            mDriving.mLaneChange.state().leaveTypeClosedLanes(vdtl::laneCount(link));
+            if (bus && mDriving.mBusStop.station()) {
+                const int n = mDriving.mBusStop.station()->laneNumber();
+                if (mDriving.mBusStop.station()->distance() - p - L / 2 <
+                    (mDriving.mMotion.laneNumber() - n + 2) * m2p(30))
+                    mDriving.mLaneChange.state().addTargetLane(n - 1);
             }
-        } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
+        } else if (toEnd < m2p(50) && !mDriving.mRoute.routeTargetLanes().isEmpty()) {
             // 2.3 Near the end the route's own target lanes hold again.
-            mLaneChange.state().takeRouteTargets(mRoute.routeTargetLanes());
-            mRoute.clearRouteTargetLanes();
+            mDriving.mLaneChange.state().takeRouteTargets(mDriving.mRoute.routeTargetLanes());
+            mDriving.mRoute.clearRouteTargetLanes();
         }
     } else {
         // The lanes closed by the plug-in or the zones leave the target lanes; when none would remain, every
         // open lane is a target.
-        mLaneChange.state().closeLanes(limited, vdtl::laneCount(link));
+        mDriving.mLaneChange.state().closeLanes(limited, vdtl::laneCount(link));
     }
 
     // 4. The difference to the target lane.
     int d = 0;
     const double b = toEnd - L / 2;
     bool decided = false;
-    if (bus && mBusStop.station()) {
-        const int stationLane = mBusStop.station()->laneNumber() - 1;
-        if (mLaneChange.state().keepsToTargets(stationLane)) {
-            d = stationLane - mMotion.laneNumber();
+    if (bus && mDriving.mBusStop.station()) {
+        const int stationLane = mDriving.mBusStop.station()->laneNumber() - 1;
+        if (mDriving.mLaneChange.state().keepsToTargets(stationLane)) {
+            d = stationLane - mDriving.mMotion.laneNumber();
             decided = true;
         }
     } else if (bus) {
         if (b > m2p(100) && link) {
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (lanetypes::isBusLane(link->mlGLane.at(i))) {
-                    d = i - mMotion.laneNumber();
+                    d = i - mDriving.mMotion.laneNumber();
                     break;
                 }
         }
         decided = true;
     }
-    if (!decided && mpGVehicle && mpGVehicle->isCommercialVehicle()) {
+    if (!decided && mDriving.mpGVehicle && mDriving.mpGVehicle->isCommercialVehicle()) {
         long k = -1;
         if (IModelSimu* model = vdtl::modelSimu())
             if (model->shouldHookUpPedestrian(self, k) && k != -1) {
-                d = int(k) - mMotion.laneNumber();
-                mLaneChange.state().setTargetLanes({int(k)});
+                d = int(k) - mDriving.mMotion.laneNumber();
+                mDriving.mLaneChange.state().setTargetLanes({int(k)});
                 decided = true;
             }
     }
     if (!decided) {
-        const bool onBusLane = link && lanetypes::isBusLane(vdtl::laneOf(link, mMotion.laneNumber()));
-        const QList<int>& targets = mLaneChange.state().targetLanes();
-        const bool lacking = !mLaneChange.state().keepsToTargets(mMotion.laneNumber());
-        if (mRoute.routing() || bus || !link || !onBusLane) {
+        const bool onBusLane = link && lanetypes::isBusLane(vdtl::laneOf(link, mDriving.mMotion.laneNumber()));
+        const QList<int>& targets = mDriving.mLaneChange.state().targetLanes();
+        const bool lacking = !mDriving.mLaneChange.state().keepsToTargets(mDriving.mMotion.laneNumber());
+        if (mDriving.mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
-                const int t = mLaneChange.state().distanceToNearestTarget(mMotion.laneNumber());
-                const bool hasLeft = mLaneChange.state().isTargetLane(mMotion.laneNumber() + t);
-                const bool hasRight = mLaneChange.state().isTargetLane(mMotion.laneNumber() - t);
+                const int t = mDriving.mLaneChange.state().distanceToNearestTarget(mDriving.mMotion.laneNumber());
+                const bool hasLeft = mDriving.mLaneChange.state().isTargetLane(mDriving.mMotion.laneNumber() + t);
+                const bool hasRight = mDriving.mLaneChange.state().isTargetLane(mDriving.mMotion.laneNumber() - t);
                 int chosen = targets.first();
                 if (hasLeft != hasRight) {
-                    chosen = hasLeft ? mMotion.laneNumber() + t : mMotion.laneNumber() - t;
+                    chosen = hasLeft ? mDriving.mMotion.laneNumber() + t : mDriving.mMotion.laneNumber() - t;
                 } else if (targets.size() > 1) {
-                    const NeighborVehicle nb = neighborVehicle();
+                    const NeighborVehicle nb = mDriving.neighborVehicle();
                     int side = 0; // 1 left, -1 right
                     if (nb.mpLFront && nb.mpRFront)
                         side = nb.mDistLFront > nb.mDistRFront ? 1 : nb.mDistLFront < nb.mDistRFront ? -1 : 0;
@@ -169,45 +174,46 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                     else if (nb.mpRFront)
                         side = -1;
                     if (side == 1 && hasLeft)
-                        chosen = mMotion.laneNumber() + t;
+                        chosen = mDriving.mMotion.laneNumber() + t;
                     else if (side == -1 && hasRight)
-                        chosen = mMotion.laneNumber() - t;
+                        chosen = mDriving.mMotion.laneNumber() - t;
                 }
-                d = chosen - mMotion.laneNumber();
+                d = chosen - mDriving.mMotion.laneNumber();
             }
         } else if (lacking) {
-            const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
-            d = targets.at(int(batch % targets.size())) - mMotion.laneNumber();
+            const long batch = mDriving.mpGVehicle ? mDriving.mpGVehicle->currBatchNumber() : 0;
+            d = targets.at(int(batch % targets.size())) - mDriving.mMotion.laneNumber();
         }
     }
-    mLaneChange.state().setTargetLaneDiff(d);
+    mDriving.mLaneChange.state().setTargetLaneDiff(d);
 }
 
-double VehicleDriving::distChangeLaneSafe()
+double lanechange::LaneChangeOnLink::distChangeLaneSafe()
 {
     using vdtl::m2p;
-    const double previous = mLaneChange.state().safeChangeDistance();
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const int d = std::abs(mLaneChange.state().targetLaneDiff());
-    IVehicle* self = vehicle();
+    const double previous = mDriving.mLaneChange.state().safeChangeDistance();
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const int d = std::abs(mDriving.mLaneChange.state().targetLaneDiff());
+    IVehicle* self = mDriving.vehicle();
     double safe = 0;
-    if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
+    if (mDriving.mpGVehicle && mDriving.mpGVehicle->busLine() && mDriving.mBusStop.station()) {
         // 1. A bus towards its station.
-        safe = mBusStop.station()->distance() - mMotion.distanceInRoad() - m2p(10) - L / 2 - d * L * 3.5;
+        safe =
+            mDriving.mBusStop.station()->distance() - mDriving.mMotion.distanceInRoad() - m2p(10) - L / 2 - d * L * 3.5;
         if (safe < 0)
             safe = m2p(1);
     } else {
         // 2. The distance to the end, or to an event ahead.
-        double D = distToEnd(false);
-        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcDistToEventObj)) {
-            CustomerSimulator* plugin = mPlugin.simulator();
+        double D = mDriving.distToEnd(false);
+        if (mDriving.mPlugin.simulator() && mDriving.pluginOverrides(SimulatorHook::calcDistToEventObj)) {
+            CustomerSimulator* plugin = mDriving.mPlugin.simulator();
             DrivingPluginCalls::askBothForms(
                 D, RunContext::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcDistToEventObj(self, x, unit); });
         }
-        const bool cloud = mpGVehicle && mpGVehicle->isCloudChecked();
+        const bool cloud = mDriving.mpGVehicle && mDriving.mpGVehicle->isCloudChecked();
         double zone = 0;
-        if (!cloud && re_calcDistToEventObj(zone) && zone < D)
+        if (!cloud && cautions::CautionReactions(mDriving).re_calcDistToEventObj(zone) && zone < D)
             D = zone;
         safe = D - L / 2 - std::min(d, 2) * L * 3.5;
         if (IModelSimu* model = vdtl::modelSimu()) {
@@ -215,38 +221,38 @@ double VehicleDriving::distChangeLaneSafe()
             if (model->calcChangeLaneSafeDist(self, lowered) && lowered < safe)
                 safe = lowered;
         }
-        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
-            CustomerSimulator* plugin = mPlugin.simulator();
+        if (mDriving.mPlugin.simulator() && mDriving.pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
+            CustomerSimulator* plugin = mDriving.mPlugin.simulator();
             DrivingPluginCalls::askBothForms(
                 safe, RunContext::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
-        if (!cloud && re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
+        if (!cloud && cautions::CautionReactions(mDriving).re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
             safe = zoneSafe;
     }
-    mLaneChange.state().setSafeChangeDistance(safe);
+    mDriving.mLaneChange.state().setSafeChangeDistance(safe);
     // 3. A failed attempt with room again: the next road is chosen anew.
     if (previous < 0 && safe > m2p(100)) {
-        RoadAndSegmIndex position = roadAndSegm();
-        nextRoad(position, false, false);
+        RoadAndSegmIndex position = mDriving.roadAndSegm();
+        mDriving.nextRoad(position, false, false);
     }
-    return mLaneChange.state().safeChangeDistance();
+    return mDriving.mLaneChange.state().safeChangeDistance();
 }
 
-bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
+bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double& gap)
 {
     using vdtl::m2p;
     if (!front || !front->driver())
         return false;
-    const NeighborVehicle nb = neighborVehicle();
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = std::max(mMotion.speed(), 0.01);
-    const double b = distToEnd(false) - L / 2;
-    const int d = std::abs(mLaneChange.state().targetLaneDiff());
-    const double S = std::min(mLaneChange.state().safeChangeDistance(), m2p(100));
+    const NeighborVehicle nb = mDriving.neighborVehicle();
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double v = std::max(mDriving.mMotion.speed(), 0.01);
+    const double b = mDriving.distToEnd(false) - L / 2;
+    const int d = std::abs(mDriving.mLaneChange.state().targetLaneDiff());
+    const double S = std::min(mDriving.mLaneChange.state().safeChangeDistance(), m2p(100));
     const double L3 = 3 * L;
-    const QPointF own(mMotion.x(), mMotion.y());
+    const QPointF own(mDriving.mMotion.x(), mDriving.mMotion.y());
     auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->motion().x(), x->driver()->motion().y()); };
     auto lengthOf = [](GVehicle* x) { return x->vehicleRecord() ? x->vehicleRecord()->mLength : 0; };
     auto leaderTest = [&](double e) {
@@ -255,7 +261,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
             return false;
         return lengthOf(leader) / 2 + nb.mSpeedFront * (e / v) + nb.mDistFront > e;
     };
-    ISection* road = roadAndSegm().mpRoad;
+    ISection* road = mDriving.roadAndSegm().mpRoad;
     // 1. Walk the queue on the target lane from its vehicle beside this one.
     double r = -1000;
     bool walked = false;
@@ -298,32 +304,33 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
             return leaderTest(r);
     }
     // 3. Fallback.
-    if (b > m2p(100) && mLaneChange.state().safeChangeDistance() < nb.mDistFront)
+    if (b > m2p(100) && mDriving.mLaneChange.state().safeChangeDistance() < nb.mDistFront)
         return true;
     if (nb.mpFront && b > d * m2p(250)) {
-        if (mMotion.speed() < 2 * nb.mSpeedFront)
+        if (mDriving.mMotion.speed() < 2 * nb.mSpeedFront)
             return true;
-        if (mMotion.speed() < 4 * nb.mSpeedFront)
+        if (mDriving.mMotion.speed() < 4 * nb.mSpeedFront)
             return nb.mpFront->driver() && nb.mpFront->driver()->vehiDistFront() > m2p(500);
     }
     return false;
 }
 
-int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation)
+int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index,
+                                                   bool& endEvaluation)
 {
     // A dozen lengths in metres on the way through: the scale is read once.
     const drivingshorthands::MetreScale m2p;
     endEvaluation = false;
     int result = Following;
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double p = mMotion.distanceInRoad();
-    const bool motor = isMotor();
-    const bool bus = mpGVehicle && mpGVehicle->busLine();
-    GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double p = mDriving.mMotion.distanceInRoad();
+    const bool motor = mDriving.isMotor();
+    const bool bus = mDriving.mpGVehicle && mDriving.mpGVehicle->busLine();
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLane* lane = vdtl::laneOf(link, mDriving.mMotion.laneNumber());
     const bool busLane = lanetypes::isBusLane(lane);
-    IVehicle* self = vehicle();
-    auto started = [&] { return mLaneChange.state().tracingType() != AlongLane; };
+    IVehicle* self = mDriving.vehicle();
+    auto started = [&] { return mDriving.mLaneChange.state().tracingType() != AlongLane; };
 
     // Past the first metre of the road: the target lanes and the safe lane-change distance are brought up to
     // date.
@@ -332,68 +339,72 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         distChangeLaneSafe();
     }
     // 2. A bus towards its station.
-    if (bus && mBusStop.station()) {
+    if (bus && mDriving.mBusStop.station()) {
         endEvaluation = true;
         if (p <= L / 2 + m2p(2))
             return result;
         judgeIfOnTargetLane(index);
-        const int d = mLaneChange.state().targetLaneDiff();
+        const int d = mDriving.mLaneChange.state().targetLaneDiff();
         if (d == 0)
             return result;
         const bool left = d > 0;
-        const double station = mBusStop.station()->distance();
-        const NeighborVehicle stored = neighborVehicle();
+        const double station = mDriving.mBusStop.station()->distance();
+        const NeighborVehicle stored = mDriving.neighborVehicle();
         GVehicle* rear = left ? stored.mpLRear : stored.mpRRear;
-        if (left ? judgeChangeLaneToLeft('M') : judgeChangeLaneToRight('M'))
-            left ? toLeftLane(index, true) : toRightLane(index, true);
+        if (left ? manoeuvre().judgeChangeLaneToLeft('M') : manoeuvre().judgeChangeLaneToRight('M'))
+            left ? manoeuvre().toLeftLane(index, true) : manoeuvre().toRightLane(index, true);
         else if (p + L / 2 > station - m2p(10))
-            setFollowingType(HeldInPlace, 0);
+            mDriving.setFollowingType(HeldInPlace, 0);
         else if (p + L / 2 <= station - m2p(15))
             return result;
         else if (rear && rear->driver() && rear->driver()->seenTracingType() == (left ? 2 : 1))
-            left ? toLeftLane(index, true) : toRightLane(index, true);
+            left ? manoeuvre().toLeftLane(index, true) : manoeuvre().toRightLane(index, true);
         else
-            setFollowingType(BrakingAtDesiredDeceleration, 0);
+            mDriving.setFollowingType(BrakingAtDesiredDeceleration, 0);
         return result;
     }
     // Near the start of the road a motor vehicle stays in its lane for the first 10 m of its start road (2 m
     // of others); only a free change may follow.
-    const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
+    const double m =
+        !motor ? 0 : (mDriving.mpGVehicle && mDriving.mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
         // A free change, on the target lane with no next road and past that start stretch.
-        if (mLaneChange.state().targetLaneDiff() == 0 && !mRoute.nextRoad() && p > m && motor &&
-            changeLaneFreely(snapshot, index))
+        if (mDriving.mLaneChange.state().targetLaneDiff() == 0 && !mDriving.mRoute.nextRoad() && p > m && motor &&
+            manoeuvre().changeLaneFreely(snapshot, index))
             return -1;
         return result;
     };
-    if (mpGVehicle && mpGVehicle->startSection() == index.mpRoad && p <= m)
+    if (mDriving.mpGVehicle && mDriving.mpGVehicle->startSection() == index.mpRoad && p <= m)
         return freeFallback();
     // 4. Between the plug-in's batches, far from the end or before the decision point.
     const long batch = RunContext::batchNumber();
-    const int limitedSteps = std::max(1, mPlugin.steps().steps_calcLimitedLaneNumber);
+    const int limitedSteps = std::max(1, mDriving.mPlugin.steps().steps_calcLimitedLaneNumber);
     // Asked once: from here on nothing moves the vehicle or calls out before the decision.
-    const double toEnd = distToEnd(false);
-    if (RunContext::pluginCallsBySteps() && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
+    const double toEnd = mDriving.distToEnd(false);
+    if (RunContext::pluginCallsBySteps() && batch - long(mDriving.mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
         if (toEnd > m2p(1000))
             return freeFallback();
-        if (p >= m2p(20) && distToGDCP(index, &toEnd) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
+        if (p >= m2p(20) && mDriving.distToGDCP(index, &toEnd) >= 0 &&
+            !(mDriving.mpGVehicle && mDriving.mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
-    const int d = mLaneChange.state().targetLaneDiff();
+    const int d = mDriving.mLaneChange.state().targetLaneDiff();
     const double b = toEnd - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
-        if (!mAhead.lamp()) {
-            if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
+        if (!mDriving.mAhead.lamp()) {
+            if (motor && (p > m2p(1) || !cautions::CautionReactions(mDriving).accidentAreaAhead()) &&
+                manoeuvre().changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
-                if (isPluginHookDue(SimulatorHook::reCalcToLeftFreely, mPlugin.steps().steps_reCalcToLeftFreely) &&
-                    mPlugin.simulator()->reCalcToLeftFreely(self))
-                    toLeftLane(index, true);
-                else if (isPluginHookDue(SimulatorHook::reCalcToRightFreely,
-                                         mPlugin.steps().steps_reCalcToRightFreely) &&
-                         mPlugin.simulator()->reCalcToRightFreely(self))
-                    toRightLane(index, true);
+                if (mDriving.isPluginHookDue(SimulatorHook::reCalcToLeftFreely,
+                                             mDriving.mPlugin.steps().steps_reCalcToLeftFreely) &&
+                    mDriving.mPlugin.simulator()->reCalcToLeftFreely(self))
+                    manoeuvre().toLeftLane(index, true);
+                else if (mDriving.isPluginHookDue(SimulatorHook::reCalcToRightFreely,
+                                                  mDriving.mPlugin.steps().steps_reCalcToRightFreely) &&
+                         mDriving.mPlugin.simulator()->reCalcToRightFreely(self))
+                    manoeuvre().toRightLane(index, true);
             }
             if (started())
                 result = -1;
@@ -402,9 +413,9 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         // 6. Towards the target lane.
         const bool left = d > 0;
         const int ad = std::abs(d);
-        const double v0 = mMotion.speed();
+        const double v0 = mDriving.mMotion.speed();
         const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
-        double safe = mLaneChange.state().safeChangeDistance();
+        double safe = mDriving.mLaneChange.state().safeChangeDistance();
         if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
             safe = std::min(safe, snapshot.mDistFront.load());
         // 6.1 Too early to change.
@@ -412,8 +423,12 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             endEvaluation = true;
             return result;
         }
-        auto change = [&](bool force) { left ? toLeftLane(index, force) : toRightLane(index, force); };
-        auto judge = [&](char kind) { return left ? judgeChangeLaneToLeft(kind) : judgeChangeLaneToRight(kind); };
+        auto change = [&](bool force) {
+            left ? manoeuvre().toLeftLane(index, force) : manoeuvre().toRightLane(index, force);
+        };
+        auto judge = [&](char kind) {
+            return left ? manoeuvre().judgeChangeLaneToLeft(kind) : manoeuvre().judgeChangeLaneToRight(kind);
+        };
         const double gapSF = left ? snapshot.mDistLFront : snapshot.mDistRFront;
         const double gapSR = left ? snapshot.mDistLRear : snapshot.mDistRRear;
         const double vSF = left ? snapshot.mSpeedLFront : snapshot.mSpeedRFront;
@@ -424,23 +439,23 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             if (judge('F')) {
                 if (L > m2p(8) || ad > 2) {
                     change(true);
-                } else if (mMotion.roadLength() > m2p(150)) {
+                } else if (mDriving.mMotion.roadLength() > m2p(150)) {
                     change(false);
-                } else if (!mNeighbours.frontOnOtherRoad()) {
+                } else if (!mDriving.mNeighbours.frontOnOtherRoad()) {
                     change(true);
-                } else if (mAhead.lamp() || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
+                } else if (mDriving.mAhead.lamp() || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     change(true);
                 }
-                if (!started() && mNeighbours.frontOnOtherRoad() &&
-                    mLaneChange.state().safeChangeDistance() < snapshot.mDistFront - L / 2)
+                if (!started() && mDriving.mNeighbours.frontOnOtherRoad() &&
+                    mDriving.mLaneChange.state().safeChangeDistance() < snapshot.mDistFront - L / 2)
                     change(true);
                 late = !started();
             } else {
-                const double storedRear = left ? vehiDistLLaneRear() : vehiDistRLaneRear();
-                const double rearSpeed = left ? vehiSpeedLLaneRear() : vehiSpeedRLaneRear();
+                const double storedRear = left ? mDriving.vehiDistLLaneRear() : mDriving.vehiDistRLaneRear();
+                const double rearSpeed = left ? mDriving.vehiSpeedLLaneRear() : mDriving.vehiSpeedRLaneRear();
                 if (b >= (ad * 0.5 + 1) * L || gapSF <= 0 || gapSR <= -0.4 * L)
                     late = true;
-                else if (mNeighbours.frontOnOtherRoad())
+                else if (mDriving.mNeighbours.frontOnOtherRoad())
                     change(true);
                 else if (b <= m2p(60) || storedRear <= 0)
                     late = true;
@@ -453,7 +468,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             // 6.3 Far from the end.
             double gap = 0;
             if (!busLane && judgeChangeLaneFront(SF, gap)) {
-                if (mLaneChange.state().safeChangeDistance() <= m2p(50))
+                if (mDriving.mLaneChange.state().safeChangeDistance() <= m2p(50))
                     late = true;
                 else
                     result = -1;
@@ -461,7 +476,8 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                 late = true;
             } else {
                 const double margin = left ? m2p(0.5) : m2p(1);
-                const double maxDece = mpVehicle && mpVehicle->mMaxDece > 0 ? mpVehicle->mMaxDece : 1;
+                const double maxDece =
+                    mDriving.mpVehicle && mDriving.mpVehicle->mMaxDece > 0 ? mDriving.mpVehicle->mMaxDece : 1;
                 if (!busLane && b > m2p(200) && SF && vSF < v && snapshot.mDistFront < 10 * gapSF &&
                     (v - vSF) * (v - vSF) / (2 * maxDece) >= gapSF - margin)
                     late = true;
@@ -470,19 +486,22 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             }
         }
         // 6.4 The late rule.
-        if (late && mLaneChange.state().safeChangeDistance() < m2p(1))
+        if (late && mDriving.mLaneChange.state().safeChangeDistance() < m2p(1))
             change(true);
         // 6.6 A lane closed to the vehicle type is left at once.
-        if (!started() && result == 1 && mLaneChange.state().typeClosedLanes().contains(mMotion.laneNumber()) &&
-            p > 5 * L)
+        if (!started() && result == 1 &&
+            mDriving.mLaneChange.state().typeClosedLanes().contains(mDriving.mMotion.laneNumber()) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
-            if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mPlugin.steps().steps_reCalcToLeftLane) &&
-                mPlugin.simulator()->reCalcToLeftLane(self))
+            if (left &&
+                mDriving.isPluginHookDue(SimulatorHook::reCalcToLeftLane,
+                                         mDriving.mPlugin.steps().steps_reCalcToLeftLane) &&
+                mDriving.mPlugin.simulator()->reCalcToLeftLane(self))
                 change(true);
             else if (!left &&
-                     isPluginHookDue(SimulatorHook::reCalcToRightLane, mPlugin.steps().steps_reCalcToRightLane) &&
-                     mPlugin.simulator()->reCalcToRightLane(self))
+                     mDriving.isPluginHookDue(SimulatorHook::reCalcToRightLane,
+                                              mDriving.mPlugin.steps().steps_reCalcToRightLane) &&
+                     mDriving.mPlugin.simulator()->reCalcToRightLane(self))
                 change(true);
         }
         if (started())
@@ -493,6 +512,6 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     if (result != 1)
         return result;
     if (!motor && lane && lane->virtualLaneCount() > 0)
-        return changeVirtualLaneFreely(index) ? -1 : freeFallback();
+        return virtuallanes::VirtualLaneDriving(mDriving).changeVirtualLaneFreely(index) ? -1 : freeFallback();
     return freeFallback();
 }

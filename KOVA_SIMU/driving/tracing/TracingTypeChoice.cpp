@@ -2,12 +2,15 @@
 // other's leader, the approach to a bus bay, and the refinement of normal following from the
 // vehicles around. Runs in the worker thread that drives the vehicle; neighbours' fields are
 // read without their locks (values of this or the last step).
+#include "TracingTypeChoice.h"
+
 #include <QColor>
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
 
 #include "BusStation.h"
+#include "BusStopProcedure.h"
 #include "CustomerSimulator.h"
 #include "DrivingShorthands.h"
 #include "GBusStation.h"
@@ -18,7 +21,10 @@
 #include "GVehicle.h"
 #include "ISection.h"
 #include "Lane.h"
+#include "LaneChangeManoeuvre.h"
+#include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
+#include "MergingAndCrossing.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
@@ -42,12 +48,12 @@ bool isWaitingType(int type)
 }
 } // namespace vdt
 
-bool VehicleDriving::applyJudgedFollowingType(int result)
+bool tracing::TracingTypeChoice::applyJudgedFollowingType(int result)
 {
     switch (result) {
     case StoppingAtTargetPoint:
     case YieldingAtConflict:
-        setFollowingType(result, 2);
+        mDriving.setFollowingType(result, 2);
         return true;
     case BrakingAtDesiredDeceleration:
     case CatchingUp:
@@ -55,125 +61,128 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     case CatchingUpSlightly:
     case FollowingWithinLaneChangeGap:
     case CatchingUpModerately:
-        setFollowingType(result, mLaneChange.state().tracingType() == AlongLane ? 2 : 0);
+        mDriving.setFollowingType(result, mDriving.mLaneChange.state().tracingType() == AlongLane ? 2 : 0);
         return true;
     default:
         return false;
     }
 }
 
-void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
+void tracing::TracingTypeChoice::calcTracingType(RoadAndSegmIndex& index)
 {
     // The neighbours as last found.
-    NeighborVehicle snapshot = neighborVehicle();
-    mNeighbours.setCorrected(false);
+    NeighborVehicle snapshot = mDriving.neighborVehicle();
+    mDriving.mNeighbours.setCorrected(false);
 
     // 2. Vehicles that are each other's leader.
     bool end = false;
     GVehicle* front = snapshot.mpFront;
-    if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
-        if (distToEnd(false) <= front->driver()->distToEnd(false))
-            setFollowingType(CatchingUpSlightly, 1);
+    if (front && front->driver() && front->driver()->vehicleFront() == mDriving.mpGVehicle) {
+        if (mDriving.distToEnd(false) <= front->driver()->distToEnd(false))
+            mDriving.setFollowingType(CatchingUpSlightly, 1);
         else
-            setFollowingType(YieldingUntilClear, 2);
-        auto w = mNeighbours.write();
+            mDriving.setFollowingType(YieldingUntilClear, 2);
+        auto w = mDriving.mNeighbours.write();
         w->mpFront = nullptr;
         w->mDistFront = vdt::m2p(20);
-        mNeighbours.setCorrected(true);
+        mDriving.mNeighbours.setCorrected(true);
         end = true;
     }
     GVehicle* leftFront = snapshot.mpLFront;
-    if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
-        auto w = mNeighbours.write();
+    if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mDriving.mpGVehicle) {
+        auto w = mDriving.mNeighbours.write();
         w->mpLFront = nullptr;
         w->mDistLFront = vdt::m2p(20);
         snapshot.mpLFront = nullptr;
         snapshot.mDistLFront = vdt::m2p(20);
-        mNeighbours.setCorrected(true);
+        mDriving.mNeighbours.setCorrected(true);
         end = true;
     }
     GVehicle* rightFront = snapshot.mpRFront;
-    if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
-        setFollowingType(CatchingUpSlightly, 1);
-        auto w = mNeighbours.write();
+    if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mDriving.mpGVehicle) {
+        mDriving.setFollowingType(CatchingUpSlightly, 1);
+        auto w = mDriving.mNeighbours.write();
         w->mpRFront = nullptr;
         w->mDistRFront = vdt::m2p(20);
-        mNeighbours.setCorrected(true);
+        mDriving.mNeighbours.setCorrected(true);
         return;
     }
     if (end)
         return;
     auto yieldToSide = [&](GVehicle* side, RelaxedAtomic<GVehicle*> NeighborVehicle::*stored,
                            RelaxedAtomic<double> NeighborVehicle::*gap) {
-        if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
+        if (!side || !side->driver() || side->driver()->vehicleFront() != mDriving.mpGVehicle)
             return;
-        if (!vdt::isWaitingType(mFollowingChoice.type()) || !vdt::isWaitingType(side->driver()->followingType()))
+        if (!vdt::isWaitingType(mDriving.mFollowingChoice.type()) ||
+            !vdt::isWaitingType(side->driver()->followingType()))
             return;
-        setFollowingType(CatchingUpSlightly, 1);
-        auto w = mNeighbours.write();
+        mDriving.setFollowingType(CatchingUpSlightly, 1);
+        auto w = mDriving.mNeighbours.write();
         (*w).*stored = nullptr;
         (*w).*gap = vdt::m2p(5);
-        mNeighbours.setCorrected(true);
+        mDriving.mNeighbours.setCorrected(true);
     };
     yieldToSide(snapshot.mpLFront, &NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront);
     yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
 
     // 3. Bus bay.
-    if (mBusStop.station() && mBusStop.station()->record() &&
-        mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
-        const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
-            mLaneChange.state().trace().points().isEmpty() &&
-            mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
-            toBusStation(mBusStop.station());
-            if (!mLaneChange.state().trace().points().isEmpty() && mLaneChange.state().trace().length() < vdt::m2p(100))
+    if (mDriving.mBusStop.station() && mDriving.mBusStop.station()->record() &&
+        mDriving.mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
+        const double half = mDriving.mpVehicle ? mDriving.mpVehicle->mLength / 2 : 0;
+        if (mDriving.mMotion.distanceInRoad() > mDriving.mBusStop.station()->distance() - vdt::m2p(10) - half &&
+            mDriving.mLaneChange.state().trace().points().isEmpty() &&
+            mDriving.mBusStop.station()->laneNumber() == mDriving.mMotion.laneNumber() + 1) {
+            busstops::BusStopProcedure(mDriving).toBusStation(mDriving.mBusStop.station());
+            if (!mDriving.mLaneChange.state().trace().points().isEmpty() &&
+                mDriving.mLaneChange.state().trace().length() < vdt::m2p(100))
                 return;
         }
     } else {
-        mLaneChange.state().setOnTrace(false);
+        mDriving.mLaneChange.state().setOnTrace(false);
     }
 
     // Ordinary following unless a test below finds otherwise.
-    mLaneChange.state().setFreeChangeTaken(false);
-    setFollowingType(Following, 0);
+    mDriving.mLaneChange.state().setFreeChangeTaken(false);
+    mDriving.setFollowingType(Following, 0);
 
     // A lane change under way may be dismissed; else a change is judged on a link, or the
     // crossing and merging on a connector.
     int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mLaneChange.state().tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
+    if (mDriving.mLaneChange.state().tracingType() != AlongLane && mDriving.mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
-        bool dismiss = judgeDismissChangeLaneFreely();
-        if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
-            dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
+        bool dismiss = lanechange::LaneChangeManoeuvre(mDriving).judgeDismissChangeLaneFreely();
+        if (!dismiss && mDriving.isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
+            dismiss = mDriving.mPlugin.simulator()->reCalcDismissChangeLane(mDriving.mpGVehicle);
         if (dismiss)
-            dismissChangeLane();
-    } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
+            lanechange::LaneChangeManoeuvre(mDriving).dismissChangeLane();
+    } else if (mDriving.mLaneChange.state().tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
-        result = changeLaneOnLink(snapshot, index, endEvaluation);
+        result = lanechange::LaneChangeOnLink(mDriving).changeLaneOnLink(snapshot, index, endEvaluation);
         if (endEvaluation)
             return;
-    } else if (mLaneChange.state().tracingType() == AlongLane && index.mpRoad) {
+    } else if (mDriving.mLaneChange.state().tracingType() == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
-            nextLaneConnector(index, true);
+            mDriving.nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
-            const int crossing = crossingRoad(snapshot, result, index);
-            const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red &&
-                                    mNeighbours.frontOnOtherRoad() &&
-                                    mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
+            const int crossing = merging::MergingAndCrossing(mDriving).crossingRoad(snapshot, result, index);
+            const bool heldByLamp =
+                mDriving.mAhead.lamp() && mDriving.mAhead.lamp()->shade() == GSignalLamp::Shade::Red &&
+                mDriving.mNeighbours.frontOnOtherRoad() &&
+                mDriving.mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == Following) && !heldByLamp)
-                mergingLane(index);
+                merging::MergingAndCrossing(mDriving).mergingLane(index);
         }
     }
 
     // 8. The following type.
     bool skipApply = false;
-    if (mLaneChange.state().tracingType() == AlongLane && result == Following) {
-        if (mFollowingChoice.type() == Following) {
+    if (mDriving.mLaneChange.state().tracingType() == AlongLane && result == Following) {
+        if (mDriving.mFollowingChoice.type() == Following) {
             GLane* lane = nullptr;
             if (onLink)
-                lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mMotion.laneNumber());
+                lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mDriving.mMotion.laneNumber());
             const bool busLane = lanetypes::isBusLane(lane);
             if (busLane)
                 skipApply = true;
@@ -185,22 +194,23 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
     if (!skipApply)
         applyJudgedFollowingType(result);
-    const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed() && typeCode < 14)
-        setFollowingType(ClosingInGently, 0);
+    const long typeCode = mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    if (mDriving.mFollowingChoice.type() == Following && mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed() &&
+        typeCode < 14)
+        mDriving.setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.
-    if (mPlugin.simulator() &&
-        isPluginHookDue(SimulatorHook::afterCalcTracingType, mPlugin.steps().steps_afterCalcTracingType))
-        mPlugin.simulator()->afterCalcTracingType(mpGVehicle);
+    if (mDriving.mPlugin.simulator() && mDriving.isPluginHookDue(SimulatorHook::afterCalcTracingType,
+                                                                 mDriving.mPlugin.steps().steps_afterCalcTracingType))
+        mDriving.mPlugin.simulator()->afterCalcTracingType(mDriving.mpGVehicle);
 }
 
-int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
+int tracing::TracingTypeChoice::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double b = distToEnd(false) - L / 2;
-    const int d = mLaneChange.state().targetLaneDiff();
-    double v = mMotion.speed();
+    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double b = mDriving.distToEnd(false) - L / 2;
+    const int d = mDriving.mLaneChange.state().targetLaneDiff();
+    double v = mDriving.mMotion.speed();
     if (std::fabs(v) < 1e-6 && v <= 0.0001)
         v = 0;
     GVehicle* lf = neighbours.mpLFront;
@@ -211,7 +221,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     auto noLeader = [](GVehicle* x) { return x && x->driver() && x->driver()->neighbours().frontOnOtherRoad(); };
 
     // Buses and vehicles 1.5 m wide or narrower simply follow.
-    if (vdt::isBus(mpGVehicle) || (mpVehicle && mpVehicle->mWidth <= vdt::m2p(1.5)))
+    if (vdt::isBus(mDriving.mpGVehicle) || (mDriving.mpVehicle && mDriving.mpVehicle->mWidth <= vdt::m2p(1.5)))
         return Following;
 
     int result = Following;
@@ -257,7 +267,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             result = Following;
     }
     // 4. Swap partner.
-    if (mFollowingChoice.type() == Following && b < vdt::m2p(60)) {
+    if (mDriving.mFollowingChoice.type() == Following && b < vdt::m2p(60)) {
         GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
         if (partner && noLeader(partner)) {
             const double lp = vdt::lengthOf(partner);
@@ -268,15 +278,16 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingChoice.type() == Following && mLaneChange.state().tracingType() == AlongLane && d != 0 && v < 0.01) {
-        NeighborVehicle stored = neighborVehicle();
+    if (mDriving.mFollowingChoice.type() == Following && mDriving.mLaneChange.state().tracingType() == AlongLane &&
+        d != 0 && v < 0.01) {
+        NeighborVehicle stored = mDriving.neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
-                toLeftLane(index, true);
+                lanechange::LaneChangeManoeuvre(mDriving).toLeftLane(index, true);
                 return BrakingAtDesiredDeceleration;
             }
             if (d < 0 && stored.mDistRFront > L / 2 && stored.mDistRRear > -0.2 * L) {
-                toRightLane(index, true);
+                lanechange::LaneChangeManoeuvre(mDriving).toRightLane(index, true);
                 return BrakingAtDesiredDeceleration;
             }
         }
@@ -285,11 +296,11 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     // Only a vehicle that would simply follow goes on to the tests of a slow vehicle near the end.
     if (result != Following)
         return result;
-    const bool noFront = mNeighbours.frontOnOtherRoad();
+    const bool noFront = mDriving.mNeighbours.frontOnOtherRoad();
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (mLaneChange.state().tracingType() == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (mDriving.mLaneChange.state().tracingType() == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
@@ -298,14 +309,15 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             else if (d < 0 && rr && noLeader(rr) && vdt::speedOf(rr) < vdt::m2p(0.5))
                 partner = rr;
             if (partner && b < L) {
-                partner == lr ? toLeftLane(index, true) : toRightLane(index, true);
+                partner == lr ? lanechange::LaneChangeManoeuvre(mDriving).toLeftLane(index, true)
+                              : lanechange::LaneChangeManoeuvre(mDriving).toRightLane(index, true);
                 return -1;
             }
             if (partner && following(partner) != CatchingUp && following(partner) != CatchingUpSlightly)
                 return CatchingUpModerately;
         }
         // Without a leader, short of the end with lanes still to cross: it catches up moderately.
-        if (mLaneChange.state().tracingType() == AlongLane && noFront) {
+        if (mDriving.mLaneChange.state().tracingType() == AlongLane && noFront) {
             if (ad > 2 && b < 3 * L)
                 return CatchingUpModerately;
             if (ad > 1 && b < 2 * L)
@@ -315,18 +327,18 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         // catches up.
         double storedFront;
         {
-            auto r = mNeighbours.read();
+            auto r = mDriving.mNeighbours.read();
             storedFront = r->mDistFront;
         }
-        if (mLaneChange.state().tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
-            const bool red = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red;
-            if (b > (mAhead.lamp() ? 3 * L : L) && !red)
+        if (mDriving.mLaneChange.state().tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
+            const bool red = mDriving.mAhead.lamp() && mDriving.mAhead.lamp()->shade() == GSignalLamp::Shade::Red;
+            if (b > (mDriving.mAhead.lamp() ? 3 * L : L) && !red)
                 return CatchingUp;
         }
         // Standing near the end level with a long standing vehicle on the side of its target
         // lane: it catches up.
-        if (mLaneChange.state().tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) &&
-            b > (ad * 0.5 + 1) * L) {
+        if (mDriving.mLaneChange.state().tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) &&
+            b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
                 other = lf;
@@ -336,13 +348,13 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 const double lo = vdt::lengthOf(other);
                 const double otherEnd = other->driver()->distToEnd(false);
                 if (following(other) == Following && lo > vdt::m2p(8) &&
-                    std::fabs(otherEnd - distToEnd(false)) < vdt::m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
+                    std::fabs(otherEnd - mDriving.distToEnd(false)) < vdt::m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
                     return CatchingUp;
             }
         }
     }
     // Without a leader, too near the end for the lanes still to cross: it brakes.
-    if (mLaneChange.state().tracingType() == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+    if (mDriving.mLaneChange.state().tracingType() == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
         return BrakingAtDesiredDeceleration;
     return result;
 }
