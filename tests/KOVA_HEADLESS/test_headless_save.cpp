@@ -114,7 +114,8 @@ protected:
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QStringLiteral(KOVA_WINDOW_SAVE_AS),
                     {network, target, kSaveTime.toString(Qt::ISODateWithMs), workspace});
-        if (!child.waitForFinished(120000))
+        // The child is not timed: the limit only stops a hung child from hanging the test run.
+        if (!child.waitForFinished(KOVA_CHILD_LIMIT_S * 1000))
             return ::testing::AssertionFailure() << "the window's save did not end";
         const QByteArray output = child.readAll();
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
