@@ -8,13 +8,12 @@
 #include "RunContext.h"
 
 namespace {
-// Read when the test program is loaded, after the libraries have set their globals.
-const bool gCustSimuByStepsAtLoad = RunContext::pluginCallsBySteps();
-
 void resetWindowEntry()
 {
     gDefaultPlugin.clear();
-    RunContext::setPluginCallsBySteps(gCustSimuByStepsAtLoad);
+    // The switch's value when the kernel library is loaded (on). Not read by a static initializer
+    // of this program: the kernel's run values may not be initialized yet when it runs.
+    RunContext::setPluginCallsBySteps(true);
     KovaDialogService* installed = KovaDialogService::setInstance(nullptr);
     if (installed != KovaWinEntry::windowDialogService() && installed != KovaWinEntry::printingDialogService())
         KovaDialogService::setInstance(installed);
