@@ -3,6 +3,8 @@
 # Idempotent: returns quickly when every package is already present.
 set -euo pipefail
 
+# fonts-liberation2: the window's fields name Arial, whose metrics Liberation Sans keeps (without it
+# fontconfig falls back to the wider DejaVu Sans and the status bar's texts no longer fit).
 PACKAGES=(
   cmake g++ ninja-build pkg-config ccache git xz-utils
   libgtest-dev libgmock-dev
@@ -14,6 +16,7 @@ PACKAGES=(
   python3-dev libpyside2-dev libshiboken2-dev shiboken2 libclang-common-14-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql python3-pytest python3-mypy
   libsqlite3-dev libpq-dev postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk
+  fonts-liberation2
   breeze-icon-theme qttranslations5-l10n ffmpeg qt5-image-formats-plugins
   xdg-utils mupdf
 )
