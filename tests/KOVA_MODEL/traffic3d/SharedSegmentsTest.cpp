@@ -3,7 +3,8 @@
 // segment holds one JSON object of exactly its size, the segments that carry nothing do not
 // exist, a second load replaces the texts, a run's end leaves the global-info frame, and a
 // reader that keeps a segment attached makes the next write of it fail with a log line until it
-// lets go. The lamp frames' batches and the file export of any object.
+// lets go; another workbench that holds the names gets none of them written into (said once) until
+// it ends. The lamp frames' batches and the file export of any object.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "SharedSegment.h"
+#include "SharedSegmentClaim.h"
 #include "SimuInterface.h"
 #include "Traffic3DFixture.h"
 
@@ -81,6 +83,34 @@ public:
 private:
     QProcess mProcess;
     bool mAttached = false;
+};
+
+// Another workbench in a child process: holds the claim on the names and the segments of keys
+// with its text until release().
+class OtherWorkbench
+{
+public:
+    OtherWorkbench(const QByteArray& text, const QStringList& keys)
+    {
+        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER),
+                       QStringList{QStringLiteral("own"), SharedSegmentClaim::defaultKey(), QString::fromLatin1(text)} +
+                           keys);
+        mOwned = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "owned";
+    }
+    ~OtherWorkbench() { release(); }
+    bool owned() const { return mOwned; }
+    void release()
+    {
+        if (mProcess.state() == QProcess::NotRunning)
+            return;
+        mProcess.write("\n");
+        mProcess.closeWriteChannel();
+        EXPECT_TRUE(mProcess.waitForFinished(10000));
+    }
+
+private:
+    QProcess mProcess;
+    bool mOwned = false;
 };
 
 // The warnings and debug lines written while it lives.
@@ -193,6 +223,43 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
     }
     reload();
     EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
+}
+
+// A second workbench on the machine, started while another holds the viewer's names: it writes
+// none of them, network or run frames (a viewer reads the first one's network whole, never half of
+// each), and says so once, clearly, however often it would write; once the other has ended, its
+// next load hands its own network over.
+TEST_F(Traffic3DFixture, AnotherWorkbenchHoldingTheNamesGetsNoneOfThemWrittenIntoAndHearsOfItOnce)
+{
+    // This workbench as it starts while the other runs: its plug-in made after the other's claim.
+    releaseModels();
+    QStringList keys;
+    for (const char* name : kNetworkSegments)
+        keys << QLatin1String(name);
+    keys << QStringLiteral("jsonObjectSomeGlobalInfo");
+    {
+        OtherWorkbench other("{\"other\":1}", keys);
+        ASSERT_TRUE(other.owned());
+        LogLines log;
+        createModels();
+        mPlugin = dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel));
+        ASSERT_TRUE(mPlugin);
+        reload();
+        reload();
+        simulator().shareSomeGlobalInfo(7);
+        EXPECT_EQ(log.containing(QStringLiteral("another workbench")), 1) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.containing(QStringLiteral("does not hand its network over")), 1);
+        EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 0)
+            << log.lines().join('\n').toStdString();
+        for (const QString& key : keys)
+            EXPECT_EQ(readSegment(key).text, QByteArray("{\"other\":1}")) << key.toStdString();
+        other.release();
+    }
+    LogLines log;
+    reload();
+    EXPECT_EQ(log.lines().filter(QStringLiteral("SharedMemory")), QStringList());
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
+    EXPECT_EQ(readSegment(QStringLiteral("jsonStringNetQSharedMemory")).text, net().getNetJsonString());
 }
 
 // A key of this test process's own, so that runs of the tests side by side on one machine never
