@@ -31,8 +31,7 @@ int main(int argc, char* argv[])
     // Further arguments reach the plug-ins: the window keeps them all in its configuration ("argv").
     commandLine.addPositional(
         QStringLiteral("arguments"),
-        QCoreApplication::translate("kovari", "Further arguments after the network file, kept for the plug-ins "
-                                              "(the window's configuration holds them as \"argv\")."),
+        QCoreApplication::translate("kovari", "Arguments after the network file, kept for the plug-ins."),
         QStringLiteral("[arguments...]"));
     commandLine.setMaxPositional(std::numeric_limits<int>::max());
     if (const int code = commandLine.parse(argc, argv); code >= 0)

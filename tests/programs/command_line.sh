@@ -50,7 +50,7 @@ done
 # The workbench's usage says that the arguments after the network file are the plug-ins'.
 if [[ " $* " == *" kovari "* ]]; then
   (cd "$scratch" && timeout 20 "$bin/kovari" --help >"$scratch/out" 2>"$scratch/err")
-  if ! grep -q "^  arguments  *Further arguments after the network file, kept for the plug-ins" "$scratch/out"; then
+  if ! grep -q "^  arguments  *Arguments after the network file, kept for the plug-ins\.$" "$scratch/out"; then
     echo "FAILED: kovari --help does not say that further arguments are kept for the plug-ins"
     sed 's/^/  out: /' "$scratch/out"
     failures=$((failures + 1))
