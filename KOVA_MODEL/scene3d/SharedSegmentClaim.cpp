@@ -51,8 +51,9 @@ bool SharedSegmentClaim::held()
         QSharedMemory other(mMemory.key());
         if (other.attach(QSharedMemory::ReadOnly)) {
             other.lock();
-            owner = QString::fromLatin1(static_cast<const char*>(other.constData()),
-                                        int(strnlen(static_cast<const char*>(other.constData()), size_t(other.size()))));
+            owner =
+                QString::fromLatin1(static_cast<const char*>(other.constData()),
+                                    int(strnlen(static_cast<const char*>(other.constData()), size_t(other.size()))));
             other.unlock();
             other.detach();
         }

@@ -74,9 +74,9 @@ bool reportedMissing(QWidget* window, const QString& path)
 {
     if (path.isEmpty() || QFileInfo::exists(path))
         return false;
-    KovaDialogService::instance()->warning(
-        window, QStringLiteral("提示信息"),
-        QStringLiteral("路网文件“%1”不存在，未打开。").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"),
+                                           QStringLiteral("路网文件“%1”不存在，未打开。")
+                                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     return true;
 }
 

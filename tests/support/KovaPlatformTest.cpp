@@ -41,8 +41,8 @@ struct PlatformCase
     const char* platform; // QT_QPA_PLATFORM before (null: unset)
     const char* display;  // DISPLAY before (null: unset)
     bool evenWithDisplay;
-    bool chosen;          // the answer
-    const char* after;    // QT_QPA_PLATFORM afterwards (null: unset)
+    bool chosen;       // the answer
+    const char* after; // QT_QPA_PLATFORM afterwards (null: unset)
 };
 
 TEST(KovaPlatform, AProgramWithoutAWindowTakesOffscreenOnlyWhenNothingElseIsGiven)
