@@ -49,11 +49,19 @@ SharedSegment::Outcome SharedSegment::write(const QByteArray& text)
     // A segment of size 0 cannot be made: an empty text gets one zero byte.
     const int size = std::max(1, text.size());
     bool created = mMemory.create(size, QSharedMemory::ReadWrite);
-    if (!created && mMemory.error() == QSharedMemory::AlreadyExists && removeAbandoned(mMemory))
-        created = mMemory.create(size, QSharedMemory::ReadWrite);
+    bool held = false; // the segment exists and another process is attached to it
+    if (!created && mMemory.error() == QSharedMemory::AlreadyExists) {
+        held = !removeAbandoned(mMemory);
+        if (!held)
+            created = mMemory.create(size, QSharedMemory::ReadWrite);
+    }
     if (!created) {
+        // The look for an abandoned segment leaves no error of its own behind.
+        const QString why = held ? QStringLiteral("another process holds it (a viewer still reading it, or a "
+                                                  "workbench of an earlier release)")
+                                 : mMemory.errorString();
         if (!std::exchange(mCreateFailing, true))
-            qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << mMemory.errorString();
+            qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << why;
         return Outcome::CreateFailed;
     }
     mCreateFailing = false;

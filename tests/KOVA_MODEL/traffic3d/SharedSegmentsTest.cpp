@@ -197,6 +197,7 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
         reload();
         EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed: jsonObjectLINK")), 1)
             << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.containing(QStringLiteral("another process holds it")), 1) << "why it failed";
         EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 1) << "the other segments were written";
         // Held on through further writes: said once, not at every write.
         reload();
