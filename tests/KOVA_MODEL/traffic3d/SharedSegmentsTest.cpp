@@ -60,17 +60,18 @@ QJsonObject parsed(const Read& read)
     return document.object();
 }
 
-// Keeps a segment attached in a child process until release().
-class Holder
+// The segment reader run as a child with the arguments, until release(): ready() once it printed
+// the line it prints when it holds what it was asked to.
+class SegmentChild
 {
 public:
-    explicit Holder(const QString& key)
+    SegmentChild(const QStringList& arguments, const QByteArray& readyLine)
     {
-        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("hold"), key});
-        mAttached = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "attached";
+        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER), arguments);
+        mReady = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == readyLine;
     }
-    ~Holder() { release(); }
-    bool attached() const { return mAttached; }
+    ~SegmentChild() { release(); }
+    bool ready() const { return mReady; }
     void release()
     {
         if (mProcess.state() == QProcess::NotRunning)
@@ -82,35 +83,28 @@ public:
 
 private:
     QProcess mProcess;
-    bool mAttached = false;
+    bool mReady = false;
+};
+
+// Keeps a segment attached in a child process until release().
+class Holder : public SegmentChild
+{
+public:
+    explicit Holder(const QString& key) : SegmentChild({QStringLiteral("hold"), key}, "attached") {}
+    bool attached() const { return ready(); }
 };
 
 // Another workbench in a child process: holds the claim on the names and the segments of keys
 // with its text until release().
-class OtherWorkbench
+class OtherWorkbench : public SegmentChild
 {
 public:
     OtherWorkbench(const QByteArray& text, const QStringList& keys)
-    {
-        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER),
-                       QStringList{QStringLiteral("own"), SharedSegmentClaim::defaultKey(), QString::fromLatin1(text)} +
-                           keys);
-        mOwned = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "owned";
-    }
-    ~OtherWorkbench() { release(); }
-    bool owned() const { return mOwned; }
-    void release()
-    {
-        if (mProcess.state() == QProcess::NotRunning)
-            return;
-        mProcess.write("\n");
-        mProcess.closeWriteChannel();
-        EXPECT_TRUE(mProcess.waitForFinished(10000));
-    }
-
-private:
-    QProcess mProcess;
-    bool mOwned = false;
+        : SegmentChild(QStringList{QStringLiteral("own"), SharedSegmentClaim::defaultKey(), QString::fromLatin1(text)} +
+                           keys,
+                       "owned")
+    {}
+    bool owned() const { return ready(); }
 };
 
 // The warnings and debug lines written while it lives.
