@@ -29,6 +29,10 @@ int main(int argc, char* argv[])
                               QCoreApplication::translate("kovari", "The network file to open."),
                               QStringLiteral("[network]"));
     // Further arguments reach the plug-ins: the window keeps them all in its configuration ("argv").
+    commandLine.addPositional(
+        QStringLiteral("arguments"),
+        QCoreApplication::translate("kovari", "Arguments after the network file, kept for the plug-ins."),
+        QStringLiteral("[arguments...]"));
     commandLine.setMaxPositional(std::numeric_limits<int>::max());
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;

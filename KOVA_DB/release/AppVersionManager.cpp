@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "DbWords.h"
+#include "KovaVersion.h"
 
 AppVersionManager::AppVersionManager()
 {
@@ -87,7 +88,10 @@ void AppVersionManager::init()
     append(p("_V3.5.0"), "20240804", "3", "5", "0", QStringLiteral("3.5.0版发布"));
     append(p("_V3.5.1"), "20240814", "3", "5", "1", QStringLiteral("3.5.1版发布"));
     append(p("_V3.5.2"), "20241010", "3", "5", "2", QStringLiteral("3.5.2版发布"));
-    append(p("_V4.0.0"), "20240907", "4", "0", "0", QStringLiteral("4.0.0 版本内存版在线发布"));
+    // The release this build is (the project version): what the run conditions and the stored
+    // files name.
+    append(p("_V" KOVA_VERSION), "20240907", KOVA_VERSION_MAJOR, KOVA_VERSION_MINOR, KOVA_VERSION_PATCH,
+           QStringLiteral(KOVA_VERSION " 版本内存版在线发布"));
 }
 
 AppVersion AppVersionManager::currVersion()

@@ -1,11 +1,13 @@
 #include "SharedSegment.h"
 
+#include "SharedSegmentClaim.h"
+
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-SharedSegment::SharedSegment(const QString& key)
+SharedSegment::SharedSegment(const QString& key, std::shared_ptr<SharedSegmentClaim> claim) : mpClaim(std::move(claim))
 {
     mMemory.setKey(key);
 }
@@ -24,13 +26,13 @@ bool SharedSegment::release()
 // keeps such a segment until it is removed, and every later create() of the key would fail.
 // Attaching and detaching removes it when no process is attached (Qt's detach() removes a
 // segment whose attach count drops to zero); a reader's segment stays. True when it went.
-bool SharedSegment::clearAbandoned()
+bool SharedSegment::removeAbandoned(QSharedMemory& memory)
 {
-    if (!mMemory.attach(QSharedMemory::ReadOnly))
+    if (!memory.attach(QSharedMemory::ReadOnly))
         return false;
-    mMemory.detach();
-    if (mMemory.attach(QSharedMemory::ReadOnly)) { // still there: somebody holds it
-        mMemory.detach();
+    memory.detach();
+    if (memory.attach(QSharedMemory::ReadOnly)) { // still there: somebody holds it
+        memory.detach();
         return false;
     }
     return true;
@@ -38,6 +40,8 @@ bool SharedSegment::clearAbandoned()
 
 SharedSegment::Outcome SharedSegment::write(const QByteArray& text)
 {
+    if (mpClaim && !mpClaim->held())
+        return Outcome::NotOurs;
     if (!release())
         return Outcome::DetachFailed;
     // create() takes the segment's lock itself (and resets its semaphore); the copy is done under
@@ -45,11 +49,19 @@ SharedSegment::Outcome SharedSegment::write(const QByteArray& text)
     // A segment of size 0 cannot be made: an empty text gets one zero byte.
     const int size = std::max(1, text.size());
     bool created = mMemory.create(size, QSharedMemory::ReadWrite);
-    if (!created && mMemory.error() == QSharedMemory::AlreadyExists && clearAbandoned())
-        created = mMemory.create(size, QSharedMemory::ReadWrite);
+    bool held = false; // the segment exists and another process is attached to it
+    if (!created && mMemory.error() == QSharedMemory::AlreadyExists) {
+        held = !removeAbandoned(mMemory);
+        if (!held)
+            created = mMemory.create(size, QSharedMemory::ReadWrite);
+    }
     if (!created) {
+        // The look for an abandoned segment leaves no error of its own behind.
+        const QString why = held ? QStringLiteral("another process holds it (a viewer still reading it, or a "
+                                                  "workbench of an earlier release)")
+                                 : mMemory.errorString();
         if (!std::exchange(mCreateFailing, true))
-            qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << mMemory.errorString();
+            qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << why;
         return Outcome::CreateFailed;
     }
     mCreateFailing = false;

@@ -31,6 +31,7 @@
 #include "Net.h"
 #include "NetInterface.h"
 #include "SharedSegment.h"
+#include "SharedSegmentClaim.h"
 #include "Vertex.h"
 #include "ZoneInfo.h"
 #include "gDatumMark.h"
@@ -110,8 +111,10 @@ template <typename Row> QList<int> idsOf(const QList<Row>& rows)
 
 VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
 {
+    // The names are the viewer's: they are written only while this workbench holds them all.
+    const std::shared_ptr<SharedSegmentClaim> claim = SharedSegmentClaim::shared();
     for (const char* name : kSegmentNames)
-        mSegments.push_back(std::make_unique<SharedSegment>(getKey(QString::fromLatin1(name))));
+        mSegments.push_back(std::make_unique<SharedSegment>(getKey(QString::fromLatin1(name)), claim));
     // The object starts with the models folder's walkway images; a load replaces them.
     mState.pedestrians.textures = KovaRiPedestriansSet::defaultRow().textures;
 }

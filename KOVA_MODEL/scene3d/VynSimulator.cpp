@@ -30,6 +30,7 @@
 #include "PedestrianStatusInfo.h"
 #include "PedestriansManager.h"
 #include "SharedSegment.h"
+#include "SharedSegmentClaim.h"
 #include "SimuInterface.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -125,13 +126,22 @@ struct VynSimulator::BatchScratch
     }
 };
 
+namespace {
+// A segment of the viewer's names: written only while this workbench holds them (with the
+// network's segments).
+std::unique_ptr<SharedSegment> viewerSegment(const QString& key)
+{
+    return std::make_unique<SharedSegment>(key, SharedSegmentClaim::shared());
+}
+} // namespace
+
 VynSimulator::VynSimulator(VynNet* net)
     : mpScratch(std::make_unique<BatchScratch>()),
       mpNet(net),
-      mGlobalInfoSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonObjectSomeGlobalInfo")))),
-      mVehiTraceSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonObjectVehiTrace")))),
-      mTrafficLightSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonStringTrafficLight")))),
-      mCurrTrafficLightSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonCurrStringTrafficLight"))))
+      mGlobalInfoSegment(viewerSegment(getKey(QStringLiteral("jsonObjectSomeGlobalInfo")))),
+      mVehiTraceSegment(viewerSegment(getKey(QStringLiteral("jsonObjectVehiTrace")))),
+      mTrafficLightSegment(viewerSegment(getKey(QStringLiteral("jsonStringTrafficLight")))),
+      mCurrTrafficLightSegment(viewerSegment(getKey(QStringLiteral("jsonCurrStringTrafficLight"))))
 {}
 
 VynSimulator::~VynSimulator() = default;

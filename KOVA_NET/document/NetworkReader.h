@@ -57,6 +57,12 @@ public:
     bool readServer(long netId);
     // Closes the open database and reads a plain file through db.
     void readPlainFile(QSqlDatabase& db, const QString& path, long netId);
+    // Reads network netId again from where the open network is stored, for a caller recovering
+    // it: false at once for an id below 0 (db is not touched). On a file (the driver QSQLITE)
+    // the network is read from db as it is open, its file kept as the network's path; false
+    // when db holds no open file or no such network. On a server (QPSQL) it is readServer's
+    // read. False for any other driver. Shows nothing itself beyond the read's own notices.
+    bool readForRecover(QSqlDatabase& db, long netId);
 
     // --- Creation passes ---
     void createItemsByThread(QSqlDatabase& db, int type, int chunkSize, QList<long> ids);

@@ -1,5 +1,5 @@
-// The ways into the network reader: a file whose header may be scrambled, a plain file and a
-// network on a PostgreSQL server.
+// The ways into the network reader: a file whose header may be scrambled, a plain file, a
+// network on a PostgreSQL server and the recovery of the open network.
 #include <QDir>
 #include <QFileInfo>
 
@@ -200,4 +200,22 @@ void NetworkReader::readPlainFile(QSqlDatabase& db, const QString& path, long ne
         mpHooks->setTitleSuffix(QString());
     }
     openFile(db, -1);
+}
+
+bool NetworkReader::readForRecover(QSqlDatabase& db, long netId)
+{
+    if (netId < 0)
+        return false;
+    mNetId = netId;
+    if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+        // The network is read from the file open now: it stays the network's file (an empty
+        // path would forget where the next Save writes).
+        if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+            return false;
+        mNetPath = db.databaseName();
+        return openFile(db, int(netId));
+    }
+    if (DBTools::mDbDriver == QLatin1String("QPSQL"))
+        return readServer(netId);
+    return false;
 }

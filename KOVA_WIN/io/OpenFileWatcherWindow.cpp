@@ -26,10 +26,8 @@ OpenFileWatcherWindow::~OpenFileWatcherWindow() = default;
 
 bool OpenFileWatcherWindow::showWhile(const std::function<bool()>& read, bool center)
 {
-    if (center && gpKovaInterface && gpKovaInterface->guiInterface()) {
-        GuiInterface* gui = gpKovaInterface->guiInterface();
-        move(int((gui->winWidth() - 430) * 0.5), int((gui->winHeight() - 123) * 0.5));
-    }
+    if (center)
+        placeOverMainWindow();
     // On the screen before the read starts (a short read hides it again at once).
     WindowExposure::showExposed(this);
     bool answer = false;
@@ -40,6 +38,14 @@ bool OpenFileWatcherWindow::showWhile(const std::function<bool()>& read, bool ce
     });
     exec();
     return answer;
+}
+
+void OpenFileWatcherWindow::placeOverMainWindow()
+{
+    if (gpKovaInterface && gpKovaInterface->guiInterface()) {
+        GuiInterface* gui = gpKovaInterface->guiInterface();
+        move(int((gui->winWidth() - 430) * 0.5), int((gui->winHeight() - 123) * 0.5));
+    }
 }
 
 NetworkReader& OpenFileWatcherWindow::ownReader()
@@ -63,4 +69,15 @@ void OpenFileWatcherWindow::openWindow(QString path, long netId, bool center)
 void OpenFileWatcherWindow::openFileByPath(QSqlDatabase& db, QString path, long netId)
 {
     ownReader().readPlainFile(db, path, netId);
+}
+
+bool OpenFileWatcherWindow::openWindowForRecover(QSqlDatabase& db, long netId, bool center)
+{
+    if (netId < 0)
+        return false;
+    if (center)
+        placeOverMainWindow();
+    const bool read = ownReader().readForRecover(db, netId);
+    close();
+    return read;
 }

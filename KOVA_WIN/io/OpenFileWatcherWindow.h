@@ -42,6 +42,11 @@ public:
     void openWindow(QString path, long netId, bool center);
     // Closes the open database and reads a plain file without showing the view.
     void openFileByPath(QSqlDatabase& db, QString path, long netId);
+    // Reads network netId again from where the open network is stored (the reader's
+    // readForRecover) without showing the view: false at once for an id below 0. With center
+    // the view is placed over the main window as openWindow places it. Answers the read's
+    // outcome; the view is closed afterwards.
+    bool openWindowForRecover(QSqlDatabase& db, long netId, bool center);
 
     using LoadTimes = NetworkReader::LoadTimes;
     static LoadTimes lastLoadTimes() { return NetworkReader::lastLoadTimes(); }
@@ -56,6 +61,8 @@ public:
     FormProgress& form() { return mForm; }
 
 private:
+    // Centred on the main window (as its interface reports its size).
+    void placeOverMainWindow();
     // The view's own reader, made for its first read.
     NetworkReader& ownReader();
 

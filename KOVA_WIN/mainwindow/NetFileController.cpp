@@ -67,6 +67,19 @@ QString networkFileFilter(const QString& builtIn)
     return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 
+// A network file named that is not there (a mistyped command line, a file moved or deleted since
+// it was listed) is said, naming it, before anything of the open network is cleared. True when
+// it was missing (and said so).
+bool reportedMissing(QWidget* window, const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"),
+                                           QStringLiteral("路网文件“%1”不存在，未打开。")
+                                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    return true;
+}
+
 // A file that cannot be a network, or whose rows the read would refuse, is refused before
 // anything of the open network is cleared: the network, its title and its file stay as they
 // were. True when it was refused (and said so).
@@ -222,6 +235,13 @@ bool NetFileController::readPlainFile(const QString& path)
 
 void NetFileController::openFileByPath()
 {
+    // The open network stays; with none open (the start) the window gets the new network a start
+    // without a file gets.
+    if (reportedMissing(&mWindow, mNetFilePath)) {
+        if (!gDB.isOpen())
+            createTmpNetFile();
+        return;
+    }
     readNetwork(mNetFilePath, -1);
     mWindow.doKovaPluginChanged();
     emit networkOpened();
@@ -231,7 +251,8 @@ void NetFileController::openFileByPath()
 
 void NetFileController::openFileByPath(QString netFilePath)
 {
-    if (!netFilePath.isEmpty() && QFileInfo::exists(netFilePath) && refusedAsNoNetwork(&mWindow, netFilePath)) {
+    if (reportedMissing(&mWindow, netFilePath) ||
+        (!netFilePath.isEmpty() && refusedAsNoNetwork(&mWindow, netFilePath))) {
         if (mWindow.view())
             mWindow.view()->setCursor(Qt::ArrowCursor);
         return;

@@ -15,13 +15,10 @@
 
 #include "FileHelper.h"
 #include "KovaDialogService.h"
+#include "KovaVersion.h"
 #include "TileNetAnalyser.h"
 #include "TileNetCreator.h"
 #include "TileNetGraph.h"
-
-#ifndef KOVA_VERSION
-#define KOVA_VERSION "0"
-#endif
 
 TileNetDownloader::TileNetDownloader(QWidget* parent)
     : QWidget(parent), mManager(new QNetworkAccessManager(this)), mAnalyser(new TileNetAnalyser(this))

@@ -18,6 +18,7 @@
 #include "KOVA.h"
 #include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
+#include "KovaPlatform.h"
 #include "Net.h"
 #include "NetBuilder.h"
 #include "NetFileController.h"
@@ -48,8 +49,7 @@ double ms(qint64 ns)
 void prepareEnvironment(const QTemporaryDir& home)
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KovaPlatform::chooseOffscreenPlatform(true); // timed without a display's drawing
 }
 
 namespace {

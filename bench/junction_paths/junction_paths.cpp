@@ -21,6 +21,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaPlatform.h"
 #include "KovaTestNetInterface.h"
 #include "Net.h"
 #include "PathFlows.h"
@@ -36,8 +37,7 @@ int main(int argc, char** argv)
     });
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KovaPlatform::chooseOffscreenPlatform(true); // timed without a display's drawing
     QApplication app(argc, argv);
     int pathsWanted = 5;
     const QStringList args = app.arguments();

@@ -27,6 +27,7 @@
 #include "IdAllocator.h"
 #include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
+#include "KovaPlatform.h"
 #include "Link.h"
 #include "NetBuilder.h"
 #include "NetGrid.h"
@@ -90,8 +91,7 @@ int main(int argc, char** argv)
                               QStringLiteral("[routeQueries]"));
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KovaPlatform::chooseOffscreenPlatform(true); // timed without a display's drawing
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each result as soon as it is measured
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50;

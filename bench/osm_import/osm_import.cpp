@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "KovaCommandLine.h"
+#include "KovaPlatform.h"
 #include "TileNetAnalyser.h"
 #include "TileNetGraph.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
                               QStringLiteral("[roads]"));
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    KovaPlatform::chooseOffscreenPlatform(true); // timed without a display's drawing
     QApplication app(argc, argv); // the analyser is a (never shown) widget
     QTemporaryDir dir;
     QString answerPath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("city.json");

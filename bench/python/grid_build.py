@@ -13,13 +13,14 @@ departure points) is the same interface call on both sides.
 Usage: kovari_grid_bench [--repeat N: script builds, best taken, default 1]
 """
 
-import argparse
 import ctypes
 import os
 import shutil
 import sys
 import tempfile
 import time
+
+import bench_cli
 
 import Kovari
 from PySide2.QtCore import QPointF
@@ -199,7 +200,7 @@ def objects_per_second(call):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = bench_cli.parser()
     parser.add_argument('--repeat', type=int, default=1)
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix='kovari-grid-bench-')

@@ -15,7 +15,6 @@ PYTHONPATH at the module of its build and runs offscreen). Prints:
 Usage: kovari_bench [--seconds N: simulated seconds before the statuses are read, default 600]
 """
 
-import argparse
 import ctypes
 import os
 import shutil
@@ -25,6 +24,8 @@ import sys
 import tempfile
 import time
 import timeit
+
+import bench_cli
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID = os.path.join(HERE, '..', '..', 'examples', 'grid10x10.kova')
@@ -195,7 +196,7 @@ def vehicle_statuses(Kovari, seconds):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = bench_cli.parser()
     parser.add_argument('--seconds', type=int, default=600)
     args = parser.parse_args()
     import_times()

@@ -17,11 +17,12 @@ every running vehicle after --seconds simulated seconds.
 Usage: libsumo_calls_bench.py [--sumo-dir DIR] [--seconds 600] [--repeat 12]
 """
 
-import argparse
 import os
 import statistics
 import sys
 import time
+
+import bench_cli
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'examples', 'python'))
@@ -43,7 +44,7 @@ def timed(loop, repeat, advance):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = bench_cli.parser()
     parser.add_argument('--sumo-dir', default=os.path.join(os.environ.get('PEER_WORK', '/tmp/peer-sumo-matched'),
                                                            'grid10'))
     parser.add_argument('--seconds', type=int, default=600)

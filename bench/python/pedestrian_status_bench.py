@@ -13,11 +13,12 @@ Printed: the pedestrians walking, and for (a) and (b) pedestrians per second (th
 Usage: kovari_pedestrians_bench [--pedestrians N] [--samples N] [--starts N]
 """
 
-import argparse
 import os
 import sys
 import tempfile
 import time
+
+import bench_cli
 
 import Kovari
 from PySide2.QtCore import QPointF, QTimer
@@ -101,7 +102,7 @@ def build(net, starts):
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = bench_cli.parser()
     ap.add_argument('--pedestrians', type=int, default=5000)
     ap.add_argument('--samples', type=int, default=20)
     ap.add_argument('--starts', type=int, default=240)

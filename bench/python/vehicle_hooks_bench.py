@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+import bench_cli
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID = os.path.join(HERE, '..', '..', 'examples', 'grid10x10.kova')
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'examples', 'python'))
@@ -152,7 +154,7 @@ def table(results):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = bench_cli.parser()
     parser.add_argument('--seconds', type=int, default=600)
     parser.add_argument('--workers', default='1,4')
     parser.add_argument('--modes', default='a,b,c,c-nohooks,d')

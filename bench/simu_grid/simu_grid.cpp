@@ -139,6 +139,7 @@
 #include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
+#include "KovaPlatform.h"
 #include "KovaPlugin.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
@@ -1075,8 +1076,7 @@ int main(int argc, char** argv)
 #endif
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KovaPlatform::chooseOffscreenPlatform(true); // timed without a display's drawing
     QApplication app(argc, argv);
     int seconds = 3600;
     QList<int> workers{1, 2, 4};

@@ -18,6 +18,7 @@
 
 #include "BenchGrid3D.h"
 #include "KovaCommandLine.h"
+#include "KovaPlatform.h"
 #include "MyopenglWidget.h"
 #include "PedestrianStatusInfo.h"
 #include "VynNet.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     });
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
+    KovaPlatform::chooseOffscreenPlatform();
     QApplication app(argc, argv);
     int frames = 100;
     QList<int> counts{500, 2000, 5000};

@@ -17,6 +17,7 @@
 #include "ILink.h"
 #include "KovaCommandLine.h"
 #include "KovaGlobals.h"
+#include "KovaPlatform.h"
 #include "MyopenglWidget.h"
 #include "ObjSceneExporter.h"
 #include "VynNet.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     });
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
+    KovaPlatform::chooseOffscreenPlatform();
     QApplication app(argc, argv);
     int runs = 3;
     const QStringList args = app.arguments();

@@ -20,6 +20,7 @@
 #include "BenchGrid3D.h"
 #include "ImageSender.h"
 #include "KovaCommandLine.h"
+#include "KovaPlatform.h"
 #include "KovaTestHost.h"
 #include "MyopenglWidget.h"
 #include "VynNet.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     });
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
+    KovaPlatform::chooseOffscreenPlatform();
     QApplication app(argc, argv);
     int frames = 100, count = 500, absentSeconds = 300;
     const QStringList args = app.arguments();

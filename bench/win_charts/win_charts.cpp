@@ -27,6 +27,7 @@
 #include "KOVA.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaCommandLine.h"
+#include "KovaPlatform.h"
 #include "KovaScriptedDialogs.h"
 #include "ResultChartEditor.h"
 #include "SelDetectorForChartModel.h"
@@ -187,8 +188,7 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    KovaPlatform::chooseOffscreenPlatform(true); // timed without a display's drawing
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;

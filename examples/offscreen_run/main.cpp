@@ -2,7 +2,8 @@
 // Reads the network through the headless host (no window: the window library is not loaded) with
 // a small plug-in of its own, runs the network right after reading it at the fastest multiple
 // until the period is over, and prints the folder the results were written to. Meant for machines
-// without a display: run it with QT_QPA_PLATFORM=offscreen. The network file is opened in place:
+// without a display: without DISPLAY and QT_QPA_PLATFORM it takes the offscreen platform itself
+// (a QT_QPA_PLATFORM given is used). The network file is opened in place:
 // give it a copy.
 // Every message box is printed on standard error and answered as a user closing it would;
 // an error box before the run began ends the program. Exit code 0 when the run wrote its
@@ -24,6 +25,7 @@
 #include "KovaCommandLine.h"
 #include "KovaDiagnosticsLog.h"
 #include "KovaDialogService.h"
+#include "KovaPlatform.h"
 #include "KovaPlugin.h"
 #include "PrintingDialogService.h"
 #include "SimuRun.h"
@@ -141,6 +143,7 @@ int main(int argc, char* argv[])
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
 
+    KovaPlatform::chooseOffscreenPlatform();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
     QCoreApplication::setApplicationVersion(KovaCommandLine::version());

@@ -4,7 +4,8 @@
 // the sample is built through the host's network interface and the network is saved as a user's
 // Save writes it (the log row, then the whole network in one transaction with the run settings
 // and the pedestrian model's rows, then the version copy), with the whole-network view a window
-// of the workbench's size would show. Run with QT_QPA_PLATFORM=offscreen; `kovari_make_samples
+// of the workbench's size would show. Without a display it takes the offscreen platform itself
+// (a QT_QPA_PLATFORM given is used); `kovari_make_samples
 // --list` prints the names. Exit code 0 when the file was written, 1 when reading, building or
 // saving failed, 2 for bad arguments.
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDiagnosticsLog.h"
 #include "KovaDialogService.h"
+#include "KovaPlatform.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "ModelSampleNets.h"
@@ -237,6 +239,7 @@ int main(int argc, char* argv[])
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
 
+    KovaPlatform::chooseOffscreenPlatform();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_make_samples"));
     QCoreApplication::setApplicationVersion(KovaCommandLine::version());

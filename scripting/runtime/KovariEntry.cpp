@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonValue>
@@ -126,4 +127,18 @@ const KovaPlugin* kvrPlugin()
 void KovariEntry::releaseHeadlessHost()
 {
     headlessHost().reset();
+}
+
+bool KovariEntry::makeApplicationIfNone()
+{
+    if (QCoreApplication::instance())
+        return true;
+    // The arguments outlive the application object, which keeps references to them.
+    static int argc = 1;
+    static char program[] = "kovari";
+    static char* argv[] = {program, nullptr};
+    KovaPlatform::chooseOffscreenPlatform();
+    // Never deleted: the script's objects may refer to it until the interpreter has gone.
+    new QApplication(argc, argv);
+    return QCoreApplication::instance() != nullptr;
 }

@@ -21,7 +21,8 @@ public:
 // The headless host for a script (KOVA_HEADLESS): no window, no window library. The plug-in is
 // registered after its init(), the models are created, and a "__netfilepath" of the
 // configuration is read (a run follows when "__simuafterload" asks). Answers the application
-// interface, which lives until the interpreter exits.
+// interface, which lives until the interpreter exits. A script that made no QApplication gets
+// the module's (KovariEntry::makeApplicationIfNone).
 class KovariHeadless
 {
 public:
@@ -37,4 +38,9 @@ const KovaPlugin* kvrPlugin();
 namespace KovariEntry {
 // Destroys the headless host a script built (nothing without one); at interpreter exit.
 void releaseHeadlessHost();
+// For the headless host of a script that made no application object: the module makes the
+// QApplication itself, on the offscreen platform when neither DISPLAY nor QT_QPA_PLATFORM is
+// given (KovaPlatform::chooseOffscreenPlatform), and keeps it for the process's life. Nothing
+// when an application object exists (the script's). True when one exists afterwards.
+bool makeApplicationIfNone();
 } // namespace KovariEntry

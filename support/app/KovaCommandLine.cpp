@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#ifndef KOVA_VERSION
-#define KOVA_VERSION "0"
-#endif
+#include "KovaVersion.h"
 
 namespace {
 // The options QGuiApplication and QApplication take out of the arguments themselves.

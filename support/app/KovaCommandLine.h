@@ -45,7 +45,7 @@ public:
     QString value(const QString& name) const { return mParser.value(name); }
     QStringList positionalArguments() const { return mParser.positionalArguments(); }
 
-    // The system's version ("0.1").
+    // The release's version (KovaVersion.h, the project version: "4.0.0").
     static QString version();
     // The usage text (also without an application object).
     QString helpText() const;

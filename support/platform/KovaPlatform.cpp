@@ -1,6 +1,7 @@
 #include "KovaPlatform.h"
 
 #include <QSysInfo>
+#include <QtGlobal>
 
 QString KovaPlatform::computerName()
 {
@@ -27,4 +28,12 @@ QStringList KovaPlatform::sharedLibraryFilters()
 #else
     return {QStringLiteral("*.so")};
 #endif
+}
+
+bool KovaPlatform::chooseOffscreenPlatform(bool evenWithDisplay)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        (!evenWithDisplay && !qEnvironmentVariableIsEmpty("DISPLAY")))
+        return false;
+    return qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
 }

@@ -6,6 +6,7 @@
 
 #include "AppVersionManager.h"
 #include "DbWords.h"
+#include "KovaCommandLine.h"
 #include "KovaTestSupport.h"
 
 namespace {
@@ -41,6 +42,16 @@ TEST(ReleaseHistory, FreshManagerHoldsAllReleasesAndTheLastIsCurrent)
     // The entry before it carries a later date: the list order decides, not the date.
     EXPECT_EQ(m.mlAppVersion.at(56).versionDate, QStringLiteral("20241010"));
     EXPECT_EQ(cur.updateContent, QStringLiteral("4.0.0 版本内存版在线发布"));
+}
+
+// The running release is the programs' version (--version, the module's __version__): one
+// version for the release, set once in the build.
+TEST(ReleaseHistory, TheRunningReleaseIsTheProgramsVersion)
+{
+    const AppVersion cur = AppVersionManager().currVersion();
+    EXPECT_EQ(cur.versionName, product() + QStringLiteral("_V") + KovaCommandLine::version());
+    EXPECT_EQ(QStringList({cur.majorVersion, cur.minorVersion, cur.patchVersion}).join(QLatin1Char('.')),
+              KovaCommandLine::version());
 }
 
 TEST(ReleaseHistory, SelectedEntriesKeepNamesDatesAndNumbers)

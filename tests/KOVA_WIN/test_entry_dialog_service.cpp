@@ -1,8 +1,9 @@
 // Every start function of the window library installs the library's dialog service (message boxes
-// shown as CustomMessageBox; on the offscreen platform, where nobody could close one, the printing
-// service), and never in place of a service the host or a test installed first.
+// shown as CustomMessageBox on a display; on the offscreen platform, where nobody could close one,
+// the printing service), and never in place of a service the host or a test installed first.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -44,17 +45,25 @@ protected:
     QPointer<QWidget> mWindow;
 };
 
-TEST_F(EntryDialogServiceTest, EachStartOffscreenInstallsThePrintingServiceWhenNoneIsInstalled)
+TEST_F(EntryDialogServiceTest, EachStartInstallsItsPlatformsServiceWhenNoneIsInstalled)
 {
+    // Offscreen every start prints its boxes (nobody could close a shown one); on a display it
+    // shows them as the window's boxes.
+    const QString platform = QGuiApplication::platformName();
+    const bool unwatched = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     for (const StartFunction& entry : kStartFunctions) {
         SCOPED_TRACE(entry.name);
         KovaDialogService::setInstance(nullptr);
         mWindow = entry.start();
         ASSERT_NE(mWindow.data(), nullptr);
-        // The tests run offscreen: every start prints its boxes, nobody could close a shown one.
         KovaDialogService* installed = KovaDialogService::instance();
-        EXPECT_EQ(installed, KovaWinEntry::printingDialogService());
-        EXPECT_NE(dynamic_cast<PrintingDialogService*>(installed), nullptr);
+        if (unwatched) {
+            EXPECT_EQ(installed, KovaWinEntry::printingDialogService());
+            EXPECT_NE(dynamic_cast<PrintingDialogService*>(installed), nullptr);
+        } else {
+            EXPECT_EQ(installed, KovaWinEntry::windowDialogService()) << platform.toStdString();
+            EXPECT_EQ(dynamic_cast<PrintingDialogService*>(installed), nullptr);
+        }
         delete mWindow.data();
     }
 }

@@ -50,6 +50,7 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "OpenFileWatcherWindow.h"
 #include "RoadReaderThread.h"
 #include "WinIoFixture.h"
 
@@ -715,6 +716,34 @@ TEST_F(ServerCommandsTest, NetworkWithoutStoredAreasOpensThroughTheMenuSavesAndR
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
     EXPECT_EQ(sceneCounts(), before);
     EXPECT_EQ(connectorAreaGroups(), areasBefore);
+}
+
+// On a server the loader's recovery entry reads the network of the id again from the server,
+// without showing the loader: the exported network comes back whole.
+TEST_F(ServerCommandsTest, TheRecoveryEntryReadsTheServerNetworkAgain)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    long netId = 1;
+    mWindow->netFiles().openPostgreSql(netId);
+    ASSERT_EQ(sceneCounts(), before);
+    gpScene->init();
+    {
+        OpenFileWatcherWindow loader(mWindow);
+        EXPECT_TRUE(loader.openWindowForRecover(gDB, 1, false));
+        EXPECT_FALSE(loader.isVisible());
+    }
+    EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    EXPECT_EQ(gNet.id(), 1);
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+
+    // An id below 0 answers false before the server is asked: the network stays as read.
+    OpenFileWatcherWindow loader(mWindow);
+    EXPECT_FALSE(loader.openWindowForRecover(gDB, -1, false));
+    EXPECT_TRUE(gDB.isOpen());
+    EXPECT_EQ(gNet.id(), 1);
+    EXPECT_EQ(sceneCounts(), before);
 }
 
 // A server network opened over another one is shown whole at once; the old network's links go

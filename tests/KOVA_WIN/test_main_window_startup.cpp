@@ -1,11 +1,15 @@
 // Construction and start-up of the main window: the network file taken from the command line or
-// the configuration, the database settings, the screen scaling, the action states, the first
-// show that runs once, and the pedestrian-model switch.
+// the configuration (one that is not there said, naming it), the database settings, the screen
+// scaling, the action states, the first show that runs once, and the pedestrian-model switch.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTabWidget>
@@ -15,6 +19,8 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
+#include "KovaScriptedDialogs.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestRunSettings.h"
@@ -145,6 +151,50 @@ TEST_F(MainWindowStartupTest, ScreenScalingFromTheMonitorScale)
         delete mWindow;
         mWindow = nullptr;
     }
+}
+
+// `kovari missing.kova`: the first show says that the file does not exist and names it, and the
+// window gets the new network a start without a file gets; a missing file opened over a network
+// (the recent list, a script) is said the same way and the open network stays.
+TEST_F(MainWindowStartupTest, ANetworkFileThatIsNotThereIsSaidNamingItAndNothingIsLost)
+{
+    KovaScriptedDialogs dialogs;
+    KovaDialogService::setInstance(&dialogs);
+    struct Uninstall
+    {
+        ~Uninstall() { KovaDialogService::setInstance(nullptr); }
+    } uninstall;
+    const QString missing = QDir(kovatest::tempRoot()).filePath(QStringLiteral("nets/missing.kova"));
+    QFile::remove(missing);
+    const QString said = QStringLiteral("路网文件“%1”不存在，未打开。").arg(QDir::toNativeSeparators(missing));
+    auto warnings = [&dialogs] {
+        QStringList texts;
+        for (const KovaDialogRequest& request : dialogs.asked())
+            if (request.isMessageBox())
+                texts << request.text;
+        return texts;
+    };
+
+    KOVA* w = buildWithArgument(missing.toLocal8Bit());
+    ASSERT_EQ(w->netFiles().netFilePath(), missing);
+    w->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (warnings().isEmpty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(warnings(), QStringList{said});
+    ASSERT_TRUE(gDB.isOpen()) << "the start's new network";
+    const QString started = gDB.databaseName();
+    EXPECT_NE(started, missing);
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "nothing is made under the name";
+
+    dialogs.clear();
+    w->netFiles().openFileByPath(missing);
+    EXPECT_EQ(warnings(), QStringList{said});
+    EXPECT_TRUE(gDB.isOpen());
+    EXPECT_EQ(gDB.databaseName(), started) << "the open network stays";
+    delete mWindow; // before the dialog service it may still ask
+    mWindow = nullptr;
 }
 
 TEST_F(MainWindowStartupTest, FirstShowRunsStartUpOnce)

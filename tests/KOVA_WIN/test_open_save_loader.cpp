@@ -1,7 +1,8 @@
 // What the network loader makes of stored zones, bus lines and first-generation files: zones
 // come back as the scene's customer items and a save writes each of them once; a bus line's
 // stops come back in travel order whatever order they were stored in; a first-generation
-// file is written into a new "_ver2" file that stays open, the old file left as it was.
+// file is written into a new "_ver2" file that stays open, the old file left as it was; the
+// recovery entry reads the open network again from its file.
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -399,3 +400,66 @@ TEST_F(LoaderItemsTest, AFirstGenerationFileIsWrittenIntoANewFileThatStaysOpen)
 
 } // namespace loaderitemstest
 } // namespace winiotest
+
+namespace winiotest::recovertest {
+
+// What is around the recovery read, and what it answers and leaves.
+struct RecoverCase
+{
+    const char* name;
+    const char* driver; // the database layer's driver during the read
+    long netId;         // -1: below 0; 0: the saved network; else an id the file does not hold
+    bool fileOpen;      // gDB still holds the file
+    bool read;          // the answer
+    bool networkBack;   // the saved network is on the scene afterwards
+};
+
+class RecoverTest : public WinIoFixture, public testing::WithParamInterface<RecoverCase>
+{};
+
+// The loader's recovery entry reads the open network again from its file without showing
+// anything; an id below 0 answers false before the database is touched, and so does a driver
+// that is neither a file nor a server.
+TEST_P(RecoverTest, ReadsTheOpenNetworkAgainOrAnswersFalse)
+{
+    const RecoverCase& c = GetParam();
+    const NetworkCounts saved = saveCrossroads();
+    ASSERT_GT(saved.links, 0);
+    const long netId = c.netId == 0 ? gNet.id() : c.netId;
+    const QString driver = DBTools::mDbDriver;
+    if (!c.fileOpen)
+        gDB.close();
+    // The scene as a recovery finds it: emptied, with the network still in its file.
+    gpScene->init();
+    DBTools::mDbDriver = QString::fromLatin1(c.driver);
+    mDialogs.mlRequests.clear();
+    bool read = false;
+    {
+        OpenFileWatcherWindow loader;
+        read = loader.openWindowForRecover(gDB, netId, true);
+        EXPECT_FALSE(loader.isVisible());
+    }
+    DBTools::mDbDriver = driver;
+    EXPECT_EQ(read, c.read);
+    EXPECT_EQ(gDB.isOpen(), c.fileOpen) << "the open file stays open";
+    if (c.fileOpen)
+        EXPECT_EQ(gDB.databaseName(), mPath);
+    if (c.networkBack) {
+        EXPECT_EQ(sceneCounts(), saved);
+        EXPECT_EQ(gNet.id(), netId);
+        EXPECT_EQ(gsDbPath, mPath) << "the next Save writes where the network is stored";
+    } else {
+        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+    }
+    EXPECT_TRUE(mDialogs.texts().isEmpty()) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, RecoverTest,
+                         testing::Values(RecoverCase{"AnIdBelowZeroTouchesNothing", "QSQLITE", -1, true, false, false},
+                                         RecoverCase{"TheOpenFileGivesItsNetworkBack", "QSQLITE", 0, true, true, true},
+                                         RecoverCase{"ANetworkTheFileDoesNotHold", "QSQLITE", 4711, true, false, false},
+                                         RecoverCase{"WithoutAnOpenFile", "QSQLITE", 0, false, false, false},
+                                         RecoverCase{"NeitherAFileNorAServer", "QODBC", 0, true, false, false}),
+                         [](const testing::TestParamInfo<RecoverCase>& info) { return std::string(info.param.name); });
+
+} // namespace winiotest::recovertest

@@ -2,7 +2,8 @@
 # The command line of the shipped programs and the benchmarks, run without a display (DISPLAY,
 # WAYLAND_DISPLAY and QT_QPA_PLATFORM unset): --help and --version print on standard output and
 # exit with 0, a bad argument prints what is wrong and the usage on standard error, nothing on
-# standard output, and exits with 2. Usage: command_line.sh BIN_FOLDER PROGRAM...
+# standard output, and exits with 2. --version names the release's version (KOVA_RELEASE_VERSION,
+# the project version). Usage: command_line.sh BIN_FOLDER PROGRAM...
 set -uo pipefail
 bin="$1"
 shift
@@ -16,7 +17,7 @@ cases=(
   "--help|0|out|Usage:"
   "-h|0|out|--version"
   "--help-all|0|out|Usage:"
-  "--version|0|out|@PROGRAM@ "
+  "--version|0|out|@PROGRAM@ @VERSION@"
   "--no-such-option|2|err|Unknown option 'no-such-option'"
   "--help --no-such-option|2|err|Usage:"
   # The workbench hands further arguments to its plug-ins.
@@ -29,6 +30,7 @@ for program in "$@"; do
     IFS='|' read -r args code stream text skip <<<"$row"
     [[ " $skip " == *" $program "* ]] && continue
     text="${text//@PROGRAM@/$program}"
+    text="${text//@VERSION@/${KOVA_RELEASE_VERSION:?the release version}}"
     # Run in the scratch folder: a program started by mistake writes nothing into the build.
     (cd "$scratch" && timeout 20 "$bin/$program" $args >"$scratch/out" 2>"$scratch/err")
     got=$?
@@ -45,5 +47,14 @@ for program in "$@"; do
     fi
   done
 done
+# The workbench's usage says that the arguments after the network file are the plug-ins'.
+if [[ " $* " == *" kovari "* ]]; then
+  (cd "$scratch" && timeout 20 "$bin/kovari" --help >"$scratch/out" 2>"$scratch/err")
+  if ! grep -q "^  arguments  *Arguments after the network file, kept for the plug-ins\.$" "$scratch/out"; then
+    echo "FAILED: kovari --help does not say that further arguments are kept for the plug-ins"
+    sed 's/^/  out: /' "$scratch/out"
+    failures=$((failures + 1))
+  fi
+fi
 [ "$failures" -eq 0 ] && echo "every program answered as expected: $*"
 exit $((failures > 0))

@@ -3,7 +3,8 @@
 // segment holds one JSON object of exactly its size, the segments that carry nothing do not
 // exist, a second load replaces the texts, a run's end leaves the global-info frame, and a
 // reader that keeps a segment attached makes the next write of it fail with a log line until it
-// lets go. The lamp frames' batches and the file export of any object.
+// lets go; another workbench that holds the names gets none of them written into (said once) until
+// it ends. The lamp frames' batches and the file export of any object.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "SharedSegment.h"
+#include "SharedSegmentClaim.h"
 #include "SimuInterface.h"
 #include "Traffic3DFixture.h"
 
@@ -58,17 +60,18 @@ QJsonObject parsed(const Read& read)
     return document.object();
 }
 
-// Keeps a segment attached in a child process until release().
-class Holder
+// The segment reader run as a child with the arguments, until release(): ready() once it printed
+// the line it prints when it holds what it was asked to.
+class SegmentChild
 {
 public:
-    explicit Holder(const QString& key)
+    SegmentChild(const QStringList& arguments, const QByteArray& readyLine)
     {
-        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("hold"), key});
-        mAttached = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "attached";
+        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER), arguments);
+        mReady = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == readyLine;
     }
-    ~Holder() { release(); }
-    bool attached() const { return mAttached; }
+    ~SegmentChild() { release(); }
+    bool ready() const { return mReady; }
     void release()
     {
         if (mProcess.state() == QProcess::NotRunning)
@@ -80,7 +83,28 @@ public:
 
 private:
     QProcess mProcess;
-    bool mAttached = false;
+    bool mReady = false;
+};
+
+// Keeps a segment attached in a child process until release().
+class Holder : public SegmentChild
+{
+public:
+    explicit Holder(const QString& key) : SegmentChild({QStringLiteral("hold"), key}, "attached") {}
+    bool attached() const { return ready(); }
+};
+
+// Another workbench in a child process: holds the claim on the names and the segments of keys
+// with its text until release().
+class OtherWorkbench : public SegmentChild
+{
+public:
+    OtherWorkbench(const QByteArray& text, const QStringList& keys)
+        : SegmentChild(QStringList{QStringLiteral("own"), SharedSegmentClaim::defaultKey(), QString::fromLatin1(text)} +
+                           keys,
+                       "owned")
+    {}
+    bool owned() const { return ready(); }
 };
 
 // The warnings and debug lines written while it lives.
@@ -167,6 +191,7 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
         reload();
         EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed: jsonObjectLINK")), 1)
             << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.containing(QStringLiteral("another process holds it")), 1) << "why it failed";
         EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 1) << "the other segments were written";
         // Held on through further writes: said once, not at every write.
         reload();
@@ -193,6 +218,43 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
     }
     reload();
     EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
+}
+
+// A second workbench on the machine, started while another holds the viewer's names: it writes
+// none of them, network or run frames (a viewer reads the first one's network whole, never half of
+// each), and says so once, clearly, however often it would write; once the other has ended, its
+// next load hands its own network over.
+TEST_F(Traffic3DFixture, AnotherWorkbenchHoldingTheNamesGetsNoneOfThemWrittenIntoAndHearsOfItOnce)
+{
+    // This workbench as it starts while the other runs: its plug-in made after the other's claim.
+    releaseModels();
+    QStringList keys;
+    for (const char* name : kNetworkSegments)
+        keys << QLatin1String(name);
+    keys << QStringLiteral("jsonObjectSomeGlobalInfo");
+    {
+        OtherWorkbench other("{\"other\":1}", keys);
+        ASSERT_TRUE(other.owned());
+        LogLines log;
+        createModels();
+        mPlugin = dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel));
+        ASSERT_TRUE(mPlugin);
+        reload();
+        reload();
+        simulator().shareSomeGlobalInfo(7);
+        EXPECT_EQ(log.containing(QStringLiteral("another workbench")), 1) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.containing(QStringLiteral("does not hand its network over")), 1);
+        EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 0)
+            << log.lines().join('\n').toStdString();
+        for (const QString& key : keys)
+            EXPECT_EQ(readSegment(key).text, QByteArray("{\"other\":1}")) << key.toStdString();
+        other.release();
+    }
+    LogLines log;
+    reload();
+    EXPECT_EQ(log.lines().filter(QStringLiteral("SharedMemory")), QStringList());
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
+    EXPECT_EQ(readSegment(QStringLiteral("jsonStringNetQSharedMemory")).text, net().getNetJsonString());
 }
 
 // A key of this test process's own, so that runs of the tests side by side on one machine never

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QIcon>
 #include <QJsonArray>
@@ -400,9 +401,16 @@ TEST_F(Traffic3DFixture, TheRecordingActionNeedsAThreeDWindowOnX11)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->text(), QStringLiteral("视频录制"));
     EXPECT_FALSE(record->isCheckable());
+    // What this test's platform should answer: only the xcb platform on a display records.
+    const bool onX11 =
+        QGuiApplication::platformName() == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
     QString why;
-    EXPECT_FALSE(MyopenglWidget::recordingAvailable(&why)) << "offscreen";
-    EXPECT_TRUE(why.contains(QStringLiteral("X11"))) << why.toStdString();
+    EXPECT_EQ(MyopenglWidget::recordingAvailable(&why), onX11) << QGuiApplication::platformName().toStdString();
+    if (onX11)
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    else
+        EXPECT_TRUE(why.contains(QStringLiteral("X11")) && why.contains(QGuiApplication::platformName()))
+            << why.toStdString();
     mGui->dialogs().clear();
     record->trigger(); // no 3D window: nothing happens
     EXPECT_TRUE(mGui->askedTexts().isEmpty());

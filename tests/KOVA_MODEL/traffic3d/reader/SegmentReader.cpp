@@ -5,7 +5,10 @@
 //                              on standard input, then detaches;
 //   SegmentReader abandon <key> <text>  creates the segment with the text (in place of one an
 //                              earlier run left unattached) and ends without letting go of it, as
-//                              a killed process would.
+//                              a killed process would;
+//   SegmentReader own <claim> <text> <key>...  another workbench: takes the claim on the names
+//                              and creates each segment with the text, prints "owned", keeps them
+//                              until a line comes on standard input, then lets go of them all.
 // The key files live in the temporary folder, so the child must share its parent's TMPDIR.
 #include <QByteArray>
 #include <QSharedMemory>
@@ -16,10 +19,46 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+// A segment created with the text, zero-terminated; null when it could not be made.
+std::unique_ptr<QSharedMemory> created(const QString& key, const QByteArray& text)
+{
+    auto segment = std::make_unique<QSharedMemory>(key);
+    if (!segment->create(text.size() + 1))
+        return nullptr;
+    segment->lock();
+    std::memcpy(segment->data(), text.constData(), size_t(text.size() + 1));
+    segment->unlock();
+    return segment;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 5 && QString::fromLocal8Bit(argv[1]) == QLatin1String("own")) {
+        const QByteArray text(argv[3]);
+        std::vector<std::unique_ptr<QSharedMemory>> held;
+        for (int i = 2; i < argc; ++i) {
+            if (i == 3)
+                continue;
+            held.push_back(created(QString::fromLocal8Bit(argv[i]), i == 2 ? QByteArray("other") : text));
+            if (!held.back()) {
+                std::fprintf(stderr, "cannot create %s\n", argv[i]);
+                return 2;
+            }
+        }
+        std::printf("owned\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        return 0; // the segments go with their last detach, here
+    }
     if (argc != 3 && argc != 4)
         return 1;
     const QString mode = QString::fromLocal8Bit(argv[1]);
