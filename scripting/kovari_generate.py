@@ -757,6 +757,49 @@ WRONG_TYPE_WARNING = re.compile(r'(?P<ind> *)(?P<warning>Shiboken::warning\(PyEx
                                 r'Py_TYPE\(pyResult\)->tp_name\);)\n')
 
 
+# The plug-in's customerSimulator answer is looked at before the system takes it: a simulator whose
+# __init__ did not call the base class's, an answer of another type, or None from a method without a
+# return statement is a mistake of the script's that would leave the run going without the
+# simulator (and its afterStop, which commonly leaves the event loop, never called). The run then
+# stops and the event loop quits with code 1 (KovariHookErrors::simulatorAnswer).
+PLUGIN_SIMULATOR_OVERRIDE = re.compile(r'^CustomerSimulator \* KovaPluginWrapper::customerSimulator\(\)\n\{\n.*?^\}\n',
+                                re.M | re.S)
+SIMULATOR_WRONG_TYPE = ('        Shiboken::warning(PyExc_RuntimeWarning, 2, "Invalid return value in function %s, expected %s, '
+                        'got %s.", "KovaPlugin.customerSimulator", ')
+SIMULATOR_WRONG_TYPE_RETURN = '        return nullptr;\n    }\n    ::CustomerSimulator *cppResult;\n'
+SIMULATOR_ANSWER = '    pythonToCpp(pyResult, &cppResult);\n    return cppResult;\n}\n'
+
+
+def check_simulator_answer(texts):
+    """The wrappers {name: text} with the plug-in's customerSimulator answer looked at; returns
+    (texts, problems)."""
+    out = {}
+    found = 0
+    problems = []
+    for name, text in texts.items():
+        match = PLUGIN_SIMULATOR_OVERRIDE.search(text)
+        if match:
+            body = match.group(0)
+            if (SIMULATOR_WRONG_TYPE not in body or SIMULATOR_WRONG_TYPE_RETURN not in body
+                    or not body.endswith(SIMULATOR_ANSWER)):
+                problems.append('KovaPluginWrapper::customerSimulator is not of the expected shape')
+                out[name] = text
+                continue
+            body = body.replace(SIMULATOR_WRONG_TYPE_RETURN,
+                                '        return KovariHookErrors::wrongSimulator(pyResult);\n'
+                                '    }\n    ::CustomerSimulator *cppResult;\n', 1)
+            body = (body[:-len(SIMULATOR_ANSWER)] + '    pythonToCpp(pyResult, &cppResult);\n'
+                    '    return KovariHookErrors::simulatorAnswer(pyOverride, pyResult, cppResult);\n}\n')
+            text = text[:match.start()] + body + text[match.end():]
+            if '#include "KovariHookErrors.h"' not in text:
+                text = include_first(text, 'KovariHookErrors.h')
+            found += 1
+        out[name] = text
+    if found != 1:
+        problems.append('%d customerSimulator overrides found, one expected' % found)
+    return out, problems
+
+
 # The range rules of the boxed answers the kernel takes as a vehicle's speed or acceleration (the
 # same as the vehicle setters' and the kind's): a speed is 0 or more, an acceleration lies within the
 # vehicle's maximum deceleration and acceleration. Checked after the finite check and only when the
@@ -1097,6 +1140,11 @@ def main():
                          % (boxes, answer_types))
         for p in problems:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, problems = check_simulator_answer(texts)
+    if problems:
+        for p in problems:
+            sys.stderr.write(p + '\n')
         return 1
     texts, stepping = mark_stepping_vehicles(texts)
     if not stepping:
