@@ -10,6 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -116,11 +120,19 @@ inline void text(const char* method, int index, PyObject* value)
 
 // --- Ranges and words ---
 
-inline void within(const char* method, int index, double value, double low, double high)
+// "give 0 to 9999.99 km/h": the bounds and, where the value has one, its unit.
+inline QString rangeText(double low, double high, const char* unit = nullptr)
+{
+    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
+    if (unit && *unit)
+        text += QLatin1Char(' ') + QString::fromUtf8(unit);
+    return text;
+}
+
+inline void within(const char* method, int index, double value, double low, double high, const char* unit = nullptr)
 {
     if (!(value >= low && value <= high))
-        refuse(method, index,
-               qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12)),
+        refuse(method, index, qPrintable(QStringLiteral("out of range: give ") + rangeText(low, high, unit)),
                QString::number(value, 'g', 17));
 }
 // A list's length (lane widths: one a lane).
@@ -158,7 +170,8 @@ inline bool colourWord(const QString& word)
     return words.contains(word.toLower());
 }
 // A colour list: known words, each interval within [low, high] seconds.
-inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high)
+inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high,
+                    const char* unit = nullptr)
 {
     if (list.isEmpty())
         refuse(method, index, "an empty colour list: give at least one colour and its interval", QStringLiteral("[]"));
@@ -169,8 +182,31 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
                    "红, 黄, 绿 or 灰 (any case)",
                    step.color);
         else
-            within(method, index, step.interval, low, high);
+            within(method, index, step.interval, low, high, unit);
     }
+}
+
+// Why path names no network file that opens ("names no readable network file", "is not a network
+// file", "names a network file that cannot be opened: ..."): empty when it does; notFound is set when no readable
+// file is there at all. A network file of the oldest generations has its header toggled and is
+// still one (as the window's open judges it); what the window's open would refuse after giving up
+// the open network is named too.
+inline QString networkFileFailure(const QString& path, bool& notFound)
+{
+    notFound = false;
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        notFound = true;
+        return QStringLiteral("names no readable network file");
+    }
+    file.close();
+    if (!NetFileSafety::mayBeNetworkFile(path))
+        return QStringLiteral("is not a network file");
+    const QStringList failures = NetFileSafety::openFailures(path);
+    if (failures.isEmpty())
+        return QString();
+    return QStringLiteral("names a network file that cannot be opened: ") + failures.first() +
+           (failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1) : QString());
 }
 
 // A network file to open: an existing, readable network file (FileNotFoundError or ValueError
@@ -179,26 +215,88 @@ inline void networkFile(const char* method, int index, const QString& path)
 {
     if (PyErr_Occurred())
         return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        PyErr_Format(PyExc_FileNotFoundError, "%s(): argument %d names no readable network file (%s)", method,
-                     index + 1, path.toUtf8().constData());
+    bool notFound = false;
+    const QString failure = networkFileFailure(path, notFound);
+    if (failure.isEmpty())
         return;
+    PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError, "%s(): argument %d %s (%s)", method,
+                 index + 1, failure.toUtf8().constData(), path.toUtf8().constData());
+}
+
+// --- The configuration a script builds the window or the headless host with ---
+
+// The keys the window and the headless host read from a script's configuration (the workspace's
+// config.json keys of the trajectory and lamp-state outputs, the tool bars and the recent files
+// are read from that file only).
+inline const QStringList& configurationKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("__netfilepath"), QStringLiteral("__workspace"), QStringLiteral("__simuafterload"),
+        QStringLiteral("__simutimeinterval"), QStringLiteral("__accemultiples"), QStringLiteral("__simuaccuracy"),
+        QStringLiteral("__threadcount"), QStringLiteral("__custsimubysteps"), QStringLiteral("__writesimuresult"),
+        QStringLiteral("__efficiency"), QStringLiteral("__timebycpu"), QStringLiteral("__distrlinkbymetis"),
+        QStringLiteral("__refreshrate"), QStringLiteral("__snapshotfilepath"), QStringLiteral("__language"),
+        QStringLiteral("__workerkey"), QStringLiteral("__netid"), QStringLiteral("__todb6"),
+        QStringLiteral("__pluginlibpath"), QStringLiteral("__allowspopup"), QStringLiteral("__cacheid"),
+        QStringLiteral("__dbdriver"), QStringLiteral("__dbhost"), QStringLiteral("__dbport"),
+        QStringLiteral("__dbname"), QStringLiteral("__dbuser"), QStringLiteral("__dbpassword"),
+        QStringLiteral("__dbconnecttimeout"), QStringLiteral("__dbstatementtimeout"),
+        QStringLiteral("__dbkeepaliveidle"), QStringLiteral("__dbkeepaliveinterval"),
+        QStringLiteral("__dbkeepalivecount"), QStringLiteral("__pgdbdriver"), QStringLiteral("__pgdbhost"),
+        QStringLiteral("__pgdbport"), QStringLiteral("__pgdbname"), QStringLiteral("__pgdbuser"),
+        QStringLiteral("__pgdbpassword"), QStringLiteral("__enableavoiddeadlock"),
+        QStringLiteral("__enableinteractionsolution"), QStringLiteral("__enablecachepedestriansinregion"),
+        QStringLiteral("__3dsamples"), QStringLiteral("__3dstreamhost"), QStringLiteral("__3dstreamport"),
+        QStringLiteral("__osmtileserver"), QStringLiteral("__overpassserver"), QStringLiteral("__overpasstimeout"),
+        QStringLiteral("__overpasslimitmb"), QStringLiteral("__geoserver"), QStringLiteral("argv"),
+        QStringLiteral("parallel_info")};
+    return keys;
+}
+
+// The configuration's values a run would otherwise take silently and never end with, refused as the
+// setters refuse them (a ValueError naming the key; FileNotFoundError for a network file that is not
+// there): "__netfilepath" must name a network file that opens, "__simutimeinterval" a whole number of
+// 1 to 864000 s (setSimuIntervalScheming's range). "__accemultiples" and "__simuaccuracy" outside
+// their range are taken at the nearer bound with a warning (NetworkRunSettings). A key nothing reads
+// is named once on standard error. False with the error set when refused.
+inline bool configuration(const char* method, const QJsonObject& config)
+{
+    const QJsonValue path = config.value(QLatin1String("__netfilepath"));
+    if (!path.isUndefined() && !path.isNull()) {
+        if (!path.isString()) {
+            PyErr_Format(PyExc_ValueError, "%s(): the setting \"__netfilepath\" is not a path (give a str)", method);
+            return false;
+        }
+        bool notFound = false;
+        const QString failure = networkFileFailure(path.toString(), notFound);
+        if (!failure.isEmpty()) {
+            PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError,
+                         "%s(): the setting \"__netfilepath\" %s (%s)", method, failure.toUtf8().constData(),
+                         path.toString().toUtf8().constData());
+            return false;
+        }
     }
-    file.close();
-    // As the window's open judges it: a network file of the oldest generations has its header
-    // toggled and is still one.
-    if (!NetFileSafety::mayBeNetworkFile(path)) {
-        refuse(method, index, "not a network file", path);
-        return;
+    const QJsonValue period = config.value(QLatin1String("__simutimeinterval"));
+    if (!period.isUndefined() && !period.isNull()) {
+        const double seconds = period.isDouble() ? period.toDouble() : -1;
+        if (!period.isDouble() || seconds != std::trunc(seconds) || seconds < 1 || seconds > 864000) {
+            const QString given = period.isDouble() ? QString::number(seconds, 'g', 17)
+                                                    : QString::fromUtf8(QJsonDocument(QJsonArray{period}).toJson(
+                                                                            QJsonDocument::Compact))
+                                                          .mid(1)
+                                                          .chopped(1);
+            PyErr_Format(PyExc_ValueError,
+                         "%s(): the setting \"__simutimeinterval\" is %s: give a whole number of %s, as "
+                         "setSimuIntervalScheming() takes",
+                         method, given.toUtf8().constData(), rangeText(1, 864000, "s").toUtf8().constData());
+            return false;
+        }
     }
-    // What the window's open would refuse after giving up the open network is refused here.
-    const QStringList failures = NetFileSafety::openFailures(path);
-    if (!failures.isEmpty())
-        PyErr_Format(
-            PyExc_ValueError, "%s(): argument %d names a network file that cannot be opened (%s): %s%s", method,
-            index + 1, path.toUtf8().constData(), failures.first().toUtf8().constData(),
-            failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1).toUtf8().constData() : "");
+    for (auto it = config.constBegin(); it != config.constEnd(); ++it)
+        if (!configurationKeys().contains(it.key()))
+            PySys_WriteStderr("Kovari: warning: %s(): nothing reads the setting \"%s\"; it is left out\n", method,
+                              it.key().toUtf8().constData());
+    return true;
 }
 
 } // namespace KovariArguments

@@ -19,6 +19,7 @@ the file-static names every wrapper defines, typeNameOf and mi_offsets, are rena
 import argparse
 import glob
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -597,44 +598,44 @@ VEHICLE_FIELD_MAX = 9999.99  # the largest value of a vehicle type's numeric fie
 MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten days of a lane carry
 MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
 ARGUMENT_RANGES = {
-    # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
+    # method: {argument index: (check, low, high[, unit])}; 'within' a value, 'count' a list's length,
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
     # network it had).
     'NetInterface.openNetFle': {0: ('file',)},
-    'NetInterface.createLink': {1: ('within', 1, MAX_LANES)},
-    'NetInterface.createLink3D': {1: ('within', 1, MAX_LANES)},
+    'NetInterface.createLink': {1: ('within', 1, MAX_LANES, 'lanes')},
+    'NetInterface.createLink3D': {1: ('within', 1, MAX_LANES, 'lanes')},
     'NetInterface.createLinkWithLaneWidth': {1: ('count', 1, MAX_LANES)},
     'NetInterface.createLinkWithLanesWidth': {1: ('count', 1, MAX_LANES)},
-    'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS)},
-    'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED)},
-    'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED)},
-    'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS)},
-    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS)},
-    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000)},
-    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000)},
-    'SimuInterface.setThreadCount': {0: ('within', 1, 1024)},
+    'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS, 's')},
+    'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED, 'km/h')},
+    'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED, 'km/h')},
+    'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS, 's')},
+    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
+    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
+    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000, 'times real time')},
+    'SimuInterface.setThreadCount': {0: ('within', 1, 1024, 'threads')},
     # A vehicle's fields as a vehicle type holds them (Numeric(6,2) columns, metres, speeds and
     # accelerations in the vehicle's units): a length above 0, the others 0 or more.
-    'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX)},
-    'IVehicle.setDesirSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setMaxSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setMaxAcce': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setMaxDece': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setDesirAcce': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setDesireDece': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX, 'scene units')},
+    'IVehicle.setDesirSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s')},
+    'IVehicle.setMaxSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s')},
+    'IVehicle.setMaxAcce': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
+    'IVehicle.setMaxDece': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
+    'IVehicle.setDesirAcce': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
+    'IVehicle.setDesireDece': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
     # A departure interval lasts a second at least and sends no negative count.
-    'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS), 2: ('within', 0, MAX_VEHICLES)},
-    'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES)},
-    'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS)},
+    'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS, 's'), 2: ('within', 0, MAX_VEHICLES, 'vehicles')},
+    'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES, 'vehicles')},
+    'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS, 's')},
     # A connector joins lanes numbered from 1.
     'NetInterface.createConnector': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
     'NetInterface.createConnector3DWithPoints': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
     # The pedestrian regions' widths (metres), as the open accepts them (PedestrianAreaBounds).
-    'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
-    'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
-    'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
+    'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
+    'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
+    'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
 }
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
@@ -696,7 +697,9 @@ def check_arguments(texts):
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers'}[check]
                 checks.append('KovariArguments::%s(%s);'
-                              % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n] + [str(b) for b in bounds])))
+                              % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n]
+                                                 + [json.dumps(b, ensure_ascii=False) if isinstance(b, str) else str(b)
+                                                    for b in bounds])))
                 ranged.add((method, n))
             return checks
 
