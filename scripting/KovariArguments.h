@@ -22,7 +22,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "ILink.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "NetFileSafety.h"
+#include "NetInterface.h"
 #include "OnlineRecords.h"
 
 namespace KovariArguments {
@@ -157,6 +161,34 @@ inline void laneNumbers(const char* method, int index, const QList<int>& numbers
         else
             within(method, index, number, low, high);
     }
+}
+
+// The lane numbers of a connector's side (counted from 1, as laneNumbers checks them) that the link
+// of id linkId has; a link the network does not have is left to the call (it answers None).
+inline void linkLaneNumbers(const char* method, int index, const QList<int>& numbers, double low, double high,
+                            long linkId)
+{
+    laneNumbers(method, index, numbers, low, high);
+    if (PyErr_Occurred() || !gpKovaInterface || !gpKovaInterface->netInterface())
+        return;
+    ILink* link = gpKovaInterface->netInterface()->findLink(linkId);
+    if (!link)
+        return;
+    const int lanes = link->laneCount();
+    for (int number : numbers)
+        if (number > lanes) {
+            PyErr_Format(PyExc_ValueError, "%s(): argument %d names lane %d of link %ld, which has %d lane(s), "
+                         "numbered 1 to %d here", method, index + 1, number, linkId, lanes, lanes);
+            return;
+        }
+}
+
+// A link's centre line: `fewest` points at least.
+template <class Point> void pointCount(const char* method, int index, const QList<Point>& points, int fewest)
+{
+    if (!PyErr_Occurred() && points.size() < fewest)
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d holds %d point(s): a link's centre line needs %d at least",
+                     method, index + 1, int(points.size()), fewest);
 }
 
 // The colour words a phase's colour list may hold: red, yellow, green and grey, as letters or words,

@@ -224,6 +224,9 @@ def changes_network(name):
     return name.startswith(NETWORK_CHANGE_PREFIXES) or name in NETWORK_CHANGE_OTHERS
 
 
+# How a script changes the network during a run: from the GUI thread while the run is held.
+NETWORK_CHANGE_HOW = (", as a run's threads do not: during a run, pause it (pauseSimu()), make the change in the "
+                      "simulator's afterPause (called on the GUI thread) and start it again (startSimu())")
 GUI_THREAD_ONLY = {
     'GuiInterface': (None, "works on the main window's widgets"),
     'NetInterface': (changes_network, 'changes the network'),
@@ -257,8 +260,9 @@ def guard_gui_thread(cls, methods, reason, text):
         if match.group(2) != cls or not wanted(match.group(3)):
             return match.group(1)
         guarded.add(match.group(3))
-        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s", "%s"))\n        return {};\n'
-                                 % (MODULE, cls, match.group(3), reason))
+        how = NETWORK_CHANGE_HOW if reason == 'changes the network' else ''
+        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s", "%s", %s))\n        return {};\n'
+                                 % (MODULE, cls, match.group(3), reason, json.dumps(how)))
 
     text = METHOD_OPENING.sub(insert, text)
     problems = []
@@ -279,7 +283,11 @@ def gui_thread_rule(cls, method):
         return ''
     methods, reason = GUI_THREAD_ONLY[cls]
     if methods is None or (methods(method) if callable(methods) else method in methods):
-        return 'GUI thread only: called from another thread it raises RuntimeError (it %s).' % reason
+        text = 'GUI thread only: called from another thread it raises RuntimeError (it %s).' % reason
+        if reason == 'changes the network':
+            text += (' During a run: pause it (pauseSimu()), make the change in the simulator\'s afterPause and '
+                     'start it again (startSimu()).')
+        return text
     return ''
 
 
@@ -604,10 +612,6 @@ ARGUMENT_RANGES = {
     # must exist and be a network database (a failed open would leave the window without the
     # network it had).
     'NetInterface.openNetFle': {0: ('file',)},
-    'NetInterface.createLink': {1: ('within', 1, MAX_LANES, 'lanes')},
-    'NetInterface.createLink3D': {1: ('within', 1, MAX_LANES, 'lanes')},
-    'NetInterface.createLinkWithLaneWidth': {1: ('count', 1, MAX_LANES)},
-    'NetInterface.createLinkWithLanesWidth': {1: ('count', 1, MAX_LANES)},
     'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS, 's')},
     'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED, 'km/h')},
     'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED, 'km/h')},
@@ -629,9 +633,17 @@ ARGUMENT_RANGES = {
     'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS, 's'), 2: ('within', 0, MAX_VEHICLES, 'vehicles')},
     'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES, 'vehicles')},
     'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS, 's')},
-    # A connector joins lanes numbered from 1.
-    'NetInterface.createConnector': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
-    'NetInterface.createConnector3DWithPoints': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
+    # A connector joins lanes numbered from 1 that its links have (the link's id is argument 1 or 2).
+    'NetInterface.createConnector': {2: ('linkLanes', 1, MAX_LANES, 0), 3: ('linkLanes', 1, MAX_LANES, 1)},
+    'NetInterface.createConnector3DWithPoints': {2: ('linkLanes', 1, MAX_LANES, 0),
+                                                 3: ('linkLanes', 1, MAX_LANES, 1)},
+    # A link's centre line has two points at least.
+    'NetInterface.createLink': {0: ('points', 2), 1: ('within', 1, MAX_LANES, 'lanes')},
+    'NetInterface.createLink3D': {0: ('points', 2), 1: ('within', 1, MAX_LANES, 'lanes')},
+    'NetInterface.createLinkWithLaneWidth': {0: ('points', 2), 1: ('count', 1, MAX_LANES)},
+    'NetInterface.createLinkWithLanesWidth': {0: ('points', 2), 1: ('count', 1, MAX_LANES)},
+    'NetInterface.createLink3DWithLanesWidth': {0: ('points', 2)},
+    'NetInterface.createLink3DWithLaneWidth': {0: ('points', 2)},
     # The pedestrian regions' widths (metres), as the open accepts them (PedestrianAreaBounds).
     'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
     'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
@@ -695,11 +707,15 @@ def check_arguments(texts):
             if n in ranges:
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
-                        'lanes': 'laneNumbers'}[check]
+                        'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount'}[check]
+                if check == 'linkLanes':
+                    # The last bound names the argument that holds the link's id.
+                    bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
                 checks.append('KovariArguments::%s(%s);'
                               % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n]
-                                                 + [json.dumps(b, ensure_ascii=False) if isinstance(b, str) else str(b)
-                                                    for b in bounds])))
+                                                 + [b if isinstance(b, str) and b.startswith('cppArg')
+                                                    else json.dumps(b, ensure_ascii=False) if isinstance(b, str)
+                                                    else str(b) for b in bounds])))
                 ranged.add((method, n))
             return checks
 

@@ -64,6 +64,15 @@ REFUSED = [
      ValueError, 'Kovari.NetInterface.createLink(): argument 2 is out of range: give 1 to 100 lanes (2147483647)'),
     ('lanes 1,000,000', lambda o: o.net.createLink(line((0, 50), (100, 50)), 1000000, 'x', True, METRIC),
      ValueError, 'argument 2 is out of range'),
+    ('one point', lambda o: o.net.createLink(line((0, 50)), 2, 'x', True, METRIC), ValueError,
+     "Kovari.NetInterface.createLink(): argument 1 holds 1 point(s): a link's centre line needs 2 at least"),
+    ('no point in 3D', lambda o: o.net.createLink3D([], 2), ValueError, 'argument 1 holds 0 point(s)'),
+    ('one point with widths', lambda o: o.net.createLinkWithLaneWidth(line((0, 50)), [3.5]), ValueError,
+     'argument 1 holds 1 point(s)'),
+    ('connector from a lane the link lacks', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [3], [1]),
+     ValueError, 'Kovari.NetInterface.createConnector(): argument 3 names lane 3 of link'),
+    ('connector to a lane the link lacks', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [1, 2], [1, 5]),
+     ValueError, 'argument 4 names lane 5 of link'),
     ('no lane', lambda o: o.net.createLink(line((0, 50), (100, 50)), 0, 'x', True, METRIC),
      ValueError, 'argument 2 is out of range'),
     ('negative lanes', lambda o: o.net.createLink(line((0, 50), (100, 50)), -3), ValueError, 'out of range'),
@@ -222,6 +231,11 @@ def test_a_colour_reads_back_in_the_networks_own_words_which_the_setter_takes_ag
         assert form in str(refused.value)
 
 
+# How a script changes the network during a run, as the error says it.
+HOW = (", as a run's threads do not: during a run, pause it (pauseSimu()), make the change in the simulator's "
+       "afterPause (called on the GUI thread) and start it again (startSimu())")
+
+
 def error_off_the_gui_thread(call):
     def attempt():
         try:
@@ -242,8 +256,8 @@ def test_the_network_objects_setters_raise_off_the_gui_thread_and_change_nothing
         ('ISignalPlan.setName', lambda: objects.plan.setName('other')),
     ]
     for name, call in calls:
-        assert error_off_the_gui_thread(call) == ('Kovari.%s(): changes the network; call it on the GUI thread'
-                                                  % name)
+        assert error_off_the_gui_thread(call) == ('Kovari.%s(): changes the network; call it on the GUI thread%s'
+                                                  % (name, HOW))
     assert objects.state() == before and objects.a.name() == 'a' and objects.plan.name() == 'fixed'
     # Their queries answer from any thread.
     assert on_other_thread(objects.a.limitSpeed) == objects.a.limitSpeed()

@@ -211,7 +211,8 @@ def test_changing_calls_off_the_gui_thread_raise_and_change_nothing(net, tmp_pat
     start = a.centerBreakPoints(METRIC)[0]
     for name, call in calls:
         message = error_off_the_gui_thread(call)
-        assert message == ('Kovari.NetInterface.%s(): changes the network; call it on the GUI thread' % name)
+        assert message.startswith('Kovari.NetInterface.%s(): changes the network; call it on the GUI thread, ' % name)
+        assert "make the change in the simulator's afterPause" in message, message
     assert not os.path.exists(other)
     assert net.netFilePath() == path and net.sceneScale() == pytest.approx(1.0)
     assert sorted(link.id() for link in net.links()) == sorted([a.id(), b.id()])
@@ -302,12 +303,17 @@ def test_a_save_that_cannot_write_its_file_answers_false(net, capfd):
 
 @pytest.mark.parametrize('lanes, text', [
     ((1, 2), '[错误信息] 连接段或车道连接不具有唯一性！'),  # the two links are joined already
-    ((3,), '起始车道的序号为3无效'),
+    # A lane the link lacks is the script's mistake: a ValueError in the module's words, no box.
+    ((3,), 'Kovari.NetInterface.createConnector(): argument 3 names lane 3 of link'),
 ], ids=['existing', 'bad lane'])
 def test_an_editor_refusal_is_none_and_printed_not_a_box_left_open(net, capfd, lanes, text):
     a, b, connector = netkit.two_joined_links(net)
     capfd.readouterr()
-    assert net.createConnector(a.id(), b.id(), list(lanes), list(lanes), 'again', True) is None
-    printed = capfd.readouterr()
-    assert text in printed.err
+    try:
+        assert net.createConnector(a.id(), b.id(), list(lanes), list(lanes), 'again', True) is None
+        printed = capfd.readouterr().err
+    except ValueError as error:
+        printed = str(error)
+        assert '起始车道' not in capfd.readouterr().err
+    assert text in printed
     assert net.connectors() == [connector] and len(connector.laneConnectors()) == 2
