@@ -201,6 +201,30 @@ inline bool colourWord(const QString& word)
                                       QStringLiteral("黄"),   QStringLiteral("绿"),     QStringLiteral("灰")};
     return words.contains(word.toLower());
 }
+// A lamp's colour: a known word (colourWord), handed on as the lamp's own letter ("R", "Y", "G" or
+// "gray"), which the lamp takes whatever the network's language; another word is refused (the lamp
+// would show it as grey).
+inline void lampColour(const char* method, int index, QString& colour)
+{
+    if (PyErr_Occurred())
+        return;
+    if (!colourWord(colour)) {
+        refuse(method, index,
+               "an unknown colour: give R, Y, G or gray, red, yellow, green or grey, or 红, 黄, 绿 or 灰 (any case)",
+               colour);
+        return;
+    }
+    const QString word = colour.toLower();
+    if (word == QLatin1String("r") || word == QLatin1String("red") || word == QStringLiteral("红"))
+        colour = QStringLiteral("R");
+    else if (word == QLatin1String("y") || word == QLatin1String("yellow") || word == QStringLiteral("黄"))
+        colour = QStringLiteral("Y");
+    else if (word == QLatin1String("g") || word == QLatin1String("green") || word == QStringLiteral("绿"))
+        colour = QStringLiteral("G");
+    else
+        colour = QStringLiteral("gray");
+}
+
 // A colour list: known words, each interval within [low, high] seconds.
 inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high,
                     const char* unit = nullptr)

@@ -616,6 +616,8 @@ ARGUMENT_RANGES = {
     'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED, 'km/h')},
     'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED, 'km/h')},
     'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS, 's')},
+    # A lamp's colour in either vocabulary, handed on as the lamp's own letter.
+    'ISignalLamp.setLampColor': {0: ('lampColour',)},
     'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
     'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
     'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000, 'times real time')},
@@ -707,7 +709,8 @@ def check_arguments(texts):
             if n in ranges:
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
-                        'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount'}[check]
+                        'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
+                        'lampColour': 'lampColour'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)

@@ -267,3 +267,29 @@ def test_the_vehicle_types_come_in_the_order_of_their_codes(net):
     codes = [t.vehicleTypeCode for t in net.vehicleTypes()]
     assert len(codes) > 1
     assert codes == sorted(codes)
+
+
+# A lamp's colour given in either vocabulary, and the letter the lamp then shows.
+LAMP_COLOURS = [('绿', 'G'), ('green', 'G'), ('Green', 'G'), ('g', 'G'), ('红', 'R'), ('RED', 'R'), ('Yellow', 'Y'),
+                ('黄', 'Y'), ('灰', 'gray'), ('grey', 'gray'), ('gray', 'gray')]
+
+
+def test_a_lamp_takes_its_colour_in_either_vocabulary_and_refuses_another_word(net):
+    a, b, connector = netkit.two_joined_links(net)
+    lane_connector = connector.laneConnectors()[0]
+    controller = net.createSignalController('junction')
+    plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+    phase = net.createSignalPlanSignalPhase(plan, 'main', [Online.ColorInterval('G', 30), Online.ColorInterval('R', 30)])
+    lamp = net.createSignalLamp(phase, 'lamp', lane_connector.fromLane().id(), lane_connector.toLane().id(), 0.5)
+    shown = []
+    for given, _ in LAMP_COLOURS:
+        lamp.setLampColor(given)
+        shown.append(lamp.color())
+    assert shown == [letter for _, letter in LAMP_COLOURS]
+    lamp.setLampColor('R')
+    with pytest.raises(ValueError, match=r'Kovari\.ISignalLamp\.setLampColor\(\): argument 1 is an unknown colour'):
+        lamp.setLampColor('purple')
+    assert lamp.color() == 'R'
+    # The phase's list answers the network's words whichever form it was given in.
+    phase.setColorList([Online.ColorInterval('g', 30), Online.ColorInterval('红', 30)])
+    assert [c.color for c in phase.listColor()] == ['绿', '红']
