@@ -19,12 +19,14 @@
 #include <QString>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "ILink.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaValueRecords.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OnlineRecords.h"
@@ -181,6 +183,35 @@ inline void linkLaneNumbers(const char* method, int index, const QList<int>& num
                          "numbered 1 to %d here", method, index + 1, number, linkId, lanes, lanes);
             return;
         }
+}
+
+// A vehicle type to add: the network's types are told apart by name, so one whose name is taken
+// adds nothing (the call answers False) and an existing type is never changed; the warning names
+// the type that has the name. A code the network's types hold already is not taken either: the
+// new type gets the one after the largest, as the warning says. The call goes on.
+inline void vehicleType(const char* method, int, const _VehicleType& type)
+{
+    if (PyErr_Occurred() || !gpKovaInterface || !gpKovaInterface->netInterface())
+        return;
+    long largest = 0;
+    const _VehicleType* sameCode = nullptr;
+    const QList<_VehicleType> types = gpKovaInterface->netInterface()->vehicleTypes();
+    for (const _VehicleType& existing : types) {
+        largest = std::max(largest, existing.vehicleTypeCode);
+        if (existing.vehicleTypeName == type.vehicleTypeName) {
+            PySys_WriteStderr("Kovari: warning: %s(): a vehicle type named \"%s\" exists (code %ld): nothing is "
+                              "added, and an existing type cannot be changed\n",
+                              method, type.vehicleTypeName.toUtf8().constData(), existing.vehicleTypeCode);
+            return;
+        }
+        if (existing.vehicleTypeCode == type.vehicleTypeCode)
+            sameCode = &existing;
+    }
+    if (sameCode)
+        PySys_WriteStderr("Kovari: warning: %s(): the code %ld is the vehicle type \"%s\"'s: the new type \"%s\" "
+                          "gets the code %ld (an existing type cannot be changed)\n",
+                          method, type.vehicleTypeCode, sameCode->vehicleTypeName.toUtf8().constData(),
+                          type.vehicleTypeName.toUtf8().constData(), largest + 1);
 }
 
 // A link's centre line: `fewest` points at least.

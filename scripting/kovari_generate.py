@@ -616,6 +616,8 @@ ARGUMENT_RANGES = {
     'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED, 'km/h')},
     'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED, 'km/h')},
     'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS, 's')},
+    # A vehicle type whose name is taken adds nothing: the warning names the type that has it.
+    'NetInterface.createVehicleType': {0: ('vehicleType',)},
     # A lamp's colour in either vocabulary, handed on as the lamp's own letter.
     'ISignalLamp.setLampColor': {0: ('lampColour',)},
     'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
@@ -710,7 +712,7 @@ def check_arguments(texts):
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
-                        'lampColour': 'lampColour'}[check]
+                        'lampColour': 'lampColour', 'vehicleType': 'vehicleType'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)

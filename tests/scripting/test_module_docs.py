@@ -96,6 +96,18 @@ SAYS = [
     (Kovari.IVehicle.setMaxSpeed, ['0 to 9999.99', 'ValueError']),
     (Kovari.PyCustomerSimulator.ref_reSetSpeed_unit, ['speed below 0', 'standard error']),
     (Kovari.PyCustomerSimulator.ref_calcAcce, ['maxDece() to maxAcce()']),
+    # Who is asked, what the neighbour readings are without a leader, and when an answer is not
+    # the vehicle's acceleration: every form of the acceleration hook says it.
+    (Kovari.PyCustomerSimulator.ref_calcAcce, ['only for a vehicle with another one in front', 'about 998 m',
+                                               '280 m/s', 'amber', 'with lanes still']),
+    (Kovari.PyCustomerSimulator.ref_calcAcce_unit, ['only for a vehicle with another one in front', 'about 998 m']),
+    (Kovari.CustomerSimulator.calcAcce, ['only for a vehicle with another one in front', 'amber']),
+    (Kovari.IVehicleQueueCounter, ['counterName()', 'no name()']),
+    (Kovari.ISignalLamp.color, ['"G"', '绿', 'either form']),
+    (Kovari.NetInterface.createVehicleType, ['no change of an existing vehicle type', 'False', 'standard error']),
+    (Kovari.NetInterface.vehicleTypes, ['copies', 'no method writes one back']),
+    (Kovari.KovariFactory.build, ['FileNotFoundError', 'named once on standard error', '1 to 864000']),
+    (Kovari.IVehicle.setDesirSpeed, ['0 to 9999.99 scene units/s']),
     (Kovari.SimuInterface.batchNumber, ['0 again once the run has stopped']),
     (Kovari.ITollRouting.calcuLength, ['metres']),
     (Kovari.IParkingRouting.calcuLength, ['metres']),

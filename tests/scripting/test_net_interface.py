@@ -317,3 +317,45 @@ def test_an_editor_refusal_is_none_and_printed_not_a_box_left_open(net, capfd, l
         assert '起始车道' not in capfd.readouterr().err
     assert text in printed
     assert net.connectors() == [connector] and len(connector.laneConnectors()) == 2
+
+
+def vehicle_type(code, name, speed):
+    record = Kovari._VehicleType()
+    record.vehicleTypeCode, record.vehicleTypeName, record.avgSpeed = code, name, speed
+    return record
+
+
+# A type to add, whether it is added, the warning it gives (None for none) and the speed the
+# network's type of that name has afterwards.
+VEHICLE_TYPES = [
+    ('a new name and code', vehicle_type(901, 'shuttle', 30), True, None, 30),
+    ('a taken name', vehicle_type(902, 'shuttle', 70), False,
+     'createVehicleType(): a vehicle type named "shuttle" exists (code {shuttle}): nothing is added, and an '
+     'existing type cannot be changed', 30),
+    ('a taken code', vehicle_type(1, 'minibus', 45), True,
+     'createVehicleType(): the code 1 is the vehicle type "{first}"\'s: the new type "minibus" gets the code', 45),
+]
+
+
+def test_a_vehicle_type_is_added_by_a_new_name_and_never_changed(net, capfd):
+    codes = {}
+    for label, record, added, warning, speed in VEHICLE_TYPES:
+        before = {t.vehicleTypeName: t.vehicleTypeCode for t in net.vehicleTypes()}
+        codes.setdefault('first', next(name for name, code in before.items() if code == 1))
+        capfd.readouterr()
+        assert net.createVehicleType(record) is added, label
+        err = capfd.readouterr().err
+        types = {t.vehicleTypeName: t for t in net.vehicleTypes()}
+        codes['shuttle'] = types['shuttle'].vehicleTypeCode
+        if warning is None:
+            assert 'createVehicleType' not in err, (label, err)
+        else:
+            assert warning.format(**codes) in err, (label, err)
+        assert types[record.vehicleTypeName].avgSpeed == pytest.approx(speed), label
+        if added:
+            # Always the code after the largest, never the one given.
+            assert types[record.vehicleTypeName].vehicleTypeCode == max(before.values()) + 1, label
+    # A changed copy changes nothing.
+    copy = [t for t in net.vehicleTypes() if t.vehicleTypeName == 'shuttle'][0]
+    copy.avgSpeed = 99
+    assert [t.avgSpeed for t in net.vehicleTypes() if t.vehicleTypeName == 'shuttle'] == [pytest.approx(30)]
