@@ -108,6 +108,7 @@ SAYS = [
     (Kovari.NetInterface.vehicleTypes, ['copies', 'no method writes one back']),
     (Kovari.KovariFactory.build, ['FileNotFoundError', 'named once on standard error', '1 to 864000']),
     (Kovari.IVehicle.setDesirSpeed, ['0 to 9999.99 scene units/s']),
+    (Kovari.SimuInterface.stepSimu, ['afterOneStep', 'whatever the acceleration multiple', 'threading.Event']),
     (Kovari.SimuInterface.batchNumber, ['0 again once the run has stopped']),
     (Kovari.ITollRouting.calcuLength, ['metres']),
     (Kovari.IParkingRouting.calcuLength, ['metres']),
