@@ -10,15 +10,25 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "ILink.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaValueRecords.h"
 #include "NetFileSafety.h"
+#include "NetInterface.h"
 #include "OnlineRecords.h"
 
 namespace KovariArguments {
@@ -116,11 +126,19 @@ inline void text(const char* method, int index, PyObject* value)
 
 // --- Ranges and words ---
 
-inline void within(const char* method, int index, double value, double low, double high)
+// "give 0 to 9999.99 km/h": the bounds and, where the value has one, its unit.
+inline QString rangeText(double low, double high, const char* unit = nullptr)
+{
+    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
+    if (unit && *unit)
+        text += QLatin1Char(' ') + QString::fromUtf8(unit);
+    return text;
+}
+
+inline void within(const char* method, int index, double value, double low, double high, const char* unit = nullptr)
 {
     if (!(value >= low && value <= high))
-        refuse(method, index,
-               qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12)),
+        refuse(method, index, qPrintable(QStringLiteral("out of range: give ") + rangeText(low, high, unit)),
                QString::number(value, 'g', 17));
 }
 // A list's length (lane widths: one a lane).
@@ -147,6 +165,63 @@ inline void laneNumbers(const char* method, int index, const QList<int>& numbers
     }
 }
 
+// The lane numbers of a connector's side (counted from 1, as laneNumbers checks them) that the link
+// of id linkId has; a link the network does not have is left to the call (it answers None).
+inline void linkLaneNumbers(const char* method, int index, const QList<int>& numbers, double low, double high,
+                            long linkId)
+{
+    laneNumbers(method, index, numbers, low, high);
+    if (PyErr_Occurred() || !gpKovaInterface || !gpKovaInterface->netInterface())
+        return;
+    ILink* link = gpKovaInterface->netInterface()->findLink(linkId);
+    if (!link)
+        return;
+    const int lanes = link->laneCount();
+    for (int number : numbers)
+        if (number > lanes) {
+            PyErr_Format(PyExc_ValueError, "%s(): argument %d names lane %d of link %ld, which has %d lane(s), "
+                         "numbered 1 to %d here", method, index + 1, number, linkId, lanes, lanes);
+            return;
+        }
+}
+
+// A vehicle type to add: the network's types are told apart by name, so one whose name is taken
+// adds nothing (the call answers False) and an existing type is never changed; the warning names
+// the type that has the name. A code the network's types hold already is not taken either: the
+// new type gets the one after the largest, as the warning says. The call goes on.
+inline void vehicleType(const char* method, int, const _VehicleType& type)
+{
+    if (PyErr_Occurred() || !gpKovaInterface || !gpKovaInterface->netInterface())
+        return;
+    long largest = 0;
+    const _VehicleType* sameCode = nullptr;
+    const QList<_VehicleType> types = gpKovaInterface->netInterface()->vehicleTypes();
+    for (const _VehicleType& existing : types) {
+        largest = std::max(largest, existing.vehicleTypeCode);
+        if (existing.vehicleTypeName == type.vehicleTypeName) {
+            PySys_WriteStderr("Kovari: warning: %s(): a vehicle type named \"%s\" exists (code %ld): nothing is "
+                              "added, and an existing type cannot be changed\n",
+                              method, type.vehicleTypeName.toUtf8().constData(), existing.vehicleTypeCode);
+            return;
+        }
+        if (existing.vehicleTypeCode == type.vehicleTypeCode)
+            sameCode = &existing;
+    }
+    if (sameCode)
+        PySys_WriteStderr("Kovari: warning: %s(): the code %ld is the vehicle type \"%s\"'s: the new type \"%s\" "
+                          "gets the code %ld (an existing type cannot be changed)\n",
+                          method, type.vehicleTypeCode, sameCode->vehicleTypeName.toUtf8().constData(),
+                          type.vehicleTypeName.toUtf8().constData(), largest + 1);
+}
+
+// A link's centre line: `fewest` points at least.
+template <class Point> void pointCount(const char* method, int index, const QList<Point>& points, int fewest)
+{
+    if (!PyErr_Occurred() && points.size() < fewest)
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d holds %d point(s): a link's centre line needs %d at least",
+                     method, index + 1, int(points.size()), fewest);
+}
+
 // The colour words a phase's colour list may hold: red, yellow, green and grey, as letters or words,
 // in English (any case) or Chinese.
 inline bool colourWord(const QString& word)
@@ -157,8 +232,33 @@ inline bool colourWord(const QString& word)
                                       QStringLiteral("黄"),   QStringLiteral("绿"),     QStringLiteral("灰")};
     return words.contains(word.toLower());
 }
+// A lamp's colour: a known word (colourWord), handed on as the lamp's own letter ("R", "Y", "G" or
+// "gray"), which the lamp takes whatever the network's language; another word is refused (the lamp
+// would show it as grey).
+inline void lampColour(const char* method, int index, QString& colour)
+{
+    if (PyErr_Occurred())
+        return;
+    if (!colourWord(colour)) {
+        refuse(method, index,
+               "an unknown colour: give R, Y, G or gray, red, yellow, green or grey, or 红, 黄, 绿 or 灰 (any case)",
+               colour);
+        return;
+    }
+    const QString word = colour.toLower();
+    if (word == QLatin1String("r") || word == QLatin1String("red") || word == QStringLiteral("红"))
+        colour = QStringLiteral("R");
+    else if (word == QLatin1String("y") || word == QLatin1String("yellow") || word == QStringLiteral("黄"))
+        colour = QStringLiteral("Y");
+    else if (word == QLatin1String("g") || word == QLatin1String("green") || word == QStringLiteral("绿"))
+        colour = QStringLiteral("G");
+    else
+        colour = QStringLiteral("gray");
+}
+
 // A colour list: known words, each interval within [low, high] seconds.
-inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high)
+inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high,
+                    const char* unit = nullptr)
 {
     if (list.isEmpty())
         refuse(method, index, "an empty colour list: give at least one colour and its interval", QStringLiteral("[]"));
@@ -169,8 +269,31 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
                    "红, 黄, 绿 or 灰 (any case)",
                    step.color);
         else
-            within(method, index, step.interval, low, high);
+            within(method, index, step.interval, low, high, unit);
     }
+}
+
+// Why path names no network file that opens ("names no readable network file", "is not a network
+// file", "names a network file that cannot be opened: ..."): empty when it does; notFound is set when no readable
+// file is there at all. A network file of the oldest generations has its header toggled and is
+// still one (as the window's open judges it); what the window's open would refuse after giving up
+// the open network is named too.
+inline QString networkFileFailure(const QString& path, bool& notFound)
+{
+    notFound = false;
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        notFound = true;
+        return QStringLiteral("names no readable network file");
+    }
+    file.close();
+    if (!NetFileSafety::mayBeNetworkFile(path))
+        return QStringLiteral("is not a network file");
+    const QStringList failures = NetFileSafety::openFailures(path);
+    if (failures.isEmpty())
+        return QString();
+    return QStringLiteral("names a network file that cannot be opened: ") + failures.first() +
+           (failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1) : QString());
 }
 
 // A network file to open: an existing, readable network file (FileNotFoundError or ValueError
@@ -179,26 +302,88 @@ inline void networkFile(const char* method, int index, const QString& path)
 {
     if (PyErr_Occurred())
         return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        PyErr_Format(PyExc_FileNotFoundError, "%s(): argument %d names no readable network file (%s)", method,
-                     index + 1, path.toUtf8().constData());
+    bool notFound = false;
+    const QString failure = networkFileFailure(path, notFound);
+    if (failure.isEmpty())
         return;
+    PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError, "%s(): argument %d %s (%s)", method,
+                 index + 1, failure.toUtf8().constData(), path.toUtf8().constData());
+}
+
+// --- The configuration a script builds the window or the headless host with ---
+
+// The keys the window and the headless host read from a script's configuration (the workspace's
+// config.json keys of the trajectory and lamp-state outputs, the tool bars and the recent files
+// are read from that file only).
+inline const QStringList& configurationKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("__netfilepath"), QStringLiteral("__workspace"), QStringLiteral("__simuafterload"),
+        QStringLiteral("__simutimeinterval"), QStringLiteral("__accemultiples"), QStringLiteral("__simuaccuracy"),
+        QStringLiteral("__threadcount"), QStringLiteral("__custsimubysteps"), QStringLiteral("__writesimuresult"),
+        QStringLiteral("__efficiency"), QStringLiteral("__timebycpu"), QStringLiteral("__distrlinkbymetis"),
+        QStringLiteral("__refreshrate"), QStringLiteral("__snapshotfilepath"), QStringLiteral("__language"),
+        QStringLiteral("__workerkey"), QStringLiteral("__netid"), QStringLiteral("__todb6"),
+        QStringLiteral("__pluginlibpath"), QStringLiteral("__allowspopup"), QStringLiteral("__cacheid"),
+        QStringLiteral("__dbdriver"), QStringLiteral("__dbhost"), QStringLiteral("__dbport"),
+        QStringLiteral("__dbname"), QStringLiteral("__dbuser"), QStringLiteral("__dbpassword"),
+        QStringLiteral("__dbconnecttimeout"), QStringLiteral("__dbstatementtimeout"),
+        QStringLiteral("__dbkeepaliveidle"), QStringLiteral("__dbkeepaliveinterval"),
+        QStringLiteral("__dbkeepalivecount"), QStringLiteral("__pgdbdriver"), QStringLiteral("__pgdbhost"),
+        QStringLiteral("__pgdbport"), QStringLiteral("__pgdbname"), QStringLiteral("__pgdbuser"),
+        QStringLiteral("__pgdbpassword"), QStringLiteral("__enableavoiddeadlock"),
+        QStringLiteral("__enableinteractionsolution"), QStringLiteral("__enablecachepedestriansinregion"),
+        QStringLiteral("__3dsamples"), QStringLiteral("__3dstreamhost"), QStringLiteral("__3dstreamport"),
+        QStringLiteral("__osmtileserver"), QStringLiteral("__overpassserver"), QStringLiteral("__overpasstimeout"),
+        QStringLiteral("__overpasslimitmb"), QStringLiteral("__geoserver"), QStringLiteral("argv"),
+        QStringLiteral("parallel_info")};
+    return keys;
+}
+
+// The configuration's values a run would otherwise take silently and never end with, refused as the
+// setters refuse them (a ValueError naming the key; FileNotFoundError for a network file that is not
+// there): "__netfilepath" must name a network file that opens, "__simutimeinterval" a whole number of
+// 1 to 864000 s (setSimuIntervalScheming's range). "__accemultiples" and "__simuaccuracy" outside
+// their range are taken at the nearer bound with a warning (NetworkRunSettings). A key nothing reads
+// is named once on standard error. False with the error set when refused.
+inline bool configuration(const char* method, const QJsonObject& config)
+{
+    const QJsonValue path = config.value(QLatin1String("__netfilepath"));
+    if (!path.isUndefined() && !path.isNull()) {
+        if (!path.isString()) {
+            PyErr_Format(PyExc_ValueError, "%s(): the setting \"__netfilepath\" is not a path (give a str)", method);
+            return false;
+        }
+        bool notFound = false;
+        const QString failure = networkFileFailure(path.toString(), notFound);
+        if (!failure.isEmpty()) {
+            PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError,
+                         "%s(): the setting \"__netfilepath\" %s (%s)", method, failure.toUtf8().constData(),
+                         path.toString().toUtf8().constData());
+            return false;
+        }
     }
-    file.close();
-    // As the window's open judges it: a network file of the oldest generations has its header
-    // toggled and is still one.
-    if (!NetFileSafety::mayBeNetworkFile(path)) {
-        refuse(method, index, "not a network file", path);
-        return;
+    const QJsonValue period = config.value(QLatin1String("__simutimeinterval"));
+    if (!period.isUndefined() && !period.isNull()) {
+        const double seconds = period.isDouble() ? period.toDouble() : -1;
+        if (!period.isDouble() || seconds != std::trunc(seconds) || seconds < 1 || seconds > 864000) {
+            const QString given = period.isDouble() ? QString::number(seconds, 'g', 17)
+                                                    : QString::fromUtf8(QJsonDocument(QJsonArray{period}).toJson(
+                                                                            QJsonDocument::Compact))
+                                                          .mid(1)
+                                                          .chopped(1);
+            PyErr_Format(PyExc_ValueError,
+                         "%s(): the setting \"__simutimeinterval\" is %s: give a whole number of %s, as "
+                         "setSimuIntervalScheming() takes",
+                         method, given.toUtf8().constData(), rangeText(1, 864000, "s").toUtf8().constData());
+            return false;
+        }
     }
-    // What the window's open would refuse after giving up the open network is refused here.
-    const QStringList failures = NetFileSafety::openFailures(path);
-    if (!failures.isEmpty())
-        PyErr_Format(
-            PyExc_ValueError, "%s(): argument %d names a network file that cannot be opened (%s): %s%s", method,
-            index + 1, path.toUtf8().constData(), failures.first().toUtf8().constData(),
-            failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1).toUtf8().constData() : "");
+    for (auto it = config.constBegin(); it != config.constEnd(); ++it)
+        if (!configurationKeys().contains(it.key()))
+            PySys_WriteStderr("Kovari: warning: %s(): nothing reads the setting \"%s\"; it is left out\n", method,
+                              it.key().toUtf8().constData());
+    return true;
 }
 
 } // namespace KovariArguments

@@ -504,6 +504,10 @@ def stub_parameters(params, module, with_self, typed=None):
 
 # A docstring that speaks of None: the method's result may be None.
 NONE_RESULT = re.compile(r'\bNone\b')
+# The classes whose methods the system calls with its own objects (the callbacks a script overrides):
+# their parameters are never None unless the method's docstring says None may come, so a script's
+# override typed as the docstrings print it (pIVehicle: Kovari.IVehicle) matches its supertype.
+CALLBACK_CLASSES = ('CustomerNet', 'CustomerSimulator', 'PyCustomerNet', 'PyCustomerSimulator')
 
 
 def write_stubs(path, module, docs, toolkit=None, object_types=()):
@@ -535,11 +539,16 @@ def write_stubs(path, module, docs, toolkit=None, object_types=()):
             sigs.setdefault(rest[0] if rest else '__init__', []).append((params, result))
         for name in (['__init__'] if '__init__' in sigs else []) + list(method_names):
             forms = sigs.get(name) or [('self' if owner else '', '')]
+            text = docs.get((owner, name)) if name != '__init__' else None
+            if owner in CALLBACK_CLASSES and not (text and NONE_RESULT.search(text)):
+                parameter = lambda word: typed(word, False)
+            else:
+                parameter = typed
             # A const and a plain overload give the same form twice; a form whose parameters an earlier
             # one takes as well is never chosen: each is written once, in the order given.
             unique, seen_params = [], set()
             for params, result in forms:
-                shape = stub_parameters(params, module, True, typed)
+                shape = stub_parameters(params, module, True, parameter)
                 key = tuple(p.split(':')[-1].replace(' = ...', '') for p in shape)
                 if key not in seen_params:
                     seen_params.add(key)
@@ -551,10 +560,9 @@ def write_stubs(path, module, docs, toolkit=None, object_types=()):
                     out.append('%s@typing.overload' % indent)
                 if owner and not with_self:
                     out.append('%s@staticmethod' % indent)
-                text = docs.get((owner, name)) if name != '__init__' else None
                 ret = 'None' if name == '__init__' else typed(result, bool(text and NONE_RESULT.search(text)))
                 head = '%sdef %s(%s) -> %s:' % (indent, name, ', '.join(stub_parameters(params, module, with_self,
-                                                                                          typed)), ret)
+                                                                                          parameter)), ret)
                 out += [head] + doc_line(indent + '    ', text) if text else [head + ' ...']
         return out
 

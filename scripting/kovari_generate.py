@@ -19,6 +19,7 @@ the file-static names every wrapper defines, typeNameOf and mi_offsets, are rena
 import argparse
 import glob
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -223,6 +224,9 @@ def changes_network(name):
     return name.startswith(NETWORK_CHANGE_PREFIXES) or name in NETWORK_CHANGE_OTHERS
 
 
+# How a script changes the network during a run: from the GUI thread while the run is held.
+NETWORK_CHANGE_HOW = (", as a run's threads do not: during a run, pause it (pauseSimu()), make the change in the "
+                      "simulator's afterPause (called on the GUI thread) and start it again (startSimu())")
 GUI_THREAD_ONLY = {
     'GuiInterface': (None, "works on the main window's widgets"),
     'NetInterface': (changes_network, 'changes the network'),
@@ -256,8 +260,9 @@ def guard_gui_thread(cls, methods, reason, text):
         if match.group(2) != cls or not wanted(match.group(3)):
             return match.group(1)
         guarded.add(match.group(3))
-        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s", "%s"))\n        return {};\n'
-                                 % (MODULE, cls, match.group(3), reason))
+        how = NETWORK_CHANGE_HOW if reason == 'changes the network' else ''
+        return match.group(1) + ('    if (!KovariGuiThread::check(self, "%s.%s.%s", "%s", %s))\n        return {};\n'
+                                 % (MODULE, cls, match.group(3), reason, json.dumps(how)))
 
     text = METHOD_OPENING.sub(insert, text)
     problems = []
@@ -278,7 +283,11 @@ def gui_thread_rule(cls, method):
         return ''
     methods, reason = GUI_THREAD_ONLY[cls]
     if methods is None or (methods(method) if callable(methods) else method in methods):
-        return 'GUI thread only: called from another thread it raises RuntimeError (it %s).' % reason
+        text = 'GUI thread only: called from another thread it raises RuntimeError (it %s).' % reason
+        if reason == 'changes the network':
+            text += (' During a run: pause it (pauseSimu()), make the change in the simulator\'s afterPause and '
+                     'start it again (startSimu()).')
+        return text
     return ''
 
 
@@ -597,44 +606,52 @@ VEHICLE_FIELD_MAX = 9999.99  # the largest value of a vehicle type's numeric fie
 MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten days of a lane carry
 MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
 ARGUMENT_RANGES = {
-    # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
+    # method: {argument index: (check, low, high[, unit])}; 'within' a value, 'count' a list's length,
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
     # network it had).
     'NetInterface.openNetFle': {0: ('file',)},
-    'NetInterface.createLink': {1: ('within', 1, MAX_LANES)},
-    'NetInterface.createLink3D': {1: ('within', 1, MAX_LANES)},
-    'NetInterface.createLinkWithLaneWidth': {1: ('count', 1, MAX_LANES)},
-    'NetInterface.createLinkWithLanesWidth': {1: ('count', 1, MAX_LANES)},
-    'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS)},
-    'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED)},
-    'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED)},
-    'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS)},
-    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS)},
-    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000)},
-    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000)},
-    'SimuInterface.setThreadCount': {0: ('within', 1, 1024)},
+    'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS, 's')},
+    'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED, 'km/h')},
+    'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED, 'km/h')},
+    'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS, 's')},
+    # A vehicle type whose name is taken adds nothing: the warning names the type that has it.
+    'NetInterface.createVehicleType': {0: ('vehicleType',)},
+    # A lamp's colour in either vocabulary, handed on as the lamp's own letter.
+    'ISignalLamp.setLampColor': {0: ('lampColour',)},
+    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
+    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
+    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000, 'times real time')},
+    'SimuInterface.setThreadCount': {0: ('within', 1, 1024, 'threads')},
     # A vehicle's fields as a vehicle type holds them (Numeric(6,2) columns, metres, speeds and
     # accelerations in the vehicle's units): a length above 0, the others 0 or more.
-    'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX)},
-    'IVehicle.setDesirSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setMaxSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setMaxAcce': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setMaxDece': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setDesirAcce': {0: ('within', 0, VEHICLE_FIELD_MAX)},
-    'IVehicle.setDesireDece': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX, 'scene units')},
+    'IVehicle.setDesirSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s')},
+    'IVehicle.setMaxSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s')},
+    'IVehicle.setMaxAcce': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
+    'IVehicle.setMaxDece': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
+    'IVehicle.setDesirAcce': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
+    'IVehicle.setDesireDece': {0: ('within', 0, VEHICLE_FIELD_MAX, 'scene units/s²')},
     # A departure interval lasts a second at least and sends no negative count.
-    'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS), 2: ('within', 0, MAX_VEHICLES)},
-    'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES)},
-    'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS)},
-    # A connector joins lanes numbered from 1.
-    'NetInterface.createConnector': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
-    'NetInterface.createConnector3DWithPoints': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
+    'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS, 's'), 2: ('within', 0, MAX_VEHICLES, 'vehicles')},
+    'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES, 'vehicles')},
+    'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS, 's')},
+    # A connector joins lanes numbered from 1 that its links have (the link's id is argument 1 or 2).
+    'NetInterface.createConnector': {2: ('linkLanes', 1, MAX_LANES, 0), 3: ('linkLanes', 1, MAX_LANES, 1)},
+    'NetInterface.createConnector3DWithPoints': {2: ('linkLanes', 1, MAX_LANES, 0),
+                                                 3: ('linkLanes', 1, MAX_LANES, 1)},
+    # A link's centre line has two points at least.
+    'NetInterface.createLink': {0: ('points', 2), 1: ('within', 1, MAX_LANES, 'lanes')},
+    'NetInterface.createLink3D': {0: ('points', 2), 1: ('within', 1, MAX_LANES, 'lanes')},
+    'NetInterface.createLinkWithLaneWidth': {0: ('points', 2), 1: ('count', 1, MAX_LANES)},
+    'NetInterface.createLinkWithLanesWidth': {0: ('points', 2), 1: ('count', 1, MAX_LANES)},
+    'NetInterface.createLink3DWithLanesWidth': {0: ('points', 2)},
+    'NetInterface.createLink3DWithLaneWidth': {0: ('points', 2)},
     # The pedestrian regions' widths (metres), as the open accepts them (PedestrianAreaBounds).
-    'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
-    'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
-    'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
+    'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
+    'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
+    'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
 }
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
@@ -694,9 +711,16 @@ def check_arguments(texts):
             if n in ranges:
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
-                        'lanes': 'laneNumbers'}[check]
+                        'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
+                        'lampColour': 'lampColour', 'vehicleType': 'vehicleType'}[check]
+                if check == 'linkLanes':
+                    # The last bound names the argument that holds the link's id.
+                    bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
                 checks.append('KovariArguments::%s(%s);'
-                              % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n] + [str(b) for b in bounds])))
+                              % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n]
+                                                 + [b if isinstance(b, str) and b.startswith('cppArg')
+                                                    else json.dumps(b, ensure_ascii=False) if isinstance(b, str)
+                                                    else str(b) for b in bounds])))
                 ranged.add((method, n))
             return checks
 
@@ -755,6 +779,49 @@ BASE_CALL = re.compile(r'return (this->::[\w:]+\([^;\n]*\));')
 WRONG_TYPE_WARNING = re.compile(r'(?P<ind> *)(?P<warning>Shiboken::warning\(PyExc_RuntimeWarning, 2, "Invalid return '
                                 r'value in function %s, expected %s, got %s\.", "[\w.]+", (?P<type>"[^"]*"), '
                                 r'Py_TYPE\(pyResult\)->tp_name\);)\n')
+
+
+# The plug-in's customerSimulator answer is looked at before the system takes it: a simulator whose
+# __init__ did not call the base class's, an answer of another type, or None from a method without a
+# return statement is a mistake of the script's that would leave the run going without the
+# simulator (and its afterStop, which commonly leaves the event loop, never called). The run then
+# stops and the event loop quits with code 1 (KovariHookErrors::simulatorAnswer).
+PLUGIN_SIMULATOR_OVERRIDE = re.compile(r'^CustomerSimulator \* KovaPluginWrapper::customerSimulator\(\)\n\{\n.*?^\}\n',
+                                re.M | re.S)
+SIMULATOR_WRONG_TYPE = ('        Shiboken::warning(PyExc_RuntimeWarning, 2, "Invalid return value in function %s, expected %s, '
+                        'got %s.", "KovaPlugin.customerSimulator", ')
+SIMULATOR_WRONG_TYPE_RETURN = '        return nullptr;\n    }\n    ::CustomerSimulator *cppResult;\n'
+SIMULATOR_ANSWER = '    pythonToCpp(pyResult, &cppResult);\n    return cppResult;\n}\n'
+
+
+def check_simulator_answer(texts):
+    """The wrappers {name: text} with the plug-in's customerSimulator answer looked at; returns
+    (texts, problems)."""
+    out = {}
+    found = 0
+    problems = []
+    for name, text in texts.items():
+        match = PLUGIN_SIMULATOR_OVERRIDE.search(text)
+        if match:
+            body = match.group(0)
+            if (SIMULATOR_WRONG_TYPE not in body or SIMULATOR_WRONG_TYPE_RETURN not in body
+                    or not body.endswith(SIMULATOR_ANSWER)):
+                problems.append('KovaPluginWrapper::customerSimulator is not of the expected shape')
+                out[name] = text
+                continue
+            body = body.replace(SIMULATOR_WRONG_TYPE_RETURN,
+                                '        return KovariHookErrors::wrongSimulator(pyResult);\n'
+                                '    }\n    ::CustomerSimulator *cppResult;\n', 1)
+            body = (body[:-len(SIMULATOR_ANSWER)] + '    pythonToCpp(pyResult, &cppResult);\n'
+                    '    return KovariHookErrors::simulatorAnswer(pyOverride, pyResult, cppResult);\n}\n')
+            text = text[:match.start()] + body + text[match.end():]
+            if '#include "KovariHookErrors.h"' not in text:
+                text = include_first(text, 'KovariHookErrors.h')
+            found += 1
+        out[name] = text
+    if found != 1:
+        problems.append('%d customerSimulator overrides found, one expected' % found)
+    return out, problems
 
 
 # The range rules of the boxed answers the kernel takes as a vehicle's speed or acceleration (the
@@ -1097,6 +1164,11 @@ def main():
                          % (boxes, answer_types))
         for p in problems:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, problems = check_simulator_answer(texts)
+    if problems:
+        for p in problems:
+            sys.stderr.write(p + '\n')
         return 1
     texts, stepping = mark_stepping_vehicles(texts)
     if not stepping:

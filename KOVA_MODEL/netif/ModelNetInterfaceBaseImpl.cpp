@@ -273,7 +273,8 @@ bool ModelNetInterfaceBaseImpl::updateFlow(long timeId, long junctionId, long tu
 {
     GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
     const auto turn = junction ? junction->junctionData->mTurnConnectors.value(static_cast<int>(turningId)) : nullptr;
-    if (inputFlowValue < 0 || !turn)
+    // A flow of a period the network does not have would be estimated and answered as one.
+    if (inputFlowValue < 0 || !turn || !gmFlowTimeIntervals.contains(static_cast<int>(timeId)))
         return false;
     auto& entered = turn->hTurnFlow[static_cast<int>(timeId)];
     if (!entered) {
@@ -335,6 +336,10 @@ QHash<long, QList<Online::Junction::FlowTurning>> ModelNetInterfaceBaseImpl::cal
         return answer;
     const QMap<int, QMap<int, int>> totals = connectorCountsByPeriod();
     for (auto period = totals.cbegin(); period != totals.cend(); ++period) {
+        // Flows kept for a period that is gone (or never was, as a file may hold them) are not
+        // estimated: the estimation knows no such period.
+        if (!gmFlowTimeIntervals.contains(period.key()))
+            continue;
         QList<Online::Junction::FlowTurning>& list = answer[period.key()];
         const QPair<int, int> bounds = gmFlowTimeIntervals.value(period.key());
         for (const EstimatedTurn& estimated : estimatePeriodFlows(period.key(), period.value())) {

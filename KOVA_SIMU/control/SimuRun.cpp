@@ -164,6 +164,8 @@ bool SimuRun::start()
         return false;
     }
     mConfig.stepByStep = false;
+    if (mpVehicleDrivingManagerTask)
+        mpVehicleDrivingManagerTask->stepModeLeft();
     if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();
         return false;

@@ -729,6 +729,12 @@ void VehicleDrivingManagerTask::pace()
         // The detector passes of this batch cap their times at the plug-in's period.
         RunContext::takeSettings();
     }
+    // A run going step by step is paced by whoever asks for the steps: each batch follows its
+    // request at once, whatever the multiple.
+    if (mConfig.stepByStep) {
+        mLastSleep = 0;
+        return;
+    }
     const int accuracy = std::max(mConfig.simuAccuracy, 1);
     const int multiple = std::max(mConfig.acceMultiples(), 1);
     const double pause = 1000.0 / accuracy / multiple - (length - mLastSleep);
@@ -755,8 +761,12 @@ void VehicleDrivingManagerTask::advanceBatch()
     mBatchNumber = next;
     if (mConfig.stepByStep) {
         // A stop ends the wait for a step that was never asked for; that batch is not counted.
-        while (mStepTarget.load() < next && mConfig.stepByStep && !mbStopped)
-            mpClock->sleepMSecs(5);
+        // The request wakes the wait at once: a script stepping the run waits for each batch.
+        const auto stepWanted = [this, next] {
+            return mStepTarget.load() >= next || !mConfig.stepByStep || mbStopped.load();
+        };
+        while (!stepWanted())
+            mpClock->waitMSecs(5, mStepRequestMutex, mStepRequested, stepWanted);
         if (mStepTarget.load() < next && mbStopped)
             return;
     } else {
@@ -770,6 +780,29 @@ void VehicleDrivingManagerTask::advanceBatch()
         task->setCurrBatchNumber(next);
     for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
         task->setCurrBatchNumber(next);
+}
+
+void VehicleDrivingManagerTask::notifyStepWaiter()
+{
+    // Taken and given back: a waiter between its look at the request and its sleep holds the
+    // mutex, so the notify finds it asleep or it finds the change.
+    {
+        std::lock_guard<std::mutex> guard(mStepRequestMutex);
+    }
+    mStepRequested.notify_all();
+}
+
+void VehicleDrivingManagerTask::requestStep()
+{
+    mStepTarget.fetch_add(1);
+    notifyStepWaiter();
+}
+
+void VehicleDrivingManagerTask::setStopped(bool stopped)
+{
+    mbStopped = stopped;
+    if (stopped)
+        notifyStepWaiter();
 }
 
 void VehicleDrivingManagerTask::wakeWorkers()

@@ -177,8 +177,12 @@ public:
     void setBatchNumber(long number) override;
     // One more batch in single-step mode (GUI thread): the manager runs up to the batch target,
     // which every call raises by one, and holds there. The batch reached stays in the run settings.
-    void requestStep() { mStepTarget.fetch_add(1); }
-    void setStopped(bool stopped) override { mbStopped = stopped; }
+    // The manager waiting for the step wakes at once.
+    void requestStep();
+    // A manager waiting for a single step wakes at once to a stop.
+    void setStopped(bool stopped) override;
+    // Single-step mode was left (a start after single steps): a manager waiting for a step goes on.
+    void stepModeLeft() { notifyStepWaiter(); }
     bool isStoppeed() override { return mbStopped.load(); }
     double acceMultiplesReally() override;
     long long timeOnBatchNumber(long batchNumber) override;
@@ -344,6 +348,11 @@ private:
     std::atomic<long> mBatchNumber{0};
     // The last batch single steps asked for; it follows the batches run while not stepping.
     std::atomic<long> mStepTarget{0};
+    // What the manager waiting for a single step is woken by: a raised target, a stop, the step
+    // mode left (the waiter looks at the three; the notifier changes them before it notifies).
+    std::mutex mStepRequestMutex;
+    std::condition_variable mStepRequested;
+    void notifyStepWaiter();
     std::atomic<qint64> mPausedMSecs{0};
     std::atomic<bool> mbStopped{true};
     qint64 mrLastBatchMark = 0;               // ms since the epoch, manager thread

@@ -110,6 +110,7 @@ void RunController::releaseRun()
 
 void RunController::setRunFormState(RunCommand command)
 {
+    mFormState = command;
     GraphicsView* view = mWindow.view();
     if (view && view->mapTool())
         view->mapTool()->deactivate();
@@ -219,6 +220,15 @@ void RunController::runStep(QObject* sender)
 {
     if (!mpSimuRun)
         return;
+    // One more step of a run going step by step (a script stepping it, the step action again): the
+    // form, the interaction dialog and the run's connections are as the first step left them.
+    if (mpSimuRun->isRunning() && mpSimuRun->isStepping() && mFormState == RunCommand::Step) {
+        mbStartingSimu = true;
+        mpSimuRun->step();
+        mbStartingSimu = false;
+        mWindow.messageToolButton(sender);
+        return;
+    }
     if (mHooks.beforeRun)
         mHooks.beforeRun();
     followRunEnd();

@@ -106,6 +106,8 @@ private:
     WindowHooks mHooks;
     SimuRun* mpSimuRun = nullptr; // owned
     bool mbStartingSimu = false;
+    // The command the form was last set for (setRunFormState).
+    RunCommand mFormState = RunCommand::Stop;
     bool mbStoppingSimu = false;
     // Run log shown by the run information window.
     QStringList mRunLog;

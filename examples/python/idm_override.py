@@ -132,6 +132,8 @@ def run(app, simulator, workspace, law):
     simulator.law, simulator.asked, simulator.statuses, simulator.stopped = law, 0, [], False
     simu = window_interfaces.simu()
     simu.setSimuIntervalScheming(PERIOD)
+    # The trajectory output is the run's own switch (the configuration's keys do not reach it).
+    simu.setIsRecordTrace(True)
     # Each run's trajectories go to a folder of their own.
     before = set(glob.glob(os.path.join(workspace, '**', '轨迹_车辆轨迹.csv'), recursive=True))
     simu.startSimu()
@@ -160,7 +162,6 @@ def main():
         '__accemultiples': 100,
         '__simutimeinterval': PERIOD,
         '__workspace': workspace,
-        '__recordtrace': True,
         '__threadcount': 4,
     }
     window = Kovari.KovariFactory().build(plugin, config)

@@ -117,9 +117,101 @@ void requestInterrupt(const char* hook)
     });
 }
 
+// Whether the function of `method` returns a value anywhere: a return whose value is not the
+// constant None. A method without a return statement answers None by falling off its end.
+bool returnsValue(PyObject* method)
+{
+    static PyObject* probe = nullptr;
+    if (!probe) {
+        PyObject* scope = PyDict_New();
+        PyDict_SetItemString(scope, "__builtins__", PyEval_GetBuiltins());
+        PyObject* done = PyRun_String(
+            "def returns_value(method):\n"
+            "    import dis\n"
+            "    code = getattr(getattr(method, '__func__', method), '__code__', None)\n"
+            "    if code is None:\n"
+            "        return True\n"
+            "    previous = None\n"
+            "    for step in dis.get_instructions(code):\n"
+            "        if step.opname == 'RETURN_CONST' and step.argval is not None:\n"
+            "            return True\n"
+            "        if step.opname == 'RETURN_VALUE' and not (previous is not None and previous.opname == "
+            "'LOAD_CONST' and previous.argval is None):\n"
+            "            return True\n"
+            "        previous = step\n"
+            "    return False\n",
+            Py_file_input, scope, scope);
+        Py_XDECREF(done);
+        probe = done ? PyDict_GetItemString(scope, "returns_value") : nullptr;
+        Py_XINCREF(probe);
+        Py_DECREF(scope);
+        if (!probe) {
+            PyErr_Clear();
+            return true;
+        }
+    }
+    PyObject* answer = PyObject_CallFunctionObjArgs(probe, method, nullptr);
+    if (!answer) {
+        PyErr_Clear();
+        return true;
+    }
+    const bool returns = PyObject_IsTrue(answer) == 1;
+    Py_DECREF(answer);
+    return returns;
+}
+
+// A plug-in mistake that leaves the run without its simulator: named once a process, then the run
+// stops and the loop quits with code 1 (as a raising customerSimulator does).
+void simulatorMistake(const std::string& what)
+{
+    static std::atomic<bool> named{false};
+    if (named.exchange(true))
+        return;
+    PySys_WriteStderr("Kovari: %s: the run stops and the event loop quits with code 1\n", what.c_str());
+    if (QCoreApplication* app = QCoreApplication::instance())
+        kovaQueueCall(app, [] { stopRunAndQuit(1); });
+}
+
+std::string typeName(PyObject* object)
+{
+    return object ? Py_TYPE(object)->tp_name : "?";
+}
+
 } // namespace
 
 namespace KovariHookErrors {
+
+CustomerSimulator* simulatorAnswer(PyObject* method, PyObject* result, CustomerSimulator* converted)
+{
+    if (converted)
+        return converted;
+    if (result != Py_None) {
+        simulatorMistake("customerSimulator() returned a " + typeName(result) +
+                         " that was never made: its __init__ does not call super().__init__()");
+        return nullptr;
+    }
+    // Looked at once: the system asks for the simulator many times a run.
+    static std::map<PyObject*, bool> looked;
+    PyObject* function = PyMethod_Check(method) ? PyMethod_GET_FUNCTION(method) : method;
+    auto seen = looked.find(function);
+    if (seen == looked.end())
+        seen = looked.emplace(function, returnsValue(method)).first;
+    if (!seen->second)
+        simulatorMistake("customerSimulator() returned None: it has no return statement (return the simulator, "
+                         "or do not override customerSimulator for a plug-in without one)");
+    return nullptr;
+}
+
+CustomerSimulator* wrongSimulator(PyObject* result)
+{
+    PyObject* text = PyObject_Repr(result);
+    const std::string shown = text && PyUnicode_Check(text) ? PyUnicode_AsUTF8(text) : "?";
+    Py_XDECREF(text);
+    PyErr_Clear();
+    simulatorMistake("customerSimulator() returned " + shown + " (a " + typeName(result) +
+                     "), not a simulator: return a Kovari.PyCustomerSimulator, or None for no simulator");
+    return nullptr;
+}
 
 void report(const char* hook)
 {

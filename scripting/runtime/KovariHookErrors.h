@@ -8,7 +8,9 @@
 
 #include "UnitOfMeasure.h"
 
+class CustomerSimulator;
 class IVehicle;
+typedef struct _object PyObject;
 
 namespace KovariHookErrors {
 
@@ -23,6 +25,16 @@ void runEnded();
 // a run is printed as a warning naming the hook, later ones counted (printed when the run ends).
 void refusedAnswer(const char* hook, const char* why);
 void wrongAnswerType(const char* hook, const char* expected, const char* got);
+
+// The plug-in's customerSimulator answer (`method` the script's bound method, `result` its answer,
+// `converted` the simulator it converts to, null for None or a simulator never made): a simulator
+// whose __init__ did not call super().__init__() (converted is null), or None from a method without
+// a return statement, is a mistake that would leave the run going without the simulator; so is an
+// answer of another type (wrongSimulator). Named once on standard error, the run stopped and the
+// event loop quit with code 1; the system then has no simulator. None from a method that returns
+// a value elsewhere is the plug-in's "no simulator" and stands. Interpreter lock held.
+CustomerSimulator* simulatorAnswer(PyObject* method, PyObject* result, CustomerSimulator* converted);
+CustomerSimulator* wrongSimulator(PyObject* result);
 
 // A box's value after the script's call: finite, or put back to what the caller had handed over
 // (`kept`), the refusal reported and false returned, which the dispatch adds to its answer.

@@ -57,6 +57,11 @@ public:
         mChanged.notify_all();
         std::this_thread::yield();
     }
+    // A wait for a step is one sleep: the tests count the turns of the waiting manager.
+    void waitMSecs(int msecs, std::mutex&, std::condition_variable&, const std::function<bool()>&) override
+    {
+        sleepMSecs(msecs);
+    }
     // Work of the calling thread that takes the given time.
     void advance(qint64 msecs)
     {

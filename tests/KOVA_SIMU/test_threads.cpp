@@ -403,6 +403,37 @@ INSTANTIATE_TEST_SUITE_P(AccuracyMultipleAndWork, PacingTest,
                                            PacingCase{10, 1000000, 0, 0}, // a pause under 1 ms: none
                                            PacingCase{10, 1, 150, 0}));   // work longer than the batch
 
+// A run going step by step is paced by whoever asks for the steps: at accuracy 10 and multiple 1 a
+// free run sleeps out each 100 ms batch, a stepped one whose next step is asked for at once (as a
+// script's loop asks) sleeps for none of them.
+TEST_F(ManagerThreadTest, SingleStepsAreNotPacedByTheMultiple)
+{
+    ThreadRig<> rig(1);
+    rig.mConfig.simuAccuracy = 10;
+    rig.mConfig.setAcceMultiples(1);
+    rig.mConfig.stepByStep = true;
+    const long last = 6;
+    QVector<int> marks; // sleeps asked before each batch's afterOneStep
+    rig.simulator().mOnAfterOneStep = [&](long batch) {
+        marks.append(rig.mClock.sleepCount());
+        if (batch >= last)
+            rig.mManager->setStopped(true);
+        else
+            rig.mManager->requestStep();
+    };
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+
+    const QVector<int> sleeps = rig.mClock.sleeps();
+    ASSERT_EQ(marks.size(), last + 1);
+    for (int b = 1; b <= last; ++b) {
+        const QVector<int> between = sleeps.mid(marks.at(b - 1), marks.at(b) - marks.at(b - 1));
+        EXPECT_TRUE(std::all_of(between.begin(), between.end(), [](int msecs) { return msecs <= 5; }))
+            << "batch " << b << ": " << between.size() << " sleeps, the longest "
+            << (between.isEmpty() ? 0 : *std::max_element(between.begin(), between.end())) << " ms";
+    }
+}
+
 TEST_F(ManagerThreadTest, PlugInMultipleTakesEffectAtTheNextBatchAndValuesBelowOneAreIgnored)
 {
     ThreadRig<> rig(1);

@@ -20,6 +20,10 @@ public:
         std::lock_guard<std::mutex> guard(mMutex);
         mNow += msecs > 0 ? msecs : 0;
     }
+    void waitMSecs(int msecs, std::mutex&, std::condition_variable&, const std::function<bool()>&) override
+    {
+        sleepMSecs(msecs);
+    }
 
 private:
     std::mutex mMutex;

@@ -82,11 +82,13 @@ class Plugin(Kovari.KovaPlugin):
     def unload(self):
         print('plugin unloaded', flush=True)
 
-def build(simulator, plugin=Plugin, **config):
+def build(simulator, plugin=Plugin, headless=False, **config):
+    """The main window (the headless host's interface when headless) for the plug-in."""
     settings = {'__netfilepath': os.path.join(WORKSPACE, 'crossroads.kova'), '__workspace': WORKSPACE,
                 '__accemultiples': 100, '__simutimeinterval': 60, '__simuafterload': True}
     settings.update(config)
-    return Kovari.KovariFactory().build(plugin(simulator), settings)
+    host = Kovari.KovariHeadless() if headless else Kovari.KovariFactory()
+    return host.build(plugin(simulator), settings)
 
 def result_files():
     found = []

@@ -92,11 +92,11 @@ def test_an_acceleration_answer_beyond_the_vehicles_bounds_is_refused(capsys, fo
 
 # Setter, a value outside its range, the range's text, a value inside it.
 SETTER_CASES = [
-    ('setMaxSpeed', -50, 'give 0 to 9999.99', 30.0),
-    ('setDesirSpeed', -50, 'give 0 to 9999.99', 0.0),
-    ('setLength', -4, 'give 0.01 to 9999.99', 4.5),
+    ('setMaxSpeed', -50, 'give 0 to 9999.99 scene units/s', 30.0),
+    ('setDesirSpeed', -50, 'give 0 to 9999.99 scene units/s', 0.0),
+    ('setLength', -4, 'give 0.01 to 9999.99 scene units', 4.5),
     ('setLength', 0, 'give 0.01 to 9999.99', 12.0),
-    ('setMaxAcce', 1e9, 'give 0 to 9999.99', 3.5),
+    ('setMaxAcce', 1e9, 'give 0 to 9999.99 scene units/s²', 3.5),
     ('setMaxDece', -1, 'give 0 to 9999.99', 7.5),
     ('setDesirAcce', -1, 'give 0 to 9999.99', 2.0),
     ('setDesireDece', 10000, 'give 0 to 9999.99', 3.0),

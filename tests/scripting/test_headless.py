@@ -93,8 +93,10 @@ def test_the_host_reads_the_network_with_the_hooks_in_order(host):
 def test_a_second_window_or_host_is_refused(host):
     with pytest.raises(RuntimeError, match='already built'):
         Kovari.KovariHeadless().build(None, {})
-    with pytest.raises(RuntimeError, match='already built'):
+    # The window's build names what is there: the headless host, not a main window.
+    with pytest.raises(RuntimeError, match='a headless host is already built') as raised:
         Kovari.KovariFactory().build(None, {})
+    assert 'main window' not in str(raised.value)
 
 
 def test_the_host_runs_the_network_and_writes_its_results_without_the_window(app, host):

@@ -61,9 +61,18 @@ def line(*xy):
 REFUSED = [
     # label, call, error, words of the message
     ('lanes 2**31-1', lambda o: o.net.createLink(line((0, 50), (100, 50)), 2 ** 31 - 1, 'x', True, METRIC),
-     ValueError, 'Kovari.NetInterface.createLink(): argument 2 is out of range: give 1 to 100 (2147483647)'),
+     ValueError, 'Kovari.NetInterface.createLink(): argument 2 is out of range: give 1 to 100 lanes (2147483647)'),
     ('lanes 1,000,000', lambda o: o.net.createLink(line((0, 50), (100, 50)), 1000000, 'x', True, METRIC),
      ValueError, 'argument 2 is out of range'),
+    ('one point', lambda o: o.net.createLink(line((0, 50)), 2, 'x', True, METRIC), ValueError,
+     "Kovari.NetInterface.createLink(): argument 1 holds 1 point(s): a link's centre line needs 2 at least"),
+    ('no point in 3D', lambda o: o.net.createLink3D([], 2), ValueError, 'argument 1 holds 0 point(s)'),
+    ('one point with widths', lambda o: o.net.createLinkWithLaneWidth(line((0, 50)), [3.5]), ValueError,
+     'argument 1 holds 1 point(s)'),
+    ('connector from a lane the link lacks', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [3], [1]),
+     ValueError, 'Kovari.NetInterface.createConnector(): argument 3 names lane 3 of link'),
+    ('connector to a lane the link lacks', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [1, 2], [1, 5]),
+     ValueError, 'argument 4 names lane 5 of link'),
     ('no lane', lambda o: o.net.createLink(line((0, 50), (100, 50)), 0, 'x', True, METRIC),
      ValueError, 'argument 2 is out of range'),
     ('negative lanes', lambda o: o.net.createLink(line((0, 50), (100, 50)), -3), ValueError, 'out of range'),
@@ -75,18 +84,18 @@ REFUSED = [
     ('a NaN lane width', lambda o: o.net.createLinkWithLaneWidth(line((0, 50), (100, 50)), [3.5, NAN]),
      ValueError, 'argument 2 is not a finite number'),
     ('limit speed -50', lambda o: o.a.setLimitSpeed(-50), ValueError,
-     'Kovari.ILink.setLimitSpeed(): argument 1 is out of range: give 1 to 1000 (-50)'),
+     'Kovari.ILink.setLimitSpeed(): argument 1 is out of range: give 1 to 1000 km/h (-50)'),
     ('limit speed NaN', lambda o: o.a.setLimitSpeed(NAN), ValueError, 'argument 1 is not a finite number'),
     ('limit speed inf', lambda o: o.a.setLimitSpeed(INF, METRIC), ValueError, 'not a finite number (inf)'),
     ('minimum speed -1', lambda o: o.a.setMinSpeed(-1), ValueError, 'out of range'),
     ('colour Q', lambda o: o.phase.setColorList([Online.ColorInterval('G', 30), Online.ColorInterval('Q', 30)]),
      ValueError, 'Kovari.ISignalPhase.setColorList(): argument 1 is a colour list with an unknown colour'),
     ('negative interval', lambda o: o.phase.setColorList([Online.ColorInterval('G', -5)]), ValueError,
-     'out of range: give 0 to 864000 (-5)'),
+     'out of range: give 0 to 864000 s (-5)'),
     ('new phase colour Q', lambda o: o.net.createSignalPlanSignalPhase(o.plan, 'q', [Online.ColorInterval('Q', 5)]),
      ValueError, 'unknown colour'),
     ('threads -4', lambda o: o.simu.setThreadCount(-4), ValueError,
-     'Kovari.SimuInterface.setThreadCount(): argument 1 is out of range: give 1 to 1024 (-4)'),
+     'Kovari.SimuInterface.setThreadCount(): argument 1 is out of range: give 1 to 1024 threads (-4)'),
     ('negative period', lambda o: o.simu.setSimuIntervalScheming(-60), ValueError, 'out of range'),
     ('accuracy 0', lambda o: o.simu.setSimuAccuracy(0), ValueError, 'out of range'),
     ('no colour', lambda o: o.phase.setColorList([]), ValueError,
@@ -94,9 +103,9 @@ REFUSED = [
     ('colour list of a new phase empty', lambda o: o.net.createSignalPlanSignalPhase(o.plan, 'e', []), ValueError,
      'an empty colour list'),
     ('departure count -50', lambda o: o.departure.addDispatchInterval(1, 300, -50), ValueError,
-     'Kovari.IDispatchPoint.addDispatchInterval(): argument 3 is out of range: give 0 to 1000000 (-50)'),
+     'Kovari.IDispatchPoint.addDispatchInterval(): argument 3 is out of range: give 0 to 1000000 vehicles (-50)'),
     ('departure interval -300', lambda o: o.departure.addDispatchInterval(1, -300, 50), ValueError,
-     'Kovari.IDispatchPoint.addDispatchInterval(): argument 2 is out of range: give 1 to 864000 (-300)'),
+     'Kovari.IDispatchPoint.addDispatchInterval(): argument 2 is out of range: give 1 to 864000 s (-300)'),
     ('period 3.5', lambda o: o.simu.setSimuIntervalScheming(3.5), ValueError,
      'Kovari.SimuInterface.setSimuIntervalScheming(): argument 1 is not a whole number (3.5)'),
     ('link id 1.5', lambda o: o.net.findLink(1.5), ValueError,
@@ -222,6 +231,11 @@ def test_a_colour_reads_back_in_the_networks_own_words_which_the_setter_takes_ag
         assert form in str(refused.value)
 
 
+# How a script changes the network during a run, as the error says it.
+HOW = (", as a run's threads do not: during a run, pause it (pauseSimu()), make the change in the simulator's "
+       "afterPause (called on the GUI thread) and start it again (startSimu())")
+
+
 def error_off_the_gui_thread(call):
     def attempt():
         try:
@@ -242,8 +256,8 @@ def test_the_network_objects_setters_raise_off_the_gui_thread_and_change_nothing
         ('ISignalPlan.setName', lambda: objects.plan.setName('other')),
     ]
     for name, call in calls:
-        assert error_off_the_gui_thread(call) == ('Kovari.%s(): changes the network; call it on the GUI thread'
-                                                  % name)
+        assert error_off_the_gui_thread(call) == ('Kovari.%s(): changes the network; call it on the GUI thread%s'
+                                                  % (name, HOW))
     assert objects.state() == before and objects.a.name() == 'a' and objects.plan.name() == 'fixed'
     # Their queries answer from any thread.
     assert on_other_thread(objects.a.limitSpeed) == objects.a.limitSpeed()
@@ -253,3 +267,29 @@ def test_the_vehicle_types_come_in_the_order_of_their_codes(net):
     codes = [t.vehicleTypeCode for t in net.vehicleTypes()]
     assert len(codes) > 1
     assert codes == sorted(codes)
+
+
+# A lamp's colour given in either vocabulary, and the letter the lamp then shows.
+LAMP_COLOURS = [('绿', 'G'), ('green', 'G'), ('Green', 'G'), ('g', 'G'), ('红', 'R'), ('RED', 'R'), ('Yellow', 'Y'),
+                ('黄', 'Y'), ('灰', 'gray'), ('grey', 'gray'), ('gray', 'gray')]
+
+
+def test_a_lamp_takes_its_colour_in_either_vocabulary_and_refuses_another_word(net):
+    a, b, connector = netkit.two_joined_links(net)
+    lane_connector = connector.laneConnectors()[0]
+    controller = net.createSignalController('junction')
+    plan = net.createSignalPlan(controller, 'fixed', 60, 0, 0, 3600)
+    phase = net.createSignalPlanSignalPhase(plan, 'main', [Online.ColorInterval('G', 30), Online.ColorInterval('R', 30)])
+    lamp = net.createSignalLamp(phase, 'lamp', lane_connector.fromLane().id(), lane_connector.toLane().id(), 0.5)
+    shown = []
+    for given, _ in LAMP_COLOURS:
+        lamp.setLampColor(given)
+        shown.append(lamp.color())
+    assert shown == [letter for _, letter in LAMP_COLOURS]
+    lamp.setLampColor('R')
+    with pytest.raises(ValueError, match=r'Kovari\.ISignalLamp\.setLampColor\(\): argument 1 is an unknown colour'):
+        lamp.setLampColor('purple')
+    assert lamp.color() == 'R'
+    # The phase's list answers the network's words whichever form it was given in.
+    phase.setColorList([Online.ColorInterval('g', 30), Online.ColorInterval('红', 30)])
+    assert [c.color for c in phase.listColor()] == ['绿', '红']

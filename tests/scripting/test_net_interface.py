@@ -211,7 +211,8 @@ def test_changing_calls_off_the_gui_thread_raise_and_change_nothing(net, tmp_pat
     start = a.centerBreakPoints(METRIC)[0]
     for name, call in calls:
         message = error_off_the_gui_thread(call)
-        assert message == ('Kovari.NetInterface.%s(): changes the network; call it on the GUI thread' % name)
+        assert message.startswith('Kovari.NetInterface.%s(): changes the network; call it on the GUI thread, ' % name)
+        assert "make the change in the simulator's afterPause" in message, message
     assert not os.path.exists(other)
     assert net.netFilePath() == path and net.sceneScale() == pytest.approx(1.0)
     assert sorted(link.id() for link in net.links()) == sorted([a.id(), b.id()])
@@ -302,12 +303,59 @@ def test_a_save_that_cannot_write_its_file_answers_false(net, capfd):
 
 @pytest.mark.parametrize('lanes, text', [
     ((1, 2), '[错误信息] 连接段或车道连接不具有唯一性！'),  # the two links are joined already
-    ((3,), '起始车道的序号为3无效'),
+    # A lane the link lacks is the script's mistake: a ValueError in the module's words, no box.
+    ((3,), 'Kovari.NetInterface.createConnector(): argument 3 names lane 3 of link'),
 ], ids=['existing', 'bad lane'])
 def test_an_editor_refusal_is_none_and_printed_not_a_box_left_open(net, capfd, lanes, text):
     a, b, connector = netkit.two_joined_links(net)
     capfd.readouterr()
-    assert net.createConnector(a.id(), b.id(), list(lanes), list(lanes), 'again', True) is None
-    printed = capfd.readouterr()
-    assert text in printed.err
+    try:
+        assert net.createConnector(a.id(), b.id(), list(lanes), list(lanes), 'again', True) is None
+        printed = capfd.readouterr().err
+    except ValueError as error:
+        printed = str(error)
+        assert '起始车道' not in capfd.readouterr().err
+    assert text in printed
     assert net.connectors() == [connector] and len(connector.laneConnectors()) == 2
+
+
+def vehicle_type(code, name, speed):
+    record = Kovari._VehicleType()
+    record.vehicleTypeCode, record.vehicleTypeName, record.avgSpeed = code, name, speed
+    return record
+
+
+# A type to add, whether it is added, the warning it gives (None for none) and the speed the
+# network's type of that name has afterwards.
+VEHICLE_TYPES = [
+    ('a new name and code', vehicle_type(901, 'shuttle', 30), True, None, 30),
+    ('a taken name', vehicle_type(902, 'shuttle', 70), False,
+     'createVehicleType(): a vehicle type named "shuttle" exists (code {shuttle}): nothing is added, and an '
+     'existing type cannot be changed', 30),
+    ('a taken code', vehicle_type(1, 'minibus', 45), True,
+     'createVehicleType(): the code 1 is the vehicle type "{first}"\'s: the new type "minibus" gets the code', 45),
+]
+
+
+def test_a_vehicle_type_is_added_by_a_new_name_and_never_changed(net, capfd):
+    codes = {}
+    for label, record, added, warning, speed in VEHICLE_TYPES:
+        before = {t.vehicleTypeName: t.vehicleTypeCode for t in net.vehicleTypes()}
+        codes.setdefault('first', next(name for name, code in before.items() if code == 1))
+        capfd.readouterr()
+        assert net.createVehicleType(record) is added, label
+        err = capfd.readouterr().err
+        types = {t.vehicleTypeName: t for t in net.vehicleTypes()}
+        codes['shuttle'] = types['shuttle'].vehicleTypeCode
+        if warning is None:
+            assert 'createVehicleType' not in err, (label, err)
+        else:
+            assert warning.format(**codes) in err, (label, err)
+        assert types[record.vehicleTypeName].avgSpeed == pytest.approx(speed), label
+        if added:
+            # Always the code after the largest, never the one given.
+            assert types[record.vehicleTypeName].vehicleTypeCode == max(before.values()) + 1, label
+    # A changed copy changes nothing.
+    copy = [t for t in net.vehicleTypes() if t.vehicleTypeName == 'shuttle'][0]
+    copy.avgSpeed = 99
+    assert [t.avgSpeed for t in net.vehicleTypes() if t.vehicleTypeName == 'shuttle'] == [pytest.approx(30)]

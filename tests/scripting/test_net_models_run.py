@@ -330,6 +330,9 @@ def test_junction_flows_paths_and_path_flows_on_the_crossroads(bench, tmp_path):
     assert [(p.timeId, p.startTime, p.endTime) for p in net.getFlowTimeIntervals()] == [(1, 1, 3600)]
     for i, turn in enumerate(turns):
         assert net.updateFlow(period.timeId, junction.getId(), turn.turningId, 100 + 10 * i)
+    # A period the network does not have takes no flow (calculateFlows would answer it).
+    for unknown in (0, period.timeId + 1, -1):
+        assert net.updateFlow(unknown, junction.getId(), turns[0].turningId, 50) is False
     flows = net.getJunctionFlows(junction.getId())
     assert [f.inputFlowValue for f in flows] == [100 + 10 * i for i in range(12)]
     assert all(f.pJunction is junction and f.flowTimeInterval.timeId == 1 for f in flows)
