@@ -60,7 +60,6 @@
 #include "VynTraffic3DPlugin.h"
 #include "WinIoFixture.h"
 
-
 namespace editoruserpath {
 
 using winiotest::RecordingDialogs;
@@ -236,6 +235,17 @@ public:
         const QModelIndex index = view->model()->index(row, column);
         view->setCurrentIndex(index);
         view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    }
+
+    // In the editor's table: a row added, a cell (row, column) typed, a row selected and deleted.
+    static void addChangeDelete(QWidget* editor, const char* add, const char* table, QPoint typedCell,
+                                const QString& typed, QPoint deletedCell, const char* remove)
+    {
+        press(editor, add);
+        auto* view = field<QTableView>(editor, table);
+        editCell(view, typedCell.x(), typedCell.y(), typed);
+        selectCell(view, deletedCell.x(), deletedCell.y());
+        press(editor, remove);
     }
 
     static long carCode()

@@ -57,14 +57,19 @@ TEST_F(EditorKeysTest, TheVehicleTypeFieldsShowTheSelectedRowAndReturnInTheNameD
     // 增加, a name, Return in the name field: the press accepts the dialog, whose release reaches
     // the editor. The editor stays open, the new type is selected and shown, nothing is stored.
     const int rows = list->rowCount();
-    QTimer::singleShot(0, [this, editor] {
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
         CustomInputDialog* dialog = CustomInputDialog::instance();
+        if (!dialog->isVisible())
+            return; // not up yet
+        answer.stop();
         dialog->lineEdit()->setText(QStringLiteral("小巴"));
-        dialog->lineEdit()->setFocus();
         press(dialog->lineEdit(), Qt::Key_Return);
         if (dialog->isVisible())
             dialog->accept(); // a dialog without a default button: as its OK does
     });
+    answer.start();
     field<QPushButton>(editor, "btnAdd")->click();
     release(editor, Qt::Key_Return);
     EXPECT_TRUE(editor->isVisible()) << "the name's Return closes the dialog only";

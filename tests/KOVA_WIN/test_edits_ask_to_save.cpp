@@ -200,11 +200,7 @@ std::vector<CancelCase> cancelCases()
          [](T& t) -> QWidget* {
              t.mWindow->form().actionVehicleConstitutent->trigger();
              VehicleConsEditor* editor = t.mWindow->vehicleConsEditor();
-             T::press(editor, "btnAddVT");
-             auto* details = T::field<QTableView>(editor, "tvVcdList");
-             T::editCell(details, 0, 2, QStringLiteral("7"));
-             T::selectCell(details, 0, 1);
-             T::press(editor, "btnDeleteVT");
+             T::addChangeDelete(editor, "btnAddVT", "tvVcdList", {0, 2}, QStringLiteral("7"), {0, 1}, "btnDeleteVT");
              T::field<QLineEdit>(editor, "leName")->setText(QStringLiteral("renamed"));
              return editor;
          }},
@@ -213,11 +209,7 @@ std::vector<CancelCase> cancelCases()
              t.mWindow->form().action_signalControlScheme->trigger();
              SignalPhaseEditor* editor = t.mWindow->signalControlSchemeWindow()->phaseEditor();
              editor->openWindow(T::firstPhase()); // as a double click on the phase's row opens it
-             T::press(editor, "btnAdd");
-             auto* colours = T::field<QTableView>(editor, "tvLampColor");
-             T::editCell(colours, 0, 1, QStringLiteral("5"));
-             T::selectCell(colours, 1, 0);
-             T::press(editor, "btnDelete");
+             T::addChangeDelete(editor, "btnAdd", "tvLampColor", {0, 1}, QStringLiteral("5"), {1, 0}, "btnDelete");
              return editor;
          }},
         {"发车点",
@@ -225,11 +217,7 @@ std::vector<CancelCase> cancelCases()
              t.editInView(gpScene->mlGDeparturePoint.first());
              DeparturePointEditor* editor = t.mWindow->departurePointEditor();
              EXPECT_TRUE(editor->isVisible());
-             T::press(editor, "btnAdd");
-             auto* flows = T::field<QTableView>(editor, "tvDeparture");
-             T::editCell(flows, 0, 3, QStringLiteral("1300"));
-             T::selectCell(flows, 1, 0);
-             T::press(editor, "btnRemove");
+             T::addChangeDelete(editor, "btnAdd", "tvDeparture", {0, 3}, QStringLiteral("1300"), {1, 0}, "btnRemove");
              return editor;
          }},
         {"换道参数",
