@@ -163,6 +163,17 @@ public:
             QApplication::sendEvent(view()->viewport(), &event);
         }
     }
+    // Press, release, double-click, release: as the window system reports a double-click.
+    void doubleClick(const QPointF& scenePoint, Qt::MouseButton button)
+    {
+        click(scenePoint, button);
+        const QPoint at = view()->mapFromScene(scenePoint);
+        for (QEvent::Type type : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+            QMouseEvent event(type, at, view()->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(view()->viewport(), &event);
+        }
+    }
     // A point on a lane of the first link (scene pixels).
     static QPointF onLane()
     {

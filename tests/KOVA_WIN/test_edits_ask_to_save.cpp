@@ -39,6 +39,19 @@ std::vector<ChangeCase> changeCases()
              T::press(dialog, "pushButton_on");
          },
          [](T& t) { return QString::number(t.net().state().datumMarks.size()); }},
+        {"a 3D surface drawn with its tool",
+         [](T& t) {
+             t.use("creatBaseFace");
+             const QPointF o = T::emptyGround();
+             for (const QPointF& corner : {o, o + QPointF(400, 0), o + QPointF(400, 300), o + QPointF(0, 300)})
+                 t.click(corner);
+             t.doubleClick(o + QPointF(100, 500), Qt::LeftButton);
+             QWidget* dialog = T::window(QStringLiteral("baseSurface3DSetClass"));
+             ASSERT_NE(dialog, nullptr);
+             T::field<QLineEdit>(dialog, "lineEdit_BaseSurfaceName")->setText(QStringLiteral("lawn"));
+             T::press(dialog, "pushButton_on");
+         },
+         [](T& t) { return QString::number(t.net().state().surfaces.size()); }},
         {"a pillar placed with the elevated-road tool",
          [](T& t) {
              t.use("creatViavle");
