@@ -15,6 +15,7 @@
 #include "GraphicsView.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
+#include "NetworkChanges.h"
 #include "VynNet.h"
 #include "gDatumMark.h"
 
@@ -100,6 +101,7 @@ bool Creat3dPoint::acceptedModelFile(const QString& path)
 
 void Creat3dPoint::saveModel()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     using EditorFrame3D::readNumber;
     const QString path = mpModelPath->text();
     if (!mpNet) {

@@ -16,6 +16,7 @@
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "NetworkChanges.h"
 #include "VynNet.h"
 
 namespace {
@@ -87,7 +88,9 @@ QWidget* EditRoad3D::makeSideTab(int side, QWidget* parent)
     QPushButton* browse = browseButton(page, QLatin1String(browseNames[side]));
     addRow(grid, 0, page, {{roadText(enableLabels[side]), tab.row.enabled}});
     addRow(grid, 1, page,
-           {{roadText("模型长度"), tab.row.length}, {roadText("宽度"), tab.row.width}, {roadText("高度"), tab.row.height}});
+           {{roadText("模型长度"), tab.row.length},
+            {roadText("宽度"), tab.row.width},
+            {roadText("高度"), tab.row.height}});
     addRow(grid, 2, page,
            {{roadText("模型角度X"), tab.row.angleX}, {roadText("Y"), tab.row.angleY}, {roadText("Z"), tab.row.angleZ}});
     addRow(grid, 3, page, {{roadText("路段|连接段起点距离"), tab.start}});
@@ -95,7 +98,7 @@ QWidget* EditRoad3D::makeSideTab(int side, QWidget* parent)
     addRow(grid, 5, page, {{roadText("模型间距"), tab.spacing}});
     addRow(grid, 6, page, {{roadText("三维模型"), RowFields3D::modelCell(page, tab.row.model, browse)}});
     void (EditRoad3D::*const choosers[])() = {&EditRoad3D::editRoad_Loadmodel, &EditRoad3D::editRoad_centerLoadmodel,
-                                               &EditRoad3D::editRoad_rightLoadmodel};
+                                              &EditRoad3D::editRoad_rightLoadmodel};
     connect(browse, &QPushButton::clicked, this, choosers[side]);
     return page;
 }
@@ -151,14 +154,15 @@ void EditRoad3D::fillSide(int side)
 
 void EditRoad3D::applyChanges()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLane && !mpConnector)
         return;
     ILink* link = mpLane ? mpLane->link() : nullptr;
     // The image: a relative path is looked up below the base folder, for lanes and connectors.
     bool apply = false;
-    const tKovaRI3droadTexture entry =
-        RowFields3D::textureEntry(int(mpLane ? (link ? link->id() : 0) : mpConnector->id()),
-                                  mpLane ? QStringLiteral("Link") : QStringLiteral("Connector"), mpTexture->text(), &apply);
+    const tKovaRI3droadTexture entry = RowFields3D::textureEntry(
+        int(mpLane ? (link ? link->id() : 0) : mpConnector->id()),
+        mpLane ? QStringLiteral("Link") : QStringLiteral("Connector"), mpTexture->text(), &apply);
     emit Loadroad3Dtexture(entry, apply);
 
     for (int side : mpLane ? QList<int>{1, 0, 2} : QList<int>{0, 2})

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "EditorFrame3D.h"
+#include "NetworkChanges.h"
 #include "gviable.h"
 
 namespace {
@@ -67,6 +68,7 @@ void EditViable::closeViableEditor()
 
 void EditViable::saveViableData()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpPillar)
         mpPillar->setName(mpName->text());
     close();

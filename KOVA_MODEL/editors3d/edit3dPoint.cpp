@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "EditorFrame3D.h"
+#include "NetworkChanges.h"
 #include "VynNet.h"
 #include "gDatumMark.h"
 
@@ -97,6 +98,7 @@ void edit3dPoint::setDatumMark(gDatumMark* object)
 
 void edit3dPoint::saveFlowerfedData_()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpMark) {
         const double s = EditorFrame3D::sceneScale();
         const double k = EditorFrame3D::worldFactor(mpNet);

@@ -15,6 +15,7 @@
 
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
+#include "NetworkChanges.h"
 #include "VynNet.h"
 
 namespace {
@@ -66,21 +67,24 @@ QWidget* editPersonSurface3D::makeTab(int part, QWidget* parent)
     tab.spacing = doubleSpinBox(page, QStringLiteral("lineEdit_") + prefix + QStringLiteral("Model_Distance"), 0.1, 999,
                                 0.1, 2, QStringLiteral("m"));
     if (part == 1)
-        tab.spacingY = doubleSpinBox(page, QStringLiteral("lineEdit_centerModel_YDistance"), 0, 99.99, 1, 2,
-                                     QStringLiteral("m"));
-    QPushButton* browse = browseButton(
-        page, part == 0 ? QStringLiteral("pushButton_ModelBrowse") : QStringLiteral("pushButton_centerModelBrowse"));
+        tab.spacingY =
+            doubleSpinBox(page, QStringLiteral("lineEdit_centerModel_YDistance"), 0, 99.99, 1, 2, QStringLiteral("m"));
+    QPushButton* browse = browseButton(page, part == 0 ? QStringLiteral("pushButton_ModelBrowse")
+                                                       : QStringLiteral("pushButton_centerModelBrowse"));
     int row = 0;
     addRow(grid, row++, page, {{areaText("三维模型"), RowFields3D::modelCell(page, tab.row.model, browse)}});
     if (part == 0)
         addRow(grid, row++, page, {{areaText("模型间距"), tab.spacing}});
     addRow(grid, row++, page, {{areaText(part == 0 ? "启用边框" : "启用面域"), tab.row.enabled}});
     addRow(grid, row++, page,
-           {{areaText("模型长度"), tab.row.length}, {areaText("宽度"), tab.row.width}, {areaText("高度"), tab.row.height}});
+           {{areaText("模型长度"), tab.row.length},
+            {areaText("宽度"), tab.row.width},
+            {areaText("高度"), tab.row.height}});
     addRow(grid, row++, page,
            {{areaText("模型角度X"), tab.row.angleX}, {areaText("Y"), tab.row.angleY}, {areaText("Z"), tab.row.angleZ}});
     if (part == 1)
-        addRow(grid, row++, page, {{areaText("模型间距"), nullptr}, {areaText("X"), tab.spacing}, {areaText("Y"), tab.spacingY}});
+        addRow(grid, row++, page,
+               {{areaText("模型间距"), nullptr}, {areaText("X"), tab.spacing}, {areaText("Y"), tab.spacingY}});
     connect(browse, &QPushButton::clicked, this,
             part == 0 ? &editPersonSurface3D::editRoad_Loadmodel : &editPersonSurface3D::editRoad_centerLoadmodel);
     return page;
@@ -147,6 +151,7 @@ void editPersonSurface3D::fillTab(int part)
 
 void editPersonSurface3D::applyChanges()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mArea) {
         close();
         return;

@@ -30,6 +30,7 @@
 #include "LampStandardManager.h"
 #include "Net.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 #include "SharedSegment.h"
 #include "SharedSegmentClaim.h"
 #include "Vertex.h"
@@ -370,6 +371,7 @@ void VynNet::addItem(CustomerGraphicsObject* item)
     if (gpScene)
         gpScene->addCustomerItem(item);
     takeItemPositions(); // the new row's geometry as its handles give it
+    NetworkChanges::ofOpenNetwork().markChanged();
 }
 
 bool VynNet::removeItemFromScene(CustomerGraphicsObject* item)
@@ -417,6 +419,7 @@ bool VynNet::removeItemFromScene(CustomerGraphicsObject* item)
     }
     if (gpScene)
         gpScene->removeCustomerItem(item, nullptr, false);
+    NetworkChanges::ofOpenNetwork().markChanged();
     return true;
 }
 
@@ -591,6 +594,7 @@ void VynNet::deleteCustomerData()
 
 void VynNet::settKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     for (tKovaRI3droadTexture& existing : mState.roadTextures) {
         if (existing.sameEntry(entry)) {
             existing.path = entry.path;
@@ -603,6 +607,7 @@ void VynNet::settKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
 
 void VynNet::deltKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     for (int k = 0; k < mState.roadTextures.size(); ++k) {
         if (mState.roadTextures.at(k).sameEntry(entry)) {
             mState.roadTextures.removeAt(k);

@@ -10,6 +10,7 @@
 #include "NetInterface.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "NetworkChanges.h"
 
 gviable::gviable()
 {
@@ -127,8 +128,10 @@ void gviable::mousePressEvent(QGraphicsSceneMouseEvent* event)
 void gviable::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if ((flags() & QGraphicsItem::ItemIsMovable) && mpLinkItem && mpLinkItem->type() == NetItemType::GLinkType &&
-        footAt(event->scenePos(), true))
+        footAt(event->scenePos(), true)) {
         setPos(0, 0); // the drag offset is dropped: the pillar is drawn at its snapped foot
+        NetworkChanges::ofOpenNetwork().markChanged();
+    }
     update();
     CustomerGraphicsObject::mouseReleaseEvent(event);
 }

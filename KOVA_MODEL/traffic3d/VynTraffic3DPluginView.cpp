@@ -26,6 +26,7 @@
 #include "ModelViewer.h"
 #include "MyopenglWidget.h"
 #include "Myopenglshow.h"
+#include "NetworkChanges.h"
 #include "RunContext.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
@@ -565,6 +566,7 @@ void VynTraffic3DPlugin::editsetup3Dinterface()
 
 void VynTraffic3DPlugin::applySettings()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (vynNet() && mpSettings) {
         takeDialogSettings();
         if (view())

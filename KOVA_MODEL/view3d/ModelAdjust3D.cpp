@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "NetworkChanges.h"
 #include "PlacedModels3D.h"
 #include "Scene3DRecords.h"
 #include "setModel.h"
@@ -39,7 +40,8 @@ void bindRow(const Row& row, const std::function<void(int)>& apply, const std::f
     QDoubleSpinBox* spin = row.spin;
     QObject::connect(slider, &QSlider::valueChanged, slider, [spin, apply, shown](int v) {
         apply(v);
-        const QSignalBlocker blocker(spin); // the shown value must not move the slider back
+        NetworkChanges::ofOpenNetwork().markChanged(); // the object moved, turned or scaled
+        const QSignalBlocker blocker(spin);            // the shown value must not move the slider back
         spin->setValue(shown(v));
     });
     QObject::connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), spin,

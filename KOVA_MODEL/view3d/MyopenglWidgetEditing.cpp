@@ -34,6 +34,7 @@
 #include "KovaInterface.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 #include "PickTests3D.h"
 #include "VynNet.h"
 #include "creatNewSignallight.h"
@@ -194,6 +195,7 @@ AdjustUnits3D MyopenglWidget::adjustUnits() const
 
 void MyopenglWidget::updateModelInfo(ModelInfo* info, int markId)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!info)
         return;
     const auto model = mModels.constFind(info->modelPath);
@@ -332,6 +334,7 @@ void MyopenglWidget::dropAdjustmentWindow(bool later)
 
 void MyopenglWidget::removePlacedModel(const QString& key)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     dropAdjustmentWindow(true);
     const int markId = datumMarkIdOf(key);
     if (markId != -1 && mpNet)
@@ -463,6 +466,7 @@ void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
 
 void MyopenglWidget::removeEditedLamp(const QString& name)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet)
         return;
     Scene3DState& state = mpNet->state();
@@ -756,6 +760,7 @@ bool MyopenglWidget::arrayLineMove(QMouseEvent* event)
 
 bool MyopenglWidget::arrayLineRelease(QMouseEvent* event)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mArrayLineMode || mArrayLinePoints.isEmpty())
         return false;
     const QVector3D start = ScreenToWorldCoordinates(mArrayLinePress);
@@ -1002,6 +1007,7 @@ void MyopenglWidget::openArrayObjectEditor(gflowerbed* bed)
 
 void MyopenglWidget::applyFlowerbedEdit(gflowerbed* bed)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (bed)
         placeSurfacesAndRows();
     dropLater(mpArrayObjectEditor);
@@ -1058,6 +1064,7 @@ void MyopenglWidget::openBaseSurfaceEditor(GBaseSurface* surface)
 
 void MyopenglWidget::applyBaseFaceEdit(GBaseSurface* surface)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     // The editor wrote the form into the surface and closed; its grid and face follow.
     if (surface)
         placeSurfacesAndRows();
@@ -1111,6 +1118,7 @@ void MyopenglWidget::openAddedLampWindow(int index)
 
 void MyopenglWidget::removeAddedLamp(int index)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet || index < 0 || index >= mpNet->state().addedLamps.size())
         return;
     mpNet->state().addedLamps.removeAt(index);

@@ -7,25 +7,25 @@
 
 #include "EditRoad3D.h"
 #include "FromModels3D.h"
+#include "GraphicsScene.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILink.h"
-#include "editPersonSurface3D.h"
-#include "GraphicsScene.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 #include "ObjSceneExporter.h"
 #include "PlacedModels3D.h"
 #include "VynNet.h"
+#include "editPersonSurface3D.h"
 
 namespace {
 
 // Runs a change of the view's images with its context current and asks for a frame; a view
 // without a context yet takes the settings at its set-up.
-template <typename Change>
-void changeImages(MyopenglWidget& view, bool ready, Change change)
+template <typename Change> void changeImages(MyopenglWidget& view, bool ready, Change change)
 {
     if (!ready)
         return;
@@ -143,6 +143,7 @@ int MyopenglWidget::fromModelInstances(int rowId) const
 
 void MyopenglWidget::loadFromModel(FromModelRow row)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet)
         return;
     // Without a context the model is not read yet: the set-up takes the factor from it then.
@@ -165,6 +166,7 @@ void MyopenglWidget::loadFromModel(FromModelRow row)
 
 void MyopenglWidget::removeFromModel(int rowId)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet || !mpNet->removeFromModel(rowId))
         return;
     for (int k = mPlacedInstances.size() - 1; k >= 0; --k)
@@ -175,6 +177,7 @@ void MyopenglWidget::removeFromModel(int rowId)
 
 void MyopenglWidget::forupdateDrawLaneLine(bool isDraw, int linkId)
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpNet) {
         QList<int>& hidden = mpNet->state().linksWithoutLaneLines;
         if (isDraw)
@@ -282,8 +285,7 @@ void MyopenglWidget::exportRoadImages(ObjSceneExporter& exporter)
         // The tiles as drawn: roads every 30 m by 20 m, areas a hundred across their rectangle,
         // a crosswalk's image once over it.
         const bool area = surface.type == QLatin1String("PedAres");
-        const float tiles =
-            surface.layer == int(FacilitySceneBuilder::PedestrianLayer::Crossings) ? 1.0f : 100.0f;
+        const float tiles = surface.layer == int(FacilitySceneBuilder::PedestrianLayer::Crossings) ? 1.0f : 100.0f;
         part.textureMetresU = area ? std::max(1e-6f, (maxX - minX) * metresPerWorld / tiles) : 30;
         part.textureMetresV = area ? std::max(1e-6f, (maxZ - minZ) * metresPerWorld / tiles) : 20;
         exporter.add(part);

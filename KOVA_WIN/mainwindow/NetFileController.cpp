@@ -28,6 +28,7 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 #include "NetworkDatabase.h"
 #include "NetworkReader.h"
 #include "OpenFileWatcherWindow.h"
@@ -131,23 +132,12 @@ bool NetFileController::netHasContent()
 
 void NetFileController::markNetworkUnchanged()
 {
-    mUnchangedOperCount = gpScene ? gpScene->mlOneOper.size() : 0;
-    mpUnchangedLastOper = gpScene && !gpScene->mlOneOper.isEmpty() ? gpScene->mlOneOper.last() : nullptr;
-    mUnchangedDbChanges = NetworkDatabase::changedRows(gDB);
+    NetworkChanges::ofOpenNetwork().markUnchanged();
 }
 
 bool NetFileController::networkChanged() const
 {
-    if (!netHasContent())
-        return false;
-    if (mUnchangedOperCount < 0)
-        return true; // never marked: as if changed
-    const int count = gpScene->mlOneOper.size();
-    const void* last = gpScene->mlOneOper.isEmpty() ? nullptr : gpScene->mlOneOper.last();
-    if (count != mUnchangedOperCount || last != mpUnchangedLastOper)
-        return true;
-    const qint64 rows = NetworkDatabase::changedRows(gDB);
-    return rows < 0 || mUnchangedDbChanges < 0 || rows != mUnchangedDbChanges;
+    return netHasContent() && NetworkChanges::ofOpenNetwork().changed();
 }
 
 void NetFileController::afterChangeNetFile()

@@ -31,10 +31,12 @@ public:
     // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
     // without saving); false when the user cancelled the question (取消, Escape, the box closed).
     bool askToSaveNetwork();
-    // The network as opened or saved, which networkChanged() compares with.
+    // The network as opened or saved, which networkChanged() compares with (the document's
+    // NetworkChanges).
     void markNetworkUnchanged();
-    // Whether an edit was recorded or undone, or this connection wrote rows, since the last
-    // markNetworkUnchanged (always, with content, on a database that cannot tell).
+    // Whether the network has content and changed since the last markNetworkUnchanged: a change
+    // an editor told the document, an edit recorded or undone, rows this connection wrote
+    // (always, with content, on a database that cannot tell).
     bool networkChanged() const;
     // Whether the scene holds links, edits or pedestrian areas.
     static bool netHasContent();
@@ -83,9 +85,4 @@ private:
 
     KOVA& mWindow;
     QString mNetFilePath;
-    // The network as last opened or saved (see markNetworkUnchanged): the undo list's length and
-    // its last record, and the rows the connection had changed (-1: unknown).
-    int mUnchangedOperCount = -1;
-    const void* mpUnchangedLastOper = nullptr;
-    qint64 mUnchangedDbChanges = -1;
 };

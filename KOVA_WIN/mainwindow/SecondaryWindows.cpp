@@ -38,6 +38,35 @@ bool SecondaryWindows::showExposed(QWidget* window, int limitMs)
     return WindowExposure::showExposed(window, limitMs);
 }
 
+void SecondaryWindows::keepInsideScreen(QWidget* window, const QMargins& frame)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A window once mapped knows its own decoration.
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    const QMargins decoration = outer != inner
+                                    ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                               outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                    : frame;
+    const QSize room(available.width() - decoration.left() - decoration.right(),
+                     available.height() - decoration.top() - decoration.bottom());
+    if (room.isEmpty())
+        return;
+    const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize().boundedTo(room));
+    if (fitted != window->size())
+        window->resize(fitted);
+    // A top-level window's position is its frame's top-left.
+    const int frameWidth = fitted.width() + decoration.left() + decoration.right();
+    const int frameHeight = fitted.height() + decoration.top() + decoration.bottom();
+    const QPoint at = window->pos();
+    const QPoint inside(std::max(available.left(), std::min(at.x(), available.right() + 1 - frameWidth)),
+                        std::max(available.top(), std::min(at.y(), available.bottom() + 1 - frameHeight)));
+    if (inside != at)
+        window->move(inside);
+}
+
 bool SecondaryWindows::isSecondaryWindow(const QWidget* window) const
 {
     return mpMainWindow && window != mpMainWindow && window->isWindow() && window->windowType() == Qt::Window &&
@@ -64,16 +93,34 @@ bool SecondaryWindows::eventFilter(QObject* watched, QEvent* event)
     if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (!isSecondaryWindow(window))
+    const bool secondary = isSecondaryWindow(window);
+    if (type == QEvent::Show && window->isWindow() &&
+        (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog) && window != mpMainWindow) {
+        if (secondary)
+            placeFirstShow(window);
+        keepInsideScreen(window, mainWindowFrame());
         return false;
-    if (type == QEvent::Show) {
-        if (!window->property(kPlacedProperty).toBool()) {
-            window->setProperty(kPlacedProperty, true);
-            if (!window->testAttribute(Qt::WA_Moved))
-                window->move(centredOver(mpMainWindow, window));
-        }
-    } else if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle()) {
-        handBackKeyboard();
     }
+    if (secondary && type == QEvent::Hide && window->windowHandle() &&
+        QGuiApplication::focusWindow() == window->windowHandle())
+        handBackKeyboard();
     return false;
+}
+
+void SecondaryWindows::placeFirstShow(QWidget* window)
+{
+    if (window->property(kPlacedProperty).toBool())
+        return;
+    window->setProperty(kPlacedProperty, true);
+    if (!window->testAttribute(Qt::WA_Moved))
+        window->move(centredOver(mpMainWindow, window));
+}
+
+QMargins SecondaryWindows::mainWindowFrame() const
+{
+    if (!mpMainWindow)
+        return {};
+    const QRect outer = mpMainWindow->frameGeometry(), inner = mpMainWindow->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }

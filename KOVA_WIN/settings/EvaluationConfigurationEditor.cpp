@@ -16,6 +16,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 #include "SettingsForm.h"
@@ -83,6 +84,7 @@ void EvaluationConfigurationEditor::setSimuRunning(bool running)
 
 void EvaluationConfigurationEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunning) {
         // The detectors aggregate over the intervals the run started with.
         KovaDialogService::instance()->information(this, UiStringTable[UiText::EvaluationPromptTitle],

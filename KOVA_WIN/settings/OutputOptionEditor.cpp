@@ -19,6 +19,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "ModelManager.h"
+#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "SettingsForm.h"
 #include "SimuResultWriter.h"
@@ -183,6 +184,7 @@ void OutputOptionEditor::closeWindow()
 
 void OutputOptionEditor::saveOption()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     // Titled "提示信息".
     auto refuse = [this](const QString& text) {
         KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle], text);

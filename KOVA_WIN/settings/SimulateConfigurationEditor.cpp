@@ -19,6 +19,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 #include "RunContext.h"
@@ -233,6 +234,7 @@ void SimulateConfigurationEditor::intervalChanged()
 
 void SimulateConfigurationEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     const FormState now = formState();
     // Titled "提示信息".
     auto refuse = [this](const QString& text) {

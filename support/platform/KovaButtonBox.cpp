@@ -4,6 +4,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 
+#include "KovaReturnKey.h"
+
 namespace {
 
 // Lays the buttons out in the order they were handed on every desktop (GNOME and macOS would put
@@ -46,6 +48,7 @@ protected:
 QDialogButtonBox* kovaAcceptRejectBox(QWidget* parent, QPushButton* accept, QPushButton* reject)
 {
     auto* box = new KeepDefaultButtonBox(parent);
+    KovaReturnKey::guardWindowOf(box);
     if (accept)
         box->addButton(accept, QDialogButtonBox::AcceptRole);
     if (reject)

@@ -71,8 +71,14 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
         QCoreApplication::sendEvent(gpView, &release);
     }
+    // The key released on the window; Return and Enter pressed there first, as a keyboard gives
+    // them (an editor confirms only on a Return whose press it saw).
     static void pressKey(QWidget* window, Qt::Key key)
     {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &press);
+        }
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &release);
     }

@@ -176,6 +176,8 @@ TEST_F(ConnectorEditorTest, SavingKeepsTheConnectorWithTheCurveSettings)
     GConnector* connector = mConnectorEditor->currentConnector();
     ASSERT_NE(connector, nullptr);
     mConnectorEditor->findChild<QLineEdit*>(QStringLiteral("leConnName"))->setText(QStringLiteral("ramp"));
+    QKeyEvent pressed(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(mConnectorEditor.get(), &pressed);
     QKeyEvent returnKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(mConnectorEditor.get(), &returnKey);
     EXPECT_FALSE(mConnectorEditor->isVisible());

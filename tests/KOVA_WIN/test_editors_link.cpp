@@ -42,8 +42,13 @@ protected:
         field("lineEditMaxSpeed")->setText(maxSpeed);
         field("lineEditMinSpeed")->setText(minSpeed);
     }
+    // Return and Enter are pressed first, as a keyboard gives them.
     void releaseKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(mLinkEditor.get(), &press);
+        }
         QKeyEvent event(QEvent::KeyRelease, key, modifiers);
         QCoreApplication::sendEvent(mLinkEditor.get(), &event);
     }

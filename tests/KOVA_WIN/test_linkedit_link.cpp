@@ -390,6 +390,8 @@ TEST_F(LinkModifyWindowTest, ReturnCommitsAnOpenSpeedLimitPopupBeforeTheLinkIsWr
     popup->item(0, 1)->setText(QStringLiteral("50"));
     const long code = popup->item(0, 0)->data(Qt::UserRole).toLongLong();
 
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
     QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
     EXPECT_FALSE(window->isVisible());

@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -301,7 +302,10 @@ TEST_F(SignalLampEditorTest, ADistanceEditMovesTheLampPointAndTheLanguageWidensT
             gJsonConfig.remove(QStringLiteral("__language"));
         SignalLampEditor window;
         window.openWindow(lane, (line.at(0) + line.at(1)) / 2, 0);
-        EXPECT_EQ(window.width(), c.width);
+        // As wide as the language asks, as far as the screen's free area holds it with its frame.
+        const int room =
+            window.screen()->availableGeometry().width() - (window.frameGeometry().width() - window.width());
+        EXPECT_EQ(window.width(), std::min(c.width, room));
         EXPECT_EQ(widget<QTableWidget>(&window, "twSignalGroup")->horizontalHeader()->sectionSize(0), c.groupColumn);
         EXPECT_EQ(widget<QTableView>(&window, "tvLane")->horizontalHeader()->sectionSize(0), c.laneColumn);
         window.close();

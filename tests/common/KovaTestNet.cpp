@@ -3,7 +3,7 @@
 // the shortest-route memo, the grid index and the random sources start over, the id counters
 // of undo steps, connector areas and routes go back to their start values, the pools give
 // their blocks back when no node is out, items may paint through the plug-in again, the open
-// network's display settings start over, and the shared test host forgets its settings. Linked
+// network's display settings and its change state start over, and the shared test host forgets its settings. Linked
 // as an object library so that its registration always runs; it runs before the database layer's
 // reset, which releases gNet.
 #include "GConnectorArea.h"
@@ -16,6 +16,7 @@
 #include "KovaTestSupport.h"
 #include "LayerManager.h"
 #include "NetGrid.h"
+#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "OneOper.h"
 #include "RoutingTools.h"
@@ -60,6 +61,7 @@ void resetNetworkState()
     // The run-time switches are not part of init(): no run, detail shown.
     display.simuRunning = false;
     display.detailVisible = true;
+    NetworkChanges::ofOpenNetwork() = NetworkChanges(); // not read yet: as if changed
     kovatest::testHost().reset();
 }
 

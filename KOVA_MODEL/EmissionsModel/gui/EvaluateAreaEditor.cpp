@@ -25,6 +25,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "NetworkChanges.h"
 
 namespace {
 QString areaLinkName(int id)
@@ -124,6 +125,7 @@ void EvaluateAreaEditor::openWindow(GEvaluateArea* area, bool isNew)
 
 void EvaluateAreaEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpArea)
         return;
     const QString typed = mpName->text();

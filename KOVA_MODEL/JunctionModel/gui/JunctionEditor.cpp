@@ -29,6 +29,7 @@
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
+#include "NetworkChanges.h"
 
 namespace {
 const QString kLinkType = QStringLiteral("路段");
@@ -239,6 +240,7 @@ void JunctionEditor::deleteTurns()
 
 void JunctionEditor::accept()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpJunction)
         return;
     mbEditing = false;

@@ -20,6 +20,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "NetworkChanges.h"
 #include "ParkingDelegates.h"
 #include "ParkingTimeDisStore.h"
 
@@ -383,6 +384,7 @@ bool ParkingDeciEditor::commitParams()
 
 void ParkingDeciEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mSelectedPath == -1 || mNoRoutes || !mpItem) {
         close();
         return;

@@ -11,6 +11,7 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "NetworkChanges.h"
 #include "ParkingTimeDisStore.h"
 #include "TollFormWidgets.h"
 
@@ -210,6 +211,7 @@ QString ParkingGarageTimeDisWin::inputError() const
 
 void ParkingGarageTimeDisWin::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     storeShownEntries();
     for (const DynaParkingTimeDis& row : mpItemModel->rows()) {
         const auto it = mTimeDisMap.find(row.id);

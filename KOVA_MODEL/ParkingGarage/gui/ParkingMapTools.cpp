@@ -26,6 +26,7 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ParkingDeciEditor.h"
 #include "ParkingDecisionStore.h"
@@ -120,6 +121,7 @@ bool ParkingDeciCreateEditor::showFor(double location, GLink* link)
 
 void ParkingDeciCreateEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLink)
         return;
     ParkingDecisionPoint record;

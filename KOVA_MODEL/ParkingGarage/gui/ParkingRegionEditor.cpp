@@ -27,6 +27,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ParkingDelegates.h"
 #include "ParkingTimeDisStore.h"
@@ -490,6 +491,7 @@ void ParkingRegionEditor::writeForm(ParkingRegion& r) const
 
 void ParkingRegionEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpRegion)
         return;
     KovaDialogService* boxes = KovaDialogService::instance();

@@ -36,6 +36,7 @@
 #include "NetInterface.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "RoadWorkZone.h"
 #include "RoadWorkZoneTableModel.h"
@@ -467,6 +468,7 @@ bool RoadWorkZoneEditor::checkDistanceToLinkEnds()
 
 void RoadWorkZoneEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpItem || !mpItem->record() || !checkInputs())
         return;
     RoadWorkZone* record = mpItem->record();

@@ -17,6 +17,7 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "NetworkChanges.h"
 #include "TollDelegates.h"
 #include "TollFormWidgets.h"
 #include "TollParkingTimeDisStore.h"
@@ -295,6 +296,7 @@ void ParkingTimeDisDetail::delData()
 
 void ParkingTimeDisDetail::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     accept();
 }
 
@@ -513,6 +515,7 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
 
 void ParkingTimeDisWin::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     storeShownEntries();
     for (const TollParkingTimeDis& row : mpItemModel->rows())
         if (mCopy.contains(row.id))

@@ -32,6 +32,7 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "TollDeciTableModels.h"
 #include "TollDecisionRecords.h"
@@ -121,6 +122,7 @@ void TollDeciCreateEditor::showForLink(double distance, GLink* link)
 
 void TollDeciCreateEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLink)
         return;
     auto record = std::make_shared<TollDecisionPoint>();
@@ -466,6 +468,7 @@ void TollDeciEditor::tvVeichleDisClicked(const QModelIndex& index)
 
 void TollDeciEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mSelectedPath == -1) {
         close();
         return;

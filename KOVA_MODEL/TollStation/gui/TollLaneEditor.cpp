@@ -37,6 +37,7 @@
 #include "KovaNetGlobals.h"
 #include "LaneStrip.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
 #include "TollFormWidgets.h"
@@ -723,6 +724,7 @@ GTollLane* TollLaneEditor::copyToLane(const TollLane& r, GLane* lane, bool& stop
 
 void TollLaneEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLane || !checkInput())
         return;
     GTollLane* item = mpLane;

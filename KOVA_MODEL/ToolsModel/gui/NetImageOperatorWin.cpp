@@ -17,6 +17,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "ModelFormParts.h"
+#include "NetworkChanges.h"
 #include "ToolsEditorStyle.h"
 
 NetImageOperatorWin::NetImageOperatorWin(QWidget* parent) : QMainWindow(parent)
@@ -132,6 +133,7 @@ void NetImageOperatorWin::valueChanged(int angle)
 
 void NetImageOperatorWin::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     GImageItem* item = mItem.get();
     if (!item)
         return;

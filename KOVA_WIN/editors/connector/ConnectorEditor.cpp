@@ -34,6 +34,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
 
@@ -476,6 +477,7 @@ void ConnectorEditor::openEditorWindow(GConnector* connector)
 
 void ConnectorEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     mbCancelOnClose = false;
     GConnector* existing = nullptr;
     if (gpScene) {

@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 
 DecisionPointEditor::DecisionPointEditor()
@@ -96,6 +97,7 @@ void DecisionPointEditor::openWindow(Proof proof, GLink* link)
 
 void DecisionPointEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mbPending || !mpGDecisionPoint || !gpScene) {
         close();
         return;

@@ -38,6 +38,7 @@
 #include "Net.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
@@ -493,6 +494,7 @@ void DecisionPointModify::openRoutingPartEditor()
 
 void DecisionPointModify::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     mbCancel = false;
     if (!mpGDecisionPoint || !gpScene) {
         close();

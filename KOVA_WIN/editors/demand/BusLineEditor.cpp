@@ -35,6 +35,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 
 namespace {
@@ -258,6 +259,7 @@ void BusLineEditor::remoneOneStation()
 
 void BusLineEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLine || !mpLine->record())
         return;
     BusLine* record = mpLine->record();

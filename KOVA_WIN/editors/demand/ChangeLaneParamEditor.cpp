@@ -14,6 +14,7 @@
 #include "EditorButtons.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 
@@ -205,6 +206,7 @@ void ChangeLaneParamEditor::fillUi(const ChangeLaneModelParam& record)
 
 void ChangeLaneParamEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunLocked) {
         DemandUi::tellRunHoldsSettings(this);
         return;

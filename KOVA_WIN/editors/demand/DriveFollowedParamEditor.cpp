@@ -20,6 +20,7 @@
 #include "GRoadWorkZone.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 
@@ -424,6 +425,7 @@ void DriveFollowedParamEditor::setRunLocked(bool locked)
 
 void DriveFollowedParamEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunLocked) {
         DemandUi::tellRunHoldsSettings(this);
         return;

@@ -18,6 +18,7 @@
 #include "CustomInputDialog.h"
 #include "DemandUi.h"
 #include "EditorButtons.h"
+#include "NetworkChanges.h"
 
 namespace {
 
@@ -160,20 +161,31 @@ void VehicleTypeEditor::openWindow()
 void VehicleTypeEditor::load()
 {
     QList<QPair<long, QString>> pairs;
-    bool first = true;
-    for (auto it = ghVehicleType.cbegin(); it != ghVehicleType.cend(); ++it) {
+    for (auto it = ghVehicleType.cbegin(); it != ghVehicleType.cend(); ++it)
         pairs.append({it.key(), it.value().vehicleTypeName});
-        if (first)
-            fillUi(it.value());
-        first = false;
-    }
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const QSignalBlocker block(mpList);
     mpList->setRowCount(0);
     for (const auto& pair : pairs)
         DemandUi::appendReadOnlyRow(mpList, {QString::number(pair.first), pair.second});
     mhWorking = ghVehicleType;
+    // The first row is the one selected and shown: the fields always belong to the selected row.
+    showRow(pairs.isEmpty() ? -1 : 0);
+}
+
+void VehicleTypeEditor::showRow(int row)
+{
+    const QSignalBlocker block(mpList);
     mpList->clearSelection();
+    if (row < 0 || row >= mpList->rowCount()) {
+        empty();
+        return;
+    }
+    mpList->selectRow(row);
+    mpList->setCurrentCell(row, 0, QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows);
+    const long code = DemandUi::toWhole(DemandUi::cellText(mpList, row, 0));
+    if (mhWorking.contains(code))
+        fillUi(mhWorking.value(code));
 }
 
 void VehicleTypeEditor::empty()
@@ -256,11 +268,10 @@ void VehicleTypeEditor::addOne()
     record.vehicleTypeName = dialog->text();
     {
         const QSignalBlocker block(mpList);
-        mpList->clearSelection();
         DemandUi::appendReadOnlyRow(mpList, {QString::number(code), record.vehicleTypeName});
     }
-    fillUi(record);
     mhWorking.insert(code, record);
+    showRow(mpList->rowCount() - 1);
 }
 
 void VehicleTypeEditor::deleteOne()
@@ -275,12 +286,13 @@ void VehicleTypeEditor::deleteOne()
         const QSignalBlocker block(mpList);
         mpList->removeRow(row);
     }
-    if (shownCode() == code)
-        empty();
+    // No row stays selected and the fields are empty: they show the selected row only.
+    showRow(-1);
 }
 
 void VehicleTypeEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     storeShown(false);
     {
         // Simulation threads read the table through the record's lookups, which hold the lock

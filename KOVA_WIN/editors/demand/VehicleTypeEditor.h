@@ -41,6 +41,9 @@ private:
     void createConnection();
     void init();
     void load();
+    // Selects row (none for -1) without storing the shown type and shows its type, or clears
+    // the fields when there is no such row.
+    void showRow(int row);
     void empty();
     void fillUi(const VehicleType& record);
     void fillVt(VehicleType& record) const;

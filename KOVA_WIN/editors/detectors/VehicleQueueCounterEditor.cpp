@@ -12,6 +12,7 @@
 #include "GraphicsScene.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "VehicleQueueCounter.h"
 
@@ -71,6 +72,7 @@ void VehicleQueueCounterEditor::openWindow(GVehicleQueueCounter* item, bool crea
 
 void VehicleQueueCounterEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpItem || !mpItem->record() || !gpScene)
         return;
     VehicleQueueCounter* record = mpItem->record();

@@ -14,6 +14,7 @@
 #include "KovaButtonBox.h"
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "TGraphicsTrafficLightItem.h"
 
@@ -103,6 +104,7 @@ void DisplayConfigurationEditor::fillUi(NetDisplayConfig& config)
 
 void DisplayConfigurationEditor::fillObj()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     // The simulation threads read this switch while a run goes on.
     config.mbVehicle_Simu_Interaction_DispOrNot.store(cbxVehicle_InteractionStatus_DispOrNot->isChecked());

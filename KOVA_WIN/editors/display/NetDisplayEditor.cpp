@@ -31,6 +31,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 
 namespace {
@@ -401,6 +402,7 @@ void NetDisplayEditor::btnImport_clicked()
 
 void NetDisplayEditor::btnApply_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged(); // the display settings are the network's
     fillConfig();
     NetworkSettings::ofOpenNetwork().display.copy(*mpConfig);
     applyToScene();

@@ -39,6 +39,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 
 namespace {
 enum EntranceColumn { LinkIdColumn, LinkNameColumn, DistanceColumn, LengthColumn };
@@ -469,6 +470,7 @@ void InteractionRelationshipSettingDialog::switchTab(int index)
 
 void InteractionRelationshipSettingDialog::onSaveButtonClicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     storeAreaCrossPoints();
     if (mpProvider) {
         const bool stored = mpProvider->setInteractinRelationshipParam(mhAll);

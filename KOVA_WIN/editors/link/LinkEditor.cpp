@@ -39,6 +39,7 @@
 #include "Net.h"
 #include "NetBuilder.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "Node.h"
 #include "OneOper.h"
 #include "SpecialWords.h"
@@ -329,6 +330,7 @@ void LinkEditor::closeLinkEditor()
 
 void LinkEditor::saveLinkData()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene || mpLaneCount->text().isEmpty() || mpLaneWidth->text().isEmpty() || mpStartZ->text().isEmpty() ||
         mpEndZ->text().isEmpty())
         return;

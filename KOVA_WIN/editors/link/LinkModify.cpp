@@ -54,6 +54,7 @@
 #include "Net.h"
 #include "NetItemType.h"
 #include "NetWords.h"
+#include "NetworkChanges.h"
 #include "Node.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
@@ -363,6 +364,7 @@ bool LinkModify::speedsAcceptable()
 
 void LinkModify::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (QTableWidget* popup = mpLaneDelegate->speedLimitEditor()) {
         // A speed-limit popup still open counts.
         if (mpLaneModel->rowCount() > 0 && mpLaneTable->selectionModel())

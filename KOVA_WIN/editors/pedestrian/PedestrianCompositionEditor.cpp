@@ -15,6 +15,7 @@
 
 #include "ConfigurationChecks.h"
 #include "KovaDbGlobals.h"
+#include "NetworkChanges.h"
 #include "PedestrianCompositionDetailTableItemDelegate.h"
 #include "PedestrianCompositionDetailTableModel.h"
 #include "PedestrianEditorSupport.h"
@@ -245,6 +246,7 @@ void PedestrianCompositionEditor::on_pushButton_removeType_clicked()
 
 void PedestrianCompositionEditor::on_pushButton_save_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

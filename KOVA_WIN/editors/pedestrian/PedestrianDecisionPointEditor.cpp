@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "IGraphicsRegionItem.h"
+#include "NetworkChanges.h"
 #include "PedestrianConfigDelegates.h"
 #include "PedestrianEditorSupport.h"
 #include "PedestrianModelAccess.h"
@@ -283,6 +284,7 @@ void PedestrianDecisionPointEditor::on_removeTimeIntervalPushButton_clicked()
 
 void PedestrianDecisionPointEditor::on_okPushButton_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

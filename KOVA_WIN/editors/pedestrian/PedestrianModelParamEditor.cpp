@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "NetworkChanges.h"
 #include "PedestrianModelAccess.h"
 #include "PedestrianModelParam.h"
 #include "PedestriansManager.h"
@@ -118,6 +119,7 @@ int PedestrianModelParamEditor::openWindow()
 
 void PedestrianModelParamEditor::on_okPushButton_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

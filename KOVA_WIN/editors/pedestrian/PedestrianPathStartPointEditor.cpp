@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "KovaDbGlobals.h"
+#include "NetworkChanges.h"
 #include "PedestrianComposition.h"
 #include "PedestrianConfigDelegates.h"
 #include "PedestrianEditorSupport.h"
@@ -301,6 +302,7 @@ void PedestrianPathStartPointEditor::on_removeDistributionTimePushButton_clicked
 
 void PedestrianPathStartPointEditor::on_buttonBox_accepted()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     // accept() ran first.
     if (pes::refusedDuringRun(this))
         return;

@@ -17,6 +17,7 @@
 #include "IGraphicsRegionItem.h"
 #include "KovaDialogService.h"
 #include "LayerManager.h"
+#include "NetworkChanges.h"
 #include "RegionMessager.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsSideWalkItem.h"
@@ -280,6 +281,7 @@ void PedestrianRegionEditor::on_color_pushButton_clicked()
 
 void PedestrianRegionEditor::on_ok_pushButton_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

@@ -14,6 +14,7 @@
 
 #include "KovaDialogService.h"
 #include "LayerManager.h"
+#include "NetworkChanges.h"
 #include "RegionMessager.h"
 #include "TGraphicsQueueRegionItem.h"
 
@@ -163,6 +164,7 @@ void PedestrianStairEditor::on_colorPushButton_clicked()
 
 void PedestrianStairEditor::on_buttonBox_accepted()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     TGraphicsQueueRegionItem* stair = mpCurrentStairRegion;
     if (!stair)
         return;

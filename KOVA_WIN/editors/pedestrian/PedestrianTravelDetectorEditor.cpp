@@ -10,6 +10,7 @@
 
 #include "EditorButtons.h"
 #include "KovaDialogService.h"
+#include "NetworkChanges.h"
 #include "PedestrianTravelDetector.h"
 
 PedestrianTravelDetectorEditor::PedestrianTravelDetectorEditor(QWidget* parent) : QDialog(parent)
@@ -92,6 +93,7 @@ void PedestrianTravelDetectorEditor::openRecord(PedestrianTravelDetector* record
 
 void PedestrianTravelDetectorEditor::on_okPushButton_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     const int start = startTimeSpinBox->value();
     const int end = endTimeSpinBox->value();
     if (start >= end) {

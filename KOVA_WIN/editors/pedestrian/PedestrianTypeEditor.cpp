@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "KovaDbGlobals.h"
+#include "NetworkChanges.h"
 #include "PedestrianComposition.h"
 #include "PedestrianEditorSupport.h"
 
@@ -274,6 +275,7 @@ void PedestrianTypeEditor::on_removePushButton_clicked()
 
 void PedestrianTypeEditor::on_savePushButton_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

@@ -3,6 +3,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "EditorButtons.h"
 #include "IdAllocator.h"
+#include "NetworkChanges.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QCloseEvent>
@@ -616,6 +617,7 @@ void CreatSignalControlScheme::delTrafficLight()
 
 void CreatSignalControlScheme::widget_on()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunning) {
         KovaDialogService::instance()->information(nullptr, tr("提示信息"), tr("仿真运行中，信控方案不能修改。"));
     } else if (gpScene) {

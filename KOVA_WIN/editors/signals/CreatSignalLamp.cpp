@@ -29,6 +29,7 @@
 #include "LaneSignalLampTableModel.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -311,10 +312,12 @@ void CreatSignalLamp::addLamp(ILaneObject* laneObject, SignalLamp* record, QPoin
 
 void CreatSignalLamp::saveData()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene)
         return;
     if (mpController->currentIndex() < 0) {
-        KovaDialogService::instance()->warning(nullptr, tr("提示信息"), tr("请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。"));
+        KovaDialogService::instance()->warning(nullptr, tr("提示信息"),
+                                               tr("请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。"));
         return;
     }
     const double distToEnd = NetUnits::metresToPixels(mpDist->text().toDouble());

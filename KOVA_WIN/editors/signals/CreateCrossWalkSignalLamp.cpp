@@ -22,6 +22,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetUnits.h"
+#include "NetworkChanges.h"
 #include "SignalController.h"
 #include "SignalLampPlacing.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -211,6 +212,7 @@ CrossWalkSignalLamp* CreateCrossWalkSignalLamp::recordOf(const Side& side, bool 
 
 void CreateCrossWalkSignalLamp::on_okPushButton_clicked()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpCrossWalk)
         return;
     QList<CrossWalkSignalLamp*> records;

@@ -18,6 +18,7 @@
 #include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "NetworkChanges.h"
 #include "TrafficLightMainline.h"
 
 EditMainlineTableModel::EditMainlineTableModel(QObject* parent) : QStandardItemModel(parent)
@@ -197,6 +198,7 @@ void EditMainline::EditMainlineChanged_Mainline(QModelIndex index)
 
 void EditMainline::widgetSave()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     close();
 }
 

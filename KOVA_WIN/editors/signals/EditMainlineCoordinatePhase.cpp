@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "EditorButtons.h"
+#include "NetworkChanges.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPhaseItemDelegate.h"
@@ -87,6 +88,7 @@ void EditMainlineCoordinatePhase::openWindow()
 
 void EditMainlineCoordinatePhase::saveWidgets()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     int id = -1;
     const QModelIndex current = mpTable->currentIndex();
     if (mpTable->selectionModel()->selectedIndexes().size() == 1 && current.isValid())

@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <utility>
 
 #include "DBTools.h"
 #include "EditorButtons.h"
@@ -19,6 +18,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
+#include "NetworkChanges.h"
 #include "SignalPhase.h"
 #include "SignalPhaseItemDelegate.h"
 #include "SignalPhaseTableModel.h"
@@ -133,6 +133,7 @@ int SignalPhaseEditor::columnSum(int lastRow) const
 
 void SignalPhaseEditor::openWindow(SignalPlan* plan)
 {
+    putBackUnconfirmedColours();
     dropUnconfirmedPhase();
     mpPlan = nullptr;
     mpModel->removeRows(0, mpModel->rowCount());
@@ -160,6 +161,7 @@ void SignalPhaseEditor::openWindow(SignalPlan* plan)
 
 void SignalPhaseEditor::openWindow(SignalPhase* phase)
 {
+    putBackUnconfirmedColours();
     dropUnconfirmedPhase();
     mpPlan = nullptr;
     mpModel->removeRows(0, mpModel->rowCount());
@@ -168,6 +170,8 @@ void SignalPhaseEditor::openWindow(SignalPhase* phase)
     if (!phase)
         return;
     mpPhase = phase;
+    mlColorsAtOpen = phase->listColor();
+    mbPutBackOnClose = true;
     mpPlan = phase->plan();
     mpDelegate->setSignalPlan(mpPlan);
     mpDelegate->setSignalPhase(phase);
@@ -228,6 +232,7 @@ void SignalPhaseEditor::calcLampTimeInterval(QStandardItem* item)
 
 void SignalPhaseEditor::saveData()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpPhase) {
         if (columnSum(mpModel->rowCount() - 1) != cycle()) {
             const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
@@ -243,6 +248,7 @@ void SignalPhaseEditor::saveData()
             mbAddMode = false;
             emit addSignalPhase(phase);
         } else {
+            mbPutBackOnClose = false; // the colours as edited are the phase's
             emit modifySignalPhase(phase);
         }
     }
@@ -254,9 +260,20 @@ void SignalPhaseEditor::closeWindow()
     close();
 }
 
+void SignalPhaseEditor::putBackUnconfirmedColours()
+{
+    // The table edits the phase's colour list in place: closed without 确定, the phase gets the
+    // list it had when the window opened.
+    if (mbPutBackOnClose && mpPhase && !mbAddMode)
+        mpPhase->setColorList(mlColorsAtOpen);
+    mbPutBackOnClose = false;
+}
+
 void SignalPhaseEditor::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        putBackUnconfirmedColours();
     // The window that opened this one comes back to the front.
     if (event->isAccepted() && parentWidget() && parentWidget()->window()->isVisible()) {
         parentWidget()->window()->raise();
@@ -264,18 +281,10 @@ void SignalPhaseEditor::closeEvent(QCloseEvent* event)
     }
 }
 
-void SignalPhaseEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return && !event->isAutoRepeat())
-        mbReturnPressed = true;
-    QMainWindow::keyPressEvent(event);
-}
-
 void SignalPhaseEditor::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return) {
-        if (!event->isAutoRepeat() && std::exchange(mbReturnPressed, false))
-            saveData();
-    } else if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Return)
+        saveData();
+    else if (event->key() == Qt::Key_Escape)
         close();
 }

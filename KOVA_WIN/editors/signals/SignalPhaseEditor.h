@@ -28,7 +28,8 @@ public:
 
     // A new phase of the plan (stays hidden when no phase id can be drawn).
     void openWindow(SignalPlan* plan);
-    // Edits an existing phase: its colour list changes as the user edits; the name at "确定".
+    // Edits an existing phase: its colour list changes as the user edits (put back as it was
+    // when the window closes without "确定"); the name at "确定".
     void openWindow(SignalPhase* phase);
     // Lets go of a phase about to be destroyed.
     void forgetPhase(SignalPhase* phase);
@@ -48,9 +49,8 @@ public slots:
     void closeWindow();
 
 protected:
-    // Return does what 确定 does, but not the Return that commits a cell of the colour table:
-    // its press stays with the cell's editor and never reaches the window.
-    void keyPressEvent(QKeyEvent* event) override;
+    // Return does what 确定 does; the Return that commits a cell of the colour table never
+    // reaches it (the button box's window guard, KovaReturnKey).
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -58,11 +58,14 @@ private:
     int cycle() const;
     int columnSum(int lastRow) const;
     void dropUnconfirmedPhase();
+    void putBackUnconfirmedColours();
 
     QPointer<SignalPlan> mpPlan;    // not owned; cleared when the plan goes
     SignalPhase* mpPhase = nullptr; // owned while in add mode and not handed over
     bool mbAddMode = false;
-    bool mbReturnPressed = false; // the window saw the press of the Return being released
+    // The edited phase's colours when the window opened, put back unless 确定 took the edits.
+    QList<Online::ColorInterval> mlColorsAtOpen;
+    bool mbPutBackOnClose = false;
     SignalPhaseTableModel* mpModel = nullptr;
     SignalPhaseItemDelegate* mpDelegate = nullptr;
     QTableView* mpTable = nullptr;

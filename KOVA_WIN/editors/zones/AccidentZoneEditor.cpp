@@ -35,6 +35,7 @@
 #include "Net.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
 #include "ZoneLane.h"
@@ -441,6 +442,7 @@ void AccidentZoneEditor::removeInterval()
 
 void AccidentZoneEditor::save()
 {
+    NetworkChanges::ofOpenNetwork().markChanged();
     AccidentZone* record = mpZone ? mpZone->record() : nullptr;
     if (!record || !gpScene)
         return;
