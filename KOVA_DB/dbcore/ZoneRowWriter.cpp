@@ -131,7 +131,7 @@ bool ZoneRowWriter::writeReduceSpeedRows(const ReduceSpeedArea& area, QSqlQuery&
             continue;
         }
         bind(intervalQuery, *interval);
-        ok = run(intervalQuery, intervalPrepared) && ok;
+        ok = ok && run(intervalQuery, intervalPrepared);
 
         for (const ReduceSpeedVehiType* type : interval->vehiTypes) {
             if (!type) {
@@ -139,7 +139,7 @@ bool ZoneRowWriter::writeReduceSpeedRows(const ReduceSpeedArea& area, QSqlQuery&
                 continue;
             }
             bind(typeQuery, *type);
-            ok = run(typeQuery, typePrepared) && ok;
+            ok = ok && run(typeQuery, typePrepared);
         }
     }
     return ok;
