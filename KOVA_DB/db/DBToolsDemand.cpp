@@ -81,7 +81,7 @@ bool DBTools::insertRouting(QSqlDatabase& db, long netId, Routing* routing, bool
                                  "values(:routingID, :linkID, :num1, :num2)"));
     DemandRecordHelper::forEachRoutingLink(*routing, [&](const Link* link, int num1, int num2) {
         DemandRowBinder::bindRoutingLink(query, routing->routingID, link, num1, num2);
-        ok = ok && dbdemand::execDemandRecorded(query);
+        ok = dbdemand::execDemandRecorded(query) && ok;
     });
 
     return ownTransaction ? finishRoadTransaction(db, ok) : ok;
@@ -105,7 +105,7 @@ bool DBTools::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long startTim
         if (!ratio)
             continue;
         DemandRowBinder::bind(query, *ratio, startTime, interval->endTime);
-        ok = ok && dbdemand::execDemandRecorded(query);
+        ok = dbdemand::execDemandRecorded(query) && ok;
     }
 
     return ownTransaction ? finishRoadTransaction(db, ok) : ok;
@@ -153,7 +153,7 @@ bool DBTools::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoint 
                                  ":vehiCount, :vehiCons)"));
     for (const DepartureInterval& interval : qAsConst(point.mlInterval)) {
         DemandRowBinder::bind(query, interval, point.departurePointID);
-        ok = ok && dbdemand::execDemandRecorded(query);
+        ok = dbdemand::execDemandRecorded(query) && ok;
     }
 
     return ownTransaction ? finishRoadTransaction(db, ok) : ok;

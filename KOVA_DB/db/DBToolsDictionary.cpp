@@ -109,7 +109,7 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
                 values = QStringLiteral(":netId, 'Template', null, 'KOVARI', null, 0, 0, null, null");
             else
                 values = QStringLiteral(":netId, 'Template', null, 'KOVARI', null, 0, 0, null");
-            ok = ok && dbCoreRun(db, QStringLiteral("insert into Net values(%1)").arg(values), netOnly);
+            ok = dbCoreRun(db, QStringLiteral("insert into Net values(%1)").arg(values), netOnly) && ok;
         }
     }
 
@@ -150,7 +150,7 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
         const QString statement = dbCoreInsertStatement(table, allColumns);
         for (QVariantList row : rows) {
             row.prepend(net);
-            ok = ok && dbCoreRun(db, statement, dbCoreBind(allColumns, row));
+            ok = dbCoreRun(db, statement, dbCoreBind(allColumns, row)) && ok;
         }
     };
 

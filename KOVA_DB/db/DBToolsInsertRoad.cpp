@@ -129,12 +129,12 @@ bool LinkStatements::write(long netId, Link* record)
         vertex.bindValue(QStringLiteral(":X"), point->x);
         vertex.bindValue(QStringLiteral(":Y"), point->y);
         vertex.bindValue(QStringLiteral(":Z"), point->z);
-        ok = ok && execRecorded(vertex);
+        ok = execRecorded(vertex) && ok;
     }
     Vertex* first = record->mlVertex.isEmpty() ? nullptr : record->mlVertex.first();
     Vertex* last = record->mlVertex.isEmpty() ? nullptr : record->mlVertex.last();
-    ok = ok && writeNode(record->mpStartNode, first);
-    ok = ok && writeNode(record->mpEndNode, last);
+    ok = writeNode(record->mpStartNode, first) && ok;
+    ok = writeNode(record->mpEndNode, last) && ok;
 
     if (DBTools::mbLinkHasRoadId && record->roadId == 0)
         record->roadId = record->linkID;
@@ -160,7 +160,7 @@ bool LinkStatements::write(long netId, Link* record)
     link.bindValue(QStringLiteral(":limitSpeed"), record->limitSpeed);
     link.bindValue(QStringLiteral(":minSpeed"), record->minSpeed);
     link.bindValue(QStringLiteral(":addValue"), record->addValue);
-    ok = ok && execRecorded(link);
+    ok = execRecorded(link) && ok;
 
     if (ok) {
         bool jsonOk = true;
@@ -177,18 +177,18 @@ bool LinkStatements::write(long netId, Link* record)
             linkJson.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(mDb, right));
             linkJson.bindValue(QStringLiteral(":linkID"), linkId);
             jsonOk = execRecorded(linkJson);
-            ok = ok && jsonOk;
+            ok = jsonOk && ok;
             if (jsonOk && !record->otherAttrsJson.isEmpty()) {
                 linkOther.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(mDb, record->otherAttrsJson));
                 linkOther.bindValue(QStringLiteral(":linkID"), linkId);
                 jsonOk = execRecorded(linkOther);
-                ok = ok && jsonOk;
+                ok = jsonOk && ok;
             }
         }
         if (jsonOk && mColumns.linkAutoZ) {
             linkAutoZ.bindValue(QStringLiteral(":autoZ"), record->mbAutoZ ? 1 : 0);
             linkAutoZ.bindValue(QStringLiteral(":linkID"), linkId);
-            ok = ok && execRecorded(linkAutoZ);
+            ok = execRecorded(linkAutoZ) && ok;
         }
     }
 
@@ -210,12 +210,12 @@ bool LinkStatements::write(long netId, Link* record)
         }
         if (mColumns.laneEmergency)
             lane.bindValue(QStringLiteral(":emergencyLane"), item->emergencyLane ? 1 : 0);
-        ok = ok && execRecorded(lane);
+        ok = execRecorded(lane) && ok;
         if (ok && mColumns.laneJson && !item->otherAttrsJson.isEmpty()) {
             laneOther.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(mDb, item->otherAttrsJson));
             laneOther.bindValue(QStringLiteral(":linkID"), linkId);
             laneOther.bindValue(QStringLiteral(":laneID"), static_cast<qint64>(item->laneID));
-            ok = ok && execRecorded(laneOther);
+            ok = execRecorded(laneOther) && ok;
         }
     }
 
@@ -223,7 +223,7 @@ bool LinkStatements::write(long netId, Link* record)
         for (const VehicleType& type : item->mlLimitVehicleType) {
             limitVehicle.bindValue(QStringLiteral(":LaneID"), static_cast<qint64>(item->laneID));
             limitVehicle.bindValue(QStringLiteral(":VehicleTypeCode"), static_cast<qint64>(type.vehicleTypeCode));
-            ok = ok && execRecorded(limitVehicle);
+            ok = execRecorded(limitVehicle) && ok;
         }
     }
     for (const Lane* item : qAsConst(record->mlLane)) {
@@ -238,7 +238,7 @@ bool LinkStatements::write(long netId, Link* record)
             limitChange.bindValue(QStringLiteral(":allowForcedChange"), change.allowForcedChange);
             limitChange.bindValue(QStringLiteral(":fullLane"), change.fullLane);
             limitChange.bindValue(QStringLiteral(":direction"), change.direction);
-            ok = ok && execRecorded(limitChange);
+            ok = execRecorded(limitChange) && ok;
         }
     }
     for (const Lane* item : qAsConst(record->mlLane)) {
@@ -248,7 +248,7 @@ bool LinkStatements::write(long netId, Link* record)
             limitSpeed.bindValue(QStringLiteral(":maxSpeed"), speed.maxSpeed);
             limitSpeed.bindValue(QStringLiteral(":minSpeed"), speed.minSpeed);
             limitSpeed.bindValue(QStringLiteral(":vehicleTypeCode"), speed.vehicleTypeCode);
-            ok = ok && execRecorded(limitSpeed);
+            ok = execRecorded(limitSpeed) && ok;
         }
     }
 
@@ -257,7 +257,7 @@ bool LinkStatements::write(long netId, Link* record)
         linkVertex.bindValue(QStringLiteral(":LinkID"), linkId);
         linkVertex.bindValue(QStringLiteral(":VertexID"), static_cast<qint64>(point->vertexID));
         linkVertex.bindValue(QStringLiteral(":Num"), ++num);
-        ok = ok && execRecorded(linkVertex);
+        ok = execRecorded(linkVertex) && ok;
     }
     return ok;
 }
@@ -340,17 +340,17 @@ bool ConnectorStatements::write(Connector* record)
     connector.bindValue(QStringLiteral(":Color"), record->color);
     connector.bindValue(QStringLiteral(":DesiredSpeed"), record->desiredSpeed);
     connector.bindValue(QStringLiteral(":LimitSpeed"), record->limitSpeed);
-    ok = ok && execRecorded(connector);
+    ok = execRecorded(connector) && ok;
 
     if (mColumns.connectorJson) {
         json.bindValue(QStringLiteral(":leftBreakPointsJson"), jsonColumnValue(mDb, record->leftBreakPointsJson));
         json.bindValue(QStringLiteral(":rightBreakPointsJson"), jsonColumnValue(mDb, record->rightBreakPointsJson));
         json.bindValue(QStringLiteral(":connID"), connId);
-        ok = ok && execRecorded(json);
+        ok = execRecorded(json) && ok;
         if (!record->otherAttrsJson.isEmpty()) {
             other.bindValue(QStringLiteral(":otherAttrsJson"), jsonColumnValue(mDb, record->otherAttrsJson));
             other.bindValue(QStringLiteral(":connID"), connId);
-            ok = ok && execRecorded(other);
+            ok = execRecorded(other) && ok;
         }
     }
     if (mColumns.connectorExt1) {
@@ -358,12 +358,12 @@ bool ConnectorStatements::write(Connector* record)
         ext.bindValue(QStringLiteral(":ext2"), record->ext2);
         ext.bindValue(QStringLiteral(":extSize"), record->extSize);
         ext.bindValue(QStringLiteral(":connID"), connId);
-        ok = ok && execRecorded(ext);
+        ok = execRecorded(ext) && ok;
     }
     for (const ConnectorLimitVehicle& type : qAsConst(record->mlLimitVehicleType)) {
         limitVehicle.bindValue(QStringLiteral(":ConnID"), connId);
         limitVehicle.bindValue(QStringLiteral(":VehicleTypeCode"), type.vehicleTypeCode);
-        ok = ok && execRecorded(limitVehicle);
+        ok = execRecorded(limitVehicle) && ok;
     }
     for (const LaneConnector* item : qAsConst(record->mlLaneConnector)) {
         laneConnector.bindValue(QStringLiteral(":connID"), connId);
@@ -389,7 +389,7 @@ bool ConnectorStatements::write(Connector* record)
                                     item->otherAttrsJson.isEmpty() ? QVariant()
                                                                    : jsonColumnValue(mDb, item->otherAttrsJson));
         }
-        ok = ok && execRecorded(laneConnector);
+        ok = execRecorded(laneConnector) && ok;
     }
     return ok;
 }
@@ -466,7 +466,7 @@ bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& 
     {
         dbioroad::ConnectorStatements statements(db, columns);
         for (Connector* connector : qAsConst(connectors))
-            ok = ok && (connector && statements.write(connector));
+            ok = (connector && statements.write(connector)) && ok;
     }
     return ownTransaction ? finishRoadTransaction(db, ok) : ok;
 }

@@ -63,21 +63,21 @@ bool DBTools::insertTrafficLight(QSqlDatabase& db, long netId, SignalController*
             // holds it; stored with 0 it would not be found again on reading.
             const qlonglong owner = item->trafficLightId != 0 ? item->trafficLightId : controller->mId;
             SignalRowBinder::bindPlan(plan, *item, owner);
-            ok = ok && dbsignalwrite::execSignalStatement(plan);
+            ok = dbsignalwrite::execSignalStatement(plan) && ok;
 
             for (SignalPhase* step : item->getPhases()) {
                 if (!step)
                     continue;
                 SignalRowBinder::bindPhase(phase, *step, static_cast<qlonglong>(item->mId));
                 phase.bindValue(QStringLiteral(":name"), step->name);
-                ok = ok && dbsignalwrite::execSignalStatement(phase);
+                ok = dbsignalwrite::execSignalStatement(phase) && ok;
 
                 int serialNumber = 0;
                 const QList<Online::ColorInterval> colors = step->listColor();
                 for (const Online::ColorInterval& interval : colors) {
                     SignalRowBinder::bindColor(color, static_cast<qlonglong>(step->mId), ++serialNumber, interval.color,
                                                interval.interval);
-                    ok = ok && dbsignalwrite::execSignalStatement(color);
+                    ok = dbsignalwrite::execSignalStatement(color) && ok;
                 }
             }
         }

@@ -124,7 +124,7 @@ bool DBTools::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDetecto
             for (const VehicleType& type : qAsConst(detector->vehicleTypes)) {
                 types.bindValue(QStringLiteral(":vehicleDetectorId"), detectorId);
                 types.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
-                ok = ok && zonesdbwrite::execPrepared(types, typesPrepared);
+                ok = zonesdbwrite::execPrepared(types, typesPrepared) && ok;
             }
         }
     }

@@ -48,7 +48,7 @@ bool DBTools_V6::insertConnectors(QSqlDatabase& db, long netId, const QList<Conn
         return ok;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
-    ok = ok && writeConnectorRows(db, netId, present);
+    ok = writeConnectorRows(db, netId, present) && ok;
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;

@@ -132,7 +132,7 @@ bool DBTools_V6::insertLinks(QSqlDatabase& db, long netId, const QList<Link*>& l
         return ok;
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
-    ok = ok && writeLinkRows(db, netId, storable);
+    ok = writeLinkRows(db, netId, storable) && ok;
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;
@@ -320,7 +320,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     query.bindValue(QStringLiteral(":laneID"), qlonglong(lane->laneID));
                     query.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(type.vehicleTypeCode));
                     query.exec();
-                    ok = ok && DbFailureList::validateQuery(query);
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -354,7 +354,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     if (keyed)
                         query.bindValue(QStringLiteral(":netId"), net);
                     query.exec();
-                    ok = ok && DbFailureList::validateQuery(query);
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }
@@ -381,7 +381,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
                     if (keyed)
                         query.bindValue(QStringLiteral(":netId"), net);
                     query.exec();
-                    ok = ok && DbFailureList::validateQuery(query);
+                    ok = DbFailureList::validateQuery(query) && ok;
                 }
             }
         }

@@ -127,7 +127,7 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
     insert.bindValue(QStringLiteral(":scaleFactor"), config->scaleFactor);
     if (insertPrepared)
         insert.exec();
-    ok = ok && DbFailureList::validateQuery(insert);
+    ok = DbFailureList::validateQuery(insert) && ok;
 
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
@@ -161,7 +161,7 @@ bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDis
     insert.bindValue(QStringLiteral(":otherAttrsJson"), json);
     if (insertPrepared)
         insert.exec();
-    ok = ok && DbFailureList::validateQuery(insert);
+    ok = DbFailureList::validateQuery(insert) && ok;
 
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
@@ -289,7 +289,7 @@ bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<C
         ModelParamColumns::bind(insert, param, ModelParamColumns::changeLane);
         if (insertPrepared)
             insert.exec();
-        ok = ok && DbFailureList::validateQuery(insert);
+        ok = DbFailureList::validateQuery(insert) && ok;
     }
 
     if (ownTransaction)

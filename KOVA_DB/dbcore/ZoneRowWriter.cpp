@@ -131,7 +131,7 @@ bool ZoneRowWriter::writeReduceSpeedRows(const ReduceSpeedArea& area, QSqlQuery&
             continue;
         }
         bind(intervalQuery, *interval);
-        ok = ok && run(intervalQuery, intervalPrepared);
+        ok = run(intervalQuery, intervalPrepared) && ok;
 
         for (const ReduceSpeedVehiType* type : interval->vehiTypes) {
             if (!type) {
@@ -139,7 +139,7 @@ bool ZoneRowWriter::writeReduceSpeedRows(const ReduceSpeedArea& area, QSqlQuery&
                 continue;
             }
             bind(typeQuery, *type);
-            ok = ok && run(typeQuery, typePrepared);
+            ok = run(typeQuery, typePrepared) && ok;
         }
     }
     return ok;

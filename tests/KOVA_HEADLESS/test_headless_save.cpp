@@ -334,8 +334,16 @@ TEST_F(HeadlessSaveTest, AFailingTargetIsRefusedWithTheWindowsMessagesAndTheOrig
         ASSERT_TRUE(host.openNetFile(network));
         const QStringList before = recorddump::dumpDatabaseFile(network, {QStringLiteral("Logger")});
         const QString target = c.prepare(network);
+        // A statement made to fail through a connection of its own is another program's change
+        // of the open file: the Save asks first, and is told to go on.
+        if (target.isEmpty())
+            mDialogs.answers = {QMessageBox::Yes};
         const bool saved = target.isEmpty() ? host.saveNetFile(kSaveTime) : host.saveNetFileAs(target, kSaveTime);
         EXPECT_FALSE(saved);
+        if (target.isEmpty() && !mDialogs.boxes.isEmpty()) {
+            EXPECT_TRUE(mDialogs.boxes.first().contains(QStringLiteral("已被另一程序修改"))) << qPrintable(mDialogs.boxes.first());
+            mDialogs.boxes.removeFirst();
+        }
         ASSERT_EQ(mDialogs.boxes.size(), 2) << qPrintable(mDialogs.boxes.join('\n'));
         EXPECT_TRUE(mDialogs.boxes.at(0).startsWith(c.firstBoxStart)) << qPrintable(mDialogs.boxes.at(0));
         EXPECT_EQ(mDialogs.boxes.at(1).toStdString(), (QStringLiteral("提示信息|") + c.advice).toStdString());
