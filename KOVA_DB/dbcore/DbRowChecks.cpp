@@ -226,6 +226,9 @@ QList<Rule> builtInModelRules()
                number("ParkingRegion", "ID", "price", -kMaxLength, kMaxLength),
                whole("ParkingRegion", "ID", "startTime", -1, kMaxTime, true),
                whole("ParkingRegion", "ID", "endTime", -1, kMaxTime, true),
+               // Kept in 32 bits by the parking model: a larger value would read as another.
+               whole("ParkingRegion", "ID", "lastAttract", std::numeric_limits<qint32>::min(),
+                     std::numeric_limits<qint32>::max(), true),
                reference("ParkingStall", "ID || ',' || parkingGarageID", "parkingGarageID", "ParkingRegion", "ID"),
                whole("ParkingStall", "ID || ',' || parkingGarageID", "ID", 0, kMaxWhole),
                reference("ParkingStall", "ID || ',' || parkingGarageID", "linkID", "Link", "LinkID"),
@@ -250,6 +253,9 @@ QList<Rule> builtInModelRules()
                number("RoadWorkZone", "roadWorkZoneId", "upBufferLength", 0, kMaxLength),
                number("RoadWorkZone", "roadWorkZoneId", "downTransitionLength", 0, kMaxLength),
                number("RoadWorkZone", "roadWorkZoneId", "downTerminationLength", 0, kMaxLength),
+               // Seconds, kept in 32 bits by the zone: a larger value would read as another.
+               whole("RoadWorkZone", "roadWorkZoneId", "duration", std::numeric_limits<qint32>::min(),
+                     std::numeric_limits<qint32>::max(), true),
                reference("RoadWorkZoneWithLane", "roadWorkZoneId", "roadWorkZoneId", "RoadWorkZone", "roadWorkZoneId"),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "laneNumber", -1, 32767),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "toLaneNumber", -1, 32767),
@@ -300,6 +306,10 @@ QList<Rule> pedestrianRules()
         host.key = key.key;
         rules << key << host;
     }
+    // Types and compositions are keyed by their codes: a code past a whole number (an infinity,
+    // 1e18 stored as a real) would read as another code and the row be lost by the next save.
+    rules << whole("PedestrianType", "pedestrianTypeCode", "pedestrianTypeCode", 0, kMaxWhole)
+          << whole("PedestrianComposition", "compositionCode", "compositionCode", 0, kMaxWhole);
     rules << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathStartPointId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathEndPointId", 0, kMaxWhole);
