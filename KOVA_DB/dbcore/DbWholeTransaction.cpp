@@ -1,23 +1,18 @@
 #include "DbWholeTransaction.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 
 #include <sqlite3.h>
 
 #include "CallDbResult.h"
+#include "DbEngineHandle.h"
 #include "DbFailureList.h"
 
 namespace {
 
 sqlite3* engineHandle(QSqlDatabase& db)
 {
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return static_cast<sqlite3*>(DbEngineHandle::of(db));
 }
 
 } // namespace
@@ -35,8 +30,6 @@ DbWholeTransaction::DbWholeTransaction(QSqlDatabase& db) : mDb(db)
 {
     if (!db.transaction()) {
         DbFailureList::validateDatabase(db);
-        if (!db.lastError().isValid())
-            DbFailureList::add(CallDbResult(QStringLiteral("BEGIN"), 0, QStringLiteral("the transaction did not begin")));
         return;
     }
     mBegan = true;

@@ -1,22 +1,18 @@
 #include "NetFileStamp.h"
 
 #include <QFile>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <sys/stat.h>
 
+#include "DbEngineHandle.h"
+
 namespace {
 
 const void* engineHandle(QSqlDatabase& db)
 {
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<void* const*>(handle.constData());
+    return DbEngineHandle::of(db);
 }
 
 qint64 dataVersion(QSqlDatabase& db)
@@ -38,8 +34,6 @@ NetFileStamp NetFileStamp::take(QSqlDatabase& db, const QString& path)
     stamp.mPath = path;
     stamp.mDevice = quint64(status.st_dev);
     stamp.mInode = quint64(status.st_ino);
-    stamp.mSize = qint64(status.st_size);
-    stamp.mModifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     stamp.mpConnection = engineHandle(db);
     stamp.mDataVersion = dataVersion(db);
     return stamp;
@@ -54,12 +48,13 @@ NetFileStamp::Change NetFileStamp::changeSince(QSqlDatabase& db, const QString& 
         return Gone;
     if (path != mPath || quint64(status.st_dev) != mDevice || quint64(status.st_ino) != mInode)
         return Replaced;
+    if (mEarlierChange != Unchanged)
+        return mEarlierChange;
     if (mpConnection && engineHandle(db) == mpConnection) {
         const qint64 version = dataVersion(db);
         return version >= 0 && version != mDataVersion ? RowsChanged : Unchanged;
     }
-    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    return qint64(status.st_size) != mSize || modified != mModifiedNs ? RowsChanged : Unchanged;
+    return Unchanged;
 }
 
 NetFileStamp& NetFileStamp::ofOpenNetwork()

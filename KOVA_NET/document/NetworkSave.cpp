@@ -55,6 +55,8 @@ QString whyNotWritable(const QString& path)
     const QFileInfo file(path);
     if (!file.exists())
         return QStringLiteral("路网文件“%1”已不存在（已被删除或移走），无法保存！").arg(path);
+    if (!file.isFile())
+        return QStringLiteral("“%1”已不是普通文件（另一程序把它换成了文件夹或其他），无法保存！").arg(path);
     const QFileInfo folder(file.absolutePath());
     if (!folder.isWritable())
         return QStringLiteral("路网文件所在的文件夹“%1”不可写入，无法保存！").arg(folder.absoluteFilePath());
@@ -91,6 +93,14 @@ bool mayOverwrite(QWidget* parent)
     return true;
 }
 
+// The open network file was written by this process (the log row, after the file was opened
+// again): the next save compares the file with it now.
+void noteFileWritten()
+{
+    if (NetworkDatabase::inFiles() && gDB.isOpen())
+        NetFileStamp::ofOpenNetwork() = NetFileStamp::take(gDB, gDB.databaseName());
+}
+
 // The backups of a network file in the backup folder.
 bool backUp(const QDateTime& now)
 {
@@ -113,12 +123,6 @@ bool mayStart(QWidget* parent, bool dynamicDataSet)
         return false;
     }
     return unreadRowsMayBeDropped(parent);
-}
-
-void noteFileWritten()
-{
-    if (NetworkDatabase::inFiles() && gDB.isOpen())
-        NetFileStamp::ofOpenNetwork() = NetFileStamp::take(gDB, gDB.databaseName());
 }
 
 bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs)

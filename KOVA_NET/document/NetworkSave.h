@@ -28,8 +28,4 @@ KOVA_NET_EXPORT bool mayStart(QWidget* parent, bool dynamicDataSet);
 // the user told, when nothing may be written.
 KOVA_NET_EXPORT bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs = false);
 
-// The open network file was written by this process (a save, a log row): the next save compares
-// the file with it now.
-KOVA_NET_EXPORT void noteFileWritten();
-
 } // namespace NetworkSave

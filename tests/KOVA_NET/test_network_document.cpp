@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DBTools.h"
+#include "DocumentFixture.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
@@ -113,24 +114,9 @@ const std::vector<RowKind>& rowKinds()
     return kinds;
 }
 
-class NetworkDocumentTest : public kovatest::Test
+class NetworkDocumentTest : public nettest::DocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        mHost = std::make_unique<kovatest::NetInterfaceScope>();
-        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
-        gpScene = mScene.get();
-    }
-    void TearDown() override
-    {
-        gpScene->init();
-        gDB.close();
-        mScene.reset();
-        gpScene = nullptr;
-        mHost.reset();
-    }
-
     // A copy of the shipped sample (opening and closing change a file's header).
     static QString copyOfSample(const QString& name)
     {
@@ -152,9 +138,6 @@ protected:
         gDB.close();
         return copy;
     }
-
-    std::unique_ptr<kovatest::NetInterfaceScope> mHost;
-    std::unique_ptr<GraphicsScene> mScene;
 };
 
 std::vector<std::string> sampleNames()

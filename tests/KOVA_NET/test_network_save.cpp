@@ -21,6 +21,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "DocumentFixture.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -56,24 +57,9 @@ QByteArray digestOfFile(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
-class FullDiskSaveTest : public kovatest::Test, public testing::WithParamInterface<qint64>
+class FullDiskSaveTest : public nettest::DocumentFixture, public testing::WithParamInterface<qint64>
 {
 protected:
-    void SetUp() override
-    {
-        mHost = std::make_unique<kovatest::NetInterfaceScope>();
-        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
-        gpScene = mScene.get();
-    }
-    void TearDown() override
-    {
-        gpScene->init();
-        gDB.close();
-        mScene.reset();
-        gpScene = nullptr;
-        mHost.reset();
-    }
-
     // count two-lane links in a row of rows, the first at y.
     void addLinks(int count, double y)
     {
@@ -83,9 +69,6 @@ protected:
             ASSERT_NE(mHost->net().createLink({QPointF(x, row), QPointF(x + 50, row)}, 2), nullptr) << i;
         }
     }
-
-    std::unique_ptr<kovatest::NetInterfaceScope> mHost;
-    std::unique_ptr<GraphicsScene> mScene;
 };
 
 TEST_P(FullDiskSaveTest, LeavesTheFileAsItWasAndSaysTheDiskIsFull)
@@ -199,14 +182,12 @@ struct OtherChangeCase
     QString told; // in the question; empty: nothing changed, nothing asked
 };
 
-class OtherProgramSaveTest : public kovatest::Test, public testing::WithParamInterface<OtherChangeCase>
+class OtherProgramSaveTest : public nettest::DocumentFixture, public testing::WithParamInterface<OtherChangeCase>
 {
 protected:
     void SetUp() override
     {
-        mHost = std::make_unique<kovatest::NetInterfaceScope>();
-        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
-        gpScene = mScene.get();
+        DocumentFixture::SetUp();
         KovaDialogService::setInstance(&mDialogs);
         mPath = kovatest::tempRoot() + QStringLiteral("/other-program/network.kova");
         QDir().mkpath(QFileInfo(mPath).absolutePath());
@@ -221,11 +202,7 @@ protected:
     void TearDown() override
     {
         KovaDialogService::setInstance(nullptr);
-        gpScene->init();
-        gDB.close();
-        mScene.reset();
-        gpScene = nullptr;
-        mHost.reset();
+        DocumentFixture::TearDown();
     }
 
     // The save as both hosts run it: the checks, the log row and the write.
@@ -238,8 +215,6 @@ protected:
 
     AnsweringDialogs mDialogs;
     QString mPath;
-    std::unique_ptr<kovatest::NetInterfaceScope> mHost;
-    std::unique_ptr<GraphicsScene> mScene;
 };
 
 TEST_P(OtherProgramSaveTest, IsOverwrittenOnlyWhenTheUserAgrees)
