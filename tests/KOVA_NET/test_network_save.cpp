@@ -324,6 +324,7 @@ TEST_F(OtherProgramSaveTest, AFileThatIsGoneOrAFolderThatCannotBeWrittenIsToldAs
         QString told;
     };
     const Case cases[] = {{"deleted", QStringLiteral("已不存在（已被删除或移走），无法保存！")},
+                          {"a folder in its place", QStringLiteral("已不是普通文件")},
                           {"read-only folder", QStringLiteral("不可写入，无法保存！")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,9 +332,12 @@ TEST_F(OtherProgramSaveTest, AFileThatIsGoneOrAFolderThatCannotBeWrittenIsToldAs
         const QStringList before = recorddump::dumpDatabaseFile(mPath);
         mDialogs.mlBoxes.clear();
         std::unique_ptr<ReadOnlyFolder> readOnly;
-        if (QString::fromLatin1(c.name) == QLatin1String("deleted"))
+        const QString name = QString::fromLatin1(c.name);
+        if (name == QLatin1String("deleted") || name == QLatin1String("a folder in its place"))
             ASSERT_TRUE(QFile::rename(mPath, mPath + QStringLiteral(".moved")));
-        else
+        if (name == QLatin1String("a folder in its place"))
+            ASSERT_TRUE(QDir().mkdir(mPath));
+        else if (name == QLatin1String("read-only folder"))
             readOnly = std::make_unique<ReadOnlyFolder>(QFileInfo(mPath).absolutePath());
         EXPECT_FALSE(save());
         ASSERT_EQ(mDialogs.mlBoxes.size(), 1) << qPrintable(mDialogs.mlBoxes.join('\n'));
@@ -342,6 +346,8 @@ TEST_F(OtherProgramSaveTest, AFileThatIsGoneOrAFolderThatCannotBeWrittenIsToldAs
         readOnly.reset();
         gpScene->init();
         gDB.close();
+        if (QFileInfo(mPath).isDir())
+            ASSERT_TRUE(QDir().rmdir(mPath));
         if (!QFileInfo::exists(mPath))
             ASSERT_TRUE(QFile::rename(mPath + QStringLiteral(".moved"), mPath));
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath), QStringLiteral("the file"));
