@@ -1,6 +1,6 @@
 // The save of the network document when the file is not what it was. The disk fills up during the
 // save: a 200-link network file, 200 links added in memory, saved with only so much room left on
-// the disk; the save fails, says that the disk is full and that the stored network is unchanged,
+// the disk (and a small page cache, so that pages reach the file amid the save); the save fails, says that the disk is full and that the stored network is unchanged,
 // and the file holds byte for byte what it held before (the next open reads the 200 links),
 // whatever the room left. Another program changed the file since it was read (a row, or the whole
 // file replaced by a rename): the save asks before it overwrites that, and answered No writes
@@ -57,7 +57,14 @@ QByteArray digestOfFile(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
-class FullDiskSaveTest : public nettest::DocumentFixture, public testing::WithParamInterface<qint64>
+// Room left on the disk in bytes; whether the journal's growth counts too (else only the file's).
+struct RoomLeft
+{
+    qint64 bytes;
+    bool journalCounts;
+};
+
+class FullDiskSaveTest : public nettest::DocumentFixture, public testing::WithParamInterface<RoomLeft>
 {
 protected:
     // count two-lane links in a row of rows, the first at y.
@@ -95,7 +102,11 @@ TEST_P(FullDiskSaveTest, LeavesTheFileAsItWasAndSaysTheDiskIsFull)
     const QStringList rows = recorddump::dumpDatabaseFile(path);
     const QByteArray bytes = digestOfFile(path);
 
-    disk.arm(GetParam());
+    // A cache of a few pages spills the save's pages into the file long before the commit, as
+    // the cache of a large network does: the disk then fills up amid the statements, where SQLite
+    // ends the transaction by itself.
+    ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("PRAGMA cache_size = 10")));
+    disk.arm(GetParam().bytes, !GetParam().journalCounts);
     NoticeRecorder notices;
     EXPECT_FALSE(NetworkWriter(&notices).write(gDB, gNet.id(), false));
     EXPECT_GT(disk.refusedWrites(), 0);
@@ -115,15 +126,20 @@ TEST_P(FullDiskSaveTest, LeavesTheFileAsItWasAndSaysTheDiskIsFull)
     EXPECT_EQ(gpScene->mlGLink.size(), 200);
 }
 
-// Room left on the disk, in bytes: from less than the first pages of the journal to more than the
-// journal of the removed rows, so that the disk fills up in the removal, amid the links, amid the
-// other kinds and at the commit.
+// Room left on the disk: from less than the first pages of the journal to more than the journal
+// of the removed rows, so that the disk fills up in the removal, amid the links, amid the other
+// kinds and at the commit; and with the journal written whole, so that the file's own pages meet
+// the full disk (SQLite then ends the transaction by itself, and every later statement would
+// commit on its own).
 INSTANTIATE_TEST_SUITE_P(RoomLeft, FullDiskSaveTest,
-                         testing::Values(qint64(8) << 10, qint64(32) << 10, qint64(64) << 10, qint64(128) << 10,
-                                         qint64(256) << 10, qint64(384) << 10, qint64(512) << 10,
-                                         qint64(768) << 10),
-                         [](const testing::TestParamInfo<qint64>& info) {
-                             return std::to_string(info.param >> 10) + "kB";
+                         testing::Values(RoomLeft{8 << 10, true}, RoomLeft{32 << 10, true}, RoomLeft{64 << 10, true},
+                                         RoomLeft{128 << 10, true}, RoomLeft{256 << 10, true},
+                                         RoomLeft{384 << 10, true}, RoomLeft{512 << 10, true},
+                                         RoomLeft{768 << 10, true}, RoomLeft{0, false}, RoomLeft{16 << 10, false},
+                                         RoomLeft{64 << 10, false}, RoomLeft{128 << 10, false}),
+                         [](const testing::TestParamInfo<RoomLeft>& info) {
+                             return std::to_string(info.param.bytes >> 10) + "kB" +
+                                    (info.param.journalCounts ? "" : "BeyondTheJournal");
                          });
 
 // Every box is recorded ("title|text") and answered with the next queued answer, else as closing

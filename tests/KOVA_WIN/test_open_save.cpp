@@ -94,7 +94,7 @@ TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
     struct Case
     {
         const char* name;
-        qint64 roomLeft;                           // bytes the disk still takes; -1: no limit
+        qint64 roomLeft; // bytes the disk still takes; -1: no limit; below -1: the file's own growth only
         std::function<void(const QString&)> before; // what happens to the file after the open
         QStringList boxes;                          // the beginnings of the boxes, in order
     };
@@ -102,6 +102,13 @@ TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
         {"the disk fills up during the save",
          64 << 10,
          [](const QString&) {},
+         {QStringLiteral("database or disk is full"),
+          QStringLiteral("磁盘空间已满，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。")}},
+        // A small page cache writes the save's pages into the file amid the statements: the disk
+        // fills up there (the journal written whole), where SQLite ends the transaction by itself.
+        {"the file's own pages meet the full disk",
+         -(16 << 10),
+         [](const QString&) { ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("PRAGMA cache_size = 10"))); },
          {QStringLiteral("database or disk is full"),
           QStringLiteral("磁盘空间已满，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。")}},
         {"the disk is full before the save",
@@ -137,7 +144,10 @@ TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
         const QStringList before = recorddump::dumpDatabaseFile(mPath, {QStringLiteral("Logger")});
         c.before(mPath);
         mDialogs.mlRequests.clear();
-        disk.arm(c.roomLeft);
+        if (c.roomLeft < -1)
+            disk.arm(-c.roomLeft, true);
+        else
+            disk.arm(c.roomLeft);
         const NetFileCommands::SaveOutcome outcome = NetFileCommands::saveNetData(nullptr, false, false);
         disk.disarm();
         EXPECT_FALSE(outcome.saved);

@@ -16,6 +16,7 @@ struct LimitState
     sqlite3_vfs* real = nullptr;
     std::atomic<qint64> budget{-1};
     std::atomic<int> refused{0};
+    std::atomic<bool> databaseOnly{false};
 };
 LimitState gLimit;
 
@@ -24,6 +25,7 @@ struct LimitFile
 {
     sqlite3_file base;
     sqlite3_file* real;
+    bool database; // a main database file (not a journal)
 };
 
 sqlite3_file* realOf(sqlite3_file* file)
@@ -49,7 +51,8 @@ int limitWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offs
     if (real->pMethods->xFileSize(real, &size) != SQLITE_OK)
         size = 0;
     const qint64 growth = qMax<qint64>(0, offset + amount - size);
-    if (growth > 0) {
+    const bool counted = reinterpret_cast<LimitFile*>(f)->database || !gLimit.databaseOnly.load();
+    if (growth > 0 && counted) {
         qint64 budget = gLimit.budget.load();
         while (budget >= 0) {
             if (growth > budget) {
@@ -128,6 +131,7 @@ int limitOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int
 {
     auto* wrapped = reinterpret_cast<LimitFile*>(file);
     wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
+    wrapped->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     std::memset(wrapped->real, 0, gLimit.real->szOsFile);
     file->pMethods = nullptr;
     const int rc = gLimit.real->xOpen(gLimit.real, name, wrapped->real, flags, outFlags);
@@ -213,11 +217,13 @@ DiskLimit::~DiskLimit()
 {
     sqlite3_vfs_unregister(&gLimit.vfs);
     gLimit.budget = -1;
+    gLimit.databaseOnly = false;
 }
 
-void DiskLimit::arm(qint64 bytes)
+void DiskLimit::arm(qint64 bytes, bool databaseOnly)
 {
     gLimit.refused = 0;
+    gLimit.databaseOnly = databaseOnly;
     gLimit.budget = bytes;
 }
 

@@ -19,8 +19,10 @@ public:
     DiskLimit(const DiskLimit&) = delete;
     DiskLimit& operator=(const DiskLimit&) = delete;
 
-    // From now on files may grow by bytes in all; a negative budget lets them grow freely.
-    void arm(qint64 bytes);
+    // From now on files may grow by bytes in all; a negative budget lets them grow freely. With
+    // databaseOnly only the database files' growth counts (their journals grow freely): the disk
+    // fills up when the engine writes the pages of a transaction into the file, not before.
+    void arm(qint64 bytes, bool databaseOnly = false);
     void disarm() { arm(-1); }
     // Writes refused since the last arm.
     int refusedWrites() const;
