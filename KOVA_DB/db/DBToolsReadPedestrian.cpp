@@ -57,7 +57,7 @@ bool listIds(QSqlDatabase& db, const char* table, const char* idColumn, QList<lo
     QSqlQuery query(db);
     query.exec(QStringLiteral("select %1 from %2 order by %1").arg(QLatin1String(idColumn), QLatin1String(table)));
     while (query.isActive() && query.next())
-        ids.append(long(qint32(query.value(0).toLongLong())));
+        ids.append(long(query.value(0).toLongLong())); // 64-bit ids, as the rows are read
     return DBTools::validateQuery(query);
 }
 

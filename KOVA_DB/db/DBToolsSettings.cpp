@@ -62,7 +62,7 @@ bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransactio
         return false;
     bool ok = execChecked(db, QStringLiteral("delete from Configuration"));
     const Configuration* config = gNet.config();
-    ok = dbCoreExecBound(db,
+    ok = ok && dbCoreExecBound(db,
                          QStringLiteral("insert into Configuration(sceneWidth, sceneHeight, scale, showGrid, "
                                         "showBackgroundMap, backgroundMap, saveDate, scaleFactor) values(:sceneWidth, "
                                         ":sceneHeight, :scale, :showGrid, :showBackgroundMap, :backgroundMap, "
@@ -75,8 +75,7 @@ bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransactio
                            config->showBackgroundMap ? QStringLiteral("T") : QStringLiteral("F")},
                           {QStringLiteral(":backgroundMap"), config->backgroundMap},
                           {QStringLiteral(":saveDate"), config->saveDate},
-                          {QStringLiteral(":scaleFactor"), config->scaleFactor}}) &&
-         ok;
+                          {QStringLiteral(":scaleFactor"), config->scaleFactor}});
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
@@ -90,7 +89,7 @@ bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDispla
         return false;
     bool ok = execChecked(db, QStringLiteral("delete from NetDisplayConfig"));
     const QString otherAttrs = QString::fromUtf8(QJsonDocument(display.exportJsonObj()).toJson(QJsonDocument::Compact));
-    ok = dbCoreExecBound(db,
+    ok = ok && dbCoreExecBound(db,
                          QStringLiteral("insert into NetDisplayConfig(backgroundmapposx, backgroundmapposy, centerx, "
                                         "centery, scale, otherAttrsJson) values(:backgroundmapposx, "
                                         ":backgroundmapposy, :centerx, :centery, :scale, :otherAttrsJson)"),
@@ -99,8 +98,7 @@ bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDispla
                           {QStringLiteral(":centerx"), center.x()},
                           {QStringLiteral(":centery"), center.y()},
                           {QStringLiteral(":scale"), scale},
-                          {QStringLiteral(":otherAttrsJson"), otherAttrs}}) &&
-         ok;
+                          {QStringLiteral(":otherAttrsJson"), otherAttrs}});
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
@@ -169,9 +167,11 @@ bool DBTools::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<Chan
     QSqlQuery insert(db);
     insert.prepare(ModelParamColumns::insertStatement("ChangeLaneModelParam", ModelParamColumns::changeLane, false));
     for (const ChangeLaneModelParam& param : params) {
+        if (!ok)
+            break;
         ModelParamColumns::bind(insert, param, ModelParamColumns::changeLane);
         insert.exec();
-        ok = validateQuery(insert) && ok;
+        ok = validateQuery(insert);
     }
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
@@ -243,18 +243,20 @@ bool DBTools::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
         gpKovaPlugin->customerNet()->deleteCustomerData();
     if (gpPubModel && gpPubModel->modelNet())
         gpPubModel->modelNet()->deleteCustomerData();
-    const bool customerOk = DbFailureList::snapshot().size() == failuresBefore;
+    bool ok = DbFailureList::snapshot().size() == failuresBefore;
 
     QStringList tables = DbSchema::networkTables();
     tables += DbSchema::looselyKeyedNetworkTables();
-    // Every delete is checked; a table an older file does not have holds no rows to delete.
+    // Every delete is checked, and the first failure ends the removal: after some failures (a
+    // full disk) SQLite has ended the caller's transaction, and a later delete would commit on its
+    // own. A table an older file does not have holds no rows to delete.
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    bool ok = true;
     for (const QString& name : qAsConst(tables)) {
+        if (!ok)
+            break;
         if (sqlite && !hasTable(db, name))
             continue;
-        ok = execChecked(db, QStringLiteral("delete from %1").arg(name)) && ok;
+        ok = execChecked(db, QStringLiteral("delete from %1").arg(name));
     }
-    ok = ok && customerOk;
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }

@@ -98,26 +98,28 @@ bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction
             customer->deleteCustomerData();
     }
 
+    // The first failed statement ends the removal: after some failures (a full disk) SQLite has
+    // ended the caller's transaction, and a later delete would commit on its own.
     const QStringList existing = db.tables(QSql::Tables);
     bool ok = true;
     for (const QString& table : DbSchema::networkTables())
-        ok = deleteNetRows(db, netId, table, existing) && ok;
+        ok = ok && deleteNetRows(db, netId, table, existing);
 
     // Does the database hold any other network?
     bool onlyNetwork = false;
-    {
+    if (ok) {
         QSqlQuery others(db);
         const bool othersPrepared = others.prepare(QStringLiteral("select count(*) from Net where NetId <> :netId"));
         others.bindValue(QStringLiteral(":netId"), qlonglong(netId));
         if (othersPrepared && others.exec() && others.next())
             onlyNetwork = others.value(0).toLongLong() == 0;
         else
-            ok = DbFailureList::validateQuery(others) && ok;
+            ok = DbFailureList::validateQuery(others);
     }
     // The loosely keyed tables are cleared too: otherwise the second save of the same
     // network collides with its own rows.
     for (const QString& table : DbSchema::looselyKeyedNetworkTables())
-        ok = deleteLooselyKeyedRows(db, netId, table, existing, onlyNetwork) && ok;
+        ok = ok && deleteLooselyKeyedRows(db, netId, table, existing, onlyNetwork);
 
     if (ownTransaction)
         return finishOwnTransaction(db, ok);

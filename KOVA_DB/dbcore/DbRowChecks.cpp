@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QVector>
@@ -17,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include "DbConnectionLoss.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
@@ -224,6 +226,9 @@ QList<Rule> builtInModelRules()
                number("ParkingRegion", "ID", "price", -kMaxLength, kMaxLength),
                whole("ParkingRegion", "ID", "startTime", -1, kMaxTime, true),
                whole("ParkingRegion", "ID", "endTime", -1, kMaxTime, true),
+               // Kept in 32 bits by the parking model: a larger value would read as another.
+               whole("ParkingRegion", "ID", "lastAttract", std::numeric_limits<qint32>::min(),
+                     std::numeric_limits<qint32>::max(), true),
                reference("ParkingStall", "ID || ',' || parkingGarageID", "parkingGarageID", "ParkingRegion", "ID"),
                whole("ParkingStall", "ID || ',' || parkingGarageID", "ID", 0, kMaxWhole),
                reference("ParkingStall", "ID || ',' || parkingGarageID", "linkID", "Link", "LinkID"),
@@ -248,6 +253,9 @@ QList<Rule> builtInModelRules()
                number("RoadWorkZone", "roadWorkZoneId", "upBufferLength", 0, kMaxLength),
                number("RoadWorkZone", "roadWorkZoneId", "downTransitionLength", 0, kMaxLength),
                number("RoadWorkZone", "roadWorkZoneId", "downTerminationLength", 0, kMaxLength),
+               // Seconds, kept in 32 bits by the zone: a larger value would read as another.
+               whole("RoadWorkZone", "roadWorkZoneId", "duration", std::numeric_limits<qint32>::min(),
+                     std::numeric_limits<qint32>::max(), true),
                reference("RoadWorkZoneWithLane", "roadWorkZoneId", "roadWorkZoneId", "RoadWorkZone", "roadWorkZoneId"),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "laneNumber", -1, 32767),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "toLaneNumber", -1, 32767),
@@ -298,6 +306,10 @@ QList<Rule> pedestrianRules()
         host.key = key.key;
         rules << key << host;
     }
+    // Types and compositions are keyed by their codes: a code past a whole number (an infinity,
+    // 1e18 stored as a real) would read as another code and the row be lost by the next save.
+    rules << whole("PedestrianType", "pedestrianTypeCode", "pedestrianTypeCode", 0, kMaxWhole)
+          << whole("PedestrianComposition", "compositionCode", "compositionCode", 0, kMaxWhole);
     rules << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathStartPointId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathEndPointId", 0, kMaxWhole);
@@ -475,8 +487,27 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
     return true;
 }
 
-bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink, Part part)
+// True when a failed statement of the checks would fail as well, or wait as long, for every later
+// one: it met the statement bound or was cancelled (a table another client holds locked), or the
+// connection is gone. The checks end there, so that the read waits one bound in all.
+bool endsTheChecks(const QSqlQuery& query)
 {
+    const QSqlError error = query.lastError();
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("57014") || code == QLatin1String("55P03") ||
+        error.text().contains(QLatin1String("statement timeout")))
+        return true;
+    return query.driver() && DbConnectionLoss::isLost(query.driver());
+}
+
+bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink, Part part,
+             bool* ended = nullptr)
+{
+    const auto failed = [&](QSqlQuery& query) {
+        if (ended)
+            *ended = endsTheChecks(query);
+        return CallDbResult::checkQuery(query, sink);
+    };
     RuleStatements s;
     if (!ruleStatements(db, netId, rule, part, s))
         return true;
@@ -497,7 +528,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
         const QString statement = QStringLiteral("select %1, substr(%2, 1, 40) from %3 where %4%5")
                                       .arg(s.key, s.column, s.table, s.netFilter, s.valueCondition);
         if (!query.exec(statement))
-            return CallDbResult::checkQuery(query, sink);
+            return failed(query);
         report(query, false, QObject::tr("不是完整的 JSON 文本"));
         return ok;
     }
@@ -506,7 +537,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
         const QString statement = QStringLiteral("select %1, %2 from %3 where %4%5")
                                       .arg(s.key, s.shown, s.table, s.netFilter, s.valueCondition);
         if (!query.exec(statement))
-            return CallDbResult::checkQuery(query, sink);
+            return failed(query);
         report(query, false, whyText(rule));
     }
     if (s.referenceCondition.isEmpty() || !ok)
@@ -515,7 +546,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
     const QString statement = QStringLiteral("select %1, %2 from %3 where %4%5")
                                   .arg(s.key, s.shown, s.table, s.netFilter, s.referenceCondition);
     if (!query.exec(statement))
-        return CallDbResult::checkQuery(query, sink);
+        return failed(query);
     report(query, true, QObject::tr("没有 %1 的 %2 为此值的记录").arg(rule.refTable, rule.refColumn));
     return ok;
 }
@@ -527,7 +558,10 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
 // among them: its rules run one by one, and say what they find as they always did. On a
 // server the statements run under a savepoint (a failed statement would otherwise end the
 // read's transaction); outside a transaction, where none can be made, no table is judged so.
-QSet<QString> tablesWithoutBadRows(QSqlDatabase& db, long netId, const QList<Rule>& rules, Part part)
+// The tables no rule finds a row of, each asked in one statement. A statement that ends the
+// checks (endsTheChecks) is handed to sink and sets ended; no later table is asked.
+QSet<QString> tablesWithoutBadRows(QSqlDatabase& db, long netId, const QList<Rule>& rules, Part part,
+                                   const CallDbResult::Sink& sink, bool& ended)
 {
     struct TableStatement
     {
@@ -573,9 +607,15 @@ QSet<QString> tablesWithoutBadRows(QSqlDatabase& db, long netId, const QList<Rul
                                              t.conditions.join(QStringLiteral(" or "))));
         if (ran && !query.next())
             clean.insert(it.key());
+        if (!ran && endsTheChecks(query)) {
+            CallDbResult::checkQuery(query, sink);
+            ended = true;
+        }
         query.finish();
         if (!ran && !sqlite)
             QSqlQuery(db).exec(QStringLiteral("rollback to savepoint %1").arg(savepoint));
+        if (ended)
+            break;
     }
     if (!sqlite)
         QSqlQuery(db).exec(QStringLiteral("release savepoint %1").arg(savepoint));
@@ -640,11 +680,16 @@ bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink&
     // says so as it did.
     const QList<Rule> rules = networkRules();
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    QSet<QString> clean = tablesWithoutBadRows(db, netId, rules, part);
+    bool ended = false;
+    QSet<QString> clean = tablesWithoutBadRows(db, netId, rules, part, sink, ended);
+    if (ended)
+        return false;
     for (const Rule& rule : rules) {
         if (clean.contains(rule.table))
             continue;
-        const bool found = !runRule(db, netId, rule, sink, part);
+        const bool found = !runRule(db, netId, rule, sink, part, &ended);
+        if (ended)
+            return false;
         ok = !found && ok;
         if (found && !sqlite && !clean.isEmpty() && !QSqlQuery(db).exec(QStringLiteral("select 1")))
             clean.clear();

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtNumeric>
 
+#include "DbFailureList.h"
+#include "DbRowChecks.h"
 #include "DbRowValue.h"
 #include "GeometryBlob.h"
 #include "PedestrianComposition.h"
@@ -55,13 +57,32 @@ QByteArray rowBlob(const QSqlQuery& row, const char* column)
     return pedrowreader::rowValue(row, column).toByteArray();
 }
 
-// The decoders leave their output at its default for short or damaged data.
+// A path point's position, as an area's: a stored value that does not decode (text, a cut
+// blob) reads as no number, which the point's reader names and leaves the point out for; only an
+// absent one reads as the origin.
 QPointF rowPoint(const QSqlQuery& row, const char* column)
 {
+    const QByteArray blob = pedrowreader::rowBlob(row, column);
     QPointF result;
-    if (!GeometryBlob::decodePoint(pedrowreader::rowBlob(row, column), result))
-        result = QPointF();
+    if (blob.isEmpty())
+        return QPointF();
+    if (!GeometryBlob::decodePoint(blob, result))
+        return QPointF(qQNaN(), qQNaN());
     return result;
+}
+
+// A stored blob the record's decoder refused (a cut one, a count past its bytes) is named among
+// the open's refused rows: the record reads without it, and a Save asks before it writes the
+// record so.
+void nameUndecoded(const QSqlQuery& row, const char* table, const char* key, const char* column, bool decoded)
+{
+    const QByteArray blob = pedrowreader::rowBlob(row, column);
+    if (decoded || blob.isEmpty())
+        return;
+    DbFailureList::add(CallDbResult::refusal(
+        DbRowChecks::rowText(QLatin1String(table), pedrowreader::rowValue(row, key).toString(), QLatin1String(column),
+                             QStringLiteral("x'%1'").arg(QString::fromLatin1(blob.left(20).toHex())),
+                             QStringLiteral("无法解码"))));
 }
 
 // An area's position or rectangle: a stored value that does not decode (text, a cut blob) reads
@@ -210,7 +231,8 @@ void PedestrianRowReader::read(const QSqlQuery& row, PedestrianComposition& comp
 {
     composition.compositionCode = pedrowreader::rowId(row, "compositionCode");
     composition.compositionName = pedrowreader::rowText(row, "compositionName");
-    composition.detailsFromBlob(pedrowreader::rowBlob(row, "compositionDetail"));
+    pedrowreader::nameUndecoded(row, "PedestrianComposition", "compositionCode", "compositionDetail",
+                  composition.detailsFromBlob(pedrowreader::rowBlob(row, "compositionDetail")));
 }
 
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianModelParam& param)
@@ -271,12 +293,14 @@ void PedestrianRowReader::read(const QSqlQuery& row, PedestrianPathData& path)
 
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianPathStartPointConfigInfo& config)
 {
-    config.fromBlob(pedrowreader::rowBlob(row, "configInfo"));
+    pedrowreader::nameUndecoded(row, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", "configInfo",
+                  config.fromBlob(pedrowreader::rowBlob(row, "configInfo")));
 }
 
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianDecisionPointConfigInfo& config)
 {
-    config.fromBlob(pedrowreader::rowBlob(row, "configInfo"));
+    pedrowreader::nameUndecoded(row, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", "configInfo",
+                  config.fromBlob(pedrowreader::rowBlob(row, "configInfo")));
 }
 
 // ------------------------------------------------------------------------------------

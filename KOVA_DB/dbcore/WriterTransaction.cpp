@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "DbConnectionLoss.h"
+#include "DbEngineHandle.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ OpenWriters& openWriters()
 // The engine's handle of an SQLite connection; null for other drivers.
 sqlite3* sqliteHandle(QSqlDatabase& db)
 {
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return static_cast<sqlite3*>(DbEngineHandle::of(db));
 }
 
 bool run(QSqlDatabase& db, const QString& statement, const CallDbResult::Sink& sink)

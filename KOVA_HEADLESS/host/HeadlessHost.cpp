@@ -330,7 +330,8 @@ bool HeadlessHost::save(const QString& saveAsPath, const QDateTime& now)
         return false;
     }
     auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(mpRun->vehicleDrivingManagerTask());
-    if (!NetworkSave::mayStart(nullptr, manager && manager->isDynaSetted()) || !NetworkSave::logAndBackUp(nullptr, now))
+    if (!NetworkSave::mayStart(nullptr, manager && manager->isDynaSetted()) ||
+        !NetworkSave::logAndBackUp(nullptr, now, !saveAsPath.isEmpty()))
         return false;
     HeadlessDocumentObserver observer;
     HeadlessWriteHooks hooks(&observer);

@@ -8,6 +8,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
+#include "NetFileStamp.h"
 
 namespace NetworkDatabase {
 
@@ -46,15 +47,18 @@ QString configuredName()
     return DBTools::mDbName;
 }
 
+// The open network's file stamp moves to the connection opened again (NetFileStamp).
 bool reopen(QSqlDatabase& db, const QString& path)
 {
-    return DBTools::openDatabase(db, path, false);
+    return NetFileStamp::reopening(db, path, [&] { return DBTools::openDatabase(db, path, false); });
 }
 
 bool reopenPlain(QSqlDatabase& db, const QString& path)
 {
-    return DBTools::openDatabase(db, path, false) ||
-           (DBTools::encryptDecryptFileByKey1(db, path, 0) && DBTools::openDatabase(db, path, false));
+    return NetFileStamp::reopening(db, path, [&] {
+        return DBTools::openDatabase(db, path, false) ||
+               (DBTools::encryptDecryptFileByKey1(db, path, 0) && DBTools::openDatabase(db, path, false));
+    });
 }
 
 void writeBackReservedIds(QSqlDatabase& db)

@@ -51,6 +51,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
+#include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetworkSettings.h"
 #include "RoadReaderThread.h"
@@ -239,6 +240,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mbReadRefused = false;
     mUnreadRows.clear();
     sOpenNetworkUnreadRows.clear();
+    NetFileStamp::ofOpenNetwork() = NetFileStamp();
     if (mpObserver)
         mpObserver->unreadRows(mUnreadRows);
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
@@ -363,6 +365,9 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 23. A snapshot named by the configuration.
     mpHooks->afterLoaded();
+    // What a save compares the file with, to notice another program's change.
+    if (db.connectionName() == gDB.connectionName())
+        NetFileStamp::ofOpenNetwork() = NetFileStamp::take(db, db.databaseName());
     return true;
 }
 

@@ -93,9 +93,14 @@ void loadAreas(QSqlDatabase& db, long netId, long id, const char* table, Read re
     delete record;
 }
 
-// The host area of a stored point, null (logged) when it is not in the scene.
-IGraphicsRegionItem* hostOf(const char* table, long id, long areaId)
+// The host area of a stored point, null (logged) when it is not in the scene or the point has no
+// position (a stored one that does not decode).
+IGraphicsRegionItem* hostOf(const char* table, long id, long areaId, const QPointF& pos)
 {
+    if (!finitePoint(pos)) {
+        logSkipped(table, id, "its position is not a point");
+        return nullptr;
+    }
     IGraphicsRegionItem* area = gpScene->findPedestrianAreaById(areaId);
     if (!area || !area->getItem())
         logSkipped(table, id, "its area is not in the network");
@@ -241,7 +246,7 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                      PedestrianPathStartPoint* record = DBTools::selectPedestrianPathStartPoint(d, n, id);
                      if (!record)
                          return;
-                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathStartPoint", id, record->areaId)) {
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathStartPoint", id, record->areaId, record->pos)) {
                          auto* point = makePoint<TGraphicsPedestrianPathStartPoint>(hooks(), area, *record);
                          point->setName(record->name);
                          gpScene->mlPathStartPoint.append(point);
@@ -253,7 +258,7 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                      PedestrianDecisionPoint* record = DBTools::selectPedestrianDecisionPoint(d, n, id);
                      if (!record)
                          return;
-                     if (IGraphicsRegionItem* area = hostOf("PedestrianDecisionPoint", id, record->areaId)) {
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianDecisionPoint", id, record->areaId, record->pos)) {
                          auto* point = makePoint<TGraphicsPedestrianDecisionPoint>(hooks(), area, *record);
                          point->setName(record->name);
                          gpScene->mlPedestrianDecisionPoint.append(point);
@@ -265,7 +270,7 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                      PedestrianPathEndPoint* record = DBTools::selectPedestrianPathEndPoint(d, n, id);
                      if (!record)
                          return;
-                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathEndPoint", id, record->areaId))
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathEndPoint", id, record->areaId, record->pos))
                          gpScene->mlPathEndPoint.append(
                              makePoint<TGraphicsPedestrianPathEndPoint>(hooks(), area, *record));
                      delete record;
@@ -282,7 +287,7 @@ void NetworkReader::loadPedestrianPaths(QSqlDatabase& db, long netId)
                      PedestrianPathMiddlePoint* record = DBTools::selectPedestrianPathMiddlePoint(d, n, id);
                      if (!record)
                          return;
-                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathMiddlePoint", id, record->areaId))
+                     if (IGraphicsRegionItem* area = hostOf("PedestrianPathMiddlePoint", id, record->areaId, record->pos))
                          middlePoints.insert(record->id,
                                              makePoint<TGraphicsPedestrianPathPoint>(hooks(), area, *record));
                      delete record;

@@ -21,8 +21,11 @@ KOVA_NET_EXPORT bool mayStart(QWidget* parent, bool dynamicDataSet);
 
 // The log row of the open network at time now (a network file still scrambled is made plain, as a
 // whole file renamed into place, and the row written once more), then the backups of a network
-// file in the backup folder. False, with the user told, when the file takes no row: nothing is
-// then written.
-KOVA_NET_EXPORT bool logAndBackUp(QWidget* parent, const QDateTime& now);
+// file in the backup folder. Before anything is written the file is looked at: a file that is
+// gone or cannot be written (its folder, itself) is told as such and nothing is written; for a
+// Save (not saveAs), a file another program changed or replaced since this process read or saved
+// it is overwritten only when the user agrees (asked through the dialog service). False, with
+// the user told, when nothing may be written.
+KOVA_NET_EXPORT bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs = false);
 
 } // namespace NetworkSave

@@ -16,6 +16,7 @@
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
 #include "DbSchemaProbe.h"
+#include "DbWholeTransaction.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -29,6 +30,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
+#include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetworkSettings.h"
 #include "SpecialWords.h"
@@ -192,14 +194,16 @@ void NetworkWriter::writeVersionCopy()
 
 bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
 {
-    // 1-2. One transaction for the whole network.
+    // 1-2. One transaction for the whole network, committed whole or not at all: the first
+    // failed statement ends the write, and a transaction the database ended by itself (SQLite
+    // after a full disk) lets no later statement commit on its own.
     DbFailureList::clear(); // under its lock: the statement watchdog may be recording
-    if (!db.transaction()) {
-        DBTools::validateDatabase(db);
+    DbWholeTransaction transaction(db);
+    if (!transaction.began())
         return false;
-    }
     bool ok = DBTools::validateDatabase(db);
     NetFileSafety::killPoint(NetFileSafety::TransactionOpen);
+    auto going = [&transaction](bool stepOk) { return stepOk && transaction.intact(); };
 
     // A network the database does not hold gets its default rows first, inside the same
     // transaction: a save that fails (a version copy among them) leaves no empty network behind.
@@ -208,12 +212,12 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
             gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
         gSpecialWords.setLangIsNotZh(notZh);
-        ok = DBTools::initDictionary(db, netId, notZh);
+        ok = going(DBTools::initDictionary(db, netId, notZh));
     }
 
     // The rows this build does not load are kept as stored.
     QList<CarriedRows> carried;
-    const bool carriedRead = readCarriedRows(db, netId, carriedTables(), carried);
+    ok = going(ok && readCarriedRows(db, netId, carriedTables(), carried));
 
     // 3. The old rows go.
     setTitle(QStringLiteral("预处理数据......"));
@@ -221,12 +225,12 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     setRange(1, 1000);
     for (int i = 1; i < 100; ++i) {
         if (i == 10)
-            ok = DBTools::removeNetData(db, netId, false);
+            ok = going(ok && DBTools::removeNetData(db, netId, false));
         setValue(i);
         letPaint();
     }
     NetFileSafety::killPoint(NetFileSafety::RowsRemoved);
-    ok = ok && carriedRead && writeCarriedRows(db, carried);
+    ok = going(ok && writeCarriedRows(db, carried));
 
     // 4. Network row, configuration, display and run settings.
     if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
@@ -234,8 +238,8 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
         const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         const QPointF centre = gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : display.centerPos;
         const double scale = gpView ? gpView->scaleValue() : display.scale;
-        ok = DBTools::saveNetDisplayConfig(db, netId, display, background, centre, scale, false) &&
-             (!mpHooks->writesRunSettings() || mpHooks->writeRunSettings(db, netId));
+        ok = going(DBTools::saveNetDisplayConfig(db, netId, display, background, centre, scale, false) &&
+                   (!mpHooks->writesRunSettings() || mpHooks->writeRunSettings(db, netId)));
     } else {
         ok = false;
     }
@@ -249,28 +253,25 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
                     reconstruction->revert(false);
                     reverted.append(reconstruction);
                 }
-    ok = writeElementSteps(db, netId, ok);
+    ok = going(writeElementSteps(db, netId, ok));
     if (ok)
         for (GReconstruction* reconstruction : qAsConst(reverted))
             ok = reconstruction->borrowLanes(false) && ok;
     NetFileSafety::killPoint(NetFileSafety::RowsWritten);
 
     // 7. Ids, commit and the check after it.
-    if (ok && DBTools::updateIds(db, false)) {
-        if (db.commit()) {
+    if (going(ok && DBTools::updateIds(db, false))) {
+        if (transaction.commit()) {
             NetFileSafety::killPoint(NetFileSafety::Committed);
-            if (DBTools::validateDatabase(db))
-                return true;
-            db.rollback();
-            return false;
+            return DBTools::validateDatabase(db);
         }
         // Never "failed" without a word: a server lost during the commit may have stored it.
         DbConnectionLoss::recordCommitFailure(db);
         if (db.lastError().isValid())
-            db.rollback();
+            transaction.rollback();
         return false;
     }
-    db.rollback();
+    transaction.rollback();
     return false;
 }
 
@@ -285,6 +286,9 @@ bool NetworkWriter::write(QSqlDatabase& db, long netId, bool closeOnly)
             db.close();
         return false;
     }
+    // What the next save compares the file with (this write is no other program's change).
+    if (db.connectionName() == gDB.connectionName())
+        NetFileStamp::ofOpenNetwork() = NetFileStamp::take(db, db.databaseName());
     if (!db.isOpen() || closeOnly)
         return true;
     if (db.databaseName().endsWith(QLatin1String("tmp")))
@@ -363,12 +367,32 @@ bool NetworkWriter::writeToDatabase(QSqlDatabase& db)
 void NetworkWriter::reportErrors()
 {
     QStringList texts;
-    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+    bool diskFull = false;
+    bool outcomeUnknown = false;
+    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult)) {
         texts << failure.errorText;
+        diskFull = diskFull || failure.errorText.contains(QLatin1String("database or disk is full")) ||
+                   failure.errorText.contains(QLatin1String("No space left on device"));
+        outcomeUnknown = outcomeUnknown || failure.errorText == DbConnectionLoss::unknownCommitOutcomeText();
+    }
     notify(NetworkNotice::Critical, QStringLiteral("错误信息"), texts.join(QStringLiteral("\r\n")), QMessageBox::Yes,
            false);
-    const QString advice = gDB.isOpen() && gDB.databaseName().endsWith(QLatin1String("tmp"))
-                               ? QStringLiteral("数据存在一致性错误！")
-                               : QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！");
-    notify(NetworkNotice::Information, QStringLiteral("提示信息"), advice, QMessageBox::Yes, false);
+    notify(NetworkNotice::Information, QStringLiteral("提示信息"), failureAdvice(diskFull, outcomeUnknown),
+           QMessageBox::Yes, false);
+}
+
+QString NetworkWriter::failureAdvice(bool diskFull, bool outcomeUnknown)
+{
+    if (gDB.isOpen() && gDB.databaseName().endsWith(QLatin1String("tmp")))
+        return QStringLiteral("数据存在一致性错误！");
+    // A server lost during the commit may have stored the network or not: only reading it again
+    // tells.
+    if (outcomeUnknown)
+        return QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！");
+    // Every other failure rolled the write back as a whole: the stored network is the one of the
+    // last save.
+    const QString unchanged = QStringLiteral("路网文件中的数据未作任何改动，仍是上次保存的路网。");
+    if (diskFull)
+        return QStringLiteral("磁盘空间已满，未能保存！") + unchanged;
+    return QStringLiteral("在保存数据过程中发生错误，未能保存！") + unchanged;
 }

@@ -36,8 +36,11 @@ public:
     // The schema-6 version copy of the open network (gDB) after a save: a complete copy of the
     // network under the next free id; a failure is a notice, the network itself is saved.
     void writeVersionCopy();
-    // Notices of the collected failed statements and the advice to reopen the file.
+    // Notices of the collected failed statements and what became of the stored network.
     void reportErrors();
+    // The advice after a failed write: the stored network is the last saved one (a full disk
+    // named as such), or, when a lost server may have committed it, that reading it again tells.
+    static QString failureAdvice(bool diskFull, bool outcomeUnknown);
 
 private:
     // Steps 1 to 7 of a write: the transaction with every element kind; true when committed.

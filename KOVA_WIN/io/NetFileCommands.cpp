@@ -154,7 +154,7 @@ SaveOutcome runSave(QWidget* window, bool saveAs, const QDateTime& now)
 
     // 5-8. The log row and the backups of a network file.
     waitCursor();
-    if (!NetworkSave::logAndBackUp(window, now)) {
+    if (!NetworkSave::logAndBackUp(window, now, saveAs)) {
         restoreCursor();
         return outcome;
     }

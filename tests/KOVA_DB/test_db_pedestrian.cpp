@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbSchema.h"
 #include "GeometryBlob.h"
 #include "KovaTestSupport.h"
@@ -949,6 +950,71 @@ TEST_F(DbPedestrianTest, ListersFindTheirTablesOnAServer)
 } // namespace test_db_pedestrian
 
 namespace {
+
+// A composition's details or a start or decision point's configuration that does not decode (a
+// cut blob, a count past its bytes) is named among the refused rows of the read, so that the open
+// tells it and a Save asks before it writes the record without them; a sound or absent blob is not.
+TEST(PedestrianRowReaderCells, UndecodableDetailsAndConfigurationsAreNamed)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader_blobs"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table C (compositionCode bigint, compositionName text, "
+                                              "compositionDetail blob)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("create table S (pedestrianPathStartPointId bigint, configInfo blob)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("create table D (pedestrianDecisionPointId bigint, configInfo blob)")));
+        const struct
+        {
+            const char* name;
+            QVariant blob;
+            bool named;
+        } cases[] = {
+            {"absent", QVariant(), false},
+            {"one byte", QByteArray::fromHex("01"), true},
+            {"a count of 0xFFFFFFFF", QByteArray::fromHex("ffffffff"), true},
+            {"a count past its bytes", QByteArray::fromHex("0000000700000002"), true},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const char* table : {"C", "S", "D"}) {
+                ASSERT_TRUE(query.exec(QStringLiteral("delete from %1").arg(QLatin1String(table))));
+                ASSERT_TRUE(query.prepare(QString::fromLatin1(table) == QLatin1String("C")
+                                              ? QStringLiteral("insert into C values (9, 'c', ?)")
+                                              : QStringLiteral("insert into %1 values (9, ?)").arg(QLatin1String(table))));
+                query.addBindValue(c.blob);
+                ASSERT_TRUE(query.exec());
+            }
+            DbFailureList::clear();
+            QSqlQuery row(db);
+            ASSERT_TRUE(row.exec(QStringLiteral("select * from C")) && row.next());
+            PedestrianComposition composition;
+            PedestrianRowReader::read(row, composition);
+            ASSERT_TRUE(row.exec(QStringLiteral("select * from S")) && row.next());
+            PedestrianPathStartPointConfigInfo start;
+            PedestrianRowReader::read(row, start);
+            ASSERT_TRUE(row.exec(QStringLiteral("select * from D")) && row.next());
+            PedestrianDecisionPointConfigInfo decision;
+            PedestrianRowReader::read(row, decision);
+            const QList<CallDbResult> failures = DbFailureList::snapshot();
+            ASSERT_EQ(failures.size(), c.named ? 3 : 0);
+            for (const CallDbResult& failure : failures) {
+                EXPECT_TRUE(failure.refusedRecord);
+                EXPECT_TRUE(failure.errorText.contains(QStringLiteral("无法解码"))) << qPrintable(failure.errorText);
+            }
+            if (c.named) {
+                EXPECT_TRUE(failures.at(0).errorText.contains(QLatin1String("compositionDetail")));
+                EXPECT_TRUE(failures.at(1).errorText.contains(QLatin1String("PedestrianPathStartPointConfigInfo")));
+                EXPECT_TRUE(failures.at(2).errorText.contains(QLatin1String("PedestrianDecisionPointConfigInfo")));
+            }
+        }
+        DbFailureList::clear();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("reader_blobs"));
+}
 
 // What the pedestrian reader makes of damaged or wide cells: an area's position or rectangle that
 // does not decode reads as no number (the area's bounds check names it and leaves the area out),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QSqlError>
@@ -31,6 +32,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbRowChecks.h"
 #include "DbSchema.h"
 #include "DbStatementWatchdog.h"
 #include "KovaTestDb.h"
@@ -529,4 +531,40 @@ TEST_F(DbServerDatabase, AStatementOnAStoppedServerEndsAtTheClientsDeadline)
     EXPECT_TRUE(anyFailureContains(QStringLiteral("未应答")));
     // The server keeps serving other connections.
     EXPECT_EQ(scalar(mPg->db(), QStringLiteral("select count(*) from Net")).toInt(), 2);
+}
+
+// Another client holds the link table locked against every reader (LOCK TABLE ... IN ACCESS
+// EXCLUSIVE MODE, as a long maintenance job would): the read's row checks wait no longer than one
+// statement bound in all. The first statement that meets the bound ends the checks with one
+// failure that says so; no later check statement waits its own bound again.
+TEST_F(DbServerDatabase, ALockedTableEndsTheRowChecksAtTheStatementBound)
+{
+    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    QSqlDatabase locker = QSqlDatabase::cloneDatabase(mPg->db().connectionName(), QStringLiteral("locking_client"));
+    ASSERT_TRUE(locker.open());
+    QSqlQuery lock(locker);
+    ASSERT_TRUE(locker.transaction());
+    ASSERT_TRUE(lock.exec(QStringLiteral("lock table Link in access exclusive mode")))
+        << lock.lastError().text().toStdString();
+
+    bool checked = true;
+    qint64 waitedMs = 0;
+    {
+        HangGuard guard("the row checks on a locked table", std::chrono::seconds(120));
+        QElapsedTimer waited;
+        waited.start();
+        DBTools::NetworkReadScope read(gDB);
+        checked = DbRowChecks::checkNetwork(gDB, 1);
+        waitedMs = waited.elapsed();
+    }
+    locker.rollback();
+    dbv6test::closeConnection(locker);
+    EXPECT_FALSE(checked);
+    // One bound (1 s) and the margin of a loaded machine; each further statement would add a second.
+    EXPECT_LT(waitedMs, 3000);
+    int bounds = 0;
+    for (const CallDbResult& failure : DbFailureList::snapshot())
+        bounds += failure.errorText.contains(QLatin1String("statement timeout")) ? 1 : 0;
+    EXPECT_EQ(bounds, 1) << DBTools::mlCallDbResult.size();
 }

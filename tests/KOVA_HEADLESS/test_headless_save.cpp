@@ -35,7 +35,11 @@ namespace headlesssavetest {
 
 // The time of every save here: the log rows of the two hosts' saves then match.
 const QDateTime kSaveTime(QDate(2026, 5, 4), QTime(10, 20, 30));
-const QString kAdvice = QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！");
+// After a failed save: the stored network is the one of the last save (a full disk named as such).
+const QString kAdvice =
+    QStringLiteral("在保存数据过程中发生错误，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。");
+const QString kFullDiskAdvice =
+    QStringLiteral("磁盘空间已满，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。");
 
 // The dump's rows with the values every save writes anew masked: the save's clock in the
 // configuration row and, where asked, the view's centre and zoom in the display row (a host
@@ -293,15 +297,16 @@ TEST_F(HeadlessSaveTest, AFailingTargetIsRefusedWithTheWindowsMessagesAndTheOrig
         // Answers the Save As target (empty: a plain Save); may prepare the open file.
         std::function<QString(const QString& network)> prepare;
         QString firstBoxStart; // "错误信息|" and the beginning of the failures' text
+        QString advice;        // the second box's text
     };
     const QString longName = QString(300, QLatin1Char('n')) + QStringLiteral(".kova");
     const Case cases[] = {
         {"a folder that does not exist",
          [](const QString&) { return kovatest::tempRoot() + QStringLiteral("/no-such-folder/saved.kova"); },
-         QStringLiteral("错误信息|copy of ")},
+         QStringLiteral("错误信息|copy of "), kAdvice},
         {"a name too long for the file system",
          [&longName](const QString&) { return kovatest::tempRoot() + QLatin1Char('/') + longName; },
-         QStringLiteral("错误信息|copy of ")},
+         QStringLiteral("错误信息|copy of "), kAdvice},
         {"a statement the database refuses in the middle of the write",
          [](const QString& network) {
              // As a full disk would: the links' inserts fail after the old rows were deleted.
@@ -318,7 +323,7 @@ TEST_F(HeadlessSaveTest, AFailingTargetIsRefusedWithTheWindowsMessagesAndTheOrig
              QSqlDatabase::removeDatabase(name);
              return QString();
          },
-         QStringLiteral("错误信息|")},
+         QStringLiteral("错误信息|"), kFullDiskAdvice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,11 +334,19 @@ TEST_F(HeadlessSaveTest, AFailingTargetIsRefusedWithTheWindowsMessagesAndTheOrig
         ASSERT_TRUE(host.openNetFile(network));
         const QStringList before = recorddump::dumpDatabaseFile(network, {QStringLiteral("Logger")});
         const QString target = c.prepare(network);
+        // A statement made to fail through a connection of its own is another program's change
+        // of the open file: the Save asks first, and is told to go on.
+        if (target.isEmpty())
+            mDialogs.answers = {QMessageBox::Yes};
         const bool saved = target.isEmpty() ? host.saveNetFile(kSaveTime) : host.saveNetFileAs(target, kSaveTime);
         EXPECT_FALSE(saved);
+        if (target.isEmpty() && !mDialogs.boxes.isEmpty()) {
+            EXPECT_TRUE(mDialogs.boxes.first().contains(QStringLiteral("已被另一程序修改"))) << qPrintable(mDialogs.boxes.first());
+            mDialogs.boxes.removeFirst();
+        }
         ASSERT_EQ(mDialogs.boxes.size(), 2) << qPrintable(mDialogs.boxes.join('\n'));
         EXPECT_TRUE(mDialogs.boxes.at(0).startsWith(c.firstBoxStart)) << qPrintable(mDialogs.boxes.at(0));
-        EXPECT_EQ(mDialogs.boxes.at(1), QStringLiteral("提示信息|") + kAdvice);
+        EXPECT_EQ(mDialogs.boxes.at(1).toStdString(), (QStringLiteral("提示信息|") + c.advice).toStdString());
         if (!target.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(target));
             EXPECT_EQ(gDB.databaseName(), network);

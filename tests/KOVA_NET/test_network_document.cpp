@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DBTools.h"
+#include "DocumentFixture.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
@@ -32,6 +33,7 @@
 #include "NetworkReader.h"
 #include "NetworkWriter.h"
 #include "RecordChecks.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
 
 namespace documenttest {
 
@@ -112,24 +114,9 @@ const std::vector<RowKind>& rowKinds()
     return kinds;
 }
 
-class NetworkDocumentTest : public kovatest::Test
+class NetworkDocumentTest : public nettest::DocumentFixture
 {
 protected:
-    void SetUp() override
-    {
-        mHost = std::make_unique<kovatest::NetInterfaceScope>();
-        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
-        gpScene = mScene.get();
-    }
-    void TearDown() override
-    {
-        gpScene->init();
-        gDB.close();
-        mScene.reset();
-        gpScene = nullptr;
-        mHost.reset();
-    }
-
     // A copy of the shipped sample (opening and closing change a file's header).
     static QString copyOfSample(const QString& name)
     {
@@ -151,9 +138,6 @@ protected:
         gDB.close();
         return copy;
     }
-
-    std::unique_ptr<kovatest::NetInterfaceScope> mHost;
-    std::unique_ptr<GraphicsScene> mScene;
 };
 
 std::vector<std::string> sampleNames()
@@ -368,6 +352,109 @@ INSTANTIATE_TEST_SUITE_P(
                         0,
                         NetworkNotice::Warning,
                         {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("its area is not in the network")}},
+                    // Codes that no whole number of the reader holds (an infinity, 1e18 stored as a
+                    // real, 2^63 - 1) refuse the read with the row named: read as other numbers, the
+                    // rows were lost by the next save without a word.
+                    DamageCase{"CompositionCodeMinusInfinity",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral(
+                                                              "update PedestrianComposition set compositionCode = "
+                                                              "-9e999 where compositionCode = (select "
+                                                              "min(compositionCode) from PedestrianComposition)")});
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("PedestrianComposition"), QStringLiteral("compositionCode")}},
+                    DamageCase{"CompositionCodeOf1e18",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral(
+                                                              "update PedestrianComposition set compositionCode = "
+                                                              "1e18 where compositionCode = (select "
+                                                              "min(compositionCode) from PedestrianComposition)")});
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("PedestrianComposition"), QStringLiteral("compositionCode")}},
+                    DamageCase{"PedestrianTypeCodeOf2To63",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral(
+                                                              "update PedestrianType set pedestrianTypeCode = "
+                                                              "9223372036854775807 where pedestrianTypeCode = (select "
+                                                              "max(pedestrianTypeCode) from PedestrianType)")});
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("PedestrianType"), QStringLiteral("pedestrianTypeCode")}},
+                    DamageCase{"ParkingLastAttractOf1e18",
+                               "roadside-parking.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path,
+                                                    {QStringLiteral("update ParkingRegion set lastAttract = 1e18")});
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("ParkingRegion"), QStringLiteral("lastAttract")}},
+                    DamageCase{"RoadWorkDurationOf2To63",
+                               "road-work.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral("update RoadWorkZone set duration = "
+                                                                          "9223372036854775807")});
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("RoadWorkZone"), QStringLiteral("duration")}},
+                    // Positions and blobs that do not decode: the point is left out, the blob named,
+                    // and both counted for the Save's question (they read as the origin or as
+                    // nothing, and the next save wrote that).
+                    DamageCase{"StartPointPositionAsText",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral("update PedestrianPathStartPoint set pos = "
+                                                                          "'x'")});
+                               },
+                               false,
+                               0,
+                               NetworkNotice::Warning,
+                               {QStringLiteral("PedestrianPathStartPoint"),
+                                QStringLiteral("its position is not a point")}},
+                    DamageCase{"EndPointPositionCutShort",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral("update PedestrianPathEndPoint set pos = "
+                                                                          "x'0000803f'")});
+                               },
+                               false,
+                               0,
+                               NetworkNotice::Warning,
+                               {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("its position is not a point")}},
+                    DamageCase{"DecisionPointPositionCutShort",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral("update PedestrianDecisionPoint set pos = "
+                                                                          "x'01'")});
+                               },
+                               false,
+                               0,
+                               NetworkNotice::Warning,
+                               {QStringLiteral("PedestrianDecisionPoint"), QStringLiteral("its position is not a point")}},
+                    DamageCase{"CompositionDetailCountPastItsBytes",
+                               "crosswalk.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral("update PedestrianComposition set "
+                                                                          "compositionDetail = x'ffffffff'")});
+                               },
+                               false,
+                               0,
+                               NetworkNotice::Warning,
+                               {QStringLiteral("compositionDetail"), QStringLiteral("无法解码")}},
                     DamageCase{"WithoutItsLinkTable",
                                "crossroads.kova",
                                [](const QString& path) { return runOnFile(path, {QStringLiteral("drop table Link")}); },
@@ -387,5 +474,34 @@ INSTANTIATE_TEST_SUITE_P(
                                NetworkNotice::Critical,
                                {QStringLiteral("打开数据文件时发生错误")}}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// A pedestrian decision point whose id needs more than 32 bits (the columns are 64-bit) is read
+// as itself and saved back, not lost by the next save.
+TEST_F(NetworkDocumentTest, APedestrianPointIdPast32BitsIsReadAndSavedBack)
+{
+    const QString path = plainCopyOfSample(QStringLiteral("crosswalk.kova"));
+    const QString oldId = QStringLiteral("(select min(pedestrianDecisionPointId) from PedestrianDecisionPoint)");
+    ASSERT_TRUE(runOnFile(path, {QStringLiteral("update PedestrianPath set pedestrianPathStartPointId = 2147483648 "
+                                                "where pedestrianPathStartPointId = %1")
+                                     .arg(oldId),
+                                 QStringLiteral("update PedestrianDecisionPointConfigInfo set "
+                                                "pedestrianDecisionPointId = 2147483648 where "
+                                                "pedestrianDecisionPointId = %1")
+                                     .arg(oldId),
+                                 QStringLiteral("update PedestrianDecisionPoint set pedestrianDecisionPointId = "
+                                                "2147483648 where pedestrianDecisionPointId = %1")
+                                     .arg(oldId)}));
+    const int points = rowsOf(path, QStringLiteral("PedestrianDecisionPoint"));
+    RecordingReadObserver observer;
+    NetworkReader reader(&observer);
+    ASSERT_TRUE(reader.readFile(path)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlNotices.isEmpty()) << observer.texts().toStdString();
+    ASSERT_EQ(gpScene->mlPedestrianDecisionPoint.size(), points);
+    const bool found = std::any_of(gpScene->mlPedestrianDecisionPoint.begin(), gpScene->mlPedestrianDecisionPoint.end(),
+                                   [](TGraphicsPedestrianDecisionPoint* p) { return p->getId() == 2147483648L; });
+    EXPECT_TRUE(found);
+    ASSERT_TRUE(NetworkWriter().write(gDB, gNet.id(), true));
+    EXPECT_EQ(storedRows(QStringLiteral("PedestrianDecisionPoint where pedestrianDecisionPointId = 2147483648")), 1);
+}
 
 } // namespace documenttest

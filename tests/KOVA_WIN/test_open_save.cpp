@@ -6,13 +6,18 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
 
 #include "DbSchema.h"
 #include "FileHelper.h"
 #include "GLink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestDiskLimit.h"
+#include "KovaTestRecordDump.h"
 #include "KovaTestRunSettings.h"
 #include "LayerDbInfo.h"
 #include "Link.h"
@@ -75,7 +80,95 @@ TEST_F(OpenSaveTest, AFailedSaveLeavesTheStoredNetworkWholeAndReportsIt)
     const QStringList texts = mDialogs.texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts.at(0).contains(QLatin1String("allocation failed")));
-    EXPECT_EQ(texts.at(1), QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！"));
+    EXPECT_EQ(texts.at(1).toStdString(),
+              QStringLiteral("在保存数据过程中发生错误，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。")
+                  .toStdString());
+}
+
+// The main window's Save when the file cannot take it: the disk fills up amid the save, another
+// program changed the file, the file is gone. Each box says what happened, never that the file
+// holds another version, nor that reopening recovers data it does not; the file's network rows
+// stay as they were.
+TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 roomLeft; // bytes the disk still takes; -1: no limit; below -1: the file's own growth only
+        std::function<void(const QString&)> before; // what happens to the file after the open
+        QStringList boxes;                          // the beginnings of the boxes, in order
+    };
+    const Case cases[] = {
+        {"the disk fills up during the save",
+         64 << 10,
+         [](const QString&) {},
+         {QStringLiteral("database or disk is full"),
+          QStringLiteral("磁盘空间已满，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。")}},
+        // A small page cache writes the save's pages into the file amid the statements: the disk
+        // fills up there (the journal written whole), where SQLite ends the transaction by itself.
+        {"the file's own pages meet the full disk",
+         -(16 << 10),
+         [](const QString&) { ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("PRAGMA cache_size = 10"))); },
+         {QStringLiteral("database or disk is full"),
+          QStringLiteral("磁盘空间已满，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。")}},
+        {"the disk is full before the save",
+         0,
+         [](const QString&) {},
+         {QStringLiteral("磁盘空间已满，无法保存！路网文件未作任何改动。")}},
+        {"another program changed the file (the user declines)",
+         -1,
+         [](const QString& path) {
+             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+             other.setDatabaseName(path);
+             ASSERT_TRUE(other.open());
+             ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("update Link set LinkName = 'other'")));
+             other.close();
+             other = QSqlDatabase();
+             QSqlDatabase::removeDatabase(QStringLiteral("other"));
+         },
+         {QStringLiteral("路网文件“%1”在打开之后已被另一程序修改。")}},
+        {"the file was deleted",
+         -1,
+         [](const QString& path) { ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".gone"))); },
+         {QStringLiteral("路网文件“%1”已不存在（已被删除或移走），无法保存！")}},
+    };
+    saveCrossroads();
+    gDB.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kovatest::DiskLimit disk;
+        ASSERT_TRUE(reopen(mPath));
+        NetInterface* netif = mNetScope->host().netInterface();
+        for (int i = 0; i < 200; ++i)
+            ASSERT_NE(netif->createLink({QPointF(i * 10.0, 3000), QPointF(i * 10.0, 3100)}, 2), nullptr);
+        const QStringList before = recorddump::dumpDatabaseFile(mPath, {QStringLiteral("Logger")});
+        c.before(mPath);
+        mDialogs.mlRequests.clear();
+        if (c.roomLeft < -1)
+            disk.arm(-c.roomLeft, true);
+        else
+            disk.arm(c.roomLeft);
+        const NetFileCommands::SaveOutcome outcome = NetFileCommands::saveNetData(nullptr, false, false);
+        disk.disarm();
+        EXPECT_FALSE(outcome.saved);
+        const QStringList texts = mDialogs.texts();
+        ASSERT_EQ(texts.size(), c.boxes.size()) << qPrintable(texts.join('\n'));
+        for (int i = 0; i < texts.size(); ++i) {
+            EXPECT_TRUE(texts.at(i).contains(c.boxes.at(i).arg(mPath))) << qPrintable(texts.at(i));
+            EXPECT_FALSE(texts.at(i).contains(QStringLiteral("版本较高"))) << qPrintable(texts.at(i));
+            EXPECT_FALSE(texts.at(i).contains(QStringLiteral("可重新打开文件"))) << qPrintable(texts.at(i));
+        }
+        gpScene->init();
+        gDB.close();
+        if (!QFileInfo::exists(mPath))
+            ASSERT_TRUE(QFile::rename(mPath + QStringLiteral(".gone"), mPath));
+        // The other program's change stays (the names it wrote are not compared).
+        const QRegularExpression names(QStringLiteral("\\|LinkName=[^|]*\\|"));
+        const QStringList after =
+            recorddump::dumpDatabaseFile(mPath, {QStringLiteral("Logger")}).replaceInStrings(names, QStringLiteral("|"));
+        const QStringList expected = QStringList(before).replaceInStrings(names, QStringLiteral("|"));
+        recorddump::expectSameDump(expected, after, QStringLiteral("the file after the save"));
+    }
 }
 
 TEST_F(OpenSaveTest, RowsOfKindsNotLoadedSurviveASaveWithoutThePedestrianModel)

@@ -3,7 +3,8 @@
 // the shortest-route memo, the grid index and the random sources start over, the id counters
 // of undo steps, connector areas and routes go back to their start values, the pools give
 // their blocks back when no node is out, items may paint through the plug-in again, the open
-// network's display settings and its change state start over, and the shared test host forgets its settings. Linked
+// network's display settings, its change state and its file's stamp start over, and the shared test host forgets
+// its settings. Linked
 // as an object library so that its registration always runs; it runs before the database layer's
 // reset, which releases gNet.
 #include "GConnectorArea.h"
@@ -15,6 +16,7 @@
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "LayerManager.h"
+#include "NetFileStamp.h"
 #include "NetGrid.h"
 #include "NetworkChanges.h"
 #include "NetworkSettings.h"
@@ -53,6 +55,8 @@ void resetNetworkState()
     // With the words of a fresh start (the database layer's reset, which runs after this one, sets
     // them again): the defaults of the display settings take their rule names from them.
     gSpecialWords = SpecialWords();
+    // The stamp of a file an earlier test read: no file of this test is compared with it.
+    NetFileStamp::ofOpenNetwork() = NetFileStamp();
     NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
     display.init();
     // init() keeps the vehicle types' colours (a network read afterwards may write them into its
