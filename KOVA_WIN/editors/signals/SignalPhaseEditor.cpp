@@ -254,15 +254,6 @@ void SignalPhaseEditor::closeWindow()
     close();
 }
 
-void SignalPhaseEditor::closeEvent(QCloseEvent* event)
-{
-    QMainWindow::closeEvent(event);
-    // The window that opened this one comes back to the front.
-    if (event->isAccepted() && parentWidget() && parentWidget()->window()->isVisible()) {
-        parentWidget()->window()->raise();
-        parentWidget()->window()->activateWindow();
-    }
-}
 
 void SignalPhaseEditor::keyPressEvent(QKeyEvent* event)
 {

@@ -52,7 +52,6 @@ protected:
     // its press stays with the cell's editor and never reaches the window.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     int cycle() const;
