@@ -45,6 +45,7 @@
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "MainWindowTestSupport.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetFileCommands.h"
 #include "NetInterface.h"
@@ -378,10 +379,7 @@ protected:
     {
         KovaDialogService::setInstance(&mDialogs);
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        ASSERT_NE(gpKovaInterface, nullptr);
-        gpKovaInterface->initData(); // the built-in models, as a started window has them
-        // The models of the samples, switched on through the plug-in menu's switches.
-        switchOn(QStringLiteral("menuActiveModel"));
+        ASSERT_NO_FATAL_FAILURE(mainwintest::switchOnBuiltInModels(mWindow));
         mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("model-window"));
         kovatest::removeFolder(mFolder);
         QDir().mkpath(mFolder);
@@ -391,14 +389,6 @@ protected:
         delete mWindow;
         mWindow = nullptr;
         KovaDialogService::setInstance(nullptr);
-    }
-    void switchOn(const QString& menuName)
-    {
-        QMenu* switches = mWindow->findChild<QMenu*>(menuName);
-        ASSERT_NE(switches, nullptr);
-        for (QAction* entry : switches->actions())
-            if (entry->isCheckable() && !entry->isChecked())
-                entry->trigger();
     }
     NetInterface* net() { return gpKovaInterface->netInterface(); }
     // A writable copy of the sample in the test's folder.

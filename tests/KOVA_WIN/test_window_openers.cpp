@@ -37,6 +37,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "RoutingFLowRatioEditor.h"
 #include "SignalPhaseEditor.h"
 #include "Ui_KOVAClass.h"
@@ -103,13 +104,7 @@ protected:
     {
         KovaDialogService::setInstance(&mDialogs);
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        ASSERT_NE(gpKovaInterface, nullptr);
-        gpKovaInterface->initData(); // the built-in models, as a started window has them
-        QMenu* switches = mWindow->findChild<QMenu*>(QStringLiteral("menuActiveModel"));
-        ASSERT_NE(switches, nullptr);
-        for (QAction* entry : switches->actions())
-            if (entry->isCheckable() && !entry->isChecked())
-                entry->trigger();
+        ASSERT_NO_FATAL_FAILURE(mainwintest::switchOnBuiltInModels(mWindow));
         mWindow->resize(1200, 800);
         mWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow));
