@@ -12,8 +12,9 @@ The models are plain shapes of our own, one flat colour per kind:
   the boys and old women stand along +z (the drawing turns them up), and the old women are a
   hundredth of their size (the drawing scales them by 100), as the walkers' figures expect;
 - the model library's tiles: beside every model of a category folder (not "_系统模型"), a 200 x 200
-  JPEG "pic/<name>.jpg" showing the model's box in its colour (written in 8 x 8 blocks of one
-  colour each, so that the encoder needs no transform beyond the blocks' means);
+  JPEG "pic/<name>.jpg" showing the model's box in its colour, a road marking's top view for the
+  markings (written in 8 x 8 blocks of one colour each, so that the encoder needs no transform
+  beyond the blocks' means);
 - "Alltext/asphalt.tif": the road-surface texture an OBJ export of the scene names, an uncompressed
   RGB TIFF;
 - the pedestrian-area settings' default images "材质纹理/其他贴图/PedWalkWay5.jpg" (paving) and
@@ -109,8 +110,63 @@ MARKINGS = ["1Straighttravel", "2turnleft", "3turnright", "4straightletfturn", "
             "6letfstraightright", "7-leftturnrightturn", "8ruenaround", "9straightturn",
             "10-turnletfandturnaround"]
 
-BROWSER_MARKINGS = ["非机动车标识", "非机动车标识纯白", "单实线+虚线", "单实线", "单虚线", "双实线", "单黄线",
-                    "双黄线", "可变车道", "公交专用道文字贴图", "可变车道文字贴图", "潮汐车道文字贴图"]
+# The model library's road markings, each drawn as what it is: flat boxes (centre x, y, z and size
+# x, y, z in metres; x across the lane, z along it, 6 m long) in their colours. The library tile
+# of a marking is the top view of these boxes, so that each tile shows its marking.
+MARK_WHITE = (1.0, 1.0, 1.0)
+MARK_YELLOW = (1.0, 0.8, 0.1)
+MARK_GREEN = (0.2, 0.55, 0.3)
+
+
+def mark(x, z, width, length):
+    return (x, 0.01, z, width, 0.02, length)
+
+
+def solid(x):
+    return [mark(x, 0, 0.15, 6)]
+
+
+def dashed(x):
+    return [mark(x, z, 0.15, 1.2) for z in (-2.4, 0, 2.4)]
+
+
+def zigzag(x):
+    """A broken line that steps from side to side along the lane."""
+    return [mark(x + (0.25 if i % 2 else -0.25), -2.7 + 0.6 * i, 0.15, 0.6) for i in range(10)] + \
+        [mark(x, -2.4 + 0.6 * i, 0.65, 0.1) for i in range(9)]
+
+
+def glyphs(rows):
+    """Words painted on the lane, as strokes: rows of "#" (a 0.2 x 0.4 m stroke) and " "."""
+    boxes = []
+    for r, row in enumerate(rows):
+        for c, cell in enumerate(row):
+            if cell == "#":
+                boxes.append(mark(-0.2 * (len(row) - 1) / 2 + 0.2 * c, 2.8 - 0.4 * r, 0.2, 0.4))
+    return boxes
+
+
+BICYCLE = glyphs(["  ###  ", " #   # ", " #   # ", "  ###  ", "   #   ", "  ###  ", "   #   ",
+                  "  ###  ", " #   # ", " #   # ", "  ###  "])
+
+BROWSER_MARKINGS = {
+    "非机动车标识": [(MARK_GREEN, [mark(0, 0, 1.4, 5.0)]), (MARK_WHITE, BICYCLE)],
+    "非机动车标识纯白": [(MARK_WHITE, BICYCLE)],
+    "单实线+虚线": [(MARK_WHITE, solid(-0.15) + dashed(0.15))],
+    "单实线": [(MARK_WHITE, solid(0))],
+    "单虚线": [(MARK_WHITE, dashed(0))],
+    "双实线": [(MARK_WHITE, solid(-0.2) + solid(0.2))],
+    "单黄线": [(MARK_YELLOW, solid(0))],
+    "双黄线": [(MARK_YELLOW, solid(-0.2) + solid(0.2))],
+    "可变车道": [(MARK_WHITE, zigzag(0))],
+    "公交专用道文字贴图": [(MARK_YELLOW, glyphs(["#####", "# # #", "#####", "     ", "#   #", "#####", "    #",
+                                                 "     ", "#####", "#   #", "#####", "     ", "# ###"]))],
+    "可变车道文字贴图": [(MARK_WHITE, glyphs(["#   #", " # # ", "  #  ", "     ", "#####", "  #  ", "#####",
+                                              "     ", "#    ", "#    ", "#####", "     ", "#####"]))],
+    "潮汐车道文字贴图": [(MARK_YELLOW, glyphs(["#####", "  #  ", "  #  ", "     ", "#####", "# # #", "#####",
+                                               "     ", " ### ", "#   #", " ### ", "     ", "#####"])),
+                         (MARK_WHITE, [mark(-0.9, 0, 0.15, 6), mark(0.9, 0, 0.15, 6)])],
+}
 
 WORK_ZONE_SIGNS = [
     "/施工区模型/桩子红白.obj", "/施工区模型/前方100M施工.obj", "/施工区模型/前方200M施工.obj",
@@ -401,6 +457,24 @@ def tile(model_path, colour):
     write_block_jpeg(os.path.join(folder, "pic", os.path.splitext(name)[0] + ".jpg"), blocks)
 
 
+def marking_tile(model_path, parts):
+    """The library tile of a road marking: the top view of its boxes on asphalt grey, 25 x 25
+    blocks over 2.5 m across and 6.25 m along the lane (a stroke is at least one block)."""
+    blocks = [[(0.30, 0.30, 0.32)] * 25 for _ in range(25)]
+    across, along = 2.5 / 25, 6.25 / 25
+    for colour, boxes in parts:
+        for cx, _, cz, sx, _, sz in boxes:
+            x0 = int((cx - sx / 2 + 1.25) / across + 0.5)
+            x1 = max(x0 + 1, int((cx + sx / 2 + 1.25) / across + 0.5))
+            z0 = int((cz - sz / 2 + 3.125) / along + 0.5)
+            z1 = max(z0 + 1, int((cz + sz / 2 + 3.125) / along + 0.5))
+            for z in range(max(0, z0), min(25, z1)):
+                for x in range(max(0, x0), min(25, x1)):
+                    blocks[24 - z][x] = colour
+    folder, name = os.path.split(model_path)
+    write_block_jpeg(os.path.join(folder, "pic", os.path.splitext(name)[0] + ".jpg"), blocks)
+
+
 def write_tiff(path, size, pixel):
     """An uncompressed RGB TIFF of size x size pixels; pixel(x, y) answers (r, g, b), 0 to 255."""
     pixels = bytearray()
@@ -490,8 +564,10 @@ def main():
         # A 1 x 3 m arrow in the units the view's arrow scale expects (300 m a unit).
         write_obj(root + "/_系统模型/标线/" + name + ".obj",
                   [("marking", (1, 1, 1), [tuple(v / 300.0 for v in (0, 0.01, 0, 1, 0.02, 3))])])
-    for name in BROWSER_MARKINGS:
-        write_obj(root + "/交通标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 0.2, 0.02, 6)])])
+    for name, parts in BROWSER_MARKINGS.items():
+        path = root + "/交通标线/" + name + ".obj"
+        write_obj(path, [("marking%d" % i, colour, boxes) for i, (colour, boxes) in enumerate(parts)])
+        marking_tile(path, parts)
     for rel in WORK_ZONE_SIGNS:
         # A 2 m sign in the model units its kind's size factor expects (a unit is 1 / (0.1 factor) m).
         units = 1.0 / (0.1 * SIGN_FACTORS.get(rel, 2.0))
@@ -503,8 +579,9 @@ def main():
     for rel, colour in PERSONS.items():
         glb(root + rel, colour, z_up="男孩" in rel or "老女人" in rel, unit=100.0 if "老女人" in rel else 1.0)
     system = os.path.join(root, "_系统模型")
+    markings = os.path.join(root, "交通标线")
     for path, colour in WRITTEN:
-        if not path.startswith(system + "/"):
+        if not path.startswith(system + "/") and not path.startswith(markings + "/"):
             tile(path, colour)
     write_road_texture(os.path.join(root, "Alltext", "asphalt.tif"))
     write_pedestrian_images(root)

@@ -1,6 +1,9 @@
-// The settings of the junction evaluation charts and of the heat map, in memory only: a value
-// record that can travel by value through queued signals; gJunctionChartConfig is the one the
-// settings dialogs write and the live chart window reads. GUI thread only.
+// The settings of the junction evaluation charts and of the heat map: a value record that can
+// travel by value through queued signals; gJunctionChartConfig is the one the settings dialogs
+// write and the live chart window reads. The live charts' part is kept with the network (the key
+// "LiveCharts" of table JunctionCommon, written when their settings window is confirmed, read
+// with the network), so that a network, a sample among them, opens with its live charts. GUI
+// thread only.
 #pragma once
 #include <QHash>
 #include <QList>
@@ -36,3 +39,13 @@ struct JunctionChartConfig
 Q_DECLARE_METATYPE(JunctionChartConfig)
 
 KOVA_MODEL_EXPORT extern JunctionChartConfig gJunctionChartConfig;
+
+// The key of table JunctionCommon under which the live charts' settings are kept.
+inline const char* const kLiveChartsKey = "LiveCharts";
+// The live charts' part of the settings (chart kind, line and bar charts each with on, indicator
+// ids and dimension) as the stored text (compact JSON).
+KOVA_MODEL_EXPORT QString liveChartsText(const JunctionChartConfig& config);
+// Takes the live charts' part from a stored text into config; false, config unchanged, for a text
+// that is no such record (a kind outside 0..2, a dimension outside 1..3, an indicator id that is
+// not positive or twice, line and bar charts both on).
+KOVA_MODEL_EXPORT bool readLiveChartsText(const QString& text, JunctionChartConfig& config);

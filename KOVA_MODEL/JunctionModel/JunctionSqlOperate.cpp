@@ -15,6 +15,7 @@
 #include "GraphicsScene.h"
 #include "ILaneConnector.h"
 #include "JunctionAlgorithm.h"
+#include "JunctionChartConfig.h"
 #include "JunctionRecords.h"
 #include "KovaGlobals.h"
 
@@ -64,7 +65,12 @@ bool JunctionSqlOperate::loadCommonSettings()
             continue;
         if (key == kTimeRanking)
             loadTimeRanking(value);
-        else if (gpJunctionAlgorithm)
+        else if (key == QLatin1String(kLiveChartsKey)) {
+            if (!readLiveChartsText(value, gJunctionChartConfig))
+                qWarning().noquote() << QStringLiteral("JunctionCommon value \"%1\" of %2 is no chart setting; the "
+                                                       "settings stay")
+                                            .arg(value, key);
+        } else if (gpJunctionAlgorithm)
             gpJunctionAlgorithm->applyCommonSetting(key, value);
     }
     return true;

@@ -182,7 +182,7 @@ QStringList MyopenglWidget::recorderArguments(const QString& outputPath) const
     return {QStringLiteral("-f"),
             QStringLiteral("x11grab"),
             QStringLiteral("-framerate"),
-            QStringLiteral("144"),
+            QString::number(videoRecording::kFramesPerSecond),
             QStringLiteral("-window_id"),
             QString::number(quint64(mainWindow->winId())),
             QStringLiteral("-i"),
@@ -192,7 +192,7 @@ QStringList MyopenglWidget::recorderArguments(const QString& outputPath) const
             // The screen grabber stamps frames with a microsecond clock: without an output rate the
             // encoder would fill a million frames a second with copies and lag far behind "q".
             QStringLiteral("-r"),
-            QStringLiteral("144"),
+            QString::number(videoRecording::kFramesPerSecond),
             QStringLiteral("-c:v"),
             QStringLiteral("libx264"),
             QStringLiteral("-preset"),
@@ -200,9 +200,9 @@ QStringList MyopenglWidget::recorderArguments(const QString& outputPath) const
             QStringLiteral("-pix_fmt"),
             QStringLiteral("yuv420p"),
             QStringLiteral("-b:v"),
-            QStringLiteral("150M"),
+            QStringLiteral("%1k").arg(videoRecording::kBitRateKbps),
             QStringLiteral("-g"),
-            QStringLiteral("30"),
+            QString::number(videoRecording::kKeyFrameEveryFrames),
             outputPath};
 }
 

@@ -73,26 +73,32 @@ videoRecording::videoRecording(QWidget* parent) : QMainWindow(parent)
 
     auto* grid = new QGridLayout;
     comboBox = combo("comboBox", {QStringLiteral(".mkv"), QStringLiteral(".mp4")});
-    comboBox_2 = combo("comboBox_2", {QStringLiteral("60"), QStringLiteral("30")});
-    comboBox_3 = combo("comboBox_3", {QStringLiteral("2500Kbps"), QStringLiteral("2000Kbps"), QStringLiteral("3000Kbps"),
-                                      QStringLiteral("3500Kbps"), QStringLiteral("4000Kbps")});
+    // The recorder's fixed values, the ones a recording gets.
+    comboBox_2 = combo("comboBox_2", {QString::number(kFramesPerSecond)});
+    comboBox_3 = combo("comboBox_3", {QStringLiteral("%1Kbps").arg(kBitRateKbps)});
     comboBox_3->setStyleSheet(QStringLiteral("background-color{rgb(255, 255, 255);}"));
     doubleSpinBox = new QDoubleSpinBox(central);
     doubleSpinBox->setObjectName(QStringLiteral("doubleSpinBox"));
+    doubleSpinBox->setDecimals(2);
+    doubleSpinBox->setValue(double(kKeyFrameEveryFrames) / kFramesPerSecond); // seconds
     grid->addWidget(label("label_3", trRecording("  输出视频格式")), 0, 0);
     grid->addWidget(comboBox, 0, 1);
     grid->addWidget(label("label_4", trRecording("  视频显示帧率")), 1, 0);
     grid->addWidget(comboBox_2, 1, 1);
     grid->addWidget(label("label_5", trRecording("  视频码率设置")), 2, 0);
     grid->addWidget(comboBox_3, 2, 1);
-    grid->addWidget(label("label_6", trRecording("  视频关键帧间隔(默认0秒）")), 3, 0);
+    grid->addWidget(label("label_6", trRecording("  视频关键帧间隔(秒)")), 3, 0);
     grid->addWidget(doubleSpinBox, 3, 1);
     layout->addLayout(grid);
-    // The encoder always records at 144 frames per second, 150 Mbit/s and a key frame every 30
-    // frames: these three choices are shown but do not take effect, so they are greyed.
+    // The encoder always records at the fixed frame rate, bit rate and key-frame interval: the
+    // three fields show them, greyed, as they cannot be chosen.
+    const QString fixed = trRecording("录制固定使用帧率%1、码率%2 Mbit/s、每%3帧一个关键帧，不能更改")
+                              .arg(kFramesPerSecond)
+                              .arg(kBitRateKbps / 1000)
+                              .arg(kKeyFrameEveryFrames);
     for (QWidget* unused : std::initializer_list<QWidget*>{comboBox_2, comboBox_3, doubleSpinBox}) {
         unused->setEnabled(false);
-        unused->setToolTip(trRecording("录制固定使用帧率144、码率150M、每30帧一个关键帧，此项不起作用"));
+        unused->setToolTip(fixed);
     }
 
     auto* buttons = new QHBoxLayout;

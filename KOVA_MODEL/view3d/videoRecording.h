@@ -25,6 +25,12 @@ public:
     // The folder a relative video folder is taken from: the base folder, else the program's.
     static QString baseFolder();
 
+    // What the recorder hands the encoder, whatever the window shows: the window's frame-rate,
+    // bit-rate and key-frame fields are greyed and show these values.
+    static constexpr int kFramesPerSecond = 144;
+    static constexpr int kBitRateKbps = 150000; // 150 Mbit/s
+    static constexpr int kKeyFrameEveryFrames = 30;
+
     QString videoFolder;
     QString formatText;
     QString fileName;

@@ -60,7 +60,11 @@ void KOVA::openHandbook(QString name)
     const QString path = docFilePath(name);
     const QString title = UiStringTable[UiText::PromptTitle];
     if (path.isEmpty()) {
-        KovaDialogService::instance()->warning(this, title, UiStringTable[UiText::FileMissing].arg(name));
+        // Where it was looked for, so that the user can put the handbook there.
+        const QString expected = QDir(FileHelper::docDir()).absoluteFilePath(name + QStringLiteral(".pdf"));
+        KovaDialogService::instance()->warning(this, title,
+                                               UiStringTable[UiText::FileMissing].arg(name) + QLatin1Char('\n') +
+                                                   QDir::toNativeSeparators(expected));
     } else {
         const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         // Where no viewer opens it, the user learns where the handbook is, to open it elsewhere.

@@ -3,6 +3,7 @@
 // upgrade of a single-network file into a new schema-6 file; and the CSV export of the network
 // structure. The writing is the network writer's with the save's progress view observing it, the
 // reading the network reader's with the open's. GUI thread only.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -271,6 +272,8 @@ void NetFileController::doExportNetStructure()
         return;
     }
     if (fromMenu)
-        KovaDialogService::instance()->information(&mWindow, kTitle, QStringLiteral("路网结构已导出"),
-                                                   QMessageBox::Yes);
+        KovaDialogService::instance()->information(
+            &mWindow, kTitle,
+            QStringLiteral("路网结构已导出\n%1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+            QMessageBox::Yes);
 }

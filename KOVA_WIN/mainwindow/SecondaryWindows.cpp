@@ -70,40 +70,89 @@ void SecondaryWindows::keepInsideScreen(QWidget* window, const QMargins& frame)
 bool SecondaryWindows::isSecondaryWindow(const QWidget* window) const
 {
     return mpMainWindow && window != mpMainWindow && window->isWindow() && window->windowType() == Qt::Window &&
-           !qobject_cast<const QDialog*>(window) && mpMainWindow->isVisible();
+           !qobject_cast<const QDialog*>(window);
 }
 
-void SecondaryWindows::handBackKeyboard()
+bool SecondaryWindows::takesOpener(const QWidget* window) const
 {
-    QWindow* main = mpMainWindow ? mpMainWindow->windowHandle() : nullptr;
-    mbHandBackPending = main && !main->isExposed();
-    if (main && !mbHandBackPending)
-        mpMainWindow->activateWindow();
+    const Qt::WindowType kind = window->windowType();
+    return mpMainWindow && window != mpMainWindow && window->isWindow() && !window->parentWidget() &&
+           (kind == Qt::Window || kind == Qt::Dialog);
+}
+
+QWidget* SecondaryWindows::openerOf(const QWidget* window) const
+{
+    QWidget* main = mpMainWindow && mpMainWindow->isVisible() ? mpMainWindow.data() : nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == window || !active->isVisible() || !active->windowHandle())
+        return main;
+    // No loop of windows each transient for the other.
+    for (const QWindow* step = active->windowHandle(); step; step = step->transientParent())
+        if (step == window->windowHandle())
+            return main;
+    return active;
+}
+
+QWidget* SecondaryWindows::widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == window && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+void SecondaryWindows::handBackKeyboard(QWidget* target)
+{
+    QWindow* handle = target ? target->windowHandle() : nullptr;
+    mpHandBackPending = handle && !handle->isExposed() ? target : nullptr;
+    if (handle && !mpHandBackPending)
+        target->activateWindow();
 }
 
 bool SecondaryWindows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::Expose) {
-        if (mbHandBackPending && mpMainWindow && watched == mpMainWindow->windowHandle() &&
-            mpMainWindow->windowHandle()->isExposed())
-            handBackKeyboard();
+        if (mpHandBackPending && watched == mpHandBackPending->windowHandle() &&
+            mpHandBackPending->windowHandle()->isExposed())
+            handBackKeyboard(mpHandBackPending);
         return false;
     }
-    if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType())
+    if ((type != QEvent::Show && type != QEvent::Hide) || !watched->isWidgetType() || event->spontaneous())
         return false;
     auto* window = static_cast<QWidget*>(watched);
-    const bool secondary = isSecondaryWindow(window);
-    if (type == QEvent::Show && window->isWindow() &&
-        (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog) && window != mpMainWindow) {
-        if (secondary)
+    QWindow* handle = window->windowHandle();
+    if (type == QEvent::Show) {
+        if (!window->isWindow() || window == mpMainWindow ||
+            (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog))
+            return false;
+        // The show event comes before the platform maps the window, which is when a window
+        // manager reads whom it is transient for.
+        if (takesOpener(window) && handle) {
+            QWidget* opener = openerOf(window);
+            handle->setTransientParent(opener ? opener->windowHandle() : nullptr);
+        }
+        // The X platform writes whom a window is transient for only for windows of the dialog
+        // kind: the native window of an editor made as a plain window becomes one, keeping its
+        // buttons (minimise, maximise, close).
+        if (handle && handle->transientParent() && window->windowType() == Qt::Window)
+            handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        if (isSecondaryWindow(window) && mpMainWindow->isVisible())
             placeFirstShow(window);
+        // Every window of the application, dialogs too, wherever it was placed.
         keepInsideScreen(window, mainWindowFrame());
         return false;
     }
-    if (secondary && type == QEvent::Hide && window->windowHandle() &&
-        QGuiApplication::focusWindow() == window->windowHandle())
-        handBackKeyboard();
+    if (!takesOpener(window) && !isSecondaryWindow(window))
+        return false;
+    if (handle && QGuiApplication::focusWindow() == handle) {
+        QWidget* opener = widgetOf(handle->transientParent());
+        if (!opener && mpMainWindow && mpMainWindow->isVisible())
+            opener = mpMainWindow;
+        handBackKeyboard(opener);
+    }
     return false;
 }
 

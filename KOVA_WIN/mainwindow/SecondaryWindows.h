@@ -1,12 +1,22 @@
-// The workbench's own secondary windows (editors, property, settings and run windows) as the user
-// meets them: each opens centred over the main window the first time it shows, rather than where
-// the platform puts a new window (the screen's top-left corner without a window manager), unless
-// it was placed on purpose; and when one that has the keyboard is hidden, the main window takes
-// the keyboard back (the platform may leave it with the hidden window, and the main window's
-// shortcuts would not answer), once the main window is on the screen (exposed): an X server
-// refuses the keyboard to a window it does not show. Dialogs centre and hand back by themselves
-// and are left alone. Every window of the application, dialogs too, opens inside the available
-// area of its screen (keepInsideScreen), title bar included, wherever it was placed.
+// The workbench's own secondary windows (editors, property, settings, chart and run windows) as
+// the user meets them:
+// - each is transient for the window that opened it (the window the user was in when it showed:
+//   the main window for its menus and tool bars, an editor for the windows of its buttons), so a
+//   window manager keeps it above its opener, raising the opener (a click on the main window's run
+//   controls) does not hide it, and it comes back to the front with its opener. A window made with
+//   a Qt parent is already transient for its parent's window and is left so; the others (the
+//   editors the main window makes once, the models' windows their model part owns) are given their
+//   opener at every show, without a Qt parent, so who deletes them does not change;
+// - each opens centred over the main window the first time it shows, rather than where the
+//   platform puts a new window (the screen's top-left corner without a window manager), unless it
+//   was placed on purpose;
+// - when one that has the keyboard is hidden, its opener takes the keyboard back (the platform may
+//   leave it with the hidden window, and the opener's shortcuts would not answer; a window manager
+//   would otherwise pick a window of its own choice), once the opener is on the screen (exposed):
+//   an X server refuses the keyboard to a window it does not show. Dialogs with a Qt parent centre
+//   and hand back by themselves and are left alone there.
+// - every window of the application, dialogs too, opens inside the available area of its screen
+//   (keepInsideScreen), title bar included, wherever it was placed.
 // Owned by the main window, whose life it shares; GUI thread only.
 #pragma once
 #include <QMargins>
@@ -17,6 +27,7 @@
 #include "KovaWinGlobal.h"
 
 class QWidget;
+class QWindow;
 
 class KOVA_WIN_EXPORT SecondaryWindows : public QObject
 {
@@ -52,10 +63,17 @@ private:
     void placeFirstShow(QWidget* window);
     // The main window's decoration (none while it is not mapped).
     QMargins mainWindowFrame() const;
-    // Gives the keyboard to the main window now if it is exposed, else when it is.
-    void handBackKeyboard();
+    // A top-level window or dialog without a Qt parent: it is given its opener here.
+    bool takesOpener(const QWidget* window) const;
+    // The window the user is in as window shows (the active one), the main window when none is or
+    // when the active one was itself opened from window.
+    QWidget* openerOf(const QWidget* window) const;
+    // The shown top-level widget of that native window, or null.
+    static QWidget* widgetOf(const QWindow* window);
+    // Gives the keyboard to target now if it is exposed, else when it is.
+    void handBackKeyboard(QWidget* target);
 
     QPointer<QWidget> mpMainWindow;
-    // A hand-back waits for the main window to be exposed.
-    bool mbHandBackPending = false;
+    // A hand-back waiting for its window to be exposed.
+    QPointer<QWidget> mpHandBackPending;
 };

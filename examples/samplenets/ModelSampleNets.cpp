@@ -15,6 +15,8 @@
 #include "ILink.h"
 #include "IVehicleQueueCounter.h"
 #include "IVehicleTravelDetector.h"
+#include "JunctionChartConfig.h"
+#include "JunctionSqlOperate.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
@@ -142,6 +144,19 @@ QString addRoadsideParkingDetectors(NetInterface* net, RoadsideParking& parking)
     if (!addTravelDetector(net, street, roads.exitLinks.first(), 10, 50, QStringLiteral("停车路段行程时间"), roads))
         return QStringLiteral("travel-time detector along the street refused");
     return QString();
+}
+
+bool showJunctionLiveCharts()
+{
+    JunctionChartConfig& charts = gJunctionChartConfig;
+    charts.barChartOn = false;
+    charts.barChartIndicators.clear();
+    charts.lineChartOn = true;
+    charts.lineChartIndicators = {1, 2, 3}; // flow, queue length, delay
+    charts.lineChartDimension = 1;            // the junction as a whole
+    charts.chartKind = 1;
+    return gpJunctionSqlOperate &&
+           gpJunctionSqlOperate->saveCommonValue(QLatin1String(kLiveChartsKey), liveChartsText(charts));
 }
 
 } // namespace samplenets

@@ -36,4 +36,9 @@ GEvaluateArea* addEmissionAreaOverTheNetwork(const QString& name, double margin 
 QString addTollPlazaDetectors(NetInterface* net, SampleNetwork& plaza);
 QString addRoadsideParkingDetectors(NetInterface* net, RoadsideParking& parking);
 
+// The junction sample's live charts switched on, as a user does in "实时折线图参数" before a run:
+// line charts of the junction as a whole for its flow, queue length and delay, written to the
+// open network file at once (as that window's OK writes them). False when the write failed.
+bool showJunctionLiveCharts();
+
 } // namespace samplenets

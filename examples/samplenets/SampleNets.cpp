@@ -804,16 +804,18 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         ISignalPlan* plan =
             controller ? net->createSignalPlan(controller, QStringLiteral("定时方案"), kCycle, 0, 0, kPlanEnd) : nullptr;
         const bool apart = options.walkersInsideVehicleRed;
-        ISignalPhase* vehicles = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("机动车相位"),
-                                                                         {{QStringLiteral("G"), apart ? 24 : 27},
-                                                                          {QStringLiteral("Y"), 3},
-                                                                          {QStringLiteral("R"), apart ? 33 : 30}})
-                                      : nullptr;
-        ISignalPhase* walkers = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("行人相位"),
-                                                                        {{QStringLiteral("R"), apart ? 30 : 20},
-                                                                         {QStringLiteral("G"), apart ? 18 : 30},
-                                                                         {QStringLiteral("R"), apart ? 12 : 10}})
-                                     : nullptr;
+        // The colours as the phase window writes them, the words of the vocabulary.
+        const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
+        const QString yellow = gSpecialWords.getWord(QStringLiteral("黄"));
+        const QString red = gSpecialWords.getWord(QStringLiteral("红"));
+        ISignalPhase* vehicles =
+            plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("机动车相位"),
+                                                    {{green, apart ? 24 : 27}, {yellow, 3}, {red, apart ? 33 : 30}})
+                 : nullptr;
+        ISignalPhase* walkers =
+            plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("行人相位"),
+                                                    {{red, apart ? 30 : 20}, {green, apart ? 18 : 30}, {red, apart ? 12 : 10}})
+                 : nullptr;
         if (!vehicles || !walkers)
             return fail(QStringLiteral("signal plan of the crossing not made"));
         roads.controllers.append(controller);

@@ -105,8 +105,10 @@ const Sample kSamples[] = {
          const samplenets::SampleNetwork built = samplenets::buildCrossroads(net);
          if (!built.ok())
              return built.error;
-         return samplenets::addCrossroadsJunction(net, QStringLiteral("中心路口")) ? QString()
-                                                                                   : QStringLiteral("junction refused");
+         if (!samplenets::addCrossroadsJunction(net, QStringLiteral("中心路口")))
+             return QStringLiteral("junction refused");
+         // The live charts on, so that a run shows the junction's charts as it goes.
+         return samplenets::showJunctionLiveCharts() ? QString() : QStringLiteral("live charts not stored");
      }},
     {"road-work", "the crossroads with a road-work zone closing the right lane of one approach",
      [](NetInterface* net) {

@@ -33,6 +33,7 @@
 #include "NetworkReader.h"
 #include "NetworkWriter.h"
 #include "RecordChecks.h"
+#include "SpecialWords.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 
 namespace documenttest {
@@ -210,6 +211,23 @@ TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
     EXPECT_EQ(gDB.databaseName(), target);
     EXPECT_EQ(itemCounts(), read);
     EXPECT_EQ(storedRows(QStringLiteral("SimulateConfiguration")), runSettings);
+}
+
+// The lamp colours of every shipped sample are the vocabulary's words, as the phase window writes
+// them (the phase window draws a colour it does not know as a black bar).
+TEST_P(SampleDocumentTest, EveryStoredLampColourIsAWordOfTheVocabulary)
+{
+    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(NetworkReader().readFile(copy));
+    const QStringList words{gSpecialWords.trZhToEn(QStringLiteral("红")), gSpecialWords.trZhToEn(QStringLiteral("黄")),
+                            gSpecialWords.trZhToEn(QStringLiteral("绿"))};
+    QSqlQuery query(gDB);
+    ASSERT_TRUE(query.exec(QStringLiteral("select signalPhaseID, serialNumber, color from SignalColor")))
+        << query.lastError().text().toStdString();
+    while (query.next())
+        EXPECT_TRUE(words.contains(query.value(2).toString()))
+            << "phase " << query.value(0).toLongLong() << " interval " << query.value(1).toInt() << ": "
+            << query.value(2).toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleDocumentTest, testing::ValuesIn(sampleNames()),

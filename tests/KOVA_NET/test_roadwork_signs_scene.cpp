@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "GLink.h"
+#include "GeometryTools.h"
 #include "GLogoItem.h"
 #include "GRoadWorkZone.h"
 #include "LogoManager.h"
@@ -90,6 +93,65 @@ TEST_F(RoadWorkSignsInScene, SignsArePictureItemsWhereTheyWerePlaced)
         EXPECT_DOUBLE_EQ(item->rotationAngle(), info->angle);
         EXPECT_EQ(item->picture(), info->picture);
         EXPECT_TRUE(item->isVisible());
+    }
+}
+
+// The signs with words or numbers (start, speed limit, end, end of the limit) stand upright in the
+// view on a link of any direction (on the westbound link of the road-work sample they stood upside
+// down, on the others sideways); the signs with arrows follow the lane.
+TEST_F(RoadWorkSignsInScene, SignsWithTextReadUprightWhateverTheLinksDirection)
+{
+    struct Case
+    {
+        const char* what;
+        QPointF from;
+        QPointF to;
+    };
+    const Case cases[] = {
+        {"eastbound", {0, 100}, {400, 100}},   {"westbound", {400, 200}, {0, 200}},
+        {"upwards", {500, 400}, {500, 0}},     {"downwards", {600, 0}, {600, 400}},
+        {"down-left", {1100, 0}, {800, 300}}, {"up-left", {1500, 400}, {1200, 100}},
+    };
+    const auto sameDirection = [](double a, double b) {
+        const double d = std::fmod(std::fabs(a - b), 360.0);
+        return d < 1e-6 || 360 - d < 1e-6;
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addLink(id, {{c.from.x(), c.from.y(), 0}, {c.to.x(), c.to.y(), 0}}, {3.5, 3.5});
+        auto* r = new RoadWorkZone();
+        r->roadWorkZoneId = id;
+        r->roadID = id;
+        r->location = 200;
+        r->zoneLength = 60;
+        r->lanes.append(new ZoneLane(id, 0, -1));
+        auto* zone = new GRoadWorkZone(r, true);
+        mScene->addCustomerItem(zone);
+        ++id;
+        const double lane = gGeometryTools.calcAnge(c.from, c.to);
+        int text = 0;
+        int arrows = 0;
+        for (const LogoInfo* info : zone->logoInfos()) {
+            const bool upright = info->name == QLatin1String("roadWorkZoneStart") ||
+                                 info->name == QLatin1String("limitSpeed") ||
+                                 info->name == QLatin1String("roadWorkZoneEnd") ||
+                                 info->name == QLatin1String("removeLimitedSpeed");
+            if (upright) {
+                ++text;
+                EXPECT_EQ(info->angle, 0) << info->name.toStdString() << " on a lane of " << lane;
+                GLogoItem* item = zone->logoManager() ? zone->logoManager()->findImageByName(info->name) : nullptr;
+                ASSERT_NE(item, nullptr) << info->name.toStdString();
+                EXPECT_TRUE(item->sceneTransform().isIdentity() || !item->sceneTransform().isRotating())
+                    << info->name.toStdString();
+            } else if (!info->name.startsWith(QLatin1String("broach"))) {
+                ++arrows;
+                EXPECT_TRUE(sameDirection(info->angle, lane))
+                    << info->name.toStdString() << " " << info->angle << " on a lane of " << lane;
+            }
+        }
+        EXPECT_EQ(text, 4) << "start, limit, end and end of the limit";
+        EXPECT_GT(arrows, 0);
     }
 }
 

@@ -304,7 +304,10 @@ TEST_F(RoadWorkZoneTest, SignsStandAtTheirDistancesAlongTheFirstLane)
         EXPECT_TRUE(pointNear(centreOf(info), QPointF(c.x, y), 1e-6)) << c.key;
         EXPECT_NEAR(info->bottomRight.x() - info->topLeft.x(), c.width, 1e-9) << c.key;
         EXPECT_NEAR(info->bottomRight.y() - info->topLeft.y(), c.height, 1e-9) << c.key;
-        EXPECT_NEAR(info->angle, 90, 1e-9) << c.key; // the lane runs along +x
+        // The lane runs along +x: the arrows turn with it, the signs with text stand upright.
+        const bool text = QLatin1String(c.key) == QLatin1String("roadWorkZoneStart") ||
+                          QLatin1String(c.key) == QLatin1String("limitSpeed");
+        EXPECT_NEAR(info->angle, text ? 0 : 90, 1e-9) << c.key;
     }
     EXPECT_EQ(zone->findLogoInfo(QStringLiteral("limitSpeed"))->picture,
               QStringLiteral(":/Resources/images/images/roadWorkZone/limitedSpeed60.svg"));

@@ -3,9 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
 
@@ -49,6 +51,19 @@ inline void showMainWindow(KOVA*& window)
     window->resize(1200, 800);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+// The built-in models in the window as a started application has them, every model switched on
+// through the plug-in menu's switches (as the samples need them).
+inline void switchOnBuiltInModels(KOVA* window)
+{
+    ASSERT_NE(gpKovaInterface, nullptr);
+    gpKovaInterface->initData();
+    QMenu* switches = window->findChild<QMenu*>(QStringLiteral("menuActiveModel"));
+    ASSERT_NE(switches, nullptr);
+    for (QAction* entry : switches->actions())
+        if (entry->isCheckable() && !entry->isChecked())
+            entry->trigger();
 }
 
 // Copies the crossroads sample to fileName in the test's folder (writable) and opens the copy

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcessEnvironment>
@@ -21,6 +22,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "ChangeLaneParamEditor.h"
 #include "CustomInputDialog.h"
@@ -360,6 +363,27 @@ TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFil
     EXPECT_FALSE(editor->helpWindow()->pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
     demandChild<QToolButton>(editor, "tbnHelp")->click();
     EXPECT_FALSE(editor->helpWindow()->isVisible());
+    // Every model's help is in Chinese and wrapped inside its picture: nothing is drawn in the
+    // right margin, where a line too long for the window was cut off.
+    for (int index = 0; index < DriveFollowedModelHelp::pictureCount(); ++index) {
+        model->setCurrentIndex(index);
+        demandChild<QToolButton>(editor, "tbnHelp")->click();
+        QLabel* label = editor->helpWindow()->pictureLabel();
+        const QImage picture = label->pixmap(Qt::ReturnByValue).toImage();
+        ASSERT_FALSE(picture.isNull()) << index;
+        int inked = 0;
+        for (int x = picture.width() - 12; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                inked += picture.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_EQ(inked, 0) << "model " << index;
+        const QString text = label->accessibleDescription();
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
+            << text.toStdString();
+        for (const char* english : {"distance", "headway", "acceleration", "speed", "threshold", "regimes"})
+            EXPECT_FALSE(text.contains(QLatin1String(english))) << english;
+        demandChild<QToolButton>(editor, "tbnHelp")->click();
+    }
+    model->setCurrentIndex(0);
 
     model->setCurrentIndex(3);
     demandChild<QLineEdit>(editor, "le1")->setText(QStringLiteral("1.5"));

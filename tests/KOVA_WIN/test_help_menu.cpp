@@ -227,8 +227,12 @@ TEST_F(HelpMenuTest, HandbooksAreFoundByPartOfTheirNameAndOpenedThroughTheDeskto
             EXPECT_TRUE(warnings().isEmpty()) << qPrintable(warnings().join('\n'));
         } else {
             EXPECT_TRUE(mlOpened.isEmpty());
-            EXPECT_EQ(warnings(),
-                      QStringList{QStringLiteral("提示信息|") + handbookName(c.action) + QStringLiteral("不存在！")});
+            // Missing: the box names the handbook and where it was looked for.
+            EXPECT_EQ(warnings(), QStringList{QStringLiteral("提示信息|") + handbookName(c.action) +
+                                              QStringLiteral("不存在！\n") +
+                                              QDir::toNativeSeparators(QDir(FileHelper::docDir())
+                                                                           .absoluteFilePath(handbookName(c.action) +
+                                                                                             QStringLiteral(".pdf")))});
         }
     }
 }
@@ -289,7 +293,10 @@ TEST_F(HelpMenuTest, AHandbookTheDesktopCannotOpenIsReportedAndTheCursorComesBac
     window()->view()->viewport()->setCursor(Qt::CrossCursor);
     mDialogs.clear();
     window()->form().actionApiHandbook->trigger();
-    EXPECT_EQ(warnings(), QStringList{QStringLiteral("提示信息|C++ API使用说明书不存在！")});
+    // The box says where the handbook was looked for.
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("提示信息|C++ API使用说明书不存在！\n") +
+                                      QDir::toNativeSeparators(QDir(FileHelper::docDir())
+                                                                   .absoluteFilePath(QStringLiteral("C++ API使用说明书.pdf")))});
     EXPECT_EQ(window()->view()->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 

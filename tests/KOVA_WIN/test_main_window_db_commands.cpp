@@ -319,6 +319,10 @@ TEST_F(DbCommandsTest, CsvExportFromTheMenuReadsBackAsTheNetwork)
     const QDir exports(kovatest::baseDir() + QStringLiteral("RoadStructure/crossroads.kova"));
     const QStringList stamps = exports.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(stamps.size(), 1) << exports.absolutePath().toStdString();
+    // The box names the folder it wrote, on its second line.
+    EXPECT_TRUE(asked(QStringLiteral("路网结构已导出\n") +
+                      QDir::toNativeSeparators(QDir::cleanPath(exports.absoluteFilePath(stamps.first())))))
+        << allTexts().toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}$")).match(stamps.first()).hasMatch());
     const QString folder = exports.filePath(stamps.first());
 

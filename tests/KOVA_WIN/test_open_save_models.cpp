@@ -9,6 +9,9 @@
 // routes, a parking region with its stalls, a parking decision point with its route, a junction
 // and pedestrian paths with their points.
 #include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QMap>
@@ -34,11 +37,15 @@
 #include "ITollDecisionPoint.h"
 #include "ITollLane.h"
 #include "ITollRouting.h"
+#include "JunctionChartConfig.h"
+#include "JunctionChartConfigEditor.h"
 #include "JunctionEvaluationRecords.h"
+#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "MainWindowTestSupport.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetFileCommands.h"
 #include "NetInterface.h"
@@ -372,10 +379,7 @@ protected:
     {
         KovaDialogService::setInstance(&mDialogs);
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-        ASSERT_NE(gpKovaInterface, nullptr);
-        gpKovaInterface->initData(); // the built-in models, as a started window has them
-        // The models of the samples, switched on through the plug-in menu's switches.
-        switchOn(QStringLiteral("menuActiveModel"));
+        ASSERT_NO_FATAL_FAILURE(mainwintest::switchOnBuiltInModels(mWindow));
         mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("model-window"));
         kovatest::removeFolder(mFolder);
         QDir().mkpath(mFolder);
@@ -385,14 +389,6 @@ protected:
         delete mWindow;
         mWindow = nullptr;
         KovaDialogService::setInstance(nullptr);
-    }
-    void switchOn(const QString& menuName)
-    {
-        QMenu* switches = mWindow->findChild<QMenu*>(menuName);
-        ASSERT_NE(switches, nullptr);
-        for (QAction* entry : switches->actions())
-            if (entry->isCheckable() && !entry->isChecked())
-                entry->trigger();
     }
     NetInterface* net() { return gpKovaInterface->netInterface(); }
     // A writable copy of the sample in the test's folder.
@@ -464,6 +460,43 @@ INSTANTIATE_TEST_SUITE_P(
                     ModelSample{"Junction", "junction.kova", {"junction"}},
                     ModelSample{"Crosswalk", "crosswalk.kova", {"pedestrian path"}}),
     [](const testing::TestParamInfo<ModelSample>& info) { return info.param.name; });
+
+// The junction sample opens with its live charts on: the run's chart window has the junction's line
+// charts of flow, queue length and delay; the setting is kept by a save and an open; a user's
+// change in "实时折线图参数" (bar charts instead) is what the next open brings.
+TEST_F(ModelWindowTest, TheJunctionSampleOpensWithItsLiveChartsAndKeepsAUsersChoice)
+{
+    const QString path = copyOf(QStringLiteral("junction.kova"));
+    openThroughTheMenu(path);
+    ASSERT_EQ(gDB.databaseName(), path) << said().toStdString();
+    EXPECT_TRUE(gJunctionChartConfig.lineChartOn);
+    EXPECT_EQ(gJunctionChartConfig.chartKind, 1);
+    EXPECT_EQ(gJunctionChartConfig.lineChartIndicators, (QList<int>{1, 2, 3}));
+    ASSERT_NE(gpJunctionRealTimeChartWidget, nullptr);
+    EXPECT_EQ(gpJunctionRealTimeChartWidget->lineViews().size(), 3) << "the charts are there before the run";
+
+    mWindow->form().actionSave->trigger();
+    ASSERT_TRUE(NetFileCommands::lastSaveOutcome().saved) << said().toStdString();
+    gJunctionChartConfig = JunctionChartConfig(); // what another network would have left
+    openThroughTheMenu(path);
+    EXPECT_TRUE(gJunctionChartConfig.lineChartOn);
+    EXPECT_EQ(gJunctionChartConfig.lineChartIndicators, (QList<int>{1, 2, 3}));
+
+    // The user switches the line charts off and the bar charts on, through their windows' OK.
+    gJunctionChartConfig.lineChartOn = false;
+    JunctionChartConfigEditor bars(JunctionChartConfigEditor::BarCharts);
+    bars.show();
+    bars.findChild<QCheckBox*>(QStringLiteral("isBarOpen"))->setChecked(true);
+    bars.findChild<QCheckBox*>(QStringLiteral("boxPassVolume"))->setChecked(true);
+    bars.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(gJunctionChartConfig.barChartOn);
+    gJunctionChartConfig = JunctionChartConfig();
+    mDialogs.mlButtons = {QMessageBox::No}; // nothing else to save
+    openThroughTheMenu(path);
+    EXPECT_FALSE(gJunctionChartConfig.lineChartOn);
+    EXPECT_TRUE(gJunctionChartConfig.barChartOn);
+    EXPECT_EQ(gJunctionChartConfig.chartKind, 2);
+}
 
 // A user's first look at a sample: opened through the menu in the shown window, every road of it
 // stands in the view, not somewhere off the side where the file happened to be written.

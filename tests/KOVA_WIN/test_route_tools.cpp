@@ -16,7 +16,9 @@
 
 #include "DecisionPoint.h"
 #include "DecisionPointModify.h"
+#include "GConnector.h"
 #include "GDecisionPoint.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GRouting.h"
 #include "GVertex.h"
@@ -333,6 +335,54 @@ TEST_F(RouteToolsTest, TheToolsAskSayAndHighlightWhatTheyDidAndTheSharesAreShown
                     .contains(QStringLiteral("路径 %1：20.0%").arg(added->id())));
     shares->close();
     window->close();
+}
+
+// With the new-route tool still in hand, the user adds a route and clicks the decision point again:
+// every link and lane connector of the new route is drawn highlighted at once, as the view paints
+// it (not only after the network is opened again), and so are the point's other routes.
+TEST_F(RouteToolsTest, ClickingThePointAgainAfterAddingARouteHighlightsTheNewRoute)
+{
+    GDecisionPoint* point = westPoint();
+    ASSERT_NE(point, nullptr);
+    GRouting* doomed = point->mlGRouting.at(1);
+    GLink* arm = lastLinkOf(doomed);
+    mWindow->form().actionDeleteRoute->trigger();
+    ASSERT_NO_FATAL_FAILURE(selectPoint(point));
+    mDialogs.pushButton(QMessageBox::Yes);
+    rightClick(arm);
+    ASSERT_EQ(point->mlGRouting.size(), 2);
+
+    mWindow->form().actionNewRoute->trigger();
+    ASSERT_NO_FATAL_FAILURE(selectPoint(point));
+    rightClick(arm);
+    ASSERT_EQ(point->mlGRouting.size(), 3);
+    GRouting* added = point->mlGRouting.last();
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click == 0 ? "first click" : "second click");
+        ASSERT_NO_FATAL_FAILURE(selectPoint(point));
+        view()->viewport()->grab(); // painted as the user sees it
+        for (GRouting* route : point->mlGRouting) {
+            EXPECT_TRUE(route->mbSelected) << "route " << route->id();
+            for (const OneRouting& segment : route->mlOneRouting)
+                for (GLink* link : segment.mlLink) {
+                    if (link == point->mpGLink)
+                        continue;
+                    EXPECT_TRUE(link->mbOnSelectedRouting || link->mbRoutingSelected)
+                        << "route " << route->id() << " link " << link->id() << (route == added ? " (new)" : "");
+                }
+            for (const OneRouting& segment : route->mlOneRouting)
+                for (int i = 0; i + 1 < segment.mlLink.size(); ++i) {
+                    GConnector* connector = gpScene->findGConnectorByTwoGLink(segment.mlLink.at(i), segment.mlLink.at(i + 1));
+                    ASSERT_NE(connector, nullptr);
+                    EXPECT_TRUE(connector->isOnSelectedRouting()) << "route " << route->id();
+                    bool lit = false;
+                    for (GLaneConnector* glc : connector->gLaneConnectors())
+                        lit |= glc->mlGRouting.contains(route) && glc->isRoutingSelected();
+                    EXPECT_TRUE(lit) << "route " << route->id() << " connector " << connector->id()
+                                     << (route == added ? " (new)" : "");
+                }
+        }
+    }
 }
 
 // "取消" in the decision point's window, also after weights were edited in its share window, puts

@@ -1,11 +1,14 @@
 #include "EmissionsChartView.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsSimpleTextItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
+#include <algorithm>
 
 using namespace QtCharts;
 
@@ -24,6 +27,9 @@ EmissionsChartView::EmissionsChartView(QWidget* parent) : QChartView(parent)
     setDragMode(QGraphicsView::RubberBandDrag);
     setMouseTracking(false);
     setCacheMode(QGraphicsView::CacheNone);
+    // The axes move when the legend appears with the first series: the whole view is painted
+    // again, so the labels at their former place do not stay on the screen.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // The chart the base class made; setting another one releases it without deleting it.
@@ -144,4 +150,14 @@ void EmissionsChartView::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Control)
         mCtrlPressed = false;
+}
+
+QSize EmissionsChartView::readableSize()
+{
+    // Measured on the chart's fonts: room for the read-out, the title, a plot area of five ticks a
+    // side with their labels (the Y axis's "0.00e+00"), the axis titles and one legend row.
+    const QFontMetrics text(QApplication::font());
+    const int line = text.height();
+    const int label = text.horizontalAdvance(QStringLiteral("0.00e+00"));
+    return QSize(std::max(360, 6 * label), std::max(260, 16 * line));
 }

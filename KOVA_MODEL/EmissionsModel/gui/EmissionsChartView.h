@@ -4,6 +4,7 @@
 // the chart window that places it; GUI thread only.
 #pragma once
 #include <QPoint>
+#include <QSize>
 #include <QVector>
 #include <QtCharts/QChartView>
 
@@ -26,6 +27,9 @@ public:
     void saveAxisRanges();
 
     QString coordinateText() const;
+    // The smallest size (logical pixels) at which an emission chart shows its title, its axes'
+    // titles and labels and its legend whole: a smaller chart elides its labels to "...".
+    static QSize readableSize();
     bool rangesSaved() const { return mRangesSaved; }
 
 protected:

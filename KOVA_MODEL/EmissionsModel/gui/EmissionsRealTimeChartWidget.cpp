@@ -173,6 +173,8 @@ void EmissionsRealTimeChartWidget::createChartSets()
         mCumCharts.insert(gas, EmissionsChartSet(gas));
         auto* view = new EmissionsChartView(nullptr);
         view->setRenderHint(QPainter::Antialiasing);
+        // Below this a chart elides its axis labels and titles; the window grows to hold its charts.
+        view->setMinimumSize(EmissionsChartView::readableSize());
         mChartViews.insert(gas, view);
         view->setChart(mpPer->isChecked() ? mPerCharts[gas].chart : mCumCharts[gas].chart);
         view->resetCoordinateLabel();
@@ -392,35 +394,16 @@ void EmissionsRealTimeChartWidget::updateChartLayerout()
             mpGrid->addWidget(view, 0, i);
         view->show();
     }
+    // Every column and row of the chart area the same share: the charts are of one size.
+    for (int i = 0; i < mpGrid->columnCount(); ++i)
+        mpGrid->setColumnStretch(i, 1);
+    for (int i = 0; i < mpGrid->rowCount(); ++i)
+        mpGrid->setRowStretch(i, 1);
     for (const QString& gas : gases) {
         mPerCharts[gas].resetChart();
         mCumCharts[gas].resetChart();
         addEvaluatedAreaSeries(gas);
     }
-    fitViewSizes();
-}
-
-void EmissionsRealTimeChartWidget::fitViewSizes()
-{
-    const int w = mpChartBox->width() - 50;
-    const int h = mpChartBox->height() - 50;
-    const int n = shownGases().size();
-    QSize most;
-    if (n <= 4)
-        most = QSize(int(std::floor(w * 0.5 + 0.5)), int(std::floor(h * 0.5 + 0.5)));
-    else if (n <= 6)
-        most = QSize(w / 3, h / 2);
-    else
-        return;
-    for (const QString& gas : shownGases())
-        if (EmissionsChartView* view = mChartViews.value(gas))
-            view->setMaximumSize(most.expandedTo(QSize(0, 0)));
-}
-
-void EmissionsRealTimeChartWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitViewSizes();
 }
 
 void EmissionsRealTimeChartWidget::showEvent(QShowEvent* event)

@@ -58,7 +58,6 @@ public slots:
     void updateChartLayerout();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -78,7 +77,6 @@ private:
     void showCumulativeCharts();
     void showCharts(QHash<QString, EmissionsChartSet>& shown, QHash<QString, EmissionsChartSet>& hidden);
     void saveChartImages(const QString& prefix, const QHash<QString, EmissionsChartSet>& charts);
-    void fitViewSizes();
     void rewritePerStepText();
     void showWhyEmpty();
     // The selected gases that have a chart (a hand-edited settings file may name others).

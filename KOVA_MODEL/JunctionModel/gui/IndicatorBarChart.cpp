@@ -1,7 +1,13 @@
 #include "IndicatorBarChart.h"
 
 #include <QBrush>
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QFont>
+#include <QToolTip>
+#include <QtCharts/QBarSet>
 
 #include "JunctionRecords.h"
 
@@ -60,4 +66,59 @@ IndicatorBarChart makeIndicatorBarChart(int indicator)
     bundle.valueAxis = values;
     bundle.barSeries = series;
     return bundle;
+}
+
+QStringList distinguishingLabels(const QStringList& labels, QString* shared)
+{
+    if (shared)
+        shared->clear();
+    if (labels.size() < 2)
+        return labels;
+    // The longest beginning every label has, cut back to its last "_".
+    int common = labels.first().size();
+    for (const QString& label : labels) {
+        int i = 0;
+        while (i < common && i < label.size() && label.at(i) == labels.first().at(i))
+            ++i;
+        common = i;
+    }
+    const int cut = common > 0 ? labels.first().lastIndexOf(QLatin1Char('_'), common - 1) : -1;
+    if (cut <= 0)
+        return labels;
+    QStringList rest;
+    for (const QString& label : labels) {
+        if (label.size() <= cut + 1)
+            return labels;
+        rest << label.mid(cut + 1);
+    }
+    if (shared)
+        *shared = labels.first().left(cut);
+    return rest;
+}
+
+QSize readableBarChartSize(const QStringList& labels)
+{
+    const QFontMetrics text(QApplication::font());
+    int widest = text.horizontalAdvance(QStringLiteral("0000"));
+    for (const QString& label : labels)
+        widest = std::max(widest, text.horizontalAdvance(label));
+    // A bar's slot holds its label with a margin either side; the value axis takes "0000.00"
+    // and its title; the chart's frame and margins take the rest.
+    const int valueAxis = text.horizontalAdvance(QStringLiteral("0000.00")) + 3 * text.height();
+    const int width = int(labels.size()) * (widest + 2 * text.height()) + valueAxis + 60;
+    return QSize(std::max(360, width), std::max(280, 18 * text.height()));
+}
+
+void showWholeLabelsAsToolTips(QBarSet* set, QWidget* view, const QStringList& labels)
+{
+    if (!set || !view)
+        return;
+    QObject::connect(set, &QBarSet::hovered, view, [view, labels](bool on, int index) {
+        const QString text = on ? labels.value(index) : QString();
+        view->setToolTip(text);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), text, view);
+    });
 }

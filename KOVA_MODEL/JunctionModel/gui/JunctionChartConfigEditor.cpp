@@ -10,11 +10,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtDebug>
 
 #include "JunctionChartConfig.h"
 #include "JunctionFormWidgets.h"
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
+#include "JunctionSqlOperate.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 
@@ -147,12 +149,20 @@ void JunctionChartConfigEditor::setControlsEnabled(bool enabled)
 void JunctionChartConfigEditor::onOkClicked()
 {
     saveToConfig();
+    // Kept with the network, as the evaluation settings are: it opens with these charts.
+    const auto keep = [] {
+        if (gpJunctionSqlOperate && !gpJunctionSqlOperate->saveCommonValue(QLatin1String(kLiveChartsKey),
+                                                                           liveChartsText(gJunctionChartConfig)))
+            qWarning().noquote() << "The live chart settings could not be stored:"
+                                 << gpJunctionSqlOperate->lastError();
+    };
     if (!indicators().isEmpty()) {
         if (on()) {
             gJunctionChartConfig.chartKind = mKind;
             if (gpJunctionRealTimeChartWidget)
                 gpJunctionRealTimeChartWidget->updateChartLayerout();
         }
+        keep();
         close();
         return;
     }
@@ -163,6 +173,7 @@ void JunctionChartConfigEditor::onOkClicked()
         KovaDialogService::instance()->information(this, tr("提示"), text);
     mpOpen->setChecked(false);
     on() = false;
+    keep();
 }
 
 void JunctionChartConfigEditor::onCancelClicked()

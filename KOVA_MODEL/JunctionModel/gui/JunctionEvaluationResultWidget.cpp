@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtCharts/QBarSet>
 #include <QtDebug>
 #include <cmath>
@@ -29,8 +30,19 @@ JunctionEvaluationResultWidget::JunctionEvaluationResultWidget(QWidget* parent) 
     grid->setContentsMargins(11, 11, 11, 11);
 
     grid->addWidget(junctionChartTitleFrame(tr("节点评价结果(轨迹数据)"), this), 0, 0);
-    mpChartGroup = junctionChartGroup(this, mpChartGrid);
+    QGridLayout* groupGrid = nullptr;
+    mpChartGroup = junctionChartGroup(this, groupGrid);
     grid->addWidget(mpChartGroup, 1, 0);
+    // The charts in a scrolled area: as many as there are junctions, each at a readable size.
+    mpChartArea = new QScrollArea(mpChartGroup);
+    mpChartArea->setObjectName(QStringLiteral("chartArea"));
+    mpChartArea->setFrameShape(QFrame::NoFrame);
+    mpChartArea->setWidgetResizable(true);
+    auto* charts = new QWidget(mpChartArea);
+    mpChartGrid = new QGridLayout(charts);
+    mpChartGrid->setContentsMargins(0, 0, 0, 0);
+    mpChartArea->setWidget(charts);
+    groupGrid->addWidget(mpChartArea, 0, 0);
 
     auto* buttonFrame = new QFrame(this);
     buttonFrame->setMaximumHeight(40);
@@ -136,7 +148,9 @@ void JunctionEvaluationResultWidget::buildJunctionChart(const JunctionData& data
     view->resetCoordinateLabel();
     mChartViews.insert(key, view);
     bundle.categoryAxis->clear();
-    bundle.categoryAxis->append(collectSeries(data, mDimension).keys());
+    QString shared;
+    bundle.categoryAxis->append(distinguishingLabels(collectSeries(data, mDimension).keys(), &shared));
+    bundle.categoryAxis->setTitleText(shared);
     fillBars(key, data);
 }
 
@@ -147,6 +161,7 @@ void JunctionEvaluationResultWidget::fillBars(const ResultChartKey& key, const J
     auto* set = new QBarSet(mDataSetLabel);
     bundle.barSeries->append(set);
     const auto series = collectSeries(data, mDimension);
+    showWholeLabelsAsToolTips(set, mChartViews.value(key).data(), series.keys());
     for (auto it = series.cbegin(); it != series.cend(); ++it) {
         const double value = it.value() ? it.value()->hCumulative.value(mIndicator, 0.0) : 0.0;
         set->append(value);
@@ -159,27 +174,21 @@ void JunctionEvaluationResultWidget::fillBars(const ResultChartKey& key, const J
 
 void JunctionEvaluationResultWidget::layoutCharts()
 {
-    const int w = mpChartGroup->width() - 5;
-    const int h = mpChartGroup->height() - 5;
-    const int perJunction = mDimension == 2 ? 4 : mDimension == 3 ? 12 : 1;
-    const int n = mJunctions.size() * perJunction;
-    QSize cell;
-    if (n <= 4) {
-        cell = QSize(w / 2 - 2, h / 2 - 2);
-    } else if (n <= 6) {
-        cell = QSize(w / 3 - 2, h / 2 - 2);
-    } else {
-        const int columns = static_cast<int>(std::ceil(std::sqrt(double(n))));
-        const int rows = static_cast<int>(std::ceil(double(n) / columns));
-        cell = QSize(w / columns - 2, h / rows - 2);
-    }
+    // Each chart at least as large as its bars' labels need; two charts a row when two such fit
+    // in the chart area, else one; the area scrolls when the charts need more than the window has.
+    QSize readable;
+    for (const IndicatorBarChart& bundle : qAsConst(mCharts))
+        if (bundle.categoryAxis)
+            readable = readable.expandedTo(readableBarChartSize(bundle.categoryAxis->categories()));
+    const int room = mpChartArea->viewport()->width();
+    const int columns = room >= 2 * readable.width() + mpChartGrid->spacing() ? 2 : 1;
     int index = 0;
     for (GJunction* junction : qAsConst(mJunctions)) {
         const auto view = mChartViews.value({junction->junctionData->id, mIndicator});
         if (!view)
             continue;
-        view->resize(cell);
-        mpChartGrid->addWidget(view.data(), index / 2, index % 2);
+        view->setMinimumSize(readable);
+        mpChartGrid->addWidget(view.data(), index / columns, index % columns);
         ++index;
     }
 }

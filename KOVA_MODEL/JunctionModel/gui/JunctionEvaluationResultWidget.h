@@ -16,6 +16,7 @@ class ChartView;
 class GJunction;
 class QGridLayout;
 class QGroupBox;
+class QScrollArea;
 struct JunctionData;
 struct JunctionEvaluationResult;
 
@@ -69,5 +70,6 @@ private:
     mutable QHash<ResultChartKey, IndicatorBarChart> mCharts;
     QHash<ResultChartKey, double> mAxisMaxima;
     QGroupBox* mpChartGroup;
-    QGridLayout* mpChartGrid;
+    QScrollArea* mpChartArea;
+    QGridLayout* mpChartGrid; // of the charts inside the scrolled area
 };

@@ -22,6 +22,15 @@ const QString kFenceKey = QStringLiteral("fence");
 const QString kEndKey = QStringLiteral("roadWorkZoneEnd");
 const QString kRemoveLimitKey = QStringLiteral("removeLimitedSpeed");
 
+// The signs that carry words or numbers (the zone's start with its distance, the speed limit, the
+// zone's end, the limit's end) stand upright in the view whatever the lane's direction (their
+// pictures are square, so they fit the lane either way); the others show arrows along the lane
+// and turn with it (an angle of 0 points a picture's top up the view, 90 to the right).
+bool readsUpright(const QString& key)
+{
+    return key == kStartKey || key == kLimitSpeedKey || key == kEndKey || key == kRemoveLimitKey;
+}
+
 QMap<int, QStringList> buildLogoNames()
 {
     QMap<int, QStringList> names;
@@ -195,7 +204,7 @@ void GRoadWorkZone::calcAdjustLogo(double distance, const QString& picture, ILan
     int k = -1;
     if (!lane->getPointAndIndexByDist(distance, p, k) || k < 0 || k + 1 >= c.size() || k + 1 >= c3.size())
         return; // no point for the distance: the sign stays as it was
-    const double angle = gGeometryTools.calcAnge(c.at(k), c.at(k + 1));
+    const double angle = readsUpright(key) ? 0.0 : gGeometryTools.calcAnge(c.at(k), c.at(k + 1));
     const QVector3D f = c3.at(k);
     const QVector3D g = c3.at(k + 1);
     LogoInfo* info = placeLogoInfo(key, p, angle, picture, width, height);

@@ -274,11 +274,6 @@ void SignalPhaseEditor::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         putBackUnconfirmedColours();
-    // The window that opened this one comes back to the front.
-    if (event->isAccepted() && parentWidget() && parentWidget()->window()->isVisible()) {
-        parentWidget()->window()->raise();
-        parentWidget()->window()->activateWindow();
-    }
 }
 
 void SignalPhaseEditor::keyReleaseEvent(QKeyEvent* event)

@@ -52,6 +52,7 @@ protected:
     // Return does what 确定 does; the Return that commits a cell of the colour table never
     // reaches it (the button box's window guard, KovaReturnKey).
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Closed without 确定: the phase's colours as they were when the window opened.
     void closeEvent(QCloseEvent* event) override;
 
 private:

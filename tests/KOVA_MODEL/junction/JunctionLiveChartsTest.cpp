@@ -284,3 +284,50 @@ TEST_F(JunctionLiveCharts, ScriptsCannotChangeJunctionsDuringARun)
 
 } // namespace
 } // namespace junctiontest
+
+namespace junctiontest {
+namespace {
+
+// The live charts' settings as kept with the network: what is written reads back as it was; a
+// text that is no such record (damaged by hand or by another program) changes nothing.
+TEST(JunctionLiveChartsText, WrittenSettingsReadBackAndDamagedTextsChangeNothing)
+{
+    JunctionChartConfig written;
+    written.chartKind = 2;
+    written.barChartOn = true;
+    written.barChartIndicators = {8, 1};
+    written.barChartDimension = 3;
+    written.lineChartIndicators = {2};
+    written.heatMapOn = true; // not part of the text
+    JunctionChartConfig read;
+    ASSERT_TRUE(readLiveChartsText(liveChartsText(written), read));
+    EXPECT_EQ(read.chartKind, 2);
+    EXPECT_TRUE(read.barChartOn);
+    EXPECT_EQ(read.barChartIndicators, (QList<int>{8, 1}));
+    EXPECT_EQ(read.barChartDimension, 3);
+    EXPECT_FALSE(read.lineChartOn);
+    EXPECT_EQ(read.lineChartIndicators, (QList<int>{2}));
+    EXPECT_FALSE(read.heatMapOn);
+
+    const char* const damaged[] = {
+        "",
+        "not json",
+        "[1, 2]",
+        R"({"kind":3,"line":{"on":true,"indicators":[1],"dimension":1},"bar":{"on":false,"indicators":[],"dimension":1}})",
+        R"({"kind":1,"line":{"on":true,"indicators":[1],"dimension":4},"bar":{"on":false,"indicators":[],"dimension":1}})",
+        R"({"kind":1,"line":{"on":true,"indicators":[0],"dimension":1},"bar":{"on":false,"indicators":[],"dimension":1}})",
+        R"({"kind":1,"line":{"on":true,"indicators":[1,1],"dimension":1},"bar":{"on":false,"indicators":[],"dimension":1}})",
+        R"({"kind":1,"line":{"on":"yes","indicators":[1],"dimension":1},"bar":{"on":false,"indicators":[],"dimension":1}})",
+        R"({"kind":1,"line":{"on":true,"indicators":[1],"dimension":1},"bar":{"on":true,"indicators":[2],"dimension":1}})",
+        R"({"kind":1,"line":{"on":true,"indicators":[1],"dimension":1}})",
+    };
+    for (const char* text : damaged) {
+        JunctionChartConfig kept = written;
+        EXPECT_FALSE(readLiveChartsText(QString::fromUtf8(text), kept)) << text;
+        EXPECT_EQ(kept.chartKind, 2) << text;
+        EXPECT_EQ(kept.barChartIndicators, (QList<int>{8, 1})) << text;
+    }
+}
+
+} // namespace
+} // namespace junctiontest

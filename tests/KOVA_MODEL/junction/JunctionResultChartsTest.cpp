@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +193,72 @@ TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedT
     mDialogs.pushButton(QMessageBox::Yes);
     mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
     EXPECT_TRUE(mEditor->resultImport().junctions().isEmpty());
+}
+
+// Twelve turns of a junction in one chart: each bar's label is what tells it apart (the turn), the
+// junction's name stands once under the axis, the whole label is the bar's tool tip, and nothing
+// of the chart is cut to "..." at the window's opening size.
+TEST_F(JunctionResultCharts, TurnBarsShowTheirTurnsWholeAndTheJunctionOnceWithTheWholeLabelAsToolTip)
+{
+    mEditor->openWindow();
+    mDialogs.pushPath(mRun);
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnImportByTurn"))->click();
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSure"))->click();
+    JunctionEvaluationResultWidget* charts = mEditor->chartWidget();
+    ASSERT_TRUE(charts->isVisible());
+    charts->grab(); // laid out and painted at the opening size
+    ASSERT_EQ(charts->chartViews().size(), 2);
+    for (auto it = charts->chartViews().cbegin(); it != charts->chartViews().cend(); ++it) {
+        const IndicatorBarChart& chart = charts->chart(it.key());
+        const QString junction = chart.categoryAxis->titleText();
+        EXPECT_TRUE(junction == QLatin1String("East") || junction == QLatin1String("West")) << junction.toStdString();
+        const QStringList labels = chart.categoryAxis->categories();
+        EXPECT_EQ(labels.size(), 12);
+        for (const QString& label : labels) {
+            EXPECT_FALSE(label.contains(junction)) << label.toStdString();
+            EXPECT_LE(label.size(), 4) << label.toStdString();
+        }
+        ChartView* view = it.value().data();
+        emit chart.barSeries->barSets().first()->hovered(true, 0);
+        EXPECT_EQ(view->toolTip(), junction + QLatin1Char('_') + labels.first());
+        emit chart.barSeries->barSets().first()->hovered(false, 0);
+        EXPECT_TRUE(view->toolTip().isEmpty());
+        QStringList elided;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                text && text->isVisible() &&
+                (text->toPlainText().contains(QLatin1String("...")) || text->toPlainText().contains(QChar(0x2026))))
+                elided << text->toPlainText();
+        EXPECT_TRUE(elided.isEmpty()) << elided.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The shared beginning of the labels up to a "_" goes; labels that share none, a single label and
+// labels that would be left empty stay as they are.
+TEST(JunctionBarLabels, TheSharedBeginningUpToAnUnderscoreGoes)
+{
+    struct Case
+    {
+        QStringList labels;
+        QStringList shown;
+        QString shared;
+    };
+    const Case cases[] = {
+        {{"中心路口_东西", "中心路口_东南", "中心路口_北南"}, {"东西", "东南", "北南"}, "中心路口"},
+        {{"a_b_c", "a_b_d"}, {"c", "d"}, "a_b"},
+        {{"ab_c", "ab_d", "a_e"}, {"ab_c", "ab_d", "a_e"}, ""},
+        {{"路口_东", "路口_"}, {"路口_东", "路口_"}, ""},
+        {{"节点:甲", "节点:乙"}, {"节点:甲", "节点:乙"}, ""},
+        {{"甲_东", "乙_东"}, {"甲_东", "乙_东"}, ""},
+        {{"甲_东"}, {"甲_东"}, ""},
+        {{}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        QString shared = QStringLiteral("left over");
+        EXPECT_EQ(distinguishingLabels(c.labels, &shared), c.shown) << c.labels.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(shared, c.shared) << c.labels.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 TEST_F(JunctionResultCharts, ChartViewReadsOutZoomsAroundThePointerAndGoesBack)

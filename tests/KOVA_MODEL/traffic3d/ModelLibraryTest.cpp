@@ -7,10 +7,14 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QMouseEvent>
 #include <QTabWidget>
+
+#include <algorithm>
 
 #include "FileHelper.h"
 #include "KovaTestSupport.h"
@@ -140,6 +144,69 @@ TEST_F(ModelLibrary, TilesShowThePictureBesideTheModelOrNothing)
     EXPECT_FALSE(platform->property("modelPath").isValid());
     EXPECT_TRUE(platform->findChildren<QWidget*>().isEmpty());
     delete platform;
+}
+
+// The built catalogue's road-marking tiles each show their marking: no two are alike, and the line
+// markings show their lines as the names say (one or two, solid or broken, white or yellow),
+// read off the picture's columns.
+TEST(ModelLibraryMarkingTiles, EachMarkingsTileShowsItsMarking)
+{
+    const QString folder = QStringLiteral(KOVA_MODELS3D_DIR "/交通标线/pic/");
+    QMap<QString, QImage> tiles;
+    for (auto it = ghMarkingModelRanks.cbegin(); it != ghMarkingModelRanks.cend(); ++it) {
+        const QString name = QFileInfo(it.key()).completeBaseName();
+        const QImage tile(folder + name + QStringLiteral(".jpg"));
+        ASSERT_FALSE(tile.isNull()) << name.toStdString();
+        EXPECT_EQ(tile.size(), QSize(200, 200)) << name.toStdString();
+        for (auto seen = tiles.cbegin(); seen != tiles.cend(); ++seen)
+            EXPECT_NE(tile, seen.value()) << name.toStdString() << " looks like " << seen.key().toStdString();
+        tiles.insert(name, tile);
+    }
+    ASSERT_EQ(tiles.size(), 12);
+
+    struct Line
+    {
+        const char* name;
+        int lines;     // runs of painted columns
+        int solid;     // of them, painted from end to end
+        bool yellow;
+    };
+    const Line cases[] = {
+        {"单实线", 1, 1, false}, {"单虚线", 1, 0, false}, {"双实线", 2, 2, false},
+        {"单实线+虚线", 2, 1, false}, {"单黄线", 1, 1, true}, {"双黄线", 2, 2, true},
+    };
+    for (const Line& c : cases) {
+        const QImage tile = tiles.value(QString::fromUtf8(c.name));
+        ASSERT_FALSE(tile.isNull()) << c.name;
+        int lines = 0;
+        int solid = 0;
+        bool yellow = false;
+        bool inLine = false;
+        double lineCover = 0;
+        for (int x = 0; x <= tile.width(); ++x) {
+            int painted = 0;
+            for (int y = 0; x < tile.width() && y < tile.height(); ++y) {
+                const QColor p = tile.pixelColor(x, y);
+                if (p.lightnessF() > 0.45) {
+                    ++painted;
+                    yellow |= p.blueF() < 0.5 * p.redF();
+                }
+            }
+            const double cover = double(painted) / tile.height();
+            if (cover > 0.3) {
+                lines += inLine ? 0 : 1;
+                inLine = true;
+                lineCover = std::max(lineCover, cover);
+            } else if (inLine) {
+                inLine = false;
+                solid += lineCover > 0.9 ? 1 : 0;
+                lineCover = 0;
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(solid, c.solid) << c.name;
+        EXPECT_EQ(yellow, c.yellow) << c.name;
+    }
 }
 
 TEST_F(ModelLibrary, AClickSelectsOneTileAndDragsItsPathControlClickOnlySelects)

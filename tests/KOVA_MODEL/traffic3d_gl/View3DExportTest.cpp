@@ -213,7 +213,7 @@ TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles
     EXPECT_EQ(vehicles.first(), QStringLiteral("Models3D/车辆模型/救护车.obj"));
     EXPECT_FALSE(mPlugin->modelLibrary()->catalogue().contains(QStringLiteral("_系统模型")));
     int tiles = 0, pictured = 0;
-    QStringList blank; // pictures whose model does not stand out from the ground
+    QStringList blank; // pictures whose model does not stand out from the ground anywhere
     // How far apart two colours are, channel by channel.
     const auto distance = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
@@ -223,8 +223,12 @@ TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles
             ++tiles;
             const QImage picture(tile->property("modelPic").toString());
             pictured += picture.isNull() ? 0 : 1;
-            if (!picture.isNull() &&
-                distance(picture.pixel(picture.width() / 2, picture.height() / 2), picture.pixel(2, 2)) < 100)
+            // A road marking's lines need not cross the middle: some of the picture stands out.
+            int standing = 0;
+            for (int y = 0; !picture.isNull() && y < picture.height(); y += 4)
+                for (int x = 0; x < picture.width(); x += 4)
+                    standing += distance(picture.pixel(x, y), picture.pixel(2, 2)) >= 100 ? 1 : 0;
+            if (!picture.isNull() && standing * 16 * 100 < picture.width() * picture.height()) // under 1 %
                 blank << tile->property("modelPath").toString();
         }
     EXPECT_GT(tiles, 50);

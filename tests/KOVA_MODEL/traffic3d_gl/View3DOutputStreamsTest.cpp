@@ -321,6 +321,22 @@ TEST_F(View3DRecording, TheSettingsWindowProposesATimedNameAndTheVideoFolder)
     for (QWidget* unused : {static_cast<QWidget*>(settings->comboBox_2), static_cast<QWidget*>(settings->comboBox_3),
                             static_cast<QWidget*>(settings->doubleSpinBox)})
         EXPECT_FALSE(unused->isEnabled()) << unused->objectName().toStdString();
+    // The greyed fields show what the encoder is given.
+    const QStringList arguments = v->recorderArguments(QStringLiteral("clip.mkv"));
+    const auto argument = [&arguments](const char* option) {
+        const int at = arguments.indexOf(QLatin1String(option));
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    };
+    EXPECT_EQ(argument("-r"), settings->comboBox_2->currentText());
+    EXPECT_EQ(argument("-framerate"), settings->comboBox_2->currentText());
+    QString kbps = settings->comboBox_3->currentText();
+    ASSERT_TRUE(kbps.endsWith(QLatin1String("Kbps"))) << kbps.toStdString();
+    kbps.chop(4);
+    EXPECT_EQ(argument("-b:v"), kbps + QLatin1Char('k')) << "kilobits a second, as the field's unit";
+    EXPECT_NEAR(settings->doubleSpinBox->value(), argument("-g").toDouble() / argument("-r").toDouble(), 0.005)
+        << "a key frame every so many seconds";
+    EXPECT_EQ(settings->comboBox_2->count(), 1) << "one rate, the one used";
+    EXPECT_EQ(settings->comboBox_3->count(), 1);
     EXPECT_TRUE(settings->comboBox->isEnabled());
     const QString name = settings->lineEdit_2->text();
     ASSERT_TRUE(name.startsWith(QStringLiteral("KOVARI-"))) << name.toStdString();
