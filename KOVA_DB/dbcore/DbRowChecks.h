@@ -114,5 +114,8 @@ KOVA_DB_EXPORT void accountIds(const QString& table, const QString& keyColumn, c
 // The text of a failure about one row.
 KOVA_DB_EXPORT QString rowText(const QString& table, const QString& key, const QString& column, const QString& value,
                                const QString& why);
+// The table and key of a row a text of rowText names (false for another text): so that a row
+// already named is not named again by the accounting.
+KOVA_DB_EXPORT bool rowOfText(const QString& text, QString* table, QString* key);
 
 } // namespace DbRowChecks

@@ -30,6 +30,7 @@
 #include "NetInterface.h"
 #include "NetworkDatabase.h"
 #include "NetworkReader.h"
+#include "NoticeBoxes.h"
 #include "OpenFileWatcherWindow.h"
 #include "RecentNetFiles.h"
 #include "RunContext.h"
@@ -67,28 +68,15 @@ QString networkFileFilter(const QString& builtIn)
     return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 
-// A file that cannot be a network, or whose rows the read would refuse, is refused before
-// anything of the open network is cleared: the network, its title and its file stay as they
-// were. True when it was refused (and said so).
+// A path that is no regular file, a file that cannot be a network, or one whose rows the read
+// would refuse, is refused (by the reader's own probe) before anything of the open network is
+// cleared: the network, its title and its file stay as they were. True when it was refused (and
+// said so).
 bool refusedAsNoNetwork(QWidget* window, const QString& path)
 {
-    QString detail;
-    if (!NetFileSafety::mayBeNetworkFile(path, &detail)) {
-        QString text =
-            QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(QDir::toNativeSeparators(path));
-        if (!detail.isEmpty())
-            text += QStringLiteral("\n\n详细信息：%1").arg(detail);
-        KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"), text);
-        return true;
-    }
-    // What the read would refuse is found before the open network is given up.
-    const QStringList all = NetFileSafety::openFailures(path);
-    if (all.isEmpty())
-        return false;
-    KovaDialogService::instance()->critical(window, QStringLiteral("错误信息"),
-                                            NetFileSafety::refusedOpenText(QDir::toNativeSeparators(path), all),
-                                            QMessageBox::Ok);
-    return true;
+    NoticeBoxes boxes(window);
+    NetworkReader reader(&boxes);
+    return reader.refusesFile(path);
 }
 
 bool pedestrianAreasExist()
