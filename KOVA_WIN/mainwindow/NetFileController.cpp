@@ -219,7 +219,8 @@ void NetFileController::openFileByPath()
 
 void NetFileController::openFileByPath(QString netFilePath)
 {
-    if (!netFilePath.isEmpty() && QFileInfo::exists(netFilePath) && refusedAsNoNetwork(&mWindow, netFilePath)) {
+    // A missing path too: the scene must not be emptied for a read that is refused.
+    if (!netFilePath.isEmpty() && refusedAsNoNetwork(&mWindow, netFilePath)) {
         if (mWindow.view())
             mWindow.view()->setCursor(Qt::ArrowCursor);
         return;

@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "FileHelper.h"
 #include "GBackgroundMap.h"
 #include "GLane.h"
@@ -489,6 +491,61 @@ TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
     // The network still saves into its own file.
     mWindow->form().actionSave->trigger();
     EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), links);
+}
+
+// A path that is no regular file, chosen in 打开 or named by path, is refused without being
+// opened (a named pipe would block the window for ever), with a box that says what it is; the
+// open network, its file and the title stay.
+TEST_F(MainWindowFilesTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString folder = QDir::cleanPath(FileHelper::dataDir());
+    const QString file = folder + QStringLiteral("/kept-regular.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    const int links = gpScene->mlGLink.size();
+    const QString title = mWindow->windowTitle();
+    const QString pipe = folder + QStringLiteral("/pipe.kova");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString directory = folder + QStringLiteral("/folder.kova");
+    ASSERT_TRUE(QDir().mkpath(directory));
+    struct Case
+    {
+        const char* what;
+        QString path;
+        bool byDialog; // 打开 with the path chosen, else opened by its path
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"named pipe", pipe, true, "不是普通文件（命名管道）"},
+        {"named pipe by path", pipe, false, "不是普通文件（命名管道）"},
+        {"folder", directory, true, "不是普通文件（文件夹）"},
+        {"device by path", QStringLiteral("/dev/zero"), false, "不是普通文件（字符设备）"},
+        {"missing", folder + QStringLiteral("/missing.kova"), true, "文件不存在"},
+        {"missing by path", folder + QStringLiteral("/missing.kova"), false, "文件不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mDialogs.mlRequests.clear();
+        if (c.byDialog) {
+            mDialogs.mlPaths << c.path;
+            mWindow->form().actionOpenFile->trigger();
+        } else {
+            ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, c.path)));
+        }
+        const QStringList texts = mDialogs.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.last().contains(QString::fromUtf8(c.expected))) << texts.last().toStdString();
+        EXPECT_EQ(gDB.databaseName(), file);
+        EXPECT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gpScene->mlGLink.size(), links);
+        EXPECT_EQ(mWindow->windowTitle(), title);
+    }
+    QFile::remove(pipe);
 }
 
 // The folder the New and Open dialogs start in is remembered per workspace: another workspace's
