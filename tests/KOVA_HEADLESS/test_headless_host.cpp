@@ -467,4 +467,46 @@ TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
     // A run that writes everything has no failure.
 }
 
+// A network without parking-time distributions opens with the three defaults in memory: the open
+// and the host's end write nothing into the file; the first save stores them under ids of their
+// own, which the next open reads back.
+TEST_F(HeadlessHostTest, DefaultParkingTimesAreWrittenByTheSaveOnly)
+{
+    const QString network = copyOfSample(QStringLiteral("roadside-parking.kova"));
+    ASSERT_TRUE(execSql(network, "delete from ParkingGarageParkTime"));
+    ASSERT_TRUE(execSql(network, "delete from ParkingGarageParkTimeDis"));
+    const QByteArray before = contents(network);
+    {
+        HeadlessHost host(config(false));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+    }
+    EXPECT_TRUE(contents(network) == before) << "the open wrote into the file";
+    {
+        HeadlessHost host(config(false));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        ASSERT_TRUE(host.saveNetFile());
+    }
+    const QString connection = QStringLiteral("parking-times-read");
+    QStringList stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(network);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("select d.ID, d.NAME, t.time from ParkingGarageParkTimeDis d join "
+                                              "ParkingGarageParkTime t on t.ParkingTimeDisID = d.ID order by d.ID")));
+        qint64 last = 0;
+        while (query.next()) {
+            EXPECT_GT(query.value(0).toLongLong(), last);
+            last = query.value(0).toLongLong();
+            stored << QStringLiteral("%1 %2").arg(query.value(1).toString()).arg(query.value(2).toInt());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("小客车 60"), QStringLiteral("大客车 300"), QStringLiteral("其他 600")}));
+}
+
 } // namespace headlesstest
