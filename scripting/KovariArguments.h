@@ -20,6 +20,7 @@
 
 #include "NetFileSafety.h"
 #include "OnlineRecords.h"
+#include "ScriptValueBounds.h"
 
 namespace KovariArguments {
 
@@ -171,6 +172,16 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
         else
             within(method, index, step.interval, low, high);
     }
+}
+
+// An object's values a script gives at once (a record passed to a create or update call): each
+// within the bounds the open checks the stored rows against (ScriptValueBounds), as a ValueError
+// naming the field, its range with the unit, and the value.
+inline void record(const char* method, int index, const Online::DynaRoadWorkZoneParam& param)
+{
+    const QString why = ScriptValueBounds::roadWorkZone(param);
+    if (!why.isEmpty() && !PyErr_Occurred())
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d: %s", method, index + 1, why.toUtf8().constData());
 }
 
 // A network file to open: an existing, readable network file (FileNotFoundError or ValueError

@@ -598,6 +598,7 @@ MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten
 MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
+    # 'record' a record's values (KovariArguments::record),
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
@@ -635,6 +636,9 @@ ARGUMENT_RANGES = {
     'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
     'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
     'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
+    # A record's values within the bounds the open checks the stored rows against.
+    'NetInterface.createRoadWorkZone': {0: ('record',)},
+    'NetInterface.updateRoadWorkZone': {0: ('record',)},
 }
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
@@ -694,7 +698,7 @@ def check_arguments(texts):
             if n in ranges:
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
-                        'lanes': 'laneNumbers'}[check]
+                        'lanes': 'laneNumbers', 'record': 'record'}[check]
                 checks.append('KovariArguments::%s(%s);'
                               % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n] + [str(b) for b in bounds])))
                 ranged.add((method, n))

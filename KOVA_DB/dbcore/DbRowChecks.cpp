@@ -590,6 +590,19 @@ QString rowText(const QString& table, const QString& key, const QString& column,
     return QObject::tr("表 %1 键 %2 列 %3 的值 %4 %5").arg(table, key, column, value, why);
 }
 
+bool columnBounds(const QString& table, const QString& column, double* low, double* high)
+{
+    const QList<Rule> rules = networkRules();
+    for (const Rule& rule : rules)
+        if ((rule.kind == Kind::Number || rule.kind == Kind::Whole) &&
+            rule.table.compare(table, Qt::CaseInsensitive) == 0 && rule.column.compare(column, Qt::CaseInsensitive) == 0) {
+            *low = rule.min;
+            *high = rule.max;
+            return true;
+        }
+    return false;
+}
+
 bool rowOfText(const QString& text, QString* table, QString* key)
 {
     // The fixed words of rowText's pattern around its first two arguments.

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <string>
@@ -25,6 +26,7 @@
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
 #include "ILink.h"
+#include "IRoadWorkZone.h"
 #include "IParkingDecisionPoint.h"
 #include "ITollDecisionPoint.h"
 #include "KovaDialogService.h"
@@ -507,6 +509,73 @@ TEST_F(HeadlessHostTest, DefaultParkingTimesAreWrittenByTheSaveOnly)
     }
     QSqlDatabase::removeDatabase(connection);
     EXPECT_EQ(stored, (QStringList{QStringLiteral("小客车 60"), QStringLiteral("大客车 300"), QStringLiteral("其他 600")}));
+}
+
+// A road-work zone a script makes or changes holds only values the next open reads back: each
+// value out of the bounds the open checks the stored rows against is refused (no zone is made,
+// none changed); a zone of sound values is saved and opened again with them.
+TEST_F(HeadlessHostTest, ARoadWorkZoneHoldsOnlyValuesTheNextOpenReadsBack)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    auto owner = std::make_unique<HeadlessHost>(config(false));
+    owner->initData();
+    ASSERT_TRUE(owner->openNetFile(network));
+    NetInterface* net = owner->netInterface();
+    ASSERT_FALSE(net->links().isEmpty());
+    const long linkId = net->links().first()->id();
+    auto zoneParam = [linkId] {
+        Online::DynaRoadWorkZoneParam p;
+        p.roadId = linkId;
+        p.mlFromLaneNumber = {1};
+        p.location = 10;
+        p.length = 20;
+        p.limitSpeed = 40;
+        return p;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Online::DynaRoadWorkZoneParam&)> change;
+    };
+    const Case cases[] = {
+        {"speed 1e18", [](Online::DynaRoadWorkZoneParam& p) { p.limitSpeed = 1e18; }},
+        {"speed -5", [](Online::DynaRoadWorkZoneParam& p) { p.limitSpeed = -5; }},
+        {"speed nan", [nan](Online::DynaRoadWorkZoneParam& p) { p.limitSpeed = nan; }},
+        {"location 1e18", [](Online::DynaRoadWorkZoneParam& p) { p.location = 1e18; }},
+        {"location -1", [](Online::DynaRoadWorkZoneParam& p) { p.location = -1; }},
+        {"length inf", [inf](Online::DynaRoadWorkZoneParam& p) { p.length = inf; }},
+        {"caution length 1e18", [](Online::DynaRoadWorkZoneParam& p) {
+             p.upCautionLength = 1e18;
+             p.upTransitionLength = p.upBufferLength = p.downTransitionLength = p.downTerminationLength = 10;
+         }},
+    };
+    IRoadWorkZone* sound = net->createRoadWorkZone(zoneParam());
+    ASSERT_NE(sound, nullptr);
+    const long soundId = sound->id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Online::DynaRoadWorkZoneParam p = zoneParam();
+        c.change(p);
+        const int zones = net->roadWorkZones().size();
+        EXPECT_EQ(net->createRoadWorkZone(p), nullptr);
+        EXPECT_EQ(net->roadWorkZones().size(), zones);
+        p.id = soundId;
+        EXPECT_FALSE(net->updateRoadWorkZone(p));
+        EXPECT_NEAR(net->findRoadWorkZone(soundId)->limitSpeed(Metric), 40, 1e-6);
+    }
+    ASSERT_TRUE(owner->saveNetFile());
+    owner.reset();
+    mDialogs.texts.clear();
+    HeadlessHost again(config(false));
+    again.initData();
+    ASSERT_TRUE(again.openNetFile(network)) << qPrintable(mDialogs.texts.join('|'));
+    IRoadWorkZone* read = again.netInterface()->findRoadWorkZone(soundId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NEAR(read->limitSpeed(Metric), 40, 1e-6);
+    EXPECT_NEAR(read->location(Metric), 10, 1e-6);
+    EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
 }
 
 } // namespace headlesstest
