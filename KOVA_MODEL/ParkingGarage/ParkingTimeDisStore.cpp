@@ -1,7 +1,5 @@
 #include "ParkingTimeDisStore.h"
 
-#include <algorithm>
-
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,10 +50,9 @@ void ParkingTimeDisStore::addDefaultTimeDis(qint64 id, const QString& name, int 
 bool ParkingTimeDisStore::assignIds(QMap<qint64, qint64>& replaced)
 {
     replaced.clear();
-    // In the order the defaults were made (provisional ids count down from the first).
-    QList<qint64> ids = current.keys();
-    std::reverse(ids.begin(), ids.end());
-    for (qint64 provisional : qAsConst(ids)) {
+    // In the order the defaults were made (their provisional ids count up).
+    const QList<qint64> ids = current.keys();
+    for (qint64 provisional : ids) {
         if (!isProvisional(provisional))
             continue;
         const qint64 id = newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
@@ -94,8 +91,8 @@ bool ParkingTimeDisStore::load(QSqlDatabase& db)
     saved = current;
     if (current.isEmpty()) {
         addDefaultTimeDis(kFirstProvisionalId, QObject::tr("小客车"), 60, 1.0);
-        addDefaultTimeDis(kFirstProvisionalId - 1, QObject::tr("大客车"), 300, 1.0);
-        addDefaultTimeDis(kFirstProvisionalId - 2, QObject::tr("其他"), 600, 1.0);
+        addDefaultTimeDis(kFirstProvisionalId + 1, QObject::tr("大客车"), 300, 1.0);
+        addDefaultTimeDis(kFirstProvisionalId + 2, QObject::tr("其他"), 600, 1.0);
     }
     return true;
 }

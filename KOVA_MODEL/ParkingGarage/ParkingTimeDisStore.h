@@ -24,8 +24,9 @@ public:
     // Writes `current` over the stored distributions (rows of deleted ones removed), every value
     // bound. False (the save fails) when a statement fails; `saved` follows only on success.
     bool save(QSqlDatabase& db);
-    // Ids a default made at the open holds until its first save: below any id a table holds.
-    static bool isProvisional(qint64 id) { return id <= kFirstProvisionalId; }
+    // Ids a default made at the open holds until its first save: below any id a table holds, in
+    // the order the defaults were made.
+    static bool isProvisional(qint64 id) { return id >= kFirstProvisionalId && id < kFirstProvisionalId + 1000; }
     void clear();
 
     QMap<qint64, Online::ParkingLot::DynaParkingTimeDis> current;
@@ -36,7 +37,7 @@ public:
     static qint64 newParkingIdForTable(const QString& tableName);
 
 private:
-    static constexpr qint64 kFirstProvisionalId = -1000;
+    static constexpr qint64 kFirstProvisionalId = -1000000;
     void addDefaultTimeDis(qint64 id, const QString& name, int time, double prop);
 };
 

@@ -180,8 +180,12 @@ bool NetworkReader::readFile(const QString& path)
     mbReadRefused = false;
     // Refused before the open network is closed: it stays open, and the refused file is never
     // written (no header toggled, no permissions changed, nothing scrambled at the end).
-    if (refusesFile(path))
+    if (refusesFile(path)) {
+        // With no network open nothing is left of one either (no path a save could use).
+        if (!gDB.isOpen())
+            failOpen();
         return false;
+    }
     // A probe's finding holds for the one read that follows it.
     lastCleanProbe() = ProbedFile();
     // The network open now, read again when this read fails once it is closed.
