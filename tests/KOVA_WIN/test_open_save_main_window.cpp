@@ -54,6 +54,17 @@ protected:
         mNetScope.reset();
     }
 
+    // A temporary network holding the crossroads, saved by 保存 as file, which it is open in.
+    void saveCrossroadsAs(const QString& file)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
+        gNet.config()->scale = 1;
+        ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+        mDialogs.mlPaths << file;
+        mWindow->form().actionSave->trigger();
+        ASSERT_EQ(gDB.databaseName(), file);
+    }
+
     RecordingDialogs mDialogs;
     std::unique_ptr<kovatest::NetInterfaceScope> mNetScope;
     KOVA* mWindow = nullptr;
@@ -429,14 +440,9 @@ TEST_F(MainWindowFilesTest, TheBuiltInSaveQuestionIsCalledOffByEscapeAndItsClose
 // SQLite's own text only as the detail.
 TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
-    gNet.config()->scale = 1;
-    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString folder = QDir::cleanPath(FileHelper::dataDir());
     const QString file = folder + QStringLiteral("/kept.kova");
-    mDialogs.mlPaths << file;
-    mWindow->form().actionSave->trigger();
-    ASSERT_EQ(gDB.databaseName(), file);
+    ASSERT_NO_FATAL_FAILURE(saveCrossroadsAs(file));
     gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false); // an edit not saved
     const int links = gpScene->mlGLink.size();
     const QString title = mWindow->windowTitle();
@@ -498,14 +504,9 @@ TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
 // open network, its file and the title stay.
 TEST_F(MainWindowFilesTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
-    gNet.config()->scale = 1;
-    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString folder = QDir::cleanPath(FileHelper::dataDir());
     const QString file = folder + QStringLiteral("/kept-regular.kova");
-    mDialogs.mlPaths << file;
-    mWindow->form().actionSave->trigger();
-    ASSERT_EQ(gDB.databaseName(), file);
+    ASSERT_NO_FATAL_FAILURE(saveCrossroadsAs(file));
     const int links = gpScene->mlGLink.size();
     const QString title = mWindow->windowTitle();
     const QString pipe = folder + QStringLiteral("/pipe.kova");
