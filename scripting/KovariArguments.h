@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "FileHelper.h"
 #include "NetFileSafety.h"
 #include "OnlineRecords.h"
 #include "ScriptValueBounds.h"
@@ -190,8 +191,14 @@ inline void networkFile(const char* method, int index, const QString& path)
 {
     if (PyErr_Occurred())
         return;
+    // Judged before it is opened: the open of a named pipe would wait for a writer.
+    const QString notFile = FileHelper::notRegularFileReason(path);
+    if (!notFile.isEmpty() && QFileInfo::exists(path)) {
+        refuse(method, index, "not a regular file", QStringLiteral("%1: %2").arg(path, notFile));
+        return;
+    }
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!notFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         PyErr_Format(PyExc_FileNotFoundError, "%s(): argument %d names no readable network file (%s)", method,
                      index + 1, path.toUtf8().constData());
         return;

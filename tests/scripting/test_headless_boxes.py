@@ -50,3 +50,40 @@ def test_a_notice_of_the_read_is_printed_and_the_build_returns(tmp_path, name, c
     assert expected in done.stderr, done.stderr
     if name == 'refused file':
         assert network.read_bytes() == before, 'the refused file was written'
+
+
+PIPE_SCRIPT = '''
+import os, sys
+import Kovari
+from PySide2.QtWidgets import QApplication
+app = QApplication([])
+iface = Kovari.KovariHeadless().build(None, {'__netfilepath': sys.argv[1], '__workspace': sys.argv[2],
+                                             '__simuafterload': False})
+for path in sys.argv[3:]:
+    try:
+        iface.netInterface().openNetFle(path)
+        print('opened', path, flush=True)
+    except (ValueError, FileNotFoundError) as e:
+        print(type(e).__name__, e, flush=True)
+print('links', iface.netInterface().linkCount(), flush=True)
+'''
+
+
+def test_a_path_that_is_no_regular_file_is_refused_without_being_opened(tmp_path):
+    """A named pipe would block the open for ever: it, a folder and a device are refused saying what
+    they are, and the open network stays."""
+    network = tmp_path / 'network.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
+    workspace = tmp_path / 'workspace'
+    workspace.mkdir()
+    pipe = tmp_path / 'pipe.kova'
+    os.mkfifo(str(pipe))
+    folder = tmp_path / 'folder.kova'
+    folder.mkdir()
+    done = run_script(PIPE_SCRIPT, tmp_path, timeout=120,
+                      args=[str(network), str(workspace), str(pipe), str(folder), '/dev/zero'])
+    assert done.returncode == 0, done.stderr
+    assert 'opened' not in done.stdout, done.stdout
+    for what in ('命名管道', '文件夹', '字符设备'):
+        assert 'ValueError' in done.stdout and '不是普通文件（%s）' % what in done.stdout, done.stdout
+    assert 'links 0' not in done.stdout, done.stdout
