@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "FileHelper.h"
 #include "ILink.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -30,6 +31,7 @@
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OnlineRecords.h"
+#include "ScriptValueBounds.h"
 
 namespace KovariArguments {
 
@@ -281,8 +283,12 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
 inline QString networkFileFailure(const QString& path, bool& notFound)
 {
     notFound = false;
+    // Judged before it is opened: the open of a named pipe would wait for a writer.
+    const QString notFile = path.isEmpty() ? QString() : FileHelper::notRegularFileReason(path);
+    if (!notFile.isEmpty() && QFileInfo::exists(path))
+        return QStringLiteral("is not a regular file: %1").arg(notFile);
     QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !notFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         notFound = true;
         return QStringLiteral("names no readable network file");
     }
@@ -294,6 +300,16 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
         return QString();
     return QStringLiteral("names a network file that cannot be opened: ") + failures.first() +
            (failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1) : QString());
+}
+
+// An object's values a script gives at once (a record passed to a create or update call): each
+// within the bounds the open checks the stored rows against (ScriptValueBounds), as a ValueError
+// naming the field, its range with the unit, and the value.
+inline void record(const char* method, int index, const Online::DynaRoadWorkZoneParam& param)
+{
+    const QString why = ScriptValueBounds::roadWorkZone(param);
+    if (!why.isEmpty() && !PyErr_Occurred())
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d: %s", method, index + 1, why.toUtf8().constData());
 }
 
 // A network file to open: an existing, readable network file (FileNotFoundError or ValueError

@@ -607,6 +607,7 @@ MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten
 MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high[, unit])}; 'within' a value, 'count' a list's length,
+    # 'record' a record's values (KovariArguments::record),
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
@@ -652,6 +653,9 @@ ARGUMENT_RANGES = {
     'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
     'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
     'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
+    # A record's values within the bounds the open checks the stored rows against.
+    'NetInterface.createRoadWorkZone': {0: ('record',)},
+    'NetInterface.updateRoadWorkZone': {0: ('record',)},
 }
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
@@ -712,7 +716,7 @@ def check_arguments(texts):
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
-                        'lampColour': 'lampColour', 'vehicleType': 'vehicleType'}[check]
+                        'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)

@@ -1,6 +1,7 @@
 // Connection settings, opening a network database, the schema version and the
 // connections of worker threads.
 #include "DBTools.h"
+#include "FileHelper.h"
 
 #include <QDebug>
 #include <QFile>
@@ -364,9 +365,11 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         return false;
     if (sqlite) {
         // The SQLite driver would create an empty file for a missing path.
-        const QFileInfo info(path);
-        if (!info.exists() || !info.isFile()) {
-            const QString text = QObject::tr("网络文件不存在: %1").arg(path);
+        // Judged without opening: a named pipe would block the open, a folder or a device is no file.
+        const QString notFile = FileHelper::notRegularFileReason(path);
+        if (!notFile.isEmpty()) {
+            const QString text = QFileInfo::exists(path) ? QStringLiteral("网络文件%1: %2").arg(notFile, path)
+                                                         : QObject::tr("网络文件不存在: %1").arg(path);
             addCallDbResult(CallDbResult(QString(), 0, text));
             qWarning().noquote() << text;
             return false;

@@ -630,6 +630,44 @@ QString rowText(const QString& table, const QString& key, const QString& column,
     return QObject::tr("表 %1 键 %2 列 %3 的值 %4 %5").arg(table, key, column, value, why);
 }
 
+bool columnBounds(const QString& table, const QString& column, double* low, double* high)
+{
+    const QList<Rule> rules = networkRules();
+    for (const Rule& rule : rules)
+        if ((rule.kind == Kind::Number || rule.kind == Kind::Whole) &&
+            rule.table.compare(table, Qt::CaseInsensitive) == 0 && rule.column.compare(column, Qt::CaseInsensitive) == 0) {
+            *low = rule.min;
+            *high = rule.max;
+            return true;
+        }
+    return false;
+}
+
+bool rowOfText(const QString& text, QString* table, QString* key)
+{
+    // The fixed words of rowText's pattern around its first two arguments.
+    const QString pattern = QObject::tr("表 %1 键 %2 列 %3 的值 %4 %5");
+    const int first = pattern.indexOf(QLatin1String("%1"));
+    const int second = pattern.indexOf(QLatin1String("%2"));
+    const int third = pattern.indexOf(QLatin1String("%3"));
+    if (first < 0 || second < first || third < second)
+        return false;
+    const QString head = pattern.left(first);
+    const QString middle = pattern.mid(first + 2, second - first - 2);
+    const QString tail = pattern.mid(second + 2, third - second - 2);
+    if (!text.startsWith(head))
+        return false;
+    const int middleAt = text.indexOf(middle, head.size());
+    if (middleAt < 0)
+        return false;
+    const int tailAt = text.indexOf(tail, middleAt + middle.size());
+    if (tailAt < 0)
+        return false;
+    *table = text.mid(head.size(), middleAt - head.size());
+    *key = text.mid(middleAt + middle.size(), tailAt - middleAt - middle.size());
+    return true;
+}
+
 QList<Rule> networkRules()
 {
     QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules() + scene3dRules();

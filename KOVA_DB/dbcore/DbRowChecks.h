@@ -66,6 +66,11 @@ constexpr double kMaxScale = 1e4;
 KOVA_DB_EXPORT QList<Rule> networkRules();
 // Adds rules of a model's tables to networkRules (a table that a file may lack is skipped).
 KOVA_DB_EXPORT void addRules(const QList<Rule>& rules);
+// The bounds the rules give a number column of a table, in the units the table stores (false
+// when no rule checks the column as a number): the one table of bounds that the setters of the
+// objects a script makes check against too, so that a save never writes a value the next open
+// refuses.
+KOVA_DB_EXPORT bool columnBounds(const QString& table, const QString& column, double* low, double* high);
 // Tables every network file holds: a read of a file without one of them fails.
 KOVA_DB_EXPORT QStringList requiredTables();
 
@@ -114,5 +119,8 @@ KOVA_DB_EXPORT void accountIds(const QString& table, const QString& keyColumn, c
 // The text of a failure about one row.
 KOVA_DB_EXPORT QString rowText(const QString& table, const QString& key, const QString& column, const QString& value,
                                const QString& why);
+// The table and key of a row a text of rowText names (false for another text): so that a row
+// already named is not named again by the accounting.
+KOVA_DB_EXPORT bool rowOfText(const QString& text, QString* table, QString* key);
 
 } // namespace DbRowChecks

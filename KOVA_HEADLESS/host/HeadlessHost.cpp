@@ -1,6 +1,7 @@
 #include "HeadlessHost.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QJsonValue>
 #include <QLibraryInfo>
@@ -22,6 +23,7 @@
 #include "HeadlessReadHooks.h"
 #include "HeadlessSimuInterface.h"
 #include "HeadlessWriteHooks.h"
+#include "KovaDialogService.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
@@ -38,6 +40,7 @@
 #include "NetworkReader.h"
 #include "NetworkSave.h"
 #include "NetworkWriter.h"
+#include "PrintingDialogService.h"
 #include "PubModel.h"
 #include "RunContext.h"
 #include "SimuRun.h"
@@ -124,7 +127,12 @@ QString HeadlessHost::workspaceFolder(const QString& workspace)
 
 void HeadlessHost::closeNetworkFile()
 {
-    const QString netFile = gDB.databaseName();
+    // Only the file of a network that was read (open, and remembered by the read as the open
+    // network's path): a file whose open was refused or failed is never written.
+    const QString netFile = gDB.isOpen() && gDB.driverName() == QLatin1String("QSQLITE") && !gsDbPath.isEmpty() &&
+                                    QFileInfo(gsDbPath) == QFileInfo(gDB.databaseName())
+                                ? gDB.databaseName()
+                                : QString();
     closeAllDatabases();
     // The network file gets its stored (scrambled) header back.
     if (!netFile.isEmpty())
@@ -134,6 +142,15 @@ void HeadlessHost::closeNetworkFile()
 
 HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
 {
+    // Nobody can answer a box without a window: unless the program or script installed a dialog
+    // service of its own, every box is printed on standard error and in the log and answered as a
+    // user closing it would (a modal dialog with no window would wait for ever).
+    if (KovaDialogService* installed = KovaDialogService::setInstance(nullptr)) {
+        KovaDialogService::setInstance(installed);
+    } else {
+        mpDialogs = std::make_unique<PrintingDialogService>();
+        KovaDialogService::setInstance(mpDialogs.get());
+    }
     const QString folder = workspaceFolder(config.value(QStringLiteral("__workspace")).toString());
     if (!folder.isEmpty())
         FileHelper::setBaseDirPath(folder);
@@ -196,6 +213,9 @@ HeadlessHost::~HeadlessHost()
     gLampStatusMemPool.clear();
     if (mbPublished && gpKovaInterface == this)
         gpKovaInterface = nullptr;
+    // The host's own dialog service goes (one a script installed over it stays).
+    if (mpDialogs && KovaDialogService::instance() == mpDialogs.get())
+        KovaDialogService::setInstance(nullptr);
 }
 
 void HeadlessHost::initData()
@@ -291,14 +311,17 @@ SimuInterface* HeadlessHost::simuInterface()
 
 bool HeadlessHost::openNetFile(const QString& path)
 {
+    HeadlessDocumentObserver observer;
+    HeadlessReadHooks hooks;
+    NetworkReader reader(&observer, &hooks);
+    // A file the read would refuse leaves the open network, its run and its scene as they are.
+    if (reader.refusesFile(path))
+        return false;
     if (mpRun->isRunning())
         mpRun->stop();
     // The old network's links and connectors are deleted after the new one is read.
     gpScene->initReleasingLater();
     const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
-    HeadlessDocumentObserver observer;
-    HeadlessReadHooks hooks;
-    NetworkReader reader(&observer, &hooks);
     const bool read = reader.readFile(path);
     mUnreadRows = observer.lastUnreadRows();
     return read;

@@ -5,6 +5,10 @@
 // document with the headless read and write hooks. It takes the main window's place for
 // kovari_offscreen and headless scripts; nothing of the window library is loaded.
 //
+// Without a window nobody answers a box: the host installs the printing dialog service
+// (PrintingDialogService: each box on standard error and in the log, answered as closing it
+// would) unless a service is installed already; a script may install its own over it.
+//
 // One at a time: the constructor publishes it as gpKovaInterface (when none is published) and
 // makes the scene, the layer manager and the run; the destructor stops a run still going,
 // releases the plug-ins and the models, gives the network file its stored header back and frees
@@ -23,6 +27,7 @@
 #include "KovaInterface.h"
 
 class GraphicsScene;
+class KovaDialogService;
 class GuiInterface;
 class HeadlessNetInterface;
 class HeadlessSimuInterface;
@@ -107,6 +112,8 @@ private:
     bool save(const QString& saveAsPath, const QDateTime& now);
 
     QJsonObject mConfig;
+    // The dialog service the host installed (none when one was installed before it).
+    std::unique_ptr<KovaDialogService> mpDialogs;
     std::unique_ptr<GuiInterface> mpGui;
     std::unique_ptr<HeadlessNetInterface> mpNet;
     std::unique_ptr<SimuRun> mpRun;

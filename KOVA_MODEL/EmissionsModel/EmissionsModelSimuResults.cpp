@@ -24,6 +24,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelManager.h"
+#include "ResultTextFile.h"
 #include "SimuInterface.h"
 #include "VehicleType.h"
 
@@ -31,10 +32,9 @@ namespace {
 void writeJsonFile(const QString& path, const QJsonObject& object)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 ||
+        !file.commit())
+        ResultTextFile::recordFailure(path, file.errorString());
 }
 
 QString runStamp()

@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
+#include "ResultTextFile.h"
 #include "SimuInterface.h"
 
 namespace {
@@ -55,6 +56,7 @@ public:
     {
         if (!mFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
             qWarning().noquote() << QStringLiteral("无法打开文件") + mFile.fileName();
+            ResultTextFile::recordFailure(mFile.fileName(), mFile.errorString());
             return;
         }
         mStream.setDevice(&mFile);
@@ -65,8 +67,10 @@ public:
         if (!mFile.isOpen())
             return;
         mStream.flush();
-        if (!mFile.commit())
+        if (!mFile.commit()) {
             qWarning().noquote() << QStringLiteral("无法写入文件") + mFile.fileName() << mFile.errorString();
+            ResultTextFile::recordFailure(mFile.fileName(), mFile.errorString());
+        }
     }
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;

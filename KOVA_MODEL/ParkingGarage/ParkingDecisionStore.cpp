@@ -194,7 +194,8 @@ void addParkingShares(const StaticPathTime& window, ParkingVehicleDisInfo& info)
             }
         c.timeDis = std::make_shared<ParkingTimeDisSim>();
         const auto dis = parkingTimeDisStore().current.constFind(q.parkingTimeDisId);
-        if (dis != parkingTimeDisStore().current.constEnd() && dis->id > 0)
+        if (dis != parkingTimeDisStore().current.constEnd() &&
+            (dis->id > 0 || ParkingTimeDisStore::isProvisional(dis->id)))
             for (const auto& entry : dis->parkingTimeList) {
                 c.timeDis->total += entry.prop;
                 c.timeDis->times.emplace_back(entry.time, entry.prop);

@@ -161,6 +161,14 @@ bool ParkingGarageModelNet::writeTo(QSqlDatabase& db)
 {
     return ModelTables::writeModelRows(db, QStringLiteral("parking model"), [&db] {
         const QList<GParkingDecisionPoint*> points = parkingDecisionStore().decisionPointItems.values();
+        // The defaults made at the open get their ids now, and the windows that chose one follow.
+        QMap<qint64, qint64> replaced;
+        if (!parkingTimeDisStore().assignIds(replaced))
+            return false;
+        for (GParkingDecisionPoint* point : points)
+            for (StaticPathTime& window : point->record()->staticPathTimes)
+                for (ParkingParam& param : window.params)
+                    param.parkingTimeDisId = replaced.value(param.parkingTimeDisId, param.parkingTimeDisId);
         bool ok = ParkingGarageTables::createTables(db) && parkingDecisionRecords().deletePending(db);
         // Routes refer to regions: they go before the regions are rewritten and come back after.
         for (GParkingDecisionPoint* point : points)

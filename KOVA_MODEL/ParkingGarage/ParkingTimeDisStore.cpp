@@ -38,16 +38,34 @@ qint64 ParkingTimeDisStore::newParkingIdForTable(const QString& tableName)
     return -1;
 }
 
-void ParkingTimeDisStore::addDefaultTimeDis(QSqlDatabase& db, const QString& name, int time, double prop)
+void ParkingTimeDisStore::addDefaultTimeDis(qint64 id, const QString& name, int time, double prop)
 {
-    const qint64 id = newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
-    if (id < 0)
-        return;
     DynaParkingTimeDis dis;
     dis.id = id;
     dis.name = name;
     dis.parkingTimeList.append({id, time, prop});
     current.insert(id, dis);
+}
+
+bool ParkingTimeDisStore::assignIds(QMap<qint64, qint64>& replaced)
+{
+    replaced.clear();
+    // In the order the defaults were made (their provisional ids count up).
+    const QList<qint64> ids = current.keys();
+    for (qint64 provisional : ids) {
+        if (!isProvisional(provisional))
+            continue;
+        const qint64 id = newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
+        if (id < 0)
+            return false;
+        DynaParkingTimeDis dis = current.take(provisional);
+        dis.id = id;
+        for (DynaParkingParkTime& entry : dis.parkingTimeList)
+            entry.parkingTimeDisId = id;
+        current.insert(id, dis);
+        replaced.insert(provisional, id);
+    }
+    return true;
 }
 
 bool ParkingTimeDisStore::load(QSqlDatabase& db)
@@ -72,9 +90,9 @@ bool ParkingTimeDisStore::load(QSqlDatabase& db)
     }
     saved = current;
     if (current.isEmpty()) {
-        addDefaultTimeDis(db, QObject::tr("小客车"), 60, 1.0);
-        addDefaultTimeDis(db, QObject::tr("大客车"), 300, 1.0);
-        addDefaultTimeDis(db, QObject::tr("其他"), 600, 1.0);
+        addDefaultTimeDis(kFirstProvisionalId, QObject::tr("小客车"), 60, 1.0);
+        addDefaultTimeDis(kFirstProvisionalId + 1, QObject::tr("大客车"), 300, 1.0);
+        addDefaultTimeDis(kFirstProvisionalId + 2, QObject::tr("其他"), 600, 1.0);
     }
     return true;
 }

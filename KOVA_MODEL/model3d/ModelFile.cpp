@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <assimp/DefaultIOSystem.h>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -305,7 +308,20 @@ namespace {
 constexpr qint64 kMaxModelBytes = qint64(256) << 20;
 constexpr int kMaxMaterialSwitches = 10000;
 
-bool withinLoadBounds(const QString& path, QString* why)
+// The importer looks an object line ("o name") up among every object named before, so a text
+// model of many objects took the square of their number (300,000 objects: minutes). Beyond this
+// many, each object line is read as the group line of the same name ("g name"), which the
+// importer turns into an object of that name at once: the same objects, faces and names.
+constexpr int kObjectLinesLookedUp = 1000;
+
+// What a text model (.obj) gives the importer: the file's own bytes, or with many object lines
+// those bytes with each object line made a group line (empty when the file is given as it is).
+struct ObjText
+{
+    QByteArray rewritten;
+};
+
+bool withinLoadBounds(const QString& path, QString* why, ObjText* obj)
 {
     const qint64 size = QFileInfo(path).size();
     if (size > kMaxModelBytes) {
@@ -317,16 +333,58 @@ bool withinLoadBounds(const QString& path, QString* why)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true; // the importer says why
+    const QByteArray text = file.readAll();
     int switches = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(4096).trimmed();
-        if (line.startsWith("usemtl") && ++switches > kMaxMaterialSwitches) {
+    int objects = 0;
+    // One pass over the lines: the material switches are counted, the object lines found.
+    QList<int> objectLines;
+    for (int at = 0; at < text.size();) {
+        int end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        int first = at;
+        while (first < end && (text.at(first) == ' ' || text.at(first) == '\t'))
+            ++first;
+        const char* line = text.constData() + first;
+        const int length = end - first;
+        if (length >= 6 && std::strncmp(line, "usemtl", 6) == 0 && ++switches > kMaxMaterialSwitches) {
             *why = QStringLiteral("more than %1 material switches (usemtl)").arg(kMaxMaterialSwitches);
             return false;
         }
+        if (length >= 2 && line[0] == 'o' && (line[1] == ' ' || line[1] == '\t')) {
+            ++objects;
+            objectLines.append(first);
+        }
+        at = end + 1;
+    }
+    if (objects > kObjectLinesLookedUp) {
+        obj->rewritten = text;
+        char* data = obj->rewritten.data();
+        for (int at : qAsConst(objectLines))
+            data[at] = 'g';
     }
     return true;
 }
+
+// Serves the importer the rewritten text model in place of the file at its path; every other
+// file (materials, textures) from disk as the importer's own file system does.
+class RewrittenObjFiles : public Assimp::DefaultIOSystem
+{
+public:
+    RewrittenObjFiles(const std::string& path, QByteArray text) : mPath(path), mText(std::move(text)) {}
+    Assimp::IOStream* Open(const char* file, const char* mode) override
+    {
+        if (file && mPath == file)
+            return new Assimp::MemoryIOStream(reinterpret_cast<const uint8_t*>(mText.constData()),
+                                              size_t(mText.size()));
+        return Assimp::DefaultIOSystem::Open(file, mode);
+    }
+    bool Exists(const char* file) const override { return (file && mPath == file) || DefaultIOSystem::Exists(file); }
+
+private:
+    std::string mPath;
+    QByteArray mText;
+};
 
 // A vertex that is no finite number would give the model an infinite box and no place in the view.
 bool finiteVertices(const aiScene* scene)
@@ -357,11 +415,15 @@ const aiScene* importFile(Assimp::Importer& importer, const QString& path, bool 
         }
     }
     QString why;
-    if (!withinLoadBounds(path, &why)) {
+    ObjText obj;
+    if (!withinLoadBounds(path, &why, &obj)) {
         spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
         return nullptr;
     }
-    const aiScene* scene = importer.ReadFile(path.toUtf8().constData(), skinned ? kSkinnedFlags : kStaticFlags);
+    const std::string file = path.toUtf8().toStdString();
+    if (!obj.rewritten.isEmpty())
+        importer.SetIOHandler(new RewrittenObjFiles(file, std::move(obj.rewritten))); // owned by the importer
+    const aiScene* scene = importer.ReadFile(file.c_str(), skinned ? kSkinnedFlags : kStaticFlags);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
         spdlog::warn("3D model {}: ERROR::ASSIMP:: {}; drawn as an empty model", name, importer.GetErrorString());
         return nullptr;

@@ -42,16 +42,32 @@ inline bool tollLane(const Online::TollStation::DynaTollLane& p)
     return ok;
 }
 
+// A value a column stores as it is given: within the bounds the open's row checks give the column
+// (DbRowChecks::columnBounds, the one table of them); a finite number for a column without one.
+inline bool inColumn(const char* table, const char* column, double value)
+{
+    double low = 0;
+    double high = 0;
+    if (!DbRowChecks::columnBounds(QLatin1String(table), QLatin1String(column), &low, &high))
+        return std::isfinite(value);
+    return within(value, low, high);
+}
+
 inline bool parkingRegion(const Online::ParkingLot::DynaParkingRegion& p)
 {
-    bool ok = within(p.location, 0, kMaxLength) && within(p.length, 0, kMaxLength) &&
-              within(p.menaValue, -kMaxLength, kMaxLength) && within(p.variance, -kMaxLength, kMaxLength) &&
-              within(p.parkingSpeed, 0, kMaxSpeed) && within(p.joinGap, -kMaxLength, kMaxLength) &&
-              within(double(p.startTime), -1, kMaxTime) && within(double(p.endTime), -1, kMaxTime) &&
-              within(p.stallLength, 0, DbRowChecks::kMaxWidth) && within(p.stallWidth, 0, DbRowChecks::kMaxWidth) &&
-              within(p.laneNumber, -1, 32767) && within(p.parkingStallPos, -1, 32767);
+    bool ok = inColumn("ParkingRegion", "location", p.location) && inColumn("ParkingRegion", "length", p.length) &&
+              inColumn("ParkingRegion", "menaValue", p.menaValue) &&
+              inColumn("ParkingRegion", "variance", p.variance) &&
+              inColumn("ParkingRegion", "parkingSpeed", p.parkingSpeed) &&
+              inColumn("ParkingRegion", "joinGap", p.joinGap) &&
+              inColumn("ParkingRegion", "startTime", double(p.startTime)) &&
+              inColumn("ParkingRegion", "endTime", double(p.endTime)) &&
+              inColumn("ParkingStall", "parkingStallLength", p.stallLength) &&
+              inColumn("ParkingStall", "parkingStallWidth", p.stallWidth) &&
+              inColumn("ParkingRegion", "laneNumber", p.laneNumber) &&
+              inColumn("ParkingRegion", "parkingStallPos", p.parkingStallPos);
     for (const auto& stall : p.parkingStalls)
-        ok = ok && within(stall.location, 0, kMaxLength);
+        ok = ok && inColumn("ParkingStall", "location", stall.location);
     return ok;
 }
 

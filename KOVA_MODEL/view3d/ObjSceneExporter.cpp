@@ -181,9 +181,15 @@ const aiScene* ObjSceneExporter::modelScene(const QString& path)
     if (found == mModels.end()) {
         auto importer = std::make_shared<Assimp::Importer>();
         // A file the view's import could not finish or crashed on would hold the export the same
-        // way: it is left out, as the view leaves it out.
-        const bool refused = !ModelImport::refusal(path, QString()).isEmpty() ||
-                             !ModelImport::refusal(path, QStringLiteral("person")).isEmpty();
+        // way: it is left out, as the view leaves it out. A file the view has not read yet goes
+        // through the view's bounded import first (its child process and time bound), which
+        // refuses it when it cannot be read in time; only a file it read is read again here.
+        bool refused = !ModelImport::refusal(path, QString()).isEmpty() ||
+                       !ModelImport::refusal(path, QStringLiteral("person")).isEmpty();
+        if (!refused) {
+            ModelImport::load(path, QString());
+            refused = !ModelImport::refusal(path, QString()).isEmpty();
+        }
         if (refused || !ModelFile::importStatic(*importer, path))
             importer.reset();
         found = mModels.insert(path, importer);

@@ -21,6 +21,7 @@
 #include "DbRowChecks.h"
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
+#include "FileHelper.h"
 
 namespace NetFileSafety {
 
@@ -342,6 +343,10 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
             *detail = why;
         return false;
     };
+    // Judged before it is opened: the open of a named pipe would wait for a writer.
+    const QString notFile = FileHelper::notRegularFileReason(path);
+    if (!notFile.isEmpty())
+        return refuse(notFile);
     const QByteArray& sqliteHeader = plainSqliteHeader();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -403,6 +408,8 @@ QString refusedOpenText(const QString& where, const QStringList& failures)
 QStringList openFailures(const QString& path)
 {
     QStringList failures;
+    if (!FileHelper::notRegularFileReason(path).isEmpty())
+        return failures; // no file to judge (mayBeNetworkFile says what it is)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failures;

@@ -280,8 +280,13 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // Such values (a connector extension of 1e308, a scale of 1e9) would make the item building
     // below crash or spin: the read is refused before any item is made.
     // The failures a probe of this file, unchanged since, found none of are not looked for again.
+    // The checks look at the rows the readers read: in a file of one network every row of a table
+    // whatever its NetId holds, in a database of several networks those of the one read.
+    mCheckedNetId = DBTools::isMultiNetDatabase(db) ? mNetId : -1;
     const bool probed = (!mNetPath.isEmpty() && DbOpenRefusal::takeVouch(mNetPath)) || mbReadAtProbe;
-    timedRead([&] { probed ? DbRowChecks::checkReferences(db, mNetId) : DbRowChecks::checkNetwork(db, mNetId); });
+    timedRead([&] {
+        probed ? DbRowChecks::checkReferences(db, mCheckedNetId) : DbRowChecks::checkNetwork(db, mCheckedNetId);
+    });
     if (!listedFailures(failuresBeforeRead, false).isEmpty()) {
         endNetworkRead();
         refuseIncompleteRead(db, failuresBeforeRead);
@@ -325,7 +330,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // the readers refused (a link with a vertex no editor makes, ...) is not in the scene: the
     // user hears of it now, before a save could make the loss permanent.
     loadElementKinds(db, mNetId);
-    accountRoadRows(db, mNetId);
+    accountRoadRows(db, mCheckedNetId, failuresBeforeRead);
     endNetworkRead();
     if (refuseIncompleteRead(db, failuresBeforeRead))
         return false;
@@ -399,7 +404,7 @@ QList<QPair<QString, QString>> NetworkReader::accountedTables()
             {QStringLiteral("Connector"), QStringLiteral("ConnID")}};
 }
 
-void NetworkReader::accountRoadRows(QSqlDatabase& db, long netId)
+void NetworkReader::accountRoadRows(QSqlDatabase& db, long netId, int firstFailure)
 {
     QSet<long> links;
     QSet<long> lanes;
@@ -411,8 +416,21 @@ void NetworkReader::accountRoadRows(QSqlDatabase& db, long netId)
     QSet<long> connectors;
     for (GConnector* connector : qAsConst(gpScene->mlGConnector))
         connectors.insert(connector->id());
-    const QSet<long>* built[] = {&links, &lanes, &connectors};
+    QSet<long>* built[] = {&links, &lanes, &connectors};
     const QList<QPair<QString, QString>> tables = accountedTables();
+    // A row the checks or a reader named already is not named once more as not built.
+    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    for (int f = std::max(0, firstFailure); f < failures.size(); ++f) {
+        QString table;
+        QString key;
+        if (!failures.at(f).refusedRecord || !DbRowChecks::rowOfText(failures.at(f).errorText, &table, &key))
+            continue;
+        bool whole = false;
+        const long id = long(key.toLongLong(&whole));
+        for (int i = 0; whole && i < tables.size(); ++i)
+            if (tables.at(i).first == table)
+                built[i]->insert(id);
+    }
     timedRead([&] {
         for (int i = 0; i < tables.size(); ++i) {
             const QString& table = tables.at(i).first;

@@ -52,6 +52,14 @@ public:
     // (the file on disk is never left half toggled); true when it was read. When the read of an
     // existing file fails, the network that was open is read again (see reopenPrevious).
     bool readFile(const QString& path);
+    // Whether a read of the file at path would be refused, judged before anything of the open
+    // network is given up and without writing: a path that is no regular file (judged without
+    // opening it: a named pipe never blocks), a file that is no network file, rows the read would
+    // refuse (NetFileSafety::openFailures). The observer is told why (one notice); true when
+    // refused. readFile asks first, so every caller is refused alike; a caller that prepares for a
+    // read (a run stopped, the scene emptied) asks before it does, and the read that follows
+    // does not judge the unchanged file again.
+    bool refusesFile(const QString& path);
     // Reads network netId of the PostgreSQL server gDB is (or was) connected to; true when read.
     // A failed read reads the network that was open again, as readFile does.
     bool readServer(long netId);
@@ -162,8 +170,9 @@ private:
     void loadElementKinds(QSqlDatabase& db, long netId);
     void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
     void loadLayers(QSqlDatabase& db, long netId);
-    // Link, lane and connector rows that no scene item was built from are named as refusals.
-    void accountRoadRows(QSqlDatabase& db, long netId);
+    // Link, lane and connector rows that no scene item was built from are named as refusals,
+    // each once: a row named by a failure from index firstFailure on is not named again.
+    void accountRoadRows(QSqlDatabase& db, long netId, int firstFailure);
     // The tables of the row accounting (name, key column), in the order it names their rows.
     static QList<QPair<QString, QString>> accountedTables();
     // Rows 25 to 36: the eight area kinds, the crosswalk lights and the path start, decision and
@@ -243,6 +252,9 @@ private:
     QStringList mUnreadRows;
     QString mNetPath;
     long mNetId = -1;
+    // The network whose rows the row checks and the row accounting look at: mNetId in a database
+    // of several networks, -1 (every row) in a file of one, whose readers read every row.
+    long mCheckedNetId = -1;
     QString mOpenMode;
     QJsonObject mConfig;
     QList<CreateGItemThread*> mlCreateThread;

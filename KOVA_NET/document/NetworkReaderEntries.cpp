@@ -1,9 +1,14 @@
 // The ways into the network reader: a file whose header may be scrambled, a plain file, a
 // network on a PostgreSQL server and the recovery of the open network.
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include "DBTools.h"
+#include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
 #include "Net.h"
@@ -54,7 +59,70 @@ private:
     NetworkDocumentObserver* mpShown = nullptr;
 };
 
+// The file a probe found nothing in, as it was then (device, inode, size, time of the last
+// change): the read of it that follows does not judge it again. GUI thread.
+struct ProbedFile
+{
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 changed = -1;
+
+    static bool stamp(const QString& path, ProbedFile& out)
+    {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return false;
+        out = ProbedFile{QFileInfo(path).absoluteFilePath(), info.st_dev, info.st_ino, info.st_size,
+                         qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+        return true;
+    }
+    bool operator==(const ProbedFile& o) const
+    {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size && changed == o.changed;
+    }
+};
+
+ProbedFile& lastCleanProbe()
+{
+    static ProbedFile probed;
+    return probed;
+}
+
 } // namespace
+
+bool NetworkReader::refusesFile(const QString& path)
+{
+    const QString where = QDir::toNativeSeparators(path);
+    auto refuse = [this](NetworkNotice::Kind kind, const QString& title, const QString& text) {
+        lastCleanProbe() = ProbedFile();
+        mbReadRefused = true;
+        notify(kind, title, text, QMessageBox::Ok);
+        return true;
+    };
+    const QString notFile = FileHelper::notRegularFileReason(path);
+    if (!notFile.isEmpty())
+        return refuse(NetworkNotice::Warning, QStringLiteral("提示信息"),
+                      QStringLiteral("“%1”%2，未打开；当前路网保持不变。").arg(where, notFile));
+    ProbedFile now;
+    if (ProbedFile::stamp(path, now) && now == lastCleanProbe())
+        return false;
+    QString detail;
+    if (!NetFileSafety::mayBeNetworkFile(path, &detail)) {
+        QString text = QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(where);
+        if (!detail.isEmpty())
+            text += QStringLiteral("\n\n详细信息：%1").arg(detail);
+        return refuse(NetworkNotice::Warning, QStringLiteral("提示信息"), text);
+    }
+    const QStringList failures = NetFileSafety::openFailures(path);
+    if (!failures.isEmpty())
+        return refuse(NetworkNotice::Critical, QStringLiteral("错误信息"), NetFileSafety::refusedOpenText(where, failures));
+    // Judged on the file as it was before the probe: a change in between is judged again.
+    ProbedFile after;
+    lastCleanProbe() = ProbedFile::stamp(path, after) && after == now ? now : ProbedFile();
+    return false;
+}
 
 QString NetworkReader::failureText(const QString& head)
 {
@@ -109,6 +177,17 @@ bool NetworkReader::readFile(const QString& path)
     mNetPath = path;
     mNetId = -1;
     mOpenMode = QStringLiteral("openFileByKey");
+    mbReadRefused = false;
+    // Refused before the open network is closed: it stays open, and the refused file is never
+    // written (no header toggled, no permissions changed, nothing scrambled at the end).
+    if (refusesFile(path)) {
+        // With no network open nothing is left of one either (no path a save could use).
+        if (!gDB.isOpen())
+            failOpen();
+        return false;
+    }
+    // A probe's finding holds for the one read that follows it.
+    lastCleanProbe() = ProbedFile();
     // The network open now, read again when this read fails once it is closed.
     const QString previous =
         gDB.isOpen() && gDB.driverName() == QLatin1String("QSQLITE") ? gDB.databaseName() : QString();

@@ -28,6 +28,7 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "RoadWorkZone.h"
+#include "ScriptValueBounds.h"
 #include "ZoneLane.h"
 
 using NetInterfaceRefusal::logCritical;
@@ -379,6 +380,12 @@ void setControlLengths(RoadWorkZone* r, const Online::DynaRoadWorkZoneParam& p)
 
 IRoadWorkZone* NetInterfaceBaseImpl::createRoadWorkZone(Online::DynaRoadWorkZoneParam param, UnitOfMeasure)
 {
+    // A value the next open would refuse is not stored.
+    const QString outOfBounds = ScriptValueBounds::roadWorkZone(param);
+    if (!outOfBounds.isEmpty()) {
+        logCritical(QStringLiteral("createRoadWorkZone: failed, ") + outOfBounds);
+        return nullptr;
+    }
     QList<int> from = param.mlFromLaneNumber;
     const QList<int> to = param.mlToLaneNumber;
     if (from.isEmpty()) {
@@ -521,6 +528,11 @@ bool NetInterfaceBaseImpl::updateRoadWorkZone(Online::DynaRoadWorkZoneParam para
 {
     if (simulationRunning()) {
         logCritical(QStringLiteral("updateRoadWorkZone: failed, 仿真已启动，不可更新"));
+        return false;
+    }
+    const QString outOfBounds = ScriptValueBounds::roadWorkZone(param);
+    if (!outOfBounds.isEmpty()) {
+        logCritical(QStringLiteral("updateRoadWorkZone: failed, ") + outOfBounds);
         return false;
     }
     NetInterface* net = NetInterfaceRefusal::appNet();

@@ -76,10 +76,33 @@ bool ResultTextFile::makeFolder(const QString& folder)
     return false;
 }
 
+namespace {
+
+thread_local ResultTextFile::FailureRecord* tRecord = nullptr;
+
+} // namespace
+
+ResultTextFile::FailureRecord::FailureRecord() : mpOuter(tRecord)
+{
+    tRecord = this;
+}
+
+ResultTextFile::FailureRecord::~FailureRecord()
+{
+    tRecord = mpOuter;
+}
+
 void ResultTextFile::fail(const QString& what, const QString& reason)
 {
     mError = reason;
     qWarning().noquote() << "result file" << mPath << what << ":" << reason;
+    recordFailure(mPath, reason);
+}
+
+void ResultTextFile::recordFailure(const QString& path, const QString& reason)
+{
+    if (tRecord)
+        tRecord->mFailures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString ResultTextFile::csvField(const QString& text)

@@ -7,6 +7,7 @@
 #pragma once
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 #include "KovaSimuGlobal.h"
@@ -48,6 +49,28 @@ public:
     static bool makeFolder(const QString& folder);
     // The refusal of makeFolder alone (logged), for a folder below which others are named.
     static bool isUsableFolder(const QString& folder);
+
+    // Collects, for its life, every result file of its thread that could not be written whole
+    // ("path: reason", in order), whichever writer wrote it: the stop of a run keeps one while its
+    // writers (the kernel's, the models', the plug-in's) write, and hands the list to whoever asks
+    // about the run. One per thread at a time (an inner one takes over until it goes).
+    // Records a result file of another writer that could not be written whole in the thread's
+    // record (nothing without one).
+    static void recordFailure(const QString& path, const QString& reason);
+    class KOVA_SIMU_EXPORT FailureRecord
+    {
+    public:
+        FailureRecord();
+        ~FailureRecord();
+        FailureRecord(const FailureRecord&) = delete;
+        FailureRecord& operator=(const FailureRecord&) = delete;
+        QStringList failures() const { return mFailures; }
+
+    private:
+        friend class ResultTextFile;
+        FailureRecord* mpOuter = nullptr;
+        QStringList mFailures;
+    };
 
 private:
     void fail(const QString& what, const QString& reason);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -29,6 +30,7 @@
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "KovaDialogService.h"
+#include "ResultTextFile.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
@@ -533,6 +535,7 @@ void SimuRun::showRunningInScene(bool running)
 void SimuRun::writeSimuResultToFile()
 {
     mLastResultDir.clear();
+    mLastResultFailures.clear();
     if (mConfig.batchNumber() == 0 || !mConfig.writeSimuResult)
         return;
     QString root;
@@ -548,9 +551,12 @@ void SimuRun::writeSimuResultToFile()
     const QString dir = FileHelper::simuReusltDir(stamp, netFile, root);
     if (!QFileInfo(dir).isDir()) {
         qWarning().noquote() << QStringLiteral("The result folder %1 could not be made; no results written.").arg(dir);
+        mLastResultFailures << QStringLiteral("%1: the result folder could not be made").arg(QDir::toNativeSeparators(dir));
         return;
     }
     mLastResultDir = dir;
+    // Every result file not written whole, whoever wrote it, is the run's failure.
+    const ResultTextFile::FailureRecord failures;
     SimuResultWriter writer(mConfig);
     writer.writeToFile(dir);
     writer.writeConditionAndStatistic(dir);
@@ -558,6 +564,7 @@ void SimuRun::writeSimuResultToFile()
         simulator->writeSimuResult(dir);
     if (IModelSimu* models = modelSimulator())
         models->writeSimuResult(dir);
+    mLastResultFailures = failures.failures();
 }
 
 void SimuRun::releaseDrivingTask()

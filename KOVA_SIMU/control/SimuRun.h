@@ -75,6 +75,9 @@ public:
     void setRunInfo(const RunInfo& info) { mRunInfo = info; }
     // The folder the last stop wrote its results into; empty when it wrote none.
     QString lastResultDir() const { return mLastResultDir; }
+    // The result files the last stop could not write whole ("path: reason"; also a result folder
+    // that could not be made): empty when everything it wrote is on disk.
+    QStringList lastResultFailures() const { return mLastResultFailures; }
     // Number of starts (fresh and resumed) since construction.
     int startCount() const { return mStartSimuCount; }
     // A start, step, pause or stop is in progress, so a plug-in callback it runs (beforeStart,
@@ -146,6 +149,7 @@ private:
     int mStartSimuCount = 0;
     int mRunControlDepth = 0;
     QString mLastResultDir;
+    QStringList mLastResultFailures;
     RunInfo mRunInfo;
     // The simulators of the current (or last) run; replaced at each fresh start.
     std::unique_ptr<RunSimulators> mSimulators;

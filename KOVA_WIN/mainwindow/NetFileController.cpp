@@ -31,6 +31,7 @@
 #include "NetworkChanges.h"
 #include "NetworkDatabase.h"
 #include "NetworkReader.h"
+#include "NoticeBoxes.h"
 #include "OpenFileWatcherWindow.h"
 #include "RecentNetFiles.h"
 #include "RunContext.h"
@@ -68,41 +69,15 @@ QString networkFileFilter(const QString& builtIn)
     return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 
-// A network file named that is not there (a mistyped command line, a file moved or deleted since
-// it was listed) is said, naming it, before anything of the open network is cleared. True when
-// it was missing (and said so).
-bool reportedMissing(QWidget* window, const QString& path)
-{
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return false;
-    KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"),
-                                           QStringLiteral("路网文件“%1”不存在，未打开。")
-                                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
-    return true;
-}
-
-// A file that cannot be a network, or whose rows the read would refuse, is refused before
-// anything of the open network is cleared: the network, its title and its file stay as they
-// were. True when it was refused (and said so).
+// A path that is no regular file, a file that cannot be a network, or one whose rows the read
+// would refuse, is refused (by the reader's own probe) before anything of the open network is
+// cleared: the network, its title and its file stay as they were. True when it was refused (and
+// said so).
 bool refusedAsNoNetwork(QWidget* window, const QString& path)
 {
-    QString detail;
-    if (!NetFileSafety::mayBeNetworkFile(path, &detail)) {
-        QString text =
-            QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(QDir::toNativeSeparators(path));
-        if (!detail.isEmpty())
-            text += QStringLiteral("\n\n详细信息：%1").arg(detail);
-        KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"), text);
-        return true;
-    }
-    // What the read would refuse is found before the open network is given up.
-    const QStringList all = NetFileSafety::openFailures(path);
-    if (all.isEmpty())
-        return false;
-    KovaDialogService::instance()->critical(window, QStringLiteral("错误信息"),
-                                            NetFileSafety::refusedOpenText(QDir::toNativeSeparators(path), all),
-                                            QMessageBox::Ok);
-    return true;
+    NoticeBoxes boxes(window);
+    NetworkReader reader(&boxes);
+    return reader.refusesFile(path);
 }
 
 bool pedestrianAreasExist()
@@ -225,9 +200,11 @@ bool NetFileController::readPlainFile(const QString& path)
 
 void NetFileController::openFileByPath()
 {
-    // The open network stays; with none open (the start) the window gets the new network a start
-    // without a file gets.
-    if (reportedMissing(&mWindow, mNetFilePath)) {
+    // A path that is not there or no regular file (a mistyped command line, a file moved since it
+    // was listed) is said by the reader's probe, naming it; the open network stays, and with none
+    // open (the start) the window gets the new network a start without a file gets.
+    if (!mNetFilePath.isEmpty() && !FileHelper::notRegularFileReason(mNetFilePath).isEmpty() &&
+        refusedAsNoNetwork(&mWindow, mNetFilePath)) {
         if (!gDB.isOpen())
             createTmpNetFile();
         return;
@@ -241,8 +218,8 @@ void NetFileController::openFileByPath()
 
 void NetFileController::openFileByPath(QString netFilePath)
 {
-    if (reportedMissing(&mWindow, netFilePath) ||
-        (!netFilePath.isEmpty() && refusedAsNoNetwork(&mWindow, netFilePath))) {
+    // A missing path too: the scene must not be emptied for a read that is refused.
+    if (!netFilePath.isEmpty() && refusedAsNoNetwork(&mWindow, netFilePath)) {
         if (mWindow.view())
             mWindow.view()->setCursor(Qt::ArrowCursor);
         return;

@@ -5,14 +5,17 @@
 // without a display: without DISPLAY and QT_QPA_PLATFORM it takes the offscreen platform itself
 // (a QT_QPA_PLATFORM given is used). The network file is opened in place:
 // give it a copy.
-// Every message box is printed on standard error and answered as a user closing it would;
-// an error box before the run began ends the program. Exit code 0 when the run wrote its
-// results, 1 otherwise, 2 for bad arguments.
+// Every message box is printed on standard error and answered as a user closing it would.
+// An error box before the run began makes the exit code 1: the program ends when the network
+// was not read, and says so at once when the run goes on (a network read with rows left out).
+// Exit code 0 when the run wrote all its result files whole, 1 otherwise (each file that could
+// not be written is named on standard error), 2 for bad arguments.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -58,7 +61,10 @@ struct RunState
     bool started = false;
     bool stopped = false;
     QString resultDir;
+    // Why the exit status is 1 (the first error box before the run, or the end's reason).
     QString failure;
+    // The result files the run could not write whole ("path: reason").
+    QStringList resultFailures;
 };
 
 void quitApplication(int code)
@@ -79,10 +85,10 @@ protected:
     {
         const KovaDialogAnswer answer = PrintingDialogService::exec(request);
         const bool error = request.kind == KovaDialogRequest::Warning || request.kind == KovaDialogRequest::Critical;
-        if (error && !mState.started && mState.failure.isEmpty()) {
+        // The first error before the run decides the exit status; the program ends once the read
+        // is over when there is no network to run (see main).
+        if (error && !mState.started && mState.failure.isEmpty())
             mState.failure = request.text;
-            quitApplication(1);
-        }
         return answer;
     }
 
@@ -154,8 +160,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QFileInfo netFile(positional.first());
-    if (!netFile.isFile() || !netFile.isReadable()) {
-        say(stderr, QStringLiteral("kovari_offscreen: no readable network file %1.").arg(positional.first()));
+    // Judged without opening it: a named pipe would wait for a writer.
+    const QString notFile = FileHelper::notRegularFileReason(positional.first());
+    if (!notFile.isEmpty() || !netFile.isReadable()) {
+        say(stderr, QStringLiteral("kovari_offscreen: no readable network file %1 (%2).")
+                        .arg(positional.first(), notFile.isEmpty() ? QStringLiteral("不可读") : notFile));
         return 2;
     }
     bool periodOk = false;
@@ -204,22 +213,33 @@ int main(int argc, char* argv[])
         // Read once the event loop runs: the run it starts is served by that loop.
         QTimer::singleShot(0, &host, [&host, &state, &netFile] {
             const bool read = host.openNetFile(netFile.absoluteFilePath());
-            if (!state.failure.isEmpty())
-                return; // an error box ended the program already
-            if (!read)
-                state.failure = QStringLiteral("the network could not be read");
-            else if (!host.run().isRunning() && !state.stopped)
-                state.failure = QStringLiteral("the run did not start");
-            else
+            const bool running = read && (host.run().isRunning() || state.stopped);
+            if (running && !state.failure.isEmpty()) {
+                // The run goes on and writes its results; what its status will be is said first.
+                say(stderr, QStringLiteral("kovari_offscreen: the network was read with the problem above: the run "
+                                           "goes on and writes its results, the exit status will be 1."));
                 return;
+            }
+            if (running)
+                return;
+            if (state.failure.isEmpty())
+                state.failure = read ? QStringLiteral("the run did not start")
+                                     : QStringLiteral("the network could not be read");
             quitApplication(1);
         });
         code = app.exec();
+        state.resultFailures = host.run().lastResultFailures();
     }
     KovaDialogService::setInstance(nullptr);
     KovaDiagnosticsLog::uninstall();
 
-    if (code == 0 && state.stopped && !state.resultDir.isEmpty() && QFileInfo(state.resultDir).isDir())
+    // Each result file the run could not write whole is named.
+    for (const QString& failure : qAsConst(state.resultFailures))
+        say(stderr, QStringLiteral("kovari_offscreen: result file not written: %1").arg(failure));
+    if (state.failure.isEmpty() && !state.resultFailures.isEmpty())
+        state.failure = QStringLiteral("%1 result file(s) could not be written").arg(state.resultFailures.size());
+    if (code == 0 && state.failure.isEmpty() && state.stopped && !state.resultDir.isEmpty() &&
+        QFileInfo(state.resultDir).isDir())
         return 0;
     if (state.failure.isEmpty())
         state.failure = state.started ? QStringLiteral("the run ended without writing results")

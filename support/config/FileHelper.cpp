@@ -16,6 +16,8 @@
 #include "DmpHelper.h"
 #include "KovaDialogService.h"
 
+#include <sys/stat.h>
+
 QJsonObject gJsonConfig;
 
 QString FileHelper::appDirPath;
@@ -34,6 +36,39 @@ void FileHelper::setBaseDirPath(const QString& path)
 QString FileHelper::appDir()
 {
     return appDirPath;
+}
+
+QString FileHelper::notRegularFileReason(const QString& path)
+{
+    // stat, never open: opening a named pipe for reading waits for a writer.
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("文件不存在");
+    const mode_t type = info.st_mode & S_IFMT;
+    if (type == S_IFREG)
+        return QString();
+    QString what;
+    switch (type) {
+    case S_IFDIR:
+        what = QStringLiteral("文件夹");
+        break;
+    case S_IFIFO:
+        what = QStringLiteral("命名管道");
+        break;
+    case S_IFCHR:
+        what = QStringLiteral("字符设备");
+        break;
+    case S_IFBLK:
+        what = QStringLiteral("块设备");
+        break;
+    case S_IFSOCK:
+        what = QStringLiteral("套接字");
+        break;
+    default:
+        what = QStringLiteral("特殊文件");
+        break;
+    }
+    return QStringLiteral("不是普通文件（%1）").arg(what);
 }
 
 QString FileHelper::executableDir()

@@ -56,6 +56,10 @@ public:
     // Reads config.json for update, lets change alter the settings and writes the file whole.
     // Nothing is written when the file cannot be read as settings; the user is told (once).
     static bool updateConfigFile(const std::function<void(QJsonObject&)>& change);
+    // Why the path cannot be opened as a file to read (judged without opening it, so a named pipe
+    // or a device never blocks the caller): empty for a regular file (or a link to one), else
+    // "文件不存在" or "不是普通文件（…）" naming what it is (a folder, a named pipe, a device, a socket).
+    static QString notRegularFileReason(const QString& path);
     // Why config.json cannot be read as settings; empty when it can or when it is missing.
     static QString configFileProblem();
     // Tells the user through the dialog service that config.json is neither used nor written,

@@ -16,6 +16,8 @@
 namespace {
 QtMessageHandler gQtHandlerBeforeDiagnostics = nullptr;
 bool gDiagnosticsInstalled = false;
+// The logger that writes to the program's file alone (none without a file).
+std::shared_ptr<spdlog::logger> gFileOnly;
 
 void qtMessageToDiagnostics(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -60,6 +62,9 @@ QString KovaDiagnosticsLog::installIn(const QString& program, const QString& fol
             path.clear();
         }
     }
+    gFileOnly = sinks.size() > 1 ? std::make_shared<spdlog::logger>(program.toStdString(), sinks.back()) : nullptr;
+    if (gFileOnly)
+        gFileOnly->flush_on(spdlog::level::warn);
     auto logger = std::make_shared<spdlog::logger>(program.toStdString(), sinks.begin(), sinks.end());
     // A warning reaches the file at once, even if the program ends abnormally afterwards.
     logger->flush_on(spdlog::level::warn);
@@ -78,7 +83,18 @@ void KovaDiagnosticsLog::uninstall()
         qInstallMessageHandler(gQtHandlerBeforeDiagnostics);
     gDiagnosticsInstalled = false;
     gQtHandlerBeforeDiagnostics = nullptr;
+    gFileOnly.reset();
     spdlog::default_logger()->flush();
     spdlog::set_default_logger(
         std::make_shared<spdlog::logger>(std::string(), std::make_shared<spdlog::sinks::stdout_color_sink_mt>()));
+}
+
+void KovaDiagnosticsLog::toFileOnly(const QString& text, bool warning)
+{
+    if (!gFileOnly)
+        return;
+    if (warning)
+        gFileOnly->warn("{}", text.toStdString());
+    else
+        gFileOnly->info("{}", text.toStdString());
 }

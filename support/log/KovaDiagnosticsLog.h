@@ -23,4 +23,7 @@ public:
     // Puts spdlog's own default logger (standard output) and the Qt message handler that was
     // there before back, closing the file.
     static void uninstall();
+    // Writes a line to the program's file only, not to standard error (for what the caller printed
+    // there already); nothing when no file is open.
+    static void toFileOnly(const QString& text, bool warning);
 };

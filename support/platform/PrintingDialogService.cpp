@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "KovaDiagnosticsLog.h"
+
 KovaDialogAnswer PrintingDialogService::exec(const KovaDialogRequest& request)
 {
     QString line;
@@ -13,5 +15,8 @@ KovaDialogAnswer PrintingDialogService::exec(const KovaDialogRequest& request)
         line = QStringLiteral("[%1] file dialog not answered").arg(request.title);
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     std::fflush(stderr);
+    // And in the log, where the rest of the run's story is.
+    KovaDiagnosticsLog::toFileOnly(QStringLiteral("box ") + line, request.kind == KovaDialogRequest::Warning ||
+                                                                      request.kind == KovaDialogRequest::Critical);
     return defaultAnswer(request);
 }

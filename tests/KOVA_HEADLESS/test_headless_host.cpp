@@ -6,13 +6,19 @@
 // plug-in asks for from inside a run control waits until that one has returned.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <functional>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
 #include <string>
 
 #include "CustomerNet.h"
@@ -20,9 +26,12 @@
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
 #include "ILink.h"
+#include "IRoadWorkZone.h"
 #include "IParkingDecisionPoint.h"
 #include "ITollDecisionPoint.h"
 #include "KovaDialogService.h"
+#include "KovaDbGlobals.h"
+#include "KovaFullFolder.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
@@ -34,6 +43,7 @@
 #include "SimuInterface.h"
 #include "SimuResultWriter.h"
 #include "SimuRun.h"
+#include "ResultTextFile.h"
 #include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"
 
@@ -108,6 +118,21 @@ QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs one statement on the SQLite file through a connection of its own.
+bool execSql(const QString& path, const char* sql)
+{
+    const QString name = QStringLiteral("headless-test-sql");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ok = db.open() && QSqlQuery(db).exec(QString::fromUtf8(sql));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 class HeadlessHostTest : public kovatest::Test
@@ -241,10 +266,12 @@ TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
     host.initData();
     EXPECT_FALSE(host.openNetFile(text));
     EXPECT_FALSE(host.run().isRunning());
-    ASSERT_FALSE(mDialogs.texts.isEmpty());
-    // Qt's own part of the text speaks the window's language, as in the window.
-    EXPECT_TRUE(mDialogs.texts.join('|').contains(QStringLiteral("无法执行语句")))
-        << qPrintable(mDialogs.texts.join('|'));
+    // Refused by the read's own probe with the window's words, before the file is opened as a
+    // database.
+    ASSERT_EQ(mDialogs.texts.size(), 1) << qPrintable(mDialogs.texts.join('|'));
+    EXPECT_TRUE(mDialogs.texts.first().contains(QStringLiteral("不是路网文件，未打开"))) << qPrintable(mDialogs.texts.first());
+    // Qt's own texts (its database errors among them) speak the window's language, as in the window.
+    EXPECT_EQ(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"), QStringLiteral("无法执行语句"));
     EXPECT_FALSE(mLog.calls.contains(QStringLiteral("afterStart")));
     EXPECT_EQ(contents(text), QByteArray("not a network\n"));
 }
@@ -289,6 +316,266 @@ TEST_F(HeadlessHostTest, ARunControlFromInsideARunControlWaitsForItToReturn)
     EXPECT_FALSE(host.run().isRunning());
     EXPECT_EQ(mLog.calls.mid(2), (QStringList{QStringLiteral("afterStart"), QStringLiteral("afterStop")}));
     EXPECT_FALSE(mLog.resultDir.isEmpty());
+}
+
+// A file the read refuses, whatever the reason, is refused before anything of the open network
+// is given up, with a text that says why, and is never written: not by the read, not by the
+// host's end. A path that is no regular file is judged without opening it (a named pipe would
+// block the open for ever). In a file of one network every row is checked, whatever its NetId
+// holds, as the link reader reads every row.
+TEST_F(HeadlessHostTest, ARefusedFileIsNeverWrittenAndTheOpenNetworkStays)
+{
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/refused");
+    kovatest::removeFolder(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case
+    {
+        const char* name;
+        // An SQL change of a crossroads copy, or the kind of path to make.
+        const char* change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"newer version", "update DbVersion set versionId=7", "版本 7 高于本软件支持的版本"},
+        {"bad link of another NetId", "update Link set NetId=7, LaneWidth=1e308 where LinkID=(select min(LinkID) from Link)",
+         "列 LaneWidth 的值"},
+        {"text in a link of another NetId", "update Link set NetId='x', LimitSpeed='x' where LinkID=(select min(LinkID) from Link)",
+         "列 LimitSpeed"},
+        {"blob NetId, bad start node", "update Link set NetId=x'00ff', StartNodeID='{' where LinkID=(select min(LinkID) from Link)",
+         "列 StartNodeID"},
+        {"named pipe", "fifo", "不是普通文件（命名管道）"},
+        {"folder", "folder", "不是普通文件（文件夹）"},
+        {"device", "/dev/zero", "不是普通文件（字符设备）"},
+        {"missing", "missing", "文件不存在"},
+    };
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    auto owner = std::make_unique<HeadlessHost>(config(false));
+    HeadlessHost& host = *owner;
+    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+    host.initData();
+    ASSERT_TRUE(host.openNetFile(network));
+    const int links = gpScene->mlGLink.size();
+    ASSERT_GT(links, 0);
+    QList<QPair<QString, QByteArray>> written; // the refused regular files and their bytes
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString change = QString::fromUtf8(c.change);
+        QString path = QStringLiteral("%1/case%2.kova").arg(folder).arg(++n);
+        if (change == QLatin1String("fifo")) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (change == QLatin1String("folder")) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else if (change.startsWith(QLatin1Char('/'))) {
+            path = change;
+        } else if (change != QLatin1String("missing")) {
+            ASSERT_TRUE(QFile::copy(network, path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(execSql(path, c.change)) << c.change;
+            written.append({path, contents(path)});
+        }
+        mDialogs.texts.clear();
+        EXPECT_FALSE(host.openNetFile(path));
+        ASSERT_EQ(mDialogs.texts.size(), 1) << qPrintable(mDialogs.texts.join('|'));
+        EXPECT_TRUE(mDialogs.texts.first().contains(QString::fromUtf8(c.expected))) << qPrintable(mDialogs.texts.first());
+        EXPECT_TRUE(mDialogs.texts.first().contains(QStringLiteral("当前路网保持不变")));
+        // The network that was open is still open, whole.
+        EXPECT_EQ(gpScene->mlGLink.size(), links);
+        EXPECT_EQ(QFileInfo(gDB.databaseName()), QFileInfo(network));
+        if (!written.isEmpty() && written.last().first == path)
+            EXPECT_TRUE(contents(path) == written.last().second) << "the refused file was written";
+    }
+    // A link of another NetId with sound values is read like the others, and no row is named as
+    // not read; a connector to no link is named once.
+    mDialogs.texts.clear();
+    const QString otherNet = folder + QStringLiteral("/other-net.kova");
+    ASSERT_TRUE(QFile::copy(network, otherNet));
+    QFile::setPermissions(otherNet, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(execSql(otherNet, "update Link set NetId=7 where LinkID=(select min(LinkID) from Link)"));
+    ASSERT_TRUE(host.openNetFile(otherNet));
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+    EXPECT_TRUE(host.unreadRows().isEmpty()) << qPrintable(host.unreadRows().join('|'));
+    EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
+    const QString lostConnector = folder + QStringLiteral("/lost-connector.kova");
+    ASSERT_TRUE(QFile::copy(network, lostConnector));
+    QFile::setPermissions(lostConnector, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(execSql(lostConnector,
+                                  "update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)"));
+    ASSERT_TRUE(host.openNetFile(lostConnector));
+    EXPECT_EQ(host.unreadRows().size(), 1) << qPrintable(host.unreadRows().join('|'));
+    ASSERT_TRUE(host.openNetFile(network));
+    // The host's end gives back the stored header of the network it read, and writes no refused file.
+    written.append({network, contents(network)});
+    owner.reset();
+    for (const auto& file : written)
+        EXPECT_TRUE(contents(file.first) == file.second) << qPrintable(file.first);
+}
+
+// Without a window nobody could answer a box: a host made while no dialog service is installed
+// installs the printing one (each box on standard error, answered as closing it would), so a read
+// with a notice returns; a service installed before the host stays, and the host's goes with it.
+TEST_F(HeadlessHostTest, WithoutAnInstalledServiceEveryBoxIsPrintedAndAnswered)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    ASSERT_TRUE(execSql(network, "update DbVersion set versionId=7"));
+    {
+        HeadlessHost host(config(false));
+        EXPECT_EQ(KovaDialogService::instance(), &mDialogs) << "the installed service was replaced";
+    }
+    KovaDialogService::setInstance(nullptr);
+    KovaDialogService* builtIn = KovaDialogService::instance();
+    {
+        HeadlessHost host(config(false));
+        KovaDialogService* service = KovaDialogService::instance();
+        EXPECT_NE(service, builtIn);
+        KovaDialogRequest request;
+        request.kind = KovaDialogRequest::Question;
+        request.title = QStringLiteral("t");
+        request.text = QStringLiteral("q");
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        request.unattendedButton = QMessageBox::No;
+        EXPECT_EQ(service->ask(request).button, QMessageBox::No);
+        host.initData();
+        EXPECT_FALSE(host.openNetFile(network)); // its box is printed, not shown
+    }
+    EXPECT_EQ(KovaDialogService::instance(), builtIn);
+    KovaDialogService::setInstance(&mDialogs);
+}
+
+// A result file that could not be written whole is the run's failure, named with its path: the
+// workspace on a full disk.
+TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
+{
+    kovatest::FullFolder disk(QStringLiteral("full-results"));
+    if (!disk.ok())
+        GTEST_SKIP() << qPrintable(disk.reason());
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    QJsonObject settings = config(true, 30);
+    settings.insert(QStringLiteral("__workspace"), disk.path());
+    wintest::SteppedRunClock clock;
+    HeadlessHost host(settings);
+    host.run().setClock(&clock);
+    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+    host.initData();
+    ASSERT_TRUE(host.openNetFile(network));
+    ASSERT_TRUE(host.run().isRunning());
+    ASSERT_TRUE(disk.fill());
+    host.run().exec();
+    const QStringList failures = host.run().lastResultFailures();
+    ASSERT_FALSE(failures.isEmpty()) << "a full disk wrote every result file";
+    EXPECT_TRUE(failures.first().startsWith(QDir::toNativeSeparators(disk.path()))) << qPrintable(failures.first());
+    EXPECT_TRUE(failures.join('|').contains(QStringLiteral("轨迹")) || failures.join('|').contains(QStringLiteral("result folder")))
+        << qPrintable(failures.join('|'));
+    // A run that writes everything has no failure.
+}
+
+// A network without parking-time distributions opens with the three defaults in memory: the open
+// and the host's end write nothing into the file; the first save stores them under ids of their
+// own, which the next open reads back.
+TEST_F(HeadlessHostTest, DefaultParkingTimesAreWrittenByTheSaveOnly)
+{
+    const QString network = copyOfSample(QStringLiteral("roadside-parking.kova"));
+    ASSERT_TRUE(execSql(network, "delete from ParkingGarageParkTime"));
+    ASSERT_TRUE(execSql(network, "delete from ParkingGarageParkTimeDis"));
+    const QByteArray before = contents(network);
+    {
+        HeadlessHost host(config(false));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+    }
+    EXPECT_TRUE(contents(network) == before) << "the open wrote into the file";
+    {
+        HeadlessHost host(config(false));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        ASSERT_TRUE(host.saveNetFile());
+    }
+    const QString connection = QStringLiteral("parking-times-read");
+    QStringList stored;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(network);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("select d.ID, d.NAME, t.time from ParkingGarageParkTimeDis d join "
+                                              "ParkingGarageParkTime t on t.ParkingTimeDisID = d.ID order by d.ID")));
+        qint64 last = 0;
+        while (query.next()) {
+            EXPECT_GT(query.value(0).toLongLong(), last);
+            last = query.value(0).toLongLong();
+            stored << QStringLiteral("%1 %2").arg(query.value(1).toString()).arg(query.value(2).toInt());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("小客车 60"), QStringLiteral("大客车 300"), QStringLiteral("其他 600")}));
+}
+
+// A road-work zone a script makes or changes holds only values the next open reads back: each
+// value out of the bounds the open checks the stored rows against is refused (no zone is made,
+// none changed); a zone of sound values is saved and opened again with them.
+TEST_F(HeadlessHostTest, ARoadWorkZoneHoldsOnlyValuesTheNextOpenReadsBack)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    auto owner = std::make_unique<HeadlessHost>(config(false));
+    owner->initData();
+    ASSERT_TRUE(owner->openNetFile(network));
+    NetInterface* net = owner->netInterface();
+    ASSERT_FALSE(net->links().isEmpty());
+    const long linkId = net->links().first()->id();
+    auto zoneParam = [linkId] {
+        Online::DynaRoadWorkZoneParam p;
+        p.roadId = linkId;
+        p.mlFromLaneNumber = {1};
+        p.location = 10;
+        p.length = 20;
+        p.limitSpeed = 40;
+        return p;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Online::DynaRoadWorkZoneParam&)> change;
+    };
+    const Case cases[] = {
+        {"speed 1e18", [](Online::DynaRoadWorkZoneParam& p) { p.limitSpeed = 1e18; }},
+        {"speed -5", [](Online::DynaRoadWorkZoneParam& p) { p.limitSpeed = -5; }},
+        {"speed nan", [nan](Online::DynaRoadWorkZoneParam& p) { p.limitSpeed = nan; }},
+        {"location 1e18", [](Online::DynaRoadWorkZoneParam& p) { p.location = 1e18; }},
+        {"location -1", [](Online::DynaRoadWorkZoneParam& p) { p.location = -1; }},
+        {"length inf", [inf](Online::DynaRoadWorkZoneParam& p) { p.length = inf; }},
+        {"caution length 1e18", [](Online::DynaRoadWorkZoneParam& p) {
+             p.upCautionLength = 1e18;
+             p.upTransitionLength = p.upBufferLength = p.downTransitionLength = p.downTerminationLength = 10;
+         }},
+    };
+    IRoadWorkZone* sound = net->createRoadWorkZone(zoneParam());
+    ASSERT_NE(sound, nullptr);
+    const long soundId = sound->id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Online::DynaRoadWorkZoneParam p = zoneParam();
+        c.change(p);
+        const int zones = net->roadWorkZones().size();
+        EXPECT_EQ(net->createRoadWorkZone(p), nullptr);
+        EXPECT_EQ(net->roadWorkZones().size(), zones);
+        p.id = soundId;
+        EXPECT_FALSE(net->updateRoadWorkZone(p));
+        EXPECT_NEAR(net->findRoadWorkZone(soundId)->limitSpeed(Metric), 40, 1e-6);
+    }
+    ASSERT_TRUE(owner->saveNetFile());
+    owner.reset();
+    mDialogs.texts.clear();
+    HeadlessHost again(config(false));
+    again.initData();
+    ASSERT_TRUE(again.openNetFile(network)) << qPrintable(mDialogs.texts.join('|'));
+    IRoadWorkZone* read = again.netInterface()->findRoadWorkZone(soundId);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NEAR(read->limitSpeed(Metric), 40, 1e-6);
+    EXPECT_NEAR(read->location(Metric), 10, 1e-6);
+    EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
 }
 
 } // namespace headlesstest

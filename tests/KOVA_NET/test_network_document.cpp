@@ -489,8 +489,9 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                true,
                                0,
-                               NetworkNotice::Critical,
-                               {QStringLiteral("打开数据文件时发生错误")}}),
+                               // Refused by the read's probe before anything is opened.
+                               NetworkNotice::Warning,
+                               {QStringLiteral("不是路网文件"), QStringLiteral("file is not a database")}}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A pedestrian decision point whose id needs more than 32 bits (the columns are 64-bit) is read

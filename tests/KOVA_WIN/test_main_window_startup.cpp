@@ -166,7 +166,8 @@ TEST_F(MainWindowStartupTest, ANetworkFileThatIsNotThereIsSaidNamingItAndNothing
     } uninstall;
     const QString missing = QDir(kovatest::tempRoot()).filePath(QStringLiteral("nets/missing.kova"));
     QFile::remove(missing);
-    const QString said = QStringLiteral("路网文件“%1”不存在，未打开。").arg(QDir::toNativeSeparators(missing));
+    const QString said =
+        QStringLiteral("“%1”文件不存在，未打开；当前路网保持不变。").arg(QDir::toNativeSeparators(missing));
     auto warnings = [&dialogs] {
         QStringList texts;
         for (const KovaDialogRequest& request : dialogs.asked())

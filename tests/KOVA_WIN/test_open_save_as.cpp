@@ -136,7 +136,8 @@ TEST_F(SaveAsTest, AScrambledFileOpensAndAFileNoKeyOpensKeepsItsBytes)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
     ASSERT_FALSE(mDialogs.texts().isEmpty());
-    EXPECT_TRUE(mDialogs.texts().first().startsWith(QStringLiteral("打开数据文件时发生错误")));
+    // Refused by the read's probe before anything of it is opened.
+    EXPECT_TRUE(mDialogs.texts().first().contains(QStringLiteral("不是路网文件"))) << mDialogs.texts().first().toStdString();
 }
 
 } // namespace winiotest

@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "FileHelper.h"
 #include "GBackgroundMap.h"
 #include "GLane.h"
@@ -50,6 +52,17 @@ protected:
         delete mWindow;
         KovaDialogService::setInstance(nullptr);
         mNetScope.reset();
+    }
+
+    // A temporary network holding the crossroads, saved by 保存 as file, which it is open in.
+    void saveCrossroadsAs(const QString& file)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
+        gNet.config()->scale = 1;
+        ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+        mDialogs.mlPaths << file;
+        mWindow->form().actionSave->trigger();
+        ASSERT_EQ(gDB.databaseName(), file);
     }
 
     RecordingDialogs mDialogs;
@@ -427,14 +440,9 @@ TEST_F(MainWindowFilesTest, TheBuiltInSaveQuestionIsCalledOffByEscapeAndItsClose
 // SQLite's own text only as the detail.
 TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
-    gNet.config()->scale = 1;
-    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString folder = QDir::cleanPath(FileHelper::dataDir());
     const QString file = folder + QStringLiteral("/kept.kova");
-    mDialogs.mlPaths << file;
-    mWindow->form().actionSave->trigger();
-    ASSERT_EQ(gDB.databaseName(), file);
+    ASSERT_NO_FATAL_FAILURE(saveCrossroadsAs(file));
     gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false); // an edit not saved
     const int links = gpScene->mlGLink.size();
     const QString title = mWindow->windowTitle();
@@ -489,6 +497,56 @@ TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
     // The network still saves into its own file.
     mWindow->form().actionSave->trigger();
     EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), links);
+}
+
+// A path that is no regular file, chosen in 打开 or named by path, is refused without being
+// opened (a named pipe would block the window for ever), with a box that says what it is; the
+// open network, its file and the title stay.
+TEST_F(MainWindowFilesTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt)
+{
+    const QString folder = QDir::cleanPath(FileHelper::dataDir());
+    const QString file = folder + QStringLiteral("/kept-regular.kova");
+    ASSERT_NO_FATAL_FAILURE(saveCrossroadsAs(file));
+    const int links = gpScene->mlGLink.size();
+    const QString title = mWindow->windowTitle();
+    const QString pipe = folder + QStringLiteral("/pipe.kova");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString directory = folder + QStringLiteral("/folder.kova");
+    ASSERT_TRUE(QDir().mkpath(directory));
+    struct Case
+    {
+        const char* what;
+        QString path;
+        bool byDialog; // 打开 with the path chosen, else opened by its path
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"named pipe", pipe, true, "不是普通文件（命名管道）"},
+        {"named pipe by path", pipe, false, "不是普通文件（命名管道）"},
+        {"folder", directory, true, "不是普通文件（文件夹）"},
+        {"device by path", QStringLiteral("/dev/zero"), false, "不是普通文件（字符设备）"},
+        {"missing", folder + QStringLiteral("/missing.kova"), true, "文件不存在"},
+        {"missing by path", folder + QStringLiteral("/missing.kova"), false, "文件不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mDialogs.mlRequests.clear();
+        if (c.byDialog) {
+            mDialogs.mlPaths << c.path;
+            mWindow->form().actionOpenFile->trigger();
+        } else {
+            ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, c.path)));
+        }
+        const QStringList texts = mDialogs.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.last().contains(QString::fromUtf8(c.expected))) << texts.last().toStdString();
+        EXPECT_EQ(gDB.databaseName(), file);
+        EXPECT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gpScene->mlGLink.size(), links);
+        EXPECT_EQ(mWindow->windowTitle(), title);
+    }
+    QFile::remove(pipe);
 }
 
 // The folder the New and Open dialogs start in is remembered per workspace: another workspace's

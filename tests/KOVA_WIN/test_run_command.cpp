@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "ChildRunSupport.h"
 #include "GLink.h"
@@ -33,6 +34,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "KovaFullFolder.h"
 #include "KovaNetGlobals.h"
 #include "KovaTestCsv.h"
 #include "KovaTestSupport.h"
@@ -238,6 +240,78 @@ TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)
         EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(c.arguments.join(' ')) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
         EXPECT_FALSE(run.out.contains(QStringLiteral("Result folder"))) << qPrintable(run.out);
+    }
+}
+
+// The exit status tells what happened, and is said once, first: a refused file ends the program
+// with 1 and keeps every byte; a network read with a row left out runs, prints its result folder
+// and ends with 1, saying so before the run; a result file a full disk cut short is named and
+// makes the status 1. A path that is no regular file is refused without being opened.
+TEST_F(OffscreenRunProgramTest, TheExitStatusSaysWhetherEverythingWasReadAndWritten)
+{
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/exit-status");
+    kovatest::removeFolder(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto damaged = [&folder](const QString& name, const char* statement) {
+        const QString network = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), network));
+        QFile::setPermissions(network, QFile::ReadOwner | QFile::WriteOwner);
+        const QString connection = QStringLiteral("exit_status_damage");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(network);
+            EXPECT_TRUE(db.open() && QSqlQuery(db).exec(QString::fromUtf8(statement))) << statement;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return network;
+    };
+    auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString statusFirst = QStringLiteral("the exit status will be 1");
+    {
+        SCOPED_TRACE("a newer version");
+        const QString network = damaged(QStringLiteral("newer.kova"), "update DbVersion set versionId=7");
+        const QByteArray before = contents(network);
+        const ChildResult run = runOffscreen({network, QStringLiteral("--workspace"), folder + QStringLiteral("/ws1")});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("版本 7 高于本软件支持的版本"))) << qPrintable(run.err);
+        EXPECT_FALSE(run.out.contains(QStringLiteral("Result folder"))) << qPrintable(run.out);
+        EXPECT_TRUE(contents(network) == before) << "the refused file was written";
+    }
+    {
+        SCOPED_TRACE("a row not loaded");
+        const QString network = damaged(QStringLiteral("unread.kova"),
+                                        "update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)");
+        const ChildResult run = runOffscreen({network, QStringLiteral("--period"), QStringLiteral("30"),
+                                              QStringLiteral("--workspace"), folder + QStringLiteral("/ws2")});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_EQ(run.err.count(statusFirst), 1) << qPrintable(run.err);
+        EXPECT_LT(run.err.indexOf(statusFirst), run.err.indexOf(QStringLiteral("kovari_offscreen: failed: ")))
+            << qPrintable(run.err);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("Result folder"))) << qPrintable(run.out);
+    }
+    {
+        SCOPED_TRACE("a named pipe");
+        const QString pipe = folder + QStringLiteral("/pipe.kova");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const ChildResult run = runOffscreen({pipe, QStringLiteral("--workspace"), folder + QStringLiteral("/ws3")});
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("不是普通文件（命名管道）"))) << qPrintable(run.err);
+    }
+    kovatest::FullFolder disk(QStringLiteral("exit-status-disk"));
+    if (!disk.ok())
+        GTEST_SKIP() << qPrintable(disk.reason());
+    {
+        SCOPED_TRACE("a full disk");
+        const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("full-disk.kova"));
+        const ChildResult run = runOffscreen({network, QStringLiteral("--period"), QStringLiteral("120"),
+                                              QStringLiteral("--workspace"), disk.path()});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("result file not written: ") + QDir::toNativeSeparators(disk.path())))
+            << qPrintable(run.err);
     }
 }
 

@@ -3,6 +3,8 @@
 // question write nothing into the file.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "EditHistoryFixture.h"
 #include "KovaTestRecordDump.h"
@@ -22,10 +24,24 @@ class UntouchedFileTest : public edithistorytest::EditHistoryFixture, public tes
 
 TEST_P(UntouchedFileTest, OpenCancelledSaveAsAndCloseLeaveTheFileAsItWas)
 {
-    const QString copy = QDir(kovatest::tempRoot()).filePath(QStringLiteral("untouched-") + QLatin1String(GetParam()));
+    // "<sample>|<statement>|...": a copy of the sample changed by the statements first.
+    const QStringList parts = QString::fromUtf8(GetParam()).split(QLatin1Char('|'));
+    const QString copy = QDir(kovatest::tempRoot()).filePath(QStringLiteral("untouched-") + parts.first());
     QFile::remove(copy);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + QLatin1String(GetParam()), copy));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + parts.first(), copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (parts.size() > 1) {
+        const QString connection = QStringLiteral("untouched-change");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(copy);
+            ASSERT_TRUE(db.open());
+            for (const QString& statement : parts.mid(1))
+                ASSERT_TRUE(QSqlQuery(db).exec(statement)) << qPrintable(statement);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
     const QByteArray before = fileDigest(copy);
     ASSERT_FALSE(before.isEmpty());
     const QString original = copy + QStringLiteral(".orig");
@@ -52,9 +68,17 @@ TEST_P(UntouchedFileTest, OpenCancelledSaveAsAndCloseLeaveTheFileAsItWas)
     recorddump::expectSameDump(recorddump::dumpDatabaseFile(original), recorddump::dumpDatabaseFile(copy));
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, UntouchedFileTest, testing::Values("crossroads.kova", "grid10x10.kova"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return info.index == 0 ? std::string("Crossroads") : std::string("Grid");
-                         });
+std::string caseName(size_t index)
+{
+    const char* names[] = {"Crossroads", "Grid", "ParkingWithoutParkingTimes"};
+    return names[index];
+}
+
+// The parking sample without parking-time distributions: the open makes the defaults in memory.
+INSTANTIATE_TEST_SUITE_P(Samples, UntouchedFileTest,
+                         testing::Values("crossroads.kova", "grid10x10.kova",
+                                         "roadside-parking.kova|delete from ParkingGarageParkTime|"
+                                         "delete from ParkingGarageParkTimeDis"),
+                         [](const testing::TestParamInfo<const char*>& info) { return caseName(info.index); });
 
 } // namespace

@@ -119,8 +119,19 @@ TEST_F(ParkingModelTest, NetworkWithoutDistributionsGetsTheThreeDefaultsSavedAnd
     EXPECT_EQ(times, (QList<int>{60, 300, 600}));
     EXPECT_TRUE(parkingTimeDisStore().saved.isEmpty());
     const auto before = current;
+    // The open drew no ids (it writes nothing into the file): the first save gives the defaults
+    // ids of their own, in their order, and they read back with them.
     savedReopened();
-    expectSame(before, parkingTimeDisStore().current);
+    const QList<qint64> ids = parkingTimeDisStore().current.keys();
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_GT(ids.first(), 0);
+    QMap<qint64, DynaParkingTimeDis> renumbered;
+    for (int k = 0; k < ids.size(); ++k) {
+        DynaParkingTimeDis dis = before.values().at(k);
+        dis.id = ids.at(k);
+        renumbered.insert(ids.at(k), dis);
+    }
+    expectSame(renumbered, parkingTimeDisStore().current);
     expectSame(parkingTimeDisStore().current, parkingTimeDisStore().saved);
 }
 

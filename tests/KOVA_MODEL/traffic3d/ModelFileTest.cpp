@@ -73,6 +73,32 @@ TEST(ModelFile, LampHeadsKeepTheirObjectsInFileOrder)
     }
 }
 
+// A text model of many objects is read whole, every object in the file's order with its own
+// material; past the number of objects the importer looks names up among, as before it.
+TEST(ModelFile, EveryObjectOfATextModelOfManyObjectsIsRead)
+{
+    for (const int objects : {40, 2500}) {
+        SCOPED_TRACE(objects);
+        QByteArray materials;
+        QByteArray text = "mtllib many.mtl\n";
+        for (int k = 0; k < objects; ++k) {
+            materials += "newmtl m" + QByteArray::number(k) + "\nKd 0.5 0.5 0.5\nKs " +
+                         QByteArray::number(k / 10000.0, 'f', 4) + " 0 0\n";
+            text += "o part" + QByteArray::number(k) + "\nv " + QByteArray::number(k) + " 0 0\nv " +
+                    QByteArray::number(k) + " 1 0\nv " + QByteArray::number(k) + " 0 1\nusemtl m" +
+                    QByteArray::number(k) + "\nf -3 -2 -1\n";
+        }
+        ASSERT_FALSE(writeFile(QStringLiteral("many.mtl"), materials).isEmpty());
+        const QString path = writeFile(QStringLiteral("many-objects.obj"), text);
+        const ModelData model = ModelFile::load(path, QString());
+        ASSERT_EQ(model.meshes.size(), objects);
+        EXPECT_EQ(model.triangleCount(), objects);
+        for (int k = 0; k < model.meshes.size(); ++k)
+            ASSERT_NEAR(model.meshes.at(k).material.specular[0], k / 10000.0, 1e-5) << "mesh " << k;
+        EXPECT_FLOAT_EQ(model.boundsMax.x(), float(objects - 1));
+    }
+}
+
 TEST(ModelFile, StandInPedestriansAreSkinnedWithFiveClips)
 {
     const ModelData model = ModelFile::load(standIn("/_系统模型/行人/男性1.glb"), QStringLiteral("person"));
