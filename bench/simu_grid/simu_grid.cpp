@@ -107,7 +107,6 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <QFile>
-#include <QMetaObject>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -145,6 +144,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaQueuedCall.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
@@ -434,7 +434,7 @@ public:
         if (mpRun && gStopAfterSeconds > 0 && mBatches == gStopAfterSeconds * kAccuracy) {
             SimuRun* run = mpRun;
             mStopClock.start();
-            QMetaObject::invokeMethod(run, [run] { run->stop(); }, Qt::QueuedConnection);
+            kovaQueueCall(run, [run] { run->stop(); });
         }
         if (mBatches % (60 * kAccuracy) == 0) {
             std::printf("  %5ld s simulated: %ld vehicles running\n", mBatches / kAccuracy, running);

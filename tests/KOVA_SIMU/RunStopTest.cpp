@@ -8,13 +8,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <atomic>
 #include <ostream>
 
 #include "CustomerSimulator.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaQueuedCall.h"
 #include "KovaTestRunSettings.h"
 #include "RunContext.h"
 #include "SampleNets.h"
@@ -36,7 +36,7 @@ public:
         if (mpStopFromHook && batch == mStopAtBatch) {
             SimuRun* run = mpStopFromHook;
             mAskedAt = mClock.nsecsElapsed();
-            QMetaObject::invokeMethod(run, [run] { run->stop(); }, Qt::QueuedConnection);
+            kovaQueueCall(run, [run] { run->stop(); });
         }
     }
     void afterStop() override { mStoppedAt = mClock.nsecsElapsed(); }
