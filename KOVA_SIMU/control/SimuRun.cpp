@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
@@ -79,6 +81,19 @@ void processEventsForTenMSecs()
     QEventLoop loop;
     QTimer::singleShot(10, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Looks every millisecond, for up to msecs, whether ended() holds; true once it does.
+template <typename Ended> bool endedWithin(int msecs, Ended ended)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended()) {
+        if (waited.elapsed() >= msecs)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 // Marks a run control in progress for its whole call (see inRunControl).
@@ -468,7 +483,10 @@ void SimuRun::checkIfStop()
     for (;;) {
         if (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running())
             mpVehicleDrivingManagerTask->setStopped(true);
-        if (!anyThreadRunning())
+        // A stop ends the threads within milliseconds: they are looked at every millisecond for
+        // a turn before this thread's events are served (a window's queued refreshes cost tens of
+        // ms a turn, and a stop made in one would wait for them).
+        if (endedWithin(10, [this] { return !anyThreadRunning(); }))
             break;
         processEventsForTenMSecs();
     }

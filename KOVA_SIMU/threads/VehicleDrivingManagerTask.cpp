@@ -314,7 +314,7 @@ void VehicleDrivingManagerTask::run()
             qDebug().noquote() << QStringLiteral("error! %1").arg(QString::fromLocal8Bit(error.what()));
             // A stop must end the run even when every pass fails before it reaches the stop.
             if (mbStopped) {
-                stopWorkers(mpClock->nowMSecs());
+                stopWorkers();
                 break;
             }
         }
@@ -546,7 +546,7 @@ bool VehicleDrivingManagerTask::runBatch()
     }
     wakeWorkers();
     if (mbStopped) {
-        stopWorkers(passStart);
+        stopWorkers();
         return true;
     }
     if (mpCustomerSimulator)
@@ -844,20 +844,21 @@ bool VehicleDrivingManagerTask::anyWorkerRunning() const
     return false;
 }
 
-void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
+void VehicleDrivingManagerTask::stopWorkers()
 {
     // Detector workers are waited for too: the run class deletes every worker once the manager
-    // has ended.
+    // has ended. A worker that went back to its handshake before its stop flag was set sleeps
+    // there until it is woken: every look at the workers wakes them, so a stop reaches each one
+    // at once rather than at the next batch's wake (there is none).
     for (;;) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
             task->setStopped(true);
         for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
             task->setStopped(true);
+        nudgeWorkers();
         if (!anyWorkerRunning())
             break;
-        mpClock->sleepMSecs(100);
-        if (mpClock->nowMSecs() - passStart > 2000)
-            nudgeWorkers();
+        mpClock->sleepMSecs(1);
     }
 }
 

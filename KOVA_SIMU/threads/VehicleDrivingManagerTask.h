@@ -255,7 +255,7 @@ private:
     void advanceBatch();
     void wakeWorkers();
     // Tells every worker to stop, wakes them and waits until all have ended.
-    void stopWorkers(qint64 passStart);
+    void stopWorkers();
     // Wakes the workers waiting for a wake or for help, so that they see their stop flags.
     void nudgeWorkers();
     bool anyWorkerRunning() const;

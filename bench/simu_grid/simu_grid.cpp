@@ -59,6 +59,10 @@
 //                   worker count), one line per batch, so that two runs can be compared batch by batch;
 //                   --dump-from B: from batch B on, 20 batches with every running vehicle's id, position
 //                   and speed]
+//                  [--stop-after N: at N simulated seconds the plug-in's afterOneStep asks the run
+//                   to stop, queued to the application's thread as a script's stopSimu() from a hook
+//                   is; prints how long after the ask the plug-in heard afterStop, and the run ends
+//                   there]
 //                  [--junction-folder DIR: with --digest and --junctions, the junction result
 //                   files are kept below DIR instead of a temporary folder]
 //                  [--toll: the built-in models registered and only the toll station model active,
@@ -141,6 +145,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlatform.h"
 #include "KovaPlugin.h"
+#include "KovaQueuedCall.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
@@ -184,6 +189,8 @@ QString gSharePlans;
 // --worker-reaches: empty for the default.
 QString gWorkerReaches;
 bool gCheckWorkerReaches = false;
+// --stop-after: the simulated second whose batch asks the run to stop (0: none).
+long gStopAfterSeconds = 0;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
@@ -425,11 +432,25 @@ public:
         }
         if (gWithDigest)
             addToDigest();
+        if (mpRun && gStopAfterSeconds > 0 && mBatches == gStopAfterSeconds * kAccuracy) {
+            SimuRun* run = mpRun;
+            mStopClock.start();
+            kovaQueueCall(run, [run] { run->stop(); });
+        }
         if (mBatches % (60 * kAccuracy) == 0) {
             std::printf("  %5ld s simulated: %ld vehicles running\n", mBatches / kAccuracy, running);
             std::fflush(stdout);
         }
     }
+    void afterStop() override
+    {
+        if (mStopClock.isValid())
+            mStopAnswerMs = mStopClock.nsecsElapsed() / 1e6;
+    }
+    // The run a stop is asked of (--stop-after), the time since the ask, and when afterStop came.
+    SimuRun* mpRun = nullptr;
+    QElapsedTimer mStopClock;
+    double mStopAnswerMs = -1;
     std::function<void()> mpHandOver;
     double mHandOverWall = 0, mHandOverCpu = 0;
     // The manager's part times, set once its run has started (read on the manager thread only).
@@ -720,10 +741,12 @@ int runOnce(int workers, int seconds, int flow)
             return 1;
         }
         effective = run.vehicleDrivingTasks().size();
+        plugin.mSimulator.mpRun = &run;
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask()))
             plugin.mSimulator.mpPartTimes = &manager->partTimes();
         run.exec();
         wallSeconds = timer.nsecsElapsed() / 1e9;
+        plugin.mSimulator.mpRun = nullptr;
         net.host().setSimuInterface(nullptr);
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
             chains = manager->chainsDriven();
@@ -856,6 +879,9 @@ int runOnce(int workers, int seconds, int flow)
         std::printf("  after none (%ld batches): %s\n", s.mBatchesAfterNone,
                     qPrintable(perBatch(s.mPartsAfterNone, s.mBatchesAfterNone)));
     }
+    if (gStopAfterSeconds > 0)
+        std::printf("  a stop asked from afterOneStep at %ld s: afterStop %.1f ms later\n", gStopAfterSeconds,
+                    s.mStopAnswerMs);
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
     if (gWithDigest)
@@ -930,6 +956,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         }
         if (a == QLatin1String("--check-worker-reaches")) {
             gCheckWorkerReaches = true;
+            continue;
+        }
+        if (a == QLatin1String("--stop-after") && i + 1 < args.size()) {
+            gStopAfterSeconds = std::max(0L, args.at(++i).toLong());
             continue;
         }
         if (a == QLatin1String("--no-pedestrians")) {
@@ -1048,6 +1078,9 @@ int main(int argc, char** argv)
         {{QStringLiteral("share-plans")}, QStringLiteral("never|always"), QStringLiteral("Plan sharing.")},
         {{QStringLiteral("worker-reaches")}, QStringLiteral("on|off"), QStringLiteral("Worker reaches.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
+        {{QStringLiteral("stop-after")},
+         QStringLiteral("N"),
+         QStringLiteral("Asks the run to stop from afterOneStep at N simulated seconds.")},
         {{QStringLiteral("digest")}, QString(), QStringLiteral("Prints the digest of the results.")},
         {{QStringLiteral("digest-log")}, QStringLiteral("FILE"), QStringLiteral("Writes the digest log.")},
         {{QStringLiteral("dump-from")}, QStringLiteral("BATCH"), QStringLiteral("Dumps 20 batches from this one on.")},
@@ -1163,6 +1196,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--worker-reaches") << gWorkerReaches;
         if (gCheckWorkerReaches)
             arguments << QStringLiteral("--check-worker-reaches");
+        if (gStopAfterSeconds > 0)
+            arguments << QStringLiteral("--stop-after") << QString::number(gStopAfterSeconds);
         if (gEveryHook)
             arguments << QStringLiteral("--every-hook");
         if (!gOnlyModels.isEmpty())
