@@ -285,8 +285,13 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
     notFound = false;
     // Judged before it is opened: the open of a named pipe would wait for a writer.
     const QString notFile = path.isEmpty() ? QString() : FileHelper::notRegularFileReason(path);
-    if (!notFile.isEmpty() && QFileInfo::exists(path))
-        return QStringLiteral("is not a regular file: %1").arg(notFile);
+    if (!notFile.isEmpty() && QFileInfo::exists(path)) {
+        // A folder holds no file to read; a pipe or a device is something else than a file.
+        notFound = QFileInfo(path).isDir();
+        return (notFound ? QStringLiteral("names no readable network file: %1")
+                         : QStringLiteral("is not a regular file: %1"))
+            .arg(notFile);
+    }
     QFile file(path);
     if (path.isEmpty() || !notFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         notFound = true;

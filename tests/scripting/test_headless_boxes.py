@@ -27,15 +27,17 @@ iface = Kovari.KovariHeadless().build(Plugin(), {'__netfilepath': sys.argv[1], '
 print('built', iface is not None, flush=True)
 '''
 
+# A file the read refuses is the build's ValueError with the read's reason (the build never waits on
+# a box); a file the read takes with a row left out is built, the notice printed.
 CASES = [
-    ('refused file', 'update DbVersion set versionId=7', '版本 7 高于本软件支持的版本'),
+    ('refused file', 'update DbVersion set versionId=7', '版本 7 高于本软件支持的版本', False),
     ('row not loaded', 'update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)',
-     '以下 1 行未加载'),
+     '以下 1 行未加载', True),
 ]
 
 
-@pytest.mark.parametrize('name,change,expected', CASES, ids=[c[0] for c in CASES])
-def test_a_notice_of_the_read_is_printed_and_the_build_returns(tmp_path, name, change, expected):
+@pytest.mark.parametrize('name,change,expected,built', CASES, ids=[c[0] for c in CASES])
+def test_a_notice_of_the_read_is_printed_and_the_build_returns(tmp_path, name, change, expected, built):
     network = tmp_path / 'network.kova'
     shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
     with sqlite3.connect(str(network)) as db:
@@ -45,8 +47,12 @@ def test_a_notice_of_the_read_is_printed_and_the_build_returns(tmp_path, name, c
     workspace = tmp_path / 'workspace'
     workspace.mkdir()
     done = run_script(SCRIPT, tmp_path, timeout=120, args=[str(network), str(workspace)])
-    assert done.returncode == 0, done.stderr
-    assert 'built True' in done.stdout, done.stdout + done.stderr
+    if built:
+        assert done.returncode == 0, done.stderr
+        assert 'built True' in done.stdout, done.stdout + done.stderr
+    else:
+        assert done.returncode == 1, done.stdout + done.stderr
+        assert 'ValueError' in done.stderr and 'built' not in done.stdout, done.stdout + done.stderr
     assert expected in done.stderr, done.stderr
     if name == 'refused file':
         assert network.read_bytes() == before, 'the refused file was written'
