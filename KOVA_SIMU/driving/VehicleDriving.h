@@ -13,23 +13,24 @@
 // limit, (in ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether
 // the leader is on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the
 // lane-change phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count,
-// (in BusStopPart) the bus-station flag, and the error flag (which another vehicle's worker sets). A reader gets the
-// value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
-// nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
-// while no worker runs). A new field another vehicle reads must join them.
+// (in busstops/BusStopProcedure) the bus-station flag, and the error flag (which another vehicle's worker sets). A
+// reader gets the value of this or the last step, as before, without a data race and without a lock; relaxed loads and
+// stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own
+// worker (or while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). The
-// lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h), the tracing-type choice
-// (tracing/TracingTypeChoice.h), merging and crossing (merging/MergingAndCrossing.h) and driving on
-// virtual lanes (virtuallanes/VirtualLaneDriving.h), the speed of a step (speedtracing/
-// SpeedTracing.h), a bus's stops (busstops/BusStopProcedure.h) and the reactions to V2X cautions
-// (cautions/CautionReactions.h) are views on this state, made for
-// a call by the stepping thread (friends: they hold nothing of their own).
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). A bus's
+// stops are a part that owns the visits and answers from what it is handed (busstops/
+// BusStopProcedure.h). The lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h),
+// the tracing-type choice (tracing/TracingTypeChoice.h), merging and crossing
+// (merging/MergingAndCrossing.h), driving on virtual lanes (virtuallanes/VirtualLaneDriving.h), the
+// speed of a step (speedtracing/SpeedTracing.h) and the reactions to V2X cautions
+// (cautions/CautionReactions.h) are still views on this state, made for a call by the stepping
+// thread (friends: they hold nothing of their own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -41,7 +42,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "BusStopPart.h"
+#include "BusStopProcedure.h"
 #include "CarFollowingInput.h"
 #include "DrivingStates.h"
 #include "DrivingTimes.h"
@@ -73,9 +74,6 @@
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
 
-namespace busstops {
-class BusStopProcedure;
-}
 namespace carfollowing {
 class FollowingModel;
 }
@@ -398,9 +396,10 @@ public:
     // The route followed, the next road and the route's target lanes (RouteFollower.h).
     RouteFollower& route() { return mRoute; }
     const RouteFollower& route() const { return mRoute; }
-    // The station ahead, whether the vehicle stands in its zone, the stop visits (BusStopPart.h).
-    BusStopPart& busStop() { return mBusStop; }
-    const BusStopPart& busStop() const { return mBusStop; }
+    // The station ahead, whether the vehicle stands in its zone, the stop visits and the stop
+    // procedure (busstops/BusStopProcedure.h).
+    busstops::BusStopProcedure& busStop() { return mBusStop; }
+    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
@@ -466,18 +465,18 @@ private:
     PhaseStartPart mPhaseStart;
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
-    BusStopPart mBusStop; // station ahead, station zone, stop visits
-    VehicleRecorder mRecorder; // samples, standstill counters and records, roads passed, past traces
+    busstops::BusStopProcedure mBusStop;   // station ahead, station zone, stop visits
+    VehicleRecorder mRecorder;             // samples, standstill counters and records, roads passed, past traces
     lanechange::LaneChangeLaw mLaneChange; // the change state and the gap parameters
-    ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
-    FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
-    DrivingTimes mTimes;              // start, start batch, step, stop and leave times
-    PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
-    RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
-    FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
-    StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
-    NeighbourPart mNeighbours;        // the neighbour records, their locks, the refresh's own state
-    bool mbInViewFirstly2 = false;    // whether the vehicle was in the view rectangle at the last ask
+    ObstaclesAhead mAhead;                 // the lamp and the reduced-speed area ahead
+    FollowingChoice mFollowingChoice;      // the following type, its hold and the vehicle negotiated with
+    DrivingTimes mTimes;                   // start, start batch, step, stop and leave times
+    PluginPart mPlugin;                    // the plug-in's simulator, hooks, steps per call, draw permit
+    RoadsideStall mStall;                  // whether the vehicle stands in a roadside parking stall
+    FollowingLaw mLaw;                     // the law chosen, its function, the laws kept, the law's state
+    StepBounds mBounds;                    // lane speed range, crossing distance and gap, stop room, sub-step
+    NeighbourPart mNeighbours;             // the neighbour records, their locks, the refresh's own state
+    bool mbInViewFirstly2 = false;         // whether the vehicle was in the view rectangle at the last ask
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
@@ -547,7 +546,6 @@ public:
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);
-
 
 private:
     // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
@@ -665,7 +663,6 @@ private:
     friend class lanechange::LaneChangeOnLink;
     friend class merging::MergingAndCrossing;
     friend class tracing::TracingTypeChoice;
-    friend class busstops::BusStopProcedure;
     friend class speedtracing::SpeedTracing;
     friend class cautions::CautionReactions;
     // drivesAggressively()'s comparison (stepping thread only).
@@ -697,6 +694,14 @@ private:
     void setSegmIndex(int index, bool bLock);
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);
+    // A bus's stop procedure at the end of a sub-step it ends standing: the part's answer, then
+    // the closed visit's standstills and the next road when it leaves (VehicleDrivingMovement.cpp).
+    void serveBusStop();
+    // What the bus-stop part reads of the bus at a stop and on the station's lane.
+    busstops::BusAtStop busAtStop();
+    busstops::BusOnLane busOnLane() const;
+    // Lays the part's path into the bay of the station as the changing trace (nothing without one).
+    void toBusStation(GBusStation* station);
     // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
     // for a position just read by the stepping thread. Needs mpGVehicle.
     bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;

@@ -132,7 +132,7 @@ void tracing::TracingTypeChoice::calcTracingType(RoadAndSegmIndex& index)
         if (mDriving.mMotion.distanceInRoad() > mDriving.mBusStop.station()->distance() - vdt::m2p(10) - half &&
             mDriving.mLaneChange.state().trace().points().isEmpty() &&
             mDriving.mBusStop.station()->laneNumber() == mDriving.mMotion.laneNumber() + 1) {
-            busstops::BusStopProcedure(mDriving).toBusStation(mDriving.mBusStop.station());
+            mDriving.toBusStation(mDriving.mBusStop.station());
             if (!mDriving.mLaneChange.state().trace().points().isEmpty() &&
                 mDriving.mLaneChange.state().trace().length() < vdt::m2p(100))
                 return;
