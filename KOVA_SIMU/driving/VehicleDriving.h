@@ -44,6 +44,7 @@
 
 #include "BusStopProcedure.h"
 #include "CarFollowingInput.h"
+#include "CautionReactions.h"
 #include "DrivingStates.h"
 #include "DrivingTimes.h"
 #include "FollowingChoice.h"
@@ -76,9 +77,6 @@
 
 namespace carfollowing {
 class FollowingModel;
-}
-namespace cautions {
-class CautionReactions;
 }
 namespace lanechange {
 class LaneChangeManoeuvre;
@@ -403,6 +401,10 @@ public:
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
+    // The reactions to the V2X cautions on the vehicle's record, and what they read of the vehicle
+    // (cautions/CautionReactions.h).
+    cautions::CautionReactions cautions() const;
+    cautions::CautionReactions::Vehicle cautionVehicle();
     // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
     // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
     LaneChanger& laneChanger() { return mLaneChange.state(); }
@@ -664,7 +666,6 @@ private:
     friend class merging::MergingAndCrossing;
     friend class tracing::TracingTypeChoice;
     friend class speedtracing::SpeedTracing;
-    friend class cautions::CautionReactions;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
 
@@ -692,6 +693,8 @@ private:
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
     void setSegmIndex(int index, bool bLock);
+    // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
+    bool cautionDesiredSpeed(double& speed);
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);
     // A bus's stop procedure at the end of a sub-step it ends standing: the part's answer, then

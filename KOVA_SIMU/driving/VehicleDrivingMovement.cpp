@@ -248,7 +248,8 @@ bool VehicleDriving::runSubStep(bool& result)
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
          (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
-        cautions::CautionReactions(*this).collectEventZoneCautions();
+        cautions::CautionReactions::collectEventZoneCautions(mpEventObjChecker, mpGVehicle, (long long)mTimes.stepMs(),
+                                                             mMotion.laneNumber());
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.

@@ -171,7 +171,7 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
         double out = s;
-        if (cautions::CautionReactions(*this).re_reCalcdesirSpeed(vehicle(), out))
+        if (cautionDesiredSpeed(out))
             s = out;
     }
     return unit == Metric ? s * scale : s;
@@ -215,11 +215,12 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         }
         if (!laneLimitFound && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size()) {
             double minimumKmh = 0;
-            laneLimitFound = link->mlGLane.at(mMotion.laneNumber())->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
+            laneLimitFound =
+                link->mlGLane.at(mMotion.laneNumber())->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
         }
         if (!desiredByPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
             double out = desired;
-            if (cautions::CautionReactions(*this).re_reCalcdesirSpeed(vehicle(), out))
+            if (cautionDesiredSpeed(out))
                 desired = out;
         }
         if (laneLimitFound) {
@@ -227,7 +228,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         } else {
             const SpeedRules::LaneSpeeds speeds =
                 SpeedRules::linkLaneSpeeds(limitKmh, desired, isAircraft(*this), link->minSpeed(),
-                                           cautions::CautionReactions(*this).cautionLimitNearby(), RunContext::scale());
+                                           cautions().cautionLimitNearby(), RunContext::scale());
             mBounds.setLaneMinSpeed(speeds.min);
             mBounds.setLaneMaxSpeed(speeds.max);
         }
@@ -263,7 +264,7 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
     return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(),
-                                      cautions::CautionReactions(*this).cautionLimitNearby(), RunContext::scale())
+                                      cautions().cautionLimitNearby(), RunContext::scale())
         .max;
 }
 
@@ -352,7 +353,9 @@ bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadA
     if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)
         return true;
     const QPointF own(mMotion.x(), mMotion.y());
-    const auto positionOf = [](const VehicleDriving* driving) { return QPointF(driving->motion().x(), driving->motion().y()); };
+    const auto positionOf = [](const VehicleDriving* driving) {
+        return QPointF(driving->motion().x(), driving->motion().y());
+    };
     double sum = leader->driver()->motion().speed();
     int count = 1;
     double farthest = QLineF(own, positionOf(leader->driver())).length();
@@ -441,4 +444,40 @@ void VehicleDriving::judgeIfParkingNewly()
     }
     if (began)
         beginStandstill(*this, begun);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The caution reactions' view of the vehicle
+// ---------------------------------------------------------------------------------------------
+
+cautions::CautionReactions VehicleDriving::cautions() const
+{
+    return cautions::CautionReactions(mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr);
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionVehicle()
+{
+    cautions::CautionReactions::Vehicle v;
+    v.typeCode = typeCode(*this);
+    v.length = mpVehicle ? mpVehicle->mLength : 0;
+    v.laneNumber = mMotion.laneNumber();
+    v.targetLaneDiff = mLaneChange.state().targetLaneDiff();
+    v.road = getCurrRoad();
+    v.busStation = mpGVehicle && mpGVehicle->busLine() ? mBusStop.station() : nullptr;
+    v.routeTargetLanes = &mRoute.routeTargetLanes();
+    v.alongLane = [](void* self) { return static_cast<VehicleDriving*>(self)->distToStartPoint(false, true, Default); };
+    v.alongContext = this;
+    return v;
+}
+
+bool VehicleDriving::cautionDesiredSpeed(double& speed)
+{
+    bool reroute = false;
+    const bool motor = typeCode(*this) <= 13;
+    const bool lowered = cautions().re_reCalcdesirSpeed(motor, speed, reroute);
+    if (reroute) {
+        RoadAndSegmIndex index = roadAndSegm();
+        nextRoad(index, false, false);
+    }
+    return lowered;
 }
