@@ -82,9 +82,6 @@ namespace lanechange {
 class LaneChangeManoeuvre;
 class LaneChangeOnLink;
 } // namespace lanechange
-namespace merging {
-class MergingAndCrossing;
-}
 namespace speedtracing {
 class SpeedTracing;
 }
@@ -663,7 +660,6 @@ private:
     // the vehicle's state.
     friend class lanechange::LaneChangeManoeuvre;
     friend class lanechange::LaneChangeOnLink;
-    friend class merging::MergingAndCrossing;
     friend class tracing::TracingTypeChoice;
     friend class speedtracing::SpeedTracing;
     // drivesAggressively()'s comparison (stepping thread only).
@@ -693,6 +689,11 @@ private:
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
     void setSegmIndex(int index, bool bLock);
+    // Giving way at the crossing points of the own lane connector (the point handled, or -1; result
+    // becomes 8 or 9) and keeping behind the vehicles that merge into the same lane: the merging
+    // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingNeighbours.cpp).
+    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    void mergingLane(RoadAndSegmIndex& index);
     // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
     bool cautionDesiredSpeed(double& speed);
     // Sub-step of nextPoint: false ends the call with result.

@@ -24,7 +24,6 @@
 #include "LaneChangeManoeuvre.h"
 #include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
-#include "MergingAndCrossing.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
@@ -166,13 +165,13 @@ void tracing::TracingTypeChoice::calcTracingType(RoadAndSegmIndex& index)
         if (!index.mpLaneConnector)
             mDriving.nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
-            const int crossing = merging::MergingAndCrossing(mDriving).crossingRoad(snapshot, result, index);
+            const int crossing = mDriving.crossingRoad(snapshot, result, index);
             const bool heldByLamp =
                 mDriving.mAhead.lamp() && mDriving.mAhead.lamp()->shade() == GSignalLamp::Shade::Red &&
                 mDriving.mNeighbours.frontOnOtherRoad() &&
                 mDriving.mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == Following) && !heldByLamp)
-                merging::MergingAndCrossing(mDriving).mergingLane(index);
+                mDriving.mergingLane(index);
         }
     }
 

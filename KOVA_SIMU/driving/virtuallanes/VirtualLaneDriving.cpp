@@ -33,7 +33,6 @@
 #include "LaneChangeManoeuvre.h"
 #include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
-#include "MergingAndCrossing.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
@@ -625,8 +624,8 @@ void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmI
         if (!index.mpLaneConnector)
             mDriving.nextLaneConnector(index, true);
         // A result other than 1 of the crossing is applied at once (step 6.2).
-        if (index.mpLaneConnector && merging::MergingAndCrossing(mDriving).crossingRoad(snapshot, result, index) < 0)
-            merging::MergingAndCrossing(mDriving).mergingLane(index);
+        if (index.mpLaneConnector && mDriving.crossingRoad(snapshot, result, index) < 0)
+            mDriving.mergingLane(index);
     }
     // The following type judged from the neighbours is applied.
     bool apply = true;
