@@ -83,8 +83,9 @@ class LaneChangeManoeuvre;
 class LaneChangeOnLink;
 } // namespace lanechange
 namespace speedtracing {
-class SpeedTracing;
-}
+struct SpeedInput;
+struct SpeedStep;
+} // namespace speedtracing
 namespace tracing {
 class TracingTypeChoice;
 }
@@ -321,6 +322,8 @@ public:
     void calcCurrSpeed(double acce);
     static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
     bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
+    // The step's speed by the car-following law alone (VehicleDrivingSpeeds.cpp).
+    void traceSpeedNormally(RoadAndSegmIndex& index);
     // Car following: the four models and the virtual-lane form.
     double calcAcce(RoadAndSegmIndex& index);
     double calcAcceOVM(RoadAndSegmIndex& index);
@@ -661,7 +664,6 @@ private:
     friend class lanechange::LaneChangeManoeuvre;
     friend class lanechange::LaneChangeOnLink;
     friend class tracing::TracingTypeChoice;
-    friend class speedtracing::SpeedTracing;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
 
@@ -694,6 +696,13 @@ private:
     // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingNeighbours.cpp).
     int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
     void mergingLane(RoadAndSegmIndex& index);
+    // The speed of a step beside plain car following: at the signal lamp ahead, and of a bus towards
+    // its stopping point; the speed rules' answers (speedtracing/SpeedTracing.h) applied with what
+    // they read of the vehicle (VehicleDrivingSpeeds.cpp).
+    void traceSpeedWithSignalLamp(RoadAndSegmIndex& index);
+    void traceSpeedWithBusStation(RoadAndSegmIndex& index);
+    speedtracing::SpeedInput speedInput() const;
+    void applySpeedStep(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index);
     // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
     bool cautionDesiredSpeed(double& speed);
     // Sub-step of nextPoint: false ends the call with result.

@@ -35,7 +35,6 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
-#include "SpeedTracing.h"
 #include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -279,15 +278,15 @@ bool VehicleDriving::runSubStep(bool& result)
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
-                speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
+                traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
-                speedtracing::SpeedTracing(*this).traceSpeedWithBusStation(index);
+                traceSpeedWithBusStation(index);
             else
-                speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
+                traceSpeedNormally(index);
         } else if (mAhead.lamp()) {
-            speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
+            traceSpeedWithSignalLamp(index);
         } else {
-            speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
+            traceSpeedNormally(index);
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "CarFollowingLaws.h"
 #include "CautionReactions.h"
 #include "Connector.h"
 #include "CustomerSimulator.h"
@@ -32,7 +33,9 @@
 #include "RunContext.h"
 #include "RunImage.h"
 #include "SpeedRules.h"
+#include "SpeedTracing.h"
 #include "SteppedOnThisThread.h"
+#include "V2xDynaInfo.h"
 #include "Vehicle.h"
 
 namespace vehicledrivingspeeds {
@@ -480,4 +483,150 @@ bool VehicleDriving::cautionDesiredSpeed(double& speed)
         nextRoad(index, false, false);
     }
     return lowered;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The speed of a step: plain car following here, the lamp and bus-station rules' answers applied
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
+{
+    // The speed at the start of the step; the maximum speed in force at least refreshed.
+    mMotion.setPreviousSpeed(mMotion.speed());
+    if (mBounds.laneMaxSpeed() <= 0)
+        mBounds.setLaneMaxSpeed(desirSpeed(Default));
+    if (mMotion.speed() < 0)
+        mMotion.setSpeed(0);
+
+    // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
+    // its maximum deceleration brakes with its own deceleration.
+    const bool onVirtualLane = mMotion.virtualLaneIndex() >= 0;
+    double acce = 0;
+    if (onVirtualLane) {
+        acce = calcAcceOnVirtualLane(index);
+    } else {
+        acce = calcAcceBySelectedModel(index);
+        const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+        const double maxDece = mpVehicle ? std::abs(mpVehicle->mMaxDece) : 0;
+        const double ownDece = mpVehicle ? std::abs(mpVehicle->mDesirDece) : 0;
+        if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -maxDece)
+            acce = -ownDece;
+    }
+
+    // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
+    // its following type; the shared update caps it under following type 1 only.
+    const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
+    if (onVirtualLane && motor && mBounds.subStepLength() > 0 &&
+        mMotion.speed() + acce * mBounds.subStepLength() > mBounds.laneMaxSpeed())
+        acce = (mBounds.laneMaxSpeed() - mMotion.speed()) / mBounds.subStepLength();
+    calcCurrSpeed(acce);
+
+    // A speed that is not a number becomes 0 rather than spreading.
+    if (std::isnan(mMotion.speed()))
+        mMotion.setSpeed(0);
+}
+
+namespace {
+// What the speed rules ask of the vehicle when a branch needs it.
+class SpeedAsked final : public speedtracing::SpeedEnvironment
+{
+public:
+    SpeedAsked(VehicleDriving& driving, GSignalLamp* lamp, RoadAndSegmIndex& index)
+        : mDriving(driving), mpLamp(lamp), mIndex(index)
+    {}
+    double desiredSpeed() override { return mDriving.desirSpeed(Default); }
+    double carFollowingAcceleration() override { return mDriving.calcAcceBySelectedModel(mIndex); }
+    const carfollowing::FollowingParameters& followingParameters() override
+    {
+        return mDriving.followingModel().parameters();
+    }
+    double frontToLamp() override { return mDriving.distToGSL(mpLamp, mIndex, true); }
+    double safeTimeInterval() override { return mDriving.law().state().safeTimeInterval; }
+    double safeChangeDistance() override { return mDriving.laneChanger().safeChangeDistance(); }
+    void leader(GVehicle*& front, double& gap) override
+    {
+        NeighbourPart& neighbours = mDriving.neighbours();
+        auto r = neighbours.read();
+        const NeighborVehicle& n = mDriving.motion().virtualLaneIndex() >= 0 ? neighbours.virtualRecord() : *r;
+        front = n.mpFront;
+        gap = n.mDistFront;
+    }
+
+private:
+    VehicleDriving& mDriving;
+    GSignalLamp* mpLamp;
+    RoadAndSegmIndex& mIndex;
+};
+} // namespace
+
+speedtracing::SpeedInput VehicleDriving::speedInput() const
+{
+    speedtracing::SpeedInput in;
+    in.speed = mMotion.speed();
+    if (mpVehicle) {
+        in.length = mpVehicle->mLength;
+        in.maxAcceleration = std::abs(mpVehicle->mMaxAcce);
+        in.ownDeceleration = std::abs(mpVehicle->mDesirDece);
+        in.maxDeceleration = std::abs(mpVehicle->mMaxDece);
+    }
+    in.bus = mpGVehicle && mpGVehicle->busLine();
+    in.followingType = mFollowingChoice.type();
+    const LaneChanger& change = mLaneChange.state();
+    in.tracingType = change.tracingType();
+    in.targetLaneDiff = change.targetLaneDiff();
+    in.onTrace = change.onTrace();
+    in.laneSwitchedOnTrace = change.laneSwitchedOnTrace();
+    in.lamp = mAhead.lamp();
+    in.distanceToLamp = mAhead.distanceToLamp();
+    in.station = mBusStop.station();
+    in.hasVisit = mBusStop.lastVisit() != nullptr;
+    in.lastVisitStation = in.hasVisit ? mBusStop.lastVisit()->mpBusStation : nullptr;
+    in.distanceInRoad = mMotion.distanceInRoad();
+    return in;
+}
+
+void VehicleDriving::applySpeedStep(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index)
+{
+    if (step.safeChangeDistance >= 0)
+        mLaneChange.state().setSafeChangeDistance(step.safeChangeDistance);
+    if (step.catchUpSlightly)
+        setFollowingType(CatchingUpSlightly, 1, nullptr);
+    switch (step.kind) {
+    case speedtracing::SpeedStep::Normally:
+        if (step.presetAcceleration)
+            mMotion.setAcceleration(step.acceleration);
+        traceSpeedNormally(index);
+        return;
+    case speedtracing::SpeedStep::Apply:
+        mMotion.setAcceleration(step.acceleration);
+        mBounds.setStopRoom(step.stopRoom);
+        calcCurrSpeed(step.acceleration);
+        mBounds.setStopRoom(-1);
+        return;
+    case speedtracing::SpeedStep::AtLamp:
+        traceSpeedWithSignalLamp(index);
+        return;
+    case speedtracing::SpeedStep::Leave:
+        return;
+    }
+}
+
+void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
+{
+    GSignalLamp* lamp = mAhead.lamp();
+    if (!speedtracing::SpeedTracing::reactsToLamp(lamp)) {
+        traceSpeedNormally(index);
+        return;
+    }
+    // A bus keeps a safe time gap of 1.5 s at lamps.
+    if (mpGVehicle && mpGVehicle->busLine())
+        mLaw.state().safeTimeInterval = 1.5;
+    SpeedAsked asked(*this, lamp, index);
+    applySpeedStep(speedtracing::SpeedTracing::atSignalLamp(speedInput(), asked), index);
+}
+
+void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
+{
+    SpeedAsked asked(*this, mAhead.lamp(), index);
+    applySpeedStep(speedtracing::SpeedTracing::atBusStation(speedInput(), asked), index);
 }
