@@ -87,7 +87,7 @@ struct SpeedInput;
 struct SpeedStep;
 } // namespace speedtracing
 namespace tracing {
-class TracingTypeChoice;
+struct FollowingInput;
 }
 namespace virtuallanes {
 class VirtualLaneDriving;
@@ -363,8 +363,12 @@ public:
     NeighboursOnSide neighboursOnSide(bool left) const;
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
-    // The tracing type of the step (tracing/TracingTypeChoice.h), for the vehicle's start.
+    // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
+    // tracing/TracingTypeChoice.h).
     void calcTracingType(RoadAndSegmIndex& index);
+    // The refinement of normal following from the neighbour snapshot: a following type, or -1 when
+    // it started a lane change itself.
+    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
@@ -663,7 +667,6 @@ private:
     // the vehicle's state.
     friend class lanechange::LaneChangeManoeuvre;
     friend class lanechange::LaneChangeOnLink;
-    friend class tracing::TracingTypeChoice;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
 
@@ -703,6 +706,10 @@ private:
     void traceSpeedWithBusStation(RoadAndSegmIndex& index);
     speedtracing::SpeedInput speedInput() const;
     void applySpeedStep(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index);
+    // What the following judgement reads of the vehicle; a judged type taken with its hold (false,
+    // nothing taken, for a value outside 5 to 12).
+    tracing::FollowingInput followingInput();
+    bool applyJudgedFollowingType(int result);
     // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
     bool cautionDesiredSpeed(double& speed);
     // Sub-step of nextPoint: false ends the call with result.

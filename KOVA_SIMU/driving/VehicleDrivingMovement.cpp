@@ -35,7 +35,6 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
-#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
@@ -272,7 +271,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mMotion.virtualLaneIndex() >= 0)
                 virtuallanes::VirtualLaneDriving(*this).calcTracingTypeOnVirtualLane(index);
             else
-                tracing::TracingTypeChoice(*this).calcTracingType(index);
+                calcTracingType(index);
         }
 
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).

@@ -38,7 +38,6 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
-#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -631,14 +630,14 @@ void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmI
     bool apply = true;
     if (result == Following) {
         if (mDriving.mFollowingChoice.type() == Following) {
-            result = tracing::TracingTypeChoice(mDriving).judgeFollowingType(snapshot, index);
+            result = mDriving.judgeFollowingType(snapshot, index);
         } else {
             mDriving.setFollowingType(Following, 0);
             apply = false;
         }
     }
     // On a strip every other judged type except -1 is taken without a hold.
-    if (apply && result != -1 && !tracing::TracingTypeChoice(mDriving).applyJudgedFollowingType(result))
+    if (apply && result != -1 && !mDriving.applyJudgedFollowingType(result))
         mDriving.setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
     if (mDriving.mFollowingChoice.type() == Following && mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
