@@ -25,12 +25,15 @@
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
 // the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). A bus's
 // stops are a part that owns the visits and answers from what it is handed (busstops/
-// BusStopProcedure.h). The lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h),
-// the tracing-type choice (tracing/TracingTypeChoice.h), merging and crossing
-// (merging/MergingAndCrossing.h), driving on virtual lanes (virtuallanes/VirtualLaneDriving.h), the
-// speed of a step (speedtracing/SpeedTracing.h) and the reactions to V2X cautions
-// (cautions/CautionReactions.h) are still views on this state, made for a call by the stepping
-// thread (friends: they hold nothing of their own).
+// BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
+// crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
+// (speedtracing/SpeedTracing.h) and the following judgement of the tracing-type choice
+// (tracing/TracingTypeChoice.h) are rules on values the vehicle hands them, answering what it is to
+// do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
+// (calcTracingType, runSubStep). The lane-change flow (lanechange/LaneChangeManoeuvre.h,
+// LaneChangeOnLink.h) and driving on virtual lanes (virtuallanes/VirtualLaneDriving.h) are still
+// views on this state, made for a call by the stepping thread (friends: they hold nothing of their
+// own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -663,8 +666,7 @@ public:
     bool drivesAggressively();
 
 private:
-    // The lane-change flow, the tracing-type choice and the sharing of connectors are views on
-    // the vehicle's state.
+    // The lane-change flow is still a view on the vehicle's state.
     friend class lanechange::LaneChangeManoeuvre;
     friend class lanechange::LaneChangeOnLink;
     // drivesAggressively()'s comparison (stepping thread only).

@@ -551,6 +551,7 @@ public:
         front = n.mpFront;
         gap = n.mDistFront;
     }
+    double speedOf(GVehicle* vehicle) override { return vehicle->currSpeed(Default); }
 
 private:
     VehicleDriving& mDriving;

@@ -13,7 +13,6 @@
 #include "FollowingParameters.h"
 #include "GBusStation.h"
 #include "GSignalLamp.h"
-#include "GVehicle.h"
 #include "RunContext.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -192,7 +191,7 @@ speedtracing::SpeedStep speedtracing::SpeedTracing::atBusStation(const SpeedInpu
         if (g < vdst::m2p(2)) {
             acc = -2 * in.ownDeceleration;
         } else {
-            const double vL = front->currSpeed(Default);
+            const double vL = env.speedOf(front);
             acc = std::min(acc, stopApproach((v - vL) * v, g, vdst::m2p(2), v, vd, 1.5, alfa, beit, in.maxAcceleration,
                                              in.ownDeceleration));
         }

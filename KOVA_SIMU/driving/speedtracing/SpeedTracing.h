@@ -55,6 +55,8 @@ public:
     virtual double safeChangeDistance() = 0; // px, where a pending lane change must be done
     // The leader (on a virtual lane the virtual one) and the gap to it (px), read under its lock.
     virtual void leader(GVehicle*& front, double& gap) = 0;
+    // The speed of that leader (px/s), as other vehicles read it.
+    virtual double speedOf(GVehicle* vehicle) = 0;
 
 protected:
     ~SpeedEnvironment() = default;
