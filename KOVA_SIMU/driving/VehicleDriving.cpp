@@ -553,12 +553,7 @@ tracing::FollowingInput VehicleDriving::followingInput()
     in.followingType = mFollowingChoice.type();
     in.tracingType = mLaneChange.state().tracingType();
     in.frontOnOtherRoad = mNeighbours.frontOnOtherRoad();
-    const NeighborVehicle& stored = mNeighbours.record();
-    in.storedFront = stored.mDistFront;
-    in.storedLFront = stored.mDistLFront;
-    in.storedLRear = stored.mDistLRear;
-    in.storedRFront = stored.mDistRFront;
-    in.storedRRear = stored.mDistRRear;
+    in.stored = &mNeighbours.record();
     in.lamp = mAhead.lamp();
     return in;
 }

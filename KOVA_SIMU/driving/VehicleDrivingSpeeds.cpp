@@ -466,10 +466,13 @@ cautions::CautionReactions::Vehicle VehicleDriving::cautionVehicle()
     v.laneNumber = mMotion.laneNumber();
     v.targetLaneDiff = mLaneChange.state().targetLaneDiff();
     v.road = getCurrRoad();
-    v.busStation = mpGVehicle && mpGVehicle->busLine() ? mBusStop.station() : nullptr;
     v.routeTargetLanes = &mRoute.routeTargetLanes();
     v.alongLane = [](void* self) { return static_cast<VehicleDriving*>(self)->distToStartPoint(false, true, Default); };
-    v.alongContext = this;
+    v.busStation = [](void* self) {
+        VehicleDriving* d = static_cast<VehicleDriving*>(self);
+        return d->gvehicle()->busLine() ? d->busStop().station() : nullptr;
+    };
+    v.context = this;
     return v;
 }
 

@@ -189,9 +189,13 @@ TEST(TracingTypeRules, FollowingJudgementWithoutNeighboursBeside)
         in.followingType = DrivingStates::Following;
         in.tracingType = DrivingStates::AlongLane;
         in.frontOnOtherRoad = c.noLeader;
-        in.storedFront = c.storedFront * m;
-        in.storedLFront = c.storedLFront * m;
-        in.storedRFront = c.storedRFront * m;
+        NeighborVehicle stored;
+        stored.mDistFront = c.storedFront * m;
+        stored.mDistLFront = c.storedLFront * m;
+        stored.mDistRFront = c.storedRFront * m;
+        stored.mDistLRear = 0;
+        stored.mDistRRear = 0;
+        in.stored = &stored;
         const tracing::FollowingJudgement judged = tracing::TracingTypeChoice::judgeFollowingType(in, alone);
         EXPECT_EQ(judged.type, c.expected);
         EXPECT_EQ(judged.start, c.start);

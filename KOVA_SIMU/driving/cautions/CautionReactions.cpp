@@ -138,7 +138,7 @@ QList<int> linkLimitedLanes(const Vehicle& v)
     }
     // The position is projected only on a lane that has a restriction to find.
     if (lane && RunContext::hasRestrictions(lane)) {
-        const _LaneLimitChange* limit = lane->getLaneLimitChange(v.alongLane(v.alongContext) * RunContext::scale());
+        const _LaneLimitChange* limit = lane->getLaneLimitChange(v.alongLane(v.context) * RunContext::scale());
         if (limit && !limit->allowForcedChange)
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (!closed.contains(i) && ((i < a && (limit->direction & 2)) || (i > a && (limit->direction & 1))))
@@ -328,7 +328,7 @@ QList<int> cautions::CautionReactions::re_calcLimitedLaneNumber(const Vehicle& v
     QList<int> lanes;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(relevant);
     const bool isMotor = dc::motor(vehicle);
-    GBusStation* station = vehicle.busStation;
+    GBusStation* station = vehicle.busStation(vehicle.context);
     const double stationAt = station ? station->distance(Default) : 0;
     if (item) {
         const double s = relevant->mDistance;

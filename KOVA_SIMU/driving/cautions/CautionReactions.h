@@ -31,12 +31,13 @@ public:
         int laneNumber = 0;                           // the current lane
         int targetLaneDiff = 0;                       // lanes still to cross to the target lane (signed)
         ISection* road = nullptr;                     // the current road
-        GBusStation* busStation = nullptr;            // the station ahead of a bus; null for others
         const QList<int>* routeTargetLanes = nullptr; // the route's target lanes on the current link
         // The distance from the lane's start to the centre on its centre line (px), asked only on a
         // lane with a lane-change restriction.
         double (*alongLane)(void* context) = nullptr;
-        void* alongContext = nullptr;
+        // The station ahead of a bus (null for others), asked only for a vehicle with a V2X record.
+        GBusStation* (*busStation)(void* context) = nullptr;
+        void* context = nullptr;
     };
 
     // The reactions on the vehicle's V2X record (null: none).

@@ -121,10 +121,11 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
     if (in.followingType == Following && in.tracingType == AlongLane && d != 0 && v < 0.01) {
-        if (in.storedFront > L / 2) {
-            if (d > 0 && in.storedLFront > L / 2 && in.storedLRear > -0.2 * L)
+        const NeighborVehicle& stored = *in.stored;
+        if (stored.mDistFront > L / 2) {
+            if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L)
                 return {BrakingAtDesiredDeceleration, FollowingJudgement::Left};
-            if (d < 0 && in.storedRFront > L / 2 && in.storedRRear > -0.2 * L)
+            if (d < 0 && stored.mDistRFront > L / 2 && stored.mDistRRear > -0.2 * L)
                 return {BrakingAtDesiredDeceleration, FollowingJudgement::Right};
         }
     }
@@ -158,7 +159,7 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
         }
         // Standing with room ahead and a lane to cross, away from the end and not at red: it
         // catches up.
-        if (in.tracingType == AlongLane && d != 0 && v < 0.001 && in.storedFront > 2 * L) {
+        if (in.tracingType == AlongLane && d != 0 && v < 0.001 && in.stored->mDistFront > 2 * L) {
             const bool red = in.lamp && in.lamp->shade() == GSignalLamp::Shade::Red;
             if (b > (in.lamp ? 3 * L : L) && !red)
                 return {CatchingUp};

@@ -29,8 +29,8 @@ struct FollowingInput
     int followingType = 0;
     int tracingType = 0;
     bool frontOnOtherRoad = false; // no leader on the own road
-    // The neighbour record as stored (px): the gaps to the leader and to the side neighbours.
-    double storedFront = 0, storedLFront = 0, storedLRear = 0, storedRFront = 0, storedRRear = 0;
+    // The neighbour record as stored (its gaps to the leader and to the side neighbours are read).
+    const NeighborVehicle* stored = nullptr;
     GSignalLamp* lamp = nullptr; // the lamp ahead
 };
 
