@@ -8,9 +8,24 @@
 #include <QVector>
 #include <cmath>
 
+#include "KovaGlobalNumeric.h"
 #include "KovaSimuGlobal.h"
 
 namespace SpeedRules {
+
+// The time (s) a vehicle at speed (px/s; a standstill counts as 0.01) needs to cover dist (px) at
+// its desired acceleration (px/s²), divided by the braking it is under, else by the desired
+// acceleration (byDesired) or 0.01.
+inline double timeToCover(double speed, double acceleration, double desiredAcceleration, double dist, bool byDesired)
+{
+    double v = speed;
+    if (KOVA_GLOBAL::isEqual(v, 0) && v <= 0.0001)
+        v = 0;
+    if (v <= 0)
+        v = 0.01;
+    const double a = acceleration < 0 ? acceleration : (byDesired ? desiredAcceleration : 0.01);
+    return (std::sqrt(2 * desiredAcceleration * dist + v * v) - v) / a;
+}
 
 // The desired speed before the hooks: the record's desired speed, or the reduce-speed area's while
 // one is active and no lamp is ahead; cut to the lane maximum, raised to the lane minimum unless an

@@ -7,17 +7,26 @@
 #include <cmath>
 #include <mutex>
 
+#include "BusStation.h"
 #include "CustomerSimulator.h"
+#include "DrivingShorthands.h"
 #include "EventObjChecker.h"
 #include "FollowingModels.h"
+#include "GBusStation.h"
+#include "GLane.h"
+#include "GLink.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
+#include "ISection.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "LaneChangeManoeuvre.h"
+#include "LaneChangeOnLink.h"
+#include "LaneTypes.h"
+#include "NeighborVehicle.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
@@ -384,9 +393,189 @@ QString VehicleDriving::infor() const
 // itself is the manoeuvre's: lanechange/LaneChangeManoeuvre.h)
 // ---------------------------------------------------------------------------------------------
 
+namespace vdtc {
+using drivingshorthands::m2p;
+
+bool isWaitingType(int type)
+{
+    return type == 0 || type == 5 || type == 9;
+}
+} // namespace vdtc
+
+// The step's tracing type and following type for a vehicle on a lane or a lane connector: the
+// repair of vehicles that are each other's leader, the approach to a bus bay, the lane-change
+// decisions on a link and the sharing of a connector in their order, then the refinement of normal
+// following (tracing/TracingTypeChoice.h).
 void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 {
-    tracing::TracingTypeChoice(*this).calcTracingType(index);
+    // The neighbours as last found.
+    NeighborVehicle snapshot = neighborVehicle();
+    mNeighbours.setCorrected(false);
+
+    // 2. Vehicles that are each other's leader.
+    bool end = false;
+    GVehicle* front = snapshot.mpFront;
+    if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
+        if (distToEnd(false) <= front->driver()->distToEnd(false))
+            setFollowingType(CatchingUpSlightly, 1);
+        else
+            setFollowingType(YieldingUntilClear, 2);
+        auto w = mNeighbours.write();
+        w->mpFront = nullptr;
+        w->mDistFront = vdtc::m2p(20);
+        mNeighbours.setCorrected(true);
+        end = true;
+    }
+    GVehicle* leftFront = snapshot.mpLFront;
+    if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
+        auto w = mNeighbours.write();
+        w->mpLFront = nullptr;
+        w->mDistLFront = vdtc::m2p(20);
+        snapshot.mpLFront = nullptr;
+        snapshot.mDistLFront = vdtc::m2p(20);
+        mNeighbours.setCorrected(true);
+        end = true;
+    }
+    GVehicle* rightFront = snapshot.mpRFront;
+    if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
+        setFollowingType(CatchingUpSlightly, 1);
+        auto w = mNeighbours.write();
+        w->mpRFront = nullptr;
+        w->mDistRFront = vdtc::m2p(20);
+        mNeighbours.setCorrected(true);
+        return;
+    }
+    if (end)
+        return;
+    auto yieldToSide = [&](GVehicle* side, RelaxedAtomic<GVehicle*> NeighborVehicle::*stored,
+                           RelaxedAtomic<double> NeighborVehicle::*gap) {
+        if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
+            return;
+        if (!vdtc::isWaitingType(mFollowingChoice.type()) || !vdtc::isWaitingType(side->driver()->followingType()))
+            return;
+        setFollowingType(CatchingUpSlightly, 1);
+        auto w = mNeighbours.write();
+        (*w).*stored = nullptr;
+        (*w).*gap = vdtc::m2p(5);
+        mNeighbours.setCorrected(true);
+    };
+    yieldToSide(snapshot.mpLFront, &NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront);
+    yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
+
+    // 3. Bus bay.
+    if (mBusStop.station() && mBusStop.station()->record() &&
+        mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
+        const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
+        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdtc::m2p(10) - half &&
+            mLaneChange.state().trace().points().isEmpty() &&
+            mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
+            toBusStation(mBusStop.station());
+            if (!mLaneChange.state().trace().points().isEmpty() &&
+                mLaneChange.state().trace().length() < vdtc::m2p(100))
+                return;
+        }
+    } else {
+        mLaneChange.state().setOnTrace(false);
+    }
+
+    // Ordinary following unless a test below finds otherwise.
+    mLaneChange.state().setFreeChangeTaken(false);
+    setFollowingType(Following, 0);
+
+    // A lane change under way may be dismissed; else a change is judged on a link, or the
+    // crossing and merging on a connector.
+    int result = Following;
+    const bool onLink = index.mpRoad && index.mpRoad->isLink();
+    if (mLaneChange.state().tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
+        // A change that has become pointless is abandoned; the plug-in is asked when the
+        // judgement keeps it (it has no entry of its own in the steps per call).
+        bool dismiss = lanechange::LaneChangeManoeuvre(*this).judgeDismissChangeLaneFreely();
+        if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
+            dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
+        if (dismiss)
+            lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
+    } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
+        bool endEvaluation = false;
+        result = lanechange::LaneChangeOnLink(*this).changeLaneOnLink(snapshot, index, endEvaluation);
+        if (endEvaluation)
+            return;
+    } else if (mLaneChange.state().tracingType() == AlongLane && index.mpRoad) {
+        if (!index.mpLaneConnector)
+            nextLaneConnector(index, true);
+        if (index.mpLaneConnector) {
+            const int crossing = crossingRoad(snapshot, result, index);
+            const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red &&
+                                    mNeighbours.frontOnOtherRoad() &&
+                                    mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
+            if ((crossing < 0 || result == Following) && !heldByLamp)
+                mergingLane(index);
+        }
+    }
+
+    // 8. The following type.
+    bool skipApply = false;
+    if (mLaneChange.state().tracingType() == AlongLane && result == Following) {
+        if (mFollowingChoice.type() == Following) {
+            GLane* lane = nullptr;
+            if (onLink)
+                lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mMotion.laneNumber());
+            const bool busLane = lanetypes::isBusLane(lane);
+            if (busLane)
+                skipApply = true;
+            else
+                result = judgeFollowingType(snapshot, index);
+        } else {
+            skipApply = true;
+        }
+    }
+    if (!skipApply)
+        applyJudgedFollowingType(result);
+    const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed() && typeCode < 14)
+        setFollowingType(ClosingInGently, 0);
+
+    // The plug-in hears of the tracing type.
+    if (mPlugin.simulator() &&
+        isPluginHookDue(SimulatorHook::afterCalcTracingType, mPlugin.steps().steps_afterCalcTracingType))
+        mPlugin.simulator()->afterCalcTracingType(mpGVehicle);
+}
+
+tracing::FollowingInput VehicleDriving::followingInput()
+{
+    tracing::FollowingInput in;
+    in.bus = mpGVehicle && mpGVehicle->busLine();
+    in.hasRecord = mpVehicle != nullptr;
+    in.width = mpVehicle ? mpVehicle->mWidth : 0;
+    in.length = mpVehicle ? mpVehicle->mLength : 0;
+    in.toEnd = distToEnd(false);
+    in.targetLaneDiff = mLaneChange.state().targetLaneDiff();
+    in.speed = mMotion.speed();
+    in.followingType = mFollowingChoice.type();
+    in.tracingType = mLaneChange.state().tracingType();
+    in.frontOnOtherRoad = mNeighbours.frontOnOtherRoad();
+    in.stored = &mNeighbours.record();
+    in.lamp = mAhead.lamp();
+    return in;
+}
+
+int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
+{
+    const tracing::FollowingJudgement judged =
+        tracing::TracingTypeChoice::judgeFollowingType(followingInput(), neighbours);
+    if (judged.start == tracing::FollowingJudgement::Left)
+        lanechange::LaneChangeManoeuvre(*this).toLeftLane(index, true);
+    else if (judged.start == tracing::FollowingJudgement::Right)
+        lanechange::LaneChangeManoeuvre(*this).toRightLane(index, true);
+    return judged.type;
+}
+
+bool VehicleDriving::applyJudgedFollowingType(int result)
+{
+    const int hold = tracing::TracingTypeChoice::holdOfJudgedType(result, mLaneChange.state().tracingType());
+    if (hold < 0)
+        return false;
+    setFollowingType(result, hold);
+    return true;
 }
 
 void VehicleDriving::toLeftLane(bool bFource)

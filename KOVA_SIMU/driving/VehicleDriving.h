@@ -13,23 +13,27 @@
 // limit, (in ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether
 // the leader is on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the
 // lane-change phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count,
-// (in BusStopPart) the bus-station flag, and the error flag (which another vehicle's worker sets). A reader gets the
-// value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
-// nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
-// while no worker runs). A new field another vehicle reads must join them.
+// (in busstops/BusStopProcedure) the bus-station flag, and the error flag (which another vehicle's worker sets). A
+// reader gets the value of this or the last step, as before, without a data race and without a lock; relaxed loads and
+// stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own
+// worker (or while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). The
-// lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h), the tracing-type choice
-// (tracing/TracingTypeChoice.h), merging and crossing (merging/MergingAndCrossing.h) and driving on
-// virtual lanes (virtuallanes/VirtualLaneDriving.h), the speed of a step (speedtracing/
-// SpeedTracing.h), a bus's stops (busstops/BusStopProcedure.h) and the reactions to V2X cautions
-// (cautions/CautionReactions.h) are views on this state, made for
-// a call by the stepping thread (friends: they hold nothing of their own).
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). A bus's
+// stops are a part that owns the visits and answers from what it is handed (busstops/
+// BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
+// crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
+// (speedtracing/SpeedTracing.h) and the following judgement of the tracing-type choice
+// (tracing/TracingTypeChoice.h) are rules on values the vehicle hands them, answering what it is to
+// do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
+// (calcTracingType, runSubStep). The lane-change flow (lanechange/LaneChangeManoeuvre.h,
+// LaneChangeOnLink.h) and driving on virtual lanes (virtuallanes/VirtualLaneDriving.h) are still
+// views on this state, made for a call by the stepping thread (friends: they hold nothing of their
+// own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -41,8 +45,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "BusStopPart.h"
+#include "BusStopProcedure.h"
 #include "CarFollowingInput.h"
+#include "CautionReactions.h"
 #include "DrivingStates.h"
 #include "DrivingTimes.h"
 #include "FollowingChoice.h"
@@ -73,27 +78,19 @@
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
 
-namespace busstops {
-class BusStopProcedure;
-}
 namespace carfollowing {
 class FollowingModel;
-}
-namespace cautions {
-class CautionReactions;
 }
 namespace lanechange {
 class LaneChangeManoeuvre;
 class LaneChangeOnLink;
 } // namespace lanechange
-namespace merging {
-class MergingAndCrossing;
-}
 namespace speedtracing {
-class SpeedTracing;
-}
+struct SpeedInput;
+struct SpeedStep;
+} // namespace speedtracing
 namespace tracing {
-class TracingTypeChoice;
+struct FollowingInput;
 }
 namespace virtuallanes {
 class VirtualLaneDriving;
@@ -328,6 +325,8 @@ public:
     void calcCurrSpeed(double acce);
     static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
     bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
+    // The step's speed by the car-following law alone (VehicleDrivingSpeeds.cpp).
+    void traceSpeedNormally(RoadAndSegmIndex& index);
     // Car following: the four models and the virtual-lane form.
     double calcAcce(RoadAndSegmIndex& index);
     double calcAcceOVM(RoadAndSegmIndex& index);
@@ -367,8 +366,12 @@ public:
     NeighboursOnSide neighboursOnSide(bool left) const;
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
-    // The tracing type of the step (tracing/TracingTypeChoice.h), for the vehicle's start.
+    // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
+    // tracing/TracingTypeChoice.h).
     void calcTracingType(RoadAndSegmIndex& index);
+    // The refinement of normal following from the neighbour snapshot: a following type, or -1 when
+    // it started a lane change itself.
+    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
@@ -398,12 +401,17 @@ public:
     // The route followed, the next road and the route's target lanes (RouteFollower.h).
     RouteFollower& route() { return mRoute; }
     const RouteFollower& route() const { return mRoute; }
-    // The station ahead, whether the vehicle stands in its zone, the stop visits (BusStopPart.h).
-    BusStopPart& busStop() { return mBusStop; }
-    const BusStopPart& busStop() const { return mBusStop; }
+    // The station ahead, whether the vehicle stands in its zone, the stop visits and the stop
+    // procedure (busstops/BusStopProcedure.h).
+    busstops::BusStopProcedure& busStop() { return mBusStop; }
+    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
+    // The reactions to the V2X cautions on the vehicle's record, and what they read of the vehicle
+    // (cautions/CautionReactions.h).
+    cautions::CautionReactions cautions() const;
+    cautions::CautionReactions::Vehicle cautionVehicle();
     // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
     // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
     LaneChanger& laneChanger() { return mLaneChange.state(); }
@@ -466,18 +474,18 @@ private:
     PhaseStartPart mPhaseStart;
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
-    BusStopPart mBusStop; // station ahead, station zone, stop visits
-    VehicleRecorder mRecorder; // samples, standstill counters and records, roads passed, past traces
+    busstops::BusStopProcedure mBusStop;   // station ahead, station zone, stop visits
+    VehicleRecorder mRecorder;             // samples, standstill counters and records, roads passed, past traces
     lanechange::LaneChangeLaw mLaneChange; // the change state and the gap parameters
-    ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
-    FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
-    DrivingTimes mTimes;              // start, start batch, step, stop and leave times
-    PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
-    RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
-    FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
-    StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
-    NeighbourPart mNeighbours;        // the neighbour records, their locks, the refresh's own state
-    bool mbInViewFirstly2 = false;    // whether the vehicle was in the view rectangle at the last ask
+    ObstaclesAhead mAhead;                 // the lamp and the reduced-speed area ahead
+    FollowingChoice mFollowingChoice;      // the following type, its hold and the vehicle negotiated with
+    DrivingTimes mTimes;                   // start, start batch, step, stop and leave times
+    PluginPart mPlugin;                    // the plug-in's simulator, hooks, steps per call, draw permit
+    RoadsideStall mStall;                  // whether the vehicle stands in a roadside parking stall
+    FollowingLaw mLaw;                     // the law chosen, its function, the laws kept, the law's state
+    StepBounds mBounds;                    // lane speed range, crossing distance and gap, stop room, sub-step
+    NeighbourPart mNeighbours;             // the neighbour records, their locks, the refresh's own state
+    bool mbInViewFirstly2 = false;         // whether the vehicle was in the view rectangle at the last ask
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
@@ -547,7 +555,6 @@ public:
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);
-
 
 private:
     // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
@@ -659,15 +666,9 @@ public:
     bool drivesAggressively();
 
 private:
-    // The lane-change flow, the tracing-type choice and the sharing of connectors are views on
-    // the vehicle's state.
+    // The lane-change flow is still a view on the vehicle's state.
     friend class lanechange::LaneChangeManoeuvre;
     friend class lanechange::LaneChangeOnLink;
-    friend class merging::MergingAndCrossing;
-    friend class tracing::TracingTypeChoice;
-    friend class busstops::BusStopProcedure;
-    friend class speedtracing::SpeedTracing;
-    friend class cautions::CautionReactions;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
 
@@ -695,8 +696,34 @@ private:
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
     void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
     void setSegmIndex(int index, bool bLock);
+    // Giving way at the crossing points of the own lane connector (the point handled, or -1; result
+    // becomes 8 or 9) and keeping behind the vehicles that merge into the same lane: the merging
+    // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingNeighbours.cpp).
+    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    void mergingLane(RoadAndSegmIndex& index);
+    // The speed of a step beside plain car following: at the signal lamp ahead, and of a bus towards
+    // its stopping point; the speed rules' answers (speedtracing/SpeedTracing.h) applied with what
+    // they read of the vehicle (VehicleDrivingSpeeds.cpp).
+    void traceSpeedWithSignalLamp(RoadAndSegmIndex& index);
+    void traceSpeedWithBusStation(RoadAndSegmIndex& index);
+    speedtracing::SpeedInput speedInput() const;
+    void applySpeedStep(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index);
+    // What the following judgement reads of the vehicle; a judged type taken with its hold (false,
+    // nothing taken, for a value outside 5 to 12).
+    tracing::FollowingInput followingInput();
+    bool applyJudgedFollowingType(int result);
+    // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
+    bool cautionDesiredSpeed(double& speed);
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);
+    // A bus's stop procedure at the end of a sub-step it ends standing: the part's answer, then
+    // the closed visit's standstills and the next road when it leaves (VehicleDrivingMovement.cpp).
+    void serveBusStop();
+    // What the bus-stop part reads of the bus at a stop and on the station's lane.
+    busstops::BusAtStop busAtStop();
+    busstops::BusOnLane busOnLane() const;
+    // Lays the part's path into the bay of the station as the changing trace (nothing without one).
+    void toBusStation(GBusStation* station);
     // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
     // for a position just read by the stepping thread. Needs mpGVehicle.
     bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;

@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "RunContext.h"
+#include "SpeedRules.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
@@ -239,8 +240,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         lock.unlock();
     }
     // 4. Standstill counters.
-    const double step = RunContext::byCpuTime() ? RunContext::lastStepMSecs()
-                                                  : double(1000 / std::max(1, RunContext::accuracy()));
+    const double step =
+        RunContext::byCpuTime() ? RunContext::lastStepMSecs() : double(1000 / std::max(1, RunContext::accuracy()));
     mRecorder.countStep(KOVA_GLOBAL::isEqual(mMotion.speed(), 0), step);
 }
 
@@ -264,14 +265,8 @@ double VehicleDriving::speedByTimeAndLocation(double intervalMs)
 
 double VehicleDriving::timeInterval(double dist, bool bFlag)
 {
-    double v = mMotion.speed();
-    if (KOVA_GLOBAL::isEqual(v, 0) && v <= 0.0001)
-        v = 0;
-    if (v <= 0)
-        v = 0.01;
-    const double desired = mpVehicle ? mpVehicle->mDesirAcce : 0;
-    const double a = mMotion.acceleration() < 0 ? mMotion.acceleration() : (bFlag ? desired : 0.01);
-    return (std::sqrt(2 * desired * dist + v * v) - v) / a;
+    return SpeedRules::timeToCover(mMotion.speed(), mMotion.acceleration(), mpVehicle ? mpVehicle->mDesirAcce : 0, dist,
+                                   bFlag);
 }
 
 double VehicleDriving::timeIntervalToAnathorVehi(GVehicle* other, double gap)

@@ -35,8 +35,6 @@
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
-#include "SpeedTracing.h"
-#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
@@ -151,8 +149,7 @@ bool VehicleDriving::nextPoint()
     const int accuracy = std::max(1, RunContext::accuracy());
     const int n = subStepCount(roadAndSegm());
     // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
-    mBounds.setSubStepLength(RunContext::byCpuTime() ? RunContext::lastStepMSecs() / 1000.0 / n
-                                                       : 1.0 / accuracy / n);
+    mBounds.setSubStepLength(RunContext::byCpuTime() ? RunContext::lastStepMSecs() / 1000.0 / n : 1.0 / accuracy / n);
     bool result = true;
     for (int i = 0; i < n; ++i)
         if (!runSubStep(result))
@@ -186,10 +183,9 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
         if (mLaneChange.state().targetLaneDiff() != 0)
             thin = toEnd > RunContext::metresToPixels(50) && frontDist > RunContext::metresToPixels(20);
         else
-            thin =
-                toEnd > RunContext::metresToPixels(30) &&
-                (frontDist > RunContext::metresToPixels(15) ||
-                 (frontDist > RunContext::metresToPixels(10) && mNeighbours.record().mSpeedFront > mMotion.speed()));
+            thin = toEnd > RunContext::metresToPixels(30) &&
+                   (frontDist > RunContext::metresToPixels(15) ||
+                    (frontDist > RunContext::metresToPixels(10) && mNeighbours.record().mSpeedFront > mMotion.speed()));
         if (thin) {
             mNeighbours.countSkip();
             return Refresh::LampOnly;
@@ -250,7 +246,8 @@ bool VehicleDriving::runSubStep(bool& result)
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
          (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
-        cautions::CautionReactions(*this).collectEventZoneCautions();
+        cautions::CautionReactions::collectEventZoneCautions(mpEventObjChecker, mpGVehicle, (long long)mTimes.stepMs(),
+                                                             mMotion.laneNumber());
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
@@ -274,21 +271,21 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mMotion.virtualLaneIndex() >= 0)
                 virtuallanes::VirtualLaneDriving(*this).calcTracingTypeOnVirtualLane(index);
             else
-                tracing::TracingTypeChoice(*this).calcTracingType(index);
+                calcTracingType(index);
         }
 
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
-                speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
+                traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
-                speedtracing::SpeedTracing(*this).traceSpeedWithBusStation(index);
+                traceSpeedWithBusStation(index);
             else
-                speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
+                traceSpeedNormally(index);
         } else if (mAhead.lamp()) {
-            speedtracing::SpeedTracing(*this).traceSpeedWithSignalLamp(index);
+            traceSpeedWithSignalLamp(index);
         } else {
-            speedtracing::SpeedTracing(*this).traceSpeedNormally(index);
+            traceSpeedNormally(index);
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
@@ -323,7 +320,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (!result) {
                 // The dwell of a bus found standing.
                 if (parked)
-                    busstops::BusStopProcedure(*this).serveBusStop();
+                    serveBusStop();
                 return true;
             }
         }
@@ -342,7 +339,7 @@ bool VehicleDriving::runSubStep(bool& result)
         recordSpeedAndPosition(mTimes.stepMs());
         // The dwell of a bus found standing.
         if (parked)
-            busstops::BusStopProcedure(*this).serveBusStop();
+            serveBusStop();
     } catch (...) {
         result = false;
         return false;
@@ -958,4 +955,52 @@ VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& ind
     }
     mMotion.setVirtualLaneIndex(0);
     return all.first();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A bus's stop
+// ---------------------------------------------------------------------------------------------
+
+busstops::BusAtStop VehicleDriving::busAtStop()
+{
+    busstops::BusAtStop bus;
+    bus.line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
+    bus.laneNumber = mMotion.laneNumber();
+    bus.centreInRoad = mMotion.distanceInRoad();
+    bus.length = mpVehicle ? mpVehicle->mLength : 0;
+    bus.nowMs = RunContext::simuTimeMs();
+    bus.self = vehicle();
+    bus.plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr;
+    bus.bus = mpGVehicle;
+    bus.onBoard = mpGVehicle ? &mpGVehicle->passengers() : nullptr;
+    return bus;
+}
+
+busstops::BusOnLane VehicleDriving::busOnLane() const
+{
+    return busstops::BusOnLane{mpVehicle ? mpVehicle->mLength : 0, mMotion.distanceInRoad(), &mGeometryTools};
+}
+
+void VehicleDriving::serveBusStop()
+{
+    // Nothing to serve for a vehicle without a station ahead or a visit (every vehicle but a bus).
+    if (!mBusStop.station() || !mBusStop.lastVisit())
+        return;
+    const busstops::BusAtStop bus = busAtStop();
+    if (mBusStop.serveStop(bus) != busstops::BusStopProcedure::StopStep::Departing)
+        return;
+    mRecorder.moveStandstillsTo(mBusStop.lastVisit()->mlParking, true); // less the stop at the station itself
+    mRecorder.releaseHistory();
+    mBusStop.leaveStop(bus);
+    RoadAndSegmIndex index = roadAndSegm();
+    nextRoad(index, false, false);
+}
+
+void VehicleDriving::toBusStation(GBusStation* station)
+{
+    const bool with3D = (gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D();
+    const busstops::BayPath path = busstops::BusStopProcedure::bayPathInto(station, busOnLane(), with3D);
+    if (!path.points.isEmpty())
+        mLaneChange.state().startPath(path.kind, path.points, path.bayIndex, path.exitSegment, path.tracingType,
+                                      path.level, path.height);
 }

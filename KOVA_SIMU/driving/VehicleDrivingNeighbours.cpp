@@ -8,6 +8,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "CustomerSimulator.h"
 #include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -18,6 +19,7 @@
 #include "ISection.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "MergingAndCrossing.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunContext.h"
@@ -294,8 +296,8 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
 
 bool VehicleDriving::isInViewFirstly(const QRectF& rect)
 {
-    const bool inView =
-        mMotion.x() > rect.left() + 50 && mMotion.x() < rect.right() + 50 && mMotion.y() > rect.top() + 50 && mMotion.y() < rect.bottom() + 50;
+    const bool inView = mMotion.x() > rect.left() + 50 && mMotion.x() < rect.right() + 50 &&
+                        mMotion.y() > rect.top() + 50 && mMotion.y() < rect.bottom() + 50;
     const bool firstly = inView && !mbInViewFirstly2;
     mbInViewFirstly2 = inView;
     return firstly;
@@ -319,4 +321,80 @@ VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
     copy.mDistRFront = n.mDistRFront;
     copy.mDistRRear = n.mDistRRear;
     return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sharing a connector: the crossing and merging rules' answers applied
+// ---------------------------------------------------------------------------------------------
+
+int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index)
+{
+    // No crossing distance until a crossing point is found.
+    mBounds.setCrossingDistance(vdn::m2p(1000));
+    merging::CrossingPoints points;
+    const int first =
+        merging::MergingAndCrossing::crossingPointsAhead(index, mMotion.distanceInRoad(), mGeometryTools, points);
+    if (first < 0)
+        return -1;
+    merging::OwnOnConnector own;
+    own.self = mpGVehicle;
+    own.length = mpVehicle ? mpVehicle->mLength : 0;
+    own.width = mpVehicle ? mpVehicle->mWidth : 0;
+    own.speed = mMotion.speed();
+    own.acceleration = mMotion.acceleration();
+    own.desiredAcceleration = mpVehicle ? mpVehicle->mDesirAcce : 0;
+    own.desiredSpeed = desirSpeed(Default);
+    own.frontGap = snapshot.mDistFront;
+    if (mMotion.virtualLaneIndex() >= 0) {
+        auto r = mNeighbours.readVirtual();
+        own.frontGap = r->mDistFront;
+    }
+    own.position = QPointF(mMotion.x(), mMotion.y());
+    const merging::CrossingAnswer answer =
+        merging::MergingAndCrossing::crossingRoad(points, first, own, snapshot, result);
+    mBounds.setCrossingDistance(answer.crossingDistance);
+    if (answer.conflict) {
+        // The vehicle yields at the crossing with the gap found and forgets its leader.
+        mBounds.setCrossingGap(answer.crossingGap);
+        auto w = mNeighbours.write();
+        w->mpFront = nullptr;
+    }
+    return answer.point;
+}
+
+void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
+{
+    bool keepOn = true;
+    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mPlugin.steps().steps_beforeMergingToLane))
+        mPlugin.simulator()->beforeMergingToLane(vehicle(), keepOn);
+    if (!keepOn || !index.mpLaneConnector)
+        return;
+    const QList<GVehicle*> merging = gVehicleSupervisor.lGVehicleMergingSameLane(mpGVehicle, vdn::m2p(10000));
+    merging::OwnOnConnector own;
+    own.self = mpGVehicle;
+    own.length = mpVehicle ? mpVehicle->mLength : 0;
+    own.distanceInRoad = mMotion.distanceInRoad();
+    own.distToEnd = distToEnd(false);
+    own.position = QPointF(mMotion.x(), mMotion.y());
+    own.angle = mMotion.angle();
+    own.lampAhead = mAhead.lamp();
+    own.followingType = mFollowingChoice.type();
+    const NeighborVehicle neighbours = neighborVehicle();
+    const merging::MergingAnswer answer = merging::MergingAndCrossing::mergingLane(merging, index, own, neighbours);
+    switch (answer.kind) {
+    case merging::MergingAnswer::None:
+        break;
+    case merging::MergingAnswer::Hold:
+        setFollowingType(HeldInPlace, 0);
+        break;
+    case merging::MergingAnswer::Follow: {
+        {
+            auto w = mNeighbours.write();
+            w->mpFront = answer.leader;
+            w->mDistFront = answer.gap;
+        }
+        setFollowingType(StoppingAtTargetPoint, 2);
+        break;
+    }
+    }
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "CarFollowingLaws.h"
 #include "CautionReactions.h"
 #include "Connector.h"
 #include "CustomerSimulator.h"
@@ -32,7 +33,9 @@
 #include "RunContext.h"
 #include "RunImage.h"
 #include "SpeedRules.h"
+#include "SpeedTracing.h"
 #include "SteppedOnThisThread.h"
+#include "V2xDynaInfo.h"
 #include "Vehicle.h"
 
 namespace vehicledrivingspeeds {
@@ -171,7 +174,7 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
         double out = s;
-        if (cautions::CautionReactions(*this).re_reCalcdesirSpeed(vehicle(), out))
+        if (cautionDesiredSpeed(out))
             s = out;
     }
     return unit == Metric ? s * scale : s;
@@ -215,11 +218,12 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         }
         if (!laneLimitFound && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size()) {
             double minimumKmh = 0;
-            laneLimitFound = link->mlGLane.at(mMotion.laneNumber())->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
+            laneLimitFound =
+                link->mlGLane.at(mMotion.laneNumber())->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
         }
         if (!desiredByPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
             double out = desired;
-            if (cautions::CautionReactions(*this).re_reCalcdesirSpeed(vehicle(), out))
+            if (cautionDesiredSpeed(out))
                 desired = out;
         }
         if (laneLimitFound) {
@@ -227,7 +231,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         } else {
             const SpeedRules::LaneSpeeds speeds =
                 SpeedRules::linkLaneSpeeds(limitKmh, desired, isAircraft(*this), link->minSpeed(),
-                                           cautions::CautionReactions(*this).cautionLimitNearby(), RunContext::scale());
+                                           cautions().cautionLimitNearby(), RunContext::scale());
             mBounds.setLaneMinSpeed(speeds.min);
             mBounds.setLaneMaxSpeed(speeds.max);
         }
@@ -263,7 +267,7 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
     return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(),
-                                      cautions::CautionReactions(*this).cautionLimitNearby(), RunContext::scale())
+                                      cautions().cautionLimitNearby(), RunContext::scale())
         .max;
 }
 
@@ -352,7 +356,9 @@ bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadA
     if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)
         return true;
     const QPointF own(mMotion.x(), mMotion.y());
-    const auto positionOf = [](const VehicleDriving* driving) { return QPointF(driving->motion().x(), driving->motion().y()); };
+    const auto positionOf = [](const VehicleDriving* driving) {
+        return QPointF(driving->motion().x(), driving->motion().y());
+    };
     double sum = leader->driver()->motion().speed();
     int count = 1;
     double farthest = QLineF(own, positionOf(leader->driver())).length();
@@ -441,4 +447,190 @@ void VehicleDriving::judgeIfParkingNewly()
     }
     if (began)
         beginStandstill(*this, begun);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The caution reactions' view of the vehicle
+// ---------------------------------------------------------------------------------------------
+
+cautions::CautionReactions VehicleDriving::cautions() const
+{
+    return cautions::CautionReactions(mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr);
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionVehicle()
+{
+    cautions::CautionReactions::Vehicle v;
+    v.typeCode = typeCode(*this);
+    v.length = mpVehicle ? mpVehicle->mLength : 0;
+    v.laneNumber = mMotion.laneNumber();
+    v.targetLaneDiff = mLaneChange.state().targetLaneDiff();
+    v.road = getCurrRoad();
+    v.routeTargetLanes = &mRoute.routeTargetLanes();
+    v.alongLane = [](void* self) { return static_cast<VehicleDriving*>(self)->distToStartPoint(false, true, Default); };
+    v.busStation = [](void* self) {
+        VehicleDriving* d = static_cast<VehicleDriving*>(self);
+        return d->gvehicle()->busLine() ? d->busStop().station() : nullptr;
+    };
+    v.context = this;
+    return v;
+}
+
+bool VehicleDriving::cautionDesiredSpeed(double& speed)
+{
+    bool reroute = false;
+    const bool motor = typeCode(*this) <= 13;
+    const bool lowered = cautions().re_reCalcdesirSpeed(motor, speed, reroute);
+    if (reroute) {
+        RoadAndSegmIndex index = roadAndSegm();
+        nextRoad(index, false, false);
+    }
+    return lowered;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The speed of a step: plain car following here, the lamp and bus-station rules' answers applied
+// ---------------------------------------------------------------------------------------------
+
+void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
+{
+    // The speed at the start of the step; the maximum speed in force at least refreshed.
+    mMotion.setPreviousSpeed(mMotion.speed());
+    if (mBounds.laneMaxSpeed() <= 0)
+        mBounds.setLaneMaxSpeed(desirSpeed(Default));
+    if (mMotion.speed() < 0)
+        mMotion.setSpeed(0);
+
+    // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
+    // its maximum deceleration brakes with its own deceleration.
+    const bool onVirtualLane = mMotion.virtualLaneIndex() >= 0;
+    double acce = 0;
+    if (onVirtualLane) {
+        acce = calcAcceOnVirtualLane(index);
+    } else {
+        acce = calcAcceBySelectedModel(index);
+        const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
+        const double maxDece = mpVehicle ? std::abs(mpVehicle->mMaxDece) : 0;
+        const double ownDece = mpVehicle ? std::abs(mpVehicle->mDesirDece) : 0;
+        if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -maxDece)
+            acce = -ownDece;
+    }
+
+    // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
+    // its following type; the shared update caps it under following type 1 only.
+    const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
+    if (onVirtualLane && motor && mBounds.subStepLength() > 0 &&
+        mMotion.speed() + acce * mBounds.subStepLength() > mBounds.laneMaxSpeed())
+        acce = (mBounds.laneMaxSpeed() - mMotion.speed()) / mBounds.subStepLength();
+    calcCurrSpeed(acce);
+
+    // A speed that is not a number becomes 0 rather than spreading.
+    if (std::isnan(mMotion.speed()))
+        mMotion.setSpeed(0);
+}
+
+namespace {
+// What the speed rules ask of the vehicle when a branch needs it.
+class SpeedAsked final : public speedtracing::SpeedEnvironment
+{
+public:
+    SpeedAsked(VehicleDriving& driving, GSignalLamp* lamp, RoadAndSegmIndex& index)
+        : mDriving(driving), mpLamp(lamp), mIndex(index)
+    {}
+    double desiredSpeed() override { return mDriving.desirSpeed(Default); }
+    double carFollowingAcceleration() override { return mDriving.calcAcceBySelectedModel(mIndex); }
+    const carfollowing::FollowingParameters& followingParameters() override
+    {
+        return mDriving.followingModel().parameters();
+    }
+    double frontToLamp() override { return mDriving.distToGSL(mpLamp, mIndex, true); }
+    double safeTimeInterval() override { return mDriving.law().state().safeTimeInterval; }
+    double safeChangeDistance() override { return mDriving.laneChanger().safeChangeDistance(); }
+    void leader(GVehicle*& front, double& gap) override
+    {
+        NeighbourPart& neighbours = mDriving.neighbours();
+        auto r = neighbours.read();
+        const NeighborVehicle& n = mDriving.motion().virtualLaneIndex() >= 0 ? neighbours.virtualRecord() : *r;
+        front = n.mpFront;
+        gap = n.mDistFront;
+    }
+    double speedOf(GVehicle* vehicle) override { return vehicle->currSpeed(Default); }
+
+private:
+    VehicleDriving& mDriving;
+    GSignalLamp* mpLamp;
+    RoadAndSegmIndex& mIndex;
+};
+} // namespace
+
+speedtracing::SpeedInput VehicleDriving::speedInput() const
+{
+    speedtracing::SpeedInput in;
+    in.speed = mMotion.speed();
+    if (mpVehicle) {
+        in.length = mpVehicle->mLength;
+        in.maxAcceleration = std::abs(mpVehicle->mMaxAcce);
+        in.ownDeceleration = std::abs(mpVehicle->mDesirDece);
+        in.maxDeceleration = std::abs(mpVehicle->mMaxDece);
+    }
+    in.bus = mpGVehicle && mpGVehicle->busLine();
+    in.followingType = mFollowingChoice.type();
+    const LaneChanger& change = mLaneChange.state();
+    in.tracingType = change.tracingType();
+    in.targetLaneDiff = change.targetLaneDiff();
+    in.onTrace = change.onTrace();
+    in.laneSwitchedOnTrace = change.laneSwitchedOnTrace();
+    in.lamp = mAhead.lamp();
+    in.distanceToLamp = mAhead.distanceToLamp();
+    in.station = mBusStop.station();
+    in.hasVisit = mBusStop.lastVisit() != nullptr;
+    in.lastVisitStation = in.hasVisit ? mBusStop.lastVisit()->mpBusStation : nullptr;
+    in.distanceInRoad = mMotion.distanceInRoad();
+    return in;
+}
+
+void VehicleDriving::applySpeedStep(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index)
+{
+    if (step.safeChangeDistance >= 0)
+        mLaneChange.state().setSafeChangeDistance(step.safeChangeDistance);
+    if (step.catchUpSlightly)
+        setFollowingType(CatchingUpSlightly, 1, nullptr);
+    switch (step.kind) {
+    case speedtracing::SpeedStep::Normally:
+        if (step.presetAcceleration)
+            mMotion.setAcceleration(step.acceleration);
+        traceSpeedNormally(index);
+        return;
+    case speedtracing::SpeedStep::Apply:
+        mMotion.setAcceleration(step.acceleration);
+        mBounds.setStopRoom(step.stopRoom);
+        calcCurrSpeed(step.acceleration);
+        mBounds.setStopRoom(-1);
+        return;
+    case speedtracing::SpeedStep::AtLamp:
+        traceSpeedWithSignalLamp(index);
+        return;
+    case speedtracing::SpeedStep::Leave:
+        return;
+    }
+}
+
+void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
+{
+    GSignalLamp* lamp = mAhead.lamp();
+    if (!speedtracing::SpeedTracing::reactsToLamp(lamp)) {
+        traceSpeedNormally(index);
+        return;
+    }
+    // A bus keeps a safe time gap of 1.5 s at lamps.
+    if (mpGVehicle && mpGVehicle->busLine())
+        mLaw.state().safeTimeInterval = 1.5;
+    SpeedAsked asked(*this, lamp, index);
+    applySpeedStep(speedtracing::SpeedTracing::atSignalLamp(speedInput(), asked), index);
+}
+
+void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
+{
+    SpeedAsked asked(*this, mAhead.lamp(), index);
+    applySpeedStep(speedtracing::SpeedTracing::atBusStation(speedInput(), asked), index);
 }

@@ -213,9 +213,74 @@ protected:
         return false;
     }
 
+    // What the bus's sub-step hands its stop procedure, at the given time (ms).
+    static busstops::BusAtStop atStop(GVehicle* bus, double nowMs = 0)
+    {
+        VehicleDriving* d = bus->driver();
+        busstops::BusAtStop at;
+        at.line = bus->busLine();
+        at.laneNumber = d->motion().laneNumber();
+        at.centreInRoad = d->motion().distanceInRoad();
+        at.length = bus->vehicleRecord()->mLength;
+        at.nowMs = nowMs;
+        at.self = bus;
+        at.plugin = d->plugin().simulator();
+        at.bus = bus;
+        at.onBoard = &bus->passengers();
+        return at;
+    }
+
     BusHookPlugin mPlugin;
     GBusLine* mLine = nullptr; // the scene's
 };
+
+TEST_F(BusStopsTest, TheStopProcedureDwellsUntilTheDwellHasPassedThenClosesTheVisit)
+{
+    // 10 on board, 30 % alight: 3 at 2 s each = 6 s; 3 wait, board at 3 s each = 9 s; the dwell is
+    // the parking time 5 s plus the longer 9 s = 14 s after the arrival at 1,000 ms: the bus departs
+    // at 15,000 ms and not a millisecond before; 10 - 3 + 3 = 10 leave on board.
+    struct Case
+    {
+        double nowMs;
+        busstops::BusStopProcedure::StopStep step;
+    };
+    using Step = busstops::BusStopProcedure::StopStep;
+    const Case cases[] = {
+        {1000, Step::Dwelling}, {14999, Step::Dwelling}, {15000, Step::Departing}, {40000, Step::Departing}};
+    GBusStation* s = station(100, 30, 5, 30, 2, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nowMs);
+        // Three waiting at every case (a case that dwells leaves its three behind).
+        const int stopId = mLine->busStationLine(s)->stationLineID;
+        qDeleteAll(mLine->mhPassengerWaiting.values(stopId));
+        mLine->mhPassengerWaiting.remove(stopId);
+        waiting(s, 3);
+        GVehicle* bus = startedBus(10);
+        VehicleDriving* d = bus->driver();
+        busstops::BusStopProcedure& stops = d->busStop();
+        stops.setStation(s);
+        d->motion().setDistanceInRoad(NetUnits::metresToPixels(110));
+        ASSERT_EQ(stops.serveStop(atStop(bus, 1000)), Step::Dwelling) << "arrives";
+        EnteringBusStation* visit = stops.lastVisit();
+        EXPECT_EQ(visit->mState, 2);
+        EXPECT_DOUBLE_EQ(visit->mArrivalTime, 1000);
+        EXPECT_EQ(stops.serveStop(atStop(bus, c.nowMs)), c.step);
+        if (c.step != Step::Departing) {
+            EXPECT_EQ(bus->passengers().size(), 10);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(visit->mDwell, 14);
+        EXPECT_EQ(visit->mAlightingCount, 3);
+        EXPECT_EQ(visit->mBoardingCount, 3);
+        EXPECT_DOUBLE_EQ(visit->mDepartureTime, c.nowMs);
+        EXPECT_EQ(bus->passengers().size(), 10);
+        stops.leaveStop(atStop(bus, c.nowMs));
+        ASSERT_EQ(stops.visits().size(), 2);
+        EXPECT_EQ(stops.lastVisit()->mPassengerCount, 10);
+        EXPECT_DOUBLE_EQ(stops.lastVisit()->mLeaveTime, c.nowMs);
+        EXPECT_EQ(mPlugin.mRecorder.mLeavings.last(), (QList<int>{3, 6, 3, 9, 10}));
+    }
+}
 
 TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
 {
@@ -323,7 +388,7 @@ TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
         SCOPED_TRACE(testing::Message() << "lane " << c.lane << " at " << c.centreMetres);
         d->motion().setLaneNumber(c.lane);
         d->motion().setDistanceInRoad(NetUnits::metresToPixels(c.centreMetres));
-        busstops::BusStopProcedure(*d).serveBusStop();
+        EXPECT_EQ(d->busStop().serveStop(atStop(bus)) != busstops::BusStopProcedure::StopStep::NotAtStop, c.arrives);
         EXPECT_EQ(d->busStop().visits().first()->mState == 2, c.arrives);
         EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), c.arrives ? 1 : 0);
     }
@@ -388,6 +453,25 @@ protected:
         d->motion().setDistanceInRoad(NetUnits::metresToPixels(metres));
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     }
+    // The bay paths into and out of the station laid as the bus's trace, as its sub-step lays them.
+    static void lay(VehicleDriving* d, const busstops::BayPath& path)
+    {
+        if (!path.points.isEmpty())
+            d->laneChanger().startPath(path.kind, path.points, path.bayIndex, path.exitSegment, path.tracingType,
+                                       path.level, path.height);
+    }
+    static busstops::BusOnLane onLane(VehicleDriving* d)
+    {
+        return {d->vehicleRecord()->mLength, d->motion().distanceInRoad(), &d->geometry()};
+    }
+    static void layInto(VehicleDriving* d, GBusStation* s)
+    {
+        lay(d, busstops::BusStopProcedure::bayPathInto(s, onLane(d), RunContext::viewVectors3D()));
+    }
+    static void layOut(VehicleDriving* d, GBusStation* s)
+    {
+        lay(d, busstops::BusStopProcedure::bayPathOut(s, onLane(d), RunContext::viewVectors3D()));
+    }
     // Distance of p from the polyline.
     double offLine(const QPointF& p, const QList<QPointF>& line)
     {
@@ -415,7 +499,7 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         bus->vehicleRecord()->mLength = NetUnits::metresToPixels(c.busMetres);
         placeAt(bus, 100 - 10 - c.busMetres / 2 + 1); // front 9 m before the bay
         VehicleDriving* d = bus->driver();
-        busstops::BusStopProcedure(*d).toBusStation(s);
+        layInto(d, s);
         ASSERT_EQ(d->tracingType(), 7);
         const Trace& trace = d->laneChanger().trace();
         EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
@@ -457,7 +541,7 @@ TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFr
     placeAt(bus, 100 - 10 - 9 + 1);
     const bool was3D = RunContext::viewVectors3D();
     RunContext::setViewVectors3D(true);
-    busstops::BusStopProcedure(*bus->driver()).toBusStation(s);
+    layInto(bus->driver(), s);
     RunContext::setViewVectors3D(was3D);
     const Trace& trace = bus->driver()->laneChanger().trace();
     ASSERT_EQ(bus->driver()->tracingType(), 7);
@@ -480,14 +564,14 @@ TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideSta
     GBusStation* s = bay();
     GVehicle* bus = startedBus(0);
     placeAt(bus, 100 + 20 - 3 - 6); // front 3 m before the end: 5 m into the last 8 m
-    busstops::BusStopProcedure(*bus->driver()).toBusStation(s);
+    layInto(bus->driver(), s);
     EXPECT_TRUE(bus->driver()->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(bus->driver()->tracingType(), 0);
 
     s->setType(1);
     placeAt(bus, 80);
-    busstops::BusStopProcedure(*bus->driver()).toBusStation(s);
-    busstops::BusStopProcedure(*bus->driver()).outBusStation(s);
+    layInto(bus->driver(), s);
+    layOut(bus->driver(), s);
     EXPECT_TRUE(bus->driver()->laneChanger().trace().points().isEmpty());
 }
 
@@ -497,7 +581,7 @@ TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
     GVehicle* bus = startedBus(0);
     placeAt(bus, 110);
     VehicleDriving* d = bus->driver();
-    busstops::BusStopProcedure(*d).outBusStation(s);
+    layOut(d, s);
     ASSERT_EQ(d->tracingType(), 8);
     EXPECT_EQ(d->laneChanger().trace().kind(), Trace::OutOfBusStation);
     ASSERT_GE(d->laneChanger().trace().points().size(), 2);

@@ -62,13 +62,25 @@ double kmh(double value)
 // speed trace, after the step has filed the zone cautions: the desired-speed hook asks for it and
 // leaves the speed to the built-in rules. (The lane-change judgement picks it too, but not in
 // every step, so the reaction alone is measured this way.)
+// The caution reactions' desired speed for the vehicle, as its speed rules ask for it; reroute
+// tells whether the caution was given up for a zone behind (the route is then chosen again).
+bool desiredSpeed(GVehicle* v, double& speed, bool* reroute = nullptr)
+{
+    bool again = false;
+    const bool motor = v->vehicleRecord()->mVehicleType.vehicleTypeCode <= 13;
+    const bool lowered = v->driver()->cautions().re_reCalcdesirSpeed(motor, speed, again);
+    if (reroute)
+        *reroute = again;
+    return lowered;
+}
+
 class LaneJudgementSimulator : public CustomerSimulator
 {
 public:
     bool reCalcdesirSpeed(IVehicle* vehicle, double&) override
     {
         if (auto* v = dynamic_cast<GVehicle*>(vehicle))
-            cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber();
+            v->driver()->cautions().re_calcLimitedLaneNumber(v->driver()->cautionVehicle());
         return false;
     }
 };
@@ -732,7 +744,7 @@ TEST_F(CautionsTest, DesiredSpeedNearAnAccidentZone)
         Caution* caution = currentZoneCaution(v, zone, c.distance);
         v->v2xDynaInfo()->mSpeedUpLevel = c.speedUpLevel;
         double speed = kmh(50);
-        EXPECT_TRUE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed));
+        EXPECT_TRUE(desiredSpeed(v, speed));
         EXPECT_NEAR(speed, kmh(c.expectedKmh), 1e-9);
         EXPECT_EQ(caution->mLimitApplied, c.limitApplied);
     }
@@ -743,16 +755,20 @@ TEST_F(CautionsTest, DesiredSpeedGivesUpTheCautionOfAZoneBehindOrHidden)
     GAccidentZone* zone = accident(50, 20, 30);
     GVehicle* v = start(150, kmh(40));
     double speed = kmh(50);
-    EXPECT_FALSE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed)) << "no V2X information";
+    EXPECT_FALSE(desiredSpeed(v, speed)) << "no V2X information";
 
     currentZoneCaution(v, zone, -100); // the zone's 20 m lie far behind
-    EXPECT_FALSE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed));
+    bool reroute = false;
+    EXPECT_FALSE(desiredSpeed(v, speed, &reroute));
+    EXPECT_TRUE(reroute);
     EXPECT_EQ(v->v2xDynaInfo()->currCaution(), nullptr);
     EXPECT_DOUBLE_EQ(speed, kmh(50));
 
     currentZoneCaution(v, zone, 10);
     zone->setVisible(false);
-    EXPECT_FALSE(cautions::CautionReactions(*v->driver()).re_reCalcdesirSpeed(v, speed));
+    reroute = false;
+    EXPECT_FALSE(desiredSpeed(v, speed, &reroute));
+    EXPECT_TRUE(reroute);
     EXPECT_EQ(v->v2xDynaInfo()->currCaution(), nullptr);
 }
 
@@ -783,17 +799,17 @@ TEST_F(CautionsTest, LaneChangeDistanceBeforeAZone)
         v->v2xDynaInfo()->setCurrCaution(caution);
         v->driver()->laneChanger().setTargetLaneDiff(c.lanesToChange);
         double dist = 1e9;
-        EXPECT_TRUE(cautions::CautionReactions(*v->driver()).re_calcChangeLaneSafeDist(dist));
+        EXPECT_TRUE(v->driver()->cautions().re_calcChangeLaneSafeDist(v->driver()->cautionVehicle(), dist));
         EXPECT_NEAR(dist, c.expected, 1e-6);
         double toZone = 0;
-        EXPECT_TRUE(cautions::CautionReactions(*v->driver()).re_calcDistToEventObj(toZone));
+        EXPECT_TRUE(v->driver()->cautions().re_calcDistToEventObj(toZone));
         EXPECT_DOUBLE_EQ(toZone, 100);
     }
     // Without a caution and without lane limits there is nothing to say.
     GVehicle* plain = start(50, kmh(40));
     double dist = 7;
-    EXPECT_FALSE(cautions::CautionReactions(*plain->driver()).re_calcChangeLaneSafeDist(dist));
-    EXPECT_FALSE(cautions::CautionReactions(*plain->driver()).re_calcDistToEventObj(dist));
+    EXPECT_FALSE(plain->driver()->cautions().re_calcChangeLaneSafeDist(plain->driver()->cautionVehicle(), dist));
+    EXPECT_FALSE(plain->driver()->cautions().re_calcDistToEventObj(dist));
     EXPECT_EQ(dist, 7);
 }
 
@@ -819,7 +835,7 @@ TEST_F(CautionsTest, ClosedLanesOfTheRelevantZone)
         EventObjChecker checker;
         Caution* caution = checker.accidentCaution(0, v, zone, c.distance);
         checker.applyCaution(v, caution);
-        EXPECT_EQ(cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber(), c.lanes);
+        EXPECT_EQ(v->driver()->cautions().re_calcLimitedLaneNumber(v->driver()->cautionVehicle()), c.lanes);
         EXPECT_EQ(v->v2xDynaInfo()->currCaution(), c.current ? caution : nullptr);
     }
 }
@@ -875,7 +891,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         if (c.caution)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();
-        speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
+        d->traceSpeedNormally(index);
         EXPECT_NEAR(d->motion().speed(), 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
     }
 }

@@ -234,10 +234,11 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     // On the centre line of the new lane, past the end of the path.
     QPointF foot;
     int segment = -1;
-    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->motion().x(), d->motion().y()), lane(1)->centerPoints(), foot, segment,
-                                                     0);
+    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->motion().x(), d->motion().y()), lane(1)->centerPoints(),
+                                                     foot, segment, 0);
     EXPECT_LT(QLineF(foot, QPointF(d->motion().x(), d->motion().y())).length(), 0.01);
-    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->motion().x(), d->motion().y())) + 0.01, lane(1)->distToStartPoint(end));
+    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->motion().x(), d->motion().y())) + 0.01,
+              lane(1)->distToStartPoint(end));
 
     gVehicleSupervisor.calcGVehicleOnLane();
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
@@ -724,7 +725,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         d->laneChanger().setTargetLaneDiff(1);
         d->neighbours().setFrontOnOtherRoad(true);
         NeighborVehicle snapshot = d->neighborVehicle();
-        const int result = tracing::TracingTypeChoice(*d).judgeFollowingType(snapshot, index);
+        const int result = d->judgeFollowingType(snapshot, index);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
         EXPECT_EQ(result, row.expected);
     }

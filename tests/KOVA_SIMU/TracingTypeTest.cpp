@@ -1,6 +1,7 @@
 // Following types of a step on the sample crossroads: vehicles that are each other's leader are
 // split (the one nearer the end goes first), and normal following is refined from the vehicles
-// beside a vehicle near the end of its lane (table of neighbour situations).
+// beside a vehicle near the end of its lane (table of neighbour situations); the judgement and the
+// hold of a judged type on their own, on worked cases without a vehicle.
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
@@ -11,7 +12,9 @@
 #include "GVehicle.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "NeighborVehicle.h"
 #include "NetUnits.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "TracingTypeChoice.h"
 #include "Vehicle.h"
@@ -107,7 +110,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
             neighbours.mDistRFront = NetUnits::metresToPixels(c.gapMetres);
         }
         RoadAndSegmIndex index = positionOf(own);
-        EXPECT_EQ(tracing::TracingTypeChoice(*own->driver()).judgeFollowingType(neighbours, index), c.expected);
+        EXPECT_EQ(own->driver()->judgeFollowingType(neighbours, index), c.expected);
 
         // The evaluation applies it with priority 2 (no lane change under way).
         {
@@ -135,6 +138,83 @@ TEST_F(TracingTypeTest, FasterThanTheDefaultSpeedGivesTypeFourBelowTypeCodeFourt
         RoadAndSegmIndex index = positionOf(v);
         v->driver()->calcTracingType(index);
         EXPECT_EQ(v->driver()->followingType(), c.expected) << c.typeCode;
+    }
+}
+
+TEST(TracingTypeRules, FollowingJudgementWithoutNeighboursBeside)
+{
+    // A 4 m car, 1.8 m wide, on a lane without side neighbours; b = toEnd - L / 2 is the room from
+    // its front to the lane's end. Following types: 1 following, 5 braking, 6 catching up,
+    // 12 catching up moderately.
+    struct Case
+    {
+        const char* name;
+        bool bus;
+        double widthMetres;
+        double toEndMetres, speed; // m, m/s
+        int targetLaneDiff;
+        bool noLeader;
+        double storedFront, storedLFront, storedRFront; // m
+        int expected;
+        tracing::FollowingJudgement::Start start;
+    };
+    using J = tracing::FollowingJudgement;
+    const Case cases[] = {
+        {"a bus simply follows", true, 2.5, 6, 10, 1, true, 0, 0, 0, 1, J::None},
+        {"a vehicle 1.5 m wide or narrower simply follows", false, 1.2, 6, 10, 1, true, 0, 0, 0, 1, J::None},
+        // Standing with 10 m free ahead and 10 m on the left (> L / 2 = 2 m): the change starts.
+        {"standing with room on the left starts to the left", false, 1.8, 100, 0, 1, true, 10, 10, 0, 5, J::Left},
+        {"standing with room on the right starts to the right", false, 1.8, 100, 0, -1, true, 10, 0, 10, 5, J::Right},
+        // b = 28 m > L = 4 m, 10 m free ahead > 2 L, no lamp: it catches up.
+        {"standing, no room beside, away from the end", false, 1.8, 30, 0, 1, true, 10, 1, 0, 6, J::None},
+        // Three lanes to cross: b = 8 m < 3 L = 12 m, above 3 L / 2 = 6 m.
+        {"standing short of the end with three lanes to cross", false, 1.8, 10, 0, 3, true, 1, 0, 0, 12, J::None},
+        // Moving, b = 4 m < (1 / 2 + 1) L = 6 m with a lane to cross: it brakes.
+        {"moving too near the end without a leader", false, 1.8, 6, 10, 1, true, 0, 0, 0, 5, J::None},
+        {"moving too near the end behind a leader", false, 1.8, 6, 10, 1, false, 0, 0, 0, 1, J::None},
+        {"on its target lane", false, 1.8, 50, 10, 0, true, 0, 0, 0, 1, J::None},
+    };
+    const double m = RunContext::metresToPixels(1);
+    const NeighborVehicle alone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracing::FollowingInput in;
+        in.bus = c.bus;
+        in.hasRecord = true;
+        in.width = c.widthMetres * m;
+        in.length = 4 * m;
+        in.toEnd = c.toEndMetres * m;
+        in.targetLaneDiff = c.targetLaneDiff;
+        in.speed = c.speed * m;
+        in.followingType = DrivingStates::Following;
+        in.tracingType = DrivingStates::AlongLane;
+        in.frontOnOtherRoad = c.noLeader;
+        NeighborVehicle stored;
+        stored.mDistFront = c.storedFront * m;
+        stored.mDistLFront = c.storedLFront * m;
+        stored.mDistRFront = c.storedRFront * m;
+        stored.mDistLRear = 0;
+        stored.mDistRRear = 0;
+        in.stored = &stored;
+        const tracing::FollowingJudgement judged = tracing::TracingTypeChoice::judgeFollowingType(in, alone);
+        EXPECT_EQ(judged.type, c.expected);
+        EXPECT_EQ(judged.start, c.start);
+    }
+}
+
+TEST(TracingTypeRules, HoldOfAJudgedFollowingType)
+{
+    struct Case
+    {
+        int judged, tracingType, hold;
+    };
+    // 7 and 8 always hold for 2 steps; 5, 6 and 9 to 12 along the lane (tracing type 0) for 2, in a
+    // change for none; other values are not taken (-1).
+    const Case cases[] = {{7, 0, 2},  {8, 1, 2},  {5, 0, 2},  {5, 1, 0},  {6, 0, 2},  {9, 2, 0},   {10, 0, 2},
+                          {11, 0, 2}, {12, 3, 0}, {1, 0, -1}, {0, 0, -1}, {4, 0, -1}, {-1, 0, -1}, {13, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.judged << " on tracing type " << c.tracingType);
+        EXPECT_EQ(tracing::TracingTypeChoice::holdOfJudgedType(c.judged, c.tracingType), c.hold);
     }
 }
 

@@ -204,7 +204,8 @@ TEST_F(VehicleMovementTest, ABatchAdvancesBySpeedTimesStepAlongTheLane)
         drive(v);
         EXPECT_NEAR(d->motion().distanceInRoad() - inRoad, 1.5, 1e-9) << "batch " << batch;
         EXPECT_NEAR(QLineF(before, QPointF(d->motion().x(), d->motion().y())).length(), 1.5, 1e-6) << "batch " << batch;
-        EXPECT_NEAR(d->motion().y(), laneOf(entry, 0)->centerPoints()->first().y(), 1e-6) << "stays on the lane's centre line";
+        EXPECT_NEAR(d->motion().y(), laneOf(entry, 0)->centerPoints()->first().y(), 1e-6)
+            << "stays on the lane's centre line";
     }
     EXPECT_NEAR(d->getVehiDrivDistance(), 30 + 20 * 1.5, 1e-9);
     EXPECT_DOUBLE_EQ(d->bounds().subStepLength(), 0.1) << "one sub-step of 1/A s at accuracy 10";
@@ -588,7 +589,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     VehicleDriving* d = free->driver();
     d->bounds().setSubStepLength(0.1);
     RoadAndSegmIndex index = d->roadAndSegm();
-    speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
+    d->traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->motion().previousSpeed(), 2) << "the step starts from the old speed";
     EXPECT_GT(d->currSpeedValue(), 2) << "a free road accelerates";
 
@@ -598,7 +599,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     d = v->driver();
     d->bounds().setSubStepLength(0.1);
     index = d->roadAndSegm();
-    speedtracing::SpeedTracing(*d).traceSpeedNormally(index);
+    d->traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
 }
 
@@ -904,8 +905,8 @@ TEST_F(VehicleMovementTest, SlopeKeptByTheSteppingThreadFollowsTheHeights)
         QMap<QString, QList<QVector3D>> points{{QStringLiteral("left"), lane->leftBreakPoint3Ds()},
                                                {QStringLiteral("center"), lane->centerBreakPoint3Ds()},
                                                {QStringLiteral("right"), lane->rightBreakPoint3Ds()}};
-        for (QList<QVector3D>* line : {&points[QStringLiteral("left")], &points[QStringLiteral("center")],
-                                       &points[QStringLiteral("right")]}) {
+        for (QList<QVector3D>* line :
+             {&points[QStringLiteral("left")], &points[QStringLiteral("center")], &points[QStringLiteral("right")]}) {
             (*line)[i].setZ(c.za);
             (*line)[i + 1].setZ(c.zb);
         }
@@ -1075,7 +1076,7 @@ TEST_F(VehicleMovementTest, ALaneChangeRestrictionOnTheVehiclesLaneClosesTheLane
         QList<_LaneLimitChange>& limits = laneOf(entry, c.restrictedLane)->laneRecord()->mlLimitChange;
         limits = {limit};
         GVehicle* v = start(entry, c.vehicleLane, 100, 10);
-        EXPECT_EQ(cautions::CautionReactions(*v->driver()).re_calcLimitedLaneNumber(), c.closed);
+        EXPECT_EQ(v->driver()->cautions().re_calcLimitedLaneNumber(v->driver()->cautionVehicle()), c.closed);
         limits.clear();
         v->driver()->stopVehicle();
     }

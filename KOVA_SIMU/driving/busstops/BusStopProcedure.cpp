@@ -19,27 +19,19 @@
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GLane.h"
-#include "GVehicle.h"
+#include "GeometryTools.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "KovaGlobals.h"
-#include "KovaPlugin.h"
-#include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
-#include "Vehicle.h"
-#include "VehicleDriving.h"
+#include "Trace.h"
 
 namespace vdbs {
 
 using drivingshorthands::m2p;
-
-double lengthOf(const Vehicle* record)
-{
-    return record ? record->mLength : 0;
-}
 
 bool isBay(GBusStation* station)
 {
@@ -77,8 +69,8 @@ QList<QPointF> bayCurve(const GeometryTools& geometry, QPointF before, QPointF f
 
 // The exit of a bay path: from the point `from` on the bay polyline (on segment fromSegment)
 // to the lane centre 10 m past the station's end. False when the lane ends before that point.
-bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& bay, const QPointF& from, int fromSegment,
-               QList<QPointF>& path, int& exitSegment)
+bool exitCurve(const GeometryTools& geometry, GBusStation* station, const QList<QPointF>& bay, const QPointF& from,
+               int fromSegment, QList<QPointF>& path, int& exitSegment)
 {
     GLane* lane = station->gLane();
     const QList<QPointF>* centre = lane->centerPoints();
@@ -88,28 +80,25 @@ bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& ba
         !lane->getPointAndIndexByDist(station->distance() + station->length() + m2p(10), x, exitSegment) ||
         exitSegment < 0)
         return false;
-    appendAll(path, bayCurve(d.geometry(), vertexAt(bay, fromSegment), from, x, vertexAt(*centre, exitSegment + 1)));
+    appendAll(path, bayCurve(geometry, vertexAt(bay, fromSegment), from, x, vertexAt(*centre, exitSegment + 1)));
     return true;
 }
 
-// Lays the path out as the vehicle's changing trace of the given kind and tracing type.
-void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>& path, int kind, int bayIndex,
-                  int exitSegment, int laneIndex, DrivingStates::TracingType tracingType)
+// The path as a bay path of the given kind and tracing type; its one height (both indexes count
+// vertices of the station lane: the bay polyline's own index would read past the lane's points).
+busstops::BayPath bayPath(GBusStation* station, QList<QPointF>&& path, int kind, int bayIndex, int exitSegment,
+                          int laneIndex, DrivingStates::TracingType tracingType, bool with3D)
 {
-    Trace& trace = d.laneChanger().trace();
-    trace.init();
-    d.laneChanger().setTraceSegment(0);
-    trace.lay(kind, path, bayIndex, exitSegment);
-    d.laneChanger().setTraceToStart(true);
-    d.laneChanger().setTracingType(tracingType);
-    if ((gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
-        // Both indexes count vertices of the station lane (the bay polyline's own index would read
-        // past the lane's points).
-        double height = 0;
-        if (busstops::BusStopProcedure::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex, exitSegment,
-                                                      height))
-            trace.levelAt(height);
-    }
+    busstops::BayPath out;
+    out.points = std::move(path);
+    out.kind = kind;
+    out.bayIndex = bayIndex;
+    out.exitSegment = exitSegment;
+    out.tracingType = tracingType;
+    if (with3D)
+        out.level = busstops::BusStopProcedure::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex,
+                                                              exitSegment, out.height);
+    return out;
 }
 
 IModelSimu* models()
@@ -159,40 +148,41 @@ bool busstops::BusStopProcedure::bayPathHeight(const QList<QVector3D>& lane3D, i
 // Bay paths
 // ---------------------------------------------------------------------------------------------
 
-void busstops::BusStopProcedure::toBusStation(GBusStation* station)
+busstops::BayPath busstops::BusStopProcedure::bayPathInto(GBusStation* station, const BusOnLane& bus, bool with3D)
 {
     GLane* lane = station ? station->gLane() : nullptr;
     if (!lane || !vdbs::isBay(station))
-        return;
-    const double length = vdbs::lengthOf(mDriving.mpVehicle);
-    const double front = mDriving.mMotion.distanceInRoad() + length / 2;
+        return {};
+    const GeometryTools& geometry = *bus.geometry;
+    const double length = bus.length;
+    const double front = bus.centreInRoad + length / 2;
     const double stationStart = station->distance();
     const double stationLength = station->length();
     // 1. Not once the front is within the station's last 8 m.
     if (front > stationStart + stationLength - vdbs::m2p(8))
-        return;
+        return {};
     if (station->bayCenterLine().isEmpty())
         station->buildCenterPoint();
     const QList<QPointF> bay = station->bayCenterLine();
     const QList<QPointF>* centre = lane->centerPoints();
     if (bay.size() < 2 || !centre || centre->size() < 2)
-        return;
+        return {};
 
     // 2. The current point on the lane.
     QPointF q;
     int qSegment = -1;
-    if (!lane->getPointAndIndexByDist(mDriving.mMotion.distanceInRoad(), q, qSegment) || qSegment < 0)
-        return;
+    if (!lane->getPointAndIndexByDist(bus.centreInRoad, q, qSegment) || qSegment < 0)
+        return {};
     // 3. The entry point on the bay.
     QPointF r;
     int rSegment = -1;
     if (front > stationStart - vdbs::m2p(10)) {
-        if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), 0.75 * length, bay, r, rSegment))
+        if (!geometry.getPointAndIndexByPointAndDist(bay.first(), 0.75 * length, bay, r, rSegment))
             rSegment = -1;
     } else {
         QPointF onLane;
-        if (lane->getPointByDist(0.65 * length + mDriving.mMotion.distanceInRoad(), onLane))
-            mDriving.mGeometryTools.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
+        if (lane->getPointByDist(0.65 * length + bus.centreInRoad, onLane))
+            geometry.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
     }
     QPointF afterR;
     if (rSegment < 0) {
@@ -205,7 +195,7 @@ void busstops::BusStopProcedure::toBusStation(GBusStation* station)
     }
     // 4. The entry curve.
     QList<QPointF> path;
-    vdbs::appendAll(path, vdbs::bayCurve(mDriving.mGeometryTools, vdbs::vertexAt(*centre, qSegment), q, r, afterR));
+    vdbs::appendAll(path, vdbs::bayCurve(geometry, vdbs::vertexAt(*centre, qSegment), q, r, afterR));
 
     // 5. The stopping point.
     double a = stationLength - vdbs::m2p(4);
@@ -216,14 +206,14 @@ void busstops::BusStopProcedure::toBusStation(GBusStation* station)
     }
     QPointF s;
     int sSegment = -1;
-    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), a, bay, s, sSegment) || sSegment < 0) {
+    if (!geometry.getPointAndIndexByPointAndDist(bay.first(), a, bay, s, sSegment) || sSegment < 0) {
         s = bay.last();
         sSegment = bay.size() - 2;
     }
     // A stopping point before the entry point would send the bus backwards: it stops where it
     // entered.
-    const double rAlong = mDriving.mGeometryTools.distToFirstPoint(r, bay);
-    const double sAlong = mDriving.mGeometryTools.distToFirstPoint(s, bay);
+    const double rAlong = geometry.distToFirstPoint(r, bay);
+    const double sAlong = geometry.distToFirstPoint(s, bay);
     if (rAlong >= 0 && sAlong >= 0 && sAlong < rAlong) {
         s = r;
         sSegment = std::min(rSegment, int(bay.size()) - 2);
@@ -233,91 +223,92 @@ void busstops::BusStopProcedure::toBusStation(GBusStation* station)
         vdbs::appendPoint(path, bay.at(i));
     // 7. The exit curve.
     int xSegment = -1;
-    if (!vdbs::exitCurve(mDriving, station, bay, s, sSegment, path, xSegment))
-        return;
+    if (!vdbs::exitCurve(geometry, station, bay, s, sSegment, path, xSegment))
+        return {};
     // The whole path (in, through the bay and out) becomes the vehicle's trace.
-    if (path.size() >= 2)
-        vdbs::startBayPath(mDriving, station, path, Trace::IntoBusStation, sSegment, xSegment, qSegment, BusBayPath);
+    if (path.size() < 2)
+        return {};
+    return vdbs::bayPath(station, std::move(path), Trace::IntoBusStation, sSegment, xSegment, qSegment, BusBayPath,
+                         with3D);
 }
 
-void busstops::BusStopProcedure::outBusStation(GBusStation* station)
+busstops::BayPath busstops::BusStopProcedure::bayPathOut(GBusStation* station, const BusOnLane& bus, bool with3D)
 {
     GLane* lane = station ? station->gLane() : nullptr;
     if (!lane || !vdbs::isBay(station))
-        return;
+        return {};
+    const GeometryTools& geometry = *bus.geometry;
     if (station->bayCenterLine().isEmpty())
         station->buildCenterPoint();
     const QList<QPointF> bay = station->bayCenterLine();
     if (bay.size() < 2)
-        return;
+        return {};
     QPointF start;
     int startSegment = -1;
-    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(bay.first(), station->length() - vdbs::m2p(2), bay,
-                                                                start, startSegment) ||
+    if (!geometry.getPointAndIndexByPointAndDist(bay.first(), station->length() - vdbs::m2p(2), bay, start,
+                                                 startSegment) ||
         startSegment < 0) {
         start = bay.last();
         startSegment = bay.size() - 2;
     }
     QList<QPointF> path;
     int xSegment = -1;
-    if (!vdbs::exitCurve(mDriving, station, bay, start, startSegment, path, xSegment) || path.size() < 2)
-        return;
+    if (!vdbs::exitCurve(geometry, station, bay, start, startSegment, path, xSegment) || path.size() < 2)
+        return {};
     QPointF atStart;
     int laneSegment = xSegment;
     lane->getPointAndIndexByDist(station->distance(), atStart, laneSegment);
-    vdbs::startBayPath(mDriving, station, path, Trace::OutOfBusStation, startSegment, xSegment, laneSegment,
-                       BusBayExit);
+    return vdbs::bayPath(station, std::move(path), Trace::OutOfBusStation, startSegment, xSegment, laneSegment,
+                         BusBayExit, with3D);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The stop procedure
 // ---------------------------------------------------------------------------------------------
 
-void busstops::BusStopProcedure::serveBusStop()
+busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus)
 {
-    GBusLine* line = mDriving.mpGVehicle ? mDriving.mpGVehicle->busLine() : nullptr;
-    GBusStation* station = mDriving.mBusStop.station();
+    GBusLine* line = bus.line;
+    GBusStation* station = mpStation;
+    EnteringBusStation* visit = lastVisit();
     // 1. A bus standing at a station of its own lane, its centre more than half its length in.
-    if (!line || !station || !mDriving.mBusStop.lastVisit())
-        return;
-    if (station->laneNumber() != mDriving.mMotion.laneNumber() + 1)
-        return;
-    const double half = vdbs::lengthOf(mDriving.mpVehicle) / 2;
-    if (mDriving.mMotion.distanceInRoad() - station->distance() <= half)
-        return;
+    if (!line || !station || !visit)
+        return StopStep::NotAtStop;
+    if (station->laneNumber() != bus.laneNumber + 1)
+        return StopStep::NotAtStop;
+    if (bus.centreInRoad - station->distance() <= bus.length / 2)
+        return StopStep::NotAtStop;
     BusStationLine* stop = line->busStationLine(station);
     if (!stop)
-        return;
-    IVehicle* self = mDriving.vehicle();
-    CustomerSimulator* plugin = gpKovaPlugin ? mDriving.mPlugin.simulator() : nullptr;
-    const double now = RunContext::simuTimeMs();
-    EnteringBusStation* visit = mDriving.mBusStop.lastVisit();
+        return StopStep::NotAtStop;
+    CustomerSimulator* plugin = bus.plugin;
+    const double now = bus.nowMs;
 
     // 2. Arrival.
     if (visit->mState != 2) {
         if (visit->mpBusStation != station)
-            return;
+            return StopStep::NotAtStop;
         visit->mState = 2;
         visit->mArrivalTime = now;
         if (plugin)
-            plugin->busOnArriving(self, stop);
+            plugin->busOnArriving(bus.self, stop);
     }
 
     // 3. and 4. The counts, told every step of the dwell.
-    QList<Passenger*>& onBoard = mDriving.mpGVehicle->passengers();
+    QList<Passenger*>& onBoard = *bus.onBoard;
     QList<Passenger*> waiting = line->passengerOnStation(station);
     const BusStopFigures f = busStopFigures(onBoard.size(), stop->leavingPercent, stop->getOutTimePerson,
                                             waiting.size(), stop->getOnTimePerson, stop->parkingTime);
     const int alightingTime = vdbs::roundUp(f.alightingTime);
     const int boardingTime = vdbs::roundUp(f.boardingTime);
     if (plugin)
-        plugin->busArriving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime);
+        plugin->busArriving(bus.self, stop, f.alighting, alightingTime, f.boarding, boardingTime);
     if (IModelSimu* model = vdbs::models())
-        model->busArriving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime);
+        model->busArriving(bus.self, stop, f.alighting, alightingTime, f.boarding, boardingTime);
 
     // 5. The bus stays until the dwell has passed.
     if (now - visit->mArrivalTime < f.dwell * 1000)
-        return;
+        return StopStep::Dwelling;
 
     // 6. Departure.
     visit->mDwell = f.dwell;
@@ -329,27 +320,34 @@ void busstops::BusStopProcedure::serveBusStop()
     if (!waiting.isEmpty())
         visit->mAvgWait = totalWait / waiting.size();
     if (BusLineSimulator* lines = RunContext::busLines()) {
-        lines->getOn(line, stop, waiting, mDriving.mpGVehicle);
+        lines->getOn(line, stop, waiting, bus.bus);
     } else {
         BusLineSimulator boarding;
-        boarding.getOn(line, stop, waiting, mDriving.mpGVehicle);
+        boarding.getOn(line, stop, waiting, bus.bus);
     }
     visit->mDepartureTime = now;
     visit->mBoardingCount = f.boarding;
     visit->mAlightingCount = f.alighting;
-    mDriving.mRecorder.moveStandstillsTo(visit->mlParking, true); // less the stop at the station itself
-    mDriving.mRecorder.releaseHistory();
+    mDeparture = Departure{station, stop, f, alightingTime, boardingTime};
+    return StopStep::Departing;
+}
 
+void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus)
+{
+    const Departure left = mDeparture;
+    mDeparture = Departure{};
+    if (!left.stop)
+        return;
+    const BusStopFigures& f = left.figures;
     auto* next = new EnteringBusStation;
-    next->mpBusStation = line->nextStation(station);
-    next->mLeaveTime = now;
-    next->mState = vdbs::isBay(station) ? 0 : 1;
-    next->mPassengerCount = onBoard.size();
+    next->mpBusStation = bus.line->nextStation(left.station);
+    next->mLeaveTime = bus.nowMs;
+    next->mState = vdbs::isBay(left.station) ? 0 : 1;
+    next->mPassengerCount = bus.onBoard->size();
     if (IModelSimu* model = vdbs::models())
-        model->busOnLeaving(self, stop);
-    if (plugin)
-        plugin->busOnLeaving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime, next->mPassengerCount);
-    mDriving.mBusStop.addVisit(next);
-    RoadAndSegmIndex index = mDriving.roadAndSegm();
-    mDriving.nextRoad(index, false, false);
+        model->busOnLeaving(bus.self, left.stop);
+    if (bus.plugin)
+        bus.plugin->busOnLeaving(bus.self, left.stop, f.alighting, left.alightingTime, f.boarding, left.boardingTime,
+                                 next->mPassengerCount);
+    addVisit(next);
 }

@@ -27,28 +27,25 @@
 #include "NetUnits.h"
 #include "RoadWorkZone.h"
 #include "RunContext.h"
+#include "RunImage.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
-#include "VehicleDriving.h"
 #include "ZoneLane.h"
 
 namespace driving_cautions {
 using drivingshorthands::m2p;
 
-long typeCode(const VehicleDriving& d)
-{
-    return d.vehicleRecord() ? d.vehicleRecord()->mVehicleType.vehicleTypeCode : 0;
-}
+using Vehicle = cautions::CautionReactions::Vehicle;
 
 // Motor vehicles in the sense of the caution reactions: type code at most 13.
-bool motor(const VehicleDriving& d)
+bool motor(const Vehicle& v)
 {
-    return typeCode(d) <= 13;
+    return v.typeCode <= 13;
 }
 
-double vehicleLength(const VehicleDriving& d)
+GLink* linkOf(ISection* road)
 {
-    return d.vehicleRecord() ? d.vehicleRecord()->mLength : 0;
+    return runimage::gLink(road);
 }
 
 QList<int> laneNumbers(const QList<ZoneLane*>& lanes)
@@ -120,17 +117,18 @@ Caution* relevantZoneCaution(V2xDynaInfo* info)
 // nearest route target lane kept open when every one is closed, and the lanes a lane-change
 // restriction at the vehicle's position shuts off), each once and in ascending order; empty off a
 // link.
-QList<int> linkLimitedLanes(VehicleDriving& d)
+QList<int> linkLimitedLanes(const Vehicle& v)
 {
-    GLink* link = VehicleDriving::castRoadToGLink(d.getCurrRoad());
+    GLink* link = linkOf(v.road);
     if (!link)
         return {};
     // currLane() of the road just read: its lane at the lane number.
-    const int number = d.motion().laneNumber();
+    const int number = v.laneNumber;
     GLane* lane = number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
     const int a = lane ? number : -1;
-    QList<int> closed = link->limitLanesOf(typeCode(d));
-    const QList<int>& targets = d.route().routeTargetLanes();
+    QList<int> closed = link->limitLanesOf(v.typeCode);
+    static const QList<int> none;
+    const QList<int>& targets = v.routeTargetLanes ? *v.routeTargetLanes : none;
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
         int nearest = targets.first();
         for (int t : targets)
@@ -140,8 +138,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     }
     // The position is projected only on a lane that has a restriction to find.
     if (lane && RunContext::hasRestrictions(lane)) {
-        const _LaneLimitChange* limit =
-            lane->getLaneLimitChange(d.distToStartPoint(false, true, Default) * RunContext::scale());
+        const _LaneLimitChange* limit = lane->getLaneLimitChange(v.alongLane(v.context) * RunContext::scale());
         if (limit && !limit->allowForcedChange)
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (!closed.contains(i) && ((i < a && (limit->direction & 2)) || (i > a && (limit->direction & 1))))
@@ -158,16 +155,17 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
 
 namespace dc = driving_cautions;
 
-void cautions::CautionReactions::collectEventZoneCautions()
+void cautions::CautionReactions::collectEventZoneCautions(EventObjChecker* checker, GVehicle* vehicle, long long stepMs,
+                                                          int laneNumber)
 {
-    if (!mDriving.mpEventObjChecker || !mDriving.mpGVehicle)
+    if (!checker || !vehicle)
         return;
     QList<Caution*> cautions;
-    mDriving.mpEventObjChecker->check((long long)mDriving.mTimes.stepMs(), mDriving.mpGVehicle, cautions);
+    checker->check(stepMs, vehicle, cautions);
     if (cautions.isEmpty())
         return;
-    if (!mDriving.mpGVehicle->v2xDynaInfo())
-        mDriving.mpGVehicle->setV2xDynaInfo(new V2xDynaInfo);
+    if (!vehicle->v2xDynaInfo())
+        vehicle->setV2xDynaInfo(new V2xDynaInfo);
     for (Caution* caution : qAsConst(cautions)) {
         caution->mSource = 2;
         CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
@@ -176,28 +174,28 @@ void cautions::CautionReactions::collectEventZoneCautions()
             const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
                                    !zone->mpReconstruction->revertedInSimu();
             const QList<int> lanes = dc::zoneLaneNumbers(zone);
-            if (borrowing && !lanes.isEmpty() && !lanes.contains(mDriving.mMotion.laneNumber())) {
+            if (borrowing && !lanes.isEmpty() && !lanes.contains(laneNumber)) {
                 // Not for this vehicle's lane: nothing would own it.
                 delete caution;
                 continue;
             }
         }
-        mDriving.mpEventObjChecker->applyCaution(mDriving.mpGVehicle, caution);
+        checker->applyCaution(vehicle, caution);
     }
 }
 
-double cautions::CautionReactions::cautionLimitNearby()
+double cautions::CautionReactions::cautionLimitNearby() const
 {
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     const Caution* caution = info ? info->currCaution() : nullptr;
     if (caution && caution->mDistance < dc::m2p(20) && caution->mLimitSpeed > 0)
         return caution->mLimitSpeed;
     return 0;
 }
 
-bool cautions::CautionReactions::isPassbyEventZone()
+bool cautions::CautionReactions::isPassbyEventZone() const
 {
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     const Caution* caution = info ? info->currCaution() : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
     if (!item)
@@ -219,18 +217,18 @@ bool cautions::CautionReactions::isPassbyEventZone()
     return caution->mDistance < dc::m2p(5) && caution->mDistance > -control;
 }
 
-bool cautions::CautionReactions::accidentAreaAhead()
+bool cautions::CautionReactions::accidentAreaAhead() const
 {
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     const Caution* caution = info ? dc::relevantZoneCaution(info) : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
     return item && (item->type() == NetItemType::GRoadWorkZoneType || item->type() == NetItemType::GAccidentZoneType);
 }
 
-bool cautions::CautionReactions::re_reCalcdesirSpeed(IVehicle*, double& speed)
+bool cautions::CautionReactions::re_reCalcdesirSpeed(bool motor, double& speed, bool& reroute)
 {
     // Only a vehicle with connected-vehicle information takes cautions into its desired speed.
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     if (!info)
         return false;
     const double factor = 1 + info->mSpeedUpLevel / 10.0;
@@ -248,15 +246,14 @@ bool cautions::CautionReactions::re_reCalcdesirSpeed(IVehicle*, double& speed)
         }
         if (behind) {
             info->setCurrCaution(nullptr);
-            RoadAndSegmIndex index = mDriving.roadAndSegm();
-            mDriving.nextRoad(index, false, false);
+            reroute = true;
             return false;
         }
         // 2.2 Close to a zone with a limit that the vehicle has not yet passed.
         if (caution->mDistance < dc::m2p(20) && caution->mLimitSpeed > 0 && !dc::passed(caution)) {
             if (speed <= caution->mLimitSpeed)
                 return false;
-            if (dc::motor(mDriving)) {
+            if (motor) {
                 speed = factor * caution->mLimitSpeed;
             } else {
                 speed = caution->mLimitSpeed;
@@ -270,9 +267,9 @@ bool cautions::CautionReactions::re_reCalcdesirSpeed(IVehicle*, double& speed)
     return true;
 }
 
-bool cautions::CautionReactions::re_calcDistToEventObj(double& dist)
+bool cautions::CautionReactions::re_calcDistToEventObj(double& dist) const
 {
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     const Caution* caution = info ? info->currCaution() : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
     if (!item || !item->shownForRun())
@@ -281,9 +278,9 @@ bool cautions::CautionReactions::re_calcDistToEventObj(double& dist)
     return true;
 }
 
-bool cautions::CautionReactions::re_calcChangeLaneSafeDist(double& dist)
+bool cautions::CautionReactions::re_calcChangeLaneSafeDist(const Vehicle& vehicle, double& dist)
 {
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     const Caution* caution = info ? info->currCaution() : nullptr;
     if (CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution)) {
         // A zone no longer shown ends its caution.
@@ -300,38 +297,38 @@ bool cautions::CautionReactions::re_calcChangeLaneSafeDist(double& dist)
         if (margin >= 0) {
             // Where the change must be done: before the zone less the lanes still to cross (3.5 lengths each,
             // at most two) and the margin; 20 m more per lane for long vehicles and others than motor vehicles.
-            const double L = dc::vehicleLength(mDriving);
-            const int k = std::min(std::abs(mDriving.mLaneChange.state().targetLaneDiff()), 2);
+            const double L = vehicle.length;
+            const int k = std::min(std::abs(vehicle.targetLaneDiff), 2);
             const double a = double(float(caution->mDistance)) - L / 2 - k * L * 3.5;
             dist = a - margin;
-            if (!(dc::motor(mDriving) && L <= dc::m2p(10)))
+            if (!(dc::motor(vehicle) && L <= dc::m2p(10)))
                 dist -= k * dc::m2p(20);
             return true;
         }
     }
     // Without a zone caution, a link that closes lanes to the vehicle's type leaves no safe distance:
     // change at once.
-    GLink* link = VehicleDriving::castRoadToGLink(mDriving.getCurrRoad());
-    if (link && !link->limitLanesOf(dc::typeCode(mDriving)).isEmpty()) {
+    GLink* link = dc::linkOf(vehicle.road);
+    if (link && !link->limitLanesOf(vehicle.typeCode).isEmpty()) {
         dist = 0;
         return true;
     }
     return false;
 }
 
-QList<int> cautions::CautionReactions::re_calcLimitedLaneNumber()
+QList<int> cautions::CautionReactions::re_calcLimitedLaneNumber(const Vehicle& vehicle)
 {
     // Without connected-vehicle information only the link's own lane closures count.
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpInfo;
     if (!info)
-        return dc::linkLimitedLanes(mDriving);
+        return dc::linkLimitedLanes(vehicle);
     // The zone caution that matters now; the current caution is cleared until it is found to apply.
     Caution* relevant = dc::relevantZoneCaution(info);
     info->setCurrCaution(nullptr);
     QList<int> lanes;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(relevant);
-    const bool isMotor = dc::motor(mDriving);
-    GBusStation* station = mDriving.mpGVehicle->busLine() ? mDriving.mBusStop.station() : nullptr;
+    const bool isMotor = dc::motor(vehicle);
+    GBusStation* station = vehicle.busStation(vehicle.context);
     const double stationAt = station ? station->distance(Default) : 0;
     if (item) {
         const double s = relevant->mDistance;
@@ -357,7 +354,7 @@ QList<int> cautions::CautionReactions::re_calcLimitedLaneNumber()
         case NetItemType::GAccidentZoneType: {
             auto* zone = static_cast<GAccidentZone*>(item);
             double d = zone->record() ? zone->record()->controlLength : 0;
-            if (dc::typeCode(mDriving) > 13)
+            if (vehicle.typeCode > 13)
                 d *= 2;
             bool considered = true;
             if (station) {
@@ -391,7 +388,7 @@ QList<int> cautions::CautionReactions::re_calcLimitedLaneNumber()
             info->setCurrCaution(relevant);
     }
     // No zone lanes and on a link: the link's own lane closures.
-    if (lanes.isEmpty() && VehicleDriving::castRoadToGLink(mDriving.getCurrRoad()))
-        return dc::linkLimitedLanes(mDriving);
+    if (lanes.isEmpty() && dc::linkOf(vehicle.road))
+        return dc::linkLimitedLanes(vehicle);
     return lanes;
 }

@@ -306,7 +306,7 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (cautions::CautionReactions(mDriving).re_calcDistToEventObj(zone) &&
+        if (mDriving.cautions().re_calcDistToEventObj(zone) &&
             !mDriving.mLaneChange.state().isTargetLane(mDriving.mMotion.laneNumber()))
             c = std::min(c, zone);
         if (c < 0)

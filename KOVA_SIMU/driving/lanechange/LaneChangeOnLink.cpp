@@ -86,9 +86,9 @@ void lanechange::LaneChangeOnLink::judgeIfOnTargetLane(RoadAndSegmIndex& index)
         // The lanes the event zones close take the place of an empty list, or are added unless
         // the vehicle is cloud-checked.
         if (limited.isEmpty()) {
-            limited = cautions::CautionReactions(mDriving).re_calcLimitedLaneNumber();
+            limited = mDriving.cautions().re_calcLimitedLaneNumber(mDriving.cautionVehicle());
         } else if (!(mDriving.mpGVehicle && mDriving.mpGVehicle->isCloudChecked())) {
-            for (int lane : cautions::CautionReactions(mDriving).re_calcLimitedLaneNumber())
+            for (int lane : mDriving.cautions().re_calcLimitedLaneNumber(mDriving.cautionVehicle()))
                 if (!limited.contains(lane))
                     limited.append(lane);
         }
@@ -213,7 +213,7 @@ double lanechange::LaneChangeOnLink::distChangeLaneSafe()
         }
         const bool cloud = mDriving.mpGVehicle && mDriving.mpGVehicle->isCloudChecked();
         double zone = 0;
-        if (!cloud && cautions::CautionReactions(mDriving).re_calcDistToEventObj(zone) && zone < D)
+        if (!cloud && mDriving.cautions().re_calcDistToEventObj(zone) && zone < D)
             D = zone;
         safe = D - L / 2 - std::min(d, 2) * L * 3.5;
         if (IModelSimu* model = vdtl::modelSimu()) {
@@ -228,7 +228,8 @@ double lanechange::LaneChangeOnLink::distChangeLaneSafe()
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
-        if (!cloud && cautions::CautionReactions(mDriving).re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
+        if (!cloud && mDriving.cautions().re_calcChangeLaneSafeDist(mDriving.cautionVehicle(), zoneSafe) &&
+            zoneSafe < safe)
             safe = zoneSafe;
     }
     mDriving.mLaneChange.state().setSafeChangeDistance(safe);
@@ -381,7 +382,8 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
     const int limitedSteps = std::max(1, mDriving.mPlugin.steps().steps_calcLimitedLaneNumber);
     // Asked once: from here on nothing moves the vehicle or calls out before the decision.
     const double toEnd = mDriving.distToEnd(false);
-    if (RunContext::pluginCallsBySteps() && batch - long(mDriving.mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
+    if (RunContext::pluginCallsBySteps() && batch - long(mDriving.mTimes.startBatch()) >= 10 &&
+        batch % limitedSteps != 0) {
         if (toEnd > m2p(1000))
             return freeFallback();
         if (p >= m2p(20) && mDriving.distToGDCP(index, &toEnd) >= 0 &&
@@ -393,7 +395,7 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
         if (!mDriving.mAhead.lamp()) {
-            if (motor && (p > m2p(1) || !cautions::CautionReactions(mDriving).accidentAreaAhead()) &&
+            if (motor && (p > m2p(1) || !mDriving.cautions().accidentAreaAhead()) &&
                 manoeuvre().changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {

@@ -164,6 +164,19 @@ public:
     // --- The changing trace: a lane change's, a bus-bay manoeuvre's or a model's path ---
     Trace& trace() { return mTrace; }
     const Trace& trace() const { return mTrace; }
+    // Lays a path out as the trace of the given kind (Trace::Kind) from its start, driven with the
+    // tracing type; level gives the whole path one height (the bus-bay paths).
+    void startPath(int kind, const QList<QPointF>& points, int startSegment, int targetSegment, int tracingType,
+                   bool level, double height)
+    {
+        mTrace.init();
+        mTraceSegment = 0;
+        mTrace.lay(kind, points, startSegment, targetSegment);
+        mbTraceToStart = true;
+        mTracingType = tracingType;
+        if (level)
+            mTrace.levelAt(height);
+    }
 
     // --- Where the vehicle is along the trace ---
     // The segment of the trace (points k to k + 1) it is on; other vehicles' workers read it.

@@ -25,6 +25,7 @@
 #include "RunContext.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
+#include "SpeedRules.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -50,19 +51,10 @@ bool isRed(GSignalLamp* lamp)
 }
 } // namespace vdm
 
-int merging::MergingAndCrossing::crossingRoad(RoadAndSegmIndex& index)
+int merging::MergingAndCrossing::crossingPointsAhead(const RoadAndSegmIndex& index, double distanceInRoad,
+                                                     const GeometryTools& geometry, CrossingPoints& points)
 {
-    NeighborVehicle snapshot = mDriving.neighborVehicle();
-    int result = Following;
-    return crossingRoad(snapshot, result, index);
-}
-
-int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index)
-{
-    using vdm::m2p;
-    // No crossing distance until a crossing point is found; only a vehicle on a lane connector with crossing
-    // points looks at them.
-    mDriving.mBounds.setCrossingDistance(m2p(1000));
+    // Only a vehicle on a lane connector with crossing points looks at them.
     GLaneConnector* lc = index.mpLaneConnector;
     if (!index.mpRoad || index.mpRoad->isLink() || !lc)
         return -1;
@@ -74,13 +66,6 @@ int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& re
     // so, else measured here.
     // Each with the image's index of the crossing lane connector while the record still names it
     // (-1: found by the lane connector).
-    struct Point
-    {
-        double along;
-        CrossPointInfo* info;
-        int otherPath;
-    };
-    QVarLengthArray<Point, 16> points;
     const QVector<QPointF>& centre = lc->centerPoints();
     if (const std::vector<runimage::Crossing>* measured = runimage::crossingsAlong(lc, infos, centre)) {
         for (const runimage::Crossing& crossing : *measured)
@@ -89,27 +74,30 @@ int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& re
     } else {
         for (CrossPointInfo* info : *infos)
             if (info)
-                points.append({mDriving.mGeometryTools.distToFirstPoint(info->point, centre), info, -1});
-        drivingshorthands::stableSortShort(points.begin(), points.end(),
-                                           [](const Point& a, const Point& b) { return a.along < b.along; });
+                points.append({geometry.distToFirstPoint(info->point, centre), info, -1});
+        drivingshorthands::stableSortShort(
+            points.begin(), points.end(),
+            [](const CrossingPoint& a, const CrossingPoint& b) { return a.along < b.along; });
     }
-    const double p = mDriving.mMotion.distanceInRoad();
+    const double p = distanceInRoad;
     int first = 0;
     while (first < points.size() && points.at(first).along <= p)
         ++first;
-    if (first >= points.size())
-        return -1;
+    return first < points.size() ? first : -1;
+}
 
-    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
-    const double ownWidth = mDriving.mpVehicle ? mDriving.mpVehicle->mWidth : 0;
-    const double v = mDriving.mMotion.speed();
-    const double desired = mDriving.desirSpeed(Default);
-    double front = snapshot.mDistFront;
-    if (mDriving.mMotion.virtualLaneIndex() >= 0) {
-        auto r = mDriving.mNeighbours.readVirtual();
-        front = r->mDistFront;
-    }
-    const QPointF own(mDriving.mMotion.x(), mDriving.mMotion.y());
+merging::CrossingAnswer merging::MergingAndCrossing::crossingRoad(const CrossingPoints& points, int first,
+                                                                  const OwnOnConnector& own,
+                                                                  const NeighborVehicle& snapshot, int& result)
+{
+    using vdm::m2p;
+    CrossingAnswer answer;
+    answer.crossingDistance = m2p(1000);
+    const double L = own.length;
+    const double ownWidth = own.width;
+    const double v = own.speed;
+    const double desired = own.desiredSpeed;
+    const double front = own.frontGap;
     bool conflict = false;
     double h = m2p(1000);
     int firstFollowing = -1;
@@ -124,10 +112,10 @@ int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& re
         GVehicle* V2 = nullptr;
         GVehicle* V3 = nullptr;
         gVehicleSupervisor.vehiclesInLaneConnectorToCross(c, points.at(i).otherPath, V2, d2, V3, d3);
-        const double q = QLineF(own, c->point).length();
+        const double q = QLineF(own.position, c->point).length();
         g = q - L / 2;
         if (g < front || g < m2p(3))
-            mDriving.mBounds.setCrossingDistance(g);
+            answer.crossingDistance = g;
         if (g > (desired > 0 ? v / desired + 0.1 : 0.1) * m2p(30))
             continue;
         // 2.1 When the crossing vehicle reaches and clears the conflict area.
@@ -151,8 +139,8 @@ int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& re
         auto stopBefore = [&](GVehicle* other) {
             h = g - vdm::widthOf(other) / 2 - m2p(4);
             if (RunContext::efficiency() > 1 && h > snapshot.mDistFront)
-                h = gVehicleSupervisor.distanceTwoVehicle(mDriving.mpGVehicle, other) - m2p(4);
-            ownReach = mDriving.timeInterval(h, true);
+                h = gVehicleSupervisor.distanceTwoVehicle(own.self, other) - m2p(4);
+            ownReach = SpeedRules::timeToCover(own.speed, own.acceleration, own.desiredAcceleration, h, true);
         };
         if (V2 && V2->driver() && V2->driver()->followingType() != 8 && ((q > 0 && d2 / q < 3) || l < m2p(3))) {
             stopBefore(V2);
@@ -175,66 +163,54 @@ int merging::MergingAndCrossing::crossingRoad(NeighborVehicle& snapshot, int& re
         }
         if (conflict) {
             // A conflict: the vehicle yields at the crossing with the gap found and forgets its leader.
-            mDriving.mBounds.setCrossingGap(h);
-            {
-                auto w = mDriving.mNeighbours.write();
-                w->mpFront = nullptr;
-            }
+            answer.conflict = true;
+            answer.crossingGap = h;
+            answer.point = i;
             result = YieldingAtConflict;
-            return i;
+            return answer;
         }
     }
     // 4. A crossing vehicle close to the point: give way while still moving.
     if (result != YieldingAtConflict && firstFollowing != YieldingAtConflict && e < m2p(10) && g > e &&
         v > m2p(5 / 3.6))
         result = YieldingUntilClear;
-    return first;
+    answer.point = first;
+    return answer;
 }
 
-void merging::MergingAndCrossing::mergingLane(RoadAndSegmIndex& index)
-{
-    bool keepOn = true;
-    if (mDriving.isPluginHookDue(SimulatorHook::beforeMergingToLane,
-                                 mDriving.mPlugin.steps().steps_beforeMergingToLane))
-        mDriving.mPlugin.simulator()->beforeMergingToLane(mDriving.vehicle(), keepOn);
-    if (keepOn)
-        mergingLane(vdm::m2p(10000), index);
-}
-
-void merging::MergingAndCrossing::mergingLane(double range, RoadAndSegmIndex& index)
+merging::MergingAnswer merging::MergingAndCrossing::mergingLane(const QList<GVehicle*>& mergingOnes,
+                                                                const RoadAndSegmIndex& index,
+                                                                const OwnOnConnector& own, const NeighborVehicle& nb)
 {
     using vdm::m2p;
     GLaneConnector* lc = index.mpLaneConnector;
     if (!lc)
-        return;
-    // The vehicles merging onto the same to-lane; on a lane connector with virtual lanes those on the own
-    // lane connector are left out.
-    QList<GVehicle*> merging = gVehicleSupervisor.lGVehicleMergingSameLane(mDriving.mpGVehicle, range);
+        return {};
+    // On a lane connector with virtual lanes those merging from the own lane connector are left out.
+    QList<GVehicle*> merging = mergingOnes;
     if (!lc->virtualLaneConnectors().isEmpty())
         merging.erase(std::remove_if(
                           merging.begin(), merging.end(),
                           [&](GVehicle* w) { return w->driver() && w->driver()->roadAndSegm().mpLaneConnector == lc; }),
                       merging.end());
-    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
-    const double toEnd = mDriving.distToEnd(false);
+    const double L = own.length;
+    const double toEnd = own.distToEnd;
     const double b = toEnd - L / 2;
-    const NeighborVehicle nb = mDriving.neighborVehicle();
-    const QPointF own(mDriving.mMotion.x(), mDriving.mMotion.y());
     GVehicle* candidate = nullptr;
     double best = 0;
     // The merging vehicles one by one: the closest one ahead becomes the candidate leader; one side by side
     // or overlapping from a neighbouring lane holds the vehicle.
     for (GVehicle* w : qAsConst(merging)) {
         VehicleDriving* wd = w ? w->driver() : nullptr;
-        if (!wd || w == mDriving.mpGVehicle || !w->isStarted())
+        if (!wd || w == own.self || !w->isStarted())
             continue;
         const double wl = vdm::lengthOf(w);
         // 2.1 A vehicle held by its own red lamp.
         if (vdm::isRed(wd->ahead().lamp()) && wd->ahead().distanceToLamp() < wd->vehiDistFront() - wl / 2 &&
-            wd->ahead().lamp() != mDriving.mAhead.lamp())
+            wd->ahead().lamp() != own.lampAhead)
             continue;
         // 2.2 A standing vehicle far off while the own queue moves.
-        const double straight = QLineF(own, vdm::positionOf(w)).length();
+        const double straight = QLineF(own.position, vdm::positionOf(w)).length();
         if (nb.mpFront && nb.mSpeedFront > m2p(0.5) && wd->currSpeedValue() < m2p(0.01) && straight > L + wl)
             continue;
         // 2.3 Ahead.
@@ -250,44 +226,36 @@ void merging::MergingAndCrossing::mergingLane(double range, RoadAndSegmIndex& in
             if (wPos.mpRoad == index.mpRoad && wlc && wlc->fromGLane() && lc->fromGLane() &&
                 std::abs(wlc->fromGLane()->number() - lc->fromGLane()->number()) == 1 &&
                 straight - L / 2 - wl / 2 < 0) {
-                mDriving.setFollowingType(HeldInPlace, 0);
-                return;
+                return {MergingAnswer::Hold, nullptr, 0};
             }
         } else if (e > -(L / 2 + wl / 2)) {
             // 2.4 Side by side: the one behind waits.
             QPointF ownFront;
             QPointF beside;
             GLaneConnector* wlc = wPos.mpLaneConnector;
-            if (wlc && lc->getPointByDist(mDriving.mMotion.distanceInRoad() + L / 2, ownFront) &&
+            if (wlc && lc->getPointByDist(own.distanceInRoad + L / 2, ownFront) &&
                 wlc->getPointByDist(wlc->length() - (toEnd - L / 2), beside) &&
                 QLineF(ownFront, beside).length() < m2p(3.5)) {
-                mDriving.setFollowingType(HeldInPlace, 0);
-                return;
+                return {MergingAnswer::Hold, nullptr, 0};
             }
         }
     }
     // 3. A merging vehicle just ahead becomes the leader.
-    if (!candidate || mDriving.mFollowingChoice.type() == StoppingAtTargetPoint || best >= nb.mDistFront ||
-        best >= m2p(5))
-        return;
+    if (!candidate || own.followingType == StoppingAtTargetPoint || best >= nb.mDistFront || best >= m2p(5))
+        return {};
     VehicleDriving* cd = candidate->driver();
     GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;
     QPointF ownAt;
     QPointF theirs;
-    if (!clc || !lc->getPointByDist(mDriving.mMotion.distanceInRoad() + best, ownAt) ||
+    if (!clc || !lc->getPointByDist(own.distanceInRoad + best, ownAt) ||
         !clc->getPointByDist(clc->length() - cd->distToEnd(false), theirs))
-        return;
+        return {};
     const double q = QLineF(ownAt, theirs).length();
-    const double a = std::fabs(mDriving.mMotion.angle() - cd->motion().angle());
+    const double a = std::fabs(own.angle - cd->motion().angle());
     if (a < 180 && q * (1 - a / 90) > m2p(4))
-        return;
-    const double gap = QLineF(own, vdm::positionOf(candidate)).length() - L / 2 - vdm::lengthOf(candidate) / 2;
+        return {};
+    const double gap = QLineF(own.position, vdm::positionOf(candidate)).length() - L / 2 - vdm::lengthOf(candidate) / 2;
     if (cd->currSpeedValue() <= m2p(0.5) && b >= L && gap >= L)
-        return;
-    {
-        auto w = mDriving.mNeighbours.write();
-        w->mpFront = candidate;
-        w->mDistFront = best;
-    }
-    mDriving.setFollowingType(StoppingAtTargetPoint, 2);
+        return {};
+    return {MergingAnswer::Follow, candidate, best};
 }

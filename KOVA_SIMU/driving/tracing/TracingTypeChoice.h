@@ -1,36 +1,55 @@
-// The tracing type and the following type of a step: the repair of vehicles that are each
-// other's leader, the approach to a bus bay, the lane-change decisions on a link and the sharing
-// of a connector in their order, and the refinement of normal following from the vehicles around.
+// The following type of a step: the refinement of normal following from the vehicles around (a
+// squeeze on the target lane, a neighbour cutting in, a long vehicle alongside, a swap partner, a
+// standing vehicle that starts its change, a slow vehicle near the end of the link), and the hold
+// a judged type is taken with. The vehicle's calcTracingType runs the step's tracing-type choice in
+// its order (the repair of vehicles that are each other's leader, the bus bay, the lane-change
+// decisions on a link, the sharing of a connector) and applies these answers.
 //
-// A view on one vehicle's driving, made for a call and holding nothing of its own: the choice is
-// written into the vehicle's following choice and lane-change state. Used by the worker thread
-// that steps the vehicle (and by tests while no worker runs); neighbours' fields are read without
-// their locks (values of this or the last step). Units as VehicleDriving's.
+// Rules without state of their own on what the vehicle hands them (FollowingInput, its neighbour
+// snapshot); the neighbours themselves are read through their drivings without their locks
+// (values of this or the last step). Used by the worker thread that steps the vehicle (and by
+// tests while no worker runs). Lengths in scene pixels, speeds in pixels per second.
 #pragma once
 #include "DrivingStates.h"
-#include "RoadAndSegmIndex.h"
 
 struct NeighborVehicle;
-class VehicleDriving;
+class GSignalLamp;
 
 namespace tracing {
+
+// What the following judgement reads of the own vehicle.
+struct FollowingInput
+{
+    bool bus = false;             // a vehicle of a bus line
+    bool hasRecord = false;       // with its static record (width and length)
+    double width = 0, length = 0; // px
+    double toEnd = 0;             // px from the centre to the end of the lane
+    int targetLaneDiff = 0;       // lanes still to change (signed: > 0 to the left)
+    double speed = 0;             // px/s
+    int followingType = 0;
+    int tracingType = 0;
+    bool frontOnOtherRoad = false; // no leader on the own road
+    // The neighbour record as stored (its gaps to the leader and to the side neighbours are read).
+    const NeighborVehicle* stored = nullptr;
+    GSignalLamp* lamp = nullptr; // the lamp ahead
+};
+
+// The judged following type (-1: none, the vehicle starts a change instead) and the lane change
+// the vehicle starts with it.
+struct FollowingJudgement
+{
+    int type = DrivingStates::Following;
+    enum Start { None, Left, Right } start = None;
+};
 
 class TracingTypeChoice : public DrivingStates
 {
 public:
-    explicit TracingTypeChoice(VehicleDriving& driving) : mDriving(driving) {}
-
-    // The step's tracing type and following type for a vehicle on a lane or a lane connector.
-    void calcTracingType(RoadAndSegmIndex& index);
-    // The refinement of normal following from the neighbour snapshot: a following type, or -1
-    // when it started a lane change itself.
-    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
-    // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on
-    // tracing type 0, else none); false for any other value, which it leaves alone.
-    bool applyJudgedFollowingType(int result);
-
-private:
-    VehicleDriving& mDriving;
+    // The refinement of normal following from the neighbour snapshot.
+    static FollowingJudgement judgeFollowingType(const FollowingInput& in, const NeighborVehicle& neighbours);
+    // The hold a judged following type of 5 to 12 is taken with (2 for 7 and 8; for the others 2
+    // on tracing type 0, else 0); -1 for any other value, which is not taken.
+    static int holdOfJudgedType(int result, int tracingType);
 };
 
 } // namespace tracing

@@ -33,13 +33,11 @@
 #include "LaneChangeManoeuvre.h"
 #include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
-#include "MergingAndCrossing.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
-#include "TracingTypeChoice.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -625,21 +623,21 @@ void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmI
         if (!index.mpLaneConnector)
             mDriving.nextLaneConnector(index, true);
         // A result other than 1 of the crossing is applied at once (step 6.2).
-        if (index.mpLaneConnector && merging::MergingAndCrossing(mDriving).crossingRoad(snapshot, result, index) < 0)
-            merging::MergingAndCrossing(mDriving).mergingLane(index);
+        if (index.mpLaneConnector && mDriving.crossingRoad(snapshot, result, index) < 0)
+            mDriving.mergingLane(index);
     }
     // The following type judged from the neighbours is applied.
     bool apply = true;
     if (result == Following) {
         if (mDriving.mFollowingChoice.type() == Following) {
-            result = tracing::TracingTypeChoice(mDriving).judgeFollowingType(snapshot, index);
+            result = mDriving.judgeFollowingType(snapshot, index);
         } else {
             mDriving.setFollowingType(Following, 0);
             apply = false;
         }
     }
     // On a strip every other judged type except -1 is taken without a hold.
-    if (apply && result != -1 && !tracing::TracingTypeChoice(mDriving).applyJudgedFollowingType(result))
+    if (apply && result != -1 && !mDriving.applyJudgedFollowingType(result))
         mDriving.setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
     if (mDriving.mFollowingChoice.type() == Following && mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
