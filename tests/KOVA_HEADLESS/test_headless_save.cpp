@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "KovaAnsweringDialogs.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
 #include "KovaDbGlobals.h"
@@ -65,26 +66,6 @@ QStringList comparable(const QStringList& rows, bool maskView, bool maskWrittenA
     return result;
 }
 
-// Every box is recorded ("title|text") and answered with the next queued answer, else as closing
-// it would be.
-class SaveDialogs : public KovaDialogService
-{
-public:
-    QStringList boxes;
-    QList<QMessageBox::StandardButton> answers;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        boxes << request.title + QLatin1Char('|') + request.text;
-        if (answers.isEmpty())
-            return defaultAnswer(request);
-        KovaDialogAnswer answer;
-        answer.button = answers.takeFirst();
-        return answer;
-    }
-};
-
 class HeadlessSaveTest : public kovatest::Test
 {
 protected:
@@ -129,7 +110,7 @@ protected:
     }
 
     QString mWorkspace;
-    SaveDialogs mDialogs;
+    kovatest::AnsweringDialogs mDialogs;
 };
 
 TEST_F(HeadlessSaveTest, EverySampleSavedAsReadsAgainAsTheOriginalAndAsTheWindowWouldHaveSavedIt)

@@ -21,6 +21,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "KovaAnsweringDialogs.h"
 #include "DocumentFixture.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
@@ -142,26 +143,6 @@ INSTANTIATE_TEST_SUITE_P(RoomLeft, FullDiskSaveTest,
                                     (info.param.journalCounts ? "" : "BeyondTheJournal");
                          });
 
-// Every box is recorded ("title|text") and answered with the next queued answer, else as closing
-// it would be.
-class AnsweringDialogs : public KovaDialogService
-{
-public:
-    QStringList mlBoxes;
-    QList<QMessageBox::StandardButton> mlAnswers;
-
-protected:
-    KovaDialogAnswer exec(const KovaDialogRequest& request) override
-    {
-        mlBoxes << request.title + QLatin1Char('|') + request.text;
-        if (mlAnswers.isEmpty())
-            return defaultAnswer(request);
-        KovaDialogAnswer answer;
-        answer.button = mlAnswers.takeFirst();
-        return answer;
-    }
-};
-
 // Runs statements on the file at path through a connection of its own, as another program would.
 bool changeAsAnotherProgram(const QString& path, const QStringList& statements)
 {
@@ -229,7 +210,7 @@ protected:
                NetworkWriter().write(gDB, gNet.id(), false);
     }
 
-    AnsweringDialogs mDialogs;
+    kovatest::AnsweringDialogs mDialogs;
     QString mPath;
 };
 
@@ -246,16 +227,16 @@ TEST_P(OtherProgramSaveTest, IsOverwrittenOnlyWhenTheUserAgrees)
         ASSERT_TRUE(mHost->net().createLink({QPointF(0, 900), QPointF(80, 900)}, 1) != nullptr);
         ASSERT_TRUE(c.change(mPath));
         const QStringList changed = recorddump::dumpDatabaseFile(mPath, {QStringLiteral("Logger")});
-        mDialogs.mlBoxes.clear();
-        mDialogs.mlAnswers = {answer};
+        mDialogs.boxes.clear();
+        mDialogs.answers = {answer};
         const bool saved = save();
         if (c.told.isEmpty()) {
             EXPECT_TRUE(saved);
-            EXPECT_TRUE(mDialogs.mlBoxes.isEmpty()) << qPrintable(mDialogs.mlBoxes.join('\n'));
+            EXPECT_TRUE(mDialogs.boxes.isEmpty()) << qPrintable(mDialogs.boxes.join('\n'));
         } else {
-            ASSERT_EQ(mDialogs.mlBoxes.size(), 1) << qPrintable(mDialogs.mlBoxes.join('\n'));
-            EXPECT_TRUE(mDialogs.mlBoxes.first().contains(c.told)) << qPrintable(mDialogs.mlBoxes.first());
-            EXPECT_TRUE(mDialogs.mlBoxes.first().contains(mPath)) << qPrintable(mDialogs.mlBoxes.first());
+            ASSERT_EQ(mDialogs.boxes.size(), 1) << qPrintable(mDialogs.boxes.join('\n'));
+            EXPECT_TRUE(mDialogs.boxes.first().contains(c.told)) << qPrintable(mDialogs.boxes.first());
+            EXPECT_TRUE(mDialogs.boxes.first().contains(mPath)) << qPrintable(mDialogs.boxes.first());
             EXPECT_EQ(saved, answer == QMessageBox::Yes);
             if (!saved)
                 recorddump::expectSameDump(changed,
@@ -346,7 +327,7 @@ TEST_F(OtherProgramSaveTest, AFileThatIsGoneOrAFolderThatCannotBeWrittenIsToldAs
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(NetworkReader().readFile(mPath));
         const QStringList before = recorddump::dumpDatabaseFile(mPath);
-        mDialogs.mlBoxes.clear();
+        mDialogs.boxes.clear();
         std::unique_ptr<ReadOnlyFolder> readOnly;
         const QString name = QString::fromLatin1(c.name);
         if (name == QLatin1String("deleted") || name == QLatin1String("a folder in its place"))
@@ -356,9 +337,9 @@ TEST_F(OtherProgramSaveTest, AFileThatIsGoneOrAFolderThatCannotBeWrittenIsToldAs
         else if (name == QLatin1String("read-only folder"))
             readOnly = std::make_unique<ReadOnlyFolder>(QFileInfo(mPath).absolutePath());
         EXPECT_FALSE(save());
-        ASSERT_EQ(mDialogs.mlBoxes.size(), 1) << qPrintable(mDialogs.mlBoxes.join('\n'));
-        EXPECT_TRUE(mDialogs.mlBoxes.first().contains(c.told)) << qPrintable(mDialogs.mlBoxes.first());
-        EXPECT_FALSE(mDialogs.mlBoxes.first().contains(QStringLiteral("版本较高")));
+        ASSERT_EQ(mDialogs.boxes.size(), 1) << qPrintable(mDialogs.boxes.join('\n'));
+        EXPECT_TRUE(mDialogs.boxes.first().contains(c.told)) << qPrintable(mDialogs.boxes.first());
+        EXPECT_FALSE(mDialogs.boxes.first().contains(QStringLiteral("版本较高")));
         readOnly.reset();
         gpScene->init();
         gDB.close();
