@@ -275,6 +275,9 @@ void SimuRun::timerEvent(QTimerEvent* event)
     if (event->timerId() != mRefreshTimerId)
         return;
     emit forRefresh();
+    // The run's thread may still be writing the plug-in's period into the settings.
+    if (!mpVehicleDrivingManagerTask || !mpVehicleDrivingManagerTask->isSetUp())
+        return;
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
     if (mConfig.simuTimeInterval > 0 && simulated / 1000.0 > mConfig.simuTimeInterval) {
         if (mbSimuRunning)

@@ -297,6 +297,7 @@ void VehicleDrivingManagerTask::startRun()
     // Counted as running from here, so that a stop asked for before the thread enters run()
     // still waits for it.
     mbActive.store(true, std::memory_order_release);
+    mbSetUp.store(false, std::memory_order_release);
     start(QThread::InheritPriority);
 }
 
@@ -422,6 +423,7 @@ void VehicleDrivingManagerTask::setUpRun()
         ClusterHooks::distributeLinks(linkIds);
         mlTaskLinkIds.append(linkIds);
     }
+    mbSetUp.store(true, std::memory_order_release);
 }
 
 bool VehicleDrivingManagerTask::runBatch()

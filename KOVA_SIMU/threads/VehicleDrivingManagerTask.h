@@ -171,6 +171,9 @@ public:
     bool finished() override;
     // Started (startRun) and not yet at the end of run().
     bool running() override { return mbActive.load(std::memory_order_acquire); }
+    // The run's set-up is over (the plug-in's run settings are in the run's settings): from then on
+    // the run's thread reads the settings the set-up wrote (the period, the multiple) without a lock.
+    bool isSetUp() const { return mbSetUp.load(std::memory_order_acquire); }
     long currBatchNumber() override { return mBatchNumber.load(); }
     // The manager's, the run settings' and every driving worker's batch number; the step target
     // follows it.
@@ -370,6 +373,7 @@ private:
     std::mutex mDetectorMutex[int(DetectorKind::VehicleDetector) + 1]; // one per detector kind
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};
+    std::atomic<bool> mbSetUp{false}; // lowered by startRun, raised at the end of setUpRun
 
     // --- The plug-in's dynamic parameters (departure demand, route shares, signal timings) ---
 public:
