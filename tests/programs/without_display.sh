@@ -17,7 +17,15 @@ scratch="$(mktemp -d /tmp/kovari-nodisplay.XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-bare() { env -i PATH="$PATH" HOME="$HOME" "$@"; }
+# A sanitizer build's options (its suppressions of what Qt does inside itself) and the runtime a
+# Python run preloads go along: they are the test run's, not the display's.
+bare() {
+  local keep=() name
+  for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS LD_PRELOAD PYTHONMALLOC; do
+    [ -n "${!name:-}" ] && keep+=("$name=${!name}")
+  done
+  env -i PATH="$PATH" HOME="$HOME" "${keep[@]}" "$@"
+}
 
 cp "$examples/crossroads.kova" "$scratch/crossroads.kova" && chmod u+w "$scratch/crossroads.kova"
 model="$(find "$bin/Models3d" -name '*.obj' -print -quit 2>/dev/null)"
