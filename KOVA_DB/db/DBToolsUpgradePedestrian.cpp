@@ -93,7 +93,7 @@ void DBTools::upgradePedestrianTypes(QSqlDatabase& db)
     };
     QList<PedestrianRowWriter::Columns> rows;
     for (const PedestrianType& type : defaults)
-        rows.append(PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Narrow));
+        rows.append(PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Wide));
     dbupgradeped::insertDefaultRows(db, "PedestrianType", rows);
 }
 
@@ -116,7 +116,7 @@ void DBTools::upgradePedestrianCompositions(QSqlDatabase& db)
         composition.details.append(PedestrianCompositionDetail{code, 1.0});
 
     dbupgradeped::insertDefaultRows(db, "PedestrianComposition",
-                                    {PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Narrow)});
+                                    {PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Wide)});
 }
 
 // ----------------------------------------------------------------------------------------

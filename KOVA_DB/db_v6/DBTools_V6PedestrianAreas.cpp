@@ -49,9 +49,9 @@ QStringList pedAreaCommonColumns(const char* idColumn, PedAreaCommon common)
 void pedAreaBindCommon(QSqlQuery& query, long netId, const char* idColumn, const PedestrianRegion& area,
                        PedAreaCommon common)
 {
-    query.bindValue(QStringLiteral(":netId"), int(netId));
-    query.bindValue(QLatin1Char(':') + QLatin1String(idColumn), int(area.id));
-    query.bindValue(QStringLiteral(":layerId"), int(area.layerId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QLatin1Char(':') + QLatin1String(idColumn), qlonglong(area.id));
+    query.bindValue(QStringLiteral(":layerId"), qlonglong(area.layerId));
     query.bindValue(QStringLiteral(":name"), area.name);
     query.bindValue(QStringLiteral(":color"), area.color);
     if (common != pedAreaNoFlagsNoSpeed)
@@ -110,7 +110,7 @@ bool pedAreaSelectIds(QSqlDatabase& db, long netId, const char* table, const cha
                    .arg(QLatin1String(idColumn), QLatin1String(table))
                    .arg(qlonglong(netId)));
     while (query.isActive() && query.next())
-        ids.append(long(qint32(query.value(0).toLongLong())));
+        ids.append(long(query.value(0).toLongLong()));
     return DBTools_V6::validateQuery(query);
 }
 
@@ -343,7 +343,7 @@ bool DBTools_V6::insertPedestrianQueueRegion(QSqlDatabase& db, long netId, Pedes
          QStringLiteral("clearWidth"), QStringLiteral("showOnTop")},
         [&area](QSqlQuery& query) {
             query.bindValue(QStringLiteral(":stairType"), area.stairType);
-            query.bindValue(QStringLiteral(":endLayerId"), int(area.endLayerId));
+            query.bindValue(QStringLiteral(":endLayerId"), qlonglong(area.endLayerId));
             query.bindValue(QStringLiteral(":startPoint"), GeometryBlob::encodePoint(area.startPoint));
             query.bindValue(QStringLiteral(":endPoint"), GeometryBlob::encodePoint(area.endPoint));
             query.bindValue(QStringLiteral(":width"), area.width);
@@ -379,6 +379,6 @@ bool DBTools_V6::selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QL
     query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
     query.exec();
     while (query.isActive() && query.next())
-        ids.append(long(qint32(query.value(0).toLongLong())));
+        ids.append(long(query.value(0).toLongLong()));
     return validateQuery(query);
 }

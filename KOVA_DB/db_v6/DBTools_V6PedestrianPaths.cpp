@@ -42,7 +42,7 @@ bool pedPathInsertRow(QSqlDatabase& db, long netId, const char* table, const Ped
     const bool prepared = query.prepare(
         QStringLiteral("insert into %1(%2) values(%3)")
             .arg(QLatin1String(table), names.join(QLatin1String(", ")), markers.join(QLatin1String(", "))));
-    query.bindValue(QStringLiteral(":netId"), int(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
     for (const auto& column : columns)
         query.bindValue(QLatin1Char(':') + QLatin1String(column.first), column.second);
     query.exec();
@@ -58,8 +58,8 @@ bool pedPathSelectRow(QSqlQuery& query, const char* table, const char* idColumn,
 {
     const bool prepared = query.prepare(QStringLiteral("select * from %1 where netId = :netId and %2 = :id")
                                             .arg(QLatin1String(table), QLatin1String(idColumn)));
-    query.bindValue(QStringLiteral(":netId"), int(netId));
-    query.bindValue(QStringLiteral(":id"), int(id));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":id"), qlonglong(id));
     return prepared && query.exec() && query.next();
 }
 
@@ -70,12 +70,12 @@ bool pedPathListIds(QSqlDatabase& db, const char* table, const char* idColumn, l
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select %1 from %2 where netId = :netId order by %1")
                       .arg(QLatin1String(idColumn), QLatin1String(table)));
-    query.bindValue(QStringLiteral(":netId"), int(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
     query.exec();
     if (!DBTools_V6::validateQuery(query))
         return false;
     while (query.next())
-        ids.append(long(int(query.value(0).toLongLong())));
+        ids.append(long(query.value(0).toLongLong()));
     return true;
 }
 
@@ -88,7 +88,7 @@ bool pedPathListIds(QSqlDatabase& db, const char* table, const char* idColumn, l
 bool DBTools_V6::insertPedestrianType(QSqlDatabase& db, long netId, PedestrianType type, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianType",
-                            PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianType* DBTools_V6::selectPedestrianType(QSqlDatabase& db, long netId, long code)
@@ -110,7 +110,7 @@ bool DBTools_V6::insertPedestrianComposition(QSqlDatabase& db, long netId, Pedes
                                              bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianComposition",
-                            PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianComposition* DBTools_V6::selectPedestrianComposition(QSqlDatabase& db, long netId, long code)
@@ -141,7 +141,7 @@ PedestrianModelParam* DBTools_V6::selectPedestrianModelParam(QSqlDatabase& db, l
 {
     QSqlQuery query(db);
     const bool prepared = query.prepare(QStringLiteral("select * from PedestrianModelParam where netId = :netId"));
-    query.bindValue(QStringLiteral(":netId"), int(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
     if (!(prepared && query.exec() && query.next()))
         return nullptr;
     auto* param = new PedestrianModelParam;
@@ -157,7 +157,7 @@ bool DBTools_V6::insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, Pe
                                                 bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathStartPoint",
-                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianPathStartPoint* DBTools_V6::selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id)
@@ -179,7 +179,7 @@ bool DBTools_V6::selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId,
 bool DBTools_V6::insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, PedestrianDecisionPoint point, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianDecisionPoint",
-                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianDecisionPoint* DBTools_V6::selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id)
@@ -202,7 +202,7 @@ bool DBTools_V6::selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, 
 bool DBTools_V6::insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, PedestrianPathEndPoint point, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathEndPoint",
-                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianPathEndPoint* DBTools_V6::selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id)
@@ -224,7 +224,7 @@ bool DBTools_V6::insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, P
                                                  bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathMiddlePoint",
-                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianPathMiddlePoint* DBTools_V6::selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id)
@@ -249,7 +249,7 @@ bool DBTools_V6::selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId
 bool DBTools_V6::insertPedestrianPath(QSqlDatabase& db, long netId, PedestrianPathData path, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPath",
-                            PedestrianRowWriter::columns(path, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(path, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianPathData* DBTools_V6::selectPedestrianPath(QSqlDatabase& db, long netId, long id)
@@ -276,7 +276,7 @@ bool DBTools_V6::insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long
                                                           PedestrianPathStartPointConfigInfo config, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianPathStartPointConfigInfo",
-                            PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianPathStartPointConfigInfo* DBTools_V6::selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
@@ -300,7 +300,7 @@ bool DBTools_V6::insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long 
                                                          PedestrianDecisionPointConfigInfo config, bool ownTxn)
 {
     return pedPathInsertRow(db, netId, "PedestrianDecisionPointConfigInfo",
-                            PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Narrow), ownTxn);
+                            PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
 PedestrianDecisionPointConfigInfo* DBTools_V6::selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,

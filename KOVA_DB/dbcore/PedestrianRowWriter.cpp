@@ -13,9 +13,9 @@
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 
-QVariant PedestrianRowWriter::idValue(long id, Ids ids)
+QVariant PedestrianRowWriter::idValue(long id, Ids)
 {
-    return ids == Ids::Wide ? QVariant(qlonglong(id)) : QVariant(int(id));
+    return QVariant(qlonglong(id));
 }
 
 PedestrianRowWriter::Columns PedestrianRowWriter::columns(const PedestrianType& type, Ids ids)

@@ -1,8 +1,7 @@
 // The columns and values of one pedestrian row as both database layers write them
 // (single-network DBTools and multi-network DBTools_V6): column names in their table
 // order, values ready to bind, blobs in their data-stream form. The network column is not
-// part of the list: the multi-network writer adds it. The two layers differ only in how
-// ids are bound, which the caller chooses. Internal to KOVA_DB; static only, no state.
+// part of the list: the multi-network writer adds it. Internal to KOVA_DB; static only, no state.
 #pragma once
 
 #include <QList>
@@ -26,11 +25,10 @@ class PedestrianRowWriter
 public:
     using Columns = QList<QPair<const char*, QVariant>>;
 
-    // How id columns are bound: single-network files take the full 64-bit value, the
-    // multi-network layer narrows ids to 32 bits.
+    // How id columns are bound: every schema's id columns hold 64-bit values (an id cut to 32
+    // bits would name another row, or none, once read back).
     enum class Ids {
-        Wide,  // qlonglong
-        Narrow // int
+        Wide, // qlonglong
     };
 
     static Columns columns(const PedestrianType& type, Ids ids);

@@ -108,6 +108,30 @@ QPolygonF polygon(double offset, int points)
     return result;
 }
 
+// Ids and layer ids past 32 bits (the columns are 64-bit) are written, listed and read back as
+// themselves, not cut to another row's id.
+void expectWideAreaIdsRoundTrip(QSqlDatabase& db, long netId)
+{
+    constexpr long kWide = 0x100000000L + 5; // 2^32 + 5: 5 once cut to 32 bits
+    PedestrianRegion wide = region(kWide);
+    wide.layerId = kWide + 1;
+    const PedestrianPolygonArea area(wide, polygon(1, 4));
+    ASSERT_TRUE(DBTools_V6::insertPolygonPedestrianArea(db, netId, area, true));
+    const PedestrianQueueRegion stair(wide, QPointF(1, 2), QPointF(3, 4), 2, 1, 1, 1, kWide + 2, 0.5, 2.1, 1.2, true);
+    ASSERT_TRUE(DBTools_V6::insertPedestrianQueueRegion(db, netId, stair, true));
+    std::unique_ptr<PedestrianPolygonArea> readArea(DBTools_V6::selectPedestrianPolygonArea(db, netId, kWide));
+    ASSERT_TRUE(readArea);
+    expectCommon(*readArea, area, true);
+    std::unique_ptr<PedestrianQueueRegion> readStair(DBTools_V6::selectPedestrianQueueRegion(db, netId, kWide));
+    ASSERT_TRUE(readStair);
+    EXPECT_EQ(readStair->id, kWide);
+    EXPECT_EQ(readStair->endLayerId, kWide + 2);
+    QList<long> ids;
+    EXPECT_TRUE(DBTools_V6::selectPedestrianPolygonAreaIds(db, netId, ids));
+    EXPECT_TRUE(DBTools_V6::selectPedestrianQueueRegionIds(db, netId, ids));
+    EXPECT_EQ(ids.count(kWide), 2);
+}
+
 class DbV6PedAreas : public kovatest::Test
 {
 protected:
@@ -131,6 +155,11 @@ protected:
 // ------------------------------------------------------------------------------------
 // Round trips of every kind
 // ------------------------------------------------------------------------------------
+
+TEST_F(DbV6PedAreas, IdsPast32BitsRoundTrip)
+{
+    expectWideAreaIdsRoundTrip(db, 1);
+}
 
 TEST_F(DbV6PedAreas, RectangleEllipseTriangleRoundTrip)
 {
@@ -440,4 +469,5 @@ TEST_F(DbV6PedAreasPostgres, SameIdInTwoNetworksRoundTrips)
     EXPECT_TRUE(DBTools_V6::selectPedestrianQueueRegionIds(db, 2, ids));
     EXPECT_EQ(ids, QList<long>{6});
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+    expectWideAreaIdsRoundTrip(db, 1);
 }

@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 #include "DBTools.h"
@@ -260,6 +261,104 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
     }
 }
 
+// Ids past 32 bits (the id columns are 64-bit): each kind is written, listed and read back
+// under its own id, and a path keeps its points' ids; none is cut to another row's id.
+void expectWideIdsRoundTrip(QSqlDatabase& db, long netId)
+{
+    constexpr long kWide = 0x100000000L + 7; // 2^32 + 7: 7 once cut to 32 bits
+    struct Kind
+    {
+        const char* name;
+        std::function<bool()> write;
+        bool (*list)(QSqlDatabase&, long, QList<long>&);
+        std::function<long()> readId;
+    };
+    const Kind kinds[] = {
+        {"type",
+         [&] {
+             return DBTools_V6::insertPedestrianType(
+                 db, netId, PedestrianType(kWide, QStringLiteral("t"), 0.25, 0, 1.3, 0, 70, 0), true);
+         },
+         &DBTools_V6::selectPedestrianTypeIds,
+         [&] {
+             std::unique_ptr<PedestrianType> r(DBTools_V6::selectPedestrianType(db, netId, kWide));
+             return r ? r->pedestrianTypeCode : -1L;
+         }},
+        {"composition",
+         [&] {
+             PedestrianComposition composition;
+             composition.compositionCode = kWide;
+             return DBTools_V6::insertPedestrianComposition(db, netId, composition, true);
+         },
+         &DBTools_V6::selectPedestrianCompositionIds,
+         [&] {
+             std::unique_ptr<PedestrianComposition> r(DBTools_V6::selectPedestrianComposition(db, netId, kWide));
+             return r ? r->compositionCode : -1L;
+         }},
+        {"start point",
+         [&] {
+             return DBTools_V6::insertPedestrianPathStartPoint(
+                 db, netId, PedestrianPathStartPoint(kWide, kWide + 1, QStringLiteral("s"), {1, 2}), true);
+         },
+         &DBTools_V6::selectPedestrianPathStartPointIds,
+         [&] {
+             std::unique_ptr<PedestrianPathStartPoint> r(DBTools_V6::selectPedestrianPathStartPoint(db, netId, kWide));
+             return r && r->areaId == kWide + 1 ? r->id : -1L;
+         }},
+        {"decision point",
+         [&] {
+             return DBTools_V6::insertPedestrianDecisionPoint(
+                 db, netId, PedestrianDecisionPoint(kWide, kWide + 1, QStringLiteral("d"), {3, 4}), true);
+         },
+         &DBTools_V6::selectPedestrianDecisionPointIds,
+         [&] {
+             std::unique_ptr<PedestrianDecisionPoint> r(DBTools_V6::selectPedestrianDecisionPoint(db, netId, kWide));
+             return r && r->areaId == kWide + 1 ? r->id : -1L;
+         }},
+        {"end point",
+         [&] {
+             return DBTools_V6::insertPedestrianPathEndPoint(db, netId,
+                                                             PedestrianPathEndPoint(kWide, kWide + 1, {5, 6}), true);
+         },
+         &DBTools_V6::selectPedestrianPathEndPointIds,
+         [&] {
+             std::unique_ptr<PedestrianPathEndPoint> r(DBTools_V6::selectPedestrianPathEndPoint(db, netId, kWide));
+             return r && r->areaId == kWide + 1 ? r->id : -1L;
+         }},
+        {"middle point",
+         [&] {
+             return DBTools_V6::insertPedestrianPathMiddlePoint(
+                 db, netId, PedestrianPathMiddlePoint(kWide, kWide + 1, {7, 8}), true);
+         },
+         &DBTools_V6::selectPedestrianPathMiddlePointIds,
+         [&] {
+             std::unique_ptr<PedestrianPathMiddlePoint> r(
+                 DBTools_V6::selectPedestrianPathMiddlePoint(db, netId, kWide));
+             return r && r->areaId == kWide + 1 ? r->id : -1L;
+         }},
+        {"path",
+         [&] {
+             return DBTools_V6::insertPedestrianPath(db, netId, PedestrianPathData(kWide, kWide + 1, kWide + 2, {}),
+                                                     true);
+         },
+         &DBTools_V6::selectPedestrianPathIds,
+         [&] {
+             std::unique_ptr<PedestrianPathData> r(DBTools_V6::selectPedestrianPath(db, netId, kWide));
+             return r && r->pedestrianPathStartPointId == kWide + 1 && r->pedestrianPathEndPointId == kWide + 2
+                        ? r->pedestrianPathId
+                        : -1L;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(kind.write()) << DBTools_V6::mlCallDbResult.size();
+        QList<long> ids;
+        EXPECT_TRUE(kind.list(db, netId, ids));
+        EXPECT_TRUE(ids.contains(kWide)) << ids.size();
+        EXPECT_EQ(kind.readId(), kWide);
+    }
+}
+
 class DbV6PedPaths : public kovatest::Test
 {
 protected:
@@ -284,6 +383,11 @@ TEST_F(DbV6PedPaths, EveryKindOfTwoNetworksRoundTrips)
     checkNetwork(mDb, 2, 1);
     EXPECT_EQ(DBTools_V6::selectPedestrianModelParam(mDb, 3), nullptr);
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
+}
+
+TEST_F(DbV6PedPaths, IdsPast32BitsRoundTrip)
+{
+    expectWideIdsRoundTrip(mDb, 1);
 }
 
 TEST_F(DbV6PedPaths, BlobBytesAreBigEndianStreamValues)
@@ -412,6 +516,8 @@ TEST_F(DbV6PedPathsPostgres, EveryKindOfTwoNetworksRoundTripsAndRollsBack)
     std::unique_ptr<PedestrianPathStartPoint> kept(DBTools_V6::selectPedestrianPathStartPoint(db, 1, 101));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name, QStringLiteral("起点"));
+
+    expectWideIdsRoundTrip(db, 2);
 
     EXPECT_FALSE(DBTools_V6::insertPedestrianPath(db, 1, PedestrianPathData(111, 1, 2, {}), true));
     EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
