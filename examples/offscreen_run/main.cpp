@@ -8,8 +8,11 @@
 // Every message box is printed on standard error and answered as a user closing it would.
 // An error box before the run began makes the exit code 1: the program ends when the network
 // was not read, and says so at once when the run goes on (a network read with rows left out).
-// Exit code 0 when the run wrote all its result files whole, 1 otherwise (each file that could
-// not be written is named on standard error), 2 for bad arguments.
+// Exit code 0 when the run wrote all its result files whole; 1 when the network was not read (a
+// file the read refuses), the run failed or a result file could not be written whole (each named
+// on standard error); 2 when the command line is refused before anything is opened (a wrong
+// argument or option, a network path that names no readable regular file, a period that is no
+// positive number of seconds). --help says the same (kExitStatuses).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -34,6 +37,14 @@
 #include "SimuRun.h"
 
 namespace {
+
+// The exit statuses, as --help prints them below the description.
+const char* const kExitStatuses =
+    "Exit status: 0 when the run wrote all its result files whole; 1 when the network was not read "
+    "(the read refused the file), the run failed or a result file could not be written whole (each is "
+    "named on standard error); 2 when the command line is refused before anything is opened (a wrong "
+    "argument, a network path that names no readable regular file, a period that is not a positive "
+    "number of seconds).";
 
 // The offscreen platform notes for every window with tool bars that it cannot pass size hints on
 // to a window manager it does not have: nothing a user can act on, so it is not printed.
@@ -134,7 +145,8 @@ int main(int argc, char* argv[])
 {
     DmpHelper::setupDump(); // a crash leaves "kova_<ms>.dmp" in the workspace
     KovaCommandLine commandLine(QStringLiteral("kovari_offscreen"),
-                                QStringLiteral("Runs a network file offscreen and prints its result folder."));
+                                QStringLiteral("Runs a network file offscreen and prints its result folder.\n\n") +
+                                    QString::fromUtf8(kExitStatuses));
     commandLine.addPositional(QStringLiteral("network"), QStringLiteral("The network file (opened in place)."));
     const QCommandLineOption periodOption(QStringLiteral("period"),
                                           QStringLiteral("Simulated seconds to run (default 600)."),
@@ -160,6 +172,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QFileInfo netFile(positional.first());
+    // A path that names no readable regular file is a refused argument (2), as a bad period is:
+    // nothing is opened. A file the read refuses is the run's failure (1).
     // Judged without opening it: a named pipe would wait for a writer.
     const QString notFile = FileHelper::notRegularFileReason(positional.first());
     if (!notFile.isEmpty() || !netFile.isReadable()) {

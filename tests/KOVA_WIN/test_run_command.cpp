@@ -227,9 +227,18 @@ TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)
         text.write("not a network\n");
     }
     const QString workspace = kovatest::tempRoot() + QStringLiteral("/bad-workspace");
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/a-folder.kova");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // --help names each status as the program gives it: the cases below are its 2s and a 1.
+    const ChildResult help = runOffscreen({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* status : {"0 when the run wrote all its result files whole", "1 when the network was not read",
+                               "2 when the command line is refused", "names no readable regular file"})
+        EXPECT_TRUE(help.out.simplified().contains(QLatin1String(status))) << status << qPrintable(help.out);
     const Case cases[] = {
         {{}, 2, QStringLiteral("give exactly one network file")},
         {{missing}, 2, QStringLiteral("no readable network file ") + missing},
+        {{folder}, 2, QStringLiteral("no readable network file ") + folder},
         {{network, QStringLiteral("--period"), QStringLiteral("0")}, 2, QStringLiteral("positive number of seconds")},
         {{network, QStringLiteral("--period"), QStringLiteral("ten")}, 2, QStringLiteral("positive number of seconds")},
         // The loader's error box is printed and ends the program before any run.
@@ -283,8 +292,9 @@ TEST_F(OffscreenRunProgramTest, TheExitStatusSaysWhetherEverythingWasReadAndWrit
     }
     {
         SCOPED_TRACE("a row not loaded");
-        const QString network = damaged(QStringLiteral("unread.kova"),
-                                        "update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)");
+        const QString network =
+            damaged(QStringLiteral("unread.kova"),
+                    "update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)");
         const ChildResult run = runOffscreen({network, QStringLiteral("--period"), QStringLiteral("30"),
                                               QStringLiteral("--workspace"), folder + QStringLiteral("/ws2")});
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
@@ -307,10 +317,11 @@ TEST_F(OffscreenRunProgramTest, TheExitStatusSaysWhetherEverythingWasReadAndWrit
     {
         SCOPED_TRACE("a full disk");
         const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("full-disk.kova"));
-        const ChildResult run = runOffscreen({network, QStringLiteral("--period"), QStringLiteral("120"),
-                                              QStringLiteral("--workspace"), disk.path()});
+        const ChildResult run = runOffscreen(
+            {network, QStringLiteral("--period"), QStringLiteral("120"), QStringLiteral("--workspace"), disk.path()});
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.out) << qPrintable(run.err);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("result file not written: ") + QDir::toNativeSeparators(disk.path())))
+        EXPECT_TRUE(
+            run.err.contains(QStringLiteral("result file not written: ") + QDir::toNativeSeparators(disk.path())))
             << qPrintable(run.err);
     }
 }
