@@ -22,12 +22,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "FileHelper.h"
 #include "ILink.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaValueRecords.h"
+#include "ModelArgumentBounds.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OnlineRecords.h"
@@ -181,8 +183,10 @@ inline void linkLaneNumbers(const char* method, int index, const QList<int>& num
     const int lanes = link->laneCount();
     for (int number : numbers)
         if (number > lanes) {
-            PyErr_Format(PyExc_ValueError, "%s(): argument %d names lane %d of link %ld, which has %d lane(s), "
-                         "numbered 1 to %d here", method, index + 1, number, linkId, lanes, lanes);
+            PyErr_Format(PyExc_ValueError,
+                         "%s(): argument %d names lane %d of link %ld, which has %d lane(s), "
+                         "numbered 1 to %d here",
+                         method, index + 1, number, linkId, lanes, lanes);
             return;
         }
 }
@@ -307,14 +311,43 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
            (failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1) : QString());
 }
 
+// A setter's value that goes into a stored column (ScriptValueBounds::setters): within the bounds
+// the open checks the column against, narrowed where the setter says so, in the script's unit.
+// The interface object refuses the same value for a C++ caller; this names it as a ValueError.
+inline void stored(const char* method, int index, double value)
+{
+    const char* name = std::strchr(method, '.') ? std::strchr(method, '.') + 1 : method;
+    double low = 0;
+    double high = 0;
+    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high)) {
+        if (!PyErr_Occurred())
+            PyErr_Format(PyExc_SystemError, "%s(): argument %d has no stored column's bounds", method, index + 1);
+        return;
+    }
+    const QString why = ScriptValueBounds::setterRefusal(QString::fromUtf8(name), index, value);
+    if (!why.isEmpty())
+        refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
+}
+
 // An object's values a script gives at once (a record passed to a create or update call): each
 // within the bounds the open checks the stored rows against (ScriptValueBounds), as a ValueError
 // naming the field, its range with the unit, and the value.
-inline void record(const char* method, int index, const Online::DynaRoadWorkZoneParam& param)
+inline void recordRefusal(const char* method, int index, const QString& why)
 {
-    const QString why = ScriptValueBounds::roadWorkZone(param);
     if (!why.isEmpty() && !PyErr_Occurred())
         PyErr_Format(PyExc_ValueError, "%s(): argument %d: %s", method, index + 1, why.toUtf8().constData());
+}
+inline void record(const char* method, int index, const Online::DynaRoadWorkZoneParam& param)
+{
+    recordRefusal(method, index, ScriptValueBounds::roadWorkZone(param));
+}
+inline void record(const char* method, int index, const Online::TollStation::DynaTollLane& param)
+{
+    recordRefusal(method, index, ModelArgumentBounds::tollLaneRefusal(param));
+}
+inline void record(const char* method, int index, const Online::ParkingLot::DynaParkingRegion& param)
+{
+    recordRefusal(method, index, ModelArgumentBounds::parkingRegionRefusal(param));
 }
 
 // A network file to open: an existing, readable network file (FileNotFoundError or ValueError
@@ -327,8 +360,8 @@ inline void networkFile(const char* method, int index, const QString& path)
     const QString failure = networkFileFailure(path, notFound);
     if (failure.isEmpty())
         return;
-    PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError, "%s(): argument %d %s (%s)", method,
-                 index + 1, failure.toUtf8().constData(), path.toUtf8().constData());
+    PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError, "%s(): argument %d %s (%s)", method, index + 1,
+                 failure.toUtf8().constData(), path.toUtf8().constData());
 }
 
 // --- The configuration a script builds the window or the headless host with ---
@@ -338,26 +371,57 @@ inline void networkFile(const char* method, int index, const QString& path)
 // are read from that file only).
 inline const QStringList& configurationKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("__netfilepath"), QStringLiteral("__workspace"), QStringLiteral("__simuafterload"),
-        QStringLiteral("__simutimeinterval"), QStringLiteral("__accemultiples"), QStringLiteral("__simuaccuracy"),
-        QStringLiteral("__threadcount"), QStringLiteral("__custsimubysteps"), QStringLiteral("__writesimuresult"),
-        QStringLiteral("__efficiency"), QStringLiteral("__timebycpu"), QStringLiteral("__distrlinkbymetis"),
-        QStringLiteral("__refreshrate"), QStringLiteral("__snapshotfilepath"), QStringLiteral("__language"),
-        QStringLiteral("__workerkey"), QStringLiteral("__netid"), QStringLiteral("__todb6"),
-        QStringLiteral("__pluginlibpath"), QStringLiteral("__allowspopup"), QStringLiteral("__cacheid"),
-        QStringLiteral("__dbdriver"), QStringLiteral("__dbhost"), QStringLiteral("__dbport"),
-        QStringLiteral("__dbname"), QStringLiteral("__dbuser"), QStringLiteral("__dbpassword"),
-        QStringLiteral("__dbconnecttimeout"), QStringLiteral("__dbstatementtimeout"),
-        QStringLiteral("__dbkeepaliveidle"), QStringLiteral("__dbkeepaliveinterval"),
-        QStringLiteral("__dbkeepalivecount"), QStringLiteral("__pgdbdriver"), QStringLiteral("__pgdbhost"),
-        QStringLiteral("__pgdbport"), QStringLiteral("__pgdbname"), QStringLiteral("__pgdbuser"),
-        QStringLiteral("__pgdbpassword"), QStringLiteral("__enableavoiddeadlock"),
-        QStringLiteral("__enableinteractionsolution"), QStringLiteral("__enablecachepedestriansinregion"),
-        QStringLiteral("__3dsamples"), QStringLiteral("__3dstreamhost"), QStringLiteral("__3dstreamport"),
-        QStringLiteral("__osmtileserver"), QStringLiteral("__overpassserver"), QStringLiteral("__overpasstimeout"),
-        QStringLiteral("__overpasslimitmb"), QStringLiteral("__geoserver"), QStringLiteral("argv"),
-        QStringLiteral("parallel_info")};
+    static const QStringList keys = {QStringLiteral("__netfilepath"),
+                                     QStringLiteral("__workspace"),
+                                     QStringLiteral("__simuafterload"),
+                                     QStringLiteral("__simutimeinterval"),
+                                     QStringLiteral("__accemultiples"),
+                                     QStringLiteral("__simuaccuracy"),
+                                     QStringLiteral("__threadcount"),
+                                     QStringLiteral("__custsimubysteps"),
+                                     QStringLiteral("__writesimuresult"),
+                                     QStringLiteral("__efficiency"),
+                                     QStringLiteral("__timebycpu"),
+                                     QStringLiteral("__distrlinkbymetis"),
+                                     QStringLiteral("__refreshrate"),
+                                     QStringLiteral("__snapshotfilepath"),
+                                     QStringLiteral("__language"),
+                                     QStringLiteral("__workerkey"),
+                                     QStringLiteral("__netid"),
+                                     QStringLiteral("__todb6"),
+                                     QStringLiteral("__pluginlibpath"),
+                                     QStringLiteral("__allowspopup"),
+                                     QStringLiteral("__cacheid"),
+                                     QStringLiteral("__dbdriver"),
+                                     QStringLiteral("__dbhost"),
+                                     QStringLiteral("__dbport"),
+                                     QStringLiteral("__dbname"),
+                                     QStringLiteral("__dbuser"),
+                                     QStringLiteral("__dbpassword"),
+                                     QStringLiteral("__dbconnecttimeout"),
+                                     QStringLiteral("__dbstatementtimeout"),
+                                     QStringLiteral("__dbkeepaliveidle"),
+                                     QStringLiteral("__dbkeepaliveinterval"),
+                                     QStringLiteral("__dbkeepalivecount"),
+                                     QStringLiteral("__pgdbdriver"),
+                                     QStringLiteral("__pgdbhost"),
+                                     QStringLiteral("__pgdbport"),
+                                     QStringLiteral("__pgdbname"),
+                                     QStringLiteral("__pgdbuser"),
+                                     QStringLiteral("__pgdbpassword"),
+                                     QStringLiteral("__enableavoiddeadlock"),
+                                     QStringLiteral("__enableinteractionsolution"),
+                                     QStringLiteral("__enablecachepedestriansinregion"),
+                                     QStringLiteral("__3dsamples"),
+                                     QStringLiteral("__3dstreamhost"),
+                                     QStringLiteral("__3dstreamport"),
+                                     QStringLiteral("__osmtileserver"),
+                                     QStringLiteral("__overpassserver"),
+                                     QStringLiteral("__overpasstimeout"),
+                                     QStringLiteral("__overpasslimitmb"),
+                                     QStringLiteral("__geoserver"),
+                                     QStringLiteral("argv"),
+                                     QStringLiteral("parallel_info")};
     return keys;
 }
 
@@ -388,11 +452,11 @@ inline bool configuration(const char* method, const QJsonObject& config)
     if (!period.isUndefined() && !period.isNull()) {
         const double seconds = period.isDouble() ? period.toDouble() : -1;
         if (!period.isDouble() || seconds != std::trunc(seconds) || seconds < 1 || seconds > 864000) {
-            const QString given = period.isDouble() ? QString::number(seconds, 'g', 17)
-                                                    : QString::fromUtf8(QJsonDocument(QJsonArray{period}).toJson(
-                                                                            QJsonDocument::Compact))
-                                                          .mid(1)
-                                                          .chopped(1);
+            const QString given =
+                period.isDouble() ? QString::number(seconds, 'g', 17)
+                                  : QString::fromUtf8(QJsonDocument(QJsonArray{period}).toJson(QJsonDocument::Compact))
+                                        .mid(1)
+                                        .chopped(1);
             PyErr_Format(PyExc_ValueError,
                          "%s(): the setting \"__simutimeinterval\" is %s: give a whole number of %s, as "
                          "setSimuIntervalScheming() takes",

@@ -597,30 +597,32 @@ def mark_stepping_vehicles(texts):
 # Values a script passes are checked at the module's edge (KovariArguments.h), after their
 # conversion and before the wrapped call, which the generated code skips once an error is set: every
 # floating-point argument (also in points, vectors and lists) must be finite, and the arguments named
-# here lie in their range. A count or time the network cannot hold would otherwise run for minutes,
-# end the process (2**31-1 lanes) or leave a state no run can use.
-MAX_LANES = 100            # lanes of one link: far beyond the widest real road
-MAX_SPEED = 1000           # km/h (or m/s in metric units): a bound no vehicle reaches
-MAX_SECONDS = 864000       # ten days, in seconds
-VEHICLE_FIELD_MAX = 9999.99  # the largest value of a vehicle type's numeric fields
-MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten days of a lane carry
-MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
+# here lie in their range. A value that goes into a stored column is checked against the bounds the
+# open checks that column against ('stored' for a setter's argument, 'record' for a record's values:
+# ScriptValueBounds, which the interface objects check too, so a C++ plug-in is refused as well).
+# The constants below bound values that no stored column holds; each says why.
+MAX_LANES = 100            # lanes of one new link (past the widest road; 2**31-1 would end the process)
+MAX_SECONDS = 864000       # ten days: a run's period, a signal's times (no read rule bounds these)
+VEHICLE_FIELD_MAX = 9999.99  # a running vehicle's values (never saved), as its type's Numeric(6,2) holds them
+MAX_VEHICLES = 1000000     # vehicles of one departure interval (no read rule): beyond ten days of a lane
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high[, unit])}; 'within' a value, 'count' a list's length,
-    # 'record' a record's values (KovariArguments::record),
+    # 'stored' a stored column's value (KovariArguments::stored), 'record' a record's values
+    # (KovariArguments::record),
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
     # network it had).
     'NetInterface.openNetFle': {0: ('file',)},
     'NetInterface.createSignalPlanSignalPhase': {2: ('colours', 0, MAX_SECONDS, 's')},
-    'ILink.setLimitSpeed': {0: ('within', 1, MAX_SPEED, 'km/h')},
-    'ILink.setMinSpeed': {0: ('within', 0, MAX_SPEED, 'km/h')},
+    'ILink.setLimitSpeed': {0: ('stored',)},
+    'ILink.setMinSpeed': {0: ('stored',)},
     'ISignalPhase.setColorList': {0: ('colours', 0, MAX_SECONDS, 's')},
     # A vehicle type whose name is taken adds nothing: the warning names the type that has it.
     'NetInterface.createVehicleType': {0: ('vehicleType',)},
     # A lamp's colour in either vocabulary, handed on as the lamp's own letter.
     'ISignalLamp.setLampColor': {0: ('lampColour',)},
+    # The run's settings: not stored with the network's rows.
     'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
     'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
     'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000, 'times real time')},
@@ -649,13 +651,22 @@ ARGUMENT_RANGES = {
     'NetInterface.createLinkWithLanesWidth': {0: ('points', 2), 1: ('count', 1, MAX_LANES)},
     'NetInterface.createLink3DWithLanesWidth': {0: ('points', 2)},
     'NetInterface.createLink3DWithLaneWidth': {0: ('points', 2)},
-    # The pedestrian regions' widths (metres), as the open accepts them (PedestrianAreaBounds).
-    'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
-    'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
-    'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT, 'm')},
+    # The pedestrian regions' values, as the open reads them back.
+    'IPedestrianSideWalkRegion.setWidth': {0: ('stored',)},
+    'IPedestrianCrossWalkRegion.setWidth': {0: ('stored',)},
+    'IPedestrianStairRegion.setWidth': {0: ('stored',)},
+    'IPedestrianStairRegion.setTransmissionSpeed': {0: ('stored',)},
+    'IPedestrianStairRegion.setHeadroom': {0: ('stored',)},
+    'IPedestrianRegion.setExpectSpeedFactor': {0: ('stored',)},
+    'IPedestrianRegion.setElevation': {0: ('stored',)},
+    'IPedestrianCrossWalkRegion.setRedLightSpeedFactor': {0: ('stored',)},
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},
+    'NetInterface.createTollLane': {0: ('record',)},
+    'NetInterface.updateTollLane': {0: ('record',)},
+    'NetInterface.createParkingRegion': {0: ('record',)},
+    'NetInterface.updateParkingRegion': {0: ('record',)},
 }
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
@@ -667,6 +678,14 @@ METHOD_NAME = re.compile(r'static const char \*fullName = "%s\.([\w.]+)";' % MOD
 ARGUMENT_CONVERSION = re.compile(r'^(?P<ind> +)(?P<type>[^\n=;]+?) cppArg(?P<n>\d+)(?: = [^\n;]*)?;\n'
                                  r'(?P=ind)(?:if \(pythonToCpp(?:\[\d+\])?\) )?pythonToCpp(?:\[(?P=n)\])?'
                                  r'\((?P<source>pyArgs\[(?P=n)\]|pyArg), &cppArg(?P=n)\);\n', re.M)
+# A value class passed by reference (a record) is converted into a local copy or pointed at in
+# place: the checks read it through the pointer.
+REFERENCE_CONVERSION = re.compile(r'^(?P<ind> +)(?P<type>[^\n=;*]+?) cppArg(?P<n>\d+)_local;\n'
+                                  r'(?P=ind)(?P=type) \*cppArg(?P=n) = &cppArg(?P=n)_local;\n'
+                                  r'(?P=ind)if \(Shiboken::Conversions::isImplicitConversion\([^\n]*\)\n'
+                                  r'(?P=ind)    pythonToCpp\((?P<source>pyArgs\[(?P=n)\]|pyArg), &cppArg(?P=n)_local\);\n'
+                                  r'(?P=ind)else\n'
+                                  r'(?P=ind)    pythonToCpp\((?P=source), &cppArg(?P=n)\);\n', re.M)
 # Whole numbers: a float with a fraction is refused rather than cut (3.5 seconds, id 1.5), and a
 # value the type cannot hold is an OverflowError naming the method and the argument.
 WHOLE_TYPES = ('int', 'long', 'long long', 'qlonglong', 'qint64', '::qint64', 'unsigned int', 'short')
@@ -716,12 +735,14 @@ def check_arguments(texts):
                 check, bounds = ranges[n][0], ranges[n][1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
-                        'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record'}[check]
+                        'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
+                        'stored': 'stored'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
+                value = '*cppArg%d' % n if conversion.re is REFERENCE_CONVERSION else 'cppArg%d' % n
                 checks.append('KovariArguments::%s(%s);'
-                              % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n]
+                              % (call, ', '.join(['fullName', str(n), value]
                                                  + [b if isinstance(b, str) and b.startswith('cppArg')
                                                     else json.dumps(b, ensure_ascii=False) if isinstance(b, str)
                                                     else str(b) for b in bounds])))
@@ -734,7 +755,9 @@ def check_arguments(texts):
         pending = []
         last = 0
         pieces = []
-        for conversion in ARGUMENT_CONVERSION.finditer(body):
+        conversions = sorted(list(ARGUMENT_CONVERSION.finditer(body)) + list(REFERENCE_CONVERSION.finditer(body)),
+                             key=lambda m: m.start())
+        for conversion in conversions:
             pieces.append((body[last:conversion.end()], checks_of(conversion)))
             last = conversion.end()
         pieces.append((body[last:], []))

@@ -1,23 +1,25 @@
 // The bounds the model network interface holds the values of plug-ins and scripts to before it makes
-// or changes a model object: those the open's row checks hold the stored rows to, so that what a
-// caller can make, a save writes and the next open reads back. A value that is not a finite number
-// within them refuses the whole request (the interface answers null, false or -1 as for any other
-// refusal). Pure functions; any thread.
+// or changes a model object: those the open's row checks hold the stored rows to (one table,
+// DbRowChecks::columnBounds, through ScriptValueBounds, which converts the caller's units), so that
+// what a caller can make, a save writes and the next open reads back. A value that is not a finite
+// number within them refuses the whole request (the interface answers null, false or -1 as for any
+// other refusal; the module raises ValueError with the same text first). GUI thread (the
+// conversions read the open network's scale).
 #pragma once
+#include <QList>
 #include <QPointF>
+#include <QString>
 
 #include <cmath>
 
 #include "DbRowChecks.h"
 #include "OnlineRecords.h"
+#include "ScriptValueBounds.h"
 
 namespace ModelArgumentBounds {
 
-// Distances along a link and lengths (metres), speeds (km/h), times of simulated seconds (-1
-// for none), shares.
-constexpr double kMaxLength = 1e8;
-constexpr double kMaxSpeed = 1000;
-constexpr double kMaxTime = 1e9;
+// Shares of a pedestrian composition: kept inside the composition's blob, which no row rule
+// reads, so the bound is the model's own (far beyond any share a composition needs).
 constexpr double kMaxShare = 1e6;
 
 inline bool within(double value, double low, double high)
@@ -32,43 +34,76 @@ inline bool scenePoint(const QPointF& p)
            within(p.y(), -DbRowChecks::kMaxCoordinate, DbRowChecks::kMaxCoordinate);
 }
 
-inline bool tollLane(const Online::TollStation::DynaTollLane& p)
-{
-    bool ok = within(p.location, 0, kMaxLength) && within(p.length, 0, kMaxLength) &&
-              within(p.tollPointLen, 0, kMaxLength) && within(double(p.startTime), -1, kMaxTime) &&
-              within(double(p.endTime), -1, kMaxTime) && p.speedId >= 0 && double(p.speedId) <= DbRowChecks::kMaxWhole;
-    for (const auto& point : p.tollPoint)
-        ok = ok && within(point.location, 0, kMaxLength);
-    return ok;
-}
-
 // A value a column stores as it is given: within the bounds the open's row checks give the column
 // (DbRowChecks::columnBounds, the one table of them); a finite number for a column without one.
 inline bool inColumn(const char* table, const char* column, double value)
 {
-    double low = 0;
-    double high = 0;
-    if (!DbRowChecks::columnBounds(QLatin1String(table), QLatin1String(column), &low, &high))
-        return std::isfinite(value);
-    return within(value, low, high);
+    return ScriptValueBounds::firstRefusal(
+               {{column, table, column, value, ScriptValueBounds::Conversion::AsStored, nullptr}})
+        .isEmpty();
+}
+
+using ScriptValueBounds::Conversion;
+
+// Empty when every value of the toll lane can be stored and read back; else the first refused one
+// ("location is out of range: give 0 to 100000000 m (1e+18)"). A new lane's place along its link
+// is given in metres (stored in scene pixels).
+inline QString tollLaneRefusal(const Online::TollStation::DynaTollLane& p)
+{
+    QList<ScriptValueBounds::RecordValue> values{
+        {"location", "TollLane", "location", p.location, Conversion::MetresToPixels, "m"},
+        {"length", "TollLane", "length", p.length, Conversion::MetresToPixels, "m"},
+        {"tollPointLen", "TollLane", "tollLaneLength", p.tollPointLen, Conversion::AsStored, "m"},
+        {"tollPointLen", "TollPoint", "length", p.tollPointLen, Conversion::AsStored, "m"},
+        {"startTime", "TollLane", "startSimSec", double(p.startTime), Conversion::AsStored, "s"},
+        {"endTime", "TollLane", "endSimSec", double(p.endTime), Conversion::AsStored, "s"},
+        {"speedId", "TollLane", "limitSpeedDisId", double(p.speedId), Conversion::AsStored, nullptr},
+    };
+    for (const auto& point : p.tollPoint)
+        values.append({"tollPoint.location", "TollPoint", "location", point.location, Conversion::AsStored, "m"});
+    return ScriptValueBounds::firstRefusal(values);
+}
+
+inline bool tollLane(const Online::TollStation::DynaTollLane& p)
+{
+    return tollLaneRefusal(p).isEmpty();
+}
+
+// The same for a parking region, whose values are stored as given.
+inline QString parkingRegionRefusal(const Online::ParkingLot::DynaParkingRegion& p)
+{
+    const char* region = "ParkingRegion";
+    QList<ScriptValueBounds::RecordValue> values{
+        {"location", region, "location", p.location, Conversion::AsStored, "m"},
+        {"length", region, "length", p.length, Conversion::AsStored, "m"},
+        {"menaValue", region, "menaValue", p.menaValue, Conversion::AsStored, nullptr},
+        {"variance", region, "variance", p.variance, Conversion::AsStored, nullptr},
+        {"parkingSpeed", region, "parkingSpeed", p.parkingSpeed, Conversion::AsStored, "km/h"},
+        {"joinGap", region, "joinGap", p.joinGap, Conversion::AsStored, "m"},
+        {"startTime", region, "startTime", double(p.startTime), Conversion::AsStored, "s"},
+        {"endTime", region, "endTime", double(p.endTime), Conversion::AsStored, "s"},
+        {"stallLength", "ParkingStall", "parkingStallLength", p.stallLength, Conversion::AsStored, "m"},
+        {"stallWidth", "ParkingStall", "parkingStallWidth", p.stallWidth, Conversion::AsStored, "m"},
+        {"laneNumber", region, "laneNumber", double(p.laneNumber), Conversion::AsStored, nullptr},
+        {"parkingStallPos", region, "parkingStallPos", double(p.parkingStallPos), Conversion::AsStored, nullptr},
+        {"lastParkingStallAttract", region, "lastAttract", double(p.lastParkingStallAttract), Conversion::AsStored,
+         nullptr},
+    };
+    for (const auto& stall : p.parkingStalls)
+        values.append(
+            {"parkingStalls.location", "ParkingStall", "location", stall.location, Conversion::AsStored, "m"});
+    return ScriptValueBounds::firstRefusal(values);
 }
 
 inline bool parkingRegion(const Online::ParkingLot::DynaParkingRegion& p)
 {
-    bool ok = inColumn("ParkingRegion", "location", p.location) && inColumn("ParkingRegion", "length", p.length) &&
-              inColumn("ParkingRegion", "menaValue", p.menaValue) &&
-              inColumn("ParkingRegion", "variance", p.variance) &&
-              inColumn("ParkingRegion", "parkingSpeed", p.parkingSpeed) &&
-              inColumn("ParkingRegion", "joinGap", p.joinGap) &&
-              inColumn("ParkingRegion", "startTime", double(p.startTime)) &&
-              inColumn("ParkingRegion", "endTime", double(p.endTime)) &&
-              inColumn("ParkingStall", "parkingStallLength", p.stallLength) &&
-              inColumn("ParkingStall", "parkingStallWidth", p.stallWidth) &&
-              inColumn("ParkingRegion", "laneNumber", p.laneNumber) &&
-              inColumn("ParkingRegion", "parkingStallPos", p.parkingStallPos);
-    for (const auto& stall : p.parkingStalls)
-        ok = ok && inColumn("ParkingStall", "location", stall.location);
-    return ok;
+    return parkingRegionRefusal(p).isEmpty();
+}
+
+// A decision point's distance along its link (metres, stored as given).
+inline bool decisionPointDistance(const char* table, double distance)
+{
+    return inColumn(table, "location", distance);
 }
 
 } // namespace ModelArgumentBounds

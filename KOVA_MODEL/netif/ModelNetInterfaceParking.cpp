@@ -200,7 +200,7 @@ IParkingRegion* ModelNetInterfaceBaseImpl::updateParkingRegion(const Online::Par
 IParkingDecisionPoint* ModelNetInterfaceBaseImpl::createParkingDecisionPoint(ILink* pLink, double distance,
                                                                              QString name)
 {
-    if (!pLink || !ModelArgumentBounds::within(distance, 0, ModelArgumentBounds::kMaxLength))
+    if (!pLink || !ModelArgumentBounds::decisionPointDistance("ParkingDecisionPoint", distance))
         return nullptr;
     ParkingDecisionPoint record;
     record.id = allocateParkingId(QStringLiteral("ParkingDecisionPoint"));

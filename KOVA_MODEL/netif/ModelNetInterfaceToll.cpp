@@ -252,7 +252,7 @@ ITollLane* ModelNetInterfaceBaseImpl::updateTollLane(const Online::TollStation::
 
 ITollDecisionPoint* ModelNetInterfaceBaseImpl::createTollDecisionPoint(ILink* pLink, double distance, QString name)
 {
-    if (!pLink || !ModelArgumentBounds::within(distance, 0, ModelArgumentBounds::kMaxLength))
+    if (!pLink || !ModelArgumentBounds::decisionPointDistance("TollDecisionPoint", distance))
         return nullptr;
     // A point without an id of its own would collide with others at the save: refused.
     long id = 0;

@@ -1,92 +1,191 @@
 #include "ScriptValueBounds.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <limits>
+
+#include <QtGlobal>
 
 #include "DbRowChecks.h"
 #include "NetUnits.h"
+#include "RecordChecks.h"
 
 namespace ScriptValueBounds {
 
 namespace {
 
-// One field of a script's object: its name, the stored column it goes into, its value as the
-// script gave it, the conversion into the stored units, the script's unit.
-struct Field
-{
-    const char* name;
-    const char* column;
-    double value;
-    std::function<double(double)> toStored;
-    const char* unit;
-};
+constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-QString refusalOf(const QString& table, const Field& field)
+double toStored(double value, Conversion conversion)
 {
-    const QString given = QString::number(field.value, 'g', 17);
-    if (!std::isfinite(field.value))
-        return QStringLiteral("%1 is not a finite number (%2)").arg(QLatin1String(field.name), given);
-    double low = 0;
-    double high = 0;
-    if (!DbRowChecks::columnBounds(table, QLatin1String(field.column), &low, &high))
-        return QString();
-    const double stored = field.toStored(field.value);
-    if (std::isfinite(stored) && stored >= low && stored <= high)
-        return QString();
-    // The range in the script's units: the stored bounds converted back (the conversions are
-    // linear and increasing).
-    const double unit = field.toStored(1.0) - field.toStored(0.0);
-    const double offset = field.toStored(0.0);
-    const double scriptLow = unit > 0 ? (low - offset) / unit : low;
-    const double scriptHigh = unit > 0 ? (high - offset) / unit : high;
-    return QStringLiteral("%1 is out of range: give %2 to %3 %4 (%5)")
-        .arg(QLatin1String(field.name))
-        .arg(scriptLow, 0, 'g', 12)
-        .arg(scriptHigh, 0, 'g', 12)
-        .arg(QLatin1String(field.unit), given);
-}
-
-QString firstRefusal(const QString& table, const QList<Field>& fields)
-{
-    for (const Field& field : fields) {
-        const QString why = refusalOf(table, field);
-        if (!why.isEmpty())
-            return why;
+    switch (conversion) {
+    case Conversion::MetresToPixels:
+        return NetUnits::metresToPixels(value);
+    case Conversion::KmhToPixelsPerSecond:
+        return NetUnits::metresToPixels(value / 3.6);
+    case Conversion::AsStored:
+        break;
     }
-    return QString();
+    return value;
 }
 
-double metres(double v)
+// The column's bounds in the caller's unit: the stored bounds converted back (every conversion is
+// linear and increasing). False when no rule bounds the column.
+bool givenBounds(const char* table, const char* column, Conversion conversion, double* low, double* high)
 {
-    return NetUnits::metresToPixels(v);
+    double storedLow = 0;
+    double storedHigh = 0;
+    if (!DbRowChecks::columnBounds(QLatin1String(table), QLatin1String(column), &storedLow, &storedHigh))
+        return false;
+    const double offset = toStored(0.0, conversion);
+    const double unit = toStored(1.0, conversion) - offset;
+    *low = unit > 0 ? (storedLow - offset) / unit : storedLow;
+    *high = unit > 0 ? (storedHigh - offset) / unit : storedHigh;
+    return true;
 }
 
-double kmh(double v)
+QString rangeText(double low, double high, const char* unit)
 {
-    return NetUnits::metresToPixels(v / 3.6);
+    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
+    if (unit && *unit)
+        text += QLatin1Char(' ') + QString::fromUtf8(unit);
+    return text;
+}
+
+const Setter* findSetter(const QString& method, int argument)
+{
+    for (const Setter& setter : setters())
+        if (setter.argument == argument && method == QLatin1String(setter.method))
+            return &setter;
+    return nullptr;
 }
 
 } // namespace
 
+const QList<Setter>& setters()
+{
+    // The regions' own geometry (widths in metres, elevations in scene pixels) is bounded by the
+    // read on the region (PedestrianAreaBounds leaves out a region past the network's coordinate
+    // bound), which the columns' rules leave open: the setters take that bound.
+    const double extent = RecordChecks::kMaxCoordinate;
+    const char* regionBound = "the read leaves out a region past the coordinate bound";
+    static const QList<Setter> table = {
+        {"ILink.setLimitSpeed", 0, "Link", "LimitSpeed", Conversion::AsStored, "km/h", 1, kNone,
+         "a limit of 0 would hold every vehicle of the link"},
+        {"ILink.setMinSpeed", 0, "Link", "MinSpeed", Conversion::AsStored, "km/h", kNone, kNone, nullptr},
+        // Every area table holds the factor under the same rule.
+        {"IPedestrianRegion.setExpectSpeedFactor", 0, "PedestrianRectArea", "expectSpeedFactor", Conversion::AsStored,
+         nullptr, kNone, kNone, nullptr},
+        {"IPedestrianRegion.setElevation", 0, "PedestrianRectArea", "elevation", Conversion::AsStored, "px", -extent,
+         extent, regionBound},
+        {"IPedestrianSideWalkRegion.setWidth", 0, "PedestrianSideWalk", "width", Conversion::AsStored, "m", 0, extent,
+         regionBound},
+        {"IPedestrianCrossWalkRegion.setWidth", 0, "PedestrianCrossWalk", "width", Conversion::AsStored, "m", 0, extent,
+         regionBound},
+        {"IPedestrianCrossWalkRegion.setRedLightSpeedFactor", 0, "PedestrianCrossWalk", "redLightSpeedFactor",
+         Conversion::AsStored, nullptr, kNone, kNone, nullptr},
+        {"IPedestrianStairRegion.setWidth", 0, "PedestrianQueueRegion", "width", Conversion::AsStored, "m", 0, extent,
+         regionBound},
+        {"IPedestrianStairRegion.setTransmissionSpeed", 0, "PedestrianQueueRegion", "transmissionSpeed",
+         Conversion::AsStored, "m/s", kNone, kNone, nullptr},
+        {"IPedestrianStairRegion.setHeadroom", 0, "PedestrianQueueRegion", "headroom", Conversion::AsStored, "m", kNone,
+         kNone, nullptr},
+    };
+    return table;
+}
+
+bool setterBounds(const QString& method, int argument, double* low, double* high, QString* unit)
+{
+    const Setter* setter = findSetter(method, argument);
+    if (!setter || !givenBounds(setter->table, setter->column, setter->conversion, low, high))
+        return false;
+    if (!std::isnan(setter->narrowLow))
+        *low = std::max(*low, setter->narrowLow);
+    if (!std::isnan(setter->narrowHigh))
+        *high = std::min(*high, setter->narrowHigh);
+    if (unit)
+        *unit = QString::fromUtf8(setter->unit);
+    return true;
+}
+
+QString setterRefusal(const QString& method, int argument, double value)
+{
+    double low = 0;
+    double high = 0;
+    QString unit;
+    if (!setterBounds(method, argument, &low, &high, &unit))
+        return QString();
+    if (!std::isfinite(value))
+        return QStringLiteral("not a finite number");
+    if (value >= low && value <= high)
+        return QString();
+    return QStringLiteral("out of range: give ") + rangeText(low, high, unit.toUtf8().constData());
+}
+
+QString setterRefusalLine(const QString& method, int argument, double value)
+{
+    const QString why = setterRefusal(method, argument, value);
+    if (why.isEmpty())
+        return why;
+    return QStringLiteral("%1(): argument %2 is %3 (%4); the value is not taken")
+        .arg(method)
+        .arg(argument + 1)
+        .arg(why, QString::number(value, 'g', 17));
+}
+
+bool setterTakes(const char* method, double value)
+{
+    const QString refused = setterRefusalLine(QLatin1String(method), 0, value);
+    if (refused.isEmpty())
+        return true;
+    qWarning("%s", qPrintable(refused));
+    return false;
+}
+
+QString firstRefusal(const QList<RecordValue>& values)
+{
+    for (const RecordValue& field : values) {
+        const QString given = QString::number(field.value, 'g', 17);
+        if (!std::isfinite(field.value))
+            return QStringLiteral("%1 is not a finite number (%2)").arg(QLatin1String(field.name), given);
+        double low = 0;
+        double high = 0;
+        if (!givenBounds(field.table, field.column, field.conversion, &low, &high))
+            continue;
+        const double stored = toStored(field.value, field.conversion);
+        double storedLow = 0;
+        double storedHigh = 0;
+        DbRowChecks::columnBounds(QLatin1String(field.table), QLatin1String(field.column), &storedLow, &storedHigh);
+        if (std::isfinite(stored) && stored >= storedLow && stored <= storedHigh)
+            continue;
+        return QStringLiteral("%1 is out of range: give %2 (%3)")
+            .arg(QLatin1String(field.name), rangeText(low, high, field.unit), given);
+    }
+    return QString();
+}
+
 QString roadWorkZone(const Online::DynaRoadWorkZoneParam& p)
 {
-    QList<Field> fields{
-        {"location", "location", p.location, metres, "m"},
-        {"length", "zoneLength", p.length, metres, "m"},
-        {"limitSpeed", "limitSpeed", p.limitSpeed, kmh, "km/h"},
+    const char* table = "RoadWorkZone";
+    QList<RecordValue> values{
+        {"location", table, "location", p.location, Conversion::MetresToPixels, "m"},
+        {"length", table, "zoneLength", p.length, Conversion::MetresToPixels, "m"},
+        {"limitSpeed", table, "limitSpeed", p.limitSpeed, Conversion::KmhToPixelsPerSecond, "km/h"},
     };
     // A control length of -1 is computed by the zone from its speed.
-    const Field lengths[] = {
-        {"upCautionLength", "upCautionLength", p.upCautionLength, metres, "m"},
-        {"upTransitionLength", "upTransitionLength", p.upTransitionLength, metres, "m"},
-        {"upBufferLength", "upBufferLength", p.upBufferLength, metres, "m"},
-        {"downTransitionLength", "downTransitionLength", p.downTransitionLength, metres, "m"},
-        {"downTerminationLength", "downTerminationLength", p.downTerminationLength, metres, "m"},
+    const RecordValue lengths[] = {
+        {"upCautionLength", table, "upCautionLength", p.upCautionLength, Conversion::MetresToPixels, "m"},
+        {"upTransitionLength", table, "upTransitionLength", p.upTransitionLength, Conversion::MetresToPixels, "m"},
+        {"upBufferLength", table, "upBufferLength", p.upBufferLength, Conversion::MetresToPixels, "m"},
+        {"downTransitionLength", table, "downTransitionLength", p.downTransitionLength, Conversion::MetresToPixels,
+         "m"},
+        {"downTerminationLength", table, "downTerminationLength", p.downTerminationLength, Conversion::MetresToPixels,
+         "m"},
     };
-    for (const Field& length : lengths)
+    for (const RecordValue& length : lengths)
         if (length.value != -1.0)
-            fields.append(length);
-    return firstRefusal(QStringLiteral("RoadWorkZone"), fields);
+            values.append(length);
+    return firstRefusal(values);
 }
 
 } // namespace ScriptValueBounds

@@ -25,6 +25,7 @@
 #include "NetUnits.h"
 #include "PointColumns.h"
 #include "SceneRemovalSupport.h"
+#include "ScriptValueBounds.h"
 #include "VehicleType.h"
 #include "Vertex.h"
 
@@ -635,7 +636,9 @@ QString GLink::linkType()
 
 void GLink::setLimitSpeed(double speed, UnitOfMeasure)
 {
-    mpLink->limitSpeed = speed;
+    // A speed the next open would refuse is not taken, whoever calls (a plug-in, a script).
+    if (ScriptValueBounds::setterTakes("ILink.setLimitSpeed", speed))
+        mpLink->limitSpeed = speed;
 }
 
 void GLink::setType(QString type)
@@ -650,7 +653,7 @@ double GLink::minSpeed(UnitOfMeasure)
 
 void GLink::setMinSpeed(double speed, UnitOfMeasure)
 {
-    if (speed >= 0)
+    if (ScriptValueBounds::setterTakes("ILink.setMinSpeed", speed))
         mpLink->minSpeed = speed;
 }
 

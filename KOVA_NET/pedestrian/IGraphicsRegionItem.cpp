@@ -16,6 +16,7 @@
 #include "NetRunState.h"
 #include "NetUnits.h"
 #include "RegionMessager.h"
+#include "ScriptValueBounds.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPedestrianPathPoint.h"
@@ -184,7 +185,9 @@ double IGraphicsRegionItem::getExpectSpeedFactor()
 
 void IGraphicsRegionItem::setExpectSpeedFactor(double val)
 {
-    mrExpectSpeedFactor = val;
+    // A value the next open would refuse is not taken, whoever calls (a plug-in, a script).
+    if (ScriptValueBounds::setterTakes("IPedestrianRegion.setExpectSpeedFactor", val))
+        mrExpectSpeedFactor = val;
 }
 
 double IGraphicsRegionItem::getElevation()
@@ -194,7 +197,8 @@ double IGraphicsRegionItem::getElevation()
 
 void IGraphicsRegionItem::setElevation(double elevation)
 {
-    mrElevation = elevation;
+    if (ScriptValueBounds::setterTakes("IPedestrianRegion.setElevation", elevation))
+        mrElevation = elevation;
 }
 
 QPolygonF IGraphicsRegionItem::getPolygon()

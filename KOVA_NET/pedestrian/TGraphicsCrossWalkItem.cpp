@@ -15,6 +15,7 @@
 #include "PedestrianAreaBounds.h"
 #include "PedestrianGeometry.h"
 #include "PedestrianItemCast.h"
+#include "ScriptValueBounds.h"
 #include "TGraphicsHelpModifySizeDotItem.h"
 #include "TGraphicsHelpRotateItem.h"
 #include "TGraphicsRectShapeBase.h"
@@ -169,6 +170,13 @@ void TGraphicsCrossWalkItem::setWidth(double width)
     resetCrossWalkItemPath();
     resetLightPaths();
     emit rectChange();
+}
+
+void TGraphicsCrossWalkItem::setRedLightSpeedFactor(double factor)
+{
+    // A value the next open would refuse is not taken, whoever calls (a plug-in, a script).
+    if (ScriptValueBounds::setterTakes("IPedestrianCrossWalkRegion.setRedLightSpeedFactor", factor))
+        mRedLightSpeedFactor = factor;
 }
 
 void TGraphicsCrossWalkItem::setAngle(double angle)

@@ -74,7 +74,7 @@ public:
     double getAngle() const override { return mCrossWalkAngle; }
     void setAngle(double angle) override;
     double getRedLightSpeedFactor() const override { return mRedLightSpeedFactor; }
-    void setRedLightSpeedFactor(double factor) override { mRedLightSpeedFactor = factor; }
+    void setRedLightSpeedFactor(double factor) override;
     QVector2D getUnitDirectionFromStartToEnd() override;
     QVector2D getLocalUnitDirectionFromStartToEnd() override;
     QGraphicsEllipseItem* getStartControlPoint() const override;

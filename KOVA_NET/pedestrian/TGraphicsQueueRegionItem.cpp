@@ -11,6 +11,7 @@
 #include "NetUnits.h"
 #include "PedestrianAreaBounds.h"
 #include "PedestrianGeometry.h"
+#include "ScriptValueBounds.h"
 #include "TGraphicsHelpModifySizeDotItem.h"
 #include "TGraphicsHelpRotateItem.h"
 #include "TGraphicsRectShapeBase.h"
@@ -171,6 +172,19 @@ void TGraphicsQueueRegionItem::setWidth(double width)
     mrWidth = width;
     resetQueueRegionItemPath();
     emit rectChange();
+}
+
+void TGraphicsQueueRegionItem::setTransmissionSpeed(double speed)
+{
+    // A value the next open would refuse is not taken, whoever calls (a plug-in, a script).
+    if (ScriptValueBounds::setterTakes("IPedestrianStairRegion.setTransmissionSpeed", speed))
+        mrTransmissionSpeed = speed;
+}
+
+void TGraphicsQueueRegionItem::setHeadroom(double headroom)
+{
+    if (ScriptValueBounds::setterTakes("IPedestrianStairRegion.setHeadroom", headroom))
+        mrHeadroom = headroom;
 }
 
 void TGraphicsQueueRegionItem::setStairType(StairType type)

@@ -61,9 +61,9 @@ public:
     long getEndLayerId() const override { return mlEndLayerId; }
     void setEndLayerId(long id) override;
     double getTransmissionSpeed() const override { return mrTransmissionSpeed; }
-    void setTransmissionSpeed(double speed) override { mrTransmissionSpeed = speed; }
+    void setTransmissionSpeed(double speed) override;
     double getHeadroom() const override { return mrHeadroom; }
-    void setHeadroom(double headroom) override { mrHeadroom = headroom; }
+    void setHeadroom(double headroom) override;
     QGraphicsEllipseItem* getStartControlPoint() const override;
     QGraphicsEllipseItem* getEndControlPoint() const override;
     QGraphicsEllipseItem* getLeftControlPoint() const override;

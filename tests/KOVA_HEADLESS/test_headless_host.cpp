@@ -12,25 +12,31 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 #include "CustomerNet.h"
 #include "CustomerSimulator.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
 #include "ILink.h"
-#include "IRoadWorkZone.h"
 #include "IParkingDecisionPoint.h"
+#include "IPedestrianCrossWalkRegion.h"
+#include "IPedestrianSideWalkRegion.h"
+#include "IPedestrianStairRegion.h"
+#include "IRoadWorkZone.h"
 #include "ITollDecisionPoint.h"
-#include "KovaDialogService.h"
 #include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
 #include "KovaFullFolder.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -40,10 +46,11 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
+#include "ResultTextFile.h"
+#include "ScriptValueBounds.h"
 #include "SimuInterface.h"
 #include "SimuResultWriter.h"
 #include "SimuRun.h"
-#include "ResultTextFile.h"
 #include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"
 
@@ -269,9 +276,11 @@ TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
     // Refused by the read's own probe with the window's words, before the file is opened as a
     // database.
     ASSERT_EQ(mDialogs.texts.size(), 1) << qPrintable(mDialogs.texts.join('|'));
-    EXPECT_TRUE(mDialogs.texts.first().contains(QStringLiteral("不是路网文件，未打开"))) << qPrintable(mDialogs.texts.first());
+    EXPECT_TRUE(mDialogs.texts.first().contains(QStringLiteral("不是路网文件，未打开")))
+        << qPrintable(mDialogs.texts.first());
     // Qt's own texts (its database errors among them) speak the window's language, as in the window.
-    EXPECT_EQ(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"), QStringLiteral("无法执行语句"));
+    EXPECT_EQ(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
+              QStringLiteral("无法执行语句"));
     EXPECT_FALSE(mLog.calls.contains(QStringLiteral("afterStart")));
     EXPECT_EQ(contents(text), QByteArray("not a network\n"));
 }
@@ -337,11 +346,12 @@ TEST_F(HeadlessHostTest, ARefusedFileIsNeverWrittenAndTheOpenNetworkStays)
     };
     const Case cases[] = {
         {"newer version", "update DbVersion set versionId=7", "版本 7 高于本软件支持的版本"},
-        {"bad link of another NetId", "update Link set NetId=7, LaneWidth=1e308 where LinkID=(select min(LinkID) from Link)",
-         "列 LaneWidth 的值"},
-        {"text in a link of another NetId", "update Link set NetId='x', LimitSpeed='x' where LinkID=(select min(LinkID) from Link)",
-         "列 LimitSpeed"},
-        {"blob NetId, bad start node", "update Link set NetId=x'00ff', StartNodeID='{' where LinkID=(select min(LinkID) from Link)",
+        {"bad link of another NetId",
+         "update Link set NetId=7, LaneWidth=1e308 where LinkID=(select min(LinkID) from Link)", "列 LaneWidth 的值"},
+        {"text in a link of another NetId",
+         "update Link set NetId='x', LimitSpeed='x' where LinkID=(select min(LinkID) from Link)", "列 LimitSpeed"},
+        {"blob NetId, bad start node",
+         "update Link set NetId=x'00ff', StartNodeID='{' where LinkID=(select min(LinkID) from Link)",
          "列 StartNodeID"},
         {"named pipe", "fifo", "不是普通文件（命名管道）"},
         {"folder", "folder", "不是普通文件（文件夹）"},
@@ -377,7 +387,8 @@ TEST_F(HeadlessHostTest, ARefusedFileIsNeverWrittenAndTheOpenNetworkStays)
         mDialogs.texts.clear();
         EXPECT_FALSE(host.openNetFile(path));
         ASSERT_EQ(mDialogs.texts.size(), 1) << qPrintable(mDialogs.texts.join('|'));
-        EXPECT_TRUE(mDialogs.texts.first().contains(QString::fromUtf8(c.expected))) << qPrintable(mDialogs.texts.first());
+        EXPECT_TRUE(mDialogs.texts.first().contains(QString::fromUtf8(c.expected)))
+            << qPrintable(mDialogs.texts.first());
         EXPECT_TRUE(mDialogs.texts.first().contains(QStringLiteral("当前路网保持不变")));
         // The network that was open is still open, whole.
         EXPECT_EQ(gpScene->mlGLink.size(), links);
@@ -400,7 +411,7 @@ TEST_F(HeadlessHostTest, ARefusedFileIsNeverWrittenAndTheOpenNetworkStays)
     ASSERT_TRUE(QFile::copy(network, lostConnector));
     QFile::setPermissions(lostConnector, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(execSql(lostConnector,
-                                  "update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)"));
+                        "update Connector set EndLinkID=99999 where ConnID=(select min(ConnID) from Connector)"));
     ASSERT_TRUE(host.openNetFile(lostConnector));
     EXPECT_EQ(host.unreadRows().size(), 1) << qPrintable(host.unreadRows().join('|'));
     ASSERT_TRUE(host.openNetFile(network));
@@ -464,7 +475,8 @@ TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
     const QStringList failures = host.run().lastResultFailures();
     ASSERT_FALSE(failures.isEmpty()) << "a full disk wrote every result file";
     EXPECT_TRUE(failures.first().startsWith(QDir::toNativeSeparators(disk.path()))) << qPrintable(failures.first());
-    EXPECT_TRUE(failures.join('|').contains(QStringLiteral("轨迹")) || failures.join('|').contains(QStringLiteral("result folder")))
+    EXPECT_TRUE(failures.join('|').contains(QStringLiteral("轨迹")) ||
+                failures.join('|').contains(QStringLiteral("result folder")))
         << qPrintable(failures.join('|'));
     // A run that writes everything has no failure.
 }
@@ -508,7 +520,8 @@ TEST_F(HeadlessHostTest, DefaultParkingTimesAreWrittenByTheSaveOnly)
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("小客车 60"), QStringLiteral("大客车 300"), QStringLiteral("其他 600")}));
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("小客车 60"), QStringLiteral("大客车 300"), QStringLiteral("其他 600")}));
 }
 
 // A road-work zone a script makes or changes holds only values the next open reads back: each
@@ -546,7 +559,8 @@ TEST_F(HeadlessHostTest, ARoadWorkZoneHoldsOnlyValuesTheNextOpenReadsBack)
         {"location 1e18", [](Online::DynaRoadWorkZoneParam& p) { p.location = 1e18; }},
         {"location -1", [](Online::DynaRoadWorkZoneParam& p) { p.location = -1; }},
         {"length inf", [inf](Online::DynaRoadWorkZoneParam& p) { p.length = inf; }},
-        {"caution length 1e18", [](Online::DynaRoadWorkZoneParam& p) {
+        {"caution length 1e18",
+         [](Online::DynaRoadWorkZoneParam& p) {
              p.upCautionLength = 1e18;
              p.upTransitionLength = p.upBufferLength = p.downTransitionLength = p.downTerminationLength = 10;
          }},
@@ -576,6 +590,103 @@ TEST_F(HeadlessHostTest, ARoadWorkZoneHoldsOnlyValuesTheNextOpenReadsBack)
     EXPECT_NEAR(read->limitSpeed(Metric), 40, 1e-6);
     EXPECT_NEAR(read->location(Metric), 10, 1e-6);
     EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
+}
+
+// Every setter whose value goes into a stored column (the shared table of such setters) takes the
+// values at the bounds the next open reads back and refuses, through the interface objects as a
+// plug-in calls them, a value just outside, nan and infinity, keeping its own; the values at the
+// upper bounds are saved and the next open reads them back. A setter added to the table without a
+// case here fails the test.
+TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    auto owner = std::make_unique<HeadlessHost>(config(false));
+    owner->initData();
+    ASSERT_TRUE(owner->openNetFile(network));
+    NetInterface* net = owner->netInterface();
+    ASSERT_FALSE(net->links().isEmpty());
+    const long linkId = net->links().first()->id();
+    IPedestrianSideWalkRegion* sideWalk = net->createPedestrianSideWalkRegion({QPointF(0, 60), QPointF(40, 60)});
+    IPedestrianCrossWalkRegion* crossWalk = net->createPedestrianCrossWalkRegion(QPointF(50, 60), QPointF(50, 80));
+    IPedestrianStairRegion* stair = net->createPedestrianStairRegion(QPointF(70, 60), QPointF(90, 60));
+    ASSERT_TRUE(sideWalk && crossWalk && stair);
+    const long sideWalkId = sideWalk->getId();
+    const long crossWalkId = crossWalk->getId();
+    const long stairId = stair->getId();
+    struct Access
+    {
+        std::function<void(NetInterface*, double)> set;
+        std::function<double(NetInterface*)> get;
+    };
+    const auto link = [linkId](NetInterface* n) { return n->findLink(linkId); };
+    const auto walk = [sideWalkId](NetInterface* n) { return n->findPedestrianSideWalkRegion(sideWalkId); };
+    const auto cross = [crossWalkId](NetInterface* n) { return n->findPedestrianCrossWalkRegion(crossWalkId); };
+    const auto steps = [stairId](NetInterface* n) { return n->findPedestrianStairRegion(stairId); };
+    const std::map<std::string, Access> access = {
+        {"ILink.setLimitSpeed",
+         {[=](NetInterface* n, double v) { link(n)->setLimitSpeed(v); },
+          [=](NetInterface* n) { return link(n)->limitSpeed(); }}},
+        {"ILink.setMinSpeed",
+         {[=](NetInterface* n, double v) { link(n)->setMinSpeed(v); },
+          [=](NetInterface* n) { return link(n)->minSpeed(); }}},
+        {"IPedestrianRegion.setExpectSpeedFactor",
+         {[=](NetInterface* n, double v) { walk(n)->setExpectSpeedFactor(v); },
+          [=](NetInterface* n) { return walk(n)->getExpectSpeedFactor(); }}},
+        {"IPedestrianRegion.setElevation",
+         {[=](NetInterface* n, double v) { cross(n)->setElevation(v); },
+          [=](NetInterface* n) { return cross(n)->getElevation(); }}},
+        {"IPedestrianSideWalkRegion.setWidth",
+         {[=](NetInterface* n, double v) { walk(n)->setWidth(v); },
+          [=](NetInterface* n) { return walk(n)->getWidth(); }}},
+        {"IPedestrianCrossWalkRegion.setWidth",
+         {[=](NetInterface* n, double v) { cross(n)->setWidth(v); },
+          [=](NetInterface* n) { return cross(n)->getWidth(); }}},
+        {"IPedestrianCrossWalkRegion.setRedLightSpeedFactor",
+         {[=](NetInterface* n, double v) { cross(n)->setRedLightSpeedFactor(v); },
+          [=](NetInterface* n) { return cross(n)->getRedLightSpeedFactor(); }}},
+        {"IPedestrianStairRegion.setWidth",
+         {[=](NetInterface* n, double v) { steps(n)->setWidth(v); },
+          [=](NetInterface* n) { return steps(n)->getWidth(); }}},
+        {"IPedestrianStairRegion.setTransmissionSpeed",
+         {[=](NetInterface* n, double v) { steps(n)->setTransmissionSpeed(v); },
+          [=](NetInterface* n) { return steps(n)->getTransmissionSpeed(); }}},
+        {"IPedestrianStairRegion.setHeadroom",
+         {[=](NetInterface* n, double v) { steps(n)->setHeadroom(v); },
+          [=](NetInterface* n) { return steps(n)->getHeadroom(); }}},
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    QMap<QString, double> saved;
+    for (const ScriptValueBounds::Setter& setter : ScriptValueBounds::setters()) {
+        SCOPED_TRACE(setter.method);
+        const auto found = access.find(setter.method);
+        ASSERT_NE(found, access.end()) << "no case for a setter of the table";
+        const Access& a = found->second;
+        double low = 0;
+        double high = 0;
+        ASSERT_TRUE(ScriptValueBounds::setterBounds(QLatin1String(setter.method), setter.argument, &low, &high));
+        ASSERT_TRUE(std::isfinite(low) && std::isfinite(high) && low <= high) << low << " " << high;
+        for (double bound : {low, high}) {
+            a.set(net, bound);
+            EXPECT_EQ(a.get(net), bound);
+            for (double outside : {std::nextafter(low, -inf), std::nextafter(high, inf), std::nan(""), inf, -inf}) {
+                a.set(net, outside);
+                EXPECT_EQ(a.get(net), bound) << "took " << outside;
+                EXPECT_FALSE(ScriptValueBounds::setterRefusal(QLatin1String(setter.method), 0, outside).isEmpty());
+            }
+        }
+        saved.insert(QLatin1String(setter.method), high);
+    }
+    ASSERT_TRUE(owner->saveNetFile());
+    owner.reset();
+    mDialogs.texts.clear();
+    HeadlessHost again(config(false));
+    again.initData();
+    ASSERT_TRUE(again.openNetFile(network)) << qPrintable(mDialogs.texts.join('|'));
+    EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
+    for (auto it = saved.constBegin(); it != saved.constEnd(); ++it) {
+        SCOPED_TRACE(qPrintable(it.key()));
+        EXPECT_DOUBLE_EQ(access.at(it.key().toStdString()).get(again.netInterface()), it.value());
+    }
 }
 
 } // namespace headlesstest

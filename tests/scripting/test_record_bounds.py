@@ -85,3 +85,121 @@ def test_out_of_bounds_values_are_value_errors_and_a_sound_zone_reads_back(tmp_p
     assert again.returncode == 0, again.stderr
     assert 'read 40.0' in again.stdout, again.stdout + again.stderr
     assert '[错误信息]' not in again.stderr and '[提示信息]' not in again.stderr, again.stderr
+
+
+# The setters whose value goes into a stored column are the module's table of them (the one the
+# module's checks and the interface objects look up): each is walked here, so a setter added to the
+# table without a case below fails. Per setter: how to reach its object, and its getter.
+STORED_SETTERS = '''
+import ctypes
+import math
+import sys
+import Kovari
+from PySide2.QtCore import QPointF
+from PySide2.QtWidgets import QApplication
+app = QApplication([])
+
+MODULE = ctypes.CDLL(Kovari.__file__)
+MODULE.kovariStoredSetterMethod.restype = ctypes.c_char_p
+MODULE.kovariStoredSetterBounds.argtypes = [ctypes.c_int, ctypes.POINTER(ctypes.c_double),
+                                            ctypes.POINTER(ctypes.c_double)]
+
+iface = Kovari.KovariHeadless().build(None, {'__netfilepath': sys.argv[1], '__workspace': sys.argv[2],
+                                             '__simuafterload': False})
+net = iface.netInterface()
+made = {
+    'link': net.links()[0],
+    'sidewalk': net.createPedestrianSideWalkRegion([QPointF(0, 60), QPointF(40, 60)]),
+    'crosswalk': net.createPedestrianCrossWalkRegion(QPointF(50, 60), QPointF(50, 80)),
+    'stair': net.createPedestrianStairRegion(QPointF(70, 60), QPointF(90, 60)),
+}
+ACCESS = {
+    'ILink.setLimitSpeed': ('link', 'setLimitSpeed', 'limitSpeed'),
+    'ILink.setMinSpeed': ('link', 'setMinSpeed', 'minSpeed'),
+    'IPedestrianRegion.setExpectSpeedFactor': ('sidewalk', 'setExpectSpeedFactor', 'getExpectSpeedFactor'),
+    'IPedestrianRegion.setElevation': ('crosswalk', 'setElevation', 'getElevation'),
+    'IPedestrianSideWalkRegion.setWidth': ('sidewalk', 'setWidth', 'getWidth'),
+    'IPedestrianCrossWalkRegion.setWidth': ('crosswalk', 'setWidth', 'getWidth'),
+    'IPedestrianCrossWalkRegion.setRedLightSpeedFactor': ('crosswalk', 'setRedLightSpeedFactor',
+                                                          'getRedLightSpeedFactor'),
+    'IPedestrianStairRegion.setWidth': ('stair', 'setWidth', 'getWidth'),
+    'IPedestrianStairRegion.setTransmissionSpeed': ('stair', 'setTransmissionSpeed', 'getTransmissionSpeed'),
+    'IPedestrianStairRegion.setHeadroom': ('stair', 'setHeadroom', 'getHeadroom'),
+}
+saved = []
+for i in range(MODULE.kovariStoredSetterCount()):
+    method = MODULE.kovariStoredSetterMethod(i).decode()
+    if method not in ACCESS:
+        print('nocase', method, flush=True)
+        continue
+    low, high = ctypes.c_double(), ctypes.c_double()
+    assert MODULE.kovariStoredSetterBounds(i, ctypes.byref(low), ctypes.byref(high)), method
+    low, high = low.value, high.value
+    obj, setter, getter = made[ACCESS[method][0]], *ACCESS[method][1:]
+    for bound in (low, high):
+        getattr(obj, setter)(bound)
+        assert getattr(obj, getter)() == bound, (method, bound, getattr(obj, getter)())
+        for outside in (math.nextafter(low, -math.inf), math.nextafter(high, math.inf), math.nan, math.inf):
+            try:
+                getattr(obj, setter)(outside)
+                print('accepted', method, outside, flush=True)
+            except ValueError as e:
+                assert ('Kovari.%s(): argument 1 is' % method) in str(e), str(e)
+                assert 'out of range: give' in str(e) or 'not a finite number' in str(e), str(e)
+            assert getattr(obj, getter)() == bound, (method, outside)
+    saved.append('%s=%r' % (method, high))
+    print('walked', method, flush=True)
+ids = {'sidewalk': made['sidewalk'].getId(), 'crosswalk': made['crosswalk'].getId(), 'stair': made['stair'].getId()}
+print('saved', net.saveRoadNet(), flush=True)
+print('ids', repr(ids), flush=True)
+print('values', ';'.join(saved), flush=True)
+'''
+
+STORED_REOPEN = '''
+import ast
+import sys
+import Kovari
+from PySide2.QtWidgets import QApplication
+app = QApplication([])
+iface = Kovari.KovariHeadless().build(None, {'__netfilepath': sys.argv[1], '__workspace': sys.argv[2],
+                                             '__simuafterload': False})
+net = iface.netInterface()
+ids = ast.literal_eval(sys.argv[3])
+found = {'link': net.links()[0], 'sidewalk': net.findPedestrianSideWalkRegion(ids['sidewalk']),
+         'crosswalk': net.findPedestrianCrossWalkRegion(ids['crosswalk']),
+         'stair': net.findPedestrianStairRegion(ids['stair'])}
+print('read', ';'.join('%s=%r' % (key, found[key].__getattribute__(getter)()) for key, getter in
+                       ast.literal_eval(sys.argv[4])), flush=True)
+'''
+
+
+def test_every_stored_setter_takes_its_bounds_refuses_beyond_and_the_bounds_read_back(tmp_path):
+    network = tmp_path / 'crossroads.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
+    workspace = tmp_path / 'workspace'
+    workspace.mkdir()
+    done = run_script(STORED_SETTERS, tmp_path, timeout=120, args=[str(network), str(workspace)])
+    assert done.returncode == 0, done.stdout + done.stderr
+    assert 'nocase' not in done.stdout and 'accepted' not in done.stdout, done.stdout
+    assert 'walked ILink.setLimitSpeed' in done.stdout, done.stdout
+    assert 'saved True' in done.stdout, done.stdout
+    lines = dict(line.split(' ', 1) for line in done.stdout.splitlines() if ' ' in line)
+    values = dict(item.split('=') for item in lines['values'].split(';'))
+    access = {'ILink.setLimitSpeed': ('link', 'limitSpeed'), 'ILink.setMinSpeed': ('link', 'minSpeed'),
+              'IPedestrianRegion.setExpectSpeedFactor': ('sidewalk', 'getExpectSpeedFactor'),
+              'IPedestrianRegion.setElevation': ('crosswalk', 'getElevation'),
+              'IPedestrianSideWalkRegion.setWidth': ('sidewalk', 'getWidth'),
+              'IPedestrianCrossWalkRegion.setWidth': ('crosswalk', 'getWidth'),
+              'IPedestrianCrossWalkRegion.setRedLightSpeedFactor': ('crosswalk', 'getRedLightSpeedFactor'),
+              'IPedestrianStairRegion.setWidth': ('stair', 'getWidth'),
+              'IPedestrianStairRegion.setTransmissionSpeed': ('stair', 'getTransmissionSpeed'),
+              'IPedestrianStairRegion.setHeadroom': ('stair', 'getHeadroom')}
+    getters = [access[method] for method in values]
+    again = run_script(STORED_REOPEN, tmp_path, timeout=120,
+                       args=[str(network), str(workspace), lines['ids'], repr(getters)])
+    assert again.returncode == 0, again.stdout + again.stderr
+    read = [line for line in again.stdout.splitlines() if line.startswith('read ')]
+    assert read, again.stdout + again.stderr
+    got = [float(item.split('=')[1]) for item in read[0][5:].split(';')]
+    assert got == [float(v) for v in values.values()], (got, values)
+    assert '[错误信息]' not in again.stderr and '[提示信息]' not in again.stderr, again.stderr
