@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
@@ -139,23 +140,20 @@ void NetworkReader::showCount(int done, int total)
 
 bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, bool notZh)
 {
+    // A network asked for by its id that the database does not hold is made with its default
+    // rows (a network of a server database, a version of a file of several networks). A file
+    // without any network is read as network 0 and written by the first save (takeNetwork).
     if (requestedNetId < 0) {
         DBTools::setDbVersion(2);
         if (DBTools::mDbDriver != QLatin1String("QSQLITE") || mNetPath.isEmpty())
             DBTools::setDbVersion(3);
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true)) {
             if (mNetId < 0) {
-                if (Net* first = DBTools::selectNetIdByName(db, QString()))
-                    mNetId = first->id();
+                Net* first = DBTools::selectNetIdByName(db, QString());
+                mNetId = first ? first->id() : 0;
             } else if (!DBTools::selectNetById(db, mNetId)) {
                 DBTools::initDictionary(db, mNetId, notZh);
                 DBTools::selectNetById(db, mNetId);
-            }
-            if (mNetId < 0) {
-                DBTools::insertNet(db, true);
-                DBTools::initDictionary(db, 0, notZh);
-                DBTools::selectNetById(db, 0);
-                mNetId = 0;
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
@@ -166,6 +164,31 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
         }
     }
     return gDB.isOpen();
+}
+
+bool NetworkReader::takeNetwork(QSqlDatabase& db, long netId)
+{
+    if (DBTools::selectNetById(db, netId))
+        return true;
+    // A database without any network row: read as it stands, as network 0 under its attributes'
+    // defaults. The save writes the row (NetworkWriter), so that nothing goes into the file
+    // before the user saves.
+    QSqlQuery query(db);
+    if (netId != 0 || !query.exec(QStringLiteral("select count(*) from Net")) || !query.next() ||
+        query.value(0).toLongLong() != 0)
+        return false;
+    const Net defaults;
+    gNet.mId = netId;
+    gNet.mName = db.driverName() == QLatin1String("QSQLITE") ? QFileInfo(db.databaseName()).baseName() : QString();
+    gNet.mSourceUrl = defaults.mSourceUrl;
+    gNet.mSourceType = defaults.mSourceType;
+    gNet.mBackgroundUrl = defaults.mBackgroundUrl;
+    gNet.mCaption = defaults.mCaption;
+    gNet.mOtherAttrsJson = defaults.mOtherAttrsJson;
+    gNet.mCenterX = defaults.mCenterX;
+    gNet.mCenterY = defaults.mCenterY;
+    gNet.mIsDefault = defaults.mIsDefault;
+    return true;
 }
 
 void NetworkReader::failOpen()
@@ -247,7 +270,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
         failOpen();
         return false;
     }
-    if (!DBTools::selectNetById(db, mNetId))
+    if (!takeNetwork(db, mNetId))
         return false;
 
     // 5. Schema version. A server database connected before (the network selector's) is
@@ -302,7 +325,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 8. A clean scene and the network record.
     gpScene->init();
-    DBTools::selectNetById(db, mNetId);
+    takeNetwork(db, mNetId);
     if (gpView)
         gpView->initView();
 

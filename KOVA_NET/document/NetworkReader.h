@@ -167,6 +167,9 @@ private:
     void loadBackgroundMap(QSqlDatabase& db, long netId);
     // Steps of openFile.
     bool openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, bool notZh);
+    // gNet as the network of id netId: its row, or for a database without any network row,
+    // network 0 at its defaults (false otherwise).
+    bool takeNetwork(QSqlDatabase& db, long netId);
     void loadElementKinds(QSqlDatabase& db, long netId);
     void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
     void loadLayers(QSqlDatabase& db, long netId);

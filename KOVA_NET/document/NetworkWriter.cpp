@@ -205,14 +205,21 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     NetFileSafety::killPoint(NetFileSafety::TransactionOpen);
     auto going = [&transaction](bool stepOk) { return stepOk && transaction.intact(); };
 
-    // A network the database does not hold gets its default rows first, inside the same
+    // A network the database does not hold gets its row and default rows first, inside the same
     // transaction: a save that fails (a version copy among them) leaves no empty network behind.
+    // A file of one network read without its row (the open writes nothing) gets the row alone,
+    // written by its columns' names as the file's generation of the table has them; its other
+    // tables are not keyed by network and are written whole.
     if (ok && !DBTools::selectNetId(db, netId)) {
         const QJsonValue language =
             gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
         gSpecialWords.setLangIsNotZh(notZh);
-        ok = going(DBTools::initDictionary(db, netId, notZh));
+        if (DBTools::isMultiNetDatabase(db))
+            ok = going(DBTools::initDictionary(db, netId, notZh));
+        else
+            ok = going(DBTools::insertNet(db, netId, gNet.netName(), QPointF(gNet.mCenterX, gNet.mCenterY),
+                                          gNet.mSourceType, gNet.mBackgroundUrl, gNet.otherAttrs(), false));
     }
 
     // The rows this build does not load are kept as stored.

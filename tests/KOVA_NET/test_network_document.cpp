@@ -523,4 +523,48 @@ TEST_F(NetworkDocumentTest, APedestrianPointIdPast32BitsIsReadAndSavedBack)
     EXPECT_EQ(storedRows(QStringLiteral("PedestrianDecisionPoint where pedestrianDecisionPointId = 2147483648")), 1);
 }
 
+// A file without the row of its network is read as it stands: the open writes nothing into it;
+// the save writes the row, and the next open reads the same network from it.
+TEST_F(NetworkDocumentTest, AFileWithoutItsNetworkRowIsWrittenByTheSaveOnly)
+{
+    const QString path = plainCopyOfSample(QStringLiteral("crossroads.kova"));
+    ASSERT_TRUE(
+        runOnFile(path, {QStringLiteral("delete from Net"), QStringLiteral("delete from DriveFollowedModelParam")}));
+    const int links = rowsOf(path, QStringLiteral("Link"));
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    {
+        RecordingReadObserver observer;
+        NetworkReader reader(&observer);
+        ASSERT_TRUE(reader.readFile(path)) << observer.texts().toStdString();
+        EXPECT_EQ(gpScene->mlGLink.size(), links);
+        EXPECT_EQ(gNet.id(), 0);
+        EXPECT_EQ(rowsOf(path, QStringLiteral("Net")), 0) << "the open wrote the network's row";
+        gpScene->init();
+        gDB.close();
+    }
+    EXPECT_TRUE(contents() == before) << "the open changed the file";
+    {
+        NetworkReader reader;
+        ASSERT_TRUE(reader.readFile(path));
+        const bool written = NetworkWriter().write(gDB, gNet.id(), true);
+        QStringList why;
+        for (const CallDbResult& failure : DBTools::mlCallDbResult)
+            why << failure.errorText;
+        ASSERT_TRUE(written) << why.join('|').toStdString();
+        gpScene->init();
+        gDB.close();
+    }
+    EXPECT_EQ(rowsOf(path, QStringLiteral("Net")), 1);
+    RecordingReadObserver observer;
+    NetworkReader reader(&observer);
+    ASSERT_TRUE(reader.readFile(path)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlNotices.isEmpty()) << observer.texts().toStdString();
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+    EXPECT_EQ(storedRows(QStringLiteral("Net where NetId = 0")), 1);
+}
+
 } // namespace documenttest

@@ -134,7 +134,10 @@ TEST_F(ReliabilitySaveTest, AFailedVersionCopyIsReportedAsSuchAndLeavesNoNetwork
                   "BEGIN SELECT RAISE(ABORT, 'copies refused'); END")});
     openAndBuild(path);
     const int links = gpScene->mlGLink.size();
+    // The file holds no network row, and the open writes none.
     const QStringList netsBefore = column(path, QStringLiteral("select NetId from Net"));
+    EXPECT_TRUE(netsBefore.isEmpty()) << netsBefore.join(',').toStdString();
+    const QString own = QString::number(gNet.id());
     mDialogs.mlRequests.clear();
     mWindow->form().actionSave->trigger();
 
@@ -143,8 +146,9 @@ TEST_F(ReliabilitySaveTest, AFailedVersionCopyIsReportedAsSuchAndLeavesNoNetwork
     EXPECT_TRUE(told.contains(QStringLiteral("copies refused"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("在保存数据过程中发生错误"))) << told.toStdString();
     mWindow->form().actionClose->trigger();
-    // The network is saved, and the copy left nothing: no network row, no rows of its own.
-    EXPECT_EQ(column(path, QStringLiteral("select NetId from Net")), netsBefore);
+    // The network is saved with its row, and the copy left nothing: no network row, no rows of
+    // its own.
+    EXPECT_EQ(column(path, QStringLiteral("select NetId from Net")), netsBefore + QStringList{own});
     EXPECT_EQ(column(path, QStringLiteral("select linkId from Link")).size(), links);
 }
 
