@@ -341,6 +341,14 @@ inline void record(const char* method, int index, const Online::DynaRoadWorkZone
 {
     recordRefusal(method, index, ScriptValueBounds::roadWorkZone(param));
 }
+inline void record(const char* method, int index, const Online::DynaAccidentZoneParam& param)
+{
+    recordRefusal(method, index, ScriptValueBounds::accidentZone(param));
+}
+inline void record(const char* method, int index, const Online::DynaLimitedZoneParam& param)
+{
+    recordRefusal(method, index, ScriptValueBounds::limitedZone(param));
+}
 inline void record(const char* method, int index, const Online::TollStation::DynaTollLane& param)
 {
     recordRefusal(method, index, ModelArgumentBounds::tollLaneRefusal(param));

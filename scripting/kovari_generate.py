@@ -663,6 +663,10 @@ ARGUMENT_RANGES = {
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},
+    'NetInterface.createAccidentZone': {0: ('record',)},
+    'NetInterface.updateAccidentZone': {0: ('record',)},
+    'NetInterface.createLimitedZone': {0: ('record',)},
+    'NetInterface.updateLimitedZone': {0: ('record',)},
     'NetInterface.createTollLane': {0: ('record',)},
     'NetInterface.updateTollLane': {0: ('record',)},
     'NetInterface.createParkingRegion': {0: ('record',)},

@@ -129,9 +129,11 @@ Rule json(const char* table, const char* key, const char* column)
     return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Json, 0, 0, true, {}, {}};
 }
 
-// The built-in models' tables (toll, parking, junction, road-work zone).
+// The built-in models' tables (toll, parking, junction, road-work zone) and the other zones.
 QList<Rule> builtInModelRules()
 {
+    constexpr double kMinInt32 = std::numeric_limits<qint32>::min();
+    constexpr double kMaxInt32 = std::numeric_limits<qint32>::max();
     constexpr double kMaxSpeed = 1000;
     constexpr double kMaxLength = 1e8;
     constexpr double kMaxTime = 1e9; // seconds of simulated time, -1 for none
@@ -257,6 +259,25 @@ QList<Rule> builtInModelRules()
                whole("RoadWorkZone", "roadWorkZoneId", "duration", std::numeric_limits<qint32>::min(),
                      std::numeric_limits<qint32>::max(), true),
                reference("RoadWorkZoneWithLane", "roadWorkZoneId", "roadWorkZoneId", "RoadWorkZone", "roadWorkZoneId"),
+               // The accident and limited zones lie on their roads as the road-work zones do (scene
+               // pixels, pixels a second); their readers keep times, interval ids and a limited
+               // zone's road in 32 bits and an accident zone's place in floats: a value past those
+               // would read as another.
+               number("AccidentZone", "accidentZoneId", "location", 0, kMaxLength),
+               number("AccidentZone", "accidentZoneId", "zoneLength", 0, kMaxLength),
+               number("AccidentZone", "accidentZoneId", "limitedSpeed", 0, kMaxSpeed, true),
+               whole("AccidentZone", "accidentZoneId", "duration", kMinInt32, kMaxInt32, true),
+               whole("AccidentZone", "accidentZoneId", "startTime", kMinInt32, kMaxInt32, true),
+               whole("AccidentZoneInterval", "intervalID", "intervalID", 0, kMaxInt32),
+               whole("AccidentZoneInterval", "intervalID", "startTime", kMinInt32, kMaxInt32, true),
+               whole("AccidentZoneInterval", "intervalID", "endTime", kMinInt32, kMaxInt32, true),
+               number("AccidentZoneInterval", "intervalID", "location", 0, kMaxLength, true),
+               number("AccidentZoneInterval", "intervalID", "zoneLength", 0, kMaxLength, true),
+               number("AccidentZoneInterval", "intervalID", "limitedSpeed", 0, kMaxSpeed, true),
+               number("LimitedZone", "limitedZoneId", "location", 0, kMaxLength),
+               number("LimitedZone", "limitedZoneId", "zoneLength", 0, kMaxLength),
+               number("LimitedZone", "limitedZoneId", "limitSpeed", 0, kMaxSpeed),
+               whole("LimitedZone", "limitedZoneId", "roadId", 0, kMaxInt32),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "laneNumber", -1, 32767),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "toLaneNumber", -1, 32767),
            };
@@ -635,7 +656,8 @@ bool columnBounds(const QString& table, const QString& column, double* low, doub
     const QList<Rule> rules = networkRules();
     for (const Rule& rule : rules)
         if ((rule.kind == Kind::Number || rule.kind == Kind::Whole) &&
-            rule.table.compare(table, Qt::CaseInsensitive) == 0 && rule.column.compare(column, Qt::CaseInsensitive) == 0) {
+            rule.table.compare(table, Qt::CaseInsensitive) == 0 &&
+            rule.column.compare(column, Qt::CaseInsensitive) == 0) {
             *low = rule.min;
             *high = rule.max;
             return true;

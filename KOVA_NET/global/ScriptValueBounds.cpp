@@ -188,4 +188,30 @@ QString roadWorkZone(const Online::DynaRoadWorkZoneParam& p)
     return firstRefusal(values);
 }
 
+QString accidentZone(const Online::DynaAccidentZoneParam& p)
+{
+    const char* table = "AccidentZone";
+    return firstRefusal({
+        {"location", table, "location", p.location, Conversion::MetresToPixels, "m"},
+        {"length", table, "zoneLength", p.length, Conversion::MetresToPixels, "m"},
+        {"limitSpeed", table, "limitedSpeed", p.limitSpeed, Conversion::KmhToPixelsPerSecond, "km/h"},
+        {"startTime", table, "startTime", double(p.startTime), Conversion::AsStored, "s"},
+        {"duration", table, "duration", double(p.duration), Conversion::AsStored, "s"},
+        // The zone's first interval ends then.
+        {"startTime + duration", "AccidentZoneInterval", "endTime", double(p.startTime) + double(p.duration),
+         Conversion::AsStored, "s"},
+    });
+}
+
+QString limitedZone(const Online::DynaLimitedZoneParam& p)
+{
+    const char* table = "LimitedZone";
+    return firstRefusal({
+        {"location", table, "location", p.location, Conversion::MetresToPixels, "m"},
+        {"length", table, "zoneLength", p.length, Conversion::MetresToPixels, "m"},
+        {"limitSpeed", table, "limitSpeed", p.limitSpeed, Conversion::KmhToPixelsPerSecond, "km/h"},
+        {"roadId", table, "roadId", double(p.roadId), Conversion::AsStored, nullptr},
+    });
+}
+
 } // namespace ScriptValueBounds

@@ -68,5 +68,8 @@ KOVA_NET_EXPORT QString firstRefusal(const QList<RecordValue>& values);
 // Empty when every value of the road-work zone can be stored and read back; else the first
 // refused one. Lengths are metres (a control length of -1: computed by the zone), the speed km/h.
 KOVA_NET_EXPORT QString roadWorkZone(const Online::DynaRoadWorkZoneParam& param);
+// The same for an accident zone and a limited zone (metres, km/h, seconds).
+KOVA_NET_EXPORT QString accidentZone(const Online::DynaAccidentZoneParam& param);
+KOVA_NET_EXPORT QString limitedZone(const Online::DynaLimitedZoneParam& param);
 
 } // namespace ScriptValueBounds

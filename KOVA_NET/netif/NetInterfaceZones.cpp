@@ -85,6 +85,11 @@ template <typename Item, typename Interface> QList<Interface*> customerItemsOfTy
 
 IAccidentZone* NetInterfaceBaseImpl::createAccidentZone(Online::DynaAccidentZoneParam param)
 {
+    const QString outOfBounds = ScriptValueBounds::accidentZone(param);
+    if (!outOfBounds.isEmpty()) {
+        logCritical(QStringLiteral("createAccidentZone: failed, ") + outOfBounds);
+        return nullptr;
+    }
     QList<int> from = param.mlFromLaneNumber;
     QList<int> to = param.mlToLaneNumber;
     if (from.isEmpty()) {
@@ -201,6 +206,11 @@ void NetInterfaceBaseImpl::removeAccidentZone(IAccidentZone* pIAccidentZone)
 
 bool NetInterfaceBaseImpl::updateAccidentZone(Online::DynaAccidentZoneParam param)
 {
+    const QString outOfBounds = ScriptValueBounds::accidentZone(param);
+    if (!outOfBounds.isEmpty()) {
+        logCritical(QStringLiteral("updateAccidentZone: failed, ") + outOfBounds);
+        return false;
+    }
     NetInterface* net = NetInterfaceRefusal::appNet();
     GAccidentZone* item = GAccidentZone::iToGAccidentZone(net ? net->findAccidentZone(param.id) : nullptr);
     if (!item || !item->record()) {
@@ -256,6 +266,11 @@ IAccidentZone* NetInterfaceBaseImpl::findAccidentZone(long accidentZoneId)
 
 ILimitedZone* NetInterfaceBaseImpl::createLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure)
 {
+    const QString outOfBounds = ScriptValueBounds::limitedZone(param);
+    if (!outOfBounds.isEmpty()) {
+        logCritical(QStringLiteral("createLimitedZone: failed, ") + outOfBounds);
+        return nullptr;
+    }
     QList<int> from = param.mlFromLaneNumber;
     const QList<int> to = param.mlToLaneNumber;
     if (from.isEmpty()) {
@@ -309,6 +324,11 @@ ILimitedZone* NetInterfaceBaseImpl::createLimitedZone(Online::DynaLimitedZonePar
 
 bool NetInterfaceBaseImpl::updateLimitedZone(Online::DynaLimitedZoneParam param, UnitOfMeasure)
 {
+    const QString outOfBounds = ScriptValueBounds::limitedZone(param);
+    if (!outOfBounds.isEmpty()) {
+        logCritical(QStringLiteral("updateLimitedZone: failed, ") + outOfBounds);
+        return false;
+    }
     NetInterface* net = NetInterfaceRefusal::appNet();
     GLimitedZone* item = GLimitedZone::iToGLimitedZone(net ? net->findLimitedZone(param.id) : nullptr);
     if (!item || !item->record())

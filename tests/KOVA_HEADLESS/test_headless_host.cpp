@@ -28,6 +28,8 @@
 #include "CustomerSimulator.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
+#include "IAccidentZone.h"
+#include "ILimitedZone.h"
 #include "ILink.h"
 #include "IParkingDecisionPoint.h"
 #include "IPedestrianCrossWalkRegion.h"
@@ -687,6 +689,94 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
         SCOPED_TRACE(qPrintable(it.key()));
         EXPECT_DOUBLE_EQ(access.at(it.key().toStdString()).get(again.netInterface()), it.value());
     }
+}
+
+// Accident and limited zones a script or plug-in makes or changes hold only values the next open
+// reads back: a place, length or speed past the bounds the read checks the stored rows against, a
+// time past 32 bits, nan or infinity refuses the call (nothing made, nothing changed); sound zones
+// are saved and read back.
+TEST_F(HeadlessHostTest, AccidentAndLimitedZonesHoldOnlyValuesTheNextOpenReadsBack)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    auto owner = std::make_unique<HeadlessHost>(config(false));
+    owner->initData();
+    ASSERT_TRUE(owner->openNetFile(network));
+    NetInterface* net = owner->netInterface();
+    const long linkId = net->links().first()->id();
+    Online::DynaAccidentZoneParam accident;
+    accident.roadId = linkId;
+    accident.mlFromLaneNumber = {1};
+    accident.location = 10;
+    accident.length = 20;
+    accident.duration = 600;
+    Online::DynaLimitedZoneParam limited;
+    limited.roadId = linkId;
+    limited.mlFromLaneNumber = {1};
+    limited.location = 40;
+    limited.length = 10;
+    limited.limitSpeed = 30;
+    IAccidentZone* soundAccident = net->createAccidentZone(accident);
+    ILimitedZone* soundLimited = net->createLimitedZone(limited);
+    ASSERT_TRUE(soundAccident && soundLimited);
+    accident.id = soundAccident->id();
+    limited.id = soundLimited->id();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Online::DynaAccidentZoneParam&)> accident;
+        std::function<void(Online::DynaLimitedZoneParam&)> limited;
+    };
+    const Case cases[] = {
+        {"location 1e18", [](auto& p) { p.location = 1e18; }, [](auto& p) { p.location = 1e18; }},
+        {"location -1", [](auto& p) { p.location = -1; }, [](auto& p) { p.location = -1; }},
+        {"length nan", [nan](auto& p) { p.length = nan; }, [nan](auto& p) { p.length = nan; }},
+        {"speed inf", [inf](auto& p) { p.limitSpeed = inf; }, [inf](auto& p) { p.limitSpeed = inf; }},
+        {"speed 1e18", [](auto& p) { p.limitSpeed = 1e18; }, [](auto& p) { p.limitSpeed = 1e18; }},
+        {"duration past 32 bits", [](auto& p) { p.duration = 1L << 40; }, nullptr},
+        {"start past 32 bits", [](auto& p) { p.startTime = 1L << 40; }, nullptr},
+        {"road past 32 bits", nullptr, [](auto& p) { p.roadId = 1L << 40; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.accident) {
+            Online::DynaAccidentZoneParam p = accident;
+            c.accident(p);
+            EXPECT_FALSE(ScriptValueBounds::accidentZone(p).isEmpty());
+            const int zones = net->accidentZones().size();
+            p.id = 0;
+            EXPECT_EQ(net->createAccidentZone(p), nullptr);
+            EXPECT_EQ(net->accidentZones().size(), zones);
+            p.id = accident.id;
+            EXPECT_FALSE(net->updateAccidentZone(p));
+            EXPECT_NEAR(net->findAccidentZone(accident.id)->location(Metric), 10, 1e-4);
+        }
+        if (c.limited) {
+            Online::DynaLimitedZoneParam p = limited;
+            c.limited(p);
+            EXPECT_FALSE(ScriptValueBounds::limitedZone(p).isEmpty());
+            const int zones = net->limitedZones().size();
+            p.id = -1;
+            EXPECT_EQ(net->createLimitedZone(p), nullptr);
+            EXPECT_EQ(net->limitedZones().size(), zones);
+            p.id = limited.id;
+            EXPECT_FALSE(net->updateLimitedZone(p));
+            EXPECT_NEAR(net->findLimitedZone(limited.id)->location(Metric), 40, 1e-6);
+        }
+    }
+    ASSERT_TRUE(owner->saveNetFile());
+    owner.reset();
+    mDialogs.texts.clear();
+    HeadlessHost again(config(false));
+    again.initData();
+    ASSERT_TRUE(again.openNetFile(network)) << qPrintable(mDialogs.texts.join('|'));
+    EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
+    IAccidentZone* readAccident = again.netInterface()->findAccidentZone(accident.id);
+    ILimitedZone* readLimited = again.netInterface()->findLimitedZone(limited.id);
+    ASSERT_TRUE(readAccident && readLimited);
+    EXPECT_NEAR(readAccident->zoneLength(Metric), 20, 1e-4);
+    EXPECT_NEAR(readLimited->limitSpeed(Metric), 30, 1e-6);
 }
 
 } // namespace headlesstest

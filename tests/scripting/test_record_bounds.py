@@ -54,6 +54,22 @@ for field, value, expected in CASES:
             assert len(net.roadWorkZones()) == zones
             assert abs(net.findRoadWorkZone(zone.id()).limitSpeed(Kovari.Metric) - 40) < 1e-6
             print('refused', call, field, flush=True)
+# The accident and limited zones' records, under the same bounds.
+for make, record in ((net.createAccidentZone, Kovari.Online.DynaAccidentZoneParam),
+                     (net.createLimitedZone, Kovari.Online.DynaLimitedZoneParam)):
+    for field, value, expected in (('location', 1e18, 'location is out of range: give 0 to 100000000 m (1e+18)'),
+                                   ('limitSpeed', 1e18, 'limitSpeed is out of range: give 0 to 3600 km/h'),
+                                   ('length', -1.0, 'length is out of range')):
+        p = record()
+        p.roadId, p.mlFromLaneNumber, p.location, p.length = link.id(), [1], 10.0, 20.0
+        setattr(p, field, value)
+        try:
+            make(p)
+            print('zone accepted', record.__name__, field, flush=True)
+        except ValueError as e:
+            assert expected in str(e), str(e)
+            print('zone refused', record.__name__, field, flush=True)
+print('zones', len(net.accidentZones()), len(net.limitedZones()), flush=True)
 print('saved', net.saveRoadNet(), zone.id(), flush=True)
 '''
 
@@ -78,7 +94,8 @@ def test_out_of_bounds_values_are_value_errors_and_a_sound_zone_reads_back(tmp_p
     assert done.returncode == 0, done.stdout + done.stderr
     assert 'made True' in done.stdout
     assert 'accepted' not in done.stdout, done.stdout
-    assert done.stdout.count('refused') == 10, done.stdout
+    assert done.stdout.count('refused') == 16, done.stdout
+    assert 'zones 0 0' in done.stdout, done.stdout
     saved = [line for line in done.stdout.splitlines() if line.startswith('saved')]
     assert saved and saved[0].split()[1] == 'True', done.stdout
     again = run_script(REOPEN, tmp_path, timeout=120, args=[str(network), str(workspace), saved[0].split()[2]])
