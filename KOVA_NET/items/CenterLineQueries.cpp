@@ -1,5 +1,7 @@
 #include "CenterLineQueries.h"
 
+#include <cstring>
+
 #include <atomic>
 #include <cmath>
 
@@ -197,6 +199,13 @@ QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
 QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left)
 {
     return outlineOf(right, left);
+}
+
+bool samePoints(const QPolygonF& a, const QPolygonF& b)
+{
+    if (a.constData() == b.constData())
+        return a.size() == b.size();
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0;
 }
 
 } // namespace CenterLineQueries

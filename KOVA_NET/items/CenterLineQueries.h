@@ -70,6 +70,9 @@ double segmentLength(const std::vector<double>& lengths, int points, int i);
 // Outline of a road piece: the right border in order, then the left border back to its start.
 QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left);
 QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left);
+// The same points bit for bit (QPointF's own comparison allows a small difference, and a union of
+// slightly different outlines may differ).
+bool samePoints(const QPolygonF& a, const QPolygonF& b);
 
 namespace detail {
 // The step by the kept segment index when it names a segment, else the search.
