@@ -123,7 +123,7 @@ double distToFirstSearched(const QList<QPointF>& centre, const QList<SegmData>& 
     return distToFirstSearchedOf(centre, segments, p, segmIndex);
 }
 
-double distToFirstSearched(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex)
+double distToFirstSearched(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p, int& segmIndex)
 {
     return distToFirstSearchedOf(centre, segments, p, segmIndex);
 }
@@ -133,7 +133,7 @@ double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments
     return distToStartOf(centre, segments, p);
 }
 
-double distToStart(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p)
+double distToStart(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p)
 {
     return distToStartOf(centre, segments, p);
 }
@@ -144,7 +144,7 @@ bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& se
     return pointAndIndexByDistOf(centre, segments, d, point, segmIndex, withEstimate);
 }
 
-bool pointAndIndexByDist(const QVector<QPointF>& centre, const QVector<SegmData>& segments, double d, QPointF& point,
+bool pointAndIndexByDist(const QVector<QPointF>& centre, const SegmentTable& segments, double d, QPointF& point,
                          int& segmIndex, bool withEstimate)
 {
     return pointAndIndexByDistOf(centre, segments, d, point, segmIndex, withEstimate);
