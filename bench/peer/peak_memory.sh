@@ -28,8 +28,9 @@ for pair in $(seq 1 "$PAIRS"); do
   wait "$peer"
   ours=$(peakOf "$log/ours.$pair"); theirs=$(peakOf "$log/peer.$pair")
   echo "${ours:-0} ${theirs:-0}" >> "$log/pairs"
-  awk -v pair="$pair" -v g="$GRID" -v w="$WORKERS" '{ printf "pair %d (%d x %d, %d workers): ours %.1f MiB, SUMO %.1f MiB, ratio %.2f\n",
-    pair, g, g, w, $1 / 1024, $2 / 1024, $2 > 0 ? $1 / $2 : 0 }' <<< "${ours:-0} ${theirs:-0}"
+  awk -v pair="$pair" -v g="$GRID" -v w="$WORKERS" '{ r = $2 > 0 ? $1 / $2 : 0
+    printf "pair %d (%d x %d, %d workers): ours %.1f MiB, SUMO %.1f MiB, ratio %.2f\n", pair, g, g, w, $1 / 1024, $2 / 1024, r }' \
+    <<< "${ours:-0} ${theirs:-0}"
 done
 awk '{ a[NR] = $1 / 1024; b[NR] = $2 / 1024; r[NR] = $2 > 0 ? $1 / $2 : 0 }
   function sorted(x, n,   i, j, t) { for (i = 2; i <= n; i++) for (j = i; j > 1 && x[j - 1] > x[j]; j--) { t = x[j]; x[j] = x[j - 1]; x[j - 1] = t } }
