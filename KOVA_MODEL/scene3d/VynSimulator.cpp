@@ -469,7 +469,7 @@ LampColor VynSimulator::findLampColorOpenGl(GSignalLamp* lamp)
 {
     if (!lamp)
         return LampColor();
-    const QVector<LampColor>& history = lamp->colorHistory();
+    const LampColorHistory& history = lamp->colorRecords();
     if (history.size() < 2)
         return LampColor();
     return history.at(history.size() - 2);
@@ -556,18 +556,20 @@ LampColor VynSimulator::lampColorAt(GSignalLamp* lamp, long batch)
     // A lamp keeps a record where its colour interval was computed, not one per batch: the
     // record in force at the batch is the latest one made at or before it, and its remaining
     // time has run down by the batches since. Before the first record kept: gray and 0.
-    const LampColor* inForce = nullptr;
-    if (lamp)
-        for (const LampColor& record : lamp->colorHistory())
-            if (record.batchNumber <= batch && (!inForce || record.batchNumber >= inForce->batchNumber))
-                inForce = &record;
-    if (!inForce)
+    int inForce = -1;
+    if (lamp) {
+        const LampColorHistory& history = lamp->colorRecords();
+        for (int i = 0; i < history.size(); ++i)
+            if (history.batchAt(i) <= batch && (inForce < 0 || history.batchAt(i) >= history.batchAt(inForce)))
+                inForce = i;
+    }
+    if (inForce < 0)
         return LampColor();
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const int accuracy = simu && simu->simuAccuracy() > 0 ? simu->simuAccuracy() : 1;
-    LampColor at = *inForce;
-    const qint64 since = qint64(batch - inForce->batchNumber) * 1000 / accuracy;
-    at.remainingMs = int(std::max<qint64>(0, qint64(inForce->remainingMs) - since));
+    LampColor at = lamp->colorRecords().at(inForce);
+    const qint64 since = qint64(batch - at.batchNumber) * 1000 / accuracy;
+    at.remainingMs = int(std::max<qint64>(0, qint64(at.remainingMs) - since));
     return at;
 }
 

@@ -1,5 +1,7 @@
 #include "CenterLineQueries.h"
 
+#include <cstring>
+
 #include <atomic>
 #include <cmath>
 
@@ -121,7 +123,7 @@ double distToFirstSearched(const QList<QPointF>& centre, const QList<SegmData>& 
     return distToFirstSearchedOf(centre, segments, p, segmIndex);
 }
 
-double distToFirstSearched(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex)
+double distToFirstSearched(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p, int& segmIndex)
 {
     return distToFirstSearchedOf(centre, segments, p, segmIndex);
 }
@@ -131,7 +133,7 @@ double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments
     return distToStartOf(centre, segments, p);
 }
 
-double distToStart(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p)
+double distToStart(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p)
 {
     return distToStartOf(centre, segments, p);
 }
@@ -142,7 +144,7 @@ bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& se
     return pointAndIndexByDistOf(centre, segments, d, point, segmIndex, withEstimate);
 }
 
-bool pointAndIndexByDist(const QVector<QPointF>& centre, const QVector<SegmData>& segments, double d, QPointF& point,
+bool pointAndIndexByDist(const QVector<QPointF>& centre, const SegmentTable& segments, double d, QPointF& point,
                          int& segmIndex, bool withEstimate)
 {
     return pointAndIndexByDistOf(centre, segments, d, point, segmIndex, withEstimate);
@@ -197,6 +199,13 @@ QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
 QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left)
 {
     return outlineOf(right, left);
+}
+
+bool samePoints(const QPolygonF& a, const QPolygonF& b)
+{
+    if (a.constData() == b.constData())
+        return a.size() == b.size();
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0;
 }
 
 } // namespace CenterLineQueries

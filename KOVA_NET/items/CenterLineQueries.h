@@ -2,7 +2,7 @@
 // and lane connector items (which answer them for the driving logic every step). Plain
 // functions over the caller's lists; they only read. All points and distances are scene
 // pixels; the callers convert Metric at their boundary. Every query takes the lane's lists or
-// the lane connector's vectors, with one body for both.
+// the lane connector's vector and segment table, with one body for both.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -38,22 +38,21 @@ struct LineWrite
 // inline (the driving logic asks it several times a vehicle update); the search is not.
 inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
                           bool useIndex);
-inline double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
+inline double distToFirst(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p, int& segmIndex,
                           bool useIndex);
 // The search of distToFirst: the foot of p from the given index (which receives the segment
 // found), the distance to it; 0 when none is found.
 double distToFirstSearched(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex);
-double distToFirstSearched(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p,
-                           int& segmIndex);
+double distToFirstSearched(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p, int& segmIndex);
 // Distance from the line's start to the foot of p, searched over every segment; -1 when none.
 double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p);
-double distToStart(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p);
+double distToStart(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p);
 // The point at distance d from the line's start and its segment. With withEstimate the
 // outputs first receive the estimate from the segment data (last segment starting before d)
 // and keep it when the walk along the line fails; without it a failure leaves them untouched.
 bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& segments, double d, QPointF& point,
                          int& segmIndex, bool withEstimate);
-bool pointAndIndexByDist(const QVector<QPointF>& centre, const QVector<SegmData>& segments, double d, QPointF& point,
+bool pointAndIndexByDist(const QVector<QPointF>& centre, const SegmentTable& segments, double d, QPointF& point,
                          int& segmIndex, bool withEstimate);
 // The piece of a 3D border between the feet of two points on the centre line: the border
 // mixed at the first foot, the border points after it up to the second foot's segment, the
@@ -70,6 +69,9 @@ double segmentLength(const std::vector<double>& lengths, int points, int i);
 // Outline of a road piece: the right border in order, then the left border back to its start.
 QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left);
 QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left);
+// The same points bit for bit (QPointF's own comparison allows a small difference, and a union of
+// slightly different outlines may differ).
+bool samePoints(const QPolygonF& a, const QPolygonF& b);
 
 namespace detail {
 // The step by the kept segment index when it names a segment, else the search.
@@ -90,7 +92,7 @@ inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& s
     return detail::distToFirst(centre, segments, p, segmIndex, useIndex);
 }
 
-inline double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
+inline double distToFirst(const QVector<QPointF>& centre, const SegmentTable& segments, QPointF p, int& segmIndex,
                           bool useIndex)
 {
     return detail::distToFirst(centre, segments, p, segmIndex, useIndex);

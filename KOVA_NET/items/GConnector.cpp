@@ -23,6 +23,16 @@
 #include "SceneRemovalSupport.h"
 #include "Vertex.h"
 
+namespace {
+// A line computed anew kept without the room its computation left over (its points were
+// inserted one by one): a large network keeps tens of thousands of connector lines.
+void keepLine(QVector<QPointF>& kept, QVector<QPointF>&& computed)
+{
+    kept = std::move(computed);
+    kept.squeeze();
+}
+} // namespace
+
 GConnector::GConnector(Connector* connector, GLink* from, GLink* to) : GConnector(connector, from, to, true) {}
 
 GConnector::GConnector(Connector* connector, GLink* from, GLink* to, bool computeCurves)
@@ -87,7 +97,7 @@ void GConnector::calculateCenterPoint(bool countFromLaneConnector)
 {
     QVector<QPointF> out;
     computeCenterLine(out, countFromLaneConnector);
-    mlCenterPoint = out;
+    keepLine(mlCenterPoint, std::move(out));
 }
 
 void GConnector::computeCenterLine(QVector<QPointF>& out, bool countFromLaneConnector)
@@ -131,7 +141,7 @@ void GConnector::calculateBorder(bool left)
 {
     QVector<QPointF> out;
     borderPoints(left, out);
-    (left ? mlLeftBreakPoint : mlRightBreakPoint) = out;
+    keepLine(left ? mlLeftBreakPoint : mlRightBreakPoint, std::move(out));
 }
 
 void GConnector::borderPoints(bool left, QVector<QPointF>& out) const
@@ -194,7 +204,11 @@ void GConnector::calculateLength()
 
 void GConnector::calcPolygon()
 {
-    mPolygon = CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint);
+    QPolygonF outline = CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint);
+    // The same points keep the outline's storage: the junction's area holds the outlines its own
+    // is the union of, and a copy made anew would stand beside the one it holds.
+    if (!CenterLineQueries::samePoints(outline, mPolygon))
+        mPolygon = std::move(outline);
 }
 
 void GConnector::adjust()

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "CenterLineQueries.h"
 #include "ConnectorArea.h"
 #include "ConnectorAreaIndex.h"
 #include "CustomerNet.h"
@@ -30,14 +31,7 @@ double lowestSceneZ()
     return gpScene ? gpScene->mrLowestZValue : 0.0;
 }
 
-// The same points bit for bit (QPointF's own comparison allows a small difference, and a
-// union of slightly different outlines may differ).
-bool samePoints(const QPolygonF& a, const QPolygonF& b)
-{
-    if (a.constData() == b.constData())
-        return a.size() == b.size();
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0;
-}
+using CenterLineQueries::samePoints;
 } // namespace
 
 GConnectorArea::GConnectorArea(ConnectorArea* record, QGraphicsItem* parent)

@@ -138,7 +138,7 @@ void GLaneConnector::calculateCenterPoints()
         mlCenterPoint3D = centre3d.toVector();
         calculateLength();
         calcSegmLength();
-        mlSegmData = SegmData::calcSegmVector(mlCenterPoint);
+        mlSegmData = SegmentTable::of(mlCenterPoint);
         mlDrawnCenterPoint = mlCenterPoint;
         return;
     }
@@ -147,7 +147,7 @@ void GLaneConnector::calculateCenterPoints()
     if (from.size() < 2 || to.size() < 2) {
         calculateLength();
         calcSegmLength();
-        mlSegmData = SegmData::calcSegmVector(mlCenterPoint);
+        mlSegmData = SegmentTable::of(mlCenterPoint);
         mlDrawnCenterPoint = mlCenterPoint;
         return;
     }
@@ -167,7 +167,7 @@ void GLaneConnector::calculateCenterPoints()
     }
     calculateLength();
     calcSegmLength();
-    mlSegmData = SegmData::calcSegmVector(mlCenterPoint);
+    mlSegmData = SegmentTable::of(mlCenterPoint);
     const QList<QVector3D> from3d = mpFromGLane->centerBreakPoint3Ds(Default);
     const QList<QVector3D> to3d = mpToGLane->centerBreakPoint3Ds(Default);
     const double za = from3d.isEmpty() ? 0 : from3d.last().z();

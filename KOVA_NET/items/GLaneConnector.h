@@ -115,7 +115,7 @@ public:
     // The stored centre line, its segments and its 3D line (pixels), read by the driving every
     // step; the ILaneObject accessors answer list copies of them.
     const QVector<QPointF>& centerPoints() const { return mlCenterPoint; }
-    const QVector<SegmData>& segmData() const { return mlSegmData; }
+    const SegmentTable& segmData() const { return mlSegmData; }
     const QVector<QVector3D>& centerLine3D() const { return mlCenterPoint3D; }
 
     // --- Virtual lane connectors (the paths continuing the virtual lanes of the two lanes) ---
@@ -141,8 +141,9 @@ private:
     LaneConnector* mpLaneConnector = nullptr;
     GLane* mpFromGLane = nullptr;
     GLane* mpToGLane = nullptr;
-    // Contiguous: a list would hold every point and segment in a heap node of its own.
-    QVector<SegmData> mlSegmData;
+    // Contiguous: a list would hold every point and segment in a heap node of its own. The
+    // segments share the centre line's points.
+    SegmentTable mlSegmData;
     QVector<QPointF> mlCenterPoint;
     QVector<QPointF> mlDrawnCenterPoint; // shares mlCenterPoint's block
     // The borders are read whole (outline, painting, the 3D view, the saved columns), never by

@@ -1,6 +1,5 @@
 #include "RunImage.h"
 
-#include <QLineF>
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -42,20 +41,6 @@ void publish(std::unique_ptr<const Image> image)
         gPublished.pop_front();
 }
 
-// A lane's centre line (a list) or a lane connector's (a vector).
-template <typename Line> void fillLine(Path& path, const Line& points)
-{
-    path.centre.reserve(points.size());
-    path.along.reserve(points.size());
-    double length = 0;
-    for (int i = 0; i < points.size(); ++i) {
-        if (i > 0)
-            length += QLineF(points.at(i - 1), points.at(i)).length();
-        path.centre.append(points.at(i));
-        path.along.append(length);
-    }
-}
-
 // The crossing points of a lane connector with their distances along it, measured and ordered as
 // a vehicle on it measures and orders them (VehicleDriving::crossingRoad), once per image instead
 // of once per vehicle step.
@@ -67,11 +52,13 @@ void fillCrossings(Path& path, const QList<CrossPointInfo*>* infos, const QVecto
     path.crossingCentre = centre;
     path.crossingListSize = infos->size();
     path.crossingsListed.reserve(std::size_t(infos->size()));
+    path.crossingsAlong.reserve(std::size_t(infos->size()));
     for (CrossPointInfo* info : *infos)
-        if (info)
-            path.crossingsListed.push_back(
+        if (info) {
+            path.crossingsListed.push_back({info, info->point});
+            path.crossingsAlong.push_back(
                 {info, info->point, gGeometryTools.distToFirstPoint(info->point, centre), info->otherGlc, -1});
-    path.crossingsAlong = path.crossingsListed;
+        }
     stableSortShort(path.crossingsAlong.begin(), path.crossingsAlong.end(),
                     [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
 }
@@ -160,7 +147,7 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
             path.lane = lane;
             path.road = roadIndex;
             if (const QList<QPointF>* points = lane->centerPoints())
-                fillLine(path, *points);
+                path.centre = QVector<QPointF>(points->cbegin(), points->cend());
             path.width = lane->width();
             path.limitSpeed = link->limitSpeed();
             path.minSpeed = link->minSpeed();
@@ -184,7 +171,9 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
             path.object = laneConnector;
             path.laneConnector = laneConnector;
             path.road = roadIndex;
-            fillLine(path, laneConnector->centerPoints());
+            // Shared: a write to the lane connector's line gives it a list of its own (and the run
+            // a new image, GLane::centreLineChanges()).
+            path.centre = laneConnector->centerPoints();
             fillCrossings(path, scene->lCrossPointInfo(laneConnector), laneConnector->centerPoints());
             path.limitSpeed = connector->limitSpeed();
             path.minSpeed = connector->minSpeed();
@@ -210,9 +199,8 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
             }
         }
         // Each crossing's other lane connector by its index.
-        for (std::vector<Crossing>* crossings : {&path.crossingsListed, &path.crossingsAlong})
-            for (Crossing& crossing : *crossings)
-                crossing.otherPath = pathIndex(crossing.other);
+        for (Crossing& crossing : path.crossingsAlong)
+            crossing.otherPath = pathIndex(crossing.other);
         path.lamps = scene->lGSignalLampOnLaneObject(path.object).toVector();
         path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
     }
@@ -580,7 +568,7 @@ const std::vector<Crossing>* crossingsAlong(const GLaneConnector* laneConnector,
             continue;
         if (kept >= path->crossingsListed.size())
             return nullptr;
-        const Crossing& crossing = path->crossingsListed[kept++];
+        const Path::ListedCrossing& crossing = path->crossingsListed[kept++];
         if (crossing.info != info || crossing.point != info->point)
             return nullptr;
     }

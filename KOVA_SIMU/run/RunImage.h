@@ -2,7 +2,7 @@
 // while vehicles are driven:
 //  - every lane and lane connector (a "path") by a dense index: the lanes link after link in the
 //    scene's order, each link's lanes in their order, then the lane connectors connector after
-//    connector; with its centre line, the length along it at each point, its width (lanes), the
+//    connector; with its centre line (a lane connector's shares its own), its width (lanes), the
 //    speed limits of its road, the paths that follow it and those that lead to it, the signal
 //    lamps and reduced-speed areas standing on it and, for a lane, the lane connectors that end
 //    on it, each in the order the scene lists them;
@@ -96,7 +96,6 @@ struct KOVA_SIMU_EXPORT Path
     GLaneConnector* laneConnector = nullptr; // set for a lane connector
     int road = -1;                           // index of its link or connector
     QVector<QPointF> centre;                 // centre line, pixels, in the direction of travel
-    QVector<double> along;                   // length of the centre line up to each point, pixels
     double width = 0;                        // pixels; 0 for a lane connector
     double limitSpeed = 0;                   // its road's, as stored
     double minSpeed = 0;                     // its road's, as stored
@@ -106,11 +105,17 @@ struct KOVA_SIMU_EXPORT Path
     QVector<GReduceSpeedArea*> reduceSpeedAreas; // the areas on it, as the scene lists them
     QVector<GLaneConnector*> merging;            // lane: the lane connectors ending on it, as the scene lists them
     // Lane connector: the scene's list of the points crossing it (GraphicsScene::lCrossPointInfo,
-    // null without one), its records in the list's order (null records left out) and the same
-    // sorted by their distance along it, points at the same distance in the list's order.
+    // null without one), its records with their points in the list's order (null records left
+    // out: what tells whether the list still holds the same) and the crossings sorted by their
+    // distance along it, points at the same distance in the list's order.
     const QList<CrossPointInfo*>* crossingList = nullptr;
     int crossingListSize = 0;
-    std::vector<Crossing> crossingsListed;
+    struct ListedCrossing
+    {
+        CrossPointInfo* info = nullptr;
+        QPointF point; // info->point when the image was taken, pixels
+    };
+    std::vector<ListedCrossing> crossingsListed;
     std::vector<Crossing> crossingsAlong;
     // The centre line the distances were measured on, sharing the lane connector's own list: while
     // the lane connector keeps that list unchanged the comparison is one of two pointers (a change

@@ -627,6 +627,9 @@ int runOnce(int workers, int seconds, int flow)
     gNet.config()->scale = 1;
 
     GraphicsScene scene(GraphicsScene::WithToolkitScene);
+    // As the host without a window has it: the scene shows nothing, so no index of where its items
+    // stand is kept for a view's look-ups.
+    scene.setItemIndexMethod(QGraphicsScene::NoIndex);
     gpScene = &scene;
     kovatest::NetInterfaceScope net;
     QElapsedTimer buildTimer;

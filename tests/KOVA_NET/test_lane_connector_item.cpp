@@ -244,7 +244,7 @@ struct ConnectorGeometry
             lengths << glc->length(Pixel);
             for (int i = 0; i + 1 < glc->centerPoints().size(); ++i)
                 lengths << glc->segmLength(i);
-            for (const SegmData& s : glc->segmData())
+            for (const SegmData& s : glc->segmData().toVector())
                 lengths << s.startDist;
             for (const VirtualLaneConnector* path : glc->virtualLaneConnectors()) {
                 lines << path->mlPoint;

@@ -233,7 +233,7 @@ protected:
         const QVector<QPointF>& vector = glc->centerPoints();
         const QList<QPointF> list = vector.toList();
         ASSERT_GE(vector.size(), 2);
-        const QVector<SegmData>& segments = glc->segmData();
+        const SegmentTable& segments = glc->segmData();
         const QList<SegmData> listSegments = SegmData::calcSegmData(list);
 
         // What the item stores is what the list forms compute from its line.

@@ -94,11 +94,10 @@ TEST_F(RunImageTest, EveryLaneAndLaneConnectorHasADenseIndexWithItsLineWhatFollo
         const QList<QPointF> centre =
             path.lane ? *path.lane->centerPoints() : path.laneConnector->centerPoints().toList();
         ASSERT_EQ(path.centre.size(), centre.size());
-        ASSERT_EQ(path.along.size(), centre.size());
         EXPECT_EQ(path.centre.toList(), centre);
-        EXPECT_EQ(path.along.first(), 0.0);
-        EXPECT_TRUE(std::is_sorted(path.along.begin(), path.along.end()));
-        EXPECT_NEAR(path.along.last(), path.object->length(), 1e-6 * std::max(1.0, path.along.last()));
+        // A lane connector's line is its own, shared, not a copy.
+        if (path.laneConnector)
+            EXPECT_EQ(path.centre.constData(), path.laneConnector->centerPoints().constData());
         if (path.lane) {
             EXPECT_EQ(path.width, path.lane->width());
             EXPECT_EQ(path.limitSpeed, road.link->limitSpeed());

@@ -31,7 +31,6 @@
 #include "SpecialWords.h"
 
 namespace {
-constexpr int kMaxColorHistory = 60;
 // The simulated time of the lamp step that colours following it are measured against.
 std::atomic<qint64> gLampClockMs{0};
 
@@ -374,13 +373,7 @@ void GSignalLamp::setRunningLampColor(int batchNumber, qint64 timestampMs, const
 void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs,
                                int elapsedMs, int remainingMs)
 {
-    while (mlColorHistory.size() >= kMaxColorHistory)
-        mlColorHistory.removeFirst();
-    // The block grows by half up to the full history and is reused from then on (the oldest
-    // entry moves out in place): little slack while the history fills, none once full.
-    if (mlColorHistory.size() == mlColorHistory.capacity())
-        mlColorHistory.reserve(std::min(kMaxColorHistory, std::max(8, mlColorHistory.capacity() * 3 / 2)));
-    mlColorHistory.append(LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
+    mColorHistory.append(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs);
     const TextColour& found = colourOfText(colorText);
     {
         std::unique_lock<std::shared_mutex> lock(mColorLock);

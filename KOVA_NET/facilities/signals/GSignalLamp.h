@@ -23,6 +23,7 @@
 #include "ISignalLamp.h"
 #include "KovaNetGlobal.h"
 #include "LampColor.h"
+#include "LampColorHistory.h"
 #include "LampStatus.h"
 #include "LampStatusChain.h"
 #include "MemPool.h"
@@ -88,8 +89,10 @@ public:
     static QColor colorByStr(const QString& text);
     // "R", "G" or "Y" for red, green and yellow; "gray" for any other colour.
     static QString colorName(const QColor& color);
-    // The colour history, oldest first (manager thread or after a run).
-    const QVector<LampColor>& colorHistory() const { return mlColorHistory; }
+    // The colour history, oldest first (manager thread or after a run): a copy, and the kept
+    // records themselves.
+    QVector<LampColor> colorHistory() const { return mColorHistory.toVector(); }
+    const LampColorHistory& colorRecords() const { return mColorHistory; }
     // Timing of the current colour (ms); a colour set by setRunningLampColor follows the lamp
     // clock (see below).
     int intervalMs() const { return miIntervalMs.load(std::memory_order_relaxed); }
@@ -206,7 +209,7 @@ private:
     std::atomic<qint64> mColorStartMs{0}; // simulated ms, while following the lamp clock
     StepValidity mStepValidity;           // simulation manager thread
     std::atomic<bool> mbStepValid{false}; // cleared by every other setter
-    QVector<LampColor> mlColorHistory;    // at most 60, in one block
+    LampColorHistory mColorHistory;
     mutable std::shared_mutex mColorLock;
     LampStatusChain mStatus;
     double mrAngle = 0; // degrees
