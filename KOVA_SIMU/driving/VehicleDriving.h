@@ -69,6 +69,7 @@
 #include "RoadAndSegmIndex.h"
 #include "RoadsideStall.h"
 #include "RouteFollower.h"
+#include "SegmentAngles.h"
 #include "SimulatorHooks.h"
 #include "StepBounds.h"
 #include "StepHookGate.h"
@@ -537,22 +538,9 @@ private:
     AlongLaneObject mAlongLaneObject;
     // The kept answer when it holds for the position as it stands, else null (stepping thread only).
     inline const AlongLaneObject* keptAlongLaneObject(bool bOnCentLine) const;
-    // The heading and the slope calcAngle last computed on the stepping thread, with the segment
-    // ends and lengths they were computed from: a vehicle stays on one segment for many sub-steps,
-    // and the same inputs give the same bits back. Written and read only by the stepping thread.
-    struct KeptSegmentAngles
-    {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        double length = -1; // <= 0: no heading kept (a segment of no length has none to keep)
-        double heading = 0, direction = 0;
-        double slopeLength = -1, za = 0, zb = 0; // slopeLength <= 0: no slope kept
-        double slope = 0;
-    };
-    KeptSegmentAngles mKeptAngles;
-    // segmentHeading and segmentSlope of VehicleDrivingHeading.cpp through mKeptAngles on the
-    // stepping thread.
-    double headingOfSegment(const QPointF& a, const QPointF& b, double len, double& direction);
-    double slopeOfSegment(double len, double za, double zb);
+    // The heading rules with the heading and slope calcAngle last computed on the stepping thread
+    // (heading/SegmentAngles.h).
+    SegmentAngles mAngles;
 
     // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
 public:
