@@ -19,7 +19,7 @@
 // Beside the position it keeps the values that go with it: the lane number, the distance in the
 // road and the distance driven, the speed and acceleration, the road's id and the scene position,
 // the length of the current road, the distance into the current segment, the virtual lane
-// (strip) the vehicle drives in with the strips to either side of it, the heading and slope, the
+// (strip) the vehicle drives in (the strips beside it are the strip part's), the heading and slope, the
 // height its 3D paths start from, the last step's distance and the speed before it.
 // They have the same one writer as the position (the stepping thread, or set-up while nothing
 // steps the vehicle), each through its setter; other threads read them one by one through their
@@ -115,11 +115,6 @@ public:
     // vehicles' workers read it.
     int virtualLaneIndex() const { return mVirtualLaneIndex; }
     void setVirtualLaneIndex(int index) { mVirtualLaneIndex = index; }
-    // The strips to the left and to the right of it, negative when none.
-    int leftVirtualLaneIndex() const { return mLeftVirtualLaneIndex; }
-    void setLeftVirtualLaneIndex(int index) { mLeftVirtualLaneIndex = index; }
-    int rightVirtualLaneIndex() const { return mRightVirtualLaneIndex; }
-    void setRightVirtualLaneIndex(int index) { mRightVirtualLaneIndex = index; }
     // The heading, degrees clockwise from the scene's "up", 0 to 360; other vehicles' workers and
     // the window read it.
     double angle() const { return mrAngle; }
@@ -226,8 +221,6 @@ private:
     double mrRoadLength = 0;                // px
     double mrDistanceInSegment = 0;         // px
     RelaxedAtomic<int> mVirtualLaneIndex = -1;
-    int mLeftVirtualLaneIndex = 0;
-    int mRightVirtualLaneIndex = -1;
     RelaxedAtomic<double> mrAngle = 0; // degrees
     double mrDirectionAngle = 0;       // degrees
     double mrSlopeAngle = 0;           // radians

@@ -64,7 +64,7 @@ void VehicleDriving::init()
     mMotion.setRoadId(0);
     mMotion.setLaneNumber(0);
     mMotion.setVirtualLaneIndex(-1);
-    mMotion.setRightVirtualLaneIndex(-1);
+    mStrips.setSideStrips(mStrips.leftStrip(), -1);
     mAhead.setDistanceToLamp(RunContext::metresToPixels(1000));
     mAhead.setLampColorCode(0);
     mLaneChange.state().clearChange();
@@ -538,6 +538,187 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (mPlugin.simulator() &&
         isPluginHookDue(SimulatorHook::afterCalcTracingType, mPlugin.steps().steps_afterCalcTracingType))
         mPlugin.simulator()->afterCalcTracingType(mpGVehicle);
+}
+
+namespace {
+// What the strip rules ask of the vehicle when a branch needs it.
+class StripAsked final : public virtuallanes::StripAsks
+{
+public:
+    explicit StripAsked(VehicleDriving& driving) : mDriving(driving) {}
+    double toEnd() override { return mDriving.distToEnd(false); }
+    void chooseLaneConnector(RoadAndSegmIndex& index) override { mDriving.nextLaneConnector(index, true); }
+    VirtualLaneConnector* stripPath(RoadAndSegmIndex& index, int& strip) override
+    {
+        VirtualLaneConnector* path = mDriving.virtualLaneConnector(index);
+        strip = mDriving.motion().virtualLaneIndex();
+        return path;
+    }
+    double desiredSpeed() override { return mDriving.desirSpeed(Default); }
+
+private:
+    VehicleDriving& mDriving;
+};
+} // namespace
+
+virtuallanes::StripInput VehicleDriving::stripInput()
+{
+    virtuallanes::StripInput in;
+    in.self = mpGVehicle;
+    in.length = mpVehicle ? mpVehicle->mLength : 0;
+    in.motor = isMotor();
+    in.laneNumber = mMotion.laneNumber();
+    in.strip = mMotion.virtualLaneIndex();
+    in.distanceInRoad = mMotion.distanceInRoad();
+    in.position = QPointF(mMotion.x(), mMotion.y());
+    in.segment = roadAndSegm().mSegmIndex;
+    in.height3D = mMotion.height3D();
+    in.speed = mMotion.speed();
+    in.laneMaxSpeed = mBounds.laneMaxSpeed();
+    in.lamp = mAhead.lamp();
+    in.distanceToLamp = mAhead.distanceToLamp();
+    in.leader = mNeighbours.record().mpFront;
+    in.leaderGap = mNeighbours.record().mDistFront;
+    in.road = getCurrRoad();
+    in.nextRoad = mRoute.nextRoad();
+    in.targetLaneDiff = mLaneChange.state().targetLaneDiff();
+    in.strips = &mNeighbours.virtualRecord();
+    return in;
+}
+
+void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
+{
+    // A lane or lane connector without strips: no strip and no strip neighbours.
+    const int n = virtuallanes::VirtualLaneDriving::stripCount(index, mMotion.laneNumber());
+    if (n <= 0) {
+        mMotion.setVirtualLaneIndex(-1);
+        // The record emptied in place, as a new empty record copied over it would leave it.
+        auto w = mNeighbours.writeVirtual();
+        w->init();
+        return;
+    }
+    if (mMotion.virtualLaneIndex() < 0)
+        mMotion.setVirtualLaneIndex(virtuallanes::VirtualLaneDriving::entryStrip(n));
+    virtuallanes::StripInput in = stripInput();
+    StripAsked asks(*this);
+    const VirtualNeighborVehicle record = mStrips.neighbours(in, n, index, asks);
+    auto w = mNeighbours.writeVirtual();
+    *w = record;
+}
+
+GVehicle* VehicleDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)
+{
+    const VirtualNeighborVehicle own = virtualNeighborVehicle();
+    virtuallanes::StripInput in = stripInput();
+    StripAsked asks(*this);
+    return mStrips.leaderOnStrip(in, index, own, asks, dist);
+}
+
+bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
+{
+    virtuallanes::StripInput in = stripInput();
+    StripAsked asks(*this);
+    const virtuallanes::VirtualLaneDriving::FreeChange change = mStrips.changeFreely(in, index, asks);
+    if (change.move != virtuallanes::VirtualLaneDriving::Move::None)
+        toVirtualLane(index, change.move == virtuallanes::VirtualLaneDriving::Move::Left);
+    return change.decided;
+}
+
+void VehicleDriving::toVirtualLane(RoadAndSegmIndex& index, bool left)
+{
+    LaneChanger& change = mLaneChange.state();
+    const virtuallanes::StripPath path =
+        mStrips.changePath(stripInput(), index, left, !change.trace().points().isEmpty());
+    if (path.points.isEmpty())
+        return;
+    Trace& trace = change.trace();
+    trace.lay(Trace::LaneChange, path.points, path.startSegment, path.endSegment);
+    change.setTraceSegment(0);
+    change.setTraceToStart(true);
+    change.setTracingType(path.tracingType);
+    if (path.rise)
+        trace.riseAlong(path.fromHeight, path.toHeight);
+}
+
+// The step's tracing type and following type for a vehicle on a strip: a change that has become
+// pointless given up, else a free change between strips on a link or the crossing and merging on a
+// connector, then the refinement of normal following, every judged type taken without a hold.
+void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
+{
+    // A following type set with a priority holds while its time lasts.
+    NeighborVehicle snapshot = neighborVehicle();
+    mLaneChange.state().setOnTrace(false);
+    const double now = RunContext::simuTimeMs();
+    if (mFollowingChoice.holds(now))
+        return;
+    // Ordinary following unless something below judges otherwise.
+    setFollowingType(Following, 0);
+    const bool onLink = index.mpRoad && index.mpRoad->isLink();
+    int result = Following;
+    LaneChanger& change = mLaneChange.state();
+    if (change.tracingType() != AlongLane) {
+        // Off a strip a lane change that has become pointless is abandoned; on a strip a free
+        // change between strips the same way.
+        if ((change.tracingType() == ToLeftLane || change.tracingType() == ToRightLane) &&
+            lanechange::LaneChangeManoeuvre(*this).judgeDismissChangeLaneFreely()) {
+            lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
+        } else if (mMotion.virtualLaneIndex() >= 0 &&
+                   (change.tracingType() == ToLeftVirtualLane || change.tracingType() == ToRightVirtualLane)) {
+            const virtuallanes::StripInput in = stripInput();
+            using Strips = virtuallanes::VirtualLaneDriving;
+            if (Strips::dismissesChange(
+                    Strips::dismissal(in, change.tracingType(), change.trace(), change.traceSegment()))) {
+                const virtuallanes::StripTurnBack back =
+                    Strips::turnBack(in, roadAndSegm(), change.trace(), change.traceSegment());
+                if (!back.curve.isEmpty()) {
+                    Trace& trace = change.trace();
+                    trace.turnBack(back.keep, back.curve, back.backSegment);
+                    if (back.heights) {
+                        trace.keepPoints3D(back.keep);
+                        for (const QVector3D& point : back.points3D)
+                            trace.appendPoint3D(point);
+                    }
+                }
+            }
+        }
+    } else if (onLink) {
+        // On a link: the safe lane-change distance, then a free change between strips past the start, within
+        // 1000 m of the end and with no decision point ahead.
+        lanechange::LaneChangeOnLink(*this).distChangeLaneSafe();
+        const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
+        const bool pastStart = !mpGVehicle || mpGVehicle->startSection() != index.mpRoad ||
+                               mMotion.distanceInRoad() > half + drivingshorthands::m2p(2);
+        if (pastStart && distToEnd(false) <= drivingshorthands::m2p(1000) && distToGDCP(index) < 0 &&
+            virtuallanes::VirtualLaneDriving::stripCount(index, mMotion.laneNumber()) > 0 &&
+            changeVirtualLaneFreely(index)) {
+            if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed())
+                setFollowingType(ClosingInGently, 0);
+            return;
+        }
+    } else if (index.mpRoad) {
+        // On a connector: its lane connector, the crossings on it, then the merging vehicles.
+        if (!index.mpLaneConnector)
+            nextLaneConnector(index, true);
+        // A result other than 1 of the crossing is applied at once.
+        if (index.mpLaneConnector && crossingRoad(snapshot, result, index) < 0)
+            mergingLane(index);
+    }
+    // The following type judged from the neighbours is applied.
+    bool apply = true;
+    if (result == Following) {
+        if (mFollowingChoice.type() == Following) {
+            result = judgeFollowingType(snapshot, index);
+        } else {
+            setFollowingType(Following, 0);
+            apply = false;
+        }
+    }
+    // On a strip every other judged type except -1 is taken without a hold.
+    if (apply && result != -1 && !applyJudgedFollowingType(result))
+        setFollowingType(result, 0);
+    // Faster than the lane allows: close in gently.
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed())
+        setFollowingType(ClosingInGently, 0);
 }
 
 tracing::FollowingInput VehicleDriving::followingInput()

@@ -30,10 +30,11 @@
 // (speedtracing/SpeedTracing.h) and the following judgement of the tracing-type choice
 // (tracing/TracingTypeChoice.h) are rules on values the vehicle hands them, answering what it is to
 // do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
-// (calcTracingType, runSubStep). The lane-change flow (lanechange/LaneChangeManoeuvre.h,
-// LaneChangeOnLink.h) and driving on virtual lanes (virtuallanes/VirtualLaneDriving.h) are still
-// views on this state, made for a call by the stepping thread (friends: they hold nothing of their
-// own).
+// (calcTracingType, calcTracingTypeOnVirtualLane, runSubStep). Driving on virtual lanes
+// (virtuallanes/VirtualLaneDriving.h) keeps the strips beside the vehicle's and answers from what
+// the vehicle hands it. The lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h)
+// is still a view on this state, made for a call by the stepping thread (friends: it holds nothing
+// of its own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -68,6 +69,7 @@
 #include "RoadAndSegmIndex.h"
 #include "RoadsideStall.h"
 #include "RouteFollower.h"
+#include "SegmentAngles.h"
 #include "SimulatorHooks.h"
 #include "StepBounds.h"
 #include "StepHookGate.h"
@@ -77,6 +79,7 @@
 #include "VehicleLock.h"
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
+#include "VirtualLaneDriving.h"
 
 namespace carfollowing {
 class FollowingModel;
@@ -91,9 +94,6 @@ struct SpeedStep;
 } // namespace speedtracing
 namespace tracing {
 struct FollowingInput;
-}
-namespace virtuallanes {
-class VirtualLaneDriving;
 }
 class CustomerSimulator;
 class EventObjChecker;
@@ -416,6 +416,21 @@ public:
     // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
     LaneChanger& laneChanger() { return mLaneChange.state(); }
     const LaneChanger& laneChanger() const { return mLaneChange.state(); }
+    // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
+    virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
+    const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
+    // What the strip rules read of the vehicle as it stands.
+    virtuallanes::StripInput stripInput();
+    // The strip neighbours of this step, published under the virtual neighbour lock, with the
+    // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
+    // (px) in dist (null: none); the tracing and following type of a vehicle on a strip
+    // (VehicleDrivingNeighbours.cpp, VehicleDriving.cpp).
+    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
+    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
+    void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
+    // Lays the path of a change to the next higher (left) / lower strip as the changing trace
+    // (nothing when the change cannot start).
+    void toVirtualLane(RoadAndSegmIndex& index, bool left);
     // The lane-change law with its parameters and that state (LaneChangeLaw.h).
     lanechange::LaneChangeLaw& laneChange() { return mLaneChange; }
     const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange; }
@@ -474,18 +489,19 @@ private:
     PhaseStartPart mPhaseStart;
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
-    busstops::BusStopProcedure mBusStop;   // station ahead, station zone, stop visits
-    VehicleRecorder mRecorder;             // samples, standstill counters and records, roads passed, past traces
-    lanechange::LaneChangeLaw mLaneChange; // the change state and the gap parameters
-    ObstaclesAhead mAhead;                 // the lamp and the reduced-speed area ahead
-    FollowingChoice mFollowingChoice;      // the following type, its hold and the vehicle negotiated with
-    DrivingTimes mTimes;                   // start, start batch, step, stop and leave times
-    PluginPart mPlugin;                    // the plug-in's simulator, hooks, steps per call, draw permit
-    RoadsideStall mStall;                  // whether the vehicle stands in a roadside parking stall
-    FollowingLaw mLaw;                     // the law chosen, its function, the laws kept, the law's state
-    StepBounds mBounds;                    // lane speed range, crossing distance and gap, stop room, sub-step
-    NeighbourPart mNeighbours;             // the neighbour records, their locks, the refresh's own state
-    bool mbInViewFirstly2 = false;         // whether the vehicle was in the view rectangle at the last ask
+    busstops::BusStopProcedure mBusStop;      // station ahead, station zone, stop visits
+    VehicleRecorder mRecorder;                // samples, standstill counters and records, roads passed, past traces
+    lanechange::LaneChangeLaw mLaneChange;    // the change state and the gap parameters
+    ObstaclesAhead mAhead;                    // the lamp and the reduced-speed area ahead
+    FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
+    DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
+    PluginPart mPlugin;                       // the plug-in's simulator, hooks, steps per call, draw permit
+    RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
+    FollowingLaw mLaw;                        // the law chosen, its function, the laws kept, the law's state
+    StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
+    NeighbourPart mNeighbours;                // the neighbour records, their locks, the refresh's own state
+    virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
+    bool mbInViewFirstly2 = false;            // whether the vehicle was in the view rectangle at the last ask
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
@@ -522,22 +538,9 @@ private:
     AlongLaneObject mAlongLaneObject;
     // The kept answer when it holds for the position as it stands, else null (stepping thread only).
     inline const AlongLaneObject* keptAlongLaneObject(bool bOnCentLine) const;
-    // The heading and the slope calcAngle last computed on the stepping thread, with the segment
-    // ends and lengths they were computed from: a vehicle stays on one segment for many sub-steps,
-    // and the same inputs give the same bits back. Written and read only by the stepping thread.
-    struct KeptSegmentAngles
-    {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        double length = -1; // <= 0: no heading kept (a segment of no length has none to keep)
-        double heading = 0, direction = 0;
-        double slopeLength = -1, za = 0, zb = 0; // slopeLength <= 0: no slope kept
-        double slope = 0;
-    };
-    KeptSegmentAngles mKeptAngles;
-    // segmentHeading and segmentSlope of VehicleDrivingHeading.cpp through mKeptAngles on the
-    // stepping thread.
-    double headingOfSegment(const QPointF& a, const QPointF& b, double len, double& direction);
-    double slopeOfSegment(double len, double za, double zb);
+    // The heading rules with the heading and slope calcAngle last computed on the stepping thread
+    // (heading/SegmentAngles.h).
+    SegmentAngles mAngles;
 
     // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
 public:
@@ -671,9 +674,9 @@ private:
     friend class lanechange::LaneChangeOnLink;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
-
-    // Driving on virtual lanes is a view on the vehicle's state (virtuallanes/VirtualLaneDriving.h).
-    friend class virtuallanes::VirtualLaneDriving;
+    // A free change between strips decided by the strip rules, with the change started (the
+    // decision's true); what the lane-change flow asks on a lane with strips.
+    bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
 
 private:
     // The export front of a vehicle on a connector: a closer leader on another lane connector

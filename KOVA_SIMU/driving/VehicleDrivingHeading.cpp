@@ -1,6 +1,7 @@
 // Heading, slope and Euler angles of a vehicle from the segment it stands on: the trace while
-// one is laid out, else the lane, lane connector or virtual lane connector. Scene y grows
-// downwards; the heading is measured clockwise from scene "up".
+// one is laid out, else the lane, lane connector or virtual lane connector (the rules are
+// heading/SegmentAngles.h). Scene y grows downwards; the heading is measured clockwise from scene
+// "up".
 #include "VehicleDriving.h"
 
 #include <QLineF>
@@ -12,85 +13,19 @@
 #include "SteppedOnThisThread.h"
 #include "VirtualLane.h"
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Heading of the segment a -> b of length len (radians from "up"); direction before the
-// reflection of west-going segments.
-double segmentHeading(const QPointF& a, const QPointF& b, double len, double& direction)
-{
-    if (len <= 0) {
-        direction = 0;
-        return 0;
-    }
-    double theta = std::acos(std::max(-1.0, std::min(1.0, (a.y() - b.y()) / len)));
-    direction = theta;
-    if (a.x() > b.x())
-        theta = 2 * kPi - theta;
-    return theta;
-}
-
-// Slope of a segment of plan length len rising from za to zb (radians, downhill as 2 pi - s).
-double segmentSlope(double len, double za, double zb)
-{
-    const double rise = zb - za;
-    const double hyp = std::sqrt(len * len + rise * rise);
-    if (hyp <= 0)
-        return 0;
-    double s = std::acos(std::max(-1.0, std::min(1.0, len / hyp)));
-    if (za > zb)
-        s = 2 * kPi - s;
-    return s;
-}
-
-} // namespace
-
-double VehicleDriving::headingOfSegment(const QPointF& a, const QPointF& b, double len, double& direction)
-{
-    if (!steppedonthisthread::isStepping(this))
-        return segmentHeading(a, b, len, direction);
-    KeptSegmentAngles& kept = mKeptAngles;
-    // Exact comparisons: QPointF's own is fuzzy.
-    if (len > 0 && kept.length == len && kept.ax == a.x() && kept.ay == a.y() && kept.bx == b.x() && kept.by == b.y()) {
-        direction = kept.direction;
-        return kept.heading;
-    }
-    const double theta = segmentHeading(a, b, len, direction);
-    if (len > 0) {
-        kept.ax = a.x();
-        kept.ay = a.y();
-        kept.bx = b.x();
-        kept.by = b.y();
-        kept.length = len;
-        kept.heading = theta;
-        kept.direction = direction;
-    }
-    return theta;
-}
-
-double VehicleDriving::slopeOfSegment(double len, double za, double zb)
-{
-    if (!steppedonthisthread::isStepping(this))
-        return segmentSlope(len, za, zb);
-    KeptSegmentAngles& kept = mKeptAngles;
-    if (len > 0 && kept.slopeLength == len && kept.za == za && kept.zb == zb)
-        return kept.slope;
-    const double s = segmentSlope(len, za, zb);
-    if (len > 0) {
-        kept.slopeLength = len;
-        kept.za = za;
-        kept.zb = zb;
-        kept.slope = s;
-    }
-    return s;
-}
-
 double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
 {
     const int i = index.mSegmIndex;
     double theta = 0;
     double direction = 0;
+    // Through the kept answers on the stepping thread only.
+    const bool keep = steppedonthisthread::isStepping(this);
+    auto headingOfSegment = [&](const QPointF& a, const QPointF& b, double len, double& d) {
+        return keep ? mAngles.heading(a, b, len, d) : SegmentAngles::headingOf(a, b, len, d);
+    };
+    auto slopeOfSegment = [&](double len, double za, double zb) {
+        return keep ? mAngles.slope(len, za, zb) : SegmentAngles::slopeOf(len, za, zb);
+    };
     const QList<QPointF>& trace = mLaneChange.state().trace().points();
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
@@ -130,8 +65,8 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
             theta = headingOfSegment(a, b, QLineF(a, b).length(), direction);
         }
     }
-    mMotion.setAngle(theta * 180 / kPi);
-    mMotion.setDirectionAngle(direction * 180 / kPi);
+    mMotion.setAngle(theta * 180 / SegmentAngles::kPi);
+    mMotion.setDirectionAngle(direction * 180 / SegmentAngles::kPi);
     return mMotion.angle();
 }
 
@@ -171,21 +106,5 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
     } else {
         return QVector3D();
     }
-    if (!bPositive)
-        v = -v;
-    const double vx = v.x(), vy = v.y(), vz = v.z();
-    double yaw;
-    if (std::fabs(vx) > 0.0001 && std::fabs(vy) > 0.0001) {
-        yaw = std::atan(vy / vx);
-        if (vx < -0.0001)
-            yaw -= kPi;
-    } else if (std::fabs(vx) > 0.0001) {
-        yaw = vx > 0.0001 ? 0 : -kPi;
-    } else if (std::fabs(vy) > 0.0001) {
-        yaw = vy >= 0.0001 ? kPi / 2 : -kPi / 2;
-    } else {
-        return vz > 0 ? QVector3D(0, float(-kPi / 2), 0) : QVector3D(0, float(kPi / 2), 0);
-    }
-    const double pitch = std::atan(-vz / std::sqrt(vx * vx + vy * vy));
-    return QVector3D(0, float(pitch), float(yaw));
+    return SegmentAngles::eulerOf(v, bPositive);
 }

@@ -38,7 +38,6 @@
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
-#include "VirtualLaneDriving.h"
 
 namespace {
 
@@ -254,7 +253,7 @@ bool VehicleDriving::runSubStep(bool& result)
         GVehicle* front =
             mMotion.virtualLaneIndex() < 0 ? mNeighbours.record().mpFront : mNeighbours.virtualRecord().mpFront;
         mNeighbours.setFrontOnOtherRoad(!front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad);
-        virtuallanes::VirtualLaneDriving(*this).calcVehicleOnVirtualLane(index);
+        calcVehicleOnVirtualLane(index);
 
         // The surroundings: lamps, reduced-speed areas, bus stops, neighbours and the tracing type,
         // thinned above efficiency level 1.
@@ -269,7 +268,7 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleRear(index);
             calcVehicleOther(index);
             if (mMotion.virtualLaneIndex() >= 0)
-                virtuallanes::VirtualLaneDriving(*this).calcTracingTypeOnVirtualLane(index);
+                calcTracingTypeOnVirtualLane(index);
             else
                 calcTracingType(index);
         }
@@ -483,10 +482,10 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     if (now && now->virtualLaneCount() > 0)
                         mMotion.setVirtualLaneIndex(-1);
                 } else if (mLaneChange.state().tracingType() == ToLeftVirtualLane) {
-                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.leftVirtualLaneIndex()
+                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mStrips.leftStrip()
                                                                                : mMotion.virtualLaneIndex() + 1);
                 } else if (mLaneChange.state().tracingType() == ToRightVirtualLane) {
-                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.rightVirtualLaneIndex()
+                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mStrips.rightStrip()
                                                                                : mMotion.virtualLaneIndex() - 1);
                 }
             } else if (mLaneChange.state().laneSwitchedOnTrace()) {

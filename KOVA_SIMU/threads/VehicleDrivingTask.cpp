@@ -29,7 +29,6 @@
 #include "VehicleStep.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
-#include "VirtualLaneDriving.h"
 
 VehicleDrivingTask::VehicleDrivingTask(long id, int count, VehicleDrivingManagerTask* manager, int type,
                                        QObject* parent)
@@ -287,10 +286,9 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         // On a virtual lane the gap to the vehicle ahead on it decides; the vehicle enters at the
         // virtual lane's first point.
         RoadAndSegmIndex position = driving->roadAndSegm();
-        virtuallanes::VirtualLaneDriving strips(*driving);
-        strips.calcVehicleOnVirtualLane(position);
+        driving->calcVehicleOnVirtualLane(position);
         double gap = mEntryRule.lookAhead;
-        strips.selectDistFrontOnVirtualLane(position, gap);
+        driving->selectDistFrontOnVirtualLane(position, gap);
         const Vehicle* record = vehicle->vehicleRecord();
         const bool wide = record && record->mWidth > mEntryRule.narrowWidth;
         if (gap < (wide ? mEntryRule.gapWide : mEntryRule.gapNarrow))

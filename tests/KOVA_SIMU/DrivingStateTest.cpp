@@ -241,7 +241,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->followingType(), 1);
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->motion().virtualLaneIndex(), -1);
-    EXPECT_EQ(d->motion().rightVirtualLaneIndex(), -1);
+    EXPECT_EQ(d->strips().leftStrip(), 0);
+    EXPECT_EQ(d->strips().rightStrip(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
@@ -549,9 +550,6 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         {"virtual lane", [](VehicleDriving& d) { d.motion().setVirtualLaneIndex(2); },
          [](const MotionState& m) { return double(m.virtualLaneIndex()); },
          [](VehicleDriving& d) { return double(d.motion().virtualLaneIndex()); }, 2, true, -1},
-        {"strip to the right", [](VehicleDriving& d) { d.motion().setRightVirtualLaneIndex(1); },
-         [](const MotionState& m) { return double(m.rightVirtualLaneIndex()); },
-         [](VehicleDriving& d) { return double(d.motion().rightVirtualLaneIndex()); }, 1, true, -1},
         {"heading", [](VehicleDriving& d) { d.setAngle(135); }, [](const MotionState& m) { return m.angle(); },
          [](VehicleDriving& d) { return d.angle(); }, 135, false},
         {"3D height", [](VehicleDriving& d) { d.setV3z(4, Metric); }, [](const MotionState& m) { return m.height3D(); },
@@ -571,6 +569,13 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         d->init();
         EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.clearedByInit ? row.cleared : row.px);
     }
+    // The strips beside the own one are the strip part's: a new run clears the one to the right
+    // and keeps the one to the left, as the movement has always started it.
+    const auto d = makeDriving();
+    d->strips().setSideStrips(3, 1);
+    d->init();
+    EXPECT_EQ(d->strips().leftStrip(), 3);
+    EXPECT_EQ(d->strips().rightStrip(), -1);
 }
 
 TEST_F(DrivingStateTest, TheManoeuvreValuesAreTheLaneChangersWhereverTheyAreWrittenAndANewRunResetsThem)

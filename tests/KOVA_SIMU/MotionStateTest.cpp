@@ -119,23 +119,21 @@ TEST(MotionStateValues, EachSetterKeepsItsValueAndLeavesTheOthersAndThePosition)
     }
 }
 
-// The road's length, the distance into the segment, the strips, the heading and slope, the 3D height,
-// the last step's distance and the speed before it: a fresh state's values (no strip, the left
-// strip 0 as the movement has always started it), and each setter writes only its own.
+// The road's length, the distance into the segment, the strip, the heading and slope, the 3D height,
+// the last step's distance and the speed before it: a fresh state's values (no strip), and each
+// setter writes only its own.
 TEST(MotionStateValues, TheRoadLengthSegmentDistanceStripsAndHeadingKeepTheirOwnWrites)
 {
     struct Place
     {
         double roadLength, inSegment;
-        int strip, left, right;
+        int strip;
         double angle, direction, slope, height, stepDistance, previousSpeed;
     };
     const auto placeOf = [](const MotionState& m) {
         return Place{m.roadLength(),
                      m.distanceInSegment(),
                      m.virtualLaneIndex(),
-                     m.leftVirtualLaneIndex(),
-                     m.rightVirtualLaneIndex(),
                      m.angle(),
                      m.directionAngle(),
                      m.slopeAngle(),
@@ -147,8 +145,6 @@ TEST(MotionStateValues, TheRoadLengthSegmentDistanceStripsAndHeadingKeepTheirOwn
         EXPECT_DOUBLE_EQ(got.roadLength, want.roadLength);
         EXPECT_DOUBLE_EQ(got.inSegment, want.inSegment);
         EXPECT_EQ(got.strip, want.strip);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.right, want.right);
         EXPECT_DOUBLE_EQ(got.angle, want.angle);
         EXPECT_DOUBLE_EQ(got.direction, want.direction);
         EXPECT_DOUBLE_EQ(got.slope, want.slope);
@@ -156,7 +152,7 @@ TEST(MotionStateValues, TheRoadLengthSegmentDistanceStripsAndHeadingKeepTheirOwn
         EXPECT_DOUBLE_EQ(got.stepDistance, want.stepDistance);
         EXPECT_DOUBLE_EQ(got.previousSpeed, want.previousSpeed);
     };
-    const Place fresh{0, 0, -1, 0, -1, 0, 0, 0, 0, 0, 0};
+    const Place fresh{0, 0, -1, 0, 0, 0, 0, 0, 0};
     expectPlace(placeOf(MotionState()), fresh);
     struct Row
     {
@@ -170,10 +166,6 @@ TEST(MotionStateValues, TheRoadLengthSegmentDistanceStripsAndHeadingKeepTheirOwn
         {"distance in segment", [](MotionState& m) { m.setDistanceInSegment(3.25); },
          [](Place p) { return p.inSegment = 3.25, p; }},
         {"strip", [](MotionState& m) { m.setVirtualLaneIndex(2); }, [](Place p) { return p.strip = 2, p; }},
-        {"strip to the left", [](MotionState& m) { m.setLeftVirtualLaneIndex(3); },
-         [](Place p) { return p.left = 3, p; }},
-        {"strip to the right", [](MotionState& m) { m.setRightVirtualLaneIndex(1); },
-         [](Place p) { return p.right = 1, p; }},
         {"heading", [](MotionState& m) { m.setAngle(271.5); }, [](Place p) { return p.angle = 271.5, p; }},
         {"direction", [](MotionState& m) { m.setDirectionAngle(88.5); }, [](Place p) { return p.direction = 88.5, p; }},
         {"slope", [](MotionState& m) { m.setSlopeAngle(-0.02); }, [](Place p) { return p.slope = -0.02, p; }},

@@ -158,7 +158,7 @@ protected:
     static void refresh(GVehicle* v)
     {
         RoadAndSegmIndex index = positionOf(v);
-        virtuallanes::VirtualLaneDriving(*v->driver()).calcVehicleOnVirtualLane(index);
+        v->driver()->calcVehicleOnVirtualLane(index);
     }
 
     // The distance from the vehicle's position to the polyline.
@@ -204,10 +204,8 @@ TEST_F(VirtualLanesTest, AVehicleWithoutAStripTakesTheMiddleOne)
         refresh(v);
         const VehicleDriving* d = v->driver();
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.strip) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->motion().leftVirtualLaneIndex(), c.left)
-            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->motion().rightVirtualLaneIndex(), c.right)
-            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(d->strips().leftStrip(), c.left) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(d->strips().rightStrip(), c.right) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         gVehicleSupervisor.remove(v, true);
     }
 }
@@ -431,7 +429,7 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         refresh(own);
         VehicleDriving* d = own->driver();
         RoadAndSegmIndex index = positionOf(own);
-        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
+        d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         EXPECT_EQ(d->laneChanger().trace().points().isEmpty(), c.tracing == 0) << c.name;
         if (c.tracing == 3) {
@@ -464,7 +462,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         d->setFollowingType(9, 2);
         d->followingChoice().setChosenAtMs(RunContext::liveSimuTimeMs() - c.elapsedMs);
         RoadAndSegmIndex index = positionOf(own);
-        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
+        d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
         gVehicleSupervisor.remove(own, true);
     }
@@ -533,7 +531,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
         refresh(own);
         RoadAndSegmIndex index = positionOf(own);
-        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
+        d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         gVehicleSupervisor.remove(own, true);
     }
@@ -559,12 +557,15 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         refresh(own);
         VehicleDriving* d = own->driver();
         RoadAndSegmIndex index = positionOf(own);
-        virtuallanes::VirtualLaneDriving(*d).toLeftVirtualLane(index);
+        d->toVirtualLane(index, true);
         ASSERT_EQ(d->tracingType(), 3);
         d->laneChanger().setTraceSegment(2);
-        EXPECT_EQ(virtuallanes::VirtualLaneDriving(*d).judgeDismissChangeVirtualLaneFreely(), c.dismissed)
+        using Strips = virtuallanes::VirtualLaneDriving;
+        EXPECT_EQ(Strips::dismissesChange(Strips::dismissal(d->stripInput(), d->tracingType(), d->laneChanger().trace(),
+                                                            d->laneChanger().traceSegment())),
+                  c.dismissed)
             << c.frontSpeed;
-        virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
+        d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->laneChanger().trace().kind(), c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;

@@ -30,7 +30,6 @@
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VirtualLaneDriving.h"
 
 namespace vdtl {
 using drivingshorthands::m2p;
@@ -514,6 +513,6 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
     if (result != 1)
         return result;
     if (!motor && lane && lane->virtualLaneCount() > 0)
-        return virtuallanes::VirtualLaneDriving(mDriving).changeVirtualLaneFreely(index) ? -1 : freeFallback();
+        return mDriving.changeVirtualLaneFreely(index) ? -1 : freeFallback();
     return freeFallback();
 }

@@ -1,11 +1,10 @@
 // Driving on virtual lanes: the narrow strips of shared and non-motor lanes (and the paths that
 // continue them through a connector) on which bicycles and pedestrians ride side by side. The
-// virtual neighbours of a step, the leader on the strip, the choice of the path through a lane
-// connector, the tracing type of a vehicle on a strip, the free changes between strips and the
-// change traces to the neighbouring strip.
+// virtual neighbours of a step, the leader on the strip, the free changes between strips, the
+// change paths to the neighbouring strip and the path back for a change given up.
 //
 // Runs in the worker thread that drives the vehicle. The virtual neighbours are computed into a
-// local record and published under the write lock of the virtual neighbour lock, so that no
+// record the vehicle then publishes under the write lock of its virtual neighbour lock, so that no
 // lock of another vehicle is ever taken while the own one is held. Other vehicles' roads and
 // segment indices are read under their position locks; their other fields without a lock
 // (values of this or the last step).
@@ -30,8 +29,6 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
-#include "LaneChangeManoeuvre.h"
-#include "LaneChangeOnLink.h"
 #include "LaneTypes.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
@@ -155,50 +152,72 @@ GVehicle* virtualFrontOf(GVehicle* vehicle)
     return d ? d->virtualNeighborVehicle().mpFront : nullptr;
 }
 
-// The leader on the strip and its gap, from the own (new) virtual neighbour record.
-GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualNeighborVehicle& own, double& dist)
+} // namespace vdv
+
+int virtuallanes::VirtualLaneDriving::stripCount(const RoadAndSegmIndex& index, int laneNumber)
 {
-    GVehicle* self = d.gvehicle();
-    const double ownWidth = widthOf(self);
-    const double ownHalf = halfLength(self);
+    const bool onLink = index.mpRoad && index.mpRoad->isLink();
+    if (onLink) {
+        GLane* lane = vdv::laneOnLink(index, laneNumber);
+        return lane ? lane->virtualLaneCount() : 0;
+    }
+    return index.mpLaneConnector ? index.mpLaneConnector->virtualLaneConnectorCount() : 0;
+}
+
+virtuallanes::VirtualLaneDriving::Sides virtuallanes::VirtualLaneDriving::sideStrips(int own, int n, bool motor)
+{
+    Sides sides{own + 1 < n ? own + 1 : -1, own - 1 >= 0 ? own - 1 : -1};
+    if (motor && sides.left == n - 1)
+        sides.left = -1;
+    if (motor && sides.right == 0)
+        sides.right = -1;
+    return sides;
+}
+
+// The leader on the strip and its gap, from the own (new) virtual neighbour record.
+GVehicle* virtuallanes::VirtualLaneDriving::leaderOnStrip(StripInput& in, RoadAndSegmIndex& index,
+                                                          const VirtualNeighborVehicle& own, StripAsks& asks,
+                                                          double& dist) const
+{
+    GVehicle* self = in.self;
+    const double ownWidth = vdv::widthOf(self);
+    const double ownHalf = vdv::halfLength(self);
     GVehicle* leader = nullptr;
     double gap = 0;
     if (index.mpRoad && index.mpRoad->isLink()) {
         // On a lane without virtual lanes there is no leader on a strip.
-        GLane* lane = laneOnLink(index, d.motion().laneNumber());
+        GLane* lane = vdv::laneOnLink(index, in.laneNumber);
         if (!lane || lane->virtualLaneCount() <= 0) {
-            dist = m2p(1000);
+            dist = vdv::m2p(1000);
             return nullptr;
         }
         // The strip's own leader, or a leader on the strip above or below that overlaps the own strip and is
         // closer.
         leader = own.mpFront;
         gap = own.mDistFront;
-        const VirtualLane* strip = lane->virtualLane(d.motion().virtualLaneIndex());
+        const VirtualLane* strip = lane->virtualLane(in.strip);
         const QList<QPointF> path = strip ? strip->mlPoint : QList<QPointF>();
-        if (d.motion().leftVirtualLaneIndex() > 0 && own.mpLFront && own.mDistLFront < gap &&
-            overlaps(own.mpLFront, ownWidth, path)) {
+        if (mLeftStrip > 0 && own.mpLFront && own.mDistLFront < gap && vdv::overlaps(own.mpLFront, ownWidth, path)) {
             leader = own.mpLFront;
             gap = own.mDistLFront;
         }
-        if (d.motion().rightVirtualLaneIndex() >= 0 && own.mpRFront && own.mDistRFront < gap &&
-            overlaps(own.mpRFront, ownWidth, path)) {
+        if (mRightStrip >= 0 && own.mpRFront && own.mDistRFront < gap && vdv::overlaps(own.mpRFront, ownWidth, path)) {
             leader = own.mpRFront;
             gap = own.mDistRFront;
         }
         // 3. Into the lane connector ahead.
         if (!leader) {
-            const double toEnd = d.distToEnd(false);
-            if (toEnd - ownHalf >= m2p(20))
+            const double toEnd = asks.toEnd();
+            if (toEnd - ownHalf >= vdv::m2p(20))
                 return nullptr;
             if (!index.mpLaneConnector)
-                d.nextLaneConnector(index, true);
+                asks.chooseLaneConnector(index);
             GLaneConnector* lc = index.mpLaneConnector;
             if (!lc)
                 return nullptr;
             VirtualLaneConnector* path2 = nullptr;
             for (VirtualLaneConnector* v : lc->virtualLaneConnectors())
-                if (v && v->mFromIndex == d.motion().virtualLaneIndex())
+                if (v && v->mFromIndex == in.strip)
                     path2 = v;
             if (!path2)
                 return nullptr;
@@ -213,12 +232,13 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                     for (GVehicle* w : listed) {
                         if (w == self || !w->driver())
                             continue;
-                        const RoadAndSegmIndex at = positionOf(w);
-                        if (!at.mpVirtualLaneConnector || !overlaps(w, ownWidth, path2->mlPoint))
+                        const RoadAndSegmIndex at = vdv::positionOf(w);
+                        if (!at.mpVirtualLaneConnector || !vdv::overlaps(w, ownWidth, path2->mlPoint))
                             continue;
                         int segment = at.mSegmIndex;
-                        const double along = at.mpVirtualLaneConnector->distToFirstPoint(pointOf(w), segment, true);
-                        const double g = toEnd + along - ownHalf - halfLength(w);
+                        const double along =
+                            at.mpVirtualLaneConnector->distToFirstPoint(vdv::pointOf(w), segment, true);
+                        const double g = toEnd + along - ownHalf - vdv::halfLength(w);
                         if (!leader || g < best) {
                             leader = w;
                             best = g;
@@ -231,31 +251,31 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
             gap = best;
         }
     } else {
-        GVehicle* laneFront = d.neighbours().record().mpFront;
-        const double laneFrontGap = d.neighbours().record().mDistFront;
-        if (ownWidth > m2p(1.5)) {
+        GVehicle* laneFront = in.leader;
+        const double laneFrontGap = in.leaderGap;
+        if (ownWidth > vdv::m2p(1.5)) {
             // A vehicle wider than 1.5 m on a connector: the closest of the leaders beside it and the lane's
             // motor-vehicle leader.
-            gap = m2p(1000);
-            if (d.motion().leftVirtualLaneIndex() >= 1 && own.mpLFront && own.mDistLFront < gap) {
+            gap = vdv::m2p(1000);
+            if (mLeftStrip >= 1 && own.mpLFront && own.mDistLFront < gap) {
                 leader = own.mpLFront;
                 gap = own.mDistLFront;
             }
-            if (d.motion().rightVirtualLaneIndex() >= 0 && own.mpRFront && own.mDistRFront < gap) {
+            if (mRightStrip >= 0 && own.mpRFront && own.mDistRFront < gap) {
                 leader = own.mpRFront;
                 gap = own.mDistRFront;
             }
-            if (laneFront && isMotorVehicle(laneFront) && laneFrontGap < gap) {
+            if (laneFront && vdv::isMotorVehicle(laneFront) && laneFrontGap < gap) {
                 leader = laneFront;
                 gap = laneFrontGap;
             }
-        } else if (d.motion().distanceInRoad() < m2p(20)) {
+        } else if (in.distanceInRoad < vdv::m2p(20)) {
             // A narrow vehicle in the first 20 m of a connector: the closest vehicle ahead on the strips
             // leaving the same link that overlaps its path.
-            VirtualLaneConnector* path = d.virtualLaneConnector(index);
+            VirtualLaneConnector* path = asks.stripPath(index, in.strip);
             GConnector* connector = VehicleDriving::castRoadToGConnector(index.mpRoad);
             GLink* from = connector ? connector->fromGLink() : nullptr;
-            const double own0 = d.motion().distanceInRoad();
+            const double own0 = in.distanceInRoad;
             double best = own.mDistFront;
             if (from && path) {
                 for (GConnector* c : from->mlToGConnector) {
@@ -265,17 +285,16 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                         // A const copy: a loop over the returned list itself would copy its storage.
                         const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
                         for (GVehicle* w : listed) {
-                            if (w == self || !w->driver() || virtualIndexOf(w) < 0)
+                            if (w == self || !w->driver() || vdv::virtualIndexOf(w) < 0)
                                 continue;
-                            const double dw = distInRoad(w);
+                            const double dw = vdv::distInRoad(w);
                             if (dw < own0)
                                 continue;
-                            const double g = dw - own0 - ownHalf - halfLength(w);
+                            const double g = dw - own0 - ownHalf - vdv::halfLength(w);
                             if (g <= 0 || g >= best)
                                 continue;
-                            const bool sameStrip =
-                                other == index.mpLaneConnector && virtualIndexOf(w) == d.motion().virtualLaneIndex();
-                            if (sameStrip || overlaps(w, ownWidth, path->mlPoint)) {
+                            const bool sameStrip = other == index.mpLaneConnector && vdv::virtualIndexOf(w) == in.strip;
+                            if (sameStrip || vdv::overlaps(w, ownWidth, path->mlPoint)) {
                                 leader = w;
                                 best = g;
                             }
@@ -288,8 +307,8 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
         // The lane's own leader when it is closer and overlaps the path.
         if ((!leader || gap > laneFrontGap) && laneFront) {
             VirtualLaneConnector* path =
-                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : d.virtualLaneConnector(index);
-            if (path && overlaps(laneFront, ownWidth, path->mlPoint)) {
+                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : asks.stripPath(index, in.strip);
+            if (path && vdv::overlaps(laneFront, ownWidth, path->mlPoint)) {
                 leader = laneFront;
                 gap = laneFrontGap;
             }
@@ -298,60 +317,35 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
             return nullptr;
     }
     // Two vehicles never lead each other.
-    if (virtualFrontOf(leader) == self)
+    if (vdv::virtualFrontOf(leader) == self)
         return nullptr;
     dist = gap;
     return leader;
 }
 
-} // namespace vdv
-
-GVehicle* virtuallanes::VirtualLaneDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)
+VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& in, int n, RoadAndSegmIndex& index,
+                                                                    StripAsks& asks)
 {
-    const VirtualNeighborVehicle own = mDriving.virtualNeighborVehicle();
-    return vdv::selectFront(mDriving, index, own, dist);
-}
-
-void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
-{
-    GVehicle* self = mDriving.mpGVehicle;
+    GVehicle* self = in.self;
     const double ownHalf = vdv::halfLength(self);
     const double ownWidth = vdv::widthOf(self);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    GLane* lane = onLink ? vdv::laneOnLink(index, mDriving.mMotion.laneNumber()) : nullptr;
+    GLane* lane = onLink ? vdv::laneOnLink(index, in.laneNumber) : nullptr;
     GLaneConnector* lc = onLink ? nullptr : index.mpLaneConnector;
 
-    // A lane or lane connector without strips: no strip and no strip neighbours.
-    const int n = lane ? lane->virtualLaneCount() : lc ? lc->virtualLaneConnectorCount() : 0;
-    if (n <= 0) {
-        mDriving.mMotion.setVirtualLaneIndex(-1);
-        // The record emptied in place, as a new empty record copied over it would leave it.
-        auto w = mDriving.mNeighbours.writeVirtual();
-        w->init();
-        return;
-    }
     VirtualNeighborVehicle record;
-    // A vehicle new to the strips takes the middle one (the lower middle of an even count); the strips beside
-    // it, where motor vehicles leave out the outermost.
-    if (mDriving.mMotion.virtualLaneIndex() < 0)
-        mDriving.mMotion.setVirtualLaneIndex(n % 2 == 1 ? n / 2 : n / 2 - 1);
-    const int own = mDriving.mMotion.virtualLaneIndex();
-    const bool motor = mDriving.isMotor();
-    int left = own + 1 < n ? own + 1 : -1;
-    int right = own - 1 >= 0 ? own - 1 : -1;
-    if (motor && left == n - 1)
-        left = -1;
-    if (motor && right == 0)
-        right = -1;
+    // The strips beside the own one, where motor vehicles leave out the outermost.
+    const int own = in.strip;
+    const Sides sides = sideStrips(own, n, in.motor);
 
     // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
         lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
-    const double ownDist = mDriving.mMotion.distanceInRoad();
+    const double ownDist = in.distanceInRoad;
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
-    const int keptLeft = mDriving.mMotion.leftVirtualLaneIndex();
-    const int keptRight = mDriving.mMotion.rightVirtualLaneIndex();
+    const int keptLeft = mLeftStrip;
+    const int keptRight = mRightStrip;
 
     // Sorts one other vehicle into the front or rear slot of a side when it is nearer.
     auto consider = [&](GVehicle* w, RelaxedAtomic<GVehicle*>& front, RelaxedAtomic<double>& frontGap,
@@ -395,13 +389,13 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
             consider(w, record.mpFront, record.mDistFront, record.mpRear, record.mDistRear);
     }
     // 7. No leader on the strip: look ahead beyond the end of the road.
-    if (!record.mpFront && mDriving.mRoute.nextRoad()) {
-        const double toEnd = mDriving.distToEnd(false);
+    if (!record.mpFront && in.nextRoad) {
+        const double toEnd = asks.toEnd();
         bool lookOnLeader = false;
         if (lane) {
             // From the lane: the nearest vehicle at the start of the lane connectors ahead on a strip that
             // leaves the own strip.
-            GConnector* next = VehicleDriving::castRoadToGConnector(mDriving.mRoute.nextRoad());
+            GConnector* next = VehicleDriving::castRoadToGConnector(in.nextRoad);
             double best = 0;
             if (next) {
                 for (GLaneConnector* glc : next->gLaneConnectors()) {
@@ -424,7 +418,7 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
             // From a lane connector: the nearest vehicle at the start of the next lane on the strip the
             // vehicle's strip leads to.
             VirtualLaneConnector* chosen =
-                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : mDriving.virtualLaneConnector(index);
+                index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : asks.stripPath(index, in.strip);
             GLane* endLane = lc ? lc->toGLane() : nullptr;
             if (chosen && endLane && endLane->virtualLaneCount() > 0) {
                 double best = 0;
@@ -440,10 +434,10 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
         }
         // Close to the end with no strip leader found ahead: the ordinary leader when it is on another road.
         if (!record.mpFront && lookOnLeader && toEnd < vdv::m2p(10)) {
-            GVehicle* leader = mDriving.mNeighbours.record().mpFront;
+            GVehicle* leader = in.leader;
             if (leader && vdv::roadOf(leader) != index.mpRoad) {
                 record.mpFront = leader;
-                record.mDistFront = mDriving.mNeighbours.record().mDistFront;
+                record.mDistFront = in.leaderGap;
             }
         }
     }
@@ -451,11 +445,10 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
     drivingshorthands::takeSpeedOf(record.mpFront, record.mSpeedFront);
     drivingshorthands::takeSpeedOf(record.mpLFront, record.mSpeedLFront);
     drivingshorthands::takeSpeedOf(record.mpRFront, record.mSpeedRFront);
-    mDriving.mMotion.setLeftVirtualLaneIndex(left);
-    mDriving.mMotion.setRightVirtualLaneIndex(right);
+    setSideStrips(sides.left, sides.right);
     // The leader the strip rules select (beside, ahead on the lane connector, or the lane's own leader).
     double gap = record.mDistFront;
-    if (GVehicle* front = vdv::selectFront(mDriving, index, record, gap)) {
+    if (GVehicle* front = leaderOnStrip(in, index, record, asks, gap)) {
         record.mpFront = front;
         record.mDistFront = gap;
         record.mSpeedFront = vdv::speedOf(front);
@@ -466,196 +459,110 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
         record.mDistFront = vdv::m2p(1000);
         record.mSpeedFront = vdv::m2p(150 / 3.6);
     }
-    auto w = mDriving.mNeighbours.writeVirtual();
-    *w = record;
+    return record;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Change traces to the neighbouring strip
 // ---------------------------------------------------------------------------------------------
 
-namespace vdv {
-
-// Lays out the change trace from the vehicle's position to the strip target on its lane; the
-// tracing type of the change on success. right: the change to the right, which keeps 2 m in
-// hand when more than one lane remains to be changed.
-void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, int tracingType, bool right)
+virtuallanes::StripPath virtuallanes::VirtualLaneDriving::changePath(const StripInput& in,
+                                                                     const RoadAndSegmIndex& index, bool left,
+                                                                     bool onTrace) const
 {
-    GLane* lane = laneOnLink(index, d.motion().laneNumber());
-    const VirtualLane* to = lane ? lane->virtualLane(target) : nullptr;
+    StripPath answer;
+    GLane* lane = vdv::laneOnLink(index, in.laneNumber);
+    if (onTrace || !lane)
+        return answer;
+    if (left ? mLeftStrip < 0 || in.strip >= lane->virtualLaneCount() - 1 : in.strip == 0 || mRightStrip < 0)
+        return answer;
+    const int target = left ? mLeftStrip : mRightStrip;
+    const VirtualLane* to = lane->virtualLane(target);
     if (!to || to->mlPoint.size() < 2)
-        return;
-    const QPointF position(d.motion().x(), d.motion().y());
-    const int segment = d.roadAndSegm().mSegmIndex;
+        return answer;
+    const QPointF position = in.position;
+    const int segment = in.segment;
     // The foot of the vehicle's position on the target strip.
     QPointF foot;
     int footIndex = -1;
     gGeometryTools.getNearestProofFromPointToPoints(position, to->mlPoint, foot, footIndex, std::max(0, segment));
     if (footIndex < 0)
-        return;
+        return answer;
     // The distance left along the target strip (2 m less for a change to the right with more than one lane to
     // go).
     int along = footIndex;
     double e = to->distToLastPoint(foot, along, true);
     if (e <= 0)
-        e = std::max(m2p(0.1), QLineF(foot, to->mlPoint.last()).length());
-    if (right && std::abs(d.laneChanger().targetLaneDiff()) > 1)
-        e -= m2p(2);
+        e = std::max(vdv::m2p(0.1), QLineF(foot, to->mlPoint.last()).length());
+    if (!left && std::abs(in.targetLaneDiff) > 1)
+        e -= vdv::m2p(2);
     // The change's length: four and a half vehicle lengths.
-    const double length = d.vehicleRecord() ? d.vehicleRecord()->mLength : 0;
-    const double h = std::max(m2p(0.1), 4.5 * length);
+    const double length = in.length;
+    const double h = std::max(vdv::m2p(0.1), 4.5 * length);
     // The strip (or lane centre line) the change starts from.
-    const VirtualLane* from =
-        d.motion().virtualLaneIndex() >= 0 ? lane->virtualLane(d.motion().virtualLaneIndex()) : nullptr;
+    const VirtualLane* from = in.strip >= 0 ? lane->virtualLane(in.strip) : nullptr;
     const QList<QPointF>* centre = lane->centerPoints();
     const QList<QPointF> origin = from ? from->mlPoint : (centre ? *centre : QList<QPointF>());
     // The end of the change on the target strip; none that lies more than 20 vehicle lengths away.
     QPointF end;
     int endIndex = -1;
     if (!gGeometryTools.getPointAndIndexByPointAndDist(foot, e < h ? 0.66 * e : h, to->mlPoint, end, endIndex))
-        return;
+        return answer;
     if (QLineF(position, end).length() > 20 * length)
-        return;
+        return answer;
     // A smooth curve through the start strip's point, the position, the end and the next point of the target
     // strip; none through a degenerate or non-finite point.
     if (origin.isEmpty() || endIndex < 0 || endIndex + 1 >= to->mlPoint.size())
-        return;
+        return answer;
     const QPointF p1 = origin.at(std::clamp(segment, 0, int(origin.size()) - 1));
     const QPointF p4 = to->mlPoint.at(endIndex + 1);
     for (const QPointF& p : {p1, position, end, p4})
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            return;
-    const double tiny = m2p(0.001);
+            return answer;
+    const double tiny = vdv::m2p(0.001);
     if (QLineF(p1, position).length() < tiny || QLineF(position, end).length() < tiny ||
         QLineF(end, p4).length() < tiny)
-        return;
-    QList<QPointF> path;
-    gGeometryTools.curvature2(p1, position, end, p4, 0.293 * QLineF(position, end).length(), path,
+        return answer;
+    gGeometryTools.curvature2(p1, position, end, p4, 0.293 * QLineF(position, end).length(), answer.points,
                               RunContext::efficiency() == 1 ? 50 : 20);
-    if (path.isEmpty())
-        return;
+    if (answer.points.isEmpty())
+        return answer;
     // The curve becomes the vehicle's change trace.
-    Trace& trace = d.laneChanger().trace();
-    trace.lay(Trace::LaneChange, path, segment, endIndex);
-    d.laneChanger().setTraceSegment(0);
-    d.laneChanger().setTraceToStart(true);
-    d.laneChanger().setTracingType(tracingType);
-    // 9. Heights, from the current one to the lane's height at the target point.
-    if ((gpKovaPlugin && RunContext::pluginVectors3D() && d.motion().virtualLaneIndex() >= 0) ||
-        RunContext::viewVectors3D()) {
+    answer.startSegment = segment;
+    answer.endSegment = endIndex;
+    answer.tracingType = left ? ToLeftVirtualLane : ToRightVirtualLane;
+    // Heights, from the current one to the lane's height at the target point.
+    if ((gpKovaPlugin && RunContext::pluginVectors3D() && in.strip >= 0) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
-        double z = d.motion().height3D();
+        double z = in.height3D;
         if (endIndex + 1 < heights.size()) {
             const double g = lane->segmLength(endIndex);
             const double t = g > 0 ? QLineF(to->mlPoint.at(endIndex), end).length() / g : 0;
             z = heights.at(endIndex).z() + t * (heights.at(endIndex + 1).z() - heights.at(endIndex).z());
         }
-        trace.riseAlong(d.motion().height3D(), z);
+        answer.rise = true;
+        answer.fromHeight = in.height3D;
+        answer.toHeight = z;
     }
-}
-
-} // namespace vdv
-
-void virtuallanes::VirtualLaneDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
-{
-    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
-    if (!mDriving.mLaneChange.state().trace().points().isEmpty() || !lane ||
-        mDriving.mMotion.leftVirtualLaneIndex() < 0 ||
-        mDriving.mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
-        return;
-    vdv::startStripChange(mDriving, index, mDriving.mMotion.leftVirtualLaneIndex(), 3, false);
-}
-
-void virtuallanes::VirtualLaneDriving::toRightVirtualLane(RoadAndSegmIndex& index)
-{
-    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
-    if (!mDriving.mLaneChange.state().trace().points().isEmpty() || !lane || mDriving.mMotion.virtualLaneIndex() == 0 ||
-        mDriving.mMotion.rightVirtualLaneIndex() < 0)
-        return;
-    vdv::startStripChange(mDriving, index, mDriving.mMotion.rightVirtualLaneIndex(), 4, true);
+    return answer;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tracing type and free changes between strips
 // ---------------------------------------------------------------------------------------------
 
-void virtuallanes::VirtualLaneDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
-{
-    // A following type set with a priority holds while its time lasts.
-    NeighborVehicle snapshot = mDriving.neighborVehicle();
-    mDriving.mLaneChange.state().setOnTrace(false);
-    const double now = RunContext::simuTimeMs();
-    if (mDriving.mFollowingChoice.holds(now))
-        return;
-    // Ordinary following unless something below judges otherwise.
-    mDriving.setFollowingType(Following, 0);
-    const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    int result = Following;
-    if (mDriving.mLaneChange.state().tracingType() != AlongLane) {
-        // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
-        // change between strips the same way.
-        if ((mDriving.mLaneChange.state().tracingType() == ToLeftLane ||
-             mDriving.mLaneChange.state().tracingType() == ToRightLane) &&
-            lanechange::LaneChangeManoeuvre(mDriving).judgeDismissChangeLaneFreely())
-            lanechange::LaneChangeManoeuvre(mDriving).dismissChangeLane();
-        else if (mDriving.mMotion.virtualLaneIndex() >= 0 &&
-                 (mDriving.mLaneChange.state().tracingType() == ToLeftVirtualLane ||
-                  mDriving.mLaneChange.state().tracingType() == ToRightVirtualLane) &&
-                 judgeDismissChangeVirtualLaneFreely())
-            dismissChangeVirtualLane();
-    } else if (onLink) {
-        // On a link: the safe lane-change distance, then a free change between strips past the start, within
-        // 1000 m of the end and with no decision point ahead.
-        lanechange::LaneChangeOnLink(mDriving).distChangeLaneSafe();
-        const double half = mDriving.mpVehicle ? mDriving.mpVehicle->mLength / 2 : 0;
-        const bool pastStart = !mDriving.mpGVehicle || mDriving.mpGVehicle->startSection() != index.mpRoad ||
-                               mDriving.mMotion.distanceInRoad() > half + vdv::m2p(2);
-        GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
-        if (pastStart && mDriving.distToEnd(false) <= vdv::m2p(1000) && mDriving.distToGDCP(index) < 0 && lane &&
-            lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mDriving.mFollowingChoice.type() == Following &&
-                mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
-                mDriving.setFollowingType(ClosingInGently, 0);
-            return;
-        }
-    } else if (index.mpRoad) {
-        // On a connector: its lane connector, the crossings on it, then the merging vehicles.
-        if (!index.mpLaneConnector)
-            mDriving.nextLaneConnector(index, true);
-        // A result other than 1 of the crossing is applied at once (step 6.2).
-        if (index.mpLaneConnector && mDriving.crossingRoad(snapshot, result, index) < 0)
-            mDriving.mergingLane(index);
-    }
-    // The following type judged from the neighbours is applied.
-    bool apply = true;
-    if (result == Following) {
-        if (mDriving.mFollowingChoice.type() == Following) {
-            result = mDriving.judgeFollowingType(snapshot, index);
-        } else {
-            mDriving.setFollowingType(Following, 0);
-            apply = false;
-        }
-    }
-    // On a strip every other judged type except -1 is taken without a hold.
-    if (apply && result != -1 && !mDriving.applyJudgedFollowingType(result))
-        mDriving.setFollowingType(result, 0);
-    // Faster than the lane allows: close in gently.
-    if (mDriving.mFollowingChoice.type() == Following && mDriving.mMotion.speed() > mDriving.mBounds.laneMaxSpeed())
-        mDriving.setFollowingType(ClosingInGently, 0);
-}
-
 namespace vdv {
 
 // The same stretch of road for the virtual leader: its road is the own road (unless the leader
 // of the own ordinary leader is on another link), or a connector on which that vehicle is too or
 // that has none. answers false without a virtual leader; w receives that vehicle.
-bool sameStretch(VehicleDriving& d, GVehicle* front, GVehicle*& w)
+bool sameStretch(const virtuallanes::StripInput& in, GVehicle* front, GVehicle*& w)
 {
-    GVehicle* leader = d.neighbours().record().mpFront;
+    GVehicle* leader = in.leader;
     w = leader && leader->driver() ? leader->driver()->neighborVehicle().mpFront : nullptr;
     if (!front)
         return false;
-    ISection* own = d.getCurrRoad();
+    ISection* own = in.road;
     ISection* r2 = roadOf(front);
     ISection* rw = w ? roadOf(w) : nullptr;
     if (r2 && r2 == own)
@@ -686,9 +593,9 @@ double closingTime(double gap, double speedBehind, double v)
     return speedBehind > v ? gap / (speedBehind - v) : std::numeric_limits<double>::infinity();
 }
 
-bool sharedLane(VehicleDriving& d, RoadAndSegmIndex& index)
+bool sharedLane(const virtuallanes::StripInput& in, RoadAndSegmIndex& index)
 {
-    GLane* lane = laneOnLink(index, d.motion().laneNumber());
+    GLane* lane = laneOnLink(index, in.laneNumber);
     return lanetypes::is(lanetypes::of(lane), gSpecialWords.mMixedLaneAlt);
 }
 
@@ -699,11 +606,10 @@ namespace vdv {
 // What both sides of a free change between strips read of the vehicle and its virtual neighbours.
 struct StripSituation
 {
-    StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
-        : vn(d.neighbours().virtualRecord()), i(d.motion().virtualLaneIndex()), motor(d.isMotor()),
-          v(d.motion().speed()), vdes(d.desirSpeed(Default)), len(d.vehicleRecord() ? d.vehicleRecord()->mLength : 0)
+    StripSituation(const virtuallanes::StripInput& in, RoadAndSegmIndex& index, virtuallanes::StripAsks& asks)
+        : vn(*in.strips), i(in.strip), motor(in.motor), v(in.speed), vdes(asks.desiredSpeed()), len(in.length)
     {
-        GLane* lane = laneOnLink(index, d.motion().laneNumber());
+        GLane* lane = laneOnLink(index, in.laneNumber);
         n = lane ? lane->virtualLaneCount() : 0;
         vF = vn.mpFront ? speedOf(vn.mpFront) : vn.mSpeedFront.load();
     }
@@ -717,37 +623,39 @@ struct StripSituation
 
 } // namespace vdv
 
-bool virtuallanes::VirtualLaneDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
+virtuallanes::VirtualLaneDriving::FreeChange
+virtuallanes::VirtualLaneDriving::changeFreely(StripInput& in, RoadAndSegmIndex& index, StripAsks& asks) const
 {
-    const double len = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
-    const double toEnd = mDriving.distToEnd(false);
+    constexpr FreeChange kept{true, Move::None};
+    constexpr FreeChange toLeft{true, Move::Left};
+    constexpr FreeChange toRight{true, Move::Right};
+    const double len = in.length;
+    const double toEnd = asks.toEnd();
     const double b = toEnd - len / 2;
-    const bool motor = mDriving.isMotor();
+    const bool motor = in.motor;
     // No free change between strips within 30 m of the end (5 m for vehicles other than motor vehicles).
     if (b < vdv::m2p(motor ? 30 : 5))
-        return false;
+        return {};
     // A vehicle not yet on a strip takes one: a motor vehicle from the left, any other from the right.
-    if (mDriving.mMotion.virtualLaneIndex() < 0)
-        return motor ? changeVirtualLaneToLeftFreely(index) : changeVirtualLaneToRightFreely(index);
-    const VirtualNeighborVehicle& vn = mDriving.mNeighbours.virtualRecord();
+    if (in.strip < 0)
+        return motor ? toLeftFreely(in, index, asks) : toRightFreely(in, index, asks);
+    const VirtualNeighborVehicle& vn = *in.strips;
     // On the lowest strip a pedestrian stays; another vehicle moves up past a pedestrian less than 5 m ahead.
-    if (mDriving.mMotion.virtualLaneIndex() == 0) {
-        const bool pedestrian = vdv::isPedestrian(mDriving.mpGVehicle);
-        if (!pedestrian && vn.mpFront && vn.mDistFront < vdv::m2p(5) && vdv::isPedestrian(vn.mpFront)) {
-            toLeftVirtualLane(index);
-            return true;
-        }
+    if (in.strip == 0) {
+        const bool pedestrian = vdv::isPedestrian(in.self);
+        if (!pedestrian && vn.mpFront && vn.mDistFront < vdv::m2p(5) && vdv::isPedestrian(vn.mpFront))
+            return toLeft;
         if (pedestrian)
-            return true;
+            return kept;
     }
     // 4. Getting ready to turn.
     GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
-    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
+    GLane* lane = vdv::laneOnLink(index, in.laneNumber);
     if (!motor && toEnd < vdv::m2p(50) && link && lane && link->mlToGConnector.size() >= 2) {
-        if (mDriving.mMotion.virtualLaneIndex() == 1 && vdv::isPedestrian(vn.mpRFront))
-            return true;
+        if (in.strip == 1 && vdv::isPedestrian(vn.mpRFront))
+            return kept;
         if (!index.mpLaneConnector)
-            mDriving.nextLaneConnector(index, true);
+            asks.chooseLaneConnector(index);
         GLaneConnector* chosen = index.mpLaneConnector;
         QList<GLaneConnector*> leaving;
         for (GConnector* c : link->mlToGConnector)
@@ -777,8 +685,8 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneFreely(RoadAndSegmIndex&
                 mostRight = mostRight && own > turn(glc);
             }
             const int k = lane->virtualLaneCount() - 1;
-            const int i = mDriving.mMotion.virtualLaneIndex();
-            const bool lamp = mDriving.mAhead.lamp() != nullptr;
+            const int i = in.strip;
+            const bool lamp = in.lamp != nullptr;
             if (mostLeft && i < k) {
                 bool move;
                 if (toEnd >= vdv::m2p(5))
@@ -786,10 +694,8 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneFreely(RoadAndSegmIndex&
                            (k - i >= 2 || (k - i == 1 && vn.mDistFront < vdv::m2p(5)));
                 else
                     move = i < k / 2 && lamp;
-                if (move) {
-                    toLeftVirtualLane(index);
-                    return true;
-                }
+                if (move)
+                    return toLeft;
             } else if (mostRight && i > 0) {
                 bool move;
                 if (toEnd >= vdv::m2p(10))
@@ -797,26 +703,30 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneFreely(RoadAndSegmIndex&
                            (i > 1 || (i == 1 && vn.mDistFront < vdv::m2p(10)));
                 else
                     move = i >= k / 2 && lamp;
-                if (move) {
-                    toRightVirtualLane(index);
-                    return true;
-                }
+                if (move)
+                    return toRight;
             }
         }
     }
     // No free change within the last 10 m.
     if (toEnd <= vdv::m2p(10))
-        return false;
+        return {};
     // Otherwise a free change: to the left first from the lowest strip, or for a motor vehicle with more room
     // on the left; else to the right first.
-    if (mDriving.mMotion.virtualLaneIndex() == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
-        return changeVirtualLaneToLeftFreely(index) || changeVirtualLaneToRightFreely(index);
-    return changeVirtualLaneToRightFreely(index) || changeVirtualLaneToLeftFreely(index);
+    if (in.strip == 0 || (motor && vn.mDistLFront > vn.mDistRFront)) {
+        const FreeChange first = toLeftFreely(in, index, asks);
+        return first.decided ? first : toRightFreely(in, index, asks);
+    }
+    const FreeChange first = toRightFreely(in, index, asks);
+    return first.decided ? first : toLeftFreely(in, index, asks);
 }
 
-bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
+virtuallanes::VirtualLaneDriving::FreeChange
+virtuallanes::VirtualLaneDriving::toRightFreely(StripInput& in, RoadAndSegmIndex& index, StripAsks& asks) const
 {
-    const vdv::StripSituation at(mDriving, index);
+    constexpr FreeChange none{};
+    constexpr FreeChange kept{true, Move::None};
+    const vdv::StripSituation at(in, index, asks);
     const VirtualNeighborVehicle& vn = at.vn;
     const int n = at.n, i = at.i;
     const bool motor = at.motor;
@@ -826,12 +736,9 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSeg
     const double gapRF = vn.mDistRFront;
     const double vRF = vn.mpRFront ? vdv::speedOf(vn.mpRFront) : vn.mSpeedRFront.load();
     const double gapRR = vn.mDistRRear;
-    auto moveRight = [&]() {
-        toRightVirtualLane(index);
-        return true;
-    };
+    auto moveRight = []() { return FreeChange{true, Move::Right}; };
     // 9. Motor vehicles coming up behind push a non-motor vehicle to the right.
-    auto rearRule = [&](bool answer) {
+    auto rearRule = [&](FreeChange answer) {
         if ((vn.mpRear && vdv::isMotorVehicle(vn.mpRear) && vn.mDistRear < vdv::m2p(50)) ||
             (vn.mpRRear && vdv::isMotorVehicle(vn.mpRRear) && gapRR < vdv::m2p(50)) ||
             (vn.mpLRear && vdv::isMotorVehicle(vn.mpLRear) && vn.mDistLRear < vdv::m2p(50)))
@@ -841,10 +748,10 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSeg
     // A motor vehicle in the upper half of the strips stays, as does any vehicle within 20 m of its lamp or
     // overlapping the right strip's leader.
     if (motor && i >= n / 2)
-        return false;
+        return none;
     const int mid = n % 2 == 0 ? n / 2 - 1 : n / 2;
-    if ((mDriving.mAhead.lamp() && mDriving.mAhead.distanceToLamp() < vdv::m2p(20)) || gapRF < 0)
-        return false;
+    if ((in.lamp && in.distanceToLamp < vdv::m2p(20)) || gapRF < 0)
+        return none;
     // A vehicle not yet on a strip moves right.
     if (i < 0)
         return moveRight();
@@ -852,20 +759,20 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSeg
     // a motor vehicle below 80 % of its desired speed moves right; a motor vehicle stays.
     if (!vn.mpRFront && gapF < vdv::m2p(30) && gapF > len && gapRR > vdv::m2p(2)) {
         if (motor)
-            return false;
-        return rearRule(v < 0.8 * vdes ? moveRight() : false);
+            return none;
+        return rearRule(v < 0.8 * vdes ? moveRight() : none);
     }
     // A leader on another stretch of road (or, for a motor vehicle, an ordinary leader with none ahead): no
     // change, though motor vehicles coming up may still push a slow vehicle right.
     GVehicle* w = nullptr;
-    if (!vdv::sameStretch(mDriving, front, w))
-        return motor ? false : rearRule(false);
+    if (!vdv::sameStretch(in, front, w))
+        return motor ? none : rearRule(none);
     if (motor && !w)
-        return false;
+        return none;
     // A leader that is changing itself: no change. A vehicle other than a motor vehicle moves right for
     // faster traffic closing in within 8 s when the right strip is freer.
     if (!front->driver() || front->driver()->tracingType() != 0)
-        return motor ? false : rearRule(false);
+        return motor ? none : rearRule(none);
     if (!motor && vRF > v && gapRF > 1.5 * gapF && gapRF > 3 * len && gapRR > vdv::m2p(2)) {
         GVehicle* rear = vn.mpRear;
         GVehicle* lr = vn.mpLRear;
@@ -880,8 +787,8 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSeg
     }
     // A motor vehicle near the lane's limit on a lane shared with other kinds keeps its strip below the
     // middle.
-    if (motor && vdv::sharedLane(mDriving, index) && v > 0.9 * mDriving.mBounds.laneMaxSpeed() && i < mid)
-        return true;
+    if (motor && vdv::sharedLane(in, index) && v > 0.9 * in.laneMaxSpeed && i < mid)
+        return kept;
     // The gain: the own room in 3 s behind the leader (o) against what the right strip offers.
     const double s = std::min(2 * v, 0.8 * vdes);
     const double o = 3 * vF + gapF - 3 * s;
@@ -891,29 +798,31 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToRightFreely(RoadAndSeg
     if (!motor) {
         if (o < len && ((gapRF > 1.5 * gapF && gapF < vdv::m2p(20) && vRF > vF && gapRR > 1.5 * len) || roomRight))
             return rearRule(moveRight());
-        return rearRule(false);
+        return rearRule(none);
     }
     if (vdes <= 0 || !(o < (v / vdes) * 10 * unit))
-        return false;
-    GVehicle* leader = mDriving.mNeighbours.record().mpFront;
+        return none;
+    GVehicle* leader = in.leader;
     const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
-    if ((gapRF > 1.5 * gapF && vF < 0.8 * mDriving.mBounds.laneMaxSpeed() && leaderGap < vdv::m2p(30) &&
-         gapRR > 1.5 * len) ||
+    if ((gapRF > 1.5 * gapF && vF < 0.8 * in.laneMaxSpeed && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) ||
         roomRight)
         return moveRight();
     if (front->driver()->laneChanger().yieldRequested() || !(v > vF && gapF / (v - vF) < 5))
-        return false;
+        return none;
     if (D > 0.8 * len && vRF > vdv::m2p(10 / 3.6) && gapRR > len)
         return moveRight();
-    if (D > 1.5 * unit && vn.mpRFront && vdv::averageAhead(vn.mpRFront) > 1.2 * vdv::averageAhead(mDriving.mpGVehicle))
+    if (D > 1.5 * unit && vn.mpRFront && vdv::averageAhead(vn.mpRFront) > 1.2 * vdv::averageAhead(in.self))
         return moveRight();
     // Otherwise no change.
-    return false;
+    return none;
 }
 
-bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
+virtuallanes::VirtualLaneDriving::FreeChange
+virtuallanes::VirtualLaneDriving::toLeftFreely(StripInput& in, RoadAndSegmIndex& index, StripAsks& asks) const
 {
-    const vdv::StripSituation at(mDriving, index);
+    constexpr FreeChange none{};
+    constexpr FreeChange kept{true, Move::None};
+    const vdv::StripSituation at(in, index, asks);
     const VirtualNeighborVehicle& vn = at.vn;
     const int n = at.n, i = at.i;
     const bool motor = at.motor;
@@ -926,40 +835,37 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToLeftFreely(RoadAndSegm
     GVehicle* lr = vn.mpLRear;
     const double gapLR = vn.mDistLRear;
     const double vLR = vdv::speedOf(lr);
-    auto moveLeft = [&]() {
-        toLeftVirtualLane(index);
-        return true;
-    };
+    auto moveLeft = []() { return FreeChange{true, Move::Left}; };
     // Faster than 80 % of the lane's limit: no need to change.
-    if (v > 0.8 * mDriving.mBounds.laneMaxSpeed())
-        return true;
+    if (v > 0.8 * in.laneMaxSpeed)
+        return kept;
     // A vehicle other than a motor vehicle stays out of the upper half of the strips and lets a vehicle
     // closing in on the left pass first.
     if (!motor) {
         if (i >= n / 2 && n > 2)
-            return false;
+            return none;
         if (lr) {
             if (!vdv::isMotorVehicle(lr) && vdv::closingTime(gapLR, vLR, v) < 5)
-                return false;
+                return none;
             if (vdv::isMotorVehicle(lr) && vdv::closingTime(gapLR, 0.8 * vdv::defaultSpeedOf(lr), v) < 10)
-                return false;
+                return none;
         }
     }
     // Within 10 m of its lamp, or overlapping its leader: no change.
-    if ((mDriving.mAhead.lamp() && mDriving.mAhead.distanceToLamp() < vdv::m2p(10)) || gapF < 0)
-        return true;
+    if ((in.lamp && in.distanceToLamp < vdv::m2p(10)) || gapF < 0)
+        return kept;
     // A motor vehicle with no leader on the left strip moves left.
     if (motor && i >= 0 && !lf)
         return moveLeft();
     // A leader on another stretch of road: no change.
     if (i >= 0) {
         GVehicle* w = nullptr;
-        if (!front || !vdv::sameStretch(mDriving, front, w))
-            return false;
+        if (!front || !vdv::sameStretch(in, front, w))
+            return none;
     }
     // A vehicle other than a motor vehicle on a shared lane stays below the middle strip.
-    if (!motor && vdv::sharedLane(mDriving, index) && i + 1 >= n / 2)
-        return false;
+    if (!motor && vdv::sharedLane(in, index) && i + 1 >= n / 2)
+        return none;
     // A leader keeping its strip, more room on the left and nobody closing in on the left within 8 s: a
     // change left where it gains.
     const bool frontKeepsLane = front && front->driver() && front->driver()->tracingType() == 0;
@@ -981,87 +887,113 @@ bool virtuallanes::VirtualLaneDriving::changeVirtualLaneToLeftFreely(RoadAndSegm
             if (!front->driver()->laneChanger().yieldRequested() && vF < vdv::m2p(1 / 3.6)) {
                 if (gapLF - gapF > 0.8 * len && vLF > vdv::m2p(10 / 3.6) && vLF > 0.8 * gapF && gapLR > len)
                     return moveLeft();
-                if (gapLF - gapF > 1.5 * unit && lf &&
-                    vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mDriving.mpGVehicle))
+                if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(in.self))
                     return moveLeft();
             }
-            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * mDriving.mBounds.laneMaxSpeed())
+            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * in.laneMaxSpeed)
                 return moveLeft();
         }
     }
     // A motor vehicle behind a narrow vehicle overtakes it on the left when the left strip is free for 30 m.
     if (motor && gapLF > vdv::m2p(30) && front && vdv::widthOf(front) < vdv::m2p(1.5))
         return moveLeft();
-    return false;
+    return none;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Dismissing a free change between strips
 // ---------------------------------------------------------------------------------------------
 
-bool virtuallanes::VirtualLaneDriving::judgeDismissChangeVirtualLaneFreely()
+virtuallanes::VirtualLaneDriving::Dismissal
+virtuallanes::VirtualLaneDriving::dismissal(const StripInput& in, int tracingType, const Trace& trace, int traceSegment)
 {
-    if (mDriving.isMotor() || mDriving.mLaneChange.state().trace().points().isEmpty() ||
-        mDriving.mLaneChange.state().trace().kind() != Trace::LaneChange ||
-        mDriving.mLaneChange.state().traceSegment() < 2)
+    Dismissal d;
+    d.motor = in.motor;
+    d.laneChangeTrace = !trace.points().isEmpty() && trace.kind() == Trace::LaneChange;
+    d.traceSegment = traceSegment;
+    d.tracingType = tracingType;
+    // The neighbours' speeds only where the rule reads them.
+    if (d.motor || !d.laneChangeTrace || traceSegment < 2)
+        return d;
+    const VirtualNeighborVehicle& vn = *in.strips;
+    d.gapFront = vn.mDistFront;
+    d.gapLeftFront = vn.mDistLFront;
+    d.gapRightFront = vn.mDistRFront;
+    d.speedFront = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
+    d.speedLeftFront = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
+    d.width = vdv::widthOf(in.self);
+    return d;
+}
+
+bool virtuallanes::VirtualLaneDriving::dismissesChange(const Dismissal& d)
+{
+    if (d.motor || !d.laneChangeTrace || d.traceSegment < 2)
         return false;
-    const VirtualNeighborVehicle& vn = mDriving.mNeighbours.virtualRecord();
-    const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
-    const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
-    if (mDriving.mLaneChange.state().tracingType() == ToLeftVirtualLane)
-        return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
-    if (mDriving.mLaneChange.state().tracingType() == ToRightVirtualLane)
-        return vdv::widthOf(mDriving.mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
+    if (d.tracingType == ToLeftVirtualLane)
+        return (d.gapFront > d.gapLeftFront && d.speedLeftFront < vdv::m2p(10 / 3.6)) ||
+               d.speedFront > d.speedLeftFront;
+    if (d.tracingType == ToRightVirtualLane)
+        return d.width < vdv::m2p(3) && d.gapRightFront < 3 * d.gapFront;
     return false;
 }
 
-void virtuallanes::VirtualLaneDriving::dismissChangeVirtualLane()
+virtuallanes::StripTurnBack virtuallanes::VirtualLaneDriving::turnBack(const StripInput& in,
+                                                                       const RoadAndSegmIndex& index,
+                                                                       const Trace& trace, int traceSegment)
 {
-    Trace& trace = mDriving.mLaneChange.state().trace();
+    StripTurnBack answer;
     const int m = trace.points().size();
-    const int p = mDriving.mLaneChange.state().traceSegment();
-    if (p < 0 || p > m / 3 || p + 1 >= m || mDriving.mMotion.virtualLaneIndex() < 0)
-        return;
-    const RoadAndSegmIndex index = mDriving.roadAndSegm();
-    GLane* lane = vdv::laneOnLink(index, mDriving.mMotion.laneNumber());
-    const VirtualLane* strip = lane ? lane->virtualLane(mDriving.mMotion.virtualLaneIndex()) : nullptr;
+    const int p = traceSegment;
+    if (p < 0 || p > m / 3 || p + 1 >= m || in.strip < 0)
+        return answer;
+    GLane* lane = vdv::laneOnLink(index, in.laneNumber);
+    const VirtualLane* strip = lane ? lane->virtualLane(in.strip) : nullptr;
     if (!strip || strip->mlPoint.size() < 2)
-        return;
+        return answer;
     // 1. The point back on the own strip, as far along as the trace has come.
-    const double along =
-        mDriving.mMotion.distanceInRoad() + QLineF(trace.points().first(), trace.points().at(p)).length();
+    const double along = in.distanceInRoad + QLineF(trace.points().first(), trace.points().at(p)).length();
     QPointF back;
     int backIndex = -1;
-    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
-                                                                backIndex) ||
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
+                                                       backIndex) ||
         backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
-        return;
+        return answer;
     // The curve from the trace back to that point.
     const QPointF from = trace.points().at(p + 1);
     QList<QPointF> curve;
-    mDriving.mGeometryTools.curvature(trace.points().at(p), from, back, strip->mlPoint.at(backIndex + 1),
-                                      0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
+    gGeometryTools.curvature(trace.points().at(p), from, back, strip->mlPoint.at(backIndex + 1),
+                             0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
     // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
     // is; else it replaces the rest of the trace.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.length())
-        return;
-    trace.turnBack(p + 1, curve, backIndex);
-    if (!trace.points3D().isEmpty()) {
-        // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
-        const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
-        trace.keepPoints3D(p + 1);
-        for (const QPointF& point : curve) {
-            double z = trace.points3D().isEmpty() ? mDriving.mMotion.height3D() : double(trace.points3D().last().z());
-            QPointF foot;
-            int segment = -1;
-            mDriving.mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
-            if (segment >= 0 && segment + 1 < heights.size()) {
-                const double g = lane->segmLength(segment);
-                const QPointF start = lane->centerPoints()->at(segment);
-                const double t = g > 0 ? QLineF(start, foot).length() / g : 0;
-                z = heights.at(segment).z() + t * (heights.at(segment + 1).z() - heights.at(segment).z());
-            }
-            trace.appendPoint3D(QVector3D(float(point.x()), float(point.y()), float(z)));
+        return answer;
+    answer.keep = p + 1;
+    answer.curve = curve;
+    answer.backSegment = backIndex;
+    if (trace.points3D().isEmpty())
+        return answer;
+    // Heights of the replaced points from the lane's 3D points, by the distance along the lane; a point
+    // off the lane keeps the height of the point before it.
+    answer.heights = true;
+    const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
+    const int kept = std::min(answer.keep, int(trace.points3D().size()));
+    bool havePrevious = kept > 0;
+    double previous = havePrevious ? double(trace.points3D().at(kept - 1).z()) : 0;
+    for (const QPointF& point : curve) {
+        double z = havePrevious ? previous : in.height3D;
+        QPointF foot;
+        int segment = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
+        if (segment >= 0 && segment + 1 < heights.size()) {
+            const double g = lane->segmLength(segment);
+            const QPointF start = lane->centerPoints()->at(segment);
+            const double t = g > 0 ? QLineF(start, foot).length() / g : 0;
+            z = heights.at(segment).z() + t * (heights.at(segment + 1).z() - heights.at(segment).z());
         }
+        const QVector3D point3D(float(point.x()), float(point.y()), float(z));
+        answer.points3D.append(point3D);
+        previous = double(point3D.z());
+        havePrevious = true;
     }
+    return answer;
 }
