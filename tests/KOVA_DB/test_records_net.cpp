@@ -1,6 +1,8 @@
 // Network root, configuration, links, lanes, vertices, nodes and segments.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QSqlDatabase>
@@ -726,6 +728,50 @@ TEST(RecordsNetLink, GeometryHelpers)
     EXPECT_DOUBLE_EQ(segments[1].startDist, 5);
     EXPECT_EQ(segments[1].startPoint, QPointF(3, 4));
     EXPECT_EQ(segments[1].endPoint, QPointF(3, 10));
+}
+
+// The compact segments of a line answer what the full records of the same points hold, bit for
+// bit, and share the line's points instead of copying them.
+TEST(RecordsNetSegments, TableAnswersTheFullRecordsOfTheSamePoints)
+{
+    const auto same = [](const SegmData& a, const SegmData& b) {
+        return a.index == b.index && std::memcmp(&a.length, &b.length, sizeof(double)) == 0 &&
+               std::memcmp(&a.startDist, &b.startDist, sizeof(double)) == 0 &&
+               std::memcmp(&a.startPoint, &b.startPoint, sizeof(QPointF)) == 0 &&
+               std::memcmp(&a.endPoint, &b.endPoint, sizeof(QPointF)) == 0;
+    };
+    QVector<QPointF> curve;
+    for (int i = 0; i < 31; ++i)
+        curve.append(QPointF(1000.1 + 17.3 * std::cos(i * 0.05), -250.7 + 17.3 * std::sin(i * 0.05)));
+    const QVector<QVector<QPointF>> lines = {
+        {},
+        {QPointF(1, 1)},
+        {QPointF(0, 0), QPointF(3, 4)},
+        {QPointF(0, 0), QPointF(3, 4), QPointF(3, 4), QPointF(3, 10)}, // a segment of no length
+        {QPointF(-1e9, 0.1), QPointF(1e9, -0.3), QPointF(1e-9, 1e-9)},
+        curve,
+    };
+    for (const QVector<QPointF>& line : lines) {
+        SCOPED_TRACE(line.size());
+        const SegmentTable table = SegmentTable::of(line);
+        const QVector<SegmData> full = SegmData::calcSegmVector(line);
+        ASSERT_EQ(table.size(), full.size());
+        EXPECT_EQ(table.isEmpty(), full.isEmpty());
+        const QVector<SegmData> vector = table.toVector();
+        const QList<SegmData> list = table.toList();
+        ASSERT_EQ(vector.size(), full.size());
+        ASSERT_EQ(list.size(), full.size());
+        for (int i = 0; i < full.size(); ++i) {
+            EXPECT_TRUE(same(table.at(i), full.at(i))) << "segment " << i;
+            EXPECT_TRUE(same(vector.at(i), full.at(i))) << "segment " << i;
+            EXPECT_TRUE(same(list.at(i), full.at(i))) << "segment " << i;
+        }
+        if (!full.isEmpty()) {
+            EXPECT_TRUE(same(table.first(), full.first()));
+            EXPECT_TRUE(same(table.last(), full.last()));
+            EXPECT_EQ(table.points().constData(), line.constData()) << "the points are shared, not copied";
+        }
+    }
 }
 
 TEST(RecordsNetLane, AssignValueRecordAndRemoveGuideArrow)

@@ -20,9 +20,6 @@
 #include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
-#include "SimuRun.h"
-#include "SimuRunInterface.h"
-#include "ThreadTestRig.h"
 
 namespace lamp_history_run_test {
 
@@ -124,16 +121,7 @@ TEST_F(LampHistoryRunTest, RecordsReadBackAsTheyWereWhenNewOverARun)
     kovatest::runSettings().recordTrace = false;
     kovatest::runSettings().threadCount = 2;
     RunContext::setPluginCallsBySteps(false);
-    {
-        threadtest::FakeClock clock;
-        SimuRun run;
-        run.setClock(&clock);
-        SimuRunInterface simu(run);
-        mNetScope->host().setSimuInterface(&simu);
-        ASSERT_TRUE(run.start());
-        run.exec();
-        mNetScope->host().setSimuInterface(nullptr);
-    }
+    ASSERT_TRUE(runOnFakeClock());
 
     HistoryWatcher& watcher = mPlugin.mSimulator;
     std::lock_guard<std::mutex> guard(watcher.mMutex);

@@ -25,6 +25,9 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "SimuRun.h"
+#include "SimuRunInterface.h"
+#include "ThreadTestRig.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 
@@ -85,6 +88,23 @@ protected:
         v->init(laneConnector, record);
         mPooledVehicles.append(v);
         return v;
+    }
+
+    // One run of the network with the run settings as they stand, on a clock whose sleeps only
+    // advance it, the run's simulation interface on the host while it goes; false when the run did
+    // not start.
+    bool runOnFakeClock()
+    {
+        threadtest::FakeClock clock;
+        SimuRun run;
+        run.setClock(&clock);
+        SimuRunInterface simu(run);
+        mNetScope->host().setSimuInterface(&simu);
+        const bool started = run.start();
+        if (started)
+            run.exec();
+        mNetScope->host().setSimuInterface(nullptr);
+        return started;
     }
 
     NetInterface* net() { return gpKovaInterface->netInterface(); }

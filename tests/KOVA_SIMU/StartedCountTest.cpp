@@ -157,14 +157,7 @@ protected:
     void runFor(int seconds)
     {
         kovatest::runSettings().simuTimeInterval = seconds;
-        threadtest::FakeClock clock;
-        SimuRun run;
-        run.setClock(&clock);
-        SimuRunInterface simu(run);
-        mNetScope->host().setSimuInterface(&simu);
-        ASSERT_TRUE(run.start());
-        run.exec();
-        mNetScope->host().setSimuInterface(nullptr);
+        ASSERT_TRUE(runOnFakeClock());
     }
 
     CountingPlugin mPlugin;

@@ -48,20 +48,23 @@ SegmentTable SegmentTable::of(const QVector<QPointF>& points)
     return table;
 }
 
+namespace {
+template <typename Segments> Segments copiesOf(const SegmentTable& table)
+{
+    Segments out;
+    out.reserve(table.size());
+    for (int i = 0; i < table.size(); ++i)
+        out.append(table.at(i));
+    return out;
+}
+} // namespace
+
 QVector<SegmData> SegmentTable::toVector() const
 {
-    QVector<SegmData> out;
-    out.reserve(size());
-    for (int i = 0; i < size(); ++i)
-        out.append(at(i));
-    return out;
+    return copiesOf<QVector<SegmData>>(*this);
 }
 
 QList<SegmData> SegmentTable::toList() const
 {
-    QList<SegmData> out;
-    out.reserve(size());
-    for (int i = 0; i < size(); ++i)
-        out.append(at(i));
-    return out;
+    return copiesOf<QList<SegmData>>(*this);
 }
