@@ -387,9 +387,8 @@ private:
     static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
-    // Drop the links waiting for their lanes and the lamps waiting for their ids (resetState).
+    // Drop the links waiting for their lanes (resetState).
     static void forgetPendingRoadLanes();
-    static void forgetPendingSignalLamps();
 
     static int mDbVer;       // schema version as kept; 2 until a database is opened
     static bool mbCachedId;  // block mode of the allocator ("__cacheid")
@@ -673,76 +672,6 @@ private:
 
 public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
-
-    // ===== BEGIN signal control (DBToolsSignals.cpp, DBToolsReadSignals.cpp) =====
-public:
-    // Writers. Each hands its call to DBTools_V6 on a database of schema 6 or later
-    // (insertTrafficLightMainline excepted, it has no such counterpart). A null record
-    // writes nothing and answers true. A failed statement is recorded in mlCallDbResult,
-    // the remaining rows of the record are still attempted and the answer is false; with
-    // ownTransaction a failed call is rolled back as a whole, never committed.
-    // The controller with its plans, phases (lamp-id text as held) and colour steps
-    // (serial numbers from 1 per phase, colour words stored in English).
-    static bool insertTrafficLight(QSqlDatabase& db, long netId, class SignalController* controller,
-                                   bool ownTransaction);
-    // The main line with its entries as a compact JSON array; where SignalMainLine has a
-    // network column (multi-network databases) the row carries netId, so that removing a
-    // network removes its main lines.
-    static bool insertTrafficLightMainline(QSqlDatabase& db, long netId, class TrafficLightMainline* mainline,
-                                           bool ownTransaction);
-    // The lamp: phase -1 when it has none; its phase ids joined by ",". The controller id
-    // and the phase list are written where the table has their columns.
-    static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
-    // The crosswalk lamp, position and direction serialised (big-endian doubles).
-    static bool insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, class CrossWalkSignalLamp* lamp,
-                                            bool ownTransaction);
-
-    // Readers. They use only the connection they are given and no statement of theirs is
-    // checked, except the id lists: a failing select reads as no rows. Records
-    // come back new and owned by the caller (with their plans and phases). Schema 6 and
-    // later: handed to DBTools_V6, except the group conversion (null there) and the main
-    // lines (same statements, filtered by netId where SignalMainLine has that column).
-    // The controller with plans, phases (numbered 1, 2, ... in the order read) and
-    // colours, entered in gNet's controller table; null without a row.
-    static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
-    // Id lists: append to the caller's list in ascending order; false when the select
-    // failed (recorded), true without ids when the table is missing (IdListReader::append).
-    static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectMainlineIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // A signal group of the older model converted into a new controller (new controller
-    // and plan ids, named by their ids) with one plan holding the group's phases; entered
-    // in gNet's controller table once it has a phase. The ids are drawn on gDB on gDB's
-    // thread; on another thread through db when db is a connection to gDB's database
-    // (a loader clone). A failed allocation is shown through the dialog service and gives
-    // null.
-    static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
-    // The lamp on an existing lane; null without such a row. A lamp of the group model
-    // takes its phase's controller and appends its id to the phase's lamp-id text.
-    static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
-    // Never null: an empty record (id 0) without a row or with unreadable entries.
-    static class TrafficLightMainline* selectTrafficLightMainlineByID(QSqlDatabase& db, long netId, long mainlineId);
-    // The crosswalk lamp (no parent object); null without a row or when its phase is not
-    // loaded. A row of the older form (controller id 0) gets a new lamp id, its phase's
-    // controller and the phase as its only phase, and the new id is appended to the
-    // phase's lamp-id text. That id is drawn only on gDB's thread: read on another
-    // thread, the lamp comes back as stored and waits for createPendingSignalLampIds.
-    static class CrossWalkSignalLamp* selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId);
-    // Appends the crosswalk-lamp ids in ascending order; false when the select failed.
-    static bool selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Completes the crosswalk lamps of the older form read off gDB's thread: call on gDB's
-    // thread after reading them (before their ids are used). Lamps or phases destroyed
-    // meanwhile are skipped; a lamp whose id cannot be drawn stays as stored. Answers the
-    // number of lamps completed.
-    static int createPendingSignalLampIds();
-
-private:
-    // Appends the phase's colour steps (SignalColor rows of its id in serial order).
-    static void selectSignalPhaseColors(QSqlDatabase& db, class SignalPhase* phase);
-    // A new id of tableName for a reader running on db (see selectSignalGroupByID).
-    static bool signalReaderId(QSqlDatabase& db, const QString& tableName, long& id);
-    // ===== END signal control =====
 
     // ===== BEGIN zones and detectors (DBToolsZones.cpp, DBToolsReadZones.cpp) =====
 public:

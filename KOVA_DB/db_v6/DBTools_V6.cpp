@@ -74,11 +74,7 @@ QStringList DBTools_V6::tableColumns(QSqlDatabase& db, const QString& table)
 
 bool DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
 {
-    const QString column = QLatin1String(idColumn);
-    return IdListReader::appendChecked(db, netId, QLatin1String(table),
-                                       QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
-                                           .arg(column, QLatin1String(table), QString::number(qlonglong(netId))),
-                                       ids, &DbFailureList::add);
+    return IdListReader::appendOfNetwork(db, netId, table, idColumn, ids, &DbFailureList::add);
 }
 
 bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)

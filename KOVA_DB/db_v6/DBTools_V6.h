@@ -469,54 +469,6 @@ public:
                                                       long departurePointID);
     // ===== END decision points, routings and departure points ===========================
 
-    // ===== BEGIN signal controllers, plans, phases and lamps (DBTools_V6Signals.cpp) ====
-public:
-    // Writes the controller with its plans, phases and colour intervals (colour words
-    // through the vocabulary). A null controller writes nothing and answers true. A failed
-    // controller row still lets the plans be written; a failed plan, phase or colour row
-    // is recorded and ends the call. True only when every row was written; with
-    // ownTransaction a failure rolls everything back.
-    static bool insertTrafficLight(QSqlDatabase& db, long netId, class SignalController* controller,
-                                   bool ownTransaction);
-    // The controller with its plans, phases and colours (null without a row), entered in
-    // gNet's controller table under gNet.tableLock(), replacing an entry of the same id.
-    // Phases are numbered 1, 2, ... in the order read; a repeated phase id keeps the
-    // first. The caller owns the controller, its plans and phases.
-    static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
-    // Appends the network's controller ids in ascending order; false when the select
-    // failed (recorded, see IdListReader::append).
-    static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
-    // A signal group of the older group model as a new controller holding one plan; the
-    // controller and plan ids are new ids of the network taken on db. Not entered in
-    // gNet. A failed id allocation is shown through the dialog service and gives null.
-    static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
-    // Appends the network's signal-group ids in ascending order; false when the select
-    // failed (recorded, see IdListReader::append).
-    static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Writes the lamp (phase -1 when it has none). With ownTransaction a failure rolls back.
-    static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
-    // The lamp on a lane of the network (null without such a row), its phases looked up
-    // in gNet's controllers. A lamp of the group model takes its phase's controller and
-    // appends its id to the phase's lamp-id text.
-    static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
-    // Appends the network's lamp ids in ascending order; false when the select failed
-    // (recorded, see IdListReader::append).
-    static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Writes the crosswalk lamp (position and direction as blobs). With ownTransaction a
-    // failure rolls back.
-    static bool insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, class CrossWalkSignalLamp* lamp,
-                                            bool ownTransaction);
-    // The crosswalk lamp; null without a row or when its phase is not in gNet's controllers.
-    static class CrossWalkSignalLamp* selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId);
-    // Appends the network's crosswalk-lamp ids in ascending order; false when the select
-    // failed.
-    static bool selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids);
-
-private:
-    // Appends the phase's stored colour intervals in interval order.
-    static void selectPhaseColors(QSqlDatabase& db, long netId, class SignalPhase* phase);
-    // ===== END signal controllers, plans, phases and lamps ==============================
-
     // ===== BEGIN zones (DBTools_V6Zones.cpp) ============================================
 public:
     // Zone readers: a new record (owned by the caller) with its child rows, or null when

@@ -54,8 +54,10 @@
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "RoadReaderThread.h"
 #include "RoutingTools.h"
+#include "SignalStore.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
@@ -476,8 +478,16 @@ void NetworkReader::beginNetworkRead(QSqlDatabase& db)
     }
 }
 
+NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
+{
+    if (!mpStores || &mpStores->connection() != &db || mpStores->netId() != netId)
+        mpStores = std::make_unique<NetworkStores>(db, netId);
+    return *mpStores;
+}
+
 void NetworkReader::endNetworkRead()
 {
+    mpStores.reset();
     // The snapshot lives as long as the read that exported it: a reader still on it ends first.
     mpRoadReader.reset();
     mReadSnapshot.clear();
@@ -707,12 +717,13 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     // 15. Signal control.
     gpScene->mlTrafficLight.clear();
     timedRead([&] {
-        gpScene->loadTrafficLight(db, netId);
-        gpScene->loadSignalGroup(db, netId);
-        gpScene->loadSignalLamp(db, netId);
-        gpScene->loadMainline(db, netId);
+        SignalStore& signalStore = stores(db, netId).signalStore();
+        gpScene->loadTrafficLight(signalStore);
+        gpScene->loadSignalGroup(signalStore);
+        gpScene->loadSignalLamp(signalStore);
+        gpScene->loadMainline(signalStore);
         // Crosswalk lamps of the older form read off gDB's thread get their ids now.
-        DBTools::createPendingSignalLampIds();
+        signalStore.completePendingLamps().recorded();
     });
 
     // 16. Reduced-speed areas.

@@ -33,6 +33,7 @@
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -253,7 +254,8 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
                     reconstruction->revert(false);
                     reverted.append(reconstruction);
                 }
-    ok = going(writeElementSteps(db, netId, ok));
+    NetworkStores stores(db, netId);
+    ok = going(writeElementSteps(stores, ok));
     if (ok)
         for (GReconstruction* reconstruction : qAsConst(reverted))
             ok = reconstruction->borrowLanes(false) && ok;

@@ -25,6 +25,8 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
+#include "SignalStore.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 #include "test_db_core_support.h"
@@ -437,7 +439,7 @@ TEST_F(DamagedFileTest, IdListsTellAFailedSelectFromAMissingTable)
     exec(gDB, QStringLiteral("drop table TrafficLight"));
     clearFailures();
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectTrafficLights(gDB, 1, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 1).signalStore().controllerIds(ids).recorded());
     EXPECT_EQ(recordedFailures(), QString());
     exec(gDB, QStringLiteral("alter table Connector rename column connID to connIdOld"));
     EXPECT_FALSE(DBTools::selectConnectorIDs(gDB, 1, ids));
