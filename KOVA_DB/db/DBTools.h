@@ -272,26 +272,9 @@ public:
     static QString callDbResultText(const QString& name, const QString& stamp);
 
     // ================================================================================
-    // Settings records and removal of a network
+    // Removal of a network (the settings rows are the settings store's, SettingsStore)
     // ================================================================================
-    static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    // The display row: the view position, centre and scale given and the persisted part of display.
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
-                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
-    static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
-                                    bool ownTransaction);
-    static bool saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
-                                            bool ownTransaction);
-    static bool saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
-                                               bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann74& param, bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
     static bool removeNetData(QSqlDatabase& db, long netId, bool ownTransaction);
-    static bool updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction);
-    static bool updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction);
 
     // ================================================================================
     // Insert family (writers of every record kind)
@@ -644,24 +627,9 @@ public:
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // The stored background image (decoded from Base64 on a server); empty without one.
     static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
-    // Parameter readers always answer true; a missing row leaves its record as passed.
-    // Appends one set per row (the list is not cleared).
-    static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
-    // Sets 1 and 2.
-    static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                              DriveFollowedModelParam& set2);
-    // The three model sets: a file without the row gets the table created with its
-    // default row (failures go to the debug log); that call leaves the record as passed.
-    static bool selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param);
-    static bool selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann74& param);
-    static bool selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann99& param);
     // Appends every change-log entry ordered by logID (missing plug-in columns read as
     // empty texts); always true.
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
-    // Fills the run settings from the first row; without one the record stays. Always true.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
 
 private:
     // The Net row of the text and object forms of insertNet (no version dispatch): nothing

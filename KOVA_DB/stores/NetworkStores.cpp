@@ -1,13 +1,14 @@
 #include "NetworkStores.h"
 
 #include "DBTools.h"
+#include "SettingsStoreV5.h"
+#include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
 #include "SignalStoreV6.h"
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId)
     : NetworkStores(db, netId, static_cast<int>(DBTools::selectDbVersion(db)))
-{
-}
+{}
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId, int schema) : mpDb(&db), mNetId(netId), mSchema(schema) {}
 
@@ -22,6 +23,11 @@ template <class Store, class SingleNet, class MultiNet> Store& NetworkStores::ma
             slot = std::make_unique<SingleNet>(*mpDb, mNetId, mSchema);
     }
     return *slot;
+}
+
+SettingsStore& NetworkStores::settingsStore()
+{
+    return made<SettingsStore, SettingsStoreV5, SettingsStoreV6>(mpSettings);
 }
 
 SignalStore& NetworkStores::signalStore()

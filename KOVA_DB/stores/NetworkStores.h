@@ -14,6 +14,7 @@
 
 #include "KovaDbGlobal.h"
 
+class SettingsStore;
 class SignalStore;
 
 class KOVA_DB_EXPORT NetworkStores
@@ -33,6 +34,7 @@ public:
     // True for the layout of several networks in one database (schema 6 and later).
     bool multiNet() const { return mSchema >= 6; }
 
+    SettingsStore& settingsStore();
     SignalStore& signalStore();
 
 private:
@@ -42,5 +44,6 @@ private:
     QSqlDatabase* mpDb;
     long mNetId;
     int mSchema;
+    std::unique_ptr<SettingsStore> mpSettings;
     std::unique_ptr<SignalStore> mpSignals;
 };

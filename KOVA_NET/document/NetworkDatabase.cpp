@@ -9,6 +9,8 @@
 #include "KovaPlugin.h"
 #include "Net.h"
 #include "NetFileStamp.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 
 namespace NetworkDatabase {
 
@@ -98,12 +100,12 @@ bool writeLogRows(QSqlDatabase& db, long netId, const QList<Logger>& rows, const
 
 bool storeBackgroundMapShown(QSqlDatabase& db)
 {
-    return DBTools::updateConfigIfShowBackgroundMap(db, true);
+    return NetworkStores(db, gNet.id()).settingsStore().updateConfigIfShowBackgroundMap(true).recorded();
 }
 
 bool storeGridShown(QSqlDatabase& db)
 {
-    return DBTools::updateConfigIfShowGrid(db, true);
+    return NetworkStores(db, gNet.id()).settingsStore().updateConfigIfShowGrid(true).recorded();
 }
 
 bool storeDisplayFlags(QSqlDatabase& db)

@@ -57,6 +57,7 @@
 #include "NetworkStores.h"
 #include "RoadReaderThread.h"
 #include "RoutingTools.h"
+#include "SettingsStore.h"
 #include "SignalStore.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
@@ -478,6 +479,21 @@ void NetworkReader::beginNetworkRead(QSqlDatabase& db)
     }
 }
 
+void NetworkReader::readRunSettings(SettingsStore& store)
+{
+    // The law index and the optional model's switch are not stored: they stay as they were.
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
+    models.laneChange.clear();
+    run.inital();
+    store.selectChangeLaneParam(models.laneChange).recorded();
+    store.selectDriveFollowedModelParam(models.motor, models.nonMotor).recorded();
+    store.selectDriveFollowedModelParamOVM(models.ovm).recorded();
+    store.selectDriveFollowedModelParamWiedemann74(models.wiedemann74).recorded();
+    store.selectDriveFollowedModelParamWiedemann99(models.wiedemann99).recorded();
+    store.selectSimuConfiguration(run).recorded();
+}
+
 NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
 {
     if (!mpStores || &mpStores->connection() != &db || mpStores->netId() != netId)
@@ -734,7 +750,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     setTitle(QStringLiteral("读变道参数跟驰参数......"));
     glLinkType.clear();
     timedRead([&] {
-        mpHooks->readRunSettings(db, netId);
+        readRunSettings(stores(db, netId).settingsStore());
         DBTools::selectLinkType(db, netId, glLinkType);
     });
 
@@ -952,14 +968,18 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
 
     const long netId = gNet.id();
     mpHooks->writeUpgradedNetwork(db, netId);
+    // The stores of the new file (the file read is of another layout).
+    NetworkStores upgraded(db, netId);
+    SettingsStore& settings = upgraded.settingsStore();
     if (gpScene && gpView) {
         const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        DBTools::saveNetDisplayConfig(db, netId, NetworkSettings::ofOpenNetwork().display, background,
-                                      gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(),
-                                      true);
+        settings
+            .saveNetDisplayConfig(NetworkSettings::ofOpenNetwork().display, background,
+                                  gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(), true)
+            .recorded();
     }
-    DBTools::updateConfigIfShowBackgroundMap(db, true);
-    DBTools::updateConfigIfShowGrid(db, true);
+    settings.updateConfigIfShowBackgroundMap(true).recorded();
+    settings.updateConfigIfShowGrid(true).recorded();
     for (const Logger& row : qAsConst(logRows))
         DBTools::logInfo(db, mNetId, row);
     DBTools::logInfo(db, mNetId, QStringLiteral("updateToDBVer2"),

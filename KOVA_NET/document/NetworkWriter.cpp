@@ -34,6 +34,7 @@
 #include "NetItemType.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
+#include "SettingsStore.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -234,12 +235,14 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     ok = going(ok && writeCarriedRows(db, carried));
 
     // 4. Network row, configuration, display and run settings.
-    if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
+    NetworkStores stores(db, netId);
+    SettingsStore& settings = stores.settingsStore();
+    if (ok && DBTools::updateNet(db, netId, false) && settings.saveConfiguration(false).recorded()) {
         const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
         const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         const QPointF centre = gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : display.centerPos;
         const double scale = gpView ? gpView->scaleValue() : display.scale;
-        ok = going(DBTools::saveNetDisplayConfig(db, netId, display, background, centre, scale, false) &&
+        ok = going(settings.saveNetDisplayConfig(display, background, centre, scale, false).recorded() &&
                    (!mpHooks->writesRunSettings() || mpHooks->writeRunSettings(db, netId)));
     } else {
         ok = false;
@@ -254,7 +257,6 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
                     reconstruction->revert(false);
                     reverted.append(reconstruction);
                 }
-    NetworkStores stores(db, netId);
     ok = going(writeElementSteps(stores, ok));
     if (ok)
         for (GReconstruction* reconstruction : qAsConst(reverted))

@@ -29,9 +29,11 @@
 #include "Link.h"
 #include "Logger.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "Node.h"
 #include "PassengerArriving.h"
 #include "RunSettings.h"
+#include "SettingsStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
@@ -322,7 +324,7 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
 TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
 {
     QList<ChangeLaneModelParam> params{ChangeLaneModelParam(3)};
-    EXPECT_TRUE(DBTools::selectChangeLaneParam(gDB, 0, params));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectChangeLaneParam(params).recorded());
     ASSERT_EQ(params.size(), 4); // appended to what the list held
     EXPECT_EQ(params[1].modelParamID, 1);
     EXPECT_EQ(params[2].modelParamID, 2);
@@ -339,7 +341,7 @@ TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
     DriveFollowedModelParam second;
     second.modelParamID = 2;
     second.maxAcce = 42;
-    EXPECT_TRUE(DBTools::selectDriveFollowedModelParam(gDB, 0, first, second));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParam(first, second).recorded());
     EXPECT_EQ(first.modelParamID, 1);
     EXPECT_DOUBLE_EQ(first.maxAcce, 3.25);
     EXPECT_DOUBLE_EQ(first.beit, 1.75);
@@ -351,7 +353,7 @@ TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
 // table: the first call creates it with its default row and leaves the record as passed,
 // the second fills the record from the new row.
 template <typename Record>
-void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, Record&), double Record::*field,
+void checkModelParamSet(const char* table, StoreReply<bool> (SettingsStore::*select)(Record&), double Record::*field,
                         const char* column, double changed, double fallback)
 {
     SCOPED_TRACE(table);
@@ -360,20 +362,20 @@ void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, R
         gDB,
         QStringLiteral("update %1 set %2 = %3 where modelParamID = 1").arg(name, QLatin1String(column)).arg(changed));
     Record record;
-    EXPECT_TRUE(select(gDB, 0, record));
+    EXPECT_TRUE((NetworkStores(gDB, 0).settingsStore().*select)(record).recorded());
     EXPECT_DOUBLE_EQ(record.*field, changed);
 
     dbcoretest::exec(gDB, QStringLiteral("drop table %1").arg(name));
     Record untouched;
     untouched.*field = -777;
-    EXPECT_TRUE(select(gDB, 0, untouched));
+    EXPECT_TRUE((NetworkStores(gDB, 0).settingsStore().*select)(untouched).recorded());
     EXPECT_DOUBLE_EQ(untouched.*field, -777);
     EXPECT_TRUE(DBTools::hasTable(gDB, name));
     EXPECT_EQ(dbcoretest::scalar(gDB, QStringLiteral("select count(*) from %1").arg(name)).toInt(), 1);
 
     Record filled;
     filled.*field = -777;
-    EXPECT_TRUE(select(gDB, 0, filled));
+    EXPECT_TRUE((NetworkStores(gDB, 0).settingsStore().*select)(filled).recorded());
     EXPECT_DOUBLE_EQ(filled.*field, fallback);
     EXPECT_EQ(filled.modelParamID, 1);
 }
@@ -381,30 +383,30 @@ void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, R
 TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
 {
     checkModelParamSet<DriveFollowedModelParamOVM>("DriveFollowedModelParamOVM",
-                                                   &DBTools::selectDriveFollowedModelParamOVM,
+                                                   &SettingsStore::selectDriveFollowedModelParamOVM,
                                                    &DriveFollowedModelParamOVM::hc, "hc", 21.5, 13.0);
     checkModelParamSet<DriveFollowedModelParamWiedemann74>(
-        "DriveFollowedModelParamWiedemann74", &DBTools::selectDriveFollowedModelParamWiedemann74,
+        "DriveFollowedModelParamWiedemann74", &SettingsStore::selectDriveFollowedModelParamWiedemann74,
         &DriveFollowedModelParamWiedemann74::BNULLMult, "BNULLMult", 0.75, 0.1);
     checkModelParamSet<DriveFollowedModelParamWiedemann99>(
-        "DriveFollowedModelParamWiedemann99", &DBTools::selectDriveFollowedModelParamWiedemann99,
+        "DriveFollowedModelParamWiedemann99", &SettingsStore::selectDriveFollowedModelParamWiedemann99,
         &DriveFollowedModelParamWiedemann99::BNULLmult, "BNULLmult", 0.5, 0.1);
 
     // The created rows hold every default.
     DriveFollowedModelParamOVM ovm;
     ovm.alpha = 0;
-    DBTools::selectDriveFollowedModelParamOVM(gDB, 0, ovm);
+    NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamOVM(ovm).recorded();
     EXPECT_DOUBLE_EQ(ovm.alpha, 0.4);
     DriveFollowedModelParamWiedemann74 w74;
     w74.BMINadd = 0;
     w74.CX = 0;
-    DBTools::selectDriveFollowedModelParamWiedemann74(gDB, 0, w74);
+    NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamWiedemann74(w74).recorded();
     EXPECT_DOUBLE_EQ(w74.BMINadd, -20);
     EXPECT_DOUBLE_EQ(w74.CX, 40);
     DriveFollowedModelParamWiedemann99 w99;
     w99.CC6 = 0;
     w99.CC4 = 0;
-    DBTools::selectDriveFollowedModelParamWiedemann99(gDB, 0, w99);
+    NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamWiedemann99(w99).recorded();
     EXPECT_DOUBLE_EQ(w99.CC6, 11.44);
     EXPECT_DOUBLE_EQ(w99.CC4, -0.35);
 
@@ -412,7 +414,7 @@ TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
     dbcoretest::exec(gDB, "delete from DriveFollowedModelParamOVM");
     DriveFollowedModelParamOVM kept;
     kept.hc = 5;
-    EXPECT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 0, kept));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamOVM(kept).recorded());
     EXPECT_DOUBLE_EQ(kept.hc, 5);
 }
 
@@ -480,7 +482,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
              "= 1, vehiCollectDataInterval = 60, vehiQueueDataInterval = 120, vehiTravelDataInterval = 300, "
              "acceMultiples = 4, simuAccuracy = 10, randSeed = 12345");
     RunSettings settings;
-    EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, settings));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectSimuConfiguration(settings).recorded());
     EXPECT_EQ(settings.simuTimeInterval, 7200);
     EXPECT_TRUE(settings.recordTrace);
     EXPECT_TRUE(settings.recordPedestrianTrace);
@@ -505,7 +507,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
         ASSERT_TRUE(update.exec());
         RunSettings read;
         read.recordTrace = !trace.on;
-        DBTools::selectSimuConfiguration(gDB, 0, read);
+        NetworkStores(gDB, 0).settingsStore().selectSimuConfiguration(read).recorded();
         EXPECT_EQ(read.recordTrace, trace.on);
     }
 
@@ -514,7 +516,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
     RunSettings kept;
     kept.simuTimeInterval = 99;
     kept.randSeed = 5;
-    EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, kept));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectSimuConfiguration(kept).recorded());
     EXPECT_EQ(kept.simuTimeInterval, 99);
     EXPECT_EQ(kept.randSeed, 5u);
 }

@@ -23,7 +23,9 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "RunSettings.h"
+#include "SettingsStore.h"
 #include "SimulateConfigurationEditor.h"
 
 namespace test_settings_simulation {
@@ -69,7 +71,7 @@ protected:
     // The settings row as the next opening of the file reads it.
     static void readRow(RunSettings& settings)
     {
-        ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, settings));
+        ASSERT_TRUE(NetworkStores(gDB, gNet.mId).settingsStore().selectSimuConfiguration(settings).recorded());
     }
 
     KovaScriptedDialogs mDialogs;
