@@ -402,25 +402,6 @@ public:
     // Appends the points of every link of the database, in order, to mhLinkVertex (new
     // vertices with z 0); always true.
     static bool selectLinksVertex(QSqlDatabase& db, long netId);
-    // Largest network id; 0 for an empty Net table, -1 when the select gives no row.
-    static long selectMaxNetId(QSqlDatabase& db);
-    // Fills gNet from the network's row and returns it; null (gNet unchanged) without a
-    // row. On an SQLite file the name is the file name up to its first dot.
-    static class Net* selectNetById(QSqlDatabase& db, long netId);
-    // True when the network's row exists.
-    static bool selectNetId(QSqlDatabase& db, long netId);
-    // Fills gNet from the first row of that name (the name bound as a value), or from the
-    // row with the smallest id for an empty name; null without a row.
-    static class Net* selectNetIdByName(QSqlDatabase& db, const QString& name);
-    // One record (id, name, other attributes) per network, in id order.
-    static QList<class Net> selectNets(QSqlDatabase& db);
-    // Rewrites the network's attributes (the centre only where the table has the columns;
-    // an empty name is stored as "KOVARI").
-    static bool updateNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
-    // Writes gNet's attributes into the network's row; does nothing (true) below schema 6.
-    static bool updateNet(QSqlDatabase& db, long netId, bool ownTransaction);
-
     // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
     static QHash<long, QList<class Vertex*>> mhLinkVertex;
 
@@ -595,16 +576,6 @@ public:
     // failed row ends the call.
     static bool insertBusLine(QSqlDatabase& db, long netId, class BusLine* line, bool ownTransaction);
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
-    // The network's row (an empty name is stored as "KOVARI"). The text form hands over to
-    // DBTools_V6 on schema 6; the object form writes the attributes as compact JSON and
-    // runs its own statement on every schema (a multi-network table gets the default mark
-    // "F"); the global form writes gNet through the object form. The own statement refuses
-    // a name that the Net table holds already (false, nothing written).
-    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QString& otherAttrs, bool ownTransaction);
-    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
-    static bool insertNet(QSqlDatabase& db, bool ownTransaction);
 
     // Readers use only the connection they are given and hand their call to DBTools_V6 on
     // a database of schema 6 or later (selectBackgroundMap instead filters by network).
@@ -632,12 +603,6 @@ public:
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
 
 private:
-    // The Net row of the text and object forms of insertNet (no version dispatch): nothing
-    // is written when a network of that name exists or the look-up fails.
-    static bool insertNetRow(QSqlDatabase& db, long netId, const QString& name, QPointF center,
-                             const QString& sourceType, const QString& backgroundUrl, const QString& otherAttrs,
-                             bool ownTransaction);
-
 public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
 

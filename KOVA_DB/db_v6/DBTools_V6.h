@@ -257,14 +257,6 @@ private:
     // ===== BEGIN networks, link types, connector areas, guide arrows, layers ============
     // ===== (DBTools_V6Nets.cpp) ======================================
 public:
-    // Adds the network's row (an empty name is stored as "KOVARI"); false when the id is
-    // taken or the insert fails. With ownTransaction a failure rolls back.
-    static bool insertNet(QSqlDatabase& db, long netId, QString name, QPointF center, QString sourceType,
-                          QString backgroundUrl, QString otherAttrs, bool isDefault, bool ownTransaction);
-    // Rewrites every column of the network's row (the caption where the table has it).
-    static bool updateNet(QSqlDatabase& db, long netId, QString name, QString sourceUrl, QString sourceType,
-                          QString backgroundUrl, double centerX, double centerY, QString caption, QString otherAttrs,
-                          bool isDefault, bool ownTransaction);
     // Appends the network's link types ordered by id (type words as the application
     // uses them); always true.
     static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
@@ -285,10 +277,6 @@ public:
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
     // True with nothing appended when the database has no LayerInfo table.
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Ends a network-row writer (of either layer): with its own transaction commits a good
-    // statement and rolls back a failed one; then a connection error (of the commit among
-    // others) is recorded and answers false, rolling back an own transaction.
-    static bool finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction);
     // ===== END networks, link types, connector areas, guide arrows, layers ==============
 
     // ===== BEGIN vehicle types and compositions (DBTools_V6Vehicles.cpp) ================

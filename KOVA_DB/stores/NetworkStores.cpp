@@ -1,6 +1,8 @@
 #include "NetworkStores.h"
 
 #include "DBTools.h"
+#include "NetStoreV5.h"
+#include "NetStoreV6.h"
 #include "SettingsStoreV5.h"
 #include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
@@ -23,6 +25,11 @@ template <class Store, class SingleNet, class MultiNet> Store& NetworkStores::ma
             slot = std::make_unique<SingleNet>(*mpDb, mNetId, mSchema);
     }
     return *slot;
+}
+
+NetStore& NetworkStores::netStore()
+{
+    return made<NetStore, NetStoreV5, NetStoreV6>(mpNets);
 }
 
 SettingsStore& NetworkStores::settingsStore()

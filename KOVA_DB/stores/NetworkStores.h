@@ -14,6 +14,7 @@
 
 #include "KovaDbGlobal.h"
 
+class NetStore;
 class SettingsStore;
 class SignalStore;
 
@@ -34,6 +35,7 @@ public:
     // True for the layout of several networks in one database (schema 6 and later).
     bool multiNet() const { return mSchema >= 6; }
 
+    NetStore& netStore();
     SettingsStore& settingsStore();
     SignalStore& signalStore();
 
@@ -44,6 +46,7 @@ private:
     QSqlDatabase* mpDb;
     long mNetId;
     int mSchema;
+    std::unique_ptr<NetStore> mpNets;
     std::unique_ptr<SettingsStore> mpSettings;
     std::unique_ptr<SignalStore> mpSignals;
 };

@@ -53,6 +53,7 @@
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
+#include "NetStore.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "RoadReaderThread.h"
@@ -148,24 +149,24 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
             DBTools::setDbVersion(3);
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true)) {
             if (mNetId < 0) {
-                if (Net* first = DBTools::selectNetIdByName(db, QString()))
+                if (Net* first = NetworkStores(db, -1).netStore().selectNetIdByName(QString()).recorded())
                     mNetId = first->id();
-            } else if (!DBTools::selectNetById(db, mNetId)) {
+            } else if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
                 DBTools::initDictionary(db, mNetId, notZh);
-                DBTools::selectNetById(db, mNetId);
+                NetworkStores(db, mNetId).netStore().selectNetById().recorded();
             }
             if (mNetId < 0) {
-                DBTools::insertNet(db, true);
+                NetworkStores(db, gNet.id()).netStore().insertNet(true).recorded();
                 DBTools::initDictionary(db, 0, notZh);
-                DBTools::selectNetById(db, 0);
+                NetworkStores(db, 0).netStore().selectNetById().recorded();
                 mNetId = 0;
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false, mbKeepServerConnection); }, true) &&
-            !DBTools::selectNetById(db, mNetId)) {
+            !NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
             DBTools::initDictionary(db, mNetId, notZh);
-            DBTools::selectNetById(db, mNetId);
+            NetworkStores(db, mNetId).netStore().selectNetById().recorded();
         }
     }
     return gDB.isOpen();
@@ -216,6 +217,8 @@ QStringList listedFailures(int first, bool refusals)
 
 bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 {
+    // Stores of a database read before are of its layout, not necessarily this one's.
+    mpStores.reset();
     sLoadTimes = LoadTimes();
     QElapsedTimer wholeLoad;
     wholeLoad.start();
@@ -250,7 +253,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
         failOpen();
         return false;
     }
-    if (!DBTools::selectNetById(db, mNetId))
+    if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded())
         return false;
 
     // 5. Schema version. A server database connected before (the network selector's) is
@@ -305,7 +308,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 8. A clean scene and the network record.
     gpScene->init();
-    DBTools::selectNetById(db, mNetId);
+    NetworkStores(db, mNetId).netStore().selectNetById().recorded();
     if (gpView)
         gpView->initView();
 

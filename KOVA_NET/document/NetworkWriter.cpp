@@ -32,6 +32,7 @@
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
+#include "NetStore.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
@@ -209,7 +210,8 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
 
     // A network the database does not hold gets its default rows first, inside the same
     // transaction: a save that fails (a version copy among them) leaves no empty network behind.
-    if (ok && !DBTools::selectNetId(db, netId)) {
+    NetworkStores stores(db, netId);
+    if (ok && !stores.netStore().selectNetId().recorded()) {
         const QJsonValue language =
             gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
@@ -235,9 +237,8 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     ok = going(ok && writeCarriedRows(db, carried));
 
     // 4. Network row, configuration, display and run settings.
-    NetworkStores stores(db, netId);
     SettingsStore& settings = stores.settingsStore();
-    if (ok && DBTools::updateNet(db, netId, false) && settings.saveConfiguration(false).recorded()) {
+    if (ok && stores.netStore().updateNet(false).recorded() && settings.saveConfiguration(false).recorded()) {
         const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
         const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         const QPointF centre = gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : display.centerPos;

@@ -25,6 +25,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetStoreV6.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 #include "SignalStore.h"
@@ -194,10 +195,14 @@ TEST_F(DamagedTemplateSave, EveryNetworkTableHasItsNetworkColumnAfterTheFirstOpe
 TEST_F(DamagedTemplateSave, TwoNetworksSavedInTurnReadBackWhole)
 {
     openFresh(DbSchema::MultiNetwork);
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 1, QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(),
-                                      QString(), true, true));
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 2, QStringLiteral("second"), QPointF(), QStringLiteral("test"), QString(),
-                                      QString(), false, true));
+    ASSERT_TRUE(
+        NetStoreV6(gDB, 1, 6)
+            .insertNet(QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(), QString(), true, true)
+            .recorded());
+    ASSERT_TRUE(
+        NetStoreV6(gDB, 2, 6)
+            .insertNet(QStringLiteral("second"), QPointF(), QStringLiteral("test"), QString(), QString(), false, true)
+            .recorded());
     Network first, second;
     build(first, 1);
     build(second, 2);
@@ -633,8 +638,10 @@ TEST_F(DamagedCallerTransactionPostgres, AWritersCommitThatLosesTheServerSaysThe
 TEST_F(DamagedTemplateSave, InterruptedSaveLeavesTheOldNetworkWhole)
 {
     openFresh(DbSchema::MultiNetwork);
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 1, QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(),
-                                      QString(), true, true));
+    ASSERT_TRUE(
+        NetStoreV6(gDB, 1, 6)
+            .insertNet(QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(), QString(), true, true)
+            .recorded());
     Network old;
     build(old, 1);
     save(old);

@@ -29,6 +29,7 @@
 #include "Link.h"
 #include "Logger.h"
 #include "Net.h"
+#include "NetStore.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "PassengerArriving.h"
@@ -261,8 +262,11 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
     const auto count = [] { return dbcoretest::scalar(gDB, "select count(*) from Net").toInt(); };
     const int before = count(); // the template's own network
 
-    ASSERT_TRUE(DBTools::insertNet(gDB, 1, QStringLiteral("alpha"), QPointF(10, 20), QStringLiteral("KOVARI"),
-                                   QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true));
+    ASSERT_TRUE(NetworkStores(gDB, 1)
+                    .netStore()
+                    .insertNet(QStringLiteral("alpha"), QPointF(10, 20), QStringLiteral("KOVARI"),
+                               QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("alpha"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 1").toDouble(), 10);
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 1").toDouble(), 20);
@@ -272,20 +276,31 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
               QStringLiteral("{\"a\":1}"));
 
     // A name already stored is refused without writing.
-    EXPECT_FALSE(DBTools::insertNet(gDB, 2, QStringLiteral("alpha"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                    QString(), true));
+    EXPECT_FALSE(
+        NetworkStores(gDB, 2)
+            .netStore()
+            .insertNet(QStringLiteral("alpha"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+            .recorded());
     EXPECT_EQ(count(), before + 1);
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from Net where NetId = 2").toInt(), 0);
 
     // An empty name is stored as "KOVARI", and only once.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 3, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 3)
+                    .netStore()
+                    .insertNet(QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("KOVARI"));
-    EXPECT_FALSE(
-        DBTools::insertNet(gDB, 4, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 4)
+                     .netStore()
+                     .insertNet(QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                     .recorded());
 
     // The object form writes compact JSON, also without a transaction of its own.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 5, QStringLiteral("object"), QPointF(1, 2), QStringLiteral("OSM"), QString(),
-                                   QJsonObject{{"k", "v"}, {"n", 2}}, false));
+    ASSERT_TRUE(NetworkStores(gDB, 5)
+                    .netStore()
+                    .insertNet(QStringLiteral("object"), QPointF(1, 2), QStringLiteral("OSM"), QString(),
+                               QJsonObject{{"k", "v"}, {"n", 2}}, false)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 5").toString(),
               QStringLiteral("{\"k\":\"v\",\"n\":2}"));
     EXPECT_EQ(dbcoretest::scalar(gDB, "select sourceType from Net where NetId = 5").toString(), QStringLiteral("OSM"));
@@ -298,7 +313,7 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
     gNet.mSourceType = QStringLiteral("KOVARI");
     gNet.mBackgroundUrl = QStringLiteral("map.jpg");
     gNet.mOtherAttrsJson = QStringLiteral("{ \"z\": 2 }");
-    ASSERT_TRUE(DBTools::insertNet(gDB, true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).netStore().insertNet(true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 6").toString(), QStringLiteral("global"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 6").toDouble(), -3.25);
     EXPECT_EQ(dbcoretest::scalar(gDB, "select backgroundUrl from Net where NetId = 6").toString(),
@@ -309,8 +324,10 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
 
     // A taken id fails as a statement: recorded, rolled back, no transaction left open.
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertNet(gDB, 1, QStringLiteral("beta"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                    QString(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 1)
+                     .netStore()
+                     .insertNet(QStringLiteral("beta"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                     .recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(), before + 4);
     EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
@@ -560,17 +577,25 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
 
     // The network row carries the multi-network default mark.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 3, QStringLiteral("three"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                   QString(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 3)
+                    .netStore()
+                    .insertNet(QStringLiteral("three"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
     // The object form keeps its own statement on schema 6 and fills the mark itself.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 4, QStringLiteral("four"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
-                                   QJsonObject{{"k", 1}}, true));
+    ASSERT_TRUE(NetworkStores(gDB, 4)
+                    .netStore()
+                    .insertNet(QStringLiteral("four"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
+                               QJsonObject{{"k", 1}}, true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 4").toString(), QStringLiteral("F"));
     EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 4").toString(),
               QStringLiteral("{\"k\":1}"));
-    EXPECT_FALSE(DBTools::insertNet(gDB, 5, QStringLiteral("four"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                    QJsonObject(), true));
+    EXPECT_FALSE(
+        NetworkStores(gDB, 5)
+            .netStore()
+            .insertNet(QStringLiteral("four"), QPointF(), QStringLiteral("KOVARI"), QString(), QJsonObject(), true)
+            .recorded());
 
     BusStation station(nullptr, 1);
     station.busStationID = 61;

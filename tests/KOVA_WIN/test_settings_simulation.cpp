@@ -23,6 +23,7 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetStoreV6.h"
 #include "NetworkStores.h"
 #include "RunSettings.h"
 #include "SettingsStore.h"
@@ -64,8 +65,10 @@ protected:
         if (generation == DbSchema::MultiNetwork) {
             // A file of several networks keeps a settings row per network.
             gNet.mId = 7;
-            ASSERT_TRUE(DBTools_V6::insertNet(gDB, gNet.mId, QStringLiteral("seven"), QPointF(), QStringLiteral("test"),
-                                              QString(), QString(), true, true));
+            ASSERT_TRUE(NetStoreV6(gDB, gNet.mId, 6)
+                            .insertNet(QStringLiteral("seven"), QPointF(), QStringLiteral("test"), QString(), QString(),
+                                       true, true)
+                            .recorded());
         }
     }
     // The settings row as the next opening of the file reads it.
