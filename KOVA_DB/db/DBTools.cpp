@@ -32,6 +32,7 @@
 #include "KovaInterface.h"
 #include "Net.h"
 #include "ServerClientCalls.h"
+#include "SignalStoreV5.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 
@@ -520,7 +521,7 @@ void DBTools::resetState()
     mhLinkVertex.clear();
     clearRoutingCaches();
     forgetPendingRoadLanes();
-    forgetPendingSignalLamps();
+    SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();
 }
 

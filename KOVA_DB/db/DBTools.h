@@ -272,26 +272,9 @@ public:
     static QString callDbResultText(const QString& name, const QString& stamp);
 
     // ================================================================================
-    // Settings records and removal of a network
+    // Removal of a network (the settings rows are the settings store's, SettingsStore)
     // ================================================================================
-    static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    // The display row: the view position, centre and scale given and the persisted part of display.
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
-                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
-    static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
-                                    bool ownTransaction);
-    static bool saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
-                                            bool ownTransaction);
-    static bool saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
-                                               bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann74& param, bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
     static bool removeNetData(QSqlDatabase& db, long netId, bool ownTransaction);
-    static bool updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction);
-    static bool updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction);
 
     // ================================================================================
     // Insert family (writers of every record kind)
@@ -387,9 +370,8 @@ private:
     static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
-    // Drop the links waiting for their lanes and the lamps waiting for their ids (resetState).
+    // Drop the links waiting for their lanes (resetState).
     static void forgetPendingRoadLanes();
-    static void forgetPendingSignalLamps();
 
     static int mDbVer;       // schema version as kept; 2 until a database is opened
     static bool mbCachedId;  // block mode of the allocator ("__cacheid")
@@ -420,25 +402,6 @@ public:
     // Appends the points of every link of the database, in order, to mhLinkVertex (new
     // vertices with z 0); always true.
     static bool selectLinksVertex(QSqlDatabase& db, long netId);
-    // Largest network id; 0 for an empty Net table, -1 when the select gives no row.
-    static long selectMaxNetId(QSqlDatabase& db);
-    // Fills gNet from the network's row and returns it; null (gNet unchanged) without a
-    // row. On an SQLite file the name is the file name up to its first dot.
-    static class Net* selectNetById(QSqlDatabase& db, long netId);
-    // True when the network's row exists.
-    static bool selectNetId(QSqlDatabase& db, long netId);
-    // Fills gNet from the first row of that name (the name bound as a value), or from the
-    // row with the smallest id for an empty name; null without a row.
-    static class Net* selectNetIdByName(QSqlDatabase& db, const QString& name);
-    // One record (id, name, other attributes) per network, in id order.
-    static QList<class Net> selectNets(QSqlDatabase& db);
-    // Rewrites the network's attributes (the centre only where the table has the columns;
-    // an empty name is stored as "KOVARI").
-    static bool updateNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
-    // Writes gNet's attributes into the network's row; does nothing (true) below schema 6.
-    static bool updateNet(QSqlDatabase& db, long netId, bool ownTransaction);
-
     // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
     static QHash<long, QList<class Vertex*>> mhLinkVertex;
 
@@ -613,16 +576,6 @@ public:
     // failed row ends the call.
     static bool insertBusLine(QSqlDatabase& db, long netId, class BusLine* line, bool ownTransaction);
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
-    // The network's row (an empty name is stored as "KOVARI"). The text form hands over to
-    // DBTools_V6 on schema 6; the object form writes the attributes as compact JSON and
-    // runs its own statement on every schema (a multi-network table gets the default mark
-    // "F"); the global form writes gNet through the object form. The own statement refuses
-    // a name that the Net table holds already (false, nothing written).
-    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QString& otherAttrs, bool ownTransaction);
-    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
-    static bool insertNet(QSqlDatabase& db, bool ownTransaction);
 
     // Readers use only the connection they are given and hand their call to DBTools_V6 on
     // a database of schema 6 or later (selectBackgroundMap instead filters by network).
@@ -645,104 +598,13 @@ public:
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // The stored background image (decoded from Base64 on a server); empty without one.
     static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
-    // Parameter readers always answer true; a missing row leaves its record as passed.
-    // Appends one set per row (the list is not cleared).
-    static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
-    // Sets 1 and 2.
-    static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                              DriveFollowedModelParam& set2);
-    // The three model sets: a file without the row gets the table created with its
-    // default row (failures go to the debug log); that call leaves the record as passed.
-    static bool selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param);
-    static bool selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann74& param);
-    static bool selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann99& param);
     // Appends every change-log entry ordered by logID (missing plug-in columns read as
     // empty texts); always true.
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
-    // Fills the run settings from the first row; without one the record stays. Always true.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
 
 private:
-    // The Net row of the text and object forms of insertNet (no version dispatch): nothing
-    // is written when a network of that name exists or the look-up fails.
-    static bool insertNetRow(QSqlDatabase& db, long netId, const QString& name, QPointF center,
-                             const QString& sourceType, const QString& backgroundUrl, const QString& otherAttrs,
-                             bool ownTransaction);
-
 public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
-
-    // ===== BEGIN signal control (DBToolsSignals.cpp, DBToolsReadSignals.cpp) =====
-public:
-    // Writers. Each hands its call to DBTools_V6 on a database of schema 6 or later
-    // (insertTrafficLightMainline excepted, it has no such counterpart). A null record
-    // writes nothing and answers true. A failed statement is recorded in mlCallDbResult,
-    // the remaining rows of the record are still attempted and the answer is false; with
-    // ownTransaction a failed call is rolled back as a whole, never committed.
-    // The controller with its plans, phases (lamp-id text as held) and colour steps
-    // (serial numbers from 1 per phase, colour words stored in English).
-    static bool insertTrafficLight(QSqlDatabase& db, long netId, class SignalController* controller,
-                                   bool ownTransaction);
-    // The main line with its entries as a compact JSON array; where SignalMainLine has a
-    // network column (multi-network databases) the row carries netId, so that removing a
-    // network removes its main lines.
-    static bool insertTrafficLightMainline(QSqlDatabase& db, long netId, class TrafficLightMainline* mainline,
-                                           bool ownTransaction);
-    // The lamp: phase -1 when it has none; its phase ids joined by ",". The controller id
-    // and the phase list are written where the table has their columns.
-    static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
-    // The crosswalk lamp, position and direction serialised (big-endian doubles).
-    static bool insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, class CrossWalkSignalLamp* lamp,
-                                            bool ownTransaction);
-
-    // Readers. They use only the connection they are given and no statement of theirs is
-    // checked, except the id lists: a failing select reads as no rows. Records
-    // come back new and owned by the caller (with their plans and phases). Schema 6 and
-    // later: handed to DBTools_V6, except the group conversion (null there) and the main
-    // lines (same statements, filtered by netId where SignalMainLine has that column).
-    // The controller with plans, phases (numbered 1, 2, ... in the order read) and
-    // colours, entered in gNet's controller table; null without a row.
-    static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
-    // Id lists: append to the caller's list in ascending order; false when the select
-    // failed (recorded), true without ids when the table is missing (IdListReader::append).
-    static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectMainlineIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // A signal group of the older model converted into a new controller (new controller
-    // and plan ids, named by their ids) with one plan holding the group's phases; entered
-    // in gNet's controller table once it has a phase. The ids are drawn on gDB on gDB's
-    // thread; on another thread through db when db is a connection to gDB's database
-    // (a loader clone). A failed allocation is shown through the dialog service and gives
-    // null.
-    static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
-    // The lamp on an existing lane; null without such a row. A lamp of the group model
-    // takes its phase's controller and appends its id to the phase's lamp-id text.
-    static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
-    // Never null: an empty record (id 0) without a row or with unreadable entries.
-    static class TrafficLightMainline* selectTrafficLightMainlineByID(QSqlDatabase& db, long netId, long mainlineId);
-    // The crosswalk lamp (no parent object); null without a row or when its phase is not
-    // loaded. A row of the older form (controller id 0) gets a new lamp id, its phase's
-    // controller and the phase as its only phase, and the new id is appended to the
-    // phase's lamp-id text. That id is drawn only on gDB's thread: read on another
-    // thread, the lamp comes back as stored and waits for createPendingSignalLampIds.
-    static class CrossWalkSignalLamp* selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId);
-    // Appends the crosswalk-lamp ids in ascending order; false when the select failed.
-    static bool selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Completes the crosswalk lamps of the older form read off gDB's thread: call on gDB's
-    // thread after reading them (before their ids are used). Lamps or phases destroyed
-    // meanwhile are skipped; a lamp whose id cannot be drawn stays as stored. Answers the
-    // number of lamps completed.
-    static int createPendingSignalLampIds();
-
-private:
-    // Appends the phase's colour steps (SignalColor rows of its id in serial order).
-    static void selectSignalPhaseColors(QSqlDatabase& db, class SignalPhase* phase);
-    // A new id of tableName for a reader running on db (see selectSignalGroupByID).
-    static bool signalReaderId(QSqlDatabase& db, const QString& tableName, long& id);
-    // ===== END signal control =====
 
     // ===== BEGIN zones and detectors (DBToolsZones.cpp, DBToolsReadZones.cpp) =====
 public:

@@ -74,11 +74,7 @@ QStringList DBTools_V6::tableColumns(QSqlDatabase& db, const QString& table)
 
 bool DBTools_V6::appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids)
 {
-    const QString column = QLatin1String(idColumn);
-    return IdListReader::appendChecked(db, netId, QLatin1String(table),
-                                       QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
-                                           .arg(column, QLatin1String(table), QString::number(qlonglong(netId))),
-                                       ids, &DbFailureList::add);
+    return IdListReader::appendOfNetwork(db, netId, table, idColumn, ids, &DbFailureList::add);
 }
 
 bool DBTools_V6::beginOwnTransaction(QSqlDatabase& db)
@@ -351,36 +347,4 @@ bool DBTools_V6::selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entri
         entries.append(entry);
     }
     return true;
-}
-
-// ------------------------------------------------------------------------------------
-// Display switches
-// ------------------------------------------------------------------------------------
-
-bool DBTools_V6::updateConfigSwitch(QSqlDatabase& db, const char* column, bool value, bool ownTransaction)
-{
-    if (ownTransaction && !beginOwnTransaction(db))
-        return false;
-    QSqlQuery query(db);
-    // column is one of two fixed names.
-    const bool queryPrepared = query.prepare(
-        QStringLiteral("update Configuration set %1 = :value where NetId = :netId").arg(QLatin1String(column)));
-    query.bindValue(QStringLiteral(":value"), flagText(value));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(gNet.id()));
-    if (queryPrepared)
-        query.exec();
-    const bool ok = DbFailureList::validateQuery(query);
-    if (ownTransaction)
-        return finishOwnTransaction(db, ok);
-    return ok;
-}
-
-bool DBTools_V6::updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction)
-{
-    return updateConfigSwitch(db, "showBackgroundMap", gNet.config()->showBackgroundMap, ownTransaction);
-}
-
-bool DBTools_V6::updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction)
-{
-    return updateConfigSwitch(db, "showGrid", gNet.config()->showGrid, ownTransaction);
 }

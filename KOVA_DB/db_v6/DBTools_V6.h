@@ -95,12 +95,6 @@ public:
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
 
     // ================================================================================
-    // Display switches of the current network (gNet) in table Configuration
-    // ================================================================================
-    static bool updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction);
-    static bool updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction);
-
-    // ================================================================================
     // Removal of one network's rows before it is saved again
     // ================================================================================
     // Lets the loaded plug-in delete its data, then deletes the network's rows of every
@@ -116,39 +110,6 @@ public:
     // without doing anything on SQLite (whose writer lock covers the file); a lock that
     // cannot be taken is recorded.
     static bool lockNetworkForSave(QSqlDatabase& db, long netId);
-
-    // ================================================================================
-    // Settings of a network: scene, display, run, lane change and car following
-    // ================================================================================
-    // Writers: with ownTransaction they commit on success and roll back on failure.
-    static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    // The display row: the view position, centre and scale given and the persisted part of display.
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
-                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
-    static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
-                                    bool ownTransaction);
-    // The car-following writers update the existing row of the record's modelParamID
-    // only; a missing row is not created (and is no failure).
-    static bool saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
-                                            bool ownTransaction);
-    static bool saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
-                                               bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann74& param, bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
-    // Readers: a missing row leaves the record as it was; a column the table lacks
-    // reads as 0.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
-    static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
-    static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                              DriveFollowedModelParam& set2);
-    static bool selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param);
-    static bool selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann74& param);
-    static bool selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann99& param);
 
     // ================================================================================
     // Record families, each in a source file of its own (DBTools_V6<Family>.cpp):
@@ -204,8 +165,6 @@ private:
     // Allocators by driver.
     static bool reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
     static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);
-    // Shared body of the two display-switch updates.
-    static bool updateConfigSwitch(QSqlDatabase& db, const char* column, bool value, bool ownTransaction);
     // Change-log insert of a new entry numbered after the network's highest.
     static bool insertNewLogEntry(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
                                   const QStringList& pluginValues);
@@ -216,8 +175,6 @@ private:
     // holds this network only.
     static bool deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing,
                                        bool onlyNetwork);
-    // Makes sure SimulateConfiguration has the column recordPedestrianTrace.
-    static bool ensurePedestrianTraceColumn(QSqlDatabase& db);
 
     // ===== BEGIN links and lanes (DBTools_V6Links.cpp) =============
 public:
@@ -300,14 +257,6 @@ private:
     // ===== BEGIN networks, link types, connector areas, guide arrows, layers ============
     // ===== (DBTools_V6Nets.cpp) ======================================
 public:
-    // Adds the network's row (an empty name is stored as "KOVARI"); false when the id is
-    // taken or the insert fails. With ownTransaction a failure rolls back.
-    static bool insertNet(QSqlDatabase& db, long netId, QString name, QPointF center, QString sourceType,
-                          QString backgroundUrl, QString otherAttrs, bool isDefault, bool ownTransaction);
-    // Rewrites every column of the network's row (the caption where the table has it).
-    static bool updateNet(QSqlDatabase& db, long netId, QString name, QString sourceUrl, QString sourceType,
-                          QString backgroundUrl, double centerX, double centerY, QString caption, QString otherAttrs,
-                          bool isDefault, bool ownTransaction);
     // Appends the network's link types ordered by id (type words as the application
     // uses them); always true.
     static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
@@ -328,10 +277,6 @@ public:
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
     // True with nothing appended when the database has no LayerInfo table.
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Ends a network-row writer (of either layer): with its own transaction commits a good
-    // statement and rolls back a failed one; then a connection error (of the commit among
-    // others) is recorded and answers false, rolling back an own transaction.
-    static bool finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction);
     // ===== END networks, link types, connector areas, guide arrows, layers ==============
 
     // ===== BEGIN vehicle types and compositions (DBTools_V6Vehicles.cpp) ================
@@ -468,54 +413,6 @@ public:
                                                       const QHash<long, class VehicleComposition>& compositions,
                                                       long departurePointID);
     // ===== END decision points, routings and departure points ===========================
-
-    // ===== BEGIN signal controllers, plans, phases and lamps (DBTools_V6Signals.cpp) ====
-public:
-    // Writes the controller with its plans, phases and colour intervals (colour words
-    // through the vocabulary). A null controller writes nothing and answers true. A failed
-    // controller row still lets the plans be written; a failed plan, phase or colour row
-    // is recorded and ends the call. True only when every row was written; with
-    // ownTransaction a failure rolls everything back.
-    static bool insertTrafficLight(QSqlDatabase& db, long netId, class SignalController* controller,
-                                   bool ownTransaction);
-    // The controller with its plans, phases and colours (null without a row), entered in
-    // gNet's controller table under gNet.tableLock(), replacing an entry of the same id.
-    // Phases are numbered 1, 2, ... in the order read; a repeated phase id keeps the
-    // first. The caller owns the controller, its plans and phases.
-    static class SignalController* selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId);
-    // Appends the network's controller ids in ascending order; false when the select
-    // failed (recorded, see IdListReader::append).
-    static bool selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids);
-    // A signal group of the older group model as a new controller holding one plan; the
-    // controller and plan ids are new ids of the network taken on db. Not entered in
-    // gNet. A failed id allocation is shown through the dialog service and gives null.
-    static class SignalController* selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId);
-    // Appends the network's signal-group ids in ascending order; false when the select
-    // failed (recorded, see IdListReader::append).
-    static bool selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Writes the lamp (phase -1 when it has none). With ownTransaction a failure rolls back.
-    static bool insertSignalLamp(QSqlDatabase& db, long netId, class SignalLamp* lamp, bool ownTransaction);
-    // The lamp on a lane of the network (null without such a row), its phases looked up
-    // in gNet's controllers. A lamp of the group model takes its phase's controller and
-    // appends its id to the phase's lamp-id text.
-    static class SignalLamp* selectSignalLampByID(QSqlDatabase& db, long netId, long lampId);
-    // Appends the network's lamp ids in ascending order; false when the select failed
-    // (recorded, see IdListReader::append).
-    static bool selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Writes the crosswalk lamp (position and direction as blobs). With ownTransaction a
-    // failure rolls back.
-    static bool insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, class CrossWalkSignalLamp* lamp,
-                                            bool ownTransaction);
-    // The crosswalk lamp; null without a row or when its phase is not in gNet's controllers.
-    static class CrossWalkSignalLamp* selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId);
-    // Appends the network's crosswalk-lamp ids in ascending order; false when the select
-    // failed.
-    static bool selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids);
-
-private:
-    // Appends the phase's stored colour intervals in interval order.
-    static void selectPhaseColors(QSqlDatabase& db, long netId, class SignalPhase* phase);
-    // ===== END signal controllers, plans, phases and lamps ==============================
 
     // ===== BEGIN zones (DBTools_V6Zones.cpp) ============================================
 public:

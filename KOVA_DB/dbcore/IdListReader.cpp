@@ -47,4 +47,14 @@ bool appendChecked(QSqlDatabase& db, long netId, const QString& table, const QSt
     return DbRowChecks::checkBeforeRead(db, netId, sink) && append(db, table, statement, ids, sink, toId);
 }
 
+bool appendOfNetwork(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids,
+                     const CallDbResult::Sink& sink)
+{
+    const QString column = QLatin1String(idColumn);
+    return appendChecked(db, netId, QLatin1String(table),
+                         QStringLiteral("select %1 from %2 where NetId = %3 order by %1")
+                             .arg(column, QLatin1String(table), QString::number(qlonglong(netId))),
+                         ids, sink);
+}
+
 } // namespace IdListReader

@@ -26,5 +26,9 @@ bool append(QSqlDatabase& db, const QString& table, const QString& statement, QL
 // is the network the rows belong to (-1 on a single-network file: all rows).
 bool appendChecked(QSqlDatabase& db, long netId, const QString& table, const QString& statement, QList<long>& ids,
                    const CallDbResult::Sink& sink, IdConversion toId = nullptr);
+// appendChecked of "select <idColumn> from <table> where NetId = <netId> order by <idColumn>"
+// (fixed names only): the ids of one network of a multi-network database.
+bool appendOfNetwork(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids,
+                     const CallDbResult::Sink& sink);
 
 } // namespace IdListReader

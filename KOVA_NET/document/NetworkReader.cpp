@@ -54,9 +54,13 @@
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
+#include "NetStore.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "RoadReaderThread.h"
 #include "RoutingTools.h"
+#include "SettingsStore.h"
+#include "SignalStore.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
@@ -149,18 +153,18 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
             DBTools::setDbVersion(3);
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true)) {
             if (mNetId < 0) {
-                Net* first = DBTools::selectNetIdByName(db, QString());
+                Net* first = NetworkStores(db, -1).netStore().selectNetIdByName(QString()).recorded();
                 mNetId = first ? first->id() : 0;
-            } else if (!DBTools::selectNetById(db, mNetId)) {
+            } else if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
                 DBTools::initDictionary(db, mNetId, notZh);
-                DBTools::selectNetById(db, mNetId);
+                NetworkStores(db, mNetId).netStore().selectNetById().recorded();
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false, mbKeepServerConnection); }, true) &&
-            !DBTools::selectNetById(db, mNetId)) {
+            !NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
             DBTools::initDictionary(db, mNetId, notZh);
-            DBTools::selectNetById(db, mNetId);
+            NetworkStores(db, mNetId).netStore().selectNetById().recorded();
         }
     }
     return gDB.isOpen();
@@ -168,7 +172,7 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
 
 bool NetworkReader::takeNetwork(QSqlDatabase& db, long netId)
 {
-    if (DBTools::selectNetById(db, netId))
+    if (NetworkStores(db, netId).netStore().selectNetById().recorded())
         return true;
     // A database without any network row: read as it stands, as network 0 under its attributes'
     // defaults. The save writes the row (NetworkWriter), so that nothing goes into the file
@@ -236,6 +240,8 @@ QStringList listedFailures(int first, bool refusals)
 
 bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 {
+    // Stores of a database read before are of its layout, not necessarily this one's.
+    mpStores.reset();
     sLoadTimes = LoadTimes();
     QElapsedTimer wholeLoad;
     wholeLoad.start();
@@ -499,8 +505,31 @@ void NetworkReader::beginNetworkRead(QSqlDatabase& db)
     }
 }
 
+void NetworkReader::readRunSettings(SettingsStore& store)
+{
+    // The law index and the optional model's switch are not stored: they stay as they were.
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
+    models.laneChange.clear();
+    run.inital();
+    store.selectChangeLaneParam(models.laneChange).recorded();
+    store.selectDriveFollowedModelParam(models.motor, models.nonMotor).recorded();
+    store.selectDriveFollowedModelParamOVM(models.ovm).recorded();
+    store.selectDriveFollowedModelParamWiedemann74(models.wiedemann74).recorded();
+    store.selectDriveFollowedModelParamWiedemann99(models.wiedemann99).recorded();
+    store.selectSimuConfiguration(run).recorded();
+}
+
+NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
+{
+    if (!mpStores || &mpStores->connection() != &db || mpStores->netId() != netId)
+        mpStores = std::make_unique<NetworkStores>(db, netId);
+    return *mpStores;
+}
+
 void NetworkReader::endNetworkRead()
 {
+    mpStores.reset();
     // The snapshot lives as long as the read that exported it: a reader still on it ends first.
     mpRoadReader.reset();
     mReadSnapshot.clear();
@@ -730,12 +759,13 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     // 15. Signal control.
     gpScene->mlTrafficLight.clear();
     timedRead([&] {
-        gpScene->loadTrafficLight(db, netId);
-        gpScene->loadSignalGroup(db, netId);
-        gpScene->loadSignalLamp(db, netId);
-        gpScene->loadMainline(db, netId);
+        SignalStore& signalStore = stores(db, netId).signalStore();
+        gpScene->loadTrafficLight(signalStore);
+        gpScene->loadSignalGroup(signalStore);
+        gpScene->loadSignalLamp(signalStore);
+        gpScene->loadMainline(signalStore);
         // Crosswalk lamps of the older form read off gDB's thread get their ids now.
-        DBTools::createPendingSignalLampIds();
+        signalStore.completePendingLamps().recorded();
     });
 
     // 16. Reduced-speed areas.
@@ -746,7 +776,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     setTitle(QStringLiteral("读变道参数跟驰参数......"));
     glLinkType.clear();
     timedRead([&] {
-        mpHooks->readRunSettings(db, netId);
+        readRunSettings(stores(db, netId).settingsStore());
         DBTools::selectLinkType(db, netId, glLinkType);
     });
 
@@ -964,14 +994,18 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
 
     const long netId = gNet.id();
     mpHooks->writeUpgradedNetwork(db, netId);
+    // The stores of the new file (the file read is of another layout).
+    NetworkStores upgraded(db, netId);
+    SettingsStore& settings = upgraded.settingsStore();
     if (gpScene && gpView) {
         const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        DBTools::saveNetDisplayConfig(db, netId, NetworkSettings::ofOpenNetwork().display, background,
-                                      gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(),
-                                      true);
+        settings
+            .saveNetDisplayConfig(NetworkSettings::ofOpenNetwork().display, background,
+                                  gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(), true)
+            .recorded();
     }
-    DBTools::updateConfigIfShowBackgroundMap(db, true);
-    DBTools::updateConfigIfShowGrid(db, true);
+    settings.updateConfigIfShowBackgroundMap(true).recorded();
+    settings.updateConfigIfShowGrid(true).recorded();
     for (const Logger& row : qAsConst(logRows))
         DBTools::logInfo(db, mNetId, row);
     DBTools::logInfo(db, mNetId, QStringLiteral("updateToDBVer2"),

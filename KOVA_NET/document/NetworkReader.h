@@ -35,6 +35,8 @@ class ConnectorLineBatch;
 class LinkLineBatch;
 class Link;
 class Connector;
+class NetworkStores;
+class SettingsStore;
 
 class KOVA_NET_EXPORT NetworkReader : public QObject, public IRoadNetLoader
 {
@@ -191,6 +193,10 @@ private:
     // and logged; middle points no path uses are dropped and logged.
     void loadPedestrianPaths(QSqlDatabase& db, long netId);
     void applyRunSettings();
+    // The stored driving-model parameters, lane-change sets and run settings of the network
+    // replace the open network's settings (NetworkSettings); the lane-change sets are cleared and
+    // the run settings reset first.
+    void readRunSettings(SettingsStore& store);
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.
     void upgradeFirstGeneration(QSqlDatabase& db);
@@ -215,6 +221,9 @@ private:
     // connection of its own at the load's snapshot while the pass builds the items (nothing
     // for other kinds, outside a network read or on a file).
     void startRoadReader(QSqlDatabase& db, long netId, int type, const QList<long>& ids);
+    // The record stores of netId over db, made for the database's layout when the read of a
+    // network begins on db (kept until it ends; made again for another connection or network).
+    NetworkStores& stores(QSqlDatabase& db, long netId);
     // The record of id from the pass's reader thread, or read through db as without one.
     Link* readLink(QSqlDatabase& db, long netId, long id);
     Connector* readConnector(QSqlDatabase& db, long netId, long id);
@@ -267,6 +276,8 @@ private:
     // of the pass under way.
     QString mReadSnapshot;
     std::unique_ptr<RoadReaderThread> mpRoadReader;
+    // The record stores of the read under way (see stores).
+    std::unique_ptr<NetworkStores> mpStores;
     // The connectors of the connector pass under way whose lane connectors' lines are computed
     // together when the pass is done (null outside that pass, or with a plug-in's callbacks).
     std::unique_ptr<ConnectorLineBatch> mpConnectorLines;

@@ -15,6 +15,8 @@
 #include "LayerManager.h"
 #include "NetUnits.h"
 #include "NetworkReader.h"
+#include "NetworkStores.h"
+#include "SignalStore.h"
 #include "PedestrianAreaBounds.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianDecisionPoint.h"
@@ -224,9 +226,11 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                          },
                          gpScene->mlQueueRegion);
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建斑马线红绿灯......"), &DBTools::selectCrossWalkTrafficLightIds,
-                 [](QSqlDatabase& d, long n, long id) {
-                     CrossWalkSignalLamp* lamp = DBTools::selectCrossWalkTrafficLight(d, n, id);
+    loadOneByOne(
+        db, netId, QStringLiteral("创建斑马线红绿灯......"),
+        [this](QSqlDatabase& d, long n, QList<long>& ids) { stores(d, n).signalStore().crossWalkLampIds(ids).recorded(); },
+                 [this](QSqlDatabase& d, long n, long id) {
+                     CrossWalkSignalLamp* lamp = stores(d, n).signalStore().crossWalkLamp(id).recorded();
                      if (!lamp) {
                          logSkipped("CrossWalkTrafficLight", id, "its phase is not in the network");
                          return;

@@ -32,7 +32,10 @@
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
+#include "NetStore.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -210,7 +213,8 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     // A file of one network read without its row (the open writes nothing) gets the row alone,
     // written by its columns' names as the file's generation of the table has them; its other
     // tables are not keyed by network and are written whole.
-    if (ok && !DBTools::selectNetId(db, netId)) {
+    NetworkStores stores(db, netId);
+    if (ok && !stores.netStore().selectNetId().recorded()) {
         const QJsonValue language =
             gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
@@ -218,8 +222,10 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
         if (DBTools::isMultiNetDatabase(db))
             ok = going(DBTools::initDictionary(db, netId, notZh));
         else
-            ok = going(DBTools::insertNet(db, netId, gNet.netName(), QPointF(gNet.mCenterX, gNet.mCenterY),
-                                          gNet.mSourceType, gNet.mBackgroundUrl, gNet.otherAttrs(), false));
+            ok = going(stores.netStore()
+                           .insertNet(gNet.netName(), QPointF(gNet.mCenterX, gNet.mCenterY), gNet.mSourceType,
+                                      gNet.mBackgroundUrl, gNet.otherAttrs(), false)
+                           .recorded());
     }
 
     // The rows this build does not load are kept as stored.
@@ -240,12 +246,13 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     ok = going(ok && writeCarriedRows(db, carried));
 
     // 4. Network row, configuration, display and run settings.
-    if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
+    SettingsStore& settings = stores.settingsStore();
+    if (ok && stores.netStore().updateNet(false).recorded() && settings.saveConfiguration(false).recorded()) {
         const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
         const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         const QPointF centre = gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : display.centerPos;
         const double scale = gpView ? gpView->scaleValue() : display.scale;
-        ok = going(DBTools::saveNetDisplayConfig(db, netId, display, background, centre, scale, false) &&
+        ok = going(settings.saveNetDisplayConfig(display, background, centre, scale, false).recorded() &&
                    (!mpHooks->writesRunSettings() || mpHooks->writeRunSettings(db, netId)));
     } else {
         ok = false;
@@ -260,7 +267,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
                     reconstruction->revert(false);
                     reverted.append(reconstruction);
                 }
-    ok = going(writeElementSteps(db, netId, ok));
+    ok = going(writeElementSteps(stores, ok));
     if (ok)
         for (GReconstruction* reconstruction : qAsConst(reverted))
             ok = reconstruction->borrowLanes(false) && ok;

@@ -18,6 +18,8 @@
 #include "NetworkDocumentObserver.h"
 #include "NetworkWriteHooks.h"
 
+class NetworkStores;
+
 class KOVA_NET_EXPORT NetworkWriter
 {
 public:
@@ -45,7 +47,7 @@ public:
 private:
     // Steps 1 to 7 of a write: the transaction with every element kind; true when committed.
     bool writeRows(QSqlDatabase& db, long netId);
-    bool writeElementSteps(QSqlDatabase& db, long netId, bool ok);
+    bool writeElementSteps(NetworkStores& stores, bool ok);
     // The tables whose stored rows a write keeps (see the .cpp).
     QStringList carriedTables();
     bool insertPedestrianModelRows(QSqlDatabase& db, long netId);

@@ -38,6 +38,7 @@
 #include "LCStruct.h"
 #include "LayerManager.h"
 #include "Link.h"
+#include "NetworkStores.h"
 #include "NetworkWriter.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
@@ -51,6 +52,7 @@
 #include "ReduceSpeedArea.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
+#include "SignalStore.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -116,8 +118,10 @@ bool writeUpToFirstUnusable(int from, int to, const Usable& usable, const Record
 
 // Every layer of the layer manager and every pedestrian item of the scene, inside the save's
 // transaction.
-bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
+bool insertPedestrianItems(NetworkStores& stores, GraphicsScene* scene)
 {
+    QSqlDatabase& db = stores.connection();
+    const long netId = stores.netId();
     bool ok = true;
     if (gpLayerManager)
         for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
@@ -146,7 +150,7 @@ bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
         if (TGraphicsCrossWalkItem* crossWalk = light->getCrossWalk())
             lamp->crossWalkId = crossWalk->IGraphicsRegionItem::getId();
         ok = ok && refuseUnallocated("crosswalk light", lamp->id) &&
-             DBTools::insertCrossWalkTrafficLight(db, netId, lamp, false);
+             stores.signalStore().insertCrossWalkLamp(lamp, false).recorded();
     }
     for (TGraphicsPedestrianPathStartPoint* point : qAsConst(scene->mlPathStartPoint))
         ok = ok && DBTools::insertPedestrianPathStartPoint(db, netId, point->getDbData(), false);
@@ -213,8 +217,10 @@ bool NetworkWriter::insertPedestrianModelSettings(QSqlDatabase& db, long netId)
     return ok && DBTools::insertPedestrianModelParam(db, netId, rows.param, false);
 }
 
-bool NetworkWriter::writeElementSteps(QSqlDatabase& db, long netId, bool ok)
+bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
 {
+    QSqlDatabase& db = stores.connection();
+    const long netId = stores.netId();
     // A counted step: title, range 1..n, the counter after each item.
     auto counted = [this](const QString& title, int n) {
         setTitle(title);
@@ -326,19 +332,19 @@ bool NetworkWriter::writeElementSteps(QSqlDatabase& db, long netId, bool ok)
     for (int i = 0; i < scene->mlTrafficLight.size(); ++i) {
         SignalController* controller = scene->mlTrafficLight.at(i);
         ok = ok && refuseUnallocated("signal controller", controller->id()) &&
-             DBTools::insertTrafficLight(db, netId, controller, false);
+             stores.signalStore().insertController(controller, false).recorded();
         tick(i + 1, scene->mlTrafficLight.size());
     }
     counted(QStringLiteral("保存信号灯......"), scene->mlGSignalLamp.size());
     for (int i = 0; i < scene->mlGSignalLamp.size(); ++i) {
         GSignalLamp* lamp = scene->mlGSignalLamp.at(i);
         ok = ok && refuseUnallocated("signal lamp", lamp->id()) &&
-             DBTools::insertSignalLamp(db, netId, lamp->signalLamp(), false);
+             stores.signalStore().insertLamp(lamp->signalLamp(), false).recorded();
         tick(i + 1, scene->mlGSignalLamp.size());
     }
     counted(QStringLiteral("保存信控干线......"), scene->mlTrafficLightMainline.size());
     for (int i = 0; i < scene->mlTrafficLightMainline.size(); ++i) {
-        ok = ok && DBTools::insertTrafficLightMainline(db, netId, scene->mlTrafficLightMainline.at(i), false);
+        ok = ok && stores.signalStore().insertMainline(scene->mlTrafficLightMainline.at(i), false).recorded();
         tick(i + 1, scene->mlTrafficLightMainline.size());
     }
 
@@ -386,7 +392,7 @@ bool NetworkWriter::writeElementSteps(QSqlDatabase& db, long netId, bool ok)
     // Layers, pedestrian areas, crosswalk lights, path points and paths; types, compositions and the
     // pedestrian model's settings. Paths and settings without a model that took them at the read
     // are kept as stored (carriedTables).
-    ok = ok && insertPedestrianItems(db, netId, scene);
+    ok = ok && insertPedestrianItems(stores, scene);
     ok = ok && insertPedestrianModelRows(db, netId);
     ok = ok && insertPedestrianTypes(db, netId);
     ok = ok && insertPedestrianModelSettings(db, netId);

@@ -45,6 +45,7 @@ class ILaneObject;
 class ISection;
 class IVehicle;
 class LinkType;
+class SignalStore;
 class SignalController;
 class SignalPlan;
 class SignalPhase;
@@ -293,13 +294,14 @@ public:
     QList<GReduceSpeedArea*> lGReduceSpeedAreaOnLaneObject(ILaneObject* laneObject) const;
 
     // --- Signal control, signal lamps and detectors ---
-    // Loading (GUI thread; the records come from the database layer; unreadable ids are
-    // skipped). loadTrafficLight and loadSignalGroup append to mlTrafficLight (the caller
-    // empties it); loadSignalLamp and loadMainline empty their lists first (nothing deleted).
-    void loadTrafficLight(QSqlDatabase& db, long netId);
-    void loadSignalGroup(QSqlDatabase& db, long netId);
-    void loadSignalLamp(QSqlDatabase& db, long netId);
-    void loadMainline(QSqlDatabase& db, long netId);
+    // Loading (GUI thread; the records come from the network's signal store, whose failures
+    // go to the read's failure list; unreadable ids are skipped). loadTrafficLight and
+    // loadSignalGroup append to mlTrafficLight (the caller empties it); loadSignalLamp and
+    // loadMainline empty their lists first (nothing deleted).
+    void loadTrafficLight(SignalStore& store);
+    void loadSignalGroup(SignalStore& store);
+    void loadSignalLamp(SignalStore& store);
+    void loadMainline(SignalStore& store);
     // Lookups over the controllers (no lock; the last match wins; null when none).
     SignalController* findTrafficLightById(int id) const;
     SignalController* findTrafficLightByName(const QString& name) const;

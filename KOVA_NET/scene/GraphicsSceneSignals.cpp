@@ -2,7 +2,6 @@
 // lookups over the controllers, and the lamp index by lane object.
 #include <QLineF>
 
-#include "DBTools.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -16,6 +15,7 @@
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SignalStore.h"
 #include "TrafficLightMainline.h"
 
 namespace scene_signals {
@@ -33,41 +33,41 @@ void placeOnLine(const QPointF& at, const QList<QPointF>& line, double segmentLe
 
 } // namespace scene_signals
 
-void GraphicsScene::loadTrafficLight(QSqlDatabase& db, long netId)
+void GraphicsScene::loadTrafficLight(SignalStore& store)
 {
     QList<long> ids;
-    DBTools::selectTrafficLights(db, netId, ids);
+    store.controllerIds(ids).recorded();
     for (long id : ids)
-        if (SignalController* controller = DBTools::selectTrafficLightByID(db, netId, id))
+        if (SignalController* controller = store.controller(id).recorded())
             mlTrafficLight.append(controller);
 }
 
-void GraphicsScene::loadSignalGroup(QSqlDatabase& db, long netId)
+void GraphicsScene::loadSignalGroup(SignalStore& store)
 {
     QList<long> ids;
-    DBTools::selectSignalGroupIDs(db, netId, ids);
+    store.groupIds(ids).recorded();
     for (long id : ids)
-        if (SignalController* controller = DBTools::selectSignalGroupByID(db, netId, id))
+        if (SignalController* controller = store.group(id).recorded())
             mlTrafficLight.append(controller);
 }
 
-void GraphicsScene::loadMainline(QSqlDatabase& db, long netId)
+void GraphicsScene::loadMainline(SignalStore& store)
 {
     mlTrafficLightMainline.clear();
     QList<long> ids;
-    DBTools::selectMainlineIDs(db, netId, ids);
+    store.mainlineIds(ids).recorded();
     for (long id : ids)
-        if (TrafficLightMainline* mainline = DBTools::selectTrafficLightMainlineByID(db, netId, id))
+        if (TrafficLightMainline* mainline = store.mainline(id).recorded())
             mlTrafficLightMainline.append(mainline);
 }
 
-void GraphicsScene::loadSignalLamp(QSqlDatabase& db, long netId)
+void GraphicsScene::loadSignalLamp(SignalStore& store)
 {
     mlGSignalLamp.clear();
     QList<long> ids;
-    DBTools::selectSignalLampIDs(db, netId, ids);
+    store.lampIds(ids).recorded();
     for (long id : ids) {
-        SignalLamp* record = DBTools::selectSignalLampByID(db, netId, id);
+        SignalLamp* record = store.lamp(id).recorded();
         if (!record)
             continue;
         const QPointF at(record->x, record->y);

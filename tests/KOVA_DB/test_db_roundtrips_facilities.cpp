@@ -21,6 +21,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "PassengerArriving.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
@@ -29,6 +30,7 @@
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SignalStore.h"
 #include "SpecialWords.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
@@ -132,7 +134,7 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     ControllerPtr written(dbsignaltest::makeSignalController(7), dbsignaltest::destroyController);
     // A plan whose controller id was never set is stored under the controller holding it.
     written->plans().at(0)->trafficLightId = 0;
-    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, kNetId, written.get(), true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertController(written.get(), true).recorded()) << failures();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures();
     EXPECT_TRUE(noTransactionLeftOpen());
     EXPECT_EQ(count(QStringLiteral("select count(*) from SignalPlan where TrafficLightId = 7")), 2);
@@ -146,13 +148,13 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
                   .toString(),
               gSpecialWords.trZhToEn(QStringLiteral("红")));
     // A null controller writes nothing.
-    EXPECT_TRUE(DBTools::insertTrafficLight(gDB, kNetId, nullptr, true));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertController(nullptr, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), 1);
 
     QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectTrafficLights(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().controllerIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{99, 7})); // appended
-    SignalController* read = DBTools::selectTrafficLightByID(gDB, kNetId, 7);
+    SignalController* read = NetworkStores(gDB, kNetId).signalStore().controller(7).recorded();
     ASSERT_NE(read, nullptr);
     dbcompare::expectSameController(*written, *read);
     ASSERT_EQ(read->plans().size(), 2);
@@ -169,7 +171,7 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
             EXPECT_EQ(phase->parent(), plan);
     }
     // An unknown id reads as null and leaves gNet alone.
-    EXPECT_EQ(DBTools::selectTrafficLightByID(gDB, kNetId, 8), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).signalStore().controller(8).recorded(), nullptr);
     EXPECT_EQ(gNet.mhSignalController.size(), 1);
 
     // Lamps on lanes 501 and 502 of link 1: one with two phases and a to-lane, one bare.
@@ -188,9 +190,9 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     SignalLamp bare;
     bare.signalLampID = 12;
     bare.laneID = 502;
-    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, kNetId, &lamp, true)) << failures();
-    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, kNetId, &bare, true)) << failures();
-    EXPECT_TRUE(DBTools::insertSignalLamp(gDB, kNetId, nullptr, true));
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertLamp(&lamp, true).recorded()) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertLamp(&bare, true).recorded()) << failures();
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertLamp(nullptr, true).recorded());
     EXPECT_EQ(scalar(QStringLiteral("select signalPhaseIDs from SignalLamp where signalLampID = 11")).toString(),
               QStringLiteral("73,72"));
     EXPECT_EQ(scalar(QStringLiteral("select signalPhaseID from SignalLamp where signalLampID = 12")).toLongLong(), -1);
@@ -198,20 +200,20 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
               QString());
     // The same lamp twice: recorded, false, and the own transaction closed again.
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertSignalLamp(gDB, kNetId, &bare, true));
+    EXPECT_FALSE(NetworkStores(gDB, kNetId).signalStore().insertLamp(&bare, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(noTransactionLeftOpen());
     DBTools::mlCallDbResult.clear();
 
     ids.clear();
-    EXPECT_TRUE(DBTools::selectSignalLampIDs(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().lampIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{11, 12}));
-    std::unique_ptr<SignalLamp> readLamp(DBTools::selectSignalLampByID(gDB, kNetId, 11));
+    std::unique_ptr<SignalLamp> readLamp(NetworkStores(gDB, kNetId).signalStore().lamp(11).recorded());
     ASSERT_NE(readLamp, nullptr);
     dbcompare::expectSameSignalLamp(lamp, *readLamp);
     EXPECT_EQ(readLamp->signalPhase, p73); // the loaded phases, not copies
     EXPECT_EQ(readLamp->phases, lamp.phases);
-    std::unique_ptr<SignalLamp> readBare(DBTools::selectSignalLampByID(gDB, kNetId, 12));
+    std::unique_ptr<SignalLamp> readBare(NetworkStores(gDB, kNetId).signalStore().lamp(12).recorded());
     ASSERT_NE(readBare, nullptr);
     dbcompare::expectSameSignalLamp(bare, *readBare);
 
@@ -224,9 +226,9 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     crossLamp.crossWalkId = 40;
     crossLamp.pos = QPointF(12.5, -7.25);
     crossLamp.direction = QVector2D(0.6f, -0.8f);
-    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, kNetId, &crossLamp, true)) << failures();
-    EXPECT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, kNetId, nullptr, true));
-    EXPECT_FALSE(DBTools::insertCrossWalkTrafficLight(gDB, kNetId, &crossLamp, true));
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(&crossLamp, true).recorded()) << failures();
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(nullptr, true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(&crossLamp, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(noTransactionLeftOpen());
     // The position is stored as two big-endian doubles.
@@ -241,14 +243,14 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
               QStringLiteral("73,72"));
 
     ids.clear();
-    EXPECT_TRUE(DBTools::selectCrossWalkTrafficLightIds(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().crossWalkLampIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{31});
-    std::unique_ptr<CrossWalkSignalLamp> readCross(DBTools::selectCrossWalkTrafficLight(gDB, kNetId, 31));
+    std::unique_ptr<CrossWalkSignalLamp> readCross(NetworkStores(gDB, kNetId).signalStore().crossWalkLamp(31).recorded());
     ASSERT_NE(readCross, nullptr);
     EXPECT_EQ(readCross->parent(), nullptr);
     dbcompare::expectSameCrossWalkLamp(crossLamp, *readCross);
     EXPECT_EQ(readCross->signalPhase, p73);
-    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(gDB, kNetId, 36), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).signalStore().crossWalkLamp(36).recorded(), nullptr);
 }
 
 TEST_P(DbFacilityRoundTrip, BusStationsAndALineWithStopsArrivalsAndRoute)

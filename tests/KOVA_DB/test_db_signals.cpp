@@ -15,14 +15,18 @@
 
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbSchema.h"
 #include "KovaDialogService.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SignalStore.h"
+#include "SignalStoreV5.h"
 #include "SpecialWords.h"
 #include "TrafficLightMainline.h"
 #include "test_db_core_support.h"
@@ -64,8 +68,8 @@ protected:
     {
         std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(id),
                                                                                destroyController);
-        EXPECT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
-        return DBTools::selectTrafficLightByID(gDB, 0, id);
+        EXPECT_TRUE(NetworkStores(gDB, 0).signalStore().insertController(written.get(), true).recorded());
+        return NetworkStores(gDB, 0).signalStore().controller(id).recorded();
     }
 
     void addLaneRow(long laneId)
@@ -80,7 +84,7 @@ protected:
 TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
 {
     std::unique_ptr<SignalController, void (*)(SignalController*)> first(makeSignalController(7), destroyController);
-    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, first.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertController(first.get(), true).recorded());
     // A colour step of a negative length is refused by the file.
     exec(gDB, "create trigger refuseColor before insert on SignalColor when new.timeLength < 0 "
               "begin select raise(abort, 'negative colour step'); end");
@@ -102,7 +106,7 @@ TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
         std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8),
                                                                               destroyController);
         item.spoil(spoilt.get());
-        EXPECT_FALSE(DBTools::insertTrafficLight(gDB, 0, spoilt.get(), true));
+        EXPECT_FALSE(NetworkStores(gDB, 0).signalStore().insertController(spoilt.get(), true).recorded());
         ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
         EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
         // Own transaction: nothing of the failed controller remains.
@@ -118,7 +122,7 @@ TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
     std::unique_ptr<SignalController, void (*)(SignalController*)> spoilt(makeSignalController(8), destroyController);
     spoilt->plans().at(0)->mId = 70;
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_FALSE(DBTools::insertTrafficLight(gDB, 0, spoilt.get(), false));
+    EXPECT_FALSE(NetworkStores(gDB, 0).signalStore().insertController(spoilt.get(), false).recorded());
     EXPECT_EQ(count("select count(*) from NweSignalPhase where NweSignalPhaseId = 84"), 1);
     EXPECT_EQ(count("select count(*) from SignalPlan where SignalPlanId = 81"), 1);
     ASSERT_TRUE(gDB.rollback());
@@ -137,14 +141,14 @@ TEST_F(DbSignalsTest, LampPhaseListsAndTheGroupModel)
     // A listed id naming a loaded phase among unknown ones, with blanks around the ids.
     exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
               "TrafficLightId, signalPhaseIDs) values(13, 72, 'x', 501, 0, 0, 0, 0, 7, '72, 99 ,73')");
-    std::unique_ptr<SignalLamp> listed(DBTools::selectSignalLampByID(gDB, 0, 13));
+    std::unique_ptr<SignalLamp> listed(NetworkStores(gDB, 0).signalStore().lamp(13).recorded());
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->phases, (QList<SignalPhase*>{p72, p73}));
 
     // A lamp of the group model (controller id 0) joins its phase: "5" becomes "5,8".
     exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z, "
               "TrafficLightId) values(8, 72, 'g', 501, 0, 0, 0, 0, 0)");
-    std::unique_ptr<SignalLamp> group(DBTools::selectSignalLampByID(gDB, 0, 8));
+    std::unique_ptr<SignalLamp> group(NetworkStores(gDB, 0).signalStore().lamp(8).recorded());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->TrafficLightId, 7);
     EXPECT_EQ(group->signalPhase, p72);
@@ -154,9 +158,9 @@ TEST_F(DbSignalsTest, LampPhaseListsAndTheGroupModel)
     // A lamp whose lane row is missing reads as null, though its id is listed.
     exec(gDB, "insert into SignalLamp(signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, z) "
               "values(14, 72, 'gone', 999, 0, 0, 0, 0)");
-    EXPECT_EQ(DBTools::selectSignalLampByID(gDB, 0, 14), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).signalStore().lamp(14).recorded(), nullptr);
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectSignalLampIDs(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).signalStore().lampIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{8, 13, 14}));
 }
 
@@ -176,8 +180,8 @@ TEST_F(DbSignalsTest, LampTableWithoutControllerColumnsReadsTheGroupModel)
     lamp.phases = {p73};
     lamp.TrafficLightId = 7;
     lamp.laneID = 501;
-    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true)) << DBTools::mlCallDbResult.size();
-    std::unique_ptr<SignalLamp> read(DBTools::selectSignalLampByID(gDB, 0, 21));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertLamp(&lamp, true).recorded()) << DBTools::mlCallDbResult.size();
+    std::unique_ptr<SignalLamp> read(NetworkStores(gDB, 0).signalStore().lamp(21).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->TrafficLightId, 7);
     EXPECT_EQ(read->phases, QList<SignalPhase*>{p73});
@@ -209,7 +213,7 @@ TEST_F(DbSignalsTest, CrossWalkLampPhaseListsAndTheOlderForm)
         EXPECT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
     };
     addRow(32, 72, 7, QStringLiteral("73 , 72"));
-    std::unique_ptr<CrossWalkSignalLamp> blanks(DBTools::selectCrossWalkTrafficLight(gDB, 0, 32));
+    std::unique_ptr<CrossWalkSignalLamp> blanks(NetworkStores(gDB, 0).signalStore().crossWalkLamp(32).recorded());
     ASSERT_NE(blanks, nullptr);
     EXPECT_EQ(blanks->phases, (QList<SignalPhase*>{p73, p72}));
 
@@ -218,30 +222,30 @@ TEST_F(DbSignalsTest, CrossWalkLampPhaseListsAndTheOlderForm)
     addRow(33, 72, 0, QString());
     addRow(34, 73, 0, QString());
     exec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
-    std::unique_ptr<CrossWalkSignalLamp> older(DBTools::selectCrossWalkTrafficLight(gDB, 0, 33));
+    std::unique_ptr<CrossWalkSignalLamp> older(NetworkStores(gDB, 0).signalStore().crossWalkLamp(33).recorded());
     ASSERT_NE(older, nullptr);
     EXPECT_GT(older->id, 100);
     EXPECT_EQ(older->trafficLightId, 7);
     EXPECT_EQ(older->phases, QList<SignalPhase*>{p72});
     EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5,%1").arg(older->id));
-    std::unique_ptr<CrossWalkSignalLamp> olderEmpty(DBTools::selectCrossWalkTrafficLight(gDB, 0, 34));
+    std::unique_ptr<CrossWalkSignalLamp> olderEmpty(NetworkStores(gDB, 0).signalStore().crossWalkLamp(34).recorded());
     ASSERT_NE(olderEmpty, nullptr);
     EXPECT_NE(olderEmpty->id, older->id);
     EXPECT_EQ(p73->lsignalLampsId, QString::number(olderEmpty->id));
 
     // A lamp whose phase is not loaded, and a missing row, read as null.
     addRow(35, 999, 7, QStringLiteral("72"));
-    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(gDB, 0, 35), nullptr);
-    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(gDB, 0, 36), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).signalStore().crossWalkLamp(35).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).signalStore().crossWalkLamp(36).recorded(), nullptr);
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectCrossWalkTrafficLightIds(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).signalStore().crossWalkLampIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{32, 33, 34, 35}));
     // A failing id list is reported.
     DBTools::mlCallDbResult.clear();
     exec(gDB, "drop table CrossWalkTrafficLight");
     ids.clear();
-    EXPECT_FALSE(DBTools::selectCrossWalkTrafficLightIds(gDB, 0, ids));
+    EXPECT_FALSE(NetworkStores(gDB, 0).signalStore().crossWalkLampIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
 }
@@ -254,9 +258,9 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
     stored.id = 33;
     stored.signalPhase = p72;
     stored.crossWalkId = 40;
-    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &stored, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertCrossWalkLamp(&stored, true).recorded());
     stored.id = 34;
-    ASSERT_TRUE(DBTools::insertCrossWalkTrafficLight(gDB, 0, &stored, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertCrossWalkLamp(&stored, true).recorded());
     exec(gDB, "update IDGenerater set ID = 100 where TableName = 'SignalLamp'");
     const int idRow = count("select ID from IDGenerater where TableName = 'SignalLamp'");
 
@@ -265,8 +269,8 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
     auto* worker = new kovatest::WorkerThread([&] {
         QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
         if (clone.isOpen()) {
-            kept = DBTools::selectCrossWalkTrafficLight(clone, 0, 33);
-            dropped = DBTools::selectCrossWalkTrafficLight(clone, 0, 34);
+            kept = NetworkStores(clone, 0).signalStore().crossWalkLamp(33).recorded();
+            dropped = NetworkStores(clone, 0).signalStore().crossWalkLamp(34).recorded();
         }
         DBTools::removeThreadConnection(clone);
     });
@@ -284,12 +288,12 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
 
     // A lamp destroyed before completion is skipped.
     delete dropped;
-    EXPECT_EQ(DBTools::createPendingSignalLampIds(), 1);
+    EXPECT_EQ(SignalStoreV5(gDB, 0, 5).completePendingLamps().recorded(), 1);
     EXPECT_GT(kept->id, 100);
     EXPECT_EQ(kept->trafficLightId, 7);
     EXPECT_EQ(kept->phases, QList<SignalPhase*>{p72});
     EXPECT_EQ(p72->lsignalLampsId, QStringLiteral("5,%1").arg(kept->id));
-    EXPECT_EQ(DBTools::createPendingSignalLampIds(), 0);
+    EXPECT_EQ(SignalStoreV5(gDB, 0, 5).completePendingLamps().recorded(), 0);
 }
 
 TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
@@ -301,9 +305,9 @@ TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
     line.addMainlines({30, 3, 31, 32, -1, 0});
     TrafficLightMainline empty;
     empty.id = 5;
-    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, &line, true));
-    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, &empty, true));
-    EXPECT_TRUE(DBTools::insertTrafficLightMainline(gDB, 0, nullptr, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertMainline(&line, true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertMainline(&empty, true).recorded());
+    EXPECT_TRUE(NetworkStores(gDB, 0).signalStore().insertMainline(nullptr, true).recorded());
     EXPECT_EQ(scalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 5").toString(),
               QStringLiteral("[]"));
     const QString stored = scalar(gDB, "select Mainlines from SignalMainLine where SignalMainLineId = 4").toString();
@@ -311,11 +315,11 @@ TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
     EXPECT_TRUE(stored.contains(QStringLiteral("\"SignalPhaseId_2\":22")));
     // The same id twice is a failed statement, rolled back.
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertTrafficLightMainline(gDB, 0, &line, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).signalStore().insertMainline(&line, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(noTransactionLeftOpen());
 
-    std::unique_ptr<TrafficLightMainline> read(DBTools::selectTrafficLightMainlineByID(gDB, 0, 4));
+    std::unique_ptr<TrafficLightMainline> read(NetworkStores(gDB, 0).signalStore().mainline(4).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->id, 4);
     EXPECT_EQ(read->name, line.name);
@@ -337,22 +341,22 @@ TEST_F(DbSignalsTest, MainLineRoundTripAndItsEdgeCases)
               "'[{\"distance\":12.9,\"distance_2\":-3.7,\"SignalPlanId\":1,\"TrafficLightId\":2,"
               "\"SignalPhaseId\":3,\"SignalPhaseId_2\":4}, 5, \"x\"]')");
     exec(gDB, "insert into SignalMainLine(SignalMainLineId, name, Mainlines) values(7, 'n', '{\"a\":1}')");
-    std::unique_ptr<TrafficLightMainline> odd(DBTools::selectTrafficLightMainlineByID(gDB, 0, 6));
+    std::unique_ptr<TrafficLightMainline> odd(NetworkStores(gDB, 0).signalStore().mainline(6).recorded());
     ASSERT_EQ(odd->mainlines.size(), 1);
     EXPECT_EQ(odd->mainlines.first()->distance, 12);
     EXPECT_EQ(odd->mainlines.first()->distance_2, -3);
     EXPECT_EQ(odd->mainlines.first()->SignalPhaseId_2, 4);
-    std::unique_ptr<TrafficLightMainline> notArray(DBTools::selectTrafficLightMainlineByID(gDB, 0, 7));
+    std::unique_ptr<TrafficLightMainline> notArray(NetworkStores(gDB, 0).signalStore().mainline(7).recorded());
     EXPECT_EQ(notArray->id, 7);
     EXPECT_TRUE(notArray->mainlines.isEmpty());
-    std::unique_ptr<TrafficLightMainline> missing(DBTools::selectTrafficLightMainlineByID(gDB, 0, 8));
+    std::unique_ptr<TrafficLightMainline> missing(NetworkStores(gDB, 0).signalStore().mainline(8).recorded());
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->id, 0);
     EXPECT_TRUE(missing->name.isEmpty());
     EXPECT_TRUE(missing->mainlines.isEmpty());
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectMainlineIDs(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).signalStore().mainlineIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{4, 5, 6, 7}));
 }
 
@@ -370,10 +374,10 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
                              "values(301, 2, '%1', 40), (301, 1, '%2', 50)")
                   .arg(red, green));
     QList<long> groups;
-    EXPECT_TRUE(DBTools::selectSignalGroupIDs(gDB, 0, groups));
+    EXPECT_TRUE(NetworkStores(gDB, 0).signalStore().groupIds(groups).recorded());
     EXPECT_EQ(groups, (QList<long>{3, 4}));
 
-    SignalController* converted = DBTools::selectSignalGroupByID(gDB, 0, 3);
+    SignalController* converted = NetworkStores(gDB, 0).signalStore().group(3).recorded();
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->mName, QString::number(converted->mId));
     ASSERT_EQ(converted->plans().size(), 1);
@@ -397,7 +401,7 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     EXPECT_EQ(gNet.mhSignalController.value(converted->mId), converted);
 
     // A group starting after the default end keeps its window; each conversion takes new ids.
-    SignalController* late = DBTools::selectSignalGroupByID(gDB, 0, 4);
+    SignalController* late = NetworkStores(gDB, 0).signalStore().group(4).recorded();
     ASSERT_NE(late, nullptr);
     EXPECT_NE(late->mId, converted->mId);
     EXPECT_EQ(late->plans().first()->startTime(), 4000);
@@ -406,7 +410,7 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     destroyController(late);
 
     // A missing group: the default plan, not entered either.
-    SignalController* missing = DBTools::selectSignalGroupByID(gDB, 0, 9);
+    SignalController* missing = NetworkStores(gDB, 0).signalStore().group(9).recorded();
     ASSERT_NE(missing, nullptr);
     ASSERT_EQ(missing->plans().size(), 1);
     EXPECT_EQ(missing->plans().first()->cycle(), 60);
@@ -428,7 +432,7 @@ TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
     auto* worker = new kovatest::WorkerThread([&] {
         QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
         if (clone.isOpen())
-            threaded = DBTools::selectSignalGroupByID(clone, 0, 3);
+            threaded = NetworkStores(clone, 0).signalStore().group(3).recorded();
         DBTools::removeThreadConnection(clone);
     });
     worker->start();
@@ -444,7 +448,7 @@ TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
     exec(gDB, "drop table IDGenerater");
     DBTools::mhId.clear();
     DBTools::mhNetMaxId.clear();
-    EXPECT_EQ(DBTools::selectSignalGroupByID(gDB, 0, 3), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).signalStore().group(3).recorded(), nullptr);
     const QList<KovaDialogRequest> requests = dialogs.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().kind, KovaDialogRequest::Critical);
@@ -467,10 +471,10 @@ TEST_F(DbSignalsTest, RoundTripOnTheInternationalTemplate)
     ASSERT_EQ(DBTools::selectDbVersion(gDB), 3);
 
     std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7), destroyController);
-    ASSERT_TRUE(DBTools::insertTrafficLight(gDB, 0, written.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertController(written.get(), true).recorded());
     EXPECT_EQ(scalar(gDB, "select color from SignalColor where signalPhaseID = 72 and serialNumber = 1").toString(),
               gSpecialWords.trZhToEn(QStringLiteral("绿")));
-    SignalController* readController = DBTools::selectTrafficLightByID(gDB, 0, 7);
+    SignalController* readController = NetworkStores(gDB, 0).signalStore().controller(7).recorded();
     ASSERT_NE(readController, nullptr);
     expectSameController(*written, *readController);
 
@@ -481,8 +485,8 @@ TEST_F(DbSignalsTest, RoundTripOnTheInternationalTemplate)
     lamp.phases = {lamp.signalPhase};
     lamp.TrafficLightId = 7;
     lamp.laneID = 501;
-    ASSERT_TRUE(DBTools::insertSignalLamp(gDB, 0, &lamp, true));
-    std::unique_ptr<SignalLamp> read(DBTools::selectSignalLampByID(gDB, 0, 11));
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertLamp(&lamp, true).recorded());
+    std::unique_ptr<SignalLamp> read(NetworkStores(gDB, 0).signalStore().lamp(11).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->phases, lamp.phases);
 }
@@ -506,9 +510,9 @@ TEST_F(DbSignalsTest, MultiNetworkFileIsHandedOver)
                       .arg(net * 10));
     }
     QList<long> groups;
-    EXPECT_TRUE(DBTools::selectSignalGroupIDs(gDB, 3, groups));
+    EXPECT_TRUE(NetworkStores(gDB, 3).signalStore().groupIds(groups).recorded());
     EXPECT_EQ(groups, QList<long>{30});
-    EXPECT_EQ(DBTools::selectSignalGroupByID(gDB, 3, 30), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 3).signalStore().group(30).recorded(), nullptr);
 
     if (!DBTools::hasTable(gDB, QStringLiteral("SignalMainLine"))) {
         exec(gDB, "CREATE TABLE SignalMainLine (SignalMainLineId INTEGER, name VARCHAR(32) NOT NULL, "
@@ -517,15 +521,52 @@ TEST_F(DbSignalsTest, MultiNetworkFileIsHandedOver)
     TrafficLightMainline line;
     line.id = 4;
     line.addMainlines({20, 2, 21, 22, 150, 160});
-    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 3, &line, true));
+    ASSERT_TRUE(NetworkStores(gDB, 3).signalStore().insertMainline(&line, true).recorded());
     line.id = 5;
-    ASSERT_TRUE(DBTools::insertTrafficLightMainline(gDB, 4, &line, true));
+    ASSERT_TRUE(NetworkStores(gDB, 4).signalStore().insertMainline(&line, true).recorded());
     EXPECT_EQ(count("select netId from SignalMainLine where SignalMainLineId = 4"), 3);
     QList<long> lines;
-    EXPECT_TRUE(DBTools::selectMainlineIDs(gDB, 4, lines));
+    EXPECT_TRUE(NetworkStores(gDB, 4).signalStore().mainlineIds(lines).recorded());
     EXPECT_EQ(lines, QList<long>{5});
-    std::unique_ptr<TrafficLightMainline> other(DBTools::selectTrafficLightMainlineByID(gDB, 4, 4));
+    std::unique_ptr<TrafficLightMainline> other(NetworkStores(gDB, 4).signalStore().mainline(4).recorded());
     EXPECT_EQ(other->id, 0);
+}
+
+// A store call answers the failures of its statements with its value and records them nowhere
+// else: the failure list sees them only when the caller hands them on, in the order they came.
+TEST_F(DbSignalsTest, StoreCallAnswersItsFailuresAndRecordsNothingElsewhere)
+{
+    TrafficLightMainline line;
+    line.id = 4;
+    line.addMainlines({20, 2, 21, 22, 150, 160});
+    NetworkStores stores(gDB, 0);
+    EXPECT_FALSE(stores.multiNet());
+    ASSERT_FALSE(stores.signalStore().insertMainline(&line, true).failed());
+    DBTools::mlCallDbResult.clear();
+
+    const StoreReply<bool> refused = stores.signalStore().insertMainline(&line, true);
+    EXPECT_FALSE(refused.value());
+    ASSERT_TRUE(refused.failed());
+    EXPECT_FALSE(refused.failures().first().statement.isEmpty());
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(noTransactionLeftOpen());
+
+    EXPECT_FALSE(refused.recorded());
+    ASSERT_EQ(DBTools::mlCallDbResult.size(), refused.failures().size());
+    EXPECT_EQ(DBTools::mlCallDbResult.first().errorText, refused.failures().first().errorText);
+
+    // A call inside a thread's diversion of the list answers the same way; handed on, its
+    // failures go to that diversion.
+    QList<CallDbResult> diverted;
+    {
+        DbFailureList::Diversion diversion(diverted);
+        const StoreReply<bool> again = stores.signalStore().insertMainline(&line, true);
+        EXPECT_TRUE(again.failed());
+        EXPECT_TRUE(diverted.isEmpty());
+        again.recorded();
+    }
+    EXPECT_FALSE(diverted.isEmpty());
+    EXPECT_EQ(DBTools::mlCallDbResult.size(), refused.failures().size());
 }
 
 } // namespace dbsignals

@@ -17,10 +17,12 @@
 #include "KovaDialogService.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SignalStoreV6.h"
 #include "test_db_record_compare.h"
 #include "test_db_signals_support.h"
 #include "test_db_v6_support.h"
@@ -166,12 +168,12 @@ struct NetworkSignals
 
     bool write(QSqlDatabase& db, bool ownTransaction)
     {
-        bool ok = DBTools_V6::insertTrafficLight(db, netId, controller, ownTransaction);
-        ok = DBTools_V6::insertTrafficLight(db, netId, bare, ownTransaction) && ok;
+        bool ok = SignalStoreV6(db, netId, 6).insertController(controller, ownTransaction).recorded();
+        ok = SignalStoreV6(db, netId, 6).insertController(bare, ownTransaction).recorded() && ok;
         for (SignalLamp& lamp : lamps)
-            ok = DBTools_V6::insertSignalLamp(db, netId, &lamp, ownTransaction) && ok;
+            ok = SignalStoreV6(db, netId, 6).insertLamp(&lamp, ownTransaction).recorded() && ok;
         for (auto& lamp : crossLamps)
-            ok = DBTools_V6::insertCrossWalkTrafficLight(db, netId, lamp.get(), ownTransaction) && ok;
+            ok = SignalStoreV6(db, netId, 6).insertCrossWalkLamp(lamp.get(), ownTransaction).recorded() && ok;
         return ok;
     }
 
@@ -180,41 +182,41 @@ struct NetworkSignals
     {
         SCOPED_TRACE(QStringLiteral("network %1").arg(netId).toStdString());
         QList<long> ids{-1};
-        EXPECT_TRUE(DBTools_V6::selectTrafficLights(db, netId, ids));
+        EXPECT_TRUE(SignalStoreV6(db, netId, 6).controllerIds(ids).recorded());
         EXPECT_EQ(ids, (QList<long>{-1, 7 + offset, 8 + offset})); // appended, not cleared
-        std::unique_ptr<SignalController> noRow(DBTools_V6::selectTrafficLightByID(db, netId, 1000));
+        std::unique_ptr<SignalController> noRow(SignalStoreV6(db, netId, 6).controller(1000).recorded());
         EXPECT_EQ(noRow, nullptr);
-        SignalController* read = DBTools_V6::selectTrafficLightByID(db, netId, 7 + offset);
+        SignalController* read = SignalStoreV6(db, netId, 6).controller(7 + offset).recorded();
         ASSERT_NE(read, nullptr);
         expectSameController(*controller, *read);
-        SignalController* readBare = DBTools_V6::selectTrafficLightByID(db, netId, 8 + offset);
+        SignalController* readBare = SignalStoreV6(db, netId, 6).controller(8 + offset).recorded();
         ASSERT_NE(readBare, nullptr);
         expectSameController(*bare, *readBare);
         EXPECT_EQ(gNet.mhSignalController.value(7 + offset), read);
         EXPECT_EQ(gNet.mhSignalController.value(8 + offset), readBare);
 
         ids.clear();
-        EXPECT_TRUE(DBTools_V6::selectSignalLampIDs(db, netId, ids));
+        EXPECT_TRUE(SignalStoreV6(db, netId, 6).lampIds(ids).recorded());
         EXPECT_EQ(ids, (QList<long>{5, 6, 9}));
-        std::unique_ptr<SignalLamp> lamp(DBTools_V6::selectSignalLampByID(db, netId, 5));
+        std::unique_ptr<SignalLamp> lamp(SignalStoreV6(db, netId, 6).lamp(5).recorded());
         ASSERT_NE(lamp, nullptr);
         dbcompare::expectSameSignalLamp(lamps[0], *lamp);
         ASSERT_NE(lamp->signalPhase, nullptr);
         EXPECT_EQ(lamp->signalPhase->plan()->controller, read); // the loaded phase, not a copy
-        std::unique_ptr<SignalLamp> connectorLamp(DBTools_V6::selectSignalLampByID(db, netId, 6));
+        std::unique_ptr<SignalLamp> connectorLamp(SignalStoreV6(db, netId, 6).lamp(6).recorded());
         ASSERT_NE(connectorLamp, nullptr);
         dbcompare::expectSameSignalLamp(lamps[1], *connectorLamp);
-        std::unique_ptr<SignalLamp> offLane(DBTools_V6::selectSignalLampByID(db, netId, 9));
+        std::unique_ptr<SignalLamp> offLane(SignalStoreV6(db, netId, 6).lamp(9).recorded());
         EXPECT_EQ(offLane, nullptr);
 
         ids.clear();
-        EXPECT_TRUE(DBTools_V6::selectCrossWalkTrafficLightIds(db, netId, ids));
+        EXPECT_TRUE(SignalStoreV6(db, netId, 6).crossWalkLampIds(ids).recorded());
         EXPECT_EQ(ids, (QList<long>{30 + offset, 31 + offset}));
-        std::unique_ptr<CrossWalkSignalLamp> cross(DBTools_V6::selectCrossWalkTrafficLight(db, netId, 30 + offset));
+        std::unique_ptr<CrossWalkSignalLamp> cross(SignalStoreV6(db, netId, 6).crossWalkLamp(30 + offset).recorded());
         ASSERT_NE(cross, nullptr);
         dbcompare::expectSameCrossWalkLamp(*crossLamps[0], *cross);
         std::unique_ptr<CrossWalkSignalLamp> unknownPhase(
-            DBTools_V6::selectCrossWalkTrafficLight(db, netId, 31 + offset));
+            SignalStoreV6(db, netId, 6).crossWalkLamp(31 + offset).recorded());
         EXPECT_EQ(unknownPhase, nullptr);
     }
 };
@@ -306,7 +308,7 @@ TEST_F(DbV6Signals, TwoNetworksRoundTripOnAnUpgradedFile)
 
 TEST_F(DbV6Signals, NullControllerWritesNothing)
 {
-    EXPECT_TRUE(DBTools_V6::insertTrafficLight(mDb, 1, nullptr, true));
+    EXPECT_TRUE(SignalStoreV6(mDb, 1, 6).insertController(nullptr, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), 0);
     EXPECT_TRUE(connectionUsable());
 }
@@ -338,7 +340,7 @@ TEST_P(DbV6SignalsFailingWriter, FailureIsRecordedAndOwnTransactionRollsBack)
     std::unique_ptr<SignalController, void (*)(SignalController*)> controller(makeController(1, 0), destroyController);
 
     // Own transaction: nothing of the controller stays.
-    EXPECT_FALSE(DBTools_V6::insertTrafficLight(mDb, 1, controller.get(), true));
+    EXPECT_FALSE(SignalStoreV6(mDb, 1, 6).insertController(controller.get(), true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), blockedLights);
     EXPECT_EQ(count(QStringLiteral("select count(*) from SignalPlan")), blockedPlans);
@@ -349,7 +351,7 @@ TEST_P(DbV6SignalsFailingWriter, FailureIsRecordedAndOwnTransactionRollsBack)
     // The caller's transaction: reported as failure, the caller decides.
     DBTools::mlCallDbResult.clear();
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertTrafficLight(mDb, 1, controller.get(), false));
+    EXPECT_FALSE(SignalStoreV6(mDb, 1, 6).insertController(controller.get(), false).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from TrafficLight")), failure.controllerRowsInCallersTransaction);
     EXPECT_EQ(count(QStringLiteral("select count(*) from SignalPlan")), failure.planRowsInCallersTransaction);
@@ -378,19 +380,19 @@ TEST_F(DbV6Signals, FailedLampsWithOwnTransactionRollBack)
     SignalLamp lamp;
     lamp.signalLampID = 5;
     lamp.laneID = 1;
-    ASSERT_TRUE(DBTools_V6::insertSignalLamp(mDb, 1, &lamp, true));
+    ASSERT_TRUE(SignalStoreV6(mDb, 1, 6).insertLamp(&lamp, true).recorded());
     lamp.name = QStringLiteral("again");
-    EXPECT_FALSE(DBTools_V6::insertSignalLamp(mDb, 1, &lamp, true));
+    EXPECT_FALSE(SignalStoreV6(mDb, 1, 6).insertLamp(&lamp, true).recorded());
     EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_TRUE(connectionUsable());
     EXPECT_EQ(count(QStringLiteral("select count(*) from SignalLamp")), 1);
 
     CrossWalkSignalLamp cross;
     cross.id = 3;
-    ASSERT_TRUE(DBTools_V6::insertCrossWalkTrafficLight(mDb, 1, &cross, true));
+    ASSERT_TRUE(SignalStoreV6(mDb, 1, 6).insertCrossWalkLamp(&cross, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select signalPhaseId from CrossWalkTrafficLight")), -1);
     DBTools_V6::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools_V6::insertCrossWalkTrafficLight(mDb, 2, &cross, true));
+    EXPECT_FALSE(SignalStoreV6(mDb, 2, 6).insertCrossWalkLamp(&cross, true).recorded());
     EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_TRUE(connectionUsable());
     EXPECT_EQ(count(QStringLiteral("select count(*) from CrossWalkTrafficLight")), 1);
@@ -399,7 +401,7 @@ TEST_F(DbV6Signals, FailedLampsWithOwnTransactionRollBack)
 TEST_F(DbV6Signals, PhaseListsSkipUnknownIdsAndGroupLampsJoinTheirPhase)
 {
     std::unique_ptr<SignalController, void (*)(SignalController*)> source(makeController(1, 0), destroyController);
-    ASSERT_TRUE(DBTools_V6::insertTrafficLight(mDb, 1, source.get(), true));
+    ASSERT_TRUE(SignalStoreV6(mDb, 1, 6).insertController(source.get(), true).recorded());
     addLanes(mDb, 1, {1});
     exec(mDb,
          QStringLiteral("insert into SignalLamp(NetId, signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, "
@@ -409,22 +411,22 @@ TEST_F(DbV6Signals, PhaseListsSkipUnknownIdsAndGroupLampsJoinTheirPhase)
     exec(mDb, QStringLiteral("insert into SignalLamp(NetId, signalLampID, signalPhaseID, name, laneID, toLaneID, x, y, "
                              "z, TrafficLightId, signalPhaseIDs) values(1, 10, 77, 'c', 1, 0, 0, 0, 0, 7, '12')"));
 
-    SignalController* first = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    SignalController* first = SignalStoreV6(mDb, 1, 6).controller(7).recorded();
     ASSERT_NE(first, nullptr);
     // Reading it again replaces the entry of gNet's table.
-    SignalController* controller = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    SignalController* controller = SignalStoreV6(mDb, 1, 6).controller(7).recorded();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(gNet.mhSignalController.value(7), controller);
     destroyController(first);
 
-    std::unique_ptr<SignalLamp> listed(DBTools_V6::selectSignalLampByID(mDb, 1, 4));
+    std::unique_ptr<SignalLamp> listed(SignalStoreV6(mDb, 1, 6).lamp(4).recorded());
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(phaseIds(listed->phases), (QList<long>{12, 13}));
 
     SignalPhase* phase = controller->plans().first()->getPhases().first();
     ASSERT_EQ(phase->mId, 12);
     EXPECT_EQ(phase->lsignalLampsId, QStringLiteral("5"));
-    std::unique_ptr<SignalLamp> groupLamp(DBTools_V6::selectSignalLampByID(mDb, 1, 8));
+    std::unique_ptr<SignalLamp> groupLamp(SignalStoreV6(mDb, 1, 6).lamp(8).recorded());
     ASSERT_NE(groupLamp, nullptr);
     EXPECT_EQ(groupLamp->TrafficLightId, 7);
     EXPECT_EQ(groupLamp->signalPhase, phase);
@@ -432,21 +434,21 @@ TEST_F(DbV6Signals, PhaseListsSkipUnknownIdsAndGroupLampsJoinTheirPhase)
     EXPECT_EQ(phase->lsignalLampsId, QStringLiteral("5,8"));
 
     // The controller model without its phase loaded: no phase and no phase list.
-    std::unique_ptr<SignalLamp> orphan(DBTools_V6::selectSignalLampByID(mDb, 1, 10));
+    std::unique_ptr<SignalLamp> orphan(SignalStoreV6(mDb, 1, 6).lamp(10).recorded());
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->TrafficLightId, 7);
     EXPECT_EQ(orphan->signalPhase, nullptr);
     EXPECT_TRUE(orphan->phases.isEmpty());
 
     // A missing controller leaves gNet alone.
-    EXPECT_EQ(DBTools_V6::selectTrafficLightByID(mDb, 1, 70), nullptr);
+    EXPECT_EQ(SignalStoreV6(mDb, 1, 6).controller(70).recorded(), nullptr);
     EXPECT_EQ(gNet.mhSignalController.size(), 1);
     // Network 2 sees none of it.
     QList<long> ids;
-    DBTools_V6::selectTrafficLights(mDb, 2, ids);
-    DBTools_V6::selectSignalLampIDs(mDb, 2, ids);
+    SignalStoreV6(mDb, 2, 6).controllerIds(ids).recorded();
+    SignalStoreV6(mDb, 2, 6).lampIds(ids).recorded();
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_EQ(DBTools_V6::selectSignalLampByID(mDb, 2, 4), nullptr);
+    EXPECT_EQ(SignalStoreV6(mDb, 2, 6).lamp(4).recorded(), nullptr);
 }
 
 // Crosswalk lights of a network: one made without a phase yet is read with its controller and no
@@ -455,8 +457,8 @@ TEST_F(DbV6Signals, PhaseListsSkipUnknownIdsAndGroupLampsJoinTheirPhase)
 TEST_F(DbV6Signals, CrosswalkLightsWithoutAPhaseAreReadWithTheirController)
 {
     std::unique_ptr<SignalController, void (*)(SignalController*)> source(makeController(1, 0), destroyController);
-    ASSERT_TRUE(DBTools_V6::insertTrafficLight(mDb, 1, source.get(), true));
-    SignalController* controller = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    ASSERT_TRUE(SignalStoreV6(mDb, 1, 6).insertController(source.get(), true).recorded());
+    SignalController* controller = SignalStoreV6(mDb, 1, 6).controller(7).recorded();
     ASSERT_NE(controller, nullptr);
     SignalPhase* p12 = gNet.getSignalPhaseById(12);
     SignalPhase* p13 = gNet.getSignalPhaseById(13);
@@ -487,12 +489,12 @@ TEST_F(DbV6Signals, CrosswalkLightsWithoutAPhaseAreReadWithTheirController)
         lamp.crossWalkId = 40;
         lamp.pos = QPointF(2.5, -1);
         lamp.direction = QVector2D(1, 0);
-        ASSERT_TRUE(DBTools_V6::insertCrossWalkTrafficLight(mDb, 1, &lamp, true));
+        ASSERT_TRUE(SignalStoreV6(mDb, 1, 6).insertCrossWalkLamp(&lamp, true).recorded());
     }
     delete unknown;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        std::unique_ptr<CrossWalkSignalLamp> read(DBTools::selectCrossWalkTrafficLight(mDb, 1, c.id));
+        std::unique_ptr<CrossWalkSignalLamp> read(NetworkStores(mDb, 1).signalStore().crossWalkLamp(c.id).recorded());
         if (!c.read) {
             EXPECT_EQ(read, nullptr);
             continue;
@@ -507,9 +509,9 @@ TEST_F(DbV6Signals, CrosswalkLightsWithoutAPhaseAreReadWithTheirController)
         EXPECT_EQ(read->direction, QVector2D(1, 0));
     }
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectCrossWalkTrafficLightIds(mDb, 2, ids));
+    EXPECT_TRUE(NetworkStores(mDb, 2).signalStore().crossWalkLampIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_EQ(DBTools::selectCrossWalkTrafficLight(mDb, 2, 50), nullptr);
+    EXPECT_EQ(NetworkStores(mDb, 2).signalStore().crossWalkLamp(50).recorded(), nullptr);
 }
 
 TEST_F(DbV6Signals, RepeatedPhaseIdKeepsTheFirstPhase)
@@ -528,7 +530,7 @@ TEST_F(DbV6Signals, RepeatedPhaseIdKeepsTheFirstPhase)
     }
     exec(mDb, QStringLiteral("insert into SignalColor(NetId, signalPhaseID, serialNumber, color, timeLength) "
                              "values(1, 12, 1, 'x', 9)"));
-    SignalController* controller = DBTools_V6::selectTrafficLightByID(mDb, 1, 7);
+    SignalController* controller = SignalStoreV6(mDb, 1, 6).controller(7).recorded();
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->plans().size(), 1);
     const QList<SignalPhase*> phases = controller->plans().first()->getPhases();
@@ -553,12 +555,12 @@ TEST_F(DbV6Signals, SignalGroupsBecomeControllersWithNewIds)
     exec(mDb, QStringLiteral("insert into SignalColor(NetId, signalPhaseID, serialNumber, color, timeLength) "
                              "values(1, 31, 1, '绿', 47)"));
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectSignalGroupIDs(mDb, 1, ids));
+    EXPECT_TRUE(SignalStoreV6(mDb, 1, 6).groupIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{3});
 
-    std::unique_ptr<SignalController, void (*)(SignalController*)> a(DBTools_V6::selectSignalGroupByID(mDb, 1, 3),
+    std::unique_ptr<SignalController, void (*)(SignalController*)> a(SignalStoreV6(mDb, 1, 6).convertedGroup(3).recorded(),
                                                                      destroyController);
-    std::unique_ptr<SignalController, void (*)(SignalController*)> b(DBTools_V6::selectSignalGroupByID(mDb, 1, 3),
+    std::unique_ptr<SignalController, void (*)(SignalController*)> b(SignalStoreV6(mDb, 1, 6).convertedGroup(3).recorded(),
                                                                      destroyController);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
@@ -583,7 +585,7 @@ TEST_F(DbV6Signals, SignalGroupsBecomeControllersWithNewIds)
               0);
 
     // A group without a row: a controller without plans.
-    std::unique_ptr<SignalController, void (*)(SignalController*)> empty(DBTools_V6::selectSignalGroupByID(mDb, 2, 3),
+    std::unique_ptr<SignalController, void (*)(SignalController*)> empty(SignalStoreV6(mDb, 2, 6).convertedGroup(3).recorded(),
                                                                          destroyController);
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->plans().isEmpty());
@@ -593,7 +595,7 @@ TEST_F(DbV6Signals, FailedIdAllocationOfAGroupIsShownAndGivesNull)
 {
     SignalDialogRecorder dialogs;
     exec(mDb, QStringLiteral("drop table IDGenerater"));
-    EXPECT_EQ(DBTools_V6::selectSignalGroupByID(mDb, 1, 3), nullptr);
+    EXPECT_EQ(SignalStoreV6(mDb, 1, 6).convertedGroup(3).recorded(), nullptr);
     const QList<KovaDialogRequest> requests = dialogs.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().kind, KovaDialogRequest::Critical);
@@ -627,11 +629,11 @@ TEST_F(DbV6SignalsPostgres, FailedControllerWithOwnTransactionLeavesNothing)
     exec(db(), QStringLiteral("insert into NweSignalPhase(NweSignalPhaseId, name, SignalPlanId, netId) "
                               "values(13, 'x', 99, 1)"));
     std::unique_ptr<SignalController, void (*)(SignalController*)> controller(makeController(1, 0), destroyController);
-    EXPECT_FALSE(DBTools_V6::insertTrafficLight(db(), 1, controller.get(), true));
+    EXPECT_FALSE(SignalStoreV6(db(), 1, 6).insertController(controller.get(), true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from TrafficLight")).toInt(), 0);
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from SignalPlan")).toInt(), 0);
     // The connection is usable afterwards, and the same controller in network 2 is fine.
-    EXPECT_TRUE(DBTools_V6::insertTrafficLight(db(), 2, controller.get(), true));
+    EXPECT_TRUE(SignalStoreV6(db(), 2, 6).insertController(controller.get(), true).recorded());
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from SignalColor where NetId = 2")).toInt(), 6);
 }

@@ -31,6 +31,7 @@
 #include "Link.h"
 #include "NetworkDocumentObserver.h"
 #include "NetworkReader.h"
+#include "NetworkSettings.h"
 #include "NetworkWriter.h"
 #include "RecordChecks.h"
 #include "SpecialWords.h"
@@ -565,6 +566,36 @@ TEST_F(NetworkDocumentTest, AFileWithoutItsNetworkRowIsWrittenByTheSaveOnly)
     EXPECT_TRUE(observer.mlNotices.isEmpty()) << observer.texts().toStdString();
     EXPECT_EQ(gpScene->mlGLink.size(), links);
     EXPECT_EQ(storedRows(QStringLiteral("Net where NetId = 0")), 1);
+}
+
+} // namespace documenttest
+
+namespace documenttest {
+
+// The network's own run settings are the document's: a reader with no hooks of the layers above
+// (no kernel, no window) reads them into the open network's settings, the stored row's values
+// replacing what was there.
+TEST_F(NetworkDocumentTest, TheReaderReadsTheNetworksRunSettingsWithoutTheKernelsHooks)
+{
+    const QString path = plainCopyOfSample(QStringLiteral("crosswalk.kova"));
+    ASSERT_TRUE(runOnFile(path, {QStringLiteral("update SimulateConfiguration set simuTimeInterval = 1234, "
+                                                "simuAccuracy = 7, randSeed = 99")}));
+    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
+    const int keptInterval = run.simuTimeInterval;
+    const int keptAccuracy = run.simuAccuracy;
+    const quint32 keptSeed = run.randSeed;
+    run.simuTimeInterval = 1;
+    run.simuAccuracy = 1;
+    run.randSeed = 1;
+    RecordingReadObserver observer;
+    NetworkReader reader(&observer);
+    ASSERT_TRUE(reader.readFile(path)) << observer.texts().toStdString();
+    EXPECT_EQ(run.simuTimeInterval, 1234);
+    EXPECT_EQ(run.simuAccuracy, 7);
+    EXPECT_EQ(run.randSeed, 99u);
+    run.simuTimeInterval = keptInterval;
+    run.simuAccuracy = keptAccuracy;
+    run.randSeed = keptSeed;
 }
 
 } // namespace documenttest

@@ -1,9 +1,10 @@
-// Readers of the signal control on single-network databases: controllers with their
-// plans, phases and colour steps, signal groups of the older model converted into
-// controllers, lamps, main lines and crosswalk lamps, and their id lists. They work on
-// the connection they are given; gNet's controller table and the phases it holds are only
-// touched under gNet.tableLock(). New ids are drawn only where gDB's allocator may be
-// used (see signalReaderId and createPendingSignalLampIds).
+// The signal store of single-network databases: writers and readers of controllers with
+// their plans, phases and colour steps, signal groups of the older model converted into
+// controllers, lamps and crosswalk lamps, and their id lists. gNet's controller table and the
+// phases it holds are only touched under gNet.tableLock(). New ids are drawn only where gDB's
+// allocator may be used (see readerId and completeLamps).
+#include "SignalStoreV5.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
@@ -15,24 +16,31 @@
 
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
-#include "DBTools_V6.h"
-#include "DbSchemaProbe.h"
+#include "DbFailureList.h"
+#include "DbRowValue.h"
 #include "IdListReader.h"
 #include "Net.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SignalRowBinder.h"
 #include "SignalRowReader.h"
-#include "TrafficLightMainline.h"
 
 namespace dbsignalread {
+
+// Runs a prepared statement and records its failure.
+inline bool execSignalStatement(QSqlQuery& query)
+{
+    query.exec();
+    return DbFailureList::validateQuery(query);
+}
 
 // The value of a column of the current row by name (letter case ignored); a missing
 // column or NULL reads as 0 or "".
 inline QVariant signalColumn(const QSqlQuery& query, const char* column)
 {
-    return DBTools_V6::columnValue(query, QString::fromLatin1(column));
+    return DbRowValue::column(query, QString::fromLatin1(column));
 }
 
 // True on the thread that owns gDB (the only one that may use it); without a gDB, the
@@ -56,7 +64,7 @@ inline bool connectsToGdbDatabase(const QSqlDatabase& db)
 // IdListReader::append).
 inline bool appendSignalIdList(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::appendChecked(db, -1, table, statement, ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(db, -1, table, statement, ids, &DbFailureList::add);
 }
 
 // Gives a crosswalk lamp of the older form its new id: it joins its phase's controller,
@@ -88,43 +96,147 @@ inline PendingSignalLamps& pendingSignalLamps()
     return pending;
 }
 
-// The where clause that keeps the main lines of one network: only where SignalMainLine
-// holds rows of several networks (a network column on a multi-network database).
-inline QString mainlineNetFilter(QSqlDatabase& db, long netId)
+} // namespace dbsignalread
+
+// ------------------------------------------------------------------------------------
+// Writers
+// ------------------------------------------------------------------------------------
+
+bool SignalStoreV5::writeController(SignalController* controller, bool ownTransaction)
 {
-    if (!DBTools::isMultiNetDatabase(db) ||
-        !DbSchemaProbe::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId")))
-        return QString();
-    return QStringLiteral("netId = %1").arg(static_cast<qlonglong>(netId));
+    QSqlDatabase& db = connection();
+    if (!controller)
+        return true;
+    if (ownTransaction && !beginWriterTransaction())
+        return false;
+
+    bool ok = true;
+    {
+        QSqlQuery light(db);
+        light.prepare(QStringLiteral("insert into TrafficLight(TrafficLightId, name) values(:TrafficLightId, :name)"));
+        light.bindValue(QStringLiteral(":TrafficLightId"), static_cast<qlonglong>(controller->mId));
+        light.bindValue(QStringLiteral(":name"), controller->mName);
+        ok = dbsignalread::execSignalStatement(light);
+
+        QSqlQuery plan(db);
+        plan.prepare(QStringLiteral("insert into SignalPlan(SignalPlanId, name, cycle, startTime, endTime, "
+                                    "TrafficLightId, phasedifference) values(:SignalPlanId, :name, :cycle, "
+                                    ":startTime, :endTime, :TrafficLightId, :phasedifference)"));
+        QSqlQuery phase(db);
+        phase.prepare(QStringLiteral("insert into NweSignalPhase(NweSignalPhaseId, name, lsignalLampsId, "
+                                     "SignalPlanId) values(:NweSignalPhaseId, :name, :lsignalLampsId, :SignalPlanId)"));
+        QSqlQuery color(db);
+        color.prepare(QStringLiteral("insert into SignalColor(signalPhaseID, serialNumber, color, timeLength) "
+                                     "values(:signalPhaseID, :serialNumber, :color, :timeLength)"));
+
+        // A failed row is recorded and makes the call fail; the other rows of the
+        // controller are still attempted, so that every fault of the record is reported.
+        for (SignalPlan* item : controller->plans()) {
+            if (!item)
+                continue;
+            // A plan whose controller id was never set belongs to the controller that
+            // holds it; stored with 0 it would not be found again on reading.
+            const qlonglong owner = item->trafficLightId != 0 ? item->trafficLightId : controller->mId;
+            SignalRowBinder::bindPlan(plan, *item, owner);
+            ok = dbsignalread::execSignalStatement(plan) && ok;
+
+            for (SignalPhase* step : item->getPhases()) {
+                if (!step)
+                    continue;
+                SignalRowBinder::bindPhase(phase, *step, static_cast<qlonglong>(item->mId));
+                phase.bindValue(QStringLiteral(":name"), step->name);
+                ok = dbsignalread::execSignalStatement(phase) && ok;
+
+                int serialNumber = 0;
+                const QList<Online::ColorInterval> colors = step->listColor();
+                for (const Online::ColorInterval& interval : colors) {
+                    SignalRowBinder::bindColor(color, static_cast<qlonglong>(step->mId), ++serialNumber, interval.color,
+                                               interval.interval);
+                    ok = dbsignalread::execSignalStatement(color) && ok;
+                }
+            }
+        }
+    }
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }
 
-} // namespace dbsignalread
+bool SignalStoreV5::writeLamp(SignalLamp* lamp, bool ownTransaction)
+{
+    QSqlDatabase& db = connection();
+    if (!lamp)
+        return true;
+    // Files of the oldest layout have neither the controller id nor the phase list.
+    const bool hasController =
+        DBTools::tableHasField(db, QStringLiteral("SignalLamp"), QStringLiteral("TrafficLightId"));
+    const bool hasPhaseList =
+        DBTools::tableHasField(db, QStringLiteral("SignalLamp"), QStringLiteral("signalPhaseIDs"));
+    if (ownTransaction && !beginWriterTransaction())
+        return false;
+    bool ok = false;
+    {
+        QString names = QStringLiteral("signalLampID, signalPhaseID, laneID, toLaneID, name, x, y, z");
+        QString values = QStringLiteral(":signalLampID, :signalPhaseID, :laneID, :toLaneID, :name, :x, :y, :z");
+        if (hasController) {
+            names += QStringLiteral(", TrafficLightId");
+            values += QStringLiteral(", :TrafficLightId");
+        }
+        if (hasPhaseList) {
+            names += QStringLiteral(", signalPhaseIDs");
+            values += QStringLiteral(", :signalPhaseIDs");
+        }
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into SignalLamp(%1) values(%2)").arg(names, values));
+        SignalRowBinder::bindLamp(query, *lamp, hasController, hasPhaseList);
+        ok = dbsignalread::execSignalStatement(query);
+    }
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
+}
+
+bool SignalStoreV5::writeCrossWalkLamp(CrossWalkSignalLamp* lamp, bool ownTransaction)
+{
+    QSqlDatabase& db = connection();
+    if (!lamp)
+        return true;
+    if (ownTransaction && !beginWriterTransaction())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into CrossWalkTrafficLight(crossWalkTrafficLightId, name, signalPhaseId, "
+                                     "crossWalkId, pos, direction, trafficLightId, signalPhaseIDs) "
+                                     "values(:crossWalkTrafficLightId, :name, :signalPhaseId, :crossWalkId, :pos, "
+                                     ":direction, :trafficLightId, :signalPhaseIDs)"));
+        // A missing name is stored as NULL here, as this layer always has.
+        query.bindValue(QStringLiteral(":name"), lamp->name);
+        SignalRowBinder::bindCrossWalkLamp(query, *lamp);
+        ok = dbsignalread::execSignalStatement(query);
+    }
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
+}
 
 // ------------------------------------------------------------------------------------
 // Controllers
 // ------------------------------------------------------------------------------------
 
-void DBTools::selectSignalPhaseColors(QSqlDatabase& db, SignalPhase* phase)
+void SignalStoreV5::readPhaseColors(SignalPhase* phase)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from SignalColor where signalPhaseID = %1 order by serialNumber")
                    .arg(static_cast<qlonglong>(phase->mId)));
     SignalRowReader::readColors(query, phase);
 }
 
-SignalController* DBTools::selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId)
+SignalController* SignalStoreV5::readController(long controllerId)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectTrafficLightByID(db, netId, controllerId);
-
+    QSqlDatabase& db = connection();
     return SignalRowReader::readControllerTree(db, QString(), controllerId,
-                                               [&db](SignalPhase* phase) { selectSignalPhaseColors(db, phase); });
+                                               [this](SignalPhase* phase) { readPhaseColors(phase); });
 }
 
-bool DBTools::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV5::appendControllerIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectTrafficLights(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbsignalread::appendSignalIdList(
         db, QStringLiteral("TrafficLight"),
         QStringLiteral("select TrafficLightId from TrafficLight order by TrafficLightId"), ids);
@@ -134,37 +246,35 @@ bool DBTools::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids
 // Signal groups of the older model
 // ------------------------------------------------------------------------------------
 
-bool DBTools::signalReaderId(QSqlDatabase& db, const QString& tableName, long& id)
+bool SignalStoreV5::readerId(const QString& tableName, long& id)
 {
+    QSqlDatabase& db = connection();
     // gDB may only be used on the thread that opened it; a loader thread draws through
     // its own connection to the same database, under the allocator's one lock.
     if (dbsignalread::onSignalGdbThread())
-        return getIDByTableName(gDB, tableName, id);
+        return DBTools::getIDByTableName(gDB, tableName, id);
     if (dbsignalread::connectsToGdbDatabase(db))
-        return getIDByTableName(db, tableName, id);
-    addCallDbResult(CallDbResult(
+        return DBTools::getIDByTableName(db, tableName, id);
+    DbFailureList::add(CallDbResult(
         QString(), 0,
         QObject::tr("%1: no id can be drawn off the main connection's thread without a connection to its database")
             .arg(tableName)));
     return false;
 }
 
-SignalController* DBTools::selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId)
+SignalController* SignalStoreV5::readGroup(long groupId)
 {
     using dbsignalread::signalColumn;
-    Q_UNUSED(netId)
-    // Multi-network databases keep no groups to convert here.
-    if (isMultiNetDatabase(db))
-        return nullptr;
+    QSqlDatabase& db = connection();
 
     long controllerId = 0;
-    const bool controllerIdDrawn = signalReaderId(db, QStringLiteral("TrafficLight"), controllerId);
+    const bool controllerIdDrawn = readerId(QStringLiteral("TrafficLight"), controllerId);
     SignalController* controller = SignalRowReader::newGroupController(controllerIdDrawn, controllerId);
     if (!controller)
         return nullptr;
 
     long planId = 0;
-    if (!signalReaderId(db, QStringLiteral("SignalPlan"), planId)) {
+    if (!readerId(QStringLiteral("SignalPlan"), planId)) {
         SignalRowReader::showGroupPlanIdFailure();
         delete controller;
         return nullptr;
@@ -200,17 +310,16 @@ SignalController* DBTools::selectSignalGroupByID(QSqlDatabase& db, long netId, l
         SignalPhase* phase = SignalRowReader::readGroupPhase(query, plan);
         if (!phase)
             continue;
-        selectSignalPhaseColors(db, phase);
+        readPhaseColors(phase);
         std::lock_guard<std::mutex> lock(gNet.tableLock());
         gNet.mhSignalController.insert(controller->mId, controller);
     }
     return controller;
 }
 
-bool DBTools::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV5::appendGroupIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectSignalGroupIDs(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbsignalread::appendSignalIdList(
         db, QStringLiteral("SignalGroup"),
         QStringLiteral("select signalGroupID from SignalGroup order by signalGroupID"), ids);
@@ -220,11 +329,9 @@ bool DBTools::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& id
 // Lamps on lanes and lane connectors
 // ------------------------------------------------------------------------------------
 
-SignalLamp* DBTools::selectSignalLampByID(QSqlDatabase& db, long netId, long lampId)
+SignalLamp* SignalStoreV5::readLamp(long lampId)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectSignalLampByID(db, netId, lampId);
-
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(
         QStringLiteral("select * from SignalLamp where signalLampID = %1 and laneID in (select LaneID from Lane)")
@@ -234,58 +341,22 @@ SignalLamp* DBTools::selectSignalLampByID(QSqlDatabase& db, long netId, long lam
     return SignalRowReader::readLamp(query);
 }
 
-bool DBTools::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV5::appendLampIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectSignalLampIDs(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbsignalread::appendSignalIdList(db, QStringLiteral("SignalLamp"),
                                             QStringLiteral("select signalLampID from SignalLamp order by signalLampID"),
                                             ids);
 }
 
 // ------------------------------------------------------------------------------------
-// Main lines
-// ------------------------------------------------------------------------------------
-
-bool DBTools::selectMainlineIDs(QSqlDatabase& db, long netId, QList<long>& ids)
-{
-    const QString filter = dbsignalread::mainlineNetFilter(db, netId);
-    return dbsignalread::appendSignalIdList(
-        db, QStringLiteral("SignalMainLine"),
-        QStringLiteral("select SignalMainLineId from SignalMainLine%1 order by SignalMainLineId")
-            .arg(filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter),
-        ids);
-}
-
-TrafficLightMainline* DBTools::selectTrafficLightMainlineByID(QSqlDatabase& db, long netId, long mainlineId)
-{
-    using dbsignalread::signalColumn;
-    auto* mainline = new TrafficLightMainline;
-    const QString filter = dbsignalread::mainlineNetFilter(db, netId);
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select * from SignalMainLine where SignalMainLineId = %1%2")
-                   .arg(static_cast<qlonglong>(mainlineId))
-                   .arg(filter.isEmpty() ? QString() : QStringLiteral(" and ") + filter));
-    if (!query.next())
-        return mainline;
-    mainline->id = signalColumn(query, "SignalMainLineId").toInt();
-    mainline->name = signalColumn(query, "name").toString();
-    if (mainline->name.isNull())
-        mainline->name = QStringLiteral("");
-    mainline->mainlinesFromJson(signalColumn(query, "Mainlines").toString());
-    return mainline;
-}
-
-// ------------------------------------------------------------------------------------
 // Crosswalk lamps
 // ------------------------------------------------------------------------------------
 
-CrossWalkSignalLamp* DBTools::selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId)
+CrossWalkSignalLamp* SignalStoreV5::readCrossWalkLamp(long lampId)
 {
     using dbsignalread::signalColumn;
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectCrossWalkTrafficLight(db, netId, lampId);
-
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     const bool prepared =
         query.prepare(QStringLiteral("select * from CrossWalkTrafficLight where crossWalkTrafficLightId = :id"));
@@ -302,7 +373,7 @@ CrossWalkSignalLamp* DBTools::selectCrossWalkTrafficLight(QSqlDatabase& db, long
     // may draw; elsewhere the lamp waits for createPendingSignalLampIds.
     if (dbsignalread::onSignalGdbThread()) {
         long newId = 0;
-        if (getIDByTableName(gDB, QStringLiteral("SignalLamp"), newId))
+        if (DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), newId))
             dbsignalread::completeOlderCrossWalkLamp(lamp, phase, newId);
     } else {
         dbsignalread::PendingSignalLamps& pending = dbsignalread::pendingSignalLamps();
@@ -312,26 +383,25 @@ CrossWalkSignalLamp* DBTools::selectCrossWalkTrafficLight(QSqlDatabase& db, long
     return lamp;
 }
 
-bool DBTools::selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV5::appendCrossWalkLampIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectCrossWalkTrafficLightIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(
         QStringLiteral("select crossWalkTrafficLightId from CrossWalkTrafficLight order by crossWalkTrafficLightId"));
-    const bool result = validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     SignalRowReader::appendIds(query, ids);
     return result;
 }
 
-void DBTools::forgetPendingSignalLamps()
+void SignalStoreV5::forgetPendingLamps()
 {
     dbsignalread::PendingSignalLamps& pending = dbsignalread::pendingSignalLamps();
     std::lock_guard<std::mutex> lock(pending.mutex);
     pending.lamps.clear();
 }
 
-int DBTools::createPendingSignalLampIds()
+int SignalStoreV5::completeLamps()
 {
     // Only gDB's thread may draw the ids: called elsewhere, the lamps keep waiting.
     if (!dbsignalread::onSignalGdbThread())
@@ -348,7 +418,7 @@ int DBTools::createPendingSignalLampIds()
         if (!entry.lamp || !entry.phase)
             continue;
         long newId = 0;
-        if (!getIDByTableName(gDB, QStringLiteral("SignalLamp"), newId))
+        if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), newId))
             continue;
         dbsignalread::completeOlderCrossWalkLamp(entry.lamp.data(), entry.phase.data(), newId);
         ++completed;

@@ -1,14 +1,18 @@
-// Signal control of a multi-network database: controllers with their plans, phases and
-// colour intervals, the older signal groups converted into controllers, the lamps on
-// lanes and lane connectors and the lamps of pedestrian crosswalks. Readers run on the
-// loader's worker threads, each on its own connection; gNet's controller table and the
-// phases it holds are only touched under gNet.tableLock().
-#include "DBTools_V6.h"
+// The signal store of multi-network databases: controllers with their plans, phases and
+// colour intervals, the older signal groups converted into controllers, the lamps on lanes and
+// lane connectors and the lamps of pedestrian crosswalks, every row of the store's network.
+// Readers run on the loader's worker threads, each on its own connection; gNet's controller
+// table and the phases it holds are only touched under gNet.tableLock().
+#include "SignalStoreV6.h"
 
 #include <QSqlQuery>
 
 #include "CrossWalkSignalLamp.h"
+#include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbRowValue.h"
+#include "DbTransaction.h"
+#include "IdListReader.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -22,9 +26,9 @@ namespace {
 bool finishSignalInsert(QSqlDatabase& db, QSqlQuery& query, bool ownTransaction)
 {
     query.exec();
-    const bool result = DBTools_V6::validateQuery(query);
+    const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
-        return DBTools_V6::finishOwnTransaction(db, result);
+        return DbTransaction::finishOwn(db, result);
     return result;
 }
 
@@ -34,13 +38,14 @@ bool finishSignalInsert(QSqlDatabase& db, QSqlQuery& query, bool ownTransaction)
 // Controllers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalController* controller, bool ownTransaction)
+bool SignalStoreV6::writeController(SignalController* controller, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!controller)
         return true;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    const qlonglong net = netId;
+    const qlonglong net = netId();
 
     // A failed controller row is reported but the plans below are still written.
     bool result;
@@ -115,40 +120,48 @@ bool DBTools_V6::insertTrafficLight(QSqlDatabase& db, long netId, SignalControll
         result = false;
 
     if (ownTransaction)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-void DBTools_V6::selectPhaseColors(QSqlDatabase& db, long netId, SignalPhase* phase)
+void SignalStoreV6::readPhaseColors(SignalPhase* phase)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from SignalColor where NetId = %1 and signalPhaseID = %2 order by serialNumber")
-                   .arg(qlonglong(netId))
+                   .arg(qlonglong(netId()))
                    .arg(qlonglong(phase->mId)));
     SignalRowReader::readColors(query, phase);
 }
 
-SignalController* DBTools_V6::selectTrafficLightByID(QSqlDatabase& db, long netId, long controllerId)
+SignalController* SignalStoreV6::readController(long controllerId)
 {
-    return SignalRowReader::readControllerTree(
-        db, QStringLiteral("NetId = %1 and ").arg(qlonglong(netId)), controllerId,
-        [&db, netId](SignalPhase* phase) { selectPhaseColors(db, netId, phase); });
+    return SignalRowReader::readControllerTree(connection(), QStringLiteral("NetId = %1 and ").arg(qlonglong(netId())),
+                                               controllerId, [this](SignalPhase* phase) { readPhaseColors(phase); });
 }
 
-bool DBTools_V6::selectTrafficLights(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV6::appendControllerIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "TrafficLight", "TrafficLightId", ids);
+    return appendNetIds("TrafficLight", "TrafficLightId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Signal groups of the older model
 // ------------------------------------------------------------------------------------
 
-SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId, long groupId)
+SignalController* SignalStoreV6::readGroup(long groupId)
 {
-    const qlonglong net = netId;
+    // Multi-network databases keep no groups to convert on reading a network.
+    Q_UNUSED(groupId)
+    return nullptr;
+}
+
+SignalController* SignalStoreV6::readConvertedGroup(long groupId)
+{
+    QSqlDatabase& db = connection();
+    const qlonglong net = netId();
     long controllerId = 0;
-    const bool controllerIdDrawn = getIDByTableName(db, netId, QStringLiteral("TrafficLight"), controllerId);
+    const bool controllerIdDrawn = DBTools_V6::getIDByTableName(db, net, QStringLiteral("TrafficLight"), controllerId);
     SignalController* controller = SignalRowReader::newGroupController(controllerIdDrawn, controllerId);
     if (!controller)
         return nullptr;
@@ -162,15 +175,15 @@ SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId
                        .arg(qlonglong(groupId)));
         if (!query.next())
             return controller;
-        signalGroupId = static_cast<long>(columnValue(query, QStringLiteral("signalGroupID")).toLongLong());
-        timeLength = columnValue(query, QStringLiteral("timeLength")).toInt();
-        phasedifference = columnValue(query, QStringLiteral("phasedifference")).toInt();
-        startTime = columnValue(query, QStringLiteral("startTime")).toInt();
-        endTime = columnValue(query, QStringLiteral("endTime")).toInt();
+        signalGroupId = static_cast<long>(DbRowValue::column(query, QStringLiteral("signalGroupID")).toLongLong());
+        timeLength = DbRowValue::column(query, QStringLiteral("timeLength")).toInt();
+        phasedifference = DbRowValue::column(query, QStringLiteral("phasedifference")).toInt();
+        startTime = DbRowValue::column(query, QStringLiteral("startTime")).toInt();
+        endTime = DbRowValue::column(query, QStringLiteral("endTime")).toInt();
     }
 
     long planId = 0;
-    if (!getIDByTableName(db, netId, QStringLiteral("SignalPlan"), planId)) {
+    if (!DBTools_V6::getIDByTableName(db, net, QStringLiteral("SignalPlan"), planId)) {
         SignalRowReader::showGroupPlanIdFailure();
         delete controller;
         return nullptr;
@@ -187,40 +200,41 @@ SignalController* DBTools_V6::selectSignalGroupByID(QSqlDatabase& db, long netId
                    .arg(qlonglong(signalGroupId)));
     while (query.next()) {
         if (SignalPhase* phase = SignalRowReader::readGroupPhase(query, plan))
-            selectPhaseColors(db, netId, phase);
+            readPhaseColors(phase);
     }
     return controller;
 }
 
-bool DBTools_V6::selectSignalGroupIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV6::appendGroupIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "SignalGroup", "signalGroupID", ids);
+    return appendNetIds("SignalGroup", "signalGroupID", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Lamps on lanes and lane connectors
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertSignalLamp(QSqlDatabase& db, long netId, SignalLamp* lamp, bool ownTransaction)
+bool SignalStoreV6::writeLamp(SignalLamp* lamp, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!lamp)
         return true;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into SignalLamp(netId, signalLampID, signalPhaseID, laneID, toLaneID, name, "
                                  "x, y, z, TrafficLightId, signalPhaseIDs) values(:netId, :signalLampID, "
                                  ":signalPhaseID, :laneID, :toLaneID, :name, :x, :y, :z, :TrafficLightId, "
                                  ":signalPhaseIDs)"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     SignalRowBinder::bindLamp(query, *lamp, true, true);
     return finishSignalInsert(db, query, ownTransaction);
 }
 
-SignalLamp* DBTools_V6::selectSignalLampByID(QSqlDatabase& db, long netId, long lampId)
+SignalLamp* SignalStoreV6::readLamp(long lampId)
 {
-    const qlonglong net = netId;
-    QSqlQuery query(db);
+    const qlonglong net = netId();
+    QSqlQuery query(connection());
     query.exec(QStringLiteral("select * from SignalLamp where NetId = %1 and signalLampID = %2 and laneID in "
                               "(select LaneID from Lane where NetId = %1)")
                    .arg(net)
@@ -230,52 +244,52 @@ SignalLamp* DBTools_V6::selectSignalLampByID(QSqlDatabase& db, long netId, long 
     return SignalRowReader::readLamp(query);
 }
 
-bool DBTools_V6::selectSignalLampIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV6::appendLampIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "SignalLamp", "signalLampID", ids);
+    return appendNetIds("SignalLamp", "signalLampID", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Crosswalk lamps
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertCrossWalkTrafficLight(QSqlDatabase& db, long netId, CrossWalkSignalLamp* lamp,
-                                             bool ownTransaction)
+bool SignalStoreV6::writeCrossWalkLamp(CrossWalkSignalLamp* lamp, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!lamp)
         return true;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into CrossWalkTrafficLight(netId, crossWalkTrafficLightId, name, "
                                  "signalPhaseId, crossWalkId, pos, direction, trafficLightId, signalPhaseIDs) "
                                  "values(:netId, :crossWalkTrafficLightId, :name, :signalPhaseId, :crossWalkId, :pos, "
                                  ":direction, :trafficLightId, :signalPhaseIDs)"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     query.bindValue(QStringLiteral(":name"), SignalRowBinder::nameValue(lamp->name));
     SignalRowBinder::bindCrossWalkLamp(query, *lamp);
     return finishSignalInsert(db, query, ownTransaction);
 }
 
-CrossWalkSignalLamp* DBTools_V6::selectCrossWalkTrafficLight(QSqlDatabase& db, long netId, long lampId)
+CrossWalkSignalLamp* SignalStoreV6::readCrossWalkLamp(long lampId)
 {
-    QSqlQuery query(db);
+    QSqlQuery query(connection());
     const bool prepared = query.prepare(QStringLiteral("select * from CrossWalkTrafficLight where NetId = :netId and "
                                                        "crossWalkTrafficLightId = :lampId"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     query.bindValue(QStringLiteral(":lampId"), qlonglong(lampId));
     if (!(prepared && query.exec()) || !query.next())
         return nullptr;
     return SignalRowReader::readCrossWalkLamp(query);
 }
 
-bool DBTools_V6::selectCrossWalkTrafficLightIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool SignalStoreV6::appendCrossWalkLampIds(QList<long>& ids)
 {
-    QSqlQuery query(db);
+    QSqlQuery query(connection());
     query.exec(QStringLiteral("select crossWalkTrafficLightId from CrossWalkTrafficLight where NetId = %1 "
                               "order by crossWalkTrafficLightId")
-                   .arg(qlonglong(netId)));
-    const bool result = validateQuery(query);
+                   .arg(qlonglong(netId())));
+    const bool result = DbFailureList::validateQuery(query);
     SignalRowReader::appendIds(query, ids);
     return result;
 }

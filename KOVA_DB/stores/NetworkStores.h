@@ -1,0 +1,52 @@
+// The record stores of one network in one database, each made on first use for the layout the
+// database's schema version calls for (the version is read once, when the stores are made):
+// the single-network implementation below schema 6, the multi-network one from 6 on. The
+// document's reader and writer hold one over the connection they read or write; a loader
+// thread makes one over its clone; a plug-in or script reaches the open network's stores
+// through the interface classes it uses today.
+//
+// Not owned: the connection (the caller's, which outlives the stores). Used by the thread that
+// owns the connection.
+#pragma once
+#include <QSqlDatabase>
+
+#include <memory>
+
+#include "KovaDbGlobal.h"
+
+class NetStore;
+class SettingsStore;
+class SignalStore;
+
+class KOVA_DB_EXPORT NetworkStores
+{
+public:
+    // Stores of network netId over db, for the schema version stored in db.
+    NetworkStores(QSqlDatabase& db, long netId);
+    // The same for a schema version the caller read already.
+    NetworkStores(QSqlDatabase& db, long netId, int schema);
+    ~NetworkStores();
+    NetworkStores(const NetworkStores&) = delete;
+    NetworkStores& operator=(const NetworkStores&) = delete;
+
+    QSqlDatabase& connection() const { return *mpDb; }
+    long netId() const { return mNetId; }
+    int schema() const { return mSchema; }
+    // True for the layout of several networks in one database (schema 6 and later).
+    bool multiNet() const { return mSchema >= 6; }
+
+    NetStore& netStore();
+    SettingsStore& settingsStore();
+    SignalStore& signalStore();
+
+private:
+    // The store in slot, made for the layout on first use.
+    template <class Store, class SingleNet, class MultiNet> Store& made(std::unique_ptr<Store>& slot);
+
+    QSqlDatabase* mpDb;
+    long mNetId;
+    int mSchema;
+    std::unique_ptr<NetStore> mpNets;
+    std::unique_ptr<SettingsStore> mpSettings;
+    std::unique_ptr<SignalStore> mpSignals;
+};
