@@ -624,3 +624,12 @@ void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, const Sec
 
 // The registry of the running vehicles.
 extern KOVA_SIMU_EXPORT VehicleSupervisor gVehicleSupervisor;
+
+namespace RunContext {
+// The vehicle registry of the run going on: the one door through which the kernel, the models,
+// the windows and the simulation interface reach the run's vehicles.
+inline VehicleSupervisor& vehicles()
+{
+    return gVehicleSupervisor;
+}
+} // namespace RunContext
