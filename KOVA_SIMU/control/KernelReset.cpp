@@ -23,6 +23,6 @@ void toLoadValues()
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;
     VehicleDriving::setDebugVehicleId(0);
-    gVehicleSupervisor.pools().releaseIdle();
+    RunContext::vehicles().pools().releaseIdle();
 }
 } // namespace KernelReset

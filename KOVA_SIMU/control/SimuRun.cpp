@@ -438,7 +438,7 @@ void SimuRun::startSimu()
         gRandomNumberManager.init();
         readRunSwitches(true);
     }
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         vehicle->setPauseValue(false);
     if (fresh) {
         SimuInterfaceBaseImpl::forgetClosedIntervals();
@@ -510,7 +510,7 @@ void SimuRun::stopSimu()
         killTimer(mRefreshTimerId);
         mRefreshTimerId = 0;
     }
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         vehicle->stopDriving();
     SimuThreadClock* clock = mpClock ? mpClock : SimuThreadClock::system();
     mConfig.setStopMSecsSinceEpoch(clock->nowMSecs());

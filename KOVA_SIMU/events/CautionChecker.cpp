@@ -113,7 +113,7 @@ QList<GVehicle*> vehiclesMergingOnto(GLane* lane)
         return vehicles;
     QVector<GLaneConnector*> asked;
     for (GLaneConnector* glc : runimage::mergingOnto(lane, asked))
-        vehicles += gVehicleSupervisor.lGVehileInSameGLC(glc);
+        vehicles += RunContext::vehicles().lGVehileInSameGLC(glc);
     return vehicles;
 }
 } // namespace caution_checks
@@ -318,8 +318,8 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
             continue;
         CrossPointInfo* info = entry.second;
         double dA = 0, dB = 0;
-        GVehicle* a = gVehicleSupervisor.vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dA, false);
-        GVehicle* b = gVehicleSupervisor.vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dB, true);
+        GVehicle* a = RunContext::vehicles().vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dA, false);
+        GVehicle* b = RunContext::vehicles().vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dB, true);
         const double s = QLineF(info->point, position).length();
         const double g = s - cc::halfLength(vehicle);
         GVehicle* conflict = nullptr;

@@ -760,7 +760,7 @@ public:
     {
         const long now = long(RunContext::liveSimuTimeMs());
         const double tenMetres = NetUnits::metresToPixels(10);
-        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+        for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext) {
             GVehicle& vehicle = node->mElement;
             const Vehicle* record = vehicle.vehicleRecord();
             const VehicleDriving* driving = vehicle.driver();
@@ -769,7 +769,7 @@ public:
                 continue;
             mOldestLeftMs = std::max(mOldestLeftMs, now - vehicle.simuTimeOnStop());
         }
-        mFreed = gVehicleSupervisor.releasedCount();
+        mFreed = RunContext::vehicles().releasedCount();
         mMaxIntervalSeconds = kovatest::runClock().maxIntervalForAggrData;
     }
     long mOldestLeftMs = 0;

@@ -46,8 +46,8 @@ protected:
         for (GVehicle* v : qAsConst(mVehicles)) {
             if (v->scene())
                 v->scene()->removeItem(v);
-            gVehicleSupervisor.remove(v, false);
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().remove(v, false);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
         gpKovaPlugin = nullptr;
@@ -59,7 +59,7 @@ protected:
     GVehicle* running(GLink* link, long id, double dist, GVehicle* leader)
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(link, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->motion().setLaneNumber(0);

@@ -149,8 +149,8 @@ protected:
 
     static void sortRegistry()
     {
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
     }
 
     static RoadAndSegmIndex positionOf(GVehicle* v) { return v->driver()->roadAndSegm(); }
@@ -208,7 +208,7 @@ TEST_F(VirtualLanesTest, AVehicleWithoutAStripTakesTheMiddleOne)
             << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         EXPECT_EQ(d->motion().rightVirtualLaneIndex(), c.right)
             << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        gVehicleSupervisor.remove(v, true);
+        RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(VirtualLanesTest, AWideVehicleOnTheNextStripThatReachesOverLeads)
         EXPECT_EQ(n.mpFront, c.leads ? side : ahead) << c.sideWidth << " m wide";
         EXPECT_DOUBLE_EQ(n.mDistFront, c.leads ? m(6 - 1.8) : m(20 - 1.8)) << c.sideWidth << " m wide";
         for (GVehicle* v : {own, ahead, side})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -371,7 +371,7 @@ TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogethe
         if (c.leads)
             EXPECT_NEAR(d->vehiDistFront(), m(c.otherMetres - c.ownMetres - 1.8), 1e-6);
         for (GVehicle* v : {own, other})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -403,7 +403,7 @@ TEST_F(VirtualLanesTest, TheVirtualLaneConnectorContinuesTheStripOrFallsBack)
         RoadAndSegmIndex index = positionOf(v);
         EXPECT_EQ(d->virtualLaneConnector(index), c.expected) << "strip " << c.strip;
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.stripAfter) << "strip " << c.strip;
-        gVehicleSupervisor.remove(v, true);
+        RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -445,7 +445,7 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
             EXPECT_LT(QLineF(foot, d->laneChanger().trace().points().last()).length(), m(0.01)) << c.name;
         }
         for (GVehicle* v : {own, front})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -466,7 +466,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         RoadAndSegmIndex index = positionOf(own);
         virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
-        gVehicleSupervisor.remove(own, true);
+        RunContext::vehicles().remove(own, true);
     }
 }
 
@@ -535,7 +535,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         RoadAndSegmIndex index = positionOf(own);
         virtuallanes::VirtualLaneDriving(*d).calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
-        gVehicleSupervisor.remove(own, true);
+        RunContext::vehicles().remove(own, true);
     }
 }
 
@@ -574,7 +574,7 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
                                                         0);
         EXPECT_LT(QLineF(foot, d->laneChanger().trace().points().last()).length(), m(0.01)) << c.frontSpeed;
         for (GVehicle* v : {own, front, leftFront})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
         d->initTrace();
     }
 }
@@ -617,7 +617,7 @@ TEST_F(VirtualLanesTest, AWaitingVehicleEntersItsStripWhenTheGapAheadSuffices)
         worker.removeAllVehicle();
         EXPECT_EQ(waiting->isStarted(), c.enters) << c.width << " m wide, leader at " << c.aheadCentre << " m";
         for (GVehicle* v : {ahead, waiting})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 

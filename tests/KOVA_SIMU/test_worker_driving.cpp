@@ -137,7 +137,7 @@ TEST_F(WorkerDrivingTest, APartitionedRunHandsNothingBack)
 
 TEST_F(WorkerDrivingTest, AVehicleNotYetDueIsNeitherEnteredNorDriven)
 {
-    GVehicle* later = gVehicleSupervisor.pools().vehicles().acquire();
+    GVehicle* later = RunContext::vehicles().pools().vehicles().acquire();
     Vehicle::generId = 9;
     later->init(mLink, new Vehicle(VehicleType()));
     later->setStartSimuTime(5000); // ms; the run is at 0

@@ -13,7 +13,7 @@ namespace {
 void resetSimuCore()
 {
     runimage::clear();
-    gVehicleSupervisor.clearAll();
+    RunContext::vehicles().clearAll();
     KernelReset::toLoadValues();
 }
 

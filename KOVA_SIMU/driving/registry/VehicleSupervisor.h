@@ -1,4 +1,4 @@
-// The registry of the running vehicles of one run (one instance, gVehicleSupervisor). It keeps
+// The registry of the running vehicles of one run (one instance, RunContext::vehicles()). It keeps
 // three views: the chain of every vehicle created in the run (oldest first), the set of vehicles
 // registered on each link and connector, and for every lane and lane connector the list of its
 // vehicles front-most first, rebuilt once per batch by the manager thread. It owns no vehicle

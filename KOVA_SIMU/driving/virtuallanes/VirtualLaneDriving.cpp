@@ -209,7 +209,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                     continue;
                 for (GLaneConnector* other : connector->gLaneConnectors()) {
                     // A const copy: a loop over the returned list itself would copy its storage.
-                    const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
+                    const QList<GVehicle*> listed = RunContext::vehicles().lGVehileInSameGLC(other);
                     for (GVehicle* w : listed) {
                         if (w == self || !w->driver())
                             continue;
@@ -263,7 +263,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                         continue;
                     for (GLaneConnector* other : c->gLaneConnectors()) {
                         // A const copy: a loop over the returned list itself would copy its storage.
-                        const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
+                        const QList<GVehicle*> listed = RunContext::vehicles().lGVehileInSameGLC(other);
                         for (GVehicle* w : listed) {
                             if (w == self || !w->driver() || virtualIndexOf(w) < 0)
                                 continue;
@@ -346,7 +346,7 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
 
     // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
-        lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
+        lane ? RunContext::vehicles().lGVehicleInSameLane(lane) : RunContext::vehicles().lGVehileInSameGLC(lc);
     const double ownDist = mDriving.mMotion.distanceInRoad();
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
@@ -408,7 +408,7 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
                     if (!glc || glc->fromGLane() != lane)
                         continue;
                     vdv::nearestToStart(
-                        gVehicleSupervisor.lGVehileInSameGLC(glc), self,
+                        RunContext::vehicles().lGVehileInSameGLC(glc), self,
                         [own](GVehicle* w) {
                             const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
                             return path && path->mFromIndex == own;
@@ -430,7 +430,7 @@ void virtuallanes::VirtualLaneDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex
                 double best = 0;
                 const int to = chosen->mToIndex;
                 vdv::nearestToStart(
-                    gVehicleSupervisor.lGVehicleInSameLane(endLane), self,
+                    RunContext::vehicles().lGVehicleInSameLane(endLane), self,
                     [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
                 if (record.mpFront)
                     record.mDistFront = toEnd + best - ownHalf;

@@ -105,7 +105,7 @@ protected:
         Vehicle::generId = id - 1; // the record's id, with no call that would empty the slots
         Vehicle* record = new Vehicle(type);
         Vehicle::generId = savedId;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(GLink::iToGLink(link), record);
         mPooled.insert(v);
         return v;
@@ -115,7 +115,7 @@ protected:
         if (v->scene())
             v->scene()->removeItem(v);
         v->clearTrace();
-        gVehicleSupervisor.pools().vehicles().release(v);
+        RunContext::vehicles().pools().vehicles().release(v);
         mPooled.remove(v);
     }
     // A record as the hooks store one, in the given state.
