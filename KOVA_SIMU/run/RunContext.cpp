@@ -1,6 +1,7 @@
 #include "RunContext.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "GLane.h"
 #include "GLink.h"
@@ -14,7 +15,16 @@ Values gValues;
 std::atomic<bool> gTaken{false};
 } // namespace detail
 
+std::atomic<VehicleSupervisor*> gRunVehicles{nullptr};
+
 namespace {
+// The registries of the run objects alive, in the order they were made (GUI thread).
+std::vector<VehicleSupervisor*>& runRegistries()
+{
+    static std::vector<VehicleSupervisor*> registries;
+    return registries;
+}
+
 bool recordRestricts(const GLane* lane)
 {
     const Lane* record = lane ? lane->laneRecord() : nullptr;
@@ -213,6 +223,19 @@ bool hasRestrictions(const GLane* lane)
     if (!taken())
         return recordRestricts(lane);
     return !detail::gValues.restrictedLanes.isEmpty() && detail::gValues.restrictedLanes.contains(lane);
+}
+
+void publishVehicles(VehicleSupervisor* registry)
+{
+    runRegistries().push_back(registry);
+    gRunVehicles.store(registry, std::memory_order_release);
+}
+
+void withdrawVehicles(VehicleSupervisor* registry)
+{
+    std::vector<VehicleSupervisor*>& registries = runRegistries();
+    registries.erase(std::remove(registries.begin(), registries.end(), registry), registries.end());
+    gRunVehicles.store(registries.empty() ? nullptr : registries.back(), std::memory_order_release);
 }
 
 } // namespace RunContext

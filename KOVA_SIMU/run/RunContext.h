@@ -54,6 +54,7 @@ class SignalContralSimulator;
 class VehicleDetectorSimulator;
 class VehicleDrivInfoCollecterSimulator;
 class VehicleQueueCounterSimulator;
+class VehicleSupervisor;
 class VehicleTravelDetectorSimulator;
 
 namespace RunContext {
@@ -343,5 +344,22 @@ KOVA_SIMU_EXPORT void resetSwitches();
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).
 KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);
+
+// --- The vehicle registry ---
+// Each run object (SimuRun) owns the registry of its vehicles and their pools and makes it known
+// here when it is made (GUI thread, no run going on); the door answers with the registry of the
+// run object made last of those still alive. Outside any run object (vehicles a test places and
+// steps by hand, a manager a test drives alone) it answers with the registry of the process
+// outside a run. A vehicle acquired from one registry's pools goes back to the same pools.
+extern KOVA_SIMU_EXPORT std::atomic<VehicleSupervisor*> gRunVehicles;
+KOVA_SIMU_EXPORT VehicleSupervisor& vehiclesOutsideRuns();
+inline VehicleSupervisor& vehicles()
+{
+    VehicleSupervisor* run = gRunVehicles.load(std::memory_order_acquire);
+    return run ? *run : vehiclesOutsideRuns();
+}
+// A run object's registry from its making until it goes (GUI thread, no run going on).
+KOVA_SIMU_EXPORT void publishVehicles(VehicleSupervisor* registry);
+KOVA_SIMU_EXPORT void withdrawVehicles(VehicleSupervisor* registry);
 
 } // namespace RunContext

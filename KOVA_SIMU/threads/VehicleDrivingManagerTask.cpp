@@ -67,15 +67,6 @@ namespace {
 constexpr int kFinishedCheckSeconds = 10;
 } // namespace
 
-namespace manager_generation {
-// The generation state of the runs of this process (the manager thread is its only user).
-DepartureGeneration& instance()
-{
-    static DepartureGeneration generation;
-    return generation;
-}
-} // namespace manager_generation
-
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
     : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
 {}
@@ -331,6 +322,15 @@ void VehicleDrivingManagerTask::run()
     mbActive.store(false, std::memory_order_release);
 }
 
+DepartureGeneration& VehicleDrivingManagerTask::departures()
+{
+    if (!mpDepartures) {
+        mOwnDepartures = std::make_unique<DepartureGeneration>();
+        mpDepartures = mOwnDepartures.get();
+    }
+    return *mpDepartures;
+}
+
 void VehicleDrivingManagerTask::setUpRun()
 {
     // The run's settings are this run's state from here on (the run entered it already when it
@@ -342,8 +342,8 @@ void VehicleDrivingManagerTask::setUpRun()
     mStepMoves.clear();
     StepMoves::installForRun(&mStepMoves);
     RunContext::vehicles().init();
-    manager_generation::instance().initGDepartures();
-    manager_generation::instance().initGDecitions();
+    departures().initGDepartures();
+    departures().initGDecitions();
     mLamps.initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     {
@@ -690,9 +690,9 @@ void VehicleDrivingManagerTask::generateVehicles()
             if (!point || (point->mpGLink && !ClusterHooks::isInnerSec(point->mpGLink->id())))
                 continue;
             if (vehiDistWithPossion())
-                manager_generation::instance().createGVehiclesForDepartureWithPossion(point, mGenerator);
+                departures().createGVehiclesForDepartureWithPossion(point, mGenerator);
             else
-                manager_generation::instance().createGVehiclesForDeparture(point);
+                departures().createGVehiclesForDeparture(point);
         }
         // Then every bus line whose first link this process drives, unless the plug-in stops it.
         for (GBusLine* line : runimage::busLines()) {

@@ -3,6 +3,7 @@
 // they leave the registry and go back to the pool after the test.
 #pragma once
 #include <QList>
+#include <memory>
 
 #include "GLink.h"
 #include "GVehicle.h"
@@ -10,6 +11,7 @@
 #include "KovaPlugin.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
+#include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -50,6 +52,7 @@ protected:
             RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
+        mRun.reset();
         gpKovaPlugin = nullptr;
         SimuNetFixture::TearDown();
     }
@@ -70,7 +73,18 @@ protected:
         return v;
     }
 
+    // The run object of a test that runs the vehicles it places, of mConfig: made before the first
+    // vehicle is placed, so that they are in its registry and come from its pools, and kept until
+    // they have gone back there.
+    SimuRun& runObject()
+    {
+        if (!mRun)
+            mRun = std::make_unique<SimuRun>(mConfig);
+        return *mRun;
+    }
+
     SimulateConfiguration mConfig;
+    std::unique_ptr<SimuRun> mRun;
     Plugin mPlugin;
     GLink* mFirst = nullptr; // two of the crossroads' entry links
     GLink* mSecond = nullptr;

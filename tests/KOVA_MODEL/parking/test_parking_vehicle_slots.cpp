@@ -237,9 +237,10 @@ TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordAndDecisionThe
         {"front's record", sameRecordOfFront, frontHasRecord, 40},
     });
     gpKovaPlugin = &plugin;
+    SimuRun runObject; // one for both runs, as the window's, so the second reuses the first's pool
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
-        ASSERT_FALSE(runFor(300, 4).isEmpty()) << "run " << run;
+        ASSERT_FALSE(runFor(300, 4, &runObject).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
     plugin.mWatcher.expectSameAnswersOverReusedObjects();

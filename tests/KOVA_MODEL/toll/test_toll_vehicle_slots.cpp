@@ -250,9 +250,10 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
     gpKovaPlugin = &plugin;
     // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
     // first run gave back at its end.
+    SimuRun runObject; // one for both runs, as the window's, so the second reuses the first's pool
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
-        ASSERT_FALSE(runFor(600, 4).isEmpty()) << "run " << run;
+        ASSERT_FALSE(runFor(600, 4, &runObject).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
     plugin.mWatcher.expectSameAnswersOverReusedObjects();
