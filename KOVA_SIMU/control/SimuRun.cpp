@@ -118,9 +118,11 @@ SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : SimuRun(&conf
 SimuRun::SimuRun(SimulateConfiguration* config, QObject* parent)
     : QObject(parent), mOwnState(config ? nullptr : std::make_unique<SimulateConfiguration>()),
       mConfig(config ? *config : *mOwnState), mSimulators(std::make_unique<RunSimulators>()),
-      mVehicles(std::make_unique<VehicleSupervisor>()), mDepartures(std::make_unique<DepartureGeneration>())
+      mVehicles(std::make_unique<VehicleSupervisor>()), mDepartures(std::make_unique<DepartureGeneration>()),
+      mValues(std::make_unique<RunContext::Values>())
 {
-    RunContext::publishVehicles(mVehicles.get());
+    mValues->registry = mVehicles.get();
+    RunContext::enterRunObject(*mValues);
     // Its clock answers between runs (RunContext).
     RunContext::publish(&mConfig);
     // Published for the queries and windows before the first start, unless another run object's
@@ -141,8 +143,8 @@ SimuRun::~SimuRun()
     mVehicles->clearQueue();
     for (GVehicle* vehicle : left)
         mVehicles->pools().vehicles().release(vehicle);
-    RunContext::withdrawVehicles(mVehicles.get());
     RunContext::withdraw(&mConfig);
+    RunContext::withdrawRunObject(*mValues);
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
