@@ -268,6 +268,21 @@ protected:
         run.exec();
         return run.lastResultDir();
     }
+    // Runs with the trajectory output on; the text of the run's trajectory file, its result folder
+    // removed.
+    QByteArray trajectoriesOfRun(int seconds, int threads)
+    {
+        kovatest::runSettings().recordTrace = true;
+        const QString results = runFor(seconds, threads);
+        EXPECT_FALSE(results.isEmpty());
+        QFile file(results + gSimuWords.mTraceFileName + QStringLiteral(".csv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray text = file.readAll();
+        file.close();
+        EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
+        kovatest::removeFolder(results);
+        return text;
+    }
     // The links the departure points feed.
     QSet<long> entryLinks() const
     {
@@ -493,24 +508,15 @@ TEST_F(HeadlessRunTest, AnEarlierRunsEndOfPeriodSignalDoesNotEndTheNextRun)
 
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
 {
-    kovatest::runSettings().recordTrace = true;
-    const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
     QByteArray first;
     for (int runNumber = 0; runNumber < 2; ++runNumber) {
         SCOPED_TRACE(runNumber);
-        const QString results = runFor(120, 2);
-        ASSERT_FALSE(results.isEmpty());
-        QFile file(results + traceName);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         // The kernel ends the run with the period's last batch itself, so the whole files agree.
-        const QByteArray text = file.readAll();
-        file.close();
-        EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
+        const QByteArray text = trajectoriesOfRun(120, 2);
         if (runNumber == 0)
             first = text;
         else
             EXPECT_TRUE(text == first) << "the second run wrote other trajectories";
-        kovatest::removeFolder(results);
     }
 }
 
@@ -520,19 +526,9 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
 // numbering, the departures, its settings and clock) reaches the next run of another network.
 TEST_F(HeadlessRunTest, RunsOfTwoNetworksInOneProcessEachWriteWhatTheyWriteAlone)
 {
-    kovatest::runSettings().recordTrace = true;
-    const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
     const auto trajectories = [&](const char* what) {
         SCOPED_TRACE(what);
-        const QString results = runFor(90, 2);
-        EXPECT_FALSE(results.isEmpty());
-        QFile file(results + traceName);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        const QByteArray text = file.readAll();
-        file.close();
-        EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
-        kovatest::removeFolder(results);
-        return text;
+        return trajectoriesOfRun(90, 2);
     };
     using Builder = samplenets::SampleNetwork (*)(NetInterface*);
     const Builder crossroads = &samplenets::buildCrossroads;
