@@ -53,8 +53,10 @@
 #include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
+#include "SimulatorHooks.h"
 
 class BusLineSimulator;
+class CustomerSimulator;
 class GLane;
 class GraphicsScene;
 class SignalContralSimulator;
@@ -117,6 +119,14 @@ struct Values
     std::atomic<bool> taken{false};
     // The run object's vehicle registry (see vehicles()); null: the process's outside a run.
     VehicleSupervisor* registry = nullptr;
+    // The hooks the run's plug-in simulator overrides (RunSimulatorHooks): the set is written
+    // before the simulator is entered and read after it is seen.
+    SimulatorHookSet simulatorHooks = SimulatorHookSet::all();
+    std::atomic<const CustomerSimulator*> hookedSimulator{nullptr};
+    // The links and connectors with a crossing area, by id, the caution checks read; no
+    // operation of the system fills them yet.
+    QMap<long, LinkWithCross> linksWithCross;
+    QMap<long, ConnectorWithArea> connectorsWithArea;
 };
 
 // What the process holds apart from its runs. The switches are written only while no vehicle is

@@ -470,7 +470,7 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gmLinkWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
+        RunContext::run().linksWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
         GVehicle* v = start(mEntry->length() - c.front, kmh(36));
         CautionChecker checker;
         QList<Caution*> out;
@@ -486,7 +486,7 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
         }
         qDeleteAll(out);
     }
-    gmLinkWithCross.clear();
+    RunContext::run().linksWithCross.clear();
 }
 
 TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)

@@ -26,8 +26,8 @@ void resetSimuCore()
     RunContext::resetSwitches();
     NetworkSettings::ofOpenNetwork().drivingModels = DrivingModelSettings();
     NetworkSettings::ofOpenNetwork().runSettings = runSettings;
-    gmLinkWithCross.clear();
-    gmConnectorWithArea.clear();
+    RunContext::run().linksWithCross.clear();
+    RunContext::run().connectorsWithArea.clear();
     Vehicle::generId = 0;
     VehicleDriving::setDebugVehicleId(0);
     RunContext::vehicles().pools().releaseIdle();
