@@ -207,8 +207,8 @@ HeadlessHost::~HeadlessHost()
     delete gpLayerManager;
     gpLayerManager = nullptr;
     // The pools go last: the scene's items hand their nodes back to them while they are destroyed.
-    gVehicleSupervisor.pools().traces().clear();
-    gVehicleSupervisor.pools().vehicles().clear();
+    RunContext::vehicles().pools().traces().clear();
+    RunContext::vehicles().pools().vehicles().clear();
     gPointMemPool.clear();
     gLampStatusMemPool.clear();
     if (mbPublished && gpKovaInterface == this)

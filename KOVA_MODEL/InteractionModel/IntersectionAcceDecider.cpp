@@ -160,7 +160,7 @@ void IntersectionAcceDecider::afterOneStep()
     if (!mbRunStructureBuilt)
         buildRunStructure();
     // The kernel's lists do not change while the step is decided (no worker drives): one look.
-    mStepLists = gVehicleSupervisor.listTables();
+    mStepLists = RunContext::vehicles().listTables();
     mbStepListsTaken = true;
     takeRules();
     markBusyEntries();
@@ -463,7 +463,7 @@ const QVector<IVehicle*>& IntersectionAcceDecider::vehiclesOnLane(const LaneConn
         if (entry.inRun && mbStepListsTaken)
             return takeLaneVehicles(memo);
         const VehicleSupervisor::ListTables lists =
-            mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
+            mbStepListsTaken ? VehicleSupervisor::ListTables() : RunContext::vehicles().listTables();
         const auto& lanes = mbStepListsTaken ? mStepLists.laneVehicles : lists.laneVehicles;
         const auto link = lanes.constFind(entry.fromLinkId);
         if (link != lanes.cend()) {
@@ -525,7 +525,7 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
                 result.approaching.append(v);
     } else if (entry.item && entry.connectorItem) {
         const VehicleSupervisor::ListTables lists =
-            mbStepListsTaken ? VehicleSupervisor::ListTables() : gVehicleSupervisor.listTables();
+            mbStepListsTaken ? VehicleSupervisor::ListTables() : RunContext::vehicles().listTables();
         const auto& connectors = mbStepListsTaken ? mStepLists.laneConnectorVehicles : lists.laneConnectorVehicles;
         const auto connector = connectors.constFind(entry.connectorItem);
         if (connector != connectors.cend()) {

@@ -298,7 +298,7 @@ void JunctionAlgorithm::collectLaneConnectorVehicles()
     };
     // The kernel's lists stand still between steps; only the sections it lists vehicles on are
     // looked at.
-    const VehicleSupervisor::ListTables lists = gVehicleSupervisor.listTables();
+    const VehicleSupervisor::ListTables lists = RunContext::vehicles().listTables();
     for (GConnector* connector : lists.connectorsWithVehicles) {
         const auto planned = mhSampledConnectorIndex.constFind(connector);
         if (planned == mhSampledConnectorIndex.cend())

@@ -316,7 +316,7 @@ GVehicle* rearVehicleForExit(IVehicle* v, GParkingStall* s, double& gap)
     GLane* lane = self ? GLane::iToGLane(v->lane()) : nullptr;
     if (!lane)
         return nullptr;
-    const QList<GVehicle*> list = gVehicleSupervisor.lGVehicleInSameLane(lane);
+    const QList<GVehicle*> list = RunContext::vehicles().lGVehicleInSameLane(lane);
     const int at = list.indexOf(self);
     double ownStart = v->vehicleDriving()->distToStartPoint(false, true);
     double acc = 0;
@@ -337,7 +337,7 @@ GVehicle* rearVehicleForExit(IVehicle* v, GParkingStall* s, double& gap)
     GVehicle* best = nullptr;
     double bestGap = 1e18;
     for (GLaneConnector* lc : s->upstreamLaneConnectors()) {
-        const QList<GVehicle*> on = gVehicleSupervisor.lGVehileInSameGLC(lc);
+        const QList<GVehicle*> on = RunContext::vehicles().lGVehileInSameGLC(lc);
         double g = 0;
         GVehicle* c = nullptr;
         if (!on.isEmpty()) {
@@ -345,7 +345,7 @@ GVehicle* rearVehicleForExit(IVehicle* v, GParkingStall* s, double& gap)
             g = c->driver()->distToEndpoint(false, true) + ownStart;
         } else if (lc->length() < 10 / gScale) {
             if (GLane* from = GLane::iToGLane(lc->fromLane())) {
-                const QList<GVehicle*> up = gVehicleSupervisor.lGVehicleInSameLane(from);
+                const QList<GVehicle*> up = RunContext::vehicles().lGVehicleInSameLane(from);
                 if (!up.isEmpty()) {
                     c = up.first();
                     g = c->driver()->distToEndpoint(false, true) + lc->length() + ownStart;

@@ -361,7 +361,7 @@ void VynSimulator::afterOneStep()
     BatchScratch& scratch = *mpScratch;
     std::vector<BatchScratch::StartedVehicle>& started = scratch.started;
     started.clear();
-    for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+    for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext) {
         GVehicle* vehicle = &node->mElement;
         const long id = vehicle->id();
         if (id > 0 && vehicle->isStarted())
@@ -642,7 +642,7 @@ QJsonObject VynSimulator::someGlobalInfo(long frameNumber)
     QJsonObject selected{{QStringLiteral("vehiId"), 0}};
     const long id = mSelectedVehicleId.load();
     // By id: the vehicle object goes back to the pool when it leaves the network.
-    if (auto* vehicle = id > 0 ? dynamic_cast<GVehicle*>(gVehicleSupervisor.findVehicleById(id)) : nullptr) {
+    if (auto* vehicle = id > 0 ? dynamic_cast<GVehicle*>(RunContext::vehicles().findVehicleById(id)) : nullptr) {
         const Vehicle* record = vehicle->vehicleRecord();
         selected = {{QStringLiteral("vehiId"), qint64(id)},
                     {QStringLiteral("length"), record ? record->mLength * NetUnits::scale() : 0.0},

@@ -16,6 +16,7 @@
 
 #include "CustomerSimulator.h"
 #include "DBTools.h"
+#include "DepartureGeneration.h"
 #include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "FileHelper.h"
@@ -116,8 +117,12 @@ SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : SimuRun(&conf
 
 SimuRun::SimuRun(SimulateConfiguration* config, QObject* parent)
     : QObject(parent), mOwnState(config ? nullptr : std::make_unique<SimulateConfiguration>()),
-      mConfig(config ? *config : *mOwnState), mSimulators(std::make_unique<RunSimulators>())
+      mConfig(config ? *config : *mOwnState), mSimulators(std::make_unique<RunSimulators>()),
+      mVehicles(std::make_unique<VehicleSupervisor>()), mDepartures(std::make_unique<DepartureGeneration>()),
+      mValues(std::make_unique<RunContext::Values>())
 {
+    mValues->registry = mVehicles.get();
+    RunContext::enterRunObject(*mValues);
     // Its clock answers between runs (RunContext).
     RunContext::publish(&mConfig);
     // Published for the queries and windows before the first start, unless another run object's
@@ -131,7 +136,15 @@ SimuRun::~SimuRun()
     if (mbSimuRunning)
         stop();
     releaseDrivingTask();
+    // Vehicles still registered (placed while no run went on) go back as a stop's do.
+    const QList<GVehicle*> left = mVehicles->chainVehicles();
+    for (GVehicle* vehicle : left)
+        VehicleDrivingManagerTask::releaseVehicleData(vehicle);
+    mVehicles->clearQueue();
+    for (GVehicle* vehicle : left)
+        mVehicles->pools().vehicles().release(vehicle);
     RunContext::withdraw(&mConfig);
+    RunContext::withdrawRunObject(*mValues);
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -375,6 +388,7 @@ void SimuRun::createThreads()
 {
     if (!mpVehicleDrivingManagerTask) {
         mpVehicleDrivingManagerTask = new VehicleDrivingManagerTask(mConfig);
+        mpVehicleDrivingManagerTask->useDepartures(*mDepartures);
         mpVehicleDrivingManagerTask->setClock(mpClock);
         // Only this manager's run may end by its signal: one still queued when that run was stopped
         // otherwise (a script's stop came first) would end the next run as soon as it starts.
@@ -438,7 +452,7 @@ void SimuRun::startSimu()
         gRandomNumberManager.init();
         readRunSwitches(true);
     }
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         vehicle->setPauseValue(false);
     if (fresh) {
         SimuInterfaceBaseImpl::forgetClosedIntervals();
@@ -510,7 +524,7 @@ void SimuRun::stopSimu()
         killTimer(mRefreshTimerId);
         mRefreshTimerId = 0;
     }
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         vehicle->stopDriving();
     SimuThreadClock* clock = mpClock ? mpClock : SimuThreadClock::system();
     mConfig.setStopMSecsSinceEpoch(clock->nowMSecs());

@@ -8,7 +8,15 @@
 // start deletes the previous run's threads (after they have ended) and makes new ones, and the
 // destructor stops a run still going and deletes them. The run's simulators (RunSimulators:
 // signal control, the four detector kinds, bus lines) are the run object's too: a set is made
-// with the object and a new one at each fresh start, published through RunContext. Threads: GUI
+// with the object and a new one at each fresh start, published through RunContext. So are, made
+// with the object and kept until it goes: the run's values (its settings as the kernel's threads
+// hold them, its copy of the driver-model settings, its clock, the restricted lanes) and its
+// vehicle registry with the registry's pools, which RunContext answers from (RunContext::vehicles())
+// while the object is the last run object made; and the departure generation its managers use.
+// A stop gives the run's vehicles back to the registry's pools and tells scripts holding them that
+// they are gone, as every release does; the pools' memory stays with the object, so a vehicle
+// pointer a window or a script kept stays readable until a later run reuses its node, or the
+// object goes, which first releases the vehicles still registered the same way. Threads: GUI
 // thread only (the thread that owns the application object). A stop, and exec(), process the
 // thread's events while they wait, so queued signals, timers and dialog requests of the kernel
 // threads are served during a run.
@@ -22,6 +30,7 @@
 #include "KovaSimuGlobal.h"
 #include "RunInfo.h"
 
+class DepartureGeneration;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
 class RunSimulators;
@@ -29,6 +38,10 @@ class SimuThreadClock;
 class SimulateConfiguration;
 class VehicleDrivingManagerTask;
 class VehicleDrivingTask;
+class VehicleSupervisor;
+namespace RunContext {
+struct Values;
+}
 
 class KOVA_SIMU_EXPORT SimuRun : public QObject
 {
@@ -153,4 +166,10 @@ private:
     RunInfo mRunInfo;
     // The simulators of the current (or last) run; replaced at each fresh start.
     std::unique_ptr<RunSimulators> mSimulators;
+    // The run's vehicles and how they depart (see above).
+    std::unique_ptr<VehicleSupervisor> mVehicles;
+    std::unique_ptr<DepartureGeneration> mDepartures;
+    // The settings, clock and switches of the run as the kernel's threads read them, with the
+    // registry: RunContext answers from them while the object is the last run object made.
+    std::unique_ptr<RunContext::Values> mValues;
 };

@@ -72,9 +72,9 @@ QString resultFileName(const QString& prefixWord, const QString& name, long id)
 QList<GVehicle*> vehiclesOn(GLane* lane, GLaneConnector* laneConnector)
 {
     if (lane)
-        return gVehicleSupervisor.lGVehicleInSameLane(lane);
+        return RunContext::vehicles().lGVehicleInSameLane(lane);
     if (laneConnector)
-        return gVehicleSupervisor.lGVehileInSameGLC(laneConnector);
+        return RunContext::vehicles().lGVehileInSameGLC(laneConnector);
     return {};
 }
 

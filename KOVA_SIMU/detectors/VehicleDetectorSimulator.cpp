@@ -62,7 +62,7 @@ void VehicleDetectorSimulator::detectOn(GVehicleDetector* detector, GLane* lane,
         return;
     QList<IVehicle*> laneVehicles;
     if (lane) {
-        const QList<GVehicle*> listed = gVehicleSupervisor.lGVehicleInSameLane(lane);
+        const QList<GVehicle*> listed = RunContext::vehicles().lGVehicleInSameLane(lane);
         laneVehicles.reserve(listed.size());
         for (GVehicle* vehicle : listed)
             laneVehicles.append(vehicle);

@@ -86,10 +86,10 @@ void VehicleTravelDetectorSimulator::detect(GVehicleTravelDetector* item, double
     const int id = timeId(item, static_cast<long>(simuTimeMs));
     QList<GVehicle*> candidates;
     if (section->isLink())
-        candidates = gVehicleSupervisor.lGVehicleOnRoad(start ? record->startRoadId : record->teminalRoadId,
+        candidates = RunContext::vehicles().lGVehicleOnRoad(start ? record->startRoadId : record->teminalRoadId,
                                                         NetItemType::GLinkType);
     else if (item->gLaneConnector())
-        candidates = gVehicleSupervisor.lGVehileInSameGLC(item->gLaneConnector());
+        candidates = RunContext::vehicles().lGVehileInSameGLC(item->gLaneConnector());
     const double window = NetUnits::metresToPixels(travel_detector_simulator::WindowMetres);
     struct Kept
     {

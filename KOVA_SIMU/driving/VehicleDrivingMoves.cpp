@@ -93,7 +93,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
         return true;
     }
     beginMove(point, dist, lane->segmData(), index);
-    gVehicleSupervisor.remove(mpGVehicle, false);
+    RunContext::vehicles().remove(mpGVehicle, false);
     mMotion.setRoadId(link->id());
     if (former != link)
         mRoute.setRouting(nullptr);
@@ -102,8 +102,8 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
     // The registry marks the lane changed and lists the vehicle on it at once (the manager
     // rebuilds every list before the next batch).
-    gVehicleSupervisor.put(mpGVehicle, link, true);
-    gVehicleSupervisor.placeOnLane(mpGVehicle, lane, former);
+    RunContext::vehicles().put(mpGVehicle, link, true);
+    RunContext::vehicles().placeOnLane(mpGVehicle, lane, former);
     endMove(lane->centerBreakPoint3Ds(), link->mlCenterPoint3D, lane->segmLength(index));
     return true;
 }
@@ -126,18 +126,18 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     // A move asked by a script, not a step: the segments go over as a list.
     beginMove(point, dist, lc->segmData().toList(), index);
     if (otherRoad)
-        gVehicleSupervisor.remove(mpGVehicle, false);
+        RunContext::vehicles().remove(mpGVehicle, false);
     if (lc->fromGLane())
         mMotion.setLaneNumber(lc->fromGLane()->number());
     mMotion.set(RoadAndSegmIndex{connector, nullptr, lc, nullptr, index});
     if (otherRoad) {
         mMotion.setRoadId(connector->id());
         mMotion.setRoadLength(connector->length());
-        gVehicleSupervisor.put(mpGVehicle, connector, true);
+        RunContext::vehicles().put(mpGVehicle, connector, true);
     } else {
-        gVehicleSupervisor.markLaneConnectorChanged(lc);
+        RunContext::vehicles().markLaneConnectorChanged(lc);
     }
-    gVehicleSupervisor.placeOnLaneConnector(mpGVehicle, lc, former);
+    RunContext::vehicles().placeOnLaneConnector(mpGVehicle, lc, former);
     endMove(lc->centerBreakPoint3Ds(), QList<QVector3D>(), lc->segmLength(index));
     return true;
 }

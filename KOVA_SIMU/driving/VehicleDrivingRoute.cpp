@@ -71,7 +71,7 @@ Candidate* freestAtStart(const QList<Candidate*>& candidates, Distance distanceO
 double freeInLaneConnector(GLaneConnector* lc, bool crossSections)
 {
     double d = 0;
-    gVehicleSupervisor.distanceNearestToStartInLaneConnector(lc, d, crossSections);
+    RunContext::vehicles().distanceNearestToStartInLaneConnector(lc, d, crossSections);
     return d;
 }
 
@@ -468,7 +468,7 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
     if (!taken && next->length() < RunContext::metresToPixels(50) && mRoute.routing() && !isBus)
         taken = freestAtStart(candidates, [](GLaneConnector* lc) {
             double d = 0;
-            gVehicleSupervisor.distanceNearestToStartInLane(lc->toGLane(), d);
+            RunContext::vehicles().distanceNearestToStartInLane(lc->toGLane(), d);
             return d;
         });
     // With a lane connector taken, the vehicle is set on it.

@@ -27,7 +27,7 @@ void VehicleDriving::stopVehicle()
     }
     // Any other vehicle leaves the registry (its leave time recorded) and stops driving.
     if (mpGVehicle)
-        gVehicleSupervisor.remove(mpGVehicle, true);
+        RunContext::vehicles().remove(mpGVehicle, true);
     // The running vehicle's stop runs its plug-in hooks, which may read the vehicle: it comes
     // before the position is cleared.
     if (mpGVehicle)

@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "V2xDynaInfo.h"
@@ -55,13 +56,13 @@ Caution* newCaution(long long simuTime, GVehicle* vehicle)
         IConnectorArea* area = nullptr;
         QString text;
         bool found = false;
-        if (road->isLink() && gmLinkWithCross.contains(road->id())) {
-            const LinkWithCross& entry = gmLinkWithCross[road->id()];
+        if (road->isLink() && RunContext::run().linksWithCross.contains(road->id())) {
+            const LinkWithCross& entry = RunContext::run().linksWithCross[road->id()];
             area = entry.mpConnectorArea;
             text = entry.mAreaId;
             found = true;
-        } else if (!road->isLink() && gmConnectorWithArea.contains(road->id())) {
-            const ConnectorWithArea& entry = gmConnectorWithArea[road->id()];
+        } else if (!road->isLink() && RunContext::run().connectorsWithArea.contains(road->id())) {
+            const ConnectorWithArea& entry = RunContext::run().connectorsWithArea[road->id()];
             area = entry.mpConnectorArea;
             text = entry.mAreaId;
             found = true;
@@ -113,7 +114,7 @@ QList<GVehicle*> vehiclesMergingOnto(GLane* lane)
         return vehicles;
     QVector<GLaneConnector*> asked;
     for (GLaneConnector* glc : runimage::mergingOnto(lane, asked))
-        vehicles += gVehicleSupervisor.lGVehileInSameGLC(glc);
+        vehicles += RunContext::vehicles().lGVehileInSameGLC(glc);
     return vehicles;
 }
 } // namespace caution_checks
@@ -199,9 +200,9 @@ bool CautionChecker::checkEnterNoneSingalContral(long long simuTime, GVehicle* v
     if (!link || !runimage::hasNetwork())
         return false;
     const float d = float(driving->distToEnd(false));
-    if (!(d < cc::m2p(100)) || !gmLinkWithCross.contains(link->id()))
+    if (!(d < cc::m2p(100)) || !RunContext::run().linksWithCross.contains(link->id()))
         return false;
-    const LinkWithCross entry = gmLinkWithCross.value(link->id());
+    const LinkWithCross entry = RunContext::run().linksWithCross.value(link->id());
     if (entry.mbSignalControlled || !entry.mpConnectorArea)
         return false;
     GConnectorArea* area = runimage::connectorAreaById(entry.mpConnectorArea->id());
@@ -318,8 +319,8 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
             continue;
         CrossPointInfo* info = entry.second;
         double dA = 0, dB = 0;
-        GVehicle* a = gVehicleSupervisor.vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dA, false);
-        GVehicle* b = gVehicleSupervisor.vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dB, true);
+        GVehicle* a = RunContext::vehicles().vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dA, false);
+        GVehicle* b = RunContext::vehicles().vehicleInLaneConnectorToPoint(info->otherGlc, info->point, dB, true);
         const double s = QLineF(info->point, position).length();
         const double g = s - cc::halfLength(vehicle);
         GVehicle* conflict = nullptr;

@@ -202,7 +202,7 @@ void EventZoneChecks::reconstructionCheck()
         bool inside = false;
         const int lanes = link->mlGLane.size();
         for (int i = std::max(0, lanes - record->borrowedNum); i < lanes && !inside; ++i)
-            for (IVehicle* vehicle : gVehicleSupervisor.vehisInLane(link->mlGLane.at(i)->id())) {
+            for (IVehicle* vehicle : RunContext::vehicles().vehisInLane(link->mlGLane.at(i)->id())) {
                 IVehicleDriving* driving = vehicle ? vehicle->vehicleDriving() : nullptr;
                 const double at = driving ? driving->currDistanceInRoad(Default) : 0;
                 if (from < at && at < to) {

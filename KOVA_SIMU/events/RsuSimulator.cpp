@@ -45,9 +45,9 @@ void RsuSimulator::detect(GRsu* unit)
     // The vehicles on the unit's watched links and connectors within its coverage.
     QList<GVehicle*> covered;
     for (GLink* link : unit->watchedLinks())
-        collectCovered(unit, gVehicleSupervisor.lGVehicleOnRoad(link->id(), NetItemType::GLinkType), covered);
+        collectCovered(unit, RunContext::vehicles().lGVehicleOnRoad(link->id(), NetItemType::GLinkType), covered);
     for (GConnector* connector : unit->watchedConnectors())
-        collectCovered(unit, gVehicleSupervisor.lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType), covered);
+        collectCovered(unit, RunContext::vehicles().lGVehicleOnRoad(connector->id(), NetItemType::GConnectorType), covered);
     // 2. The cautions listed before belong to their vehicles and stay alive there.
     {
         std::unique_lock<std::shared_mutex> lock(unit->cautionLock());

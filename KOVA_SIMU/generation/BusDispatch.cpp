@@ -84,7 +84,7 @@ void BusDispatch::createGVehiclesForBusLine(GBusLine* line, int maxWaiting)
             if (!bus->isHandedOver()) {
                 bus->setHandedOver(true);
                 bus->setWaitingAtEntrance(true);
-                gVehicleSupervisor.put(bus, line->firstGLink(), true);
+                RunContext::vehicles().put(bus, line->firstGLink(), true);
             }
         }
     }
@@ -123,7 +123,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     vehicle->mColor = QColor(QStringLiteral("#00CD00"));
 
     // 5. The pooled bus, hidden at the start of the first link until a worker lets it enter.
-    MemCache::MemNode<GVehicle>* node = gVehicleSupervisor.pools().vehicles().acquireNode();
+    MemCache::MemNode<GVehicle>* node = RunContext::vehicles().pools().vehicles().acquireNode();
     GVehicle* bus = &node->mElement;
     bus->passengers().clear(); // a pooled vehicle may still list the passengers of a former run
     bus->init(link, vehicle);
@@ -160,7 +160,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     // The bus waits in the line's list and joins the registry's chain of vehicles.
     line->mlBusWaiting.append(bus);
     line->mlBus.append(bus);
-    gVehicleSupervisor.appendGVehicleToQueue(node);
+    RunContext::vehicles().appendGVehicleToQueue(node);
     // Its id: the line's prefix followed by the count of buses dispatched on the line.
     line->miDispatchedCount += 1;
     vehicle->mId = long(line->miVehiIdPrefix) * 100000 + line->miDispatchedCount;

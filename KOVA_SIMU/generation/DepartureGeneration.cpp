@@ -193,8 +193,8 @@ void DepartureGeneration::releaseWaiting(GDeparturePoint* point, bool stopAtLimi
             if (!vehicle->isHandedOver()) {
                 vehicle->setHandedOver(true);
                 vehicle->setWaitingAtEntrance(true);
-                gVehicleSupervisor.appendGVehicleToQueue(node);
-                gVehicleSupervisor.put(vehicle, point->mpGLink, true);
+                RunContext::vehicles().appendGVehicleToQueue(node);
+                RunContext::vehicles().put(vehicle, point->mpGLink, true);
             }
         }
     }
@@ -364,7 +364,7 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
                                                                : QStringLiteral("保守型"));
 
     // 4. and 5. The pooled vehicle, its name and its id.
-    MemCache::MemNode<GVehicle>* node = gVehicleSupervisor.pools().vehicles().acquireNode();
+    MemCache::MemNode<GVehicle>* node = RunContext::vehicles().pools().vehicles().acquireNode();
     GVehicle* vehicle = &node->mElement;
     const QString name = QString::number(record->mId);
     point->mCreatedCount += 1;

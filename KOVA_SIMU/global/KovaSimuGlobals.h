@@ -1,10 +1,7 @@
-// The simulation kernel's globals: the interfaces' tables no operation fills (the driver-model
-// and run settings are the open network's, NetworkSettings, and each run's own copy, RunContext;
-// the run's clock, the run information and the run's simulators are the run's, SimuRun, published
-// through RunContext with the run switches; the vehicle pools are the registry's, VehiclePools).
-// They exist from the moment the
-// library is loaded. The application thread writes them before a run starts;
-// the kernel threads read them during the run.
+// The kernel's parameter and record types most of its files use together: the car-following and
+// lane-change parameters, the run information, the section records, the run's state. The kernel's
+// run-time state is the run's (SimuRun, reached through RunContext); the driver-model and run
+// settings are the open network's (NetworkSettings), of which each run takes its own copy.
 #pragma once
 #include <QList>
 #include <QMap>
@@ -19,12 +16,3 @@
 #include "SafeHash.h"
 #include "SectionRecords.h"
 #include "SimulateConfiguration.h"
-
-class UserInstruction;
-
-
-// User instructions by key; no operation of the system fills it.
-extern KOVA_SIMU_EXPORT SafeHash<long, UserInstruction*> ghUserInstruction;
-// Read by the caution checks; no operation of the system fills them.
-extern KOVA_SIMU_EXPORT QMap<long, LinkWithCross> gmLinkWithCross;
-extern KOVA_SIMU_EXPORT QMap<long, ConnectorWithArea> gmConnectorWithArea;

@@ -206,7 +206,7 @@ QString roadKindEnd(const VehicleTrace& point)
 
 bool SimuResultWriter::writeVehiTraceToFile(const QString& folder)
 {
-    return writeVehiTraceToFile(folder, gVehicleSupervisor.chainVehicles());
+    return writeVehiTraceToFile(folder, RunContext::vehicles().chainVehicles());
 }
 
 bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicle*> vehicles)

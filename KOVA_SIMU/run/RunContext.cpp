@@ -1,6 +1,7 @@
 #include "RunContext.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "GLane.h"
 #include "GLink.h"
@@ -9,12 +10,17 @@
 
 namespace RunContext {
 
-namespace detail {
-Values gValues;
-std::atomic<bool> gTaken{false};
-} // namespace detail
-
 namespace {
+// The values of the process outside a run object.
+Values outsideRuns;
+
+// The values of the run objects alive, in the order they were made (GUI thread).
+std::vector<Values*>& runObjects()
+{
+    static std::vector<Values*> objects;
+    return objects;
+}
+
 bool recordRestricts(const GLane* lane)
 {
     const Lane* record = lane ? lane->laneRecord() : nullptr;
@@ -22,78 +28,81 @@ bool recordRestricts(const GLane* lane)
 }
 } // namespace
 
+std::atomic<Values*> gRun{&outsideRuns};
+Process gProcess;
+
 void take(GraphicsScene* scene, SimulateConfiguration* state)
 {
-    detail::gTaken.store(false);
+    run().taken.store(false);
     if (state)
-        detail::gValues.state.store(state, std::memory_order_release);
+        run().state.store(state, std::memory_order_release);
     const RunSettings& taken = settings();
-    detail::gValues.runSerial.fetch_add(1, std::memory_order_relaxed);
-    detail::gValues.metresPerPixel = NetUnits::scale();
-    detail::gValues.restrictedLanes.clear();
+    gProcess.runSerial.fetch_add(1, std::memory_order_relaxed);
+    run().metresPerPixel = NetUnits::scale();
+    run().restrictedLanes.clear();
     if (scene)
         for (GLink* link : qAsConst(scene->mlGLink))
             if (link)
                 for (GLane* lane : qAsConst(link->mlGLane))
                     if (recordRestricts(lane))
-                        detail::gValues.restrictedLanes.insert(lane);
-    detail::gValues.recordTrace.store(taken.recordTrace, std::memory_order_relaxed);
-    detail::gValues.collectDataInterval = taken.vehiCollectDataInterval;
-    detail::gValues.queueDataInterval = taken.vehiQueueDataInterval;
-    detail::gValues.travelDataInterval = taken.vehiTravelDataInterval;
-    detail::gValues.drivingModels = NetworkSettings::ofOpenNetwork().drivingModels;
-    detail::gValues.requestedAccuracy.store(-1);
-    detail::gValues.requestedRecordTrace.store(-1);
+                        run().restrictedLanes.insert(lane);
+    run().recordTrace.store(taken.recordTrace, std::memory_order_relaxed);
+    run().collectDataInterval = taken.vehiCollectDataInterval;
+    run().queueDataInterval = taken.vehiQueueDataInterval;
+    run().travelDataInterval = taken.vehiTravelDataInterval;
+    run().drivingModels = NetworkSettings::ofOpenNetwork().drivingModels;
+    run().requestedAccuracy.store(-1);
+    run().requestedRecordTrace.store(-1);
     takeSettings();
     takePause();
     takeClock();
-    detail::gTaken.store(true, std::memory_order_release);
+    run().taken.store(true, std::memory_order_release);
 }
 
 void enter(SimulateConfiguration& state)
 {
-    detail::gValues.state.store(&state, std::memory_order_release);
+    run().state.store(&state, std::memory_order_release);
 }
 
 void leave(SimulateConfiguration& state)
 {
     SimulateConfiguration* expected = &state;
-    detail::gValues.state.compare_exchange_strong(expected, nullptr);
+    run().state.compare_exchange_strong(expected, nullptr);
 }
 
 void publish(SimulateConfiguration* state)
 {
-    detail::gValues.published.store(state, std::memory_order_release);
+    run().published.store(state, std::memory_order_release);
 }
 
 void withdraw(SimulateConfiguration* state)
 {
     SimulateConfiguration* expected = state;
-    detail::gValues.published.compare_exchange_strong(expected, nullptr);
+    run().published.compare_exchange_strong(expected, nullptr);
     expected = state;
-    detail::gValues.state.compare_exchange_strong(expected, nullptr);
+    run().state.compare_exchange_strong(expected, nullptr);
 }
 
 void startBatch()
 {
     RunSettings& state = settings();
-    const int accuracy = detail::gValues.requestedAccuracy.exchange(-1);
+    const int accuracy = run().requestedAccuracy.exchange(-1);
     if (accuracy > 0)
         state.simuAccuracy = accuracy;
-    const int trace = detail::gValues.requestedRecordTrace.exchange(-1);
+    const int trace = run().requestedRecordTrace.exchange(-1);
     if (trace >= 0)
         state.recordTrace = trace == 1;
-    detail::gValues.recordTrace.store(state.recordTrace, std::memory_order_relaxed);
+    run().recordTrace.store(state.recordTrace, std::memory_order_relaxed);
     takeClock();
 }
 
 void takeClock()
 {
     const SimulateConfiguration& state = clock();
-    detail::gValues.batchNumber.store(state.batchNumber(), std::memory_order_relaxed);
-    detail::gValues.simuTimeMs.store(liveSimuTimeMs(), std::memory_order_relaxed);
-    detail::gValues.lastStepMSecs.store(state.lastStepMSecs.load(), std::memory_order_relaxed);
-    detail::gValues.startMSecs.store(state.startMSecsSinceEpoch(), std::memory_order_relaxed);
+    run().batchNumber.store(state.batchNumber(), std::memory_order_relaxed);
+    run().simuTimeMs.store(liveSimuTimeMs(), std::memory_order_relaxed);
+    run().lastStepMSecs.store(state.lastStepMSecs.load(), std::memory_order_relaxed);
+    run().startMSecs.store(state.startMSecsSinceEpoch(), std::memory_order_relaxed);
 }
 
 const SimulateConfiguration& clock()
@@ -111,11 +120,11 @@ long liveBatchNumber()
 
 double liveSimuTimeMs()
 {
-    if (const SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire))
+    if (const SimulateConfiguration* running = run().state.load(std::memory_order_acquire))
         return running->simuTimeIntervalWithAcceMutiples();
     // Between runs the clock of the process's run under the open network's settings (a test
     // stepping vehicles outside a run moves that clock).
-    const SimulateConfiguration* clock = detail::gValues.published.load(std::memory_order_acquire);
+    const SimulateConfiguration* clock = run().published.load(std::memory_order_acquire);
     return clock ? clock->simuTimeIntervalWithAcceMutiples(settings()) : 0.0;
 }
 
@@ -129,7 +138,7 @@ void requestAccuracy(int accuracy)
 {
     accuracy = std::max(accuracy, 1);
     if (taken())
-        detail::gValues.requestedAccuracy.store(accuracy);
+        run().requestedAccuracy.store(accuracy);
     else
         settings().simuAccuracy = accuracy;
 }
@@ -137,68 +146,68 @@ void requestAccuracy(int accuracy)
 void requestRecordTrace(bool record)
 {
     if (taken())
-        detail::gValues.requestedRecordTrace.store(record ? 1 : 0);
+        run().requestedRecordTrace.store(record ? 1 : 0);
     else
         settings().recordTrace = record;
 }
 
 int requestedAccuracy()
 {
-    const int requested = taken() ? detail::gValues.requestedAccuracy.load() : -1;
+    const int requested = taken() ? run().requestedAccuracy.load() : -1;
     return requested > 0 ? requested : accuracy();
 }
 
 bool requestedRecordTrace()
 {
-    const int requested = taken() ? detail::gValues.requestedRecordTrace.load() : -1;
+    const int requested = taken() ? run().requestedRecordTrace.load() : -1;
     return requested >= 0 ? requested == 1 : recordTrace();
 }
 
 void takeSettings()
 {
     const RunSettings& state = settings();
-    detail::gValues.accuracy.store(state.simuAccuracy, std::memory_order_relaxed);
-    detail::gValues.efficiency.store(state.efficiency, std::memory_order_relaxed);
-    detail::gValues.byCpuTime.store(state.byCpuTime, std::memory_order_relaxed);
-    detail::gValues.recordLampStatus.store(state.recordSignalLampStatus, std::memory_order_relaxed);
-    detail::gValues.periodSeconds.store(state.simuTimeInterval.load(), std::memory_order_relaxed);
+    run().accuracy.store(state.simuAccuracy, std::memory_order_relaxed);
+    run().efficiency.store(state.efficiency, std::memory_order_relaxed);
+    run().byCpuTime.store(state.byCpuTime, std::memory_order_relaxed);
+    run().recordLampStatus.store(state.recordSignalLampStatus, std::memory_order_relaxed);
+    run().periodSeconds.store(state.simuTimeInterval.load(), std::memory_order_relaxed);
 }
 
 void takePause()
 {
-    detail::gValues.paused.store(livePaused(), std::memory_order_relaxed);
+    run().paused.store(livePaused(), std::memory_order_relaxed);
 }
 
 void clear()
 {
-    detail::gTaken.store(false);
+    run().taken.store(false);
     // The process's run leaves its state itself once its stop has written the results (which
     // read the run's settings); a manager of a state of its own leaves it here.
-    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
-    if (running != detail::gValues.published.load(std::memory_order_acquire))
-        detail::gValues.state.store(nullptr, std::memory_order_release);
-    detail::gValues.restrictedLanes.clear();
-    detail::gValues.pluginVectors3D.store(false, std::memory_order_relaxed);
+    SimulateConfiguration* running = run().state.load(std::memory_order_acquire);
+    if (running != run().published.load(std::memory_order_acquire))
+        run().state.store(nullptr, std::memory_order_release);
+    run().restrictedLanes.clear();
+    run().pluginVectors3D.store(false, std::memory_order_relaxed);
 }
 
 void publishSimulators(const Simulators* simulators)
 {
-    detail::gValues.simulators.store(simulators, std::memory_order_release);
+    gProcess.simulators.store(simulators, std::memory_order_release);
 }
 
 void setPluginCallsBySteps(bool bySteps)
 {
-    detail::gValues.pluginCallsBySteps.store(bySteps, std::memory_order_relaxed);
+    gProcess.pluginCallsBySteps.store(bySteps, std::memory_order_relaxed);
 }
 
 void takePluginVectors3D(bool wanted)
 {
-    detail::gValues.pluginVectors3D.store(wanted, std::memory_order_relaxed);
+    run().pluginVectors3D.store(wanted, std::memory_order_relaxed);
 }
 
 void setViewVectors3D(bool wanted)
 {
-    detail::gValues.viewVectors3D.store(wanted, std::memory_order_relaxed);
+    gProcess.viewVectors3D.store(wanted, std::memory_order_relaxed);
 }
 
 void resetSwitches()
@@ -212,7 +221,20 @@ bool hasRestrictions(const GLane* lane)
 {
     if (!taken())
         return recordRestricts(lane);
-    return !detail::gValues.restrictedLanes.isEmpty() && detail::gValues.restrictedLanes.contains(lane);
+    return !run().restrictedLanes.isEmpty() && run().restrictedLanes.contains(lane);
+}
+
+void enterRunObject(Values& values)
+{
+    runObjects().push_back(&values);
+    gRun.store(&values, std::memory_order_release);
+}
+
+void withdrawRunObject(Values& values)
+{
+    std::vector<Values*>& objects = runObjects();
+    objects.erase(std::remove(objects.begin(), objects.end(), &values), objects.end());
+    gRun.store(objects.empty() ? &outsideRuns : objects.back(), std::memory_order_release);
 }
 
 } // namespace RunContext

@@ -37,6 +37,13 @@
 // owns and enters here when it starts and the manager takes with the rest; outside a run the
 // open network's run settings (NetworkSettings) and the clock of the process's run between runs
 // (the state the run publishes here when it is made), or none.
+//
+// Who holds the values: each run object (SimuRun) holds its run's (Values, with its vehicle
+// registry) and makes them known here when it is made; the door answers from the values of the run
+// object made last of those alive, and outside any run object (a manager a test drives alone,
+// vehicles stepped by hand) from the values of the process outside a run. What belongs to the
+// process rather than to a run (the application's switches, the count of runs, the published
+// simulators) is held apart (Process).
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -46,14 +53,17 @@
 #include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
+#include "SimulatorHooks.h"
 
 class BusLineSimulator;
+class CustomerSimulator;
 class GLane;
 class GraphicsScene;
 class SignalContralSimulator;
 class VehicleDetectorSimulator;
 class VehicleDrivInfoCollecterSimulator;
 class VehicleQueueCounterSimulator;
+class VehicleSupervisor;
 class VehicleTravelDetectorSimulator;
 
 namespace RunContext {
@@ -91,8 +101,6 @@ struct Values
     DrivingModelSettings drivingModels;
     // The run clock (see above).
     std::atomic<long> batchNumber{0};
-    std::atomic<long> runSerial{
-        0}; // counts the runs taken, so that a value cached by batch is not taken for the last run's
     std::atomic<double> simuTimeMs{0};    // simulated ms of the batch
     std::atomic<double> lastStepMSecs{0}; // wall ms of the last batch (byCpuTime)
     std::atomic<qint64> startMSecs{0};    // ms since the epoch at the run's start
@@ -100,24 +108,52 @@ struct Values
     std::atomic<int> requestedAccuracy{-1};
     std::atomic<int> requestedRecordTrace{-1};
 
+    // The run's plug-in asks for the direction vectors of the 3D output (see pluginVectors3D).
+    std::atomic<bool> pluginVectors3D{false};
+    // The state of the run going on: entered by the run when it takes its settings, by the
+    // manager when it takes the rest; none outside a run.
+    std::atomic<SimulateConfiguration*> state{nullptr};
+    // The state of the run object, whose clock answers between runs (see above).
+    std::atomic<SimulateConfiguration*> published{nullptr};
+    // The settings above are the run's (take), until the run's end (clear).
+    std::atomic<bool> taken{false};
+    // The run object's vehicle registry (see vehicles()); null: the process's outside a run.
+    VehicleSupervisor* registry = nullptr;
+    // The hooks the run's plug-in simulator overrides (RunSimulatorHooks): the set is written
+    // before the simulator is entered and read after it is seen.
+    SimulatorHookSet simulatorHooks = SimulatorHookSet::all();
+    std::atomic<const CustomerSimulator*> hookedSimulator{nullptr};
+    // The links and connectors with a crossing area, by id, the caution checks read; no
+    // operation of the system fills them yet.
+    QMap<long, LinkWithCross> linksWithCross;
+    QMap<long, ConnectorWithArea> connectorsWithArea;
+};
+
+// What the process holds apart from its runs. The switches are written only while no vehicle is
+// driven (the 3D view's at any time).
+struct Process
+{
+    // Counts the runs taken, so that a value cached by batch is not taken for the last run's.
+    std::atomic<long> runSerial{0};
     // The simulators published (see publishSimulators); null: none.
     std::atomic<const Simulators*> simulators{nullptr};
     // The run switches (see the accessors below).
     std::atomic<bool> pluginCallsBySteps{true};
-    std::atomic<bool> pluginVectors3D{false};
     std::atomic<bool> viewVectors3D{false};
-    // The state of the run going on: entered by the run when it takes its settings, by the
-    // manager when it takes the rest; none outside a run.
-    std::atomic<SimulateConfiguration*> state{nullptr};
-    // The state of the process's run, whose clock answers between runs (see above).
-    std::atomic<SimulateConfiguration*> published{nullptr};
 };
 
-namespace detail {
-// Written by the manager thread only while no vehicle is driven.
-extern KOVA_SIMU_EXPORT Values gValues;
-extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
-} // namespace detail
+// The values the door answers from (see above): never null. The run object's are entered and
+// withdrawn on the GUI thread while no run goes on.
+extern KOVA_SIMU_EXPORT std::atomic<Values*> gRun;
+extern KOVA_SIMU_EXPORT Process gProcess;
+inline Values& run()
+{
+    return *gRun.load(std::memory_order_acquire);
+}
+// A run object's values from its making until it goes (GUI thread, no run going on); values
+// withdrawn hand the door to the run object made before, or to the process's outside a run.
+KOVA_SIMU_EXPORT void enterRunObject(Values& values);
+KOVA_SIMU_EXPORT void withdrawRunObject(Values& values);
 
 // At a run's start: the run's state (the one entered already when state is null) and its settings,
 // which the vehicles read, the scale, the aggregation intervals, the open network's driver-model
@@ -155,21 +191,22 @@ KOVA_SIMU_EXPORT void clear();
 
 inline bool taken()
 {
-    return detail::gTaken.load(std::memory_order_acquire);
+    return run().taken.load(std::memory_order_acquire);
 }
 
 // The state of the run going on; outside a run the process's run's (its clock between runs), or
 // none.
 inline SimulateConfiguration* state()
 {
-    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
-    return running ? running : detail::gValues.published.load(std::memory_order_acquire);
+    const Values& values = run();
+    SimulateConfiguration* running = values.state.load(std::memory_order_acquire);
+    return running ? running : values.published.load(std::memory_order_acquire);
 }
 // The run settings readers and setters use: the run's copy during a run, otherwise the open
 // network's.
 inline RunSettings& settings()
 {
-    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
+    SimulateConfiguration* running = run().state.load(std::memory_order_acquire);
     return running ? static_cast<RunSettings&>(*running) : NetworkSettings::ofOpenNetwork().runSettings;
 }
 // The clock of state() to read, or a clock at its start when there is no run at all.
@@ -182,7 +219,8 @@ KOVA_SIMU_EXPORT bool livePaused();
 
 inline double scale()
 {
-    return taken() ? detail::gValues.metresPerPixel : NetUnits::scale();
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.metresPerPixel : NetUnits::scale();
 }
 inline double metresToPixels(double metres)
 {
@@ -194,71 +232,93 @@ inline double pixelsToMetres(double pixels)
 }
 inline int accuracy()
 {
-    return taken() ? detail::gValues.accuracy.load(std::memory_order_relaxed) : settings().simuAccuracy;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.accuracy.load(std::memory_order_relaxed)
+                                                        : settings().simuAccuracy;
 }
 inline int efficiency()
 {
-    return taken() ? detail::gValues.efficiency.load(std::memory_order_relaxed) : settings().efficiency;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.efficiency.load(std::memory_order_relaxed)
+                                                        : settings().efficiency;
 }
 inline bool byCpuTime()
 {
-    return taken() ? detail::gValues.byCpuTime.load(std::memory_order_relaxed) : settings().byCpuTime;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.byCpuTime.load(std::memory_order_relaxed)
+                                                        : settings().byCpuTime;
 }
 
 inline bool recordTrace()
 {
-    return taken() ? detail::gValues.recordTrace.load(std::memory_order_relaxed) : settings().recordTrace;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.recordTrace.load(std::memory_order_relaxed)
+                                                        : settings().recordTrace;
 }
 inline bool recordLampStatus()
 {
-    return taken() ? detail::gValues.recordLampStatus.load(std::memory_order_relaxed)
-                   : settings().recordSignalLampStatus;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.recordLampStatus.load(std::memory_order_relaxed)
+                                                        : settings().recordSignalLampStatus;
 }
 inline int periodSeconds()
 {
-    return taken() ? detail::gValues.periodSeconds.load(std::memory_order_relaxed) : settings().simuTimeInterval.load();
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.periodSeconds.load(std::memory_order_relaxed)
+                                                        : settings().simuTimeInterval.load();
 }
 inline bool paused()
 {
-    return taken() ? detail::gValues.paused.load(std::memory_order_relaxed) : livePaused();
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.paused.load(std::memory_order_relaxed) : livePaused();
 }
 inline int collectDataInterval()
 {
-    return taken() ? detail::gValues.collectDataInterval : settings().vehiCollectDataInterval;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.collectDataInterval
+                                                        : settings().vehiCollectDataInterval;
 }
 inline int queueDataInterval()
 {
-    return taken() ? detail::gValues.queueDataInterval : settings().vehiQueueDataInterval;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.queueDataInterval : settings().vehiQueueDataInterval;
 }
 inline int travelDataInterval()
 {
-    return taken() ? detail::gValues.travelDataInterval : settings().vehiTravelDataInterval;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.travelDataInterval : settings().vehiTravelDataInterval;
 }
 inline long batchNumber()
 {
-    return taken() ? detail::gValues.batchNumber.load(std::memory_order_relaxed) : liveBatchNumber();
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.batchNumber.load(std::memory_order_relaxed)
+                                                        : liveBatchNumber();
 }
 // Which run was taken last (a count of the runs of the process); 0 before the first.
 inline long runSerial()
 {
-    return detail::gValues.runSerial.load(std::memory_order_relaxed);
+    return gProcess.runSerial.load(std::memory_order_relaxed);
 }
 // Simulated ms of the batch.
 inline double simuTimeMs()
 {
-    return taken() ? detail::gValues.simuTimeMs.load(std::memory_order_relaxed) : liveSimuTimeMs();
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.simuTimeMs.load(std::memory_order_relaxed)
+                                                        : liveSimuTimeMs();
 }
 inline double lastStepMSecs()
 {
-    if (taken())
-        return detail::gValues.lastStepMSecs.load(std::memory_order_relaxed);
+    const Values& values = run();
+    if (values.taken.load(std::memory_order_acquire))
+        return values.lastStepMSecs.load(std::memory_order_relaxed);
     const SimulateConfiguration* clock = state();
     return clock ? clock->lastStepMSecs.load() : 10.0;
 }
 inline qint64 startMSecsSinceEpoch()
 {
-    if (taken())
-        return detail::gValues.startMSecs.load(std::memory_order_relaxed);
+    const Values& values = run();
+    if (values.taken.load(std::memory_order_acquire))
+        return values.startMSecs.load(std::memory_order_relaxed);
     const SimulateConfiguration* clock = state();
     return clock ? clock->startMSecsSinceEpoch() : 0;
 }
@@ -266,13 +326,17 @@ inline qint64 startMSecsSinceEpoch()
 // The run's driver-model settings; outside a run the open network's.
 inline const DrivingModelSettings& drivingModels()
 {
-    return taken() ? detail::gValues.drivingModels : NetworkSettings::ofOpenNetwork().drivingModels;
+    const Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.drivingModels
+                                                        : NetworkSettings::ofOpenNetwork().drivingModels;
 }
 // The settings a run's own writer changes (the manager thread between batches): the run's copy,
 // outside a run the open network's.
 inline DrivingModelSettings& runDrivingModels()
 {
-    return taken() ? detail::gValues.drivingModels : NetworkSettings::ofOpenNetwork().drivingModels;
+    Values& values = run();
+    return values.taken.load(std::memory_order_acquire) ? values.drivingModels
+                                                        : NetworkSettings::ofOpenNetwork().drivingModels;
 }
 
 // --- The run's simulators ---
@@ -282,7 +346,7 @@ inline DrivingModelSettings& runDrivingModels()
 KOVA_SIMU_EXPORT void publishSimulators(const Simulators* simulators);
 inline const Simulators* simulators()
 {
-    return detail::gValues.simulators.load(std::memory_order_acquire);
+    return gProcess.simulators.load(std::memory_order_acquire);
 }
 // The simulator of the published set named by slot; null without a set.
 template <typename Simulator> Simulator* simulator(Simulator* Simulators::*slot)
@@ -321,21 +385,21 @@ inline VehicleTravelDetectorSimulator* travelDetectors()
 // when the application has a configuration; written only while no vehicle is driven.
 inline bool pluginCallsBySteps()
 {
-    return detail::gValues.pluginCallsBySteps.load(std::memory_order_relaxed);
+    return gProcess.pluginCallsBySteps.load(std::memory_order_relaxed);
 }
 KOVA_SIMU_EXPORT void setPluginCallsBySteps(bool bySteps);
 // The run's plug-in asks for the vehicles' direction vectors of the 3D output: asked of the
 // plug-in's simulator when the run is set up (manager thread), off once the run has ended.
 inline bool pluginVectors3D()
 {
-    return detail::gValues.pluginVectors3D.load(std::memory_order_relaxed);
+    return run().pluginVectors3D.load(std::memory_order_relaxed);
 }
 KOVA_SIMU_EXPORT void takePluginVectors3D(bool wanted);
 // The 3D view is shown and draws the vehicles by their direction vectors: the view sets it
 // (GUI thread) whenever it is shown or hidden, a run going on or not; the driving threads read it.
 inline bool viewVectors3D()
 {
-    return detail::gValues.viewVectors3D.load(std::memory_order_relaxed);
+    return gProcess.viewVectors3D.load(std::memory_order_relaxed);
 }
 KOVA_SIMU_EXPORT void setViewVectors3D(bool wanted);
 // The switches as the library loads them (the kernel's reset).
@@ -343,5 +407,17 @@ KOVA_SIMU_EXPORT void resetSwitches();
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).
 KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);
+
+// --- The vehicle registry ---
+// Each run object (SimuRun) owns the registry of its vehicles and their pools, with its values
+// (see above); outside any run object (vehicles a test places and steps by hand, a manager a test
+// drives alone) the door answers with the registry of the process outside a run. A vehicle
+// acquired from one registry's pools goes back to the same pools.
+KOVA_SIMU_EXPORT VehicleSupervisor& vehiclesOutsideRuns();
+inline VehicleSupervisor& vehicles()
+{
+    VehicleSupervisor* registry = run().registry;
+    return registry ? *registry : vehiclesOutsideRuns();
+}
 
 } // namespace RunContext

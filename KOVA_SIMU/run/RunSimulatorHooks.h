@@ -3,7 +3,8 @@
 // took that simulator skips the hooks it does not override; any other simulator (none was taken
 // at the start, or the plug-in handed out another one since) is called for every hook. A script
 // that gives its simulator a hook during the run is heard from the next run on.
-// Taken and cleared by the manager thread while no vehicle is driven; read by any thread.
+// Held with the run's values (RunContext); taken and cleared by the manager thread while no vehicle
+// is driven; read by any thread.
 #pragma once
 
 #include <atomic>

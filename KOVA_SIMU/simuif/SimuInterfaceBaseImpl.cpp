@@ -180,7 +180,7 @@ long SimuInterfaceBaseImpl::vehiCountTotal()
     // departure point, which q counts already.
     long c = 0;
     long w = 0;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         if (vehicle->id() <= 0)
             continue;
         ++c;
@@ -194,7 +194,7 @@ long SimuInterfaceBaseImpl::vehiCountTotal()
             q += point->mlNotStarted.size();
         }
     }
-    const long r = gVehicleSupervisor.releasedCount();
+    const long r = RunContext::vehicles().releasedCount();
     spdlog::debug("vehiCountTotal: running {}, released {}, not started {}, waiting {}", c, r, q, w);
     return q + r + c - w;
 }
@@ -202,7 +202,7 @@ long SimuInterfaceBaseImpl::vehiCountTotal()
 long SimuInterfaceBaseImpl::vehiCountRunning()
 {
     long count = 0;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         if (vehicle->id() > 0 && vehicle->isStarted())
             ++count;
     return count;
@@ -210,13 +210,13 @@ long SimuInterfaceBaseImpl::vehiCountRunning()
 
 IVehicle* SimuInterfaceBaseImpl::getVehicle(long vehiId)
 {
-    return gVehicleSupervisor.findVehicleById(vehiId);
+    return RunContext::vehicles().findVehicleById(vehiId);
 }
 
 QList<IVehicle*> SimuInterfaceBaseImpl::allVehiStarted()
 {
     QList<IVehicle*> out;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         if (vehicle->id() > 0 && vehicle->isStarted())
             out.append(vehicle);
     return out;
@@ -225,7 +225,7 @@ QList<IVehicle*> SimuInterfaceBaseImpl::allVehiStarted()
 QList<IVehicle*> SimuInterfaceBaseImpl::allVehicle()
 {
     QList<IVehicle*> out;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
         if (vehicle->id() > 0)
             out.append(vehicle);
     return out;
@@ -233,22 +233,22 @@ QList<IVehicle*> SimuInterfaceBaseImpl::allVehicle()
 
 QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLink(long linkId)
 {
-    return gVehicleSupervisor.vehisInLink(linkId);
+    return RunContext::vehicles().vehisInLink(linkId);
 }
 
 QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLane(long laneId)
 {
-    return gVehicleSupervisor.vehisInLane(laneId);
+    return RunContext::vehicles().vehisInLane(laneId);
 }
 
 QList<IVehicle*> SimuInterfaceBaseImpl::vehisInConnector(long connectorId)
 {
-    return gVehicleSupervisor.vehisInConnector(connectorId);
+    return RunContext::vehicles().vehisInConnector(connectorId);
 }
 
 QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId)
 {
-    return gVehicleSupervisor.vehisInLaneConnector(connectorId, fromLaneId, toLaneId);
+    return RunContext::vehicles().vehisInLaneConnector(connectorId, fromLaneId, toLaneId);
 }
 
 bool SimuInterfaceBaseImpl::queueRecently(long queueCounterId, double& queueLength, int& vehiCount, UnitOfMeasure unit)

@@ -4,7 +4,7 @@
 // number, simulation time, start and stop), the vehicle counts and lists of the registry, the
 // online data queries, vehicle creation and snapshots. It holds no data: the settings are the run's
 // copy during a run and the open network's otherwise (RunContext::settings), the clock is the
-// run's (RunContext::state), every vehicle is in gVehicleSupervisor.
+// run's (RunContext::state), every vehicle is in RunContext::vehicles().
 //
 // Run control (start, step, pause, stop), the running and pausing state and the manager and
 // worker tasks are left to a derived class (the window's, or SimuRunInterface for a headless

@@ -65,7 +65,7 @@ QList<Online::VehicleStatus> SimuInterfaceBaseImpl::getVehisStatus(long batchNum
     const double pointFactor = unit == Metric ? scale : 1.0;
     const long now = simuTimeIntervalWithAcceMutiples();
     const long currentBatch = RunContext::liveBatchNumber();
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         if (vehicle->id() <= 0 || !vehicle->isStarted())
             continue;
         SpeedAndPosition sample;
@@ -106,7 +106,7 @@ QList<Online::VehiclePosition> SimuInterfaceBaseImpl::getVehiTrace(long vehiId, 
 {
     QList<Online::VehiclePosition> out;
     GVehicle* found = nullptr;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         if (vehicle->id() == vehiId) {
             found = vehicle;
             break;

@@ -81,7 +81,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
 {
     // 1. A vehicle of that name exists already.
     if (!p.name.isEmpty()) {
-        if (IVehicle* found = gVehicleSupervisor.findVehicleByName(p.name)) {
+        if (IVehicle* found = RunContext::vehicles().findVehicleByName(p.name)) {
             qWarning().noquote() << QString::asprintf("find vehi by name, name: %s", qUtf8Printable(p.name));
             return found;
         }
@@ -144,7 +144,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
                                          : gSimuWords.mStyleConservative;
 
     // 7. The pooled vehicle (init drops a record and driving state an earlier trip left).
-    MemCache::MemNode<GVehicle>* node = gVehicleSupervisor.pools().vehicles().acquireNode();
+    MemCache::MemNode<GVehicle>* node = RunContext::vehicles().pools().vehicles().acquireNode();
     GVehicle* vehicle = &node->mElement;
     if (link)
         vehicle->init(link, record);
@@ -170,7 +170,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
 
     // 10. Into the registry's chain.
     vehicle->reInit();
-    gVehicleSupervisor.appendGVehicleToQueue(node);
+    RunContext::vehicles().appendGVehicleToQueue(node);
     vehicle->setStarted(bStarted);
     vehicle->setVisible(bStarted);
 
@@ -179,7 +179,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
         simuif_vehicles::tellInitVehicle(vehicle);
 
     // 12. Registered on its road, with the road after it.
-    gVehicleSupervisor.put(vehicle, link ? static_cast<ISection*>(link) : static_cast<ISection*>(connector), true);
+    RunContext::vehicles().put(vehicle, link ? static_cast<ISection*>(link) : static_cast<ISection*>(connector), true);
     driving->route().setNextRoad(nullptr);
     RoadAndSegmIndex position = driving->roadAndSegm();
     driving->nextRoad(position, false, false);
@@ -200,7 +200,7 @@ IVehicle* SimuInterfaceBaseImpl::createBus(IBusLine* pBusLine, double startSimuD
     // Unlike a dispatched bus, the plug-in and the models meet it at once, and it is registered on
     // the first link now; it enters from the line's waiting list as dispatched buses do.
     simuif_vehicles::tellInitVehicle(bus);
-    gVehicleSupervisor.put(bus, line->firstGLink(), true);
+    RunContext::vehicles().put(bus, line->firstGLink(), true);
     return bus;
 }
 

@@ -716,7 +716,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     }
     // A vehicle a nearest-to-start record may name is what a look across from the links before
     // reads of the starts of the lanes whose lists may hold it.
-    if (gVehicleSupervisor.mayBeNearestToStart(vehicle))
+    if (RunContext::vehicles().mayBeNearestToStart(vehicle))
         appendNamedStarts(road, d, reach.writes);
     // The junction the link comes from only while the vehicle may still lie across it
     // (startJunctionRead says why a vehicle farther on reads nothing of it).

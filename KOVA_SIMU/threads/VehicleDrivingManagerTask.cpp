@@ -67,15 +67,6 @@ namespace {
 constexpr int kFinishedCheckSeconds = 10;
 } // namespace
 
-namespace manager_generation {
-// The generation state of the runs of this process (the manager thread is its only user).
-DepartureGeneration& instance()
-{
-    static DepartureGeneration generation;
-    return generation;
-}
-} // namespace manager_generation
-
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
     : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
 {}
@@ -166,12 +157,12 @@ void VehicleDrivingManagerTask::releaseDetectorRunState()
 void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
 {
     // Runs after every simulation thread has ended, in the thread that owns the scene.
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         if (vehicle->isStarted())
             vehicle->stopDriving();
     }
     releaseDetectorRunState();
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().removeAll();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         task->clearFirstVehi();
     if (runimage::hasNetwork()) {
@@ -188,19 +179,19 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
             }
             for (MemCache::MemNode<GVehicle>* node : qAsConst(waiting)) {
                 releaseVehicleData(&node->mElement);
-                gVehicleSupervisor.takeFromQueue(node); // only when it is in the chain
-                gVehicleSupervisor.pools().vehicles().releaseNode(node);
+                RunContext::vehicles().takeFromQueue(node); // only when it is in the chain
+                RunContext::vehicles().pools().vehicles().releaseNode(node);
             }
             point->mCreatedCount = 0;
         }
     }
-    const QList<GVehicle*> running = gVehicleSupervisor.chainVehicles();
+    const QList<GVehicle*> running = RunContext::vehicles().chainVehicles();
     for (GVehicle* vehicle : running)
         releaseVehicleData(vehicle);
     // The chain is emptied before its nodes go back: the pool reuses their links.
-    gVehicleSupervisor.clearQueue();
+    RunContext::vehicles().clearQueue();
     for (GVehicle* vehicle : running)
-        gVehicleSupervisor.pools().vehicles().release(vehicle);
+        RunContext::vehicles().pools().vehicles().release(vehicle);
     if (runimage::hasNetwork()) {
         for (GBusLine* line : runimage::busLines())
             line->releasePassenger();
@@ -236,7 +227,7 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
 {
     const std::unique_lock<std::shared_mutex> releasing(finishedReleaseLock());
     const double minDistance = NetUnits::metresToPixels(10);
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         VehicleDriving* driving = vehicle->driver();
         const Vehicle* record = vehicle->vehicleRecord();
         if (!driving || !record || record->mId < 0 || vehicle->isStarted())
@@ -254,8 +245,8 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
         }
         driving->times().setStoppedAtMs(0);
         releaseVehicleData(vehicle);
-        gVehicleSupervisor.takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
-        gVehicleSupervisor.pools().vehicles().release(vehicle);
+        RunContext::vehicles().takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        RunContext::vehicles().pools().vehicles().release(vehicle);
     }
 }
 
@@ -331,6 +322,15 @@ void VehicleDrivingManagerTask::run()
     mbActive.store(false, std::memory_order_release);
 }
 
+DepartureGeneration& VehicleDrivingManagerTask::departures()
+{
+    if (!mpDepartures) {
+        mOwnDepartures = std::make_unique<DepartureGeneration>();
+        mpDepartures = mOwnDepartures.get();
+    }
+    return *mpDepartures;
+}
+
 void VehicleDrivingManagerTask::setUpRun()
 {
     // The run's settings are this run's state from here on (the run entered it already when it
@@ -341,9 +341,9 @@ void VehicleDrivingManagerTask::setUpRun()
     RunSimulatorHooks::take(mpCustomerSimulator);
     mStepMoves.clear();
     StepMoves::installForRun(&mStepMoves);
-    gVehicleSupervisor.init();
-    manager_generation::instance().initGDepartures();
-    manager_generation::instance().initGDecitions();
+    RunContext::vehicles().init();
+    departures().initGDepartures();
+    departures().initGDecitions();
     mLamps.initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     {
@@ -481,8 +481,8 @@ bool VehicleDrivingManagerTask::runBatch()
     mPartTimes.end(BatchPartTimes::LampsAndDetectors);
     // A plug-in, script or model may have built or removed roads or lamps above.
     runimage::refresh();
-    gVehicleSupervisor.calcGVehicleOnLane();
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    RunContext::vehicles().calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
     mPartTimes.end(BatchPartTimes::LaneLists);
     distributeLinkForTaskThread();
     mPartTimes.end(BatchPartTimes::LinkRecords);
@@ -513,10 +513,10 @@ bool VehicleDrivingManagerTask::runBatch()
         // dependent driving keeps.
         QList<GVehicle*> inOrder;
         QList<GVehicle*> vehicles;
-        gVehicleSupervisor.registeredConnectorsInto(mRegisteredConnectors);
+        RunContext::vehicles().registeredConnectorsInto(mRegisteredConnectors);
         for (GConnector* connector : qAsConst(mRegisteredConnectors)) {
             vehicles.clear();
-            gVehicleSupervisor.appendConnectorsLanesVehicles(connector, vehicles);
+            RunContext::vehicles().appendConnectorsLanesVehicles(connector, vehicles);
             std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
             inOrder.append(vehicles);
         }
@@ -627,7 +627,7 @@ void VehicleDrivingManagerTask::holdWhilePaused()
     const qint64 heldFrom = mpClock->nowMSecs();
     while (mConfig.isPauseAll() && !mbStopped) {
         if (!mbVehiclesPaused) {
-            for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+            for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
                 if (vehicle->isStarted())
                     vehicle->setPauseValue(true);
             }
@@ -690,9 +690,9 @@ void VehicleDrivingManagerTask::generateVehicles()
             if (!point || (point->mpGLink && !ClusterHooks::isInnerSec(point->mpGLink->id())))
                 continue;
             if (vehiDistWithPossion())
-                manager_generation::instance().createGVehiclesForDepartureWithPossion(point, mGenerator);
+                departures().createGVehiclesForDepartureWithPossion(point, mGenerator);
             else
-                manager_generation::instance().createGVehiclesForDeparture(point);
+                departures().createGVehiclesForDeparture(point);
         }
         // Then every bus line whose first link this process drives, unless the plug-in stops it.
         for (GBusLine* line : runimage::busLines()) {
@@ -1056,7 +1056,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 {
     auto* record = new LinkWithVehicles;
     record->mpGLink = link;
-    refill(record, VehicleSupervisor::SectionReadPass(gVehicleSupervisor));
+    refill(record, VehicleSupervisor::SectionReadPass(RunContext::vehicles()));
     return record;
 }
 
@@ -1098,7 +1098,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
         mWorkerRecordLists.clear();
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
             mWorkerRecordLists.push_back(&task->linkWithVehicles());
-        mLinkRefill.refill(mWorkerRecordLists, gVehicleSupervisor, &refill);
+        mLinkRefill.refill(mWorkerRecordLists, RunContext::vehicles(), &refill);
         if (!mbLinksPartitioned)
             rebalanceLinks();
         return;

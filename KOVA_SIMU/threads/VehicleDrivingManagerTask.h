@@ -28,6 +28,7 @@
 #include <QVector>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <shared_mutex>
@@ -49,6 +50,7 @@
 #include "WorkersInBatch.h"
 
 class CustomerSimulator;
+class DepartureGeneration;
 class GLink;
 class GVehicle;
 class SimuThreadClock;
@@ -191,6 +193,13 @@ public:
     long long timeOnBatchNumber(long batchNumber) override;
     double batchIntervalReally() override { return mrLastBatchLength.load(); }
     void releaseVehiclesAndDetecInfos() override;
+    // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
+    // scene and frees its dynamic information; a script's objects of the vehicle and its driving
+    // state are invalidated. Called for every vehicle that goes back to the pool.
+    static void releaseVehicleData(GVehicle* vehicle);
+    // The departure generation the manager's runs use: the run object's, which outlives the
+    // manager (a manager a test makes without one uses its own). Before the manager starts.
+    void useDepartures(DepartureGeneration& departures) { mpDepartures = &departures; }
 
     // --- Detector passes, run by the detector workers and by the manager itself ---
     // The pass of one detector kind's row at the batch's time, holding the kind's lock while it
@@ -233,6 +242,8 @@ protected:
     virtual void reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs);
 
 private:
+    // The departure generation of the run (see useDepartures).
+    DepartureGeneration& departures();
     void setUpRun();
     // The run's lamp step: what it keeps between batches lives as long as the run.
     LampColorSimulator mLamps;
@@ -276,10 +287,6 @@ private:
     // look beyond it are handed back to the manager.
     void rebalanceLinks();
     LinkWithVehicles* makeLinkRecord(GLink* link) const;
-    // Gives a vehicle's speed samples and trace points back to their pools, takes it out of the
-    // scene and frees its dynamic information; a script's objects of the vehicle and its driving
-    // state are invalidated. Called for every vehicle that goes back to the pool.
-    static void releaseVehicleData(GVehicle* vehicle);
     // Drives the vehicles with the results of driving them in list order: each once those it
     // follows are driven, on the manager thread and (with more than one) the driving workers that
     // wait for the next batch.
@@ -370,6 +377,8 @@ private:
     CustomerSimulator* mpCustomerSimulator = nullptr;
     Online::SimuConfig mRunConfig;     // the plug-in's run configuration record of this run
     std::mt19937 mGenerator;           // Poisson arrivals of the run, seeded with 0
+    DepartureGeneration* mpDepartures = nullptr;         // see useDepartures
+    std::unique_ptr<DepartureGeneration> mOwnDepartures; // the manager's own, when given none
     std::mutex mDetectorMutex[int(DetectorKind::VehicleDetector) + 1]; // one per detector kind
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};

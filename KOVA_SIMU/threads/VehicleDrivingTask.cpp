@@ -333,8 +333,8 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
         if (IModelSimu* models = gpPubModel->modelSimu())
             models->initVehicle(vehicle);
     }
-    gVehicleSupervisor.markLaneChanged(lane);
-    gVehicleSupervisor.announceToScene(vehicle);
+    RunContext::vehicles().markLaneChanged(lane);
+    RunContext::vehicles().announceToScene(vehicle);
 }
 
 void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
@@ -404,13 +404,13 @@ void VehicleDrivingTask::driveVehiOnConnector()
 {
     for (GConnector* connector : qAsConst(mlGConnector)) {
         // A connector without registered vehicles has none on its lane connectors either.
-        if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
+        if (!RunContext::vehicles().hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
             continue;
         QList<GVehicle*> vehicles;
         // The registry's lists are read through its lookup, which never inserts, so workers
         // that look up their connectors at the same time do not race.
         for (GLaneConnector* laneConnector : connector->gLaneConnectors())
-            vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
+            vehicles.append(RunContext::vehicles().lGVehileInSameGLC(laneConnector));
         std::sort(vehicles.begin(), vehicles.end(), byDistance);
         driveVehis(vehicles);
     }

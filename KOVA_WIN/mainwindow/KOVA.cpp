@@ -155,9 +155,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
     // Vehicle items enter and leave from the simulation threads; the automatic connection queues
     // them to the GUI thread.
-    connect(&gVehicleSupervisor, SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
+    connect(&RunContext::vehicles(), SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
             SLOT(doSafeAddItem(QGraphicsItem*)));
-    connect(&gVehicleSupervisor, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
+    connect(&RunContext::vehicles(), SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
             SLOT(doSafeRemoveItem(QGraphicsItem*)));
 
     checkableToolButtons();

@@ -192,8 +192,8 @@ void KOVA::releaseAll()
 
     // The pools go last: the scene's items (lane chain points, vehicles) hand their nodes back to
     // them while they are destroyed, and a cleared pool would take freed memory into its list.
-    gVehicleSupervisor.pools().traces().clear();
-    gVehicleSupervisor.pools().vehicles().clear();
+    RunContext::vehicles().pools().traces().clear();
+    RunContext::vehicles().pools().vehicles().clear();
     gPointMemPool.clear();
     gLampStatusMemPool.clear();
     mPedestrianRunInfo = 0;

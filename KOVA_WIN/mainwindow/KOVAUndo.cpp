@@ -58,15 +58,15 @@ bool KOVA::doOperBack()
     if (mpView)
         mpView->clearRecentItemList();
     // Vehicle items do not enter or leave the scene while it is put back.
-    disconnect(&gVehicleSupervisor, SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
+    disconnect(&RunContext::vehicles(), SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
                SLOT(doSafeAddItem(QGraphicsItem*)));
-    disconnect(&gVehicleSupervisor, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
+    disconnect(&RunContext::vehicles(), SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
                SLOT(doSafeRemoveItem(QGraphicsItem*)));
     CopyTools tools;
     const bool undone = tools.restoreIncrement();
-    connect(&gVehicleSupervisor, SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
+    connect(&RunContext::vehicles(), SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
             SLOT(doSafeAddItem(QGraphicsItem*)));
-    connect(&gVehicleSupervisor, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
+    connect(&RunContext::vehicles(), SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
             SLOT(doSafeRemoveItem(QGraphicsItem*)));
     return undone;
 }

@@ -369,7 +369,7 @@ void RunController::simuBaseInfo()
     int waiting = 0;
     int started = 0;
     int paused = 0;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         ++all;
         waiting += vehicle->isWaitingAtEntrance() ? 1 : 0;
         started += vehicle->isStarted() ? 1 : 0;
@@ -414,7 +414,7 @@ void RunController::refreshVehicles(bool turnItems)
     std::shared_lock<std::shared_mutex> walking(VehicleDrivingManagerTask::finishedReleaseLock(), std::try_to_lock);
     if (!walking.owns_lock())
         return;
-    for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         ++all;
         if (vehicle->isWaitingAtEntrance())
             ++waiting;
@@ -475,7 +475,7 @@ qint64 RunController::runVehicleTotal(int all, int entering)
     if (gpScene)
         for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
             queued += point->notStartedCount();
-    return qint64(gVehicleSupervisor.releasedCount()) + queued + all - entering;
+    return qint64(RunContext::vehicles().releasedCount()) + queued + all - entering;
 }
 
 void RunController::showRunInfo(RunInfo& info)

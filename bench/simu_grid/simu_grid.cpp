@@ -400,7 +400,7 @@ public:
             ++mSleptBatches;
         // The registry's count, not a walk over the chain: at 3600 s the chain holds every vehicle
         // not yet given back to its pool, and the walk was a large part of the batch's cache misses.
-        const long running = gVehicleSupervisor.startedCount();
+        const long running = RunContext::vehicles().startedCount();
         mRunningSum += running;
         if (running > mPeakRunning)
             mPeakRunning = running;
@@ -491,7 +491,7 @@ public:
             return h;
         };
         quint64 batch = 0;
-        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+        for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext) {
             GVehicle& vehicle = node->mElement;
             if (!vehicle.isStarted())
                 continue;
@@ -512,7 +512,7 @@ public:
     void dumpVehicles()
     {
         std::vector<GVehicle*> vehicles;
-        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext)
+        for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext)
             if (node->mElement.isStarted())
                 vehicles.push_back(&node->mElement);
         std::sort(vehicles.begin(), vehicles.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });

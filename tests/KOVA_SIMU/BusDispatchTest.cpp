@@ -60,11 +60,11 @@ protected:
     {
         for (IVehicle* vehicle : qAsConst(mLine->mlBus)) {
             GVehicle* bus = GVehicle::iToGVehicle(vehicle);
-            gVehicleSupervisor.remove(bus, false);
+            RunContext::vehicles().remove(bus, false);
             bus->passengers().clear();
             mVehicles.append(bus); // back to the pool with the fixture's vehicles
         }
-        gVehicleSupervisor.clearQueue(); // the pool reuses the chain's links
+        RunContext::vehicles().clearQueue(); // the pool reuses the chain's links
         mLine->mlBus.clear();
         mLine->mlBusWaiting.clear();
         mLine->releasePassenger();
@@ -193,7 +193,7 @@ TEST_F(BusDispatchTest, ABusWaitsHiddenAtTheFirstLinkWithItsPassengersAndFirstVi
     EXPECT_EQ(visit->mState, 1);
     EXPECT_EQ(visit->mPassengerCount, 12);
     EXPECT_EQ(mLine->mlBusWaiting, QList<IVehicle*>{bus});
-    EXPECT_TRUE(gVehicleSupervisor.chainVehicles().contains(bus));
+    EXPECT_TRUE(RunContext::vehicles().chainVehicles().contains(bus));
 
     GVehicle* second = BusDispatch::createGVehiclesForBusLine2(mLine, 6000);
     ASSERT_NE(second, nullptr);

@@ -70,7 +70,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->passengers().clear();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mBuses.clear();
         mLine.reset();
@@ -82,7 +82,7 @@ protected:
     GVehicle* bus(long id, double metres)
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(mpLink, new Vehicle());
         v->driver()->motion().setDrivenDistance(metres / 2);
         mLine->mlBus.append(v);

@@ -149,10 +149,10 @@ protected:
     void TearDown() override
     {
         for (GVehicle* v : qAsConst(mVehicles)) {
-            gVehicleSupervisor.remove(v, false);
+            RunContext::vehicles().remove(v, false);
             v->passengers().clear();
         }
-        gVehicleSupervisor.clearQueue(); // the pool reuses the chain's links
+        RunContext::vehicles().clearQueue(); // the pool reuses the chain's links
         if (mLine)
             mLine->releasePassenger();
         gpKovaPlugin = nullptr;

@@ -37,7 +37,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
         SimuNetFixture::TearDown();
@@ -52,7 +52,7 @@ protected:
         type.widthSD = 0;
         type.Length = 4.5;
         type.lengthSD = 0;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(mLink, new Vehicle(type));
         mVehicles.append(v);
         Vehicle* record = v->vehicleRecord();

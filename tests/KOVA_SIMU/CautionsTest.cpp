@@ -115,7 +115,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
         mUnit.reset();
@@ -138,7 +138,7 @@ protected:
     // A started vehicle on lane `lane` of the entry link, `dist` metres from its start.
     GVehicle* start(double dist, double speed, long typeCode = 1, double length = 5, int lane = 0)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(mEntry, new Vehicle(typeOf(typeCode, length)));
         v->startDriving();
@@ -470,7 +470,7 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gmLinkWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
+        RunContext::run().linksWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
         GVehicle* v = start(mEntry->length() - c.front, kmh(36));
         CautionChecker checker;
         QList<Caution*> out;
@@ -486,7 +486,7 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
         }
         qDeleteAll(out);
     }
-    gmLinkWithCross.clear();
+    RunContext::run().linksWithCross.clear();
 }
 
 TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
@@ -550,7 +550,7 @@ protected:
     // A started vehicle on the other lane connector with `left` metres to its end.
     GVehicle* merger(double left, double speed)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(mOther, new Vehicle(typeOf(7, 5)));
         v->startDriving();
@@ -565,7 +565,7 @@ protected:
         d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         d->motion().setSpeed(speed);
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
         return v;
     }
 
@@ -589,7 +589,7 @@ TEST_F(MergingCautionTest, AFirstCarBeforeASharpMergeIsWarnedOnlyWhenItArrivesWi
         {"250 m from the end: beyond 200 m", 250, 10, 0, 0},
     };
     GVehicle* other = merger(20, 2);
-    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(mOther), QList<GVehicle*>{other});
+    ASSERT_EQ(RunContext::vehicles().lGVehileInSameGLC(mOther), QList<GVehicle*>{other});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The arrival of the car at the merge: its front plus the connector, at its speed.

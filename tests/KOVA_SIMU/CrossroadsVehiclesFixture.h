@@ -42,7 +42,7 @@ protected:
         for (GVehicle* v : mVehicles) {
             if (v->scene())
                 v->scene()->removeItem(v);
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
     }
@@ -52,7 +52,7 @@ protected:
     // A started vehicle on the approach's lane whose centre is dist pixels from the lane start.
     GVehicle* place(int laneIndex, double dist)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(mLink, new Vehicle(VehicleType()));
         v->startDriving();
         moveTo(v, laneIndex, dist);

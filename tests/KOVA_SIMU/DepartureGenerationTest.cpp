@@ -43,16 +43,16 @@ protected:
             for (MemCache::MemNode<GVehicle>* node : point->mlNotStarted) {
                 if (node->mElement.scene())
                     node->mElement.scene()->removeItem(&node->mElement);
-                gVehicleSupervisor.pools().vehicles().releaseNode(node);
+                RunContext::vehicles().pools().vehicles().releaseNode(node);
             }
             point->mlNotStarted.clear();
         }
         for (MemCache::MemNode<GVehicle>* node : mEntered) {
             if (node->mElement.scene())
                 node->mElement.scene()->removeItem(&node->mElement);
-            gVehicleSupervisor.pools().vehicles().releaseNode(node);
+            RunContext::vehicles().pools().vehicles().releaseNode(node);
         }
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         SimuNetFixture::TearDown();
     }
 
@@ -194,19 +194,19 @@ TEST_F(DepartureGenerationTest, WaitingVehiclesAreHandedOverTenPerPassWithinFive
     kovatest::runClock().setBatchNumber(1);
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(generation.createGVehiclesForDeparture2(mPoint, 1000 + i * 100));
-    const int before = gVehicleSupervisor.vehicleCount();
+    const int before = RunContext::vehicles().vehicleCount();
     generation.createGVehiclesForDeparture(mPoint);
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount() - before, 10);
+    EXPECT_EQ(RunContext::vehicles().vehicleCount() - before, 10);
     // The ten handed over keep their places until they have entered.
     generation.createGVehiclesForDeparture(mPoint);
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount() - before, 10);
+    EXPECT_EQ(RunContext::vehicles().vehicleCount() - before, 10);
     const QList<MemCache::MemNode<GVehicle>*> waiting = mPoint->mlNotStarted;
     for (int i = 0; i < 10; ++i) {
         waiting.at(i)->mElement.startDriving();
         mEntered.append(waiting.at(i));
     }
     generation.createGVehiclesForDeparture(mPoint);
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount() - before, 20);
+    EXPECT_EQ(RunContext::vehicles().vehicleCount() - before, 20);
     EXPECT_EQ(mPoint->mlNotStarted.size(), 20) << "entered vehicles leave the waiting list";
     EXPECT_TRUE(waiting.at(10)->mElement.isHandedOver());
     EXPECT_TRUE(waiting.at(19)->mElement.isHandedOver());
@@ -222,9 +222,9 @@ TEST_F(DepartureGenerationTest, PoissonArrivalsStayWithinTheirBoundsAndRepeatWit
     QList<double> firstRun;
     for (int run = 0; run < 2; ++run) {
         for (MemCache::MemNode<GVehicle>* node : mPoint->mlNotStarted)
-            gVehicleSupervisor.pools().vehicles().releaseNode(node);
+            RunContext::vehicles().pools().vehicles().releaseNode(node);
         mPoint->mlNotStarted.clear();
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         DepartureGeneration generation;
         generation.initGDepartures();
         std::mt19937 generator = DepartureGeneration::makeGenerator();

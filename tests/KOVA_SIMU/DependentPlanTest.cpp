@@ -1405,12 +1405,12 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
         ASSERT_EQ(laneNow, lanes[c.lane]);
         // The registry forgets the vehicles of the case before, whose pool places the case takes.
         releaseVehicles();
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
         // On the approach 20 m before its end: its front search looks into the junction and on.
         GVehicle* reader = place(0, lane(0)->length() - m(20));
         GVehicle* ahead = nullptr;
         if (into) {
-            ahead = gVehicleSupervisor.pools().vehicles().acquire();
+            ahead = RunContext::vehicles().pools().vehicles().acquire();
             ahead->init(into, new Vehicle(VehicleType()));
             ahead->startDriving();
             mVehicles.append(ahead);
@@ -1430,16 +1430,16 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
         }
         if (c.queued)
             onExit(laneNow, m(20));
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        bool namedByARecord = into && gVehicleSupervisor.laneConnectorNearestToStart(into).vehicle == ahead;
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
+        bool namedByARecord = into && RunContext::vehicles().laneConnectorNearestToStart(into).vehicle == ahead;
         for (int laneIndex : {0, 1})
             namedByARecord =
-                namedByARecord || gVehicleSupervisor.laneNearestToStart(exitLane(laneIndex)->id()).vehicle == ahead;
+                namedByARecord || RunContext::vehicles().laneNearestToStart(exitLane(laneIndex)->id()).vehicle == ahead;
         ASSERT_EQ(namedByARecord, c.named);
         if (into) {
             // Its step of the connector list takes it onto the exit's lane, 1 m on.
-            gVehicleSupervisor.remove(ahead, false);
+            RunContext::vehicles().remove(ahead, false);
             ahead->driver()->motion().setRoadId(exit->id());
             ahead->driver()->motion().change([&](RoadAndSegmIndex& p) {
                 p = RoadAndSegmIndex();
@@ -1449,7 +1449,7 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
             mLink = exit;
             moveTo(ahead, laneNow, m(1));
             mLink = approach;
-            gVehicleSupervisor.put(ahead, exit, true);
+            RunContext::vehicles().put(ahead, exit, true);
         }
         for (bool readerFirst : {true, false}) {
             const QList<GVehicle*> list =
@@ -1507,7 +1507,7 @@ TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsIt
         for (bool named : {false, true}) {
             SCOPED_TRACE(named ? "named by its lane's record" : "named by no record");
             releaseVehicles();
-            gVehicleSupervisor.removeAll();
+            RunContext::vehicles().removeAll();
             // At the stop line of the approach: it may enter the crossroads junction, which it
             // writes, but not get through it.
             GVehicle* entering = place(0, lane(0)->length() - m(1));
@@ -1519,8 +1519,8 @@ TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsIt
                 mLink = approach;
             }
             if (named) {
-                gVehicleSupervisor.calcGVehicleOnLane();
-                gVehicleSupervisor.calcGVehicleOnLaneConnector();
+                RunContext::vehicles().calcGVehicleOnLane();
+                RunContext::vehicles().calcGVehicleOnLaneConnector();
             }
             if (c.virtualLane)
                 vehicle->driver()->motion().setVirtualLaneIndex(0);
@@ -1584,18 +1584,18 @@ TEST_F(DependentPlanTest, TheLeadersOfATwoLaneLinkReadEachOtherSoTheyKeepListOrd
             releaseVehicles();
             GVehicle* right = place(0, c.onRight);
             GVehicle* left = place(1, c.onLeft);
-            gVehicleSupervisor.calcGVehicleOnLane();
+            RunContext::vehicles().calcGVehicleOnLane();
             GVehicle* writer = writerLane == 0 ? right : left;
             GVehicle* reader = writerLane == 0 ? left : right;
             const auto seen = [&] {
-                const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(reader);
+                const VehicleSupervisor::BothSides both = RunContext::vehicles().neighboursOnBothSides(reader);
                 const VehicleSupervisor::SideNeighbours& side = writerLane == 0 ? both.right : both.left;
                 return std::make_tuple(side.front, side.frontDist, side.rear, side.rearDist);
             };
             const auto before = seen();
             EXPECT_TRUE(std::get<0>(before) == writer || std::get<2>(before) == writer);
             if (c.leaves)
-                gVehicleSupervisor.remove(writer, false);
+                RunContext::vehicles().remove(writer, false);
             else
                 moveTo(writer, writerLane, writer->driver()->motion().distanceInRoad() + m(1));
             EXPECT_NE(seen(), before) << "the search beside did not meet the other leader";

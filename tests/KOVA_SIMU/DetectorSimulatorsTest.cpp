@@ -151,13 +151,13 @@ protected:
         d->motion().setSpeed(kmh / 3.6);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         d->recordSpeedAndPosition(timeMs);
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
     }
     // Takes the vehicle off the network (its lane no longer lists it).
     void leave(GVehicle* v)
     {
         v->driver()->motion().setLaneNumber(99);
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
     }
 
     // A queue sample of the counter filed by time id (and by second when asked).

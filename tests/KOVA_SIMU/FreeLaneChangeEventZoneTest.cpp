@@ -68,7 +68,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
         for (CustomerGraphicsObject* zone :
@@ -84,7 +84,7 @@ protected:
     {
         auto* record = new Vehicle(VehicleType());
         record->mId = id;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(mEntry, record);
         v->startDriving();

@@ -1,7 +1,8 @@
 // A run of the crossroads sample network without a window, end to end: vehicles are generated
 // at the departure points, enter their entry links, follow their routes across the junction's
 // connectors onto the exit links and leave the network at their ends; the run's result files
-// exist afterwards; and two runs with the same seed write the same trajectories.
+// exist afterwards; two runs with the same seed write the same trajectories, and runs of two
+// networks one after the other in one process each write what they write after their own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -226,7 +227,16 @@ protected:
         kovatest::runSettings().writeSimuResult = true;
         kovatest::runSettings().recordTrace = false;
 
-        const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads-headless.kova");
+        mHost.host().setNetInterface(&mNet);
+        ASSERT_NO_FATAL_FAILURE(openNetwork(QStringLiteral("crossroads"), &samplenets::buildCrossroads));
+        gpKovaPlugin = &mPlugin;
+    }
+    // Opens a new network file built by build, in a scene of its own (the last one's goes).
+    void openNetwork(const QString& name, samplenets::SampleNetwork (*build)(NetInterface*))
+    {
+        const QString path = kovatest::tempRoot() + QStringLiteral("/%1-headless.kova").arg(name);
+        gpScene = nullptr;
+        mScene.reset();
         QFile::remove(path);
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
@@ -235,10 +245,8 @@ protected:
         gNet.config()->scale = 1;
         mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
         gpScene = mScene.get();
-        mHost.host().setNetInterface(&mNet);
-        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        const samplenets::SampleNetwork built = build(gpKovaInterface->netInterface());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
-        gpKovaPlugin = &mPlugin;
     }
     void TearDown() override
     {
@@ -261,6 +269,21 @@ protected:
             return QString();
         run.exec();
         return run.lastResultDir();
+    }
+    // Runs with the trajectory output on; the text of the run's trajectory file, its result folder
+    // removed.
+    QByteArray trajectoriesOfRun(int seconds, int threads)
+    {
+        kovatest::runSettings().recordTrace = true;
+        const QString results = runFor(seconds, threads);
+        EXPECT_FALSE(results.isEmpty());
+        QFile file(results + gSimuWords.mTraceFileName + QStringLiteral(".csv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray text = file.readAll();
+        file.close();
+        EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
+        kovatest::removeFolder(results);
+        return text;
     }
     // The links the departure points feed.
     QSet<long> entryLinks() const
@@ -487,25 +510,42 @@ TEST_F(HeadlessRunTest, AnEarlierRunsEndOfPeriodSignalDoesNotEndTheNextRun)
 
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
 {
-    kovatest::runSettings().recordTrace = true;
-    const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
     QByteArray first;
     for (int runNumber = 0; runNumber < 2; ++runNumber) {
         SCOPED_TRACE(runNumber);
-        const QString results = runFor(120, 2);
-        ASSERT_FALSE(results.isEmpty());
-        QFile file(results + traceName);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         // The kernel ends the run with the period's last batch itself, so the whole files agree.
-        const QByteArray text = file.readAll();
-        file.close();
-        EXPECT_GT(text.count('\n'), 100) << "the trajectories hold the vehicles' steps";
+        const QByteArray text = trajectoriesOfRun(120, 2);
         if (runNumber == 0)
             first = text;
         else
             EXPECT_TRUE(text == first) << "the second run wrote other trajectories";
-        kovatest::removeFolder(results);
     }
+}
+
+// Runs of two networks follow each other in one process, each run by a run object of its own, as a
+// script host opening one network after another does: every run writes the trajectories the same
+// run writes after a run of its own network, so nothing of a run (its vehicles, their pools and
+// numbering, the departures, its settings and clock) reaches the next run of another network.
+TEST_F(HeadlessRunTest, RunsOfTwoNetworksInOneProcessEachWriteWhatTheyWriteAlone)
+{
+    const auto trajectories = [&](const char* what) {
+        SCOPED_TRACE(what);
+        return trajectoriesOfRun(90, 2);
+    };
+    using Builder = samplenets::SampleNetwork (*)(NetInterface*);
+    const Builder crossroads = &samplenets::buildCrossroads;
+    const Builder grid = [](NetInterface* net) { return samplenets::buildGrid(net, 900, 2); };
+
+    const QByteArray crossroadsFirst = trajectories("the crossroads, the fixture's network");
+    ASSERT_NO_FATAL_FAILURE(openNetwork(QStringLiteral("crossroads-again"), crossroads));
+    EXPECT_TRUE(trajectories("the crossroads after the crossroads") == crossroadsFirst);
+    ASSERT_NO_FATAL_FAILURE(openNetwork(QStringLiteral("grid"), grid));
+    const QByteArray gridAfterCrossroads = trajectories("the grid after the crossroads");
+    EXPECT_FALSE(gridAfterCrossroads == crossroadsFirst) << "the second network is another one";
+    ASSERT_NO_FATAL_FAILURE(openNetwork(QStringLiteral("grid-again"), grid));
+    EXPECT_TRUE(trajectories("the grid after the grid") == gridAfterCrossroads);
+    ASSERT_NO_FATAL_FAILURE(openNetwork(QStringLiteral("crossroads-last"), crossroads));
+    EXPECT_TRUE(trajectories("the crossroads after the grid") == crossroadsFirst);
 }
 
 // The journeys and lamps as JourneySimulator records them, and a signal timing of its own for the
@@ -762,7 +802,7 @@ public:
     {
         const long now = long(RunContext::liveSimuTimeMs());
         const double tenMetres = NetUnits::metresToPixels(10);
-        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+        for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext) {
             GVehicle& vehicle = node->mElement;
             const Vehicle* record = vehicle.vehicleRecord();
             const VehicleDriving* driving = vehicle.driver();
@@ -771,7 +811,7 @@ public:
                 continue;
             mOldestLeftMs = std::max(mOldestLeftMs, now - vehicle.simuTimeOnStop());
         }
-        mFreed = gVehicleSupervisor.releasedCount();
+        mFreed = RunContext::vehicles().releasedCount();
         mMaxIntervalSeconds = kovatest::runClock().maxIntervalForAggrData;
     }
     long mOldestLeftMs = 0;

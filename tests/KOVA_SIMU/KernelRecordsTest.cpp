@@ -218,7 +218,7 @@ TEST_F(KernelRecordsTest, GlobalsHoldTheirLoadValues)
     EXPECT_TRUE(models.laneChange.isEmpty());
     EXPECT_EQ(RunContext::simulators(), nullptr);
     EXPECT_EQ(Vehicle::generId, 0);
-    EXPECT_TRUE(ghUserInstruction.keys().isEmpty());
+    EXPECT_TRUE(RunContext::run().linksWithCross.isEmpty());
 }
 
 } // namespace kernel_records_test

@@ -79,7 +79,7 @@ protected:
     // The neighbours of this step from the registry, then the tracing-type evaluation.
     void evaluate(GVehicle* v)
     {
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
         RoadAndSegmIndex index = positionOf(v);
         VehicleDriving* d = v->driver();
         d->calcVehicleFront(index);
@@ -181,7 +181,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     GVehicle* own = car(0, 150, 10);
     car(1, 150 + 4.5 + 1.8, 12);
     car(1, 150 - 4.5 - 3.0, 8);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     RoadAndSegmIndex index = positionOf(own);
     VehicleDriving* d = own->driver();
     d->calcVehicleOther(index);
@@ -220,9 +220,9 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
             switched = true;
             // Once the lane number has switched the vehicle counts on the new lane, and on the
             // old one too while it is still beside it (the first two thirds of the path).
-            gVehicleSupervisor.calcGVehicleOnLane();
-            EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
-            EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(own));
+            RunContext::vehicles().calcGVehicleOnLane();
+            EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(1)).contains(own));
+            EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(0)).contains(own));
         }
     }
     EXPECT_TRUE(switched);
@@ -240,10 +240,10 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->motion().x(), d->motion().y())) + 0.01,
               lane(1)->distToStartPoint(end));
 
-    gVehicleSupervisor.calcGVehicleOnLane();
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
-    EXPECT_FALSE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(own));
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(own), gVehicleSupervisor.lGVehicleInSameLane(lane(1)));
+    RunContext::vehicles().calcGVehicleOnLane();
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(1)).contains(own));
+    EXPECT_FALSE(RunContext::vehicles().lGVehicleInSameLane(lane(0)).contains(own));
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(own), RunContext::vehicles().lGVehicleInSameLane(lane(1)));
     // The next evaluation on the target lane starts nothing.
     evaluate(own);
     EXPECT_EQ(d->tracingType(), 0);
@@ -498,7 +498,7 @@ protected:
     // A started car on the lane connector with its centre toEnd before its end.
     GVehicle* carOn(GLaneConnector* lc, double toEnd, double speed)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(lc, new Vehicle(VehicleType()));
         v->startDriving();
         makeCar(v, speed);
@@ -516,7 +516,7 @@ protected:
     }
     void evaluateOnConnector(GVehicle* v)
     {
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
         RoadAndSegmIndex index = positionOf(v);
         v->driver()->calcTracingType(index);
     }
@@ -543,9 +543,9 @@ TEST_F(ConnectorSharingTest, OfTwoCarsMergingSideBySideTheOneBehindWaits)
         releaseVehicles();
         GVehicle* own = carOn(a, row.ownToEnd, 5);
         GVehicle* other = carOn(b, row.otherToEnd, 5);
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
         const QList<GVehicle*> merging =
-            gVehicleSupervisor.lGVehicleMergingSameLane(own, NetUnits::metresToPixels(10000));
+            RunContext::vehicles().lGVehicleMergingSameLane(own, NetUnits::metresToPixels(10000));
         EXPECT_TRUE(merging.contains(other));
         EXPECT_FALSE(merging.contains(own));
         evaluateOnConnector(own);
@@ -717,7 +717,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         GVehicle* own = carNeedingLeftLane(at, 0);
         if (row.besideOffset != 0)
             car(1, at + row.besideOffset, 0);
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
         RoadAndSegmIndex index = positionOf(own);
         VehicleDriving* d = own->driver();
         d->calcVehicleFront(index);

@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
         runimage::clear();
         SimuNetFixture::TearDown();
     }
@@ -107,14 +107,14 @@ protected:
     template <class Road> static void expectPublishedAs(const Road* road, const std::vector<GVehicle*>& expected)
     {
         const QList<GVehicle*>* published = nullptr;
-        if (gVehicleSupervisor.publishedLists().find(road, published))
+        if (RunContext::vehicles().publishedLists().find(road, published))
             EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected) << "the published list";
     }
 
     // A vehicle taken out of the registry and put back, so that it counts as the latest registered.
     static void registerAgain(std::vector<GVehicle*>& registered, GVehicle* v, const std::function<void()>& putBack)
     {
-        gVehicleSupervisor.remove(v, false);
+        RunContext::vehicles().remove(v, false);
         putBack();
         registered.erase(std::find(registered.begin(), registered.end(), v));
         registered.push_back(v);
@@ -151,11 +151,11 @@ protected:
 
 TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheRegistrysListsChange)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     const auto takeOut = [&](int link, GVehicle* v) {
-        gVehicleSupervisor.remove(v, false);
+        RunContext::vehicles().remove(v, false);
         mOn[link].erase(std::find(mOn[link].begin(), mOn[link].end(), v));
     };
     const std::vector<Batch> batches = {
@@ -202,24 +202,24 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
         {"a vehicle taken out of the lists and registered again before the rebuild",
          [&] {
              GVehicle* v = mOn[0].at(0);
-             gVehicleSupervisor.remove(v, false);
-             gVehicleSupervisor.put(v, mLinks[0]);
+             RunContext::vehicles().remove(v, false);
+             RunContext::vehicles().put(v, mLinks[0]);
          }},
         {"a move puts a vehicle of the first link on the second link's lane",
-         [&] { gVehicleSupervisor.placeOnLane(mOn[0].at(0), mLinks[1]->mlGLane.at(1), nullptr); }},
+         [&] { RunContext::vehicles().placeOnLane(mOn[0].at(0), mLinks[1]->mlGLane.at(1), nullptr); }},
         {"the lists emptied and the vehicles registered again",
          [&] {
-             gVehicleSupervisor.removeAll();
+             RunContext::vehicles().removeAll();
              for (int link = 0; link < 2; ++link)
                  for (GVehicle* v : mOn[link])
-                     gVehicleSupervisor.put(v, mLinks[std::size_t(link)]);
+                     RunContext::vehicles().put(v, mLinks[std::size_t(link)]);
          }},
         {"the first link listed twice by the scene", [&] { gpScene->mlGLink.append(mLinks[0]); }},
         {"a vehicle of the twice-listed link taken out and registered again",
          [&] {
              GVehicle* v = mOn[0].at(0);
-             gVehicleSupervisor.remove(v, false);
-             gVehicleSupervisor.put(v, mLinks[0]);
+             RunContext::vehicles().remove(v, false);
+             RunContext::vehicles().put(v, mLinks[0]);
          }},
         {"the scene lists the link once again", [&] { gpScene->mlGLink.removeLast(); }},
         {"a lane of the second link with the id of its first lane, the image taken anew",
@@ -245,18 +245,18 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
         SCOPED_TRACE(batch.name);
         batch.change();
         ASSERT_FALSE(HasFatalFailure());
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
         for (int link = 0; link < 2; ++link)
             for (GLane* lane : qAsConst(mLinks[std::size_t(link)]->mlGLane)) {
                 SCOPED_TRACE(testing::Message() << "link " << link << " lane " << lane->number());
                 const std::vector<GVehicle*> expected = expectedList(link, lane, true);
-                EXPECT_EQ(asVector(gVehicleSupervisor.lGVehicleInSameLane(lane)), expected);
+                EXPECT_EQ(asVector(RunContext::vehicles().lGVehicleInSameLane(lane)), expected);
                 expectPublishedAs(lane, expectedList(link, lane, false));
                 // A vehicle listed on two lanes has the place of the lane rebuilt last.
                 for (std::size_t i = 0; i < expected.size(); ++i)
                     if (alsoListedOn(expected[i]) < 0)
                         EXPECT_EQ(expected[i]->listIndex(), int(i));
-                const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane->id());
+                const NearestToStart nearest = RunContext::vehicles().laneNearestToStart(lane->id());
                 EXPECT_EQ(nearest.vehicle, expected.empty() ? nullptr : expected.back());
             }
     }
@@ -268,13 +268,13 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
 // lane's own sort of the link's vehicles in the registry's order gives it.
 TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFirst)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     std::vector<GVehicle*> registered; // the first link's, the earliest registered first
     const auto start = [&](int lane, double dist) { registered.push_back(startOn(0, lane, dist)); };
     const auto putAgain = [&](GVehicle* v) {
-        registerAgain(registered, v, [&] { gVehicleSupervisor.put(v, mLinks[0]); });
+        registerAgain(registered, v, [&] { RunContext::vehicles().put(v, mLinks[0]); });
     };
     const std::vector<Batch> batches = {
         {"three at one distance between two others, one more at it on the other lane",
@@ -306,7 +306,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
     for (const Batch& batch : batches) {
         SCOPED_TRACE(batch.name);
         batch.change();
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
         for (GLane* lane : qAsConst(mLinks[0]->mlGLane)) {
             SCOPED_TRACE(testing::Message() << "lane " << lane->number());
             std::vector<GVehicle*> expected;
@@ -319,9 +319,9 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
                                                      expected[j - 1]->driver()->motion().distanceInRoad();
                      --j)
                     std::swap(expected[j], expected[j - 1]);
-            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehicleInSameLane(lane)), expected);
+            EXPECT_EQ(asVector(RunContext::vehicles().lGVehicleInSameLane(lane)), expected);
             expectPublishedAs(lane, expected);
-            EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane->id()).vehicle,
+            EXPECT_EQ(RunContext::vehicles().laneNearestToStart(lane->id()).vehicle,
                       expected.empty() ? nullptr : expected.back());
         }
     }
@@ -330,8 +330,8 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
 // The same for the lane-connector lists, with the changes a batch makes to them outside the rebuild.
 TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTheRegistrysListsChange)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     GConnector* connector = nullptr;
     std::vector<GLaneConnector*> lcs;
@@ -353,7 +353,7 @@ TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTh
     const auto enter = [&](int lc, double dist) {
         GVehicle* v = pooledVehicle(lcs[std::size_t(lc)], new Vehicle(VehicleType()));
         v->driver()->motion().setDistanceInRoad(dist);
-        gVehicleSupervisor.put(v, connector, true);
+        RunContext::vehicles().put(v, connector, true);
         on[lc].push_back(v);
     };
     const std::vector<Batch> batches = {
@@ -368,39 +368,39 @@ TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTh
         {"a vehicle passes the one ahead", [&] { on[0].at(0)->driver()->motion().setDistanceInRoad(45); }},
         {"a vehicle taken out of the lists and registered again before the rebuild",
          [&] {
-             gVehicleSupervisor.remove(on[0].at(1), false);
-             gVehicleSupervisor.put(on[0].at(1), connector, true);
+             RunContext::vehicles().remove(on[0].at(1), false);
+             RunContext::vehicles().put(on[0].at(1), connector, true);
          }},
         {"a move puts a vehicle of the first lane connector on the second",
-         [&] { gVehicleSupervisor.placeOnLaneConnector(on[0].at(2), lcs[1], nullptr); }},
+         [&] { RunContext::vehicles().placeOnLaneConnector(on[0].at(2), lcs[1], nullptr); }},
         {"the lists emptied and the vehicles registered again",
          [&] {
-             gVehicleSupervisor.removeAll();
+             RunContext::vehicles().removeAll();
              for (const std::vector<GVehicle*>& vehicles : on)
                  for (GVehicle* v : vehicles)
-                     gVehicleSupervisor.put(v, connector, true);
+                     RunContext::vehicles().put(v, connector, true);
          }},
         {"a vehicle leaving",
          [&] {
-             gVehicleSupervisor.remove(on[0].back(), false);
+             RunContext::vehicles().remove(on[0].back(), false);
              on[0].pop_back();
          }},
     };
     for (const Batch& batch : batches) {
         SCOPED_TRACE(batch.name);
         batch.change();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
         for (int lc = 0; lc < 2; ++lc) {
             SCOPED_TRACE(testing::Message() << "lane connector " << lc);
             std::vector<GVehicle*> expected = on[lc];
             std::stable_sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
                 return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
-            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
+            EXPECT_EQ(asVector(RunContext::vehicles().lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
             expectPublishedAs(lcs[std::size_t(lc)], expected);
             for (std::size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(expected[i]->listIndex(), int(i));
-            EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lcs[std::size_t(lc)]).vehicle,
+            EXPECT_EQ(RunContext::vehicles().laneConnectorNearestToStart(lcs[std::size_t(lc)]).vehicle,
                       expected.empty() ? nullptr : expected.back());
         }
     }
@@ -410,8 +410,8 @@ TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTh
 // the connector's vehicles: the latest registered first, also after a registration taken anew.
 TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLatestRegisteredFirst)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     std::vector<GLaneConnector*> lcs;
     GConnector* connector = connectorWithTwoLaneConnectors(lcs);
@@ -420,11 +420,11 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLat
     const auto enter = [&](int lc, double dist) {
         GVehicle* v = pooledVehicle(lcs[std::size_t(lc)], new Vehicle(VehicleType()));
         v->driver()->motion().setDistanceInRoad(dist);
-        gVehicleSupervisor.put(v, connector, true);
+        RunContext::vehicles().put(v, connector, true);
         registered.push_back(v);
     };
     const auto putAgain = [&](GVehicle* v) {
-        registerAgain(registered, v, [&] { gVehicleSupervisor.put(v, connector, true); });
+        registerAgain(registered, v, [&] { RunContext::vehicles().put(v, connector, true); });
     };
     const std::vector<Batch> batches = {
         {"three at one distance, one ahead and one at it on the other lane connector",
@@ -441,7 +441,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLat
     for (const Batch& batch : batches) {
         SCOPED_TRACE(batch.name);
         batch.change();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
         for (int lc = 0; lc < 2; ++lc) {
             SCOPED_TRACE(testing::Message() << "lane connector " << lc);
             std::vector<GVehicle*> expected;
@@ -451,7 +451,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLat
             std::stable_sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
                 return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
-            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
+            EXPECT_EQ(asVector(RunContext::vehicles().lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
             expectPublishedAs(lcs[std::size_t(lc)], expected);
         }
     }

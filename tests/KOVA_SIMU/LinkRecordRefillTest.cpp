@@ -54,7 +54,7 @@ protected:
     {
         for (QList<LinkWithVehicles*>& list : mWorkers)
             qDeleteAll(list);
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
         runimage::clear();
         SimuNetFixture::TearDown();
     }
@@ -73,8 +73,8 @@ protected:
 
 TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehiclesAndLinksChange)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     const QList<GLink*> links = gpScene->mlGLink;
     ASSERT_GE(links.size(), 4);
@@ -105,20 +105,20 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
         {"after a rebuild", [&] { startOn(first, 30); }, true, true},
         {"a batch without a change", [] {}, true, false},
         {"a vehicle on a quiet link, no rebuild since", [&] { onSecond = startOn(second, 5); }, false, false},
-        {"that link's only vehicle gone, a rebuild since", [&] { gVehicleSupervisor.remove(onSecond, false); }, true,
+        {"that link's only vehicle gone, a rebuild since", [&] { RunContext::vehicles().remove(onSecond, false); }, true,
          false},
         {"a vehicle on it again, and gone again before the next rebuild",
          [&] {
              onSecond = startOn(second, 8);
-             gVehicleSupervisor.remove(onSecond, false);
+             RunContext::vehicles().remove(onSecond, false);
          },
          false, false},
         {"a vehicle from a link onto a connector",
          [&] {
-             gVehicleSupervisor.remove(leaving, false);
+             RunContext::vehicles().remove(leaving, false);
              GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
              v->startDriving();
-             gVehicleSupervisor.put(v, connector, true);
+             RunContext::vehicles().put(v, connector, true);
          },
          true, false},
         {"a link taken out of the scene's list", [&] { leftOut = gpScene->mlGLink.takeLast(); }, true, true},
@@ -131,7 +131,7 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
              // The registry reads the scene's links through the run's image, as a run's start
              // takes them.
              runimage::refresh(gpScene);
-             gVehicleSupervisor.init();
+             RunContext::vehicles().init();
              startOn(second, 40);
          },
          true, true},
@@ -164,9 +164,9 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
         // The manager takes the image anew between batches before it rebuilds the lane lists.
         if (step.rebuild) {
             runimage::refresh(gpScene);
-            gVehicleSupervisor.calcGVehicleOnLane();
+            RunContext::vehicles().calcGVehicleOnLane();
         }
-        refill.refill({&mWorkers[0], &mWorkers[1]}, gVehicleSupervisor, &fillAsTheManager);
+        refill.refill({&mWorkers[0], &mWorkers[1]}, RunContext::vehicles(), &fillAsTheManager);
         if (step.everyRecord)
             EXPECT_TRUE(refill.refilledEveryRecordLast());
         else
@@ -177,7 +177,7 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
             for (const LinkWithVehicles* record : mWorkers[worker]) {
                 LinkWithVehicles alone;
                 alone.mpGLink = record->mpGLink;
-                fillAsTheManager(&alone, VehicleSupervisor::SectionReadPass(gVehicleSupervisor));
+                fillAsTheManager(&alone, VehicleSupervisor::SectionReadPass(RunContext::vehicles()));
                 EXPECT_EQ(record->mlGVehicle, alone.mlGVehicle) << "link " << record->mpGLink->id();
                 vehicles += record->mlGVehicle.size();
             }

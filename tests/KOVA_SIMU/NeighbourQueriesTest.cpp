@@ -48,7 +48,7 @@ protected:
     // A started vehicle on the lane connector, dist pixels from its start.
     GVehicle* placeOn(GLaneConnector* lc, double dist)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(lc, new Vehicle(VehicleType()));
         v->startDriving();
         VehicleDriving* d = v->driver();
@@ -71,7 +71,7 @@ TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
     GVehicle* middle = place(0, 80);
     GVehicle* front = place(0, 120);
     place(1, 100);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
 
     struct Case
     {
@@ -91,10 +91,10 @@ TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         double dist = -1;
-        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(c.vehicle, dist, true), c.leader);
+        EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(c.vehicle, dist, true), c.leader);
         EXPECT_NEAR(dist, c.leaderDist, 1e-6);
         dist = -1;
-        EXPECT_EQ(gVehicleSupervisor.distanceInSameLaneRear(c.vehicle, dist), c.follower);
+        EXPECT_EQ(RunContext::vehicles().distanceInSameLaneRear(c.vehicle, dist), c.follower);
         EXPECT_NEAR(dist, c.followerDist, 1e-6);
     }
 }
@@ -105,9 +105,9 @@ TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConn
     ASSERT_NE(lc, nullptr);
     GVehicle* own = place(0, lane(0)->length() - 10);
     GVehicle* beyond = placeOn(lc, 5);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
-    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{beyond});
+    RunContext::vehicles().calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
+    ASSERT_EQ(RunContext::vehicles().lGVehileInSameGLC(lc), QList<GVehicle*>{beyond});
 
     VehicleDriving* d = own->driver();
     d->route().setNextRoad(GConnector::iToGConnector(lc->connector()));
@@ -126,15 +126,15 @@ TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         double dist = -1;
-        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(own, dist, c.crossSections), c.leader);
+        EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(own, dist, c.crossSections), c.leader);
         EXPECT_NEAR(dist, c.dist, 1e-6);
     }
     // More than 30 m from the end nothing beyond the lane is looked at.
     GVehicle* early = place(1, lane(1)->length() - 40);
     early->driver()->route().setNextRoad(d->route().nextRoad());
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     double dist = -1;
-    EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(early, dist, true), nullptr);
+    EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(early, dist, true), nullptr);
 }
 
 TEST_F(NeighbourQueriesTest, OnALaneConnectorBothSearchesFindTheSameLeader)
@@ -143,21 +143,21 @@ TEST_F(NeighbourQueriesTest, OnALaneConnectorBothSearchesFindTheSameLeader)
     ASSERT_NE(lc, nullptr);
     GVehicle* rear = placeOn(lc, 5);
     GVehicle* front = placeOn(lc, 12);
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
-    ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), (QList<GVehicle*>{front, rear}));
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
+    ASSERT_EQ(RunContext::vehicles().lGVehileInSameGLC(lc), (QList<GVehicle*>{front, rear}));
     // Batches 1 and 11 after the start use the linear scan, the others the list index.
     for (int batch : {1, 2, 11, 12}) {
         SCOPED_TRACE(batch);
         rear->setCurrBatchNumber(batch);
         double dist = -1;
-        EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), front);
+        EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(rear, dist, false), front);
         EXPECT_NEAR(dist, 7, 1e-6);
     }
     // A stale list index is covered by the search.
     rear->setListIndex(7);
     rear->setCurrBatchNumber(2);
     double dist = -1;
-    EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), front);
+    EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(rear, dist, false), front);
     EXPECT_NEAR(dist, 7, 1e-6);
 }
 
@@ -168,7 +168,7 @@ TEST_F(NeighbourQueriesTest, DrivingStateStoresNetGapsAndSpeeds)
     GVehicle* front = place(0, 120);
     front->driver()->motion().setSpeed(7);
     rear->driver()->motion().setSpeed(3);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
 
     VehicleDriving* d = middle->driver();
     d->calcVehicleFront(true);
@@ -194,24 +194,24 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
     GVehicle* own = place(0, 100);
     GVehicle* leftAhead = place(1, 125);
     GVehicle* leftBehind = place(1, 98); // overlaps the own vehicle: a negative net gap
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
 
     double dist = -1;
-    EXPECT_EQ(gVehicleSupervisor.distanceInLeftLaneFront(own, dist), leftAhead);
+    EXPECT_EQ(RunContext::vehicles().distanceInLeftLaneFront(own, dist), leftAhead);
     EXPECT_NEAR(dist, 25, 1e-6);
     dist = -1;
-    EXPECT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, dist), leftBehind);
+    EXPECT_EQ(RunContext::vehicles().distanceInLeftLaneRear(own, dist), leftBehind);
     EXPECT_NEAR(dist, 2, 1e-6);
     // Lane 0 is the rightmost lane: nothing to the right.
     dist = -1;
-    EXPECT_EQ(gVehicleSupervisor.vehicleInRightLaneFront(own, dist), nullptr);
+    EXPECT_EQ(RunContext::vehicles().vehicleInRightLaneFront(own, dist), nullptr);
     EXPECT_DOUBLE_EQ(dist, NetUnits::metresToPixels(1000));
     // Seen from the left lane, the own vehicle is the right-hand leader of the rear one.
     dist = -1;
-    EXPECT_EQ(gVehicleSupervisor.vehicleInRightLaneFront(leftBehind, dist), own);
+    EXPECT_EQ(RunContext::vehicles().vehicleInRightLaneFront(leftBehind, dist), own);
     EXPECT_NEAR(dist, 2, 1e-6);
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInLeftLane(own), (QList<GVehicle*>{leftAhead, leftBehind}));
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInRightLane(own).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInLeftLane(own), (QList<GVehicle*>{leftAhead, leftBehind}));
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInRightLane(own).isEmpty());
 
     VehicleDriving* d = own->driver();
     d->calcVehicleOther();
@@ -228,13 +228,13 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
             const bool left = offset > 0;
             double frontDist = -1;
             double rearDist = NetUnits::metresToPixels(1000);
-            GVehicle* front = left ? gVehicleSupervisor.distanceInLeftLaneFront(v, frontDist)
-                                   : gVehicleSupervisor.vehicleInRightLaneFront(v, frontDist);
-            GVehicle* rear = left ? gVehicleSupervisor.distanceInLeftLaneRear(v, rearDist)
-                                  : gVehicleSupervisor.vehicleInRightLaneRear(v, rearDist);
-            const VehicleSupervisor::BothSides sides = gVehicleSupervisor.neighboursOnBothSides(v);
+            GVehicle* front = left ? RunContext::vehicles().distanceInLeftLaneFront(v, frontDist)
+                                   : RunContext::vehicles().vehicleInRightLaneFront(v, frontDist);
+            GVehicle* rear = left ? RunContext::vehicles().distanceInLeftLaneRear(v, rearDist)
+                                  : RunContext::vehicles().vehicleInRightLaneRear(v, rearDist);
+            const VehicleSupervisor::BothSides sides = RunContext::vehicles().neighboursOnBothSides(v);
             for (const VehicleSupervisor::SideNeighbours& both :
-                 {gVehicleSupervisor.neighboursBeside(v, offset), left ? sides.left : sides.right}) {
+                 {RunContext::vehicles().neighboursBeside(v, offset), left ? sides.left : sides.right}) {
                 EXPECT_EQ(both.front, front);
                 EXPECT_EQ(both.frontDist, frontDist);
                 EXPECT_EQ(both.rear, rear);
@@ -250,7 +250,7 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
 TEST_F(NeighbourQueriesTest, AMissingSideNeighbourIsFarAwayAtTheSpeedOfTheEfficiency)
 {
     GVehicle* own = place(0, 100);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     VehicleDriving* d = own->driver();
     const int savedEfficiency = kovatest::runSettings().efficiency;
     struct Case
@@ -397,7 +397,7 @@ TEST_F(NeighbourQueriesTest, AListedVehicleIsMeasuredFromTheSegmentItRecords)
 {
     GVehicle* own = place(0, 100);
     GVehicle* behind = place(1, 60);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     const QList<QPointF>& centre = *lane(1)->centerPoints();
     const int segment = positionOf(behind).mSegmIndex;
     ASSERT_GE(segment, 0);
@@ -408,23 +408,23 @@ TEST_F(NeighbourQueriesTest, AListedVehicleIsMeasuredFromTheSegmentItRecords)
     const QPointF off = on + 20 * (normal.p2() - normal.p1()); // 20 px sideways
 
     double onLine = NetUnits::metresToPixels(1000);
-    ASSERT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, onLine), behind);
+    ASSERT_EQ(RunContext::vehicles().distanceInLeftLaneRear(own, onLine), behind);
     behind->driver()->motion().setX(off.x());
     behind->driver()->motion().setY(off.y());
     double offLine = NetUnits::metresToPixels(1000);
-    ASSERT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, offLine), behind);
+    ASSERT_EQ(RunContext::vehicles().distanceInLeftLaneRear(own, offLine), behind);
     const double straight = QLineF(start, off).length() - QLineF(start, on).length();
     ASSERT_GT(straight, 1);
     EXPECT_NEAR(onLine - offLine, straight, 1e-9);
-    EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, offLine, 1e-9);
+    EXPECT_NEAR(RunContext::vehicles().neighboursOnBothSides(own).left.rearDist, offLine, 1e-9);
     // On a lane-change path the point the path keeps is measured, not the position.
     Trace& trace = behind->driver()->laneChanger().trace();
     trace.lay(Trace::LaneChange, {on, off}, segment, segment);
     trace.setVertPoint(on);
     double traced = NetUnits::metresToPixels(1000);
-    ASSERT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, traced), behind);
+    ASSERT_EQ(RunContext::vehicles().distanceInLeftLaneRear(own, traced), behind);
     EXPECT_NEAR(traced, onLine, 1e-9);
-    EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, onLine, 1e-9);
+    EXPECT_NEAR(RunContext::vehicles().neighboursOnBothSides(own).left.rearDist, onLine, 1e-9);
     trace.clearPoints();
 }
 
@@ -441,15 +441,15 @@ TEST_F(NeighbourQueriesTest, TheLeadersAndFollowersDistanceFollowAMoveOnTheStepp
     };
     const Case cases[] = {
         {"leader", 90, -5,
-         [](GVehicle* v, double& dist) { return gVehicleSupervisor.distanceNearestInFront(v, dist, false); }},
-        {"follower", 20, 5, [](GVehicle* v, double& dist) { return gVehicleSupervisor.distanceInSameLaneRear(v, dist); }},
+         [](GVehicle* v, double& dist) { return RunContext::vehicles().distanceNearestInFront(v, dist, false); }},
+        {"follower", 20, 5, [](GVehicle* v, double& dist) { return RunContext::vehicles().distanceInSameLaneRear(v, dist); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         releaseVehicles();
         GVehicle* own = place(0, 50);
         GVehicle* other = place(0, c.other);
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
         VehicleDriving* d = own->driver();
         const QList<QPointF>& centre = *lane(0)->centerPoints();
         const int segment = positionOf(own).mSegmIndex;
@@ -482,16 +482,16 @@ TEST_F(NeighbourQueriesTest, TheLeaderBesideIsMeasuredOnTheLaneItIsOnNow)
 {
     GVehicle* own = place(0, 50);
     GVehicle* ahead = place(1, 90);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     VehicleDriving* d = ahead->driver();
-    const VehicleSupervisor::SideNeighbours listedLane = gVehicleSupervisor.neighboursOnBothSides(own).left;
+    const VehicleSupervisor::SideNeighbours listedLane = RunContext::vehicles().neighboursOnBothSides(own).left;
     ASSERT_EQ(listedLane.front, ahead);
     const double onListedLane = d->distToStartPoint(false, true);
 
     d->motion().setLaneNumber(0);
     const double onLaneNow = d->distToStartPoint(false, true);
     ASSERT_GT(std::abs(onLaneNow - onListedLane), 1e-3);
-    const VehicleSupervisor::SideNeighbours laneNow = gVehicleSupervisor.neighboursOnBothSides(own).left;
+    const VehicleSupervisor::SideNeighbours laneNow = RunContext::vehicles().neighboursOnBothSides(own).left;
     ASSERT_EQ(laneNow.front, ahead);
     EXPECT_NEAR(laneNow.frontDist - listedLane.frontDist, onLaneNow - onListedLane, 1e-9);
     EXPECT_EQ(laneNow.rearDist, listedLane.rearDist);
@@ -501,7 +501,7 @@ TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
 {
     GVehicle* own = place(0, 50);
     GVehicle* front = place(0, 70);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     own->driver()->calcVehicleFront(true);
     ASSERT_EQ(own->driver()->vehicleFront(), front);
 
@@ -526,8 +526,8 @@ TEST_F(NeighbourQueriesTest, DistancesAlongTheLaneAndOverlappingOutlines)
     EXPECT_NEAR(d->distToEnd(false), length - 100, 1e-6);
 
     GVehicle* same = place(0, 101);
-    EXPECT_DOUBLE_EQ(gVehicleSupervisor.distanceTwoVehicle(v, same), 0);
-    EXPECT_DOUBLE_EQ(gVehicleSupervisor.distanceTwoVehicle(v, nullptr), NetUnits::metresToPixels(1000));
+    EXPECT_DOUBLE_EQ(RunContext::vehicles().distanceTwoVehicle(v, same), 0);
+    EXPECT_DOUBLE_EQ(RunContext::vehicles().distanceTwoVehicle(v, nullptr), NetUnits::metresToPixels(1000));
 }
 
 // The thread that steps a vehicle keeps its distances along the lane object between two moves; a
@@ -750,19 +750,19 @@ TEST_F(NeighbourQueriesTest, BothVehiclesAtACrossingPointComeFromOneWalkAsFromTw
         releaseVehicles();
         for (double offset : c.offsets)
             placeOn(other, at + offset);
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
         for (const bool stepping : {false, true}) {
             SCOPED_TRACE(stepping ? "published list by index" : "registry's tables");
             const steppedonthisthread::Scope scope(stepping && !mVehicles.isEmpty() ? mVehicles.first()->driver()
                                                                                     : nullptr);
             double before = -1, past = -1;
-            GVehicle* expectedBefore = gVehicleSupervisor.vehicleInLaneConnectorToCross(info, before, false);
-            GVehicle* expectedPast = gVehicleSupervisor.vehicleInLaneConnectorToCross(info, past, true);
+            GVehicle* expectedBefore = RunContext::vehicles().vehicleInLaneConnectorToCross(info, before, false);
+            GVehicle* expectedPast = RunContext::vehicles().vehicleInLaneConnectorToCross(info, past, true);
             GVehicle* foundBefore = nullptr;
             GVehicle* foundPast = nullptr;
             double beforeDist = -2, pastDist = -2;
-            gVehicleSupervisor.vehiclesInLaneConnectorToCross(info, stepping ? otherPath : -1, foundBefore, beforeDist,
+            RunContext::vehicles().vehiclesInLaneConnectorToCross(info, stepping ? otherPath : -1, foundBefore, beforeDist,
                                                               foundPast, pastDist);
             EXPECT_EQ(foundBefore, expectedBefore);
             EXPECT_EQ(foundPast, expectedPast);
@@ -771,7 +771,7 @@ TEST_F(NeighbourQueriesTest, BothVehiclesAtACrossingPointComeFromOneWalkAsFromTw
         }
     }
     releaseVehicles();
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
     runimage::clear();
 }
 
@@ -784,7 +784,7 @@ TEST_F(NeighbourQueriesTest, AVehicleStandingInAStallIsPassedOverUntilItPullsOut
     GVehicle* rear = place(0, 50);
     GVehicle* middle = place(0, 80);
     GVehicle* front = place(0, 120);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     struct Case
     {
         const char* name;
@@ -807,7 +807,7 @@ TEST_F(NeighbourQueriesTest, AVehicleStandingInAStallIsPassedOverUntilItPullsOut
             rear->driver()->laneChanger().setLaneSwitchedOnTrace(onTrace);
             const bool passed = onTrace ? c.passedOnTrace : c.passedInListOrder;
             double dist = -1;
-            EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), passed ? front : middle);
+            EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(rear, dist, false), passed ? front : middle);
             EXPECT_NEAR(dist, passed ? 70 : 30, 1e-6);
         }
         middle->driver()->busStop().setInStationZone(false);

@@ -151,6 +151,7 @@ using PhaseStartPartTest = simutest::PlacedVehiclesFixture<simutest::PluginOf<Re
 TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
 {
     // On each link a leader (handed back to the manager) and a follower driven by a worker.
+    SimuRun& run = runObject();
     GVehicle* firstLeader = running(mFirst, 1, 50, nullptr);
     GVehicle* reader = running(mFirst, 2, 20, firstLeader);
     GVehicle* secondLeader = running(mSecond, 3, 50, nullptr);
@@ -164,11 +165,8 @@ TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
     mConfig.threadCount = 2;
     mConfig.simuTimeInterval = 3;     // 30 batches at accuracy 10
     mConfig.setAcceMultiples(100000); // no pacing pause
-    {
-        SimuRun run(mConfig);
-        ASSERT_TRUE(run.start());
-        run.exec();
-    }
+    ASSERT_TRUE(run.start());
+    run.exec();
     const QStringList faults = mPlugin.mSimulator.faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(mPlugin.mSimulator.checked(), 20) << "the reader was stepped in (nearly) every batch";

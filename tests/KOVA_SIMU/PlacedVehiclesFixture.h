@@ -3,6 +3,7 @@
 // they leave the registry and go back to the pool after the test.
 #pragma once
 #include <QList>
+#include <memory>
 
 #include "GLink.h"
 #include "GVehicle.h"
@@ -10,6 +11,7 @@
 #include "KovaPlugin.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
+#include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -46,10 +48,11 @@ protected:
         for (GVehicle* v : qAsConst(mVehicles)) {
             if (v->scene())
                 v->scene()->removeItem(v);
-            gVehicleSupervisor.remove(v, false);
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().remove(v, false);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
+        mRun.reset();
         gpKovaPlugin = nullptr;
         SimuNetFixture::TearDown();
     }
@@ -59,7 +62,7 @@ protected:
     GVehicle* running(GLink* link, long id, double dist, GVehicle* leader)
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(link, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->motion().setLaneNumber(0);
@@ -70,7 +73,18 @@ protected:
         return v;
     }
 
+    // The run object of a test that runs the vehicles it places, of mConfig: made before the first
+    // vehicle is placed, so that they are in its registry and come from its pools, and kept until
+    // they have gone back there.
+    SimuRun& runObject()
+    {
+        if (!mRun)
+            mRun = std::make_unique<SimuRun>(mConfig);
+        return *mRun;
+    }
+
     SimulateConfiguration mConfig;
+    std::unique_ptr<SimuRun> mRun;
     Plugin mPlugin;
     GLink* mFirst = nullptr; // two of the crossroads' entry links
     GLink* mSecond = nullptr;

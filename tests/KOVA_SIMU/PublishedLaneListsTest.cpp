@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
         runimage::clear();
         CrossroadsVehiclesFixture::TearDown();
     }
@@ -59,14 +59,14 @@ protected:
         GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->motion().setDistanceInRoad(dist);
-        gVehicleSupervisor.put(v, lc->gConnector(), true);
+        RunContext::vehicles().put(v, lc->gConnector(), true);
         return v;
     }
     GLane* lane(GLink* link, int index) const { return GLane::iToGLane(link->lanes().at(index)); }
     void rebuild()
     {
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
     }
 
     // What a stepping thread reads for the path: the published list (through the registry's
@@ -81,12 +81,12 @@ protected:
     {
         Read read;
         const QList<GVehicle*>* list = nullptr;
-        read.published = gVehicleSupervisor.publishedLists().find(path.object, list);
+        read.published = RunContext::vehicles().publishedLists().find(path.object, list);
         if (list)
             read.direct = *list;
         const steppedonthisthread::Scope scope(stepping);
-        read.list = path.lane ? gVehicleSupervisor.lGVehicleInSameLane(path.lane)
-                              : gVehicleSupervisor.lGVehileInSameGLC(path.laneConnector);
+        read.list = path.lane ? RunContext::vehicles().lGVehicleInSameLane(path.lane)
+                              : RunContext::vehicles().lGVehileInSameGLC(path.laneConnector);
         return read;
     }
     // Every lane and lane connector of the image: the stepping thread's read equals the tables'.
@@ -96,8 +96,8 @@ protected:
         ASSERT_NE(image, nullptr);
         int listed = 0;
         for (const runimage::Path& path : image->paths()) {
-            const QList<GVehicle*> tables = path.lane ? gVehicleSupervisor.lGVehicleInSameLane(path.lane)
-                                                      : gVehicleSupervisor.lGVehileInSameGLC(path.laneConnector);
+            const QList<GVehicle*> tables = path.lane ? RunContext::vehicles().lGVehicleInSameLane(path.lane)
+                                                      : RunContext::vehicles().lGVehileInSameGLC(path.laneConnector);
             const Read read = readWhileStepping(path, stepping);
             EXPECT_EQ(read.published, published) << step;
             EXPECT_EQ(read.list, tables) << step;
@@ -115,17 +115,17 @@ protected:
     {
         const runimage::Image* image = runimage::current();
         ASSERT_NE(image, nullptr);
-        const PublishedLaneLists& lists = gVehicleSupervisor.publishedLists();
+        const PublishedLaneLists& lists = RunContext::vehicles().publishedLists();
         for (const runimage::Path& path : image->paths()) {
-            const NearestToStart tables = path.lane ? gVehicleSupervisor.laneNearestToStart(path.lane->id())
-                                                    : gVehicleSupervisor.laneConnectorNearestToStart(path.laneConnector);
+            const NearestToStart tables = path.lane ? RunContext::vehicles().laneNearestToStart(path.lane->id())
+                                                    : RunContext::vehicles().laneConnectorNearestToStart(path.laneConnector);
             const NearestToStart* direct = path.lane ? lists.nearestOfLane(path.lane, path.lane->id())
                                                      : lists.nearestOfLaneConnector(path.laneConnector);
             NearestToStart read;
             {
                 const steppedonthisthread::Scope scope(stepping);
-                read = path.lane ? gVehicleSupervisor.laneNearestToStart(path.lane)
-                                 : gVehicleSupervisor.laneConnectorNearestToStart(path.laneConnector);
+                read = path.lane ? RunContext::vehicles().laneNearestToStart(path.lane)
+                                 : RunContext::vehicles().laneConnectorNearestToStart(path.laneConnector);
             }
             EXPECT_EQ(direct != nullptr, published) << step;
             EXPECT_EQ(read.vehicle, tables.vehicle) << step;
@@ -140,12 +140,12 @@ protected:
     static NearestToStart nearestWhileStepping(GLane* lane, const VehicleDriving* stepping)
     {
         const steppedonthisthread::Scope scope(stepping);
-        return gVehicleSupervisor.laneNearestToStart(lane);
+        return RunContext::vehicles().laneNearestToStart(lane);
     }
     static NearestToStart nearestWhileStepping(GLaneConnector* laneConnector, const VehicleDriving* stepping)
     {
         const steppedonthisthread::Scope scope(stepping);
-        return gVehicleSupervisor.laneConnectorNearestToStart(laneConnector);
+        return RunContext::vehicles().laneConnectorNearestToStart(laneConnector);
     }
 
     GLink* mOther = nullptr;
@@ -175,15 +175,15 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
         {"rebuild", [&] { rebuild(); }, true},
         {"the front vehicle leaves during the batch",
          [&] {
-             ASSERT_TRUE(gVehicleSupervisor.publishedLists().find(lane(mLink, 0), heldByReader));
+             ASSERT_TRUE(RunContext::vehicles().publishedLists().find(lane(mLink, 0), heldByReader));
              ASSERT_NE(heldByReader, nullptr);
              takenBefore = *heldByReader;
-             gVehicleSupervisor.remove(front, false);
+             RunContext::vehicles().remove(front, false);
          },
          true},
-        {"a second vehicle leaves the same lane in the batch", [&] { gVehicleSupervisor.remove(middle, false); },
+        {"a second vehicle leaves the same lane in the batch", [&] { RunContext::vehicles().remove(middle, false); },
          true},
-        {"a vehicle leaves a lane connector", [&] { gVehicleSupervisor.remove(onLc, false); }, true},
+        {"a vehicle leaves a lane connector", [&] { RunContext::vehicles().remove(onLc, false); }, true},
         {"rebuild after the leaving", [&] { rebuild(); }, true},
         {"a lane change listed in both lanes",
          [&] {
@@ -194,13 +194,13 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
                                           {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)}, 0, 0);
              d->laneChanger().setTraceSegment(0);
              rebuild();
-             ASSERT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(mLink, 0)).contains(changing));
+             ASSERT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(mLink, 0)).contains(changing));
          },
          true},
-        {"a move onto a lane of another link", [&] { gVehicleSupervisor.placeOnLane(rear, lane(mOther, 0), mLink); },
+        {"a move onto a lane of another link", [&] { RunContext::vehicles().placeOnLane(rear, lane(mOther, 0), mLink); },
          true},
         {"a move onto a lane connector",
-         [&] { gVehicleSupervisor.placeOnLaneConnector(changing, mLc, mLink); }, true},
+         [&] { RunContext::vehicles().placeOnLaneConnector(changing, mLc, mLink); }, true},
         {"rebuild after the moves", [&] { rebuild(); }, true},
         {"a new image before the rebuild", [&] { runimage::build(gpScene); }, false},
         {"rebuild with the new image", [&] { rebuild(); }, true},
@@ -215,14 +215,14 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
         if (heldByReader)
             EXPECT_EQ(*heldByReader, takenBefore) << step.name << ": a list taken before a change stays";
     }
-    EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(mLc).contains(behindOnLc));
+    EXPECT_TRUE(RunContext::vehicles().lGVehileInSameGLC(mLc).contains(behindOnLc));
 
     // Outside a step the tables are read; at run end nothing is published.
     const QList<GVehicle*>* list = nullptr;
-    EXPECT_TRUE(gVehicleSupervisor.publishedLists().find(mLc, list));
-    gVehicleSupervisor.removeAll();
-    EXPECT_FALSE(gVehicleSupervisor.publishedLists().find(mLc, list));
-    EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(mLc).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().publishedLists().find(mLc, list));
+    RunContext::vehicles().removeAll();
+    EXPECT_FALSE(RunContext::vehicles().publishedLists().find(mLc, list));
+    EXPECT_TRUE(RunContext::vehicles().lGVehileInSameGLC(mLc).isEmpty());
 }
 
 TEST_F(PublishedLaneListsTest, SteppingThreadsReadTheNearestRecordsTheLastRebuildWrote)
@@ -258,8 +258,8 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadTheNearestRecordsTheLastRebuil
          true, middle, 30, behindOnLc, 4},
         {"a leaving during the batch keeps the records until the rebuild",
          [&] {
-             gVehicleSupervisor.remove(middle, false);
-             gVehicleSupervisor.remove(behindOnLc, false);
+             RunContext::vehicles().remove(middle, false);
+             RunContext::vehicles().remove(behindOnLc, false);
          },
          true, middle, 30, behindOnLc, 4},
         {"rebuild after the leaving", [&] { rebuild(); }, true, rear, 40, onLc, 5},
@@ -272,9 +272,9 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadTheNearestRecordsTheLastRebuil
          true, rear, 45, onLc, 5},
         {"the lane empties, then a rebuild",
          [&] {
-             gVehicleSupervisor.remove(front, false);
-             gVehicleSupervisor.remove(rear, false);
-             gVehicleSupervisor.remove(onLc, false);
+             RunContext::vehicles().remove(front, false);
+             RunContext::vehicles().remove(rear, false);
+             RunContext::vehicles().remove(onLc, false);
              rebuild();
          },
          true, nullptr, farAway, nullptr, farAway},
@@ -291,9 +291,9 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadTheNearestRecordsTheLastRebuil
     }
 
     // Tables emptied with the network closed: nothing published names their old entries.
-    gVehicleSupervisor.clearAll();
-    EXPECT_EQ(gVehicleSupervisor.publishedLists().nearestOfLane(lane(mLink, 0), lane(mLink, 0)->id()), nullptr);
-    EXPECT_EQ(gVehicleSupervisor.publishedLists().nearestOfLaneConnector(mLc), nullptr);
+    RunContext::vehicles().clearAll();
+    EXPECT_EQ(RunContext::vehicles().publishedLists().nearestOfLane(lane(mLink, 0), lane(mLink, 0)->id()), nullptr);
+    EXPECT_EQ(RunContext::vehicles().publishedLists().nearestOfLaneConnector(mLc), nullptr);
     EXPECT_EQ(nearestWhileStepping(mLc, stepping).vehicle, nullptr);
 }
 

@@ -95,7 +95,7 @@ protected:
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         d->motion().setSpeed(0);
         d->recordSpeedAndPosition(5000);
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
     }
 
     static constexpr double CounterAt = 20; // m from the exit lane's start
@@ -160,7 +160,7 @@ TEST_F(QueueCounterClusterTest, AQueueReachingAnotherProcesssConnectorIsHandedOv
         // Off the lane for the next case (the vehicles go back to their pool at the end).
         for (GVehicle* v : qAsConst(mVehicles))
             v->driver()->motion().setLaneNumber(99);
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(QueueCounterClusterTest, AQueueEndingFarFromTheConnectorStaysHere)
         v->driver()->motion().setSpeed(0);
         v->driver()->recordSpeedAndPosition(5000);
     }
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     gpKovaCluster = &cluster;
     VehicleQueueCounterSimulator simulator;
     simulator.detect(far, 5000);

@@ -248,23 +248,23 @@ TEST_F(PositionQueryTest, AMovedVehicleIsListedOnItsNewLaneObjectAtOnceFrontMost
 {
     GVehicle* near = place(0, 20);
     GVehicle* far = place(0, 80);
-    gVehicleSupervisor.put(near, mLink, true);
-    gVehicleSupervisor.put(far, mLink, true);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    ASSERT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), (QList<GVehicle*>{far, near}));
+    RunContext::vehicles().put(near, mLink, true);
+    RunContext::vehicles().put(far, mLink, true);
+    RunContext::vehicles().calcGVehicleOnLane();
+    ASSERT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), (QList<GVehicle*>{far, near}));
 
     // Onto the other lane, the nearer one further along: the new lane's list is in order and the
     // old one no longer holds them.
     ASSERT_TRUE(near->driver()->moveToLane(lane(1), 90));
     ASSERT_TRUE(far->driver()->moveToLane(lane(1), 60));
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(1)), (QList<GVehicle*>{near, far}));
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(1)), (QList<GVehicle*>{near, far}));
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(0)).isEmpty());
     EXPECT_EQ(near->driver()->currLane(), lane(1));
 
     // Onto a lane connector: listed there, gone from the link's lanes.
     ASSERT_TRUE(far->driver()->moveToLaneConnector(mLaneConnector, 3));
-    EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(mLaneConnector), QList<GVehicle*>{far});
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(1)), QList<GVehicle*>{near});
+    EXPECT_EQ(RunContext::vehicles().lGVehileInSameGLC(mLaneConnector), QList<GVehicle*>{far});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(1)), QList<GVehicle*>{near});
     EXPECT_EQ(far->driver()->currLaneConnector(), mLaneConnector);
     EXPECT_EQ(far->driver()->currLane(), nullptr);
 }
@@ -298,7 +298,7 @@ TEST_F(PositionQueryTest, TheErrorCheckStopsTheVehicleOrFlagsTheOneThePlugInName
         SCOPED_TRACE(c.name);
         GVehicle* self = place(0, 30);
         GVehicle* other = place(1, 60);
-        gVehicleSupervisor.put(self, mLink, true);
+        RunContext::vehicles().put(self, mLink, true);
         NamingSimulator simulator;
         simulator.mpNamed = c.named == Named::Itself  ? static_cast<IVehicle*>(self)
                             : c.named == Named::Other ? static_cast<IVehicle*>(other)
@@ -322,7 +322,7 @@ TEST_F(PositionQueryTest, TheVehicleNamedByAnotherVehiclesErrorCheckSeesTheFlagO
 {
     GVehicle* self = place(0, 30);
     GVehicle* other = place(1, 60);
-    gVehicleSupervisor.put(self, mLink, true);
+    RunContext::vehicles().put(self, mLink, true);
     NamingSimulator simulator;
     simulator.mpNamed = other;
     VehicleDriving* d = self->driver();

@@ -161,7 +161,7 @@ TEST_F(RunningVehicleTest, StartRegistersShowsAndStopRunsThePluginHooksOnce)
     v->startDriving();
     EXPECT_TRUE(v->isStarted());
     EXPECT_EQ(v->scene(), mScene->scene());
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(link->id()).contains(v));
+    EXPECT_TRUE(RunContext::vehicles().vehisInLink(link->id()).contains(v));
     ASSERT_EQ(v->driver()->recorder().passages().size(), 1);
     EXPECT_EQ(v->driver()->recorder().passages().first().mpSection, static_cast<ISection*>(link));
 
@@ -364,7 +364,7 @@ TEST_F(RunningVehicleTest, EveryKindOfInterfaceObjectMapsBackAsTheDynamicCastDoe
 TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
 {
     GVehicle* v = place(straightLink(2), 1);
-    const long inUse = gVehicleSupervisor.pools().traces().inUseCount();
+    const long inUse = RunContext::vehicles().pools().traces().inUseCount();
     VehicleDriving* d = v->driver();
     d->times().setStepMs(100);
     d->motion().setSpeed(5);
@@ -380,10 +380,10 @@ TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
     EXPECT_DOUBLE_EQ(points.at(1).mSimuTime, 200);
     EXPECT_FLOAT_EQ(points.at(0).mYMetre, -20);
     EXPECT_EQ(points.at(0).mRoadId, v->roadId());
-    EXPECT_EQ(gVehicleSupervisor.pools().traces().inUseCount(), inUse + 2);
+    EXPECT_EQ(RunContext::vehicles().pools().traces().inUseCount(), inUse + 2);
     v->clearTrace();
     EXPECT_EQ(v->traceCount(), 0);
-    EXPECT_EQ(gVehicleSupervisor.pools().traces().inUseCount(), inUse);
+    EXPECT_EQ(RunContext::vehicles().pools().traces().inUseCount(), inUse);
 }
 
 TEST_F(RunningVehicleTest, APooledVehicleIsReusedWithAFreshDrivingState)
@@ -428,7 +428,7 @@ TEST_F(RunningVehicleTest, AVehicleStartedOnAWorkerIsAnnouncedToTheGuiThread)
     GVehicle* v = place(straightLink(2), 1);
     QList<QGraphicsItem*> announced;
     QObject receiver;
-    QObject::connect(&gVehicleSupervisor, &VehicleSupervisor::forAddItemToScene, &receiver,
+    QObject::connect(&RunContext::vehicles(), &VehicleSupervisor::forAddItemToScene, &receiver,
                      [&](QGraphicsItem* item) { announced.append(item); });
     std::thread worker([v] { v->startDriving(); });
     worker.join();

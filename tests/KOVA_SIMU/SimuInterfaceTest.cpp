@@ -184,8 +184,8 @@ protected:
     void TearDown() override
     {
         // The test's nodes go back to the pool: nothing may point at them any more.
-        gVehicleSupervisor.clearQueue();
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().clearQueue();
+        RunContext::vehicles().removeAll();
         for (GDeparturePoint* point : qAsConst(mScene->mlGDeparturePoint)) {
             std::unique_lock<std::shared_mutex> lock(point->mLock);
             point->mlNotStarted.clear();
@@ -196,7 +196,7 @@ protected:
     // A vehicle of the pool on the approach, not started, not registered.
     GVehicle* made()
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(mLink, new Vehicle(VehicleType()));
         mVehicles.append(v);
         return v;
@@ -221,21 +221,21 @@ TEST_F(SimuInterfaceRegistryTest, CountsAndListsFollowTheChain)
         } else if (i < 8) {
             v->setWaitingAtEntrance(true);
         }
-        gVehicleSupervisor.appendGVehicleToQueue(nodeOf(v));
+        RunContext::vehicles().appendGVehicleToQueue(nodeOf(v));
         chain.append(v);
     }
     GVehicle* anonymous = made();
     anonymous->setId(0);
     anonymous->setStarted(true);
-    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(anonymous));
+    RunContext::vehicles().appendGVehicleToQueue(nodeOf(anonymous));
     // Three waiting in the departure points' lists, four released from the chain during the run.
     mScene->mlGDeparturePoint.at(0)->appendNotStarted(nodeOf(made()));
     mScene->mlGDeparturePoint.at(0)->appendNotStarted(nodeOf(made()));
     mScene->mlGDeparturePoint.at(1)->appendNotStarted(nodeOf(made()));
     for (int i = 0; i < 4; ++i) {
         GVehicle* v = made();
-        gVehicleSupervisor.appendGVehicleToQueue(nodeOf(v));
-        gVehicleSupervisor.takeFromQueue(nodeOf(v));
+        RunContext::vehicles().appendGVehicleToQueue(nodeOf(v));
+        RunContext::vehicles().takeFromQueue(nodeOf(v));
     }
 
     EXPECT_EQ(mSimu.vehiCountTotal(), 3 + 4 + 10 - 2);
@@ -249,7 +249,7 @@ TEST_F(SimuInterfaceRegistryTest, VehiclesPerLinkAndLaneAreThoseOnThem)
     GVehicle* rear0 = place(0, 20);
     GVehicle* front0 = place(0, 120);
     GVehicle* only1 = place(1, 60);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
 
     QList<IVehicle*> onLink = mSimu.vehisInLink(mLink->id());
     std::sort(onLink.begin(), onLink.end());
@@ -264,7 +264,7 @@ TEST_F(SimuInterfaceRegistryTest, VehiclesPerLinkAndLaneAreThoseOnThem)
 
     // The interface finds a vehicle by id once it is in the chain.
     EXPECT_EQ(mSimu.getVehicle(front0->id()), nullptr);
-    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(front0));
+    RunContext::vehicles().appendGVehicleToQueue(nodeOf(front0));
     EXPECT_EQ(mSimu.getVehicle(front0->id()), front0);
     EXPECT_EQ(mSimu.getVehicle(999999), nullptr);
 }
@@ -295,7 +295,7 @@ protected:
             v->setCurrBatchNumber(batch);
             v->driver()->recordSpeedAndPosition(batch * 100.0);
         }
-        gVehicleSupervisor.appendGVehicleToQueue(nodeOf(v));
+        RunContext::vehicles().appendGVehicleToQueue(nodeOf(v));
         return v;
     }
 };
@@ -311,7 +311,7 @@ TEST_F(SimuInterfaceOnlineTest, StatusOfEveryStartedVehicleInMetres)
     a->driver()->motion().setAcceleration(-4);
     a->driver()->motion().setDrivenDistance(40);
     GVehicle* waiting = made(); // not started: never reported
-    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(waiting));
+    RunContext::vehicles().appendGVehicleToQueue(nodeOf(waiting));
 
     const QList<Online::VehicleStatus> all = mSimu.getVehisStatus(0, Metric);
     ASSERT_EQ(all.size(), 2);

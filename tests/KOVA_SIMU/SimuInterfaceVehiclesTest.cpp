@@ -82,7 +82,7 @@ protected:
     {
         // Every vehicle the interface made goes back to the pool; the bus lines forget their buses
         // and free the passengers they started with.
-        for (GVehicle* v : gVehicleSupervisor.chainVehicles()) {
+        for (GVehicle* v : RunContext::vehicles().chainVehicles()) {
             v->passengers().clear();
             if (!mVehicles.contains(v))
                 mVehicles.append(v);
@@ -92,8 +92,8 @@ protected:
             line->mlBusWaiting.clear();
             line->releasePassenger();
         }
-        gVehicleSupervisor.clearQueue();
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().clearQueue();
+        RunContext::vehicles().removeAll();
         gpKovaPlugin = nullptr;
         CrossroadsVehiclesFixture::TearDown();
     }
@@ -166,7 +166,7 @@ TEST_F(SimuInterfaceVehiclesTest, RefusalsAreLoggedAndMakeNothing)
         resultfiles::WarningLog log;
         EXPECT_EQ(mSimu.createGVehicle(c.p), nullptr);
         EXPECT_TRUE(log.mentions(c.message)) << log.mLines.join('|').toStdString();
-        EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
+        EXPECT_EQ(RunContext::vehicles().vehicleCount(), 0);
         EXPECT_TRUE(mSimu.vehisInLink(link).isEmpty());
     }
     // The edges that are accepted: distance 0 and a distance at the lane's end.
@@ -237,7 +237,7 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
     resultfiles::WarningLog log;
     EXPECT_EQ(mSimu.createGVehicle(p), v);
     EXPECT_TRUE(log.mentions(QStringLiteral("find vehi by name, name: probe")));
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
+    EXPECT_EQ(RunContext::vehicles().vehicleCount(), 1);
 
     mSimu.stopVehicleDriving(v);
     EXPECT_FALSE(v->isStarted());
@@ -264,7 +264,7 @@ TEST_F(SimuInterfaceVehiclesTest, WithoutTheLaneRequestTheVehicleKeepsTheLaneOfI
     Vehicle::generId = 200;
     Vehicle* reference = new Vehicle(VehicleType(), 11);
     reference->mId += idOffset();
-    GVehicle* probe = gVehicleSupervisor.pools().vehicles().acquire();
+    GVehicle* probe = RunContext::vehicles().pools().vehicles().acquire();
     probe->init(mLink, reference);
     mVehicles.append(probe);
     const int chosen = probe->driver()->laneNumber();
@@ -311,7 +311,7 @@ TEST_F(SimuInterfaceVehiclesTest, ABusOfALineWaitsAtItsFirstLink)
     EXPECT_EQ(mPlugin.mSimulator.mlInitialised, QList<long>{bus->id()}) << "the plug-in meets it at once";
 
     EXPECT_EQ(mSimu.createBus(nullptr, 0), nullptr);
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
+    EXPECT_EQ(RunContext::vehicles().vehicleCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mPooledVehicles.clear();
         if (QGraphicsScene* scene = mScene ? mScene->scene() : nullptr)
@@ -76,7 +76,7 @@ protected:
     // test).
     GVehicle* pooledVehicle(GLink* link, Vehicle* record)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(link, record);
         mPooledVehicles.append(v);
         return v;
@@ -84,7 +84,7 @@ protected:
     // The same on a lane connector.
     GVehicle* pooledVehicle(GLaneConnector* laneConnector, Vehicle* record)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(laneConnector, record);
         mPooledVehicles.append(v);
         return v;

@@ -34,7 +34,7 @@ namespace started_count_test {
 int startedByWalk()
 {
     int started = 0;
-    for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext)
+    for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext)
         if (node->mElement.isStarted())
             ++started;
     return started;
@@ -63,7 +63,7 @@ public:
         std::lock_guard<std::mutex> guard(mMutex);
         const long batch = mBatches++;
         compare(QStringLiteral("batch %1").arg(batch));
-        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+        for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext) {
             GVehicle& vehicle = node->mElement;
             if (!vehicle.isStarted())
                 continue;
@@ -83,7 +83,7 @@ public:
         p.speed = 5;
         if (simu->createGVehicle(p))
             ++mMade;
-        for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
+        for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
             if (vehicle->isStarted()) {
                 vehicle->vehicleDriving()->stopVehicle();
                 ++mStopped;
@@ -105,7 +105,7 @@ public:
     void compare(const QString& when)
     {
         const int walked = startedByWalk();
-        const int counted = gVehicleSupervisor.startedCount();
+        const int counted = RunContext::vehicles().startedCount();
         mMostStarted = std::max(mMostStarted, walked);
         if (counted != walked && mDisagreements.size() < 10)
             mDisagreements.append(QStringLiteral("%1: counted %2, walked %3").arg(when).arg(counted).arg(walked));

@@ -55,7 +55,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
         mHostScope.reset();
@@ -73,7 +73,7 @@ protected:
         type.avgSpeed = 36;
         type.lengthSD = type.widthSD = type.speedSD = type.acceSD = type.deceSD = 0;
         Vehicle::generId = id - 1;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         auto* record = new Vehicle(type);
         record->mColor = QColor(color);
         v->init(mpLink, record);
@@ -238,7 +238,7 @@ TEST_F(TrajectoryFilesTest, WholeOutputTakesTheRunsVehiclesFromTheRegistry)
     GVehicle* notInChain = place(8, "#FFFFFF", 0);
     record(inChain, mpLink);
     record(notInChain, mpLink);
-    gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(inChain));
+    RunContext::vehicles().appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(inChain));
     mConfig.recordTrace = true;
     SimuResultWriter writer(mConfig);
     ASSERT_TRUE(writer.writeToFile(mFolder));
@@ -246,7 +246,7 @@ TEST_F(TrajectoryFilesTest, WholeOutputTakesTheRunsVehiclesFromTheRegistry)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.at(1).startsWith("1500,9,"));
     EXPECT_EQ(notInChain->traceCount(), 1);
-    gVehicleSupervisor.clearQueue();
+    RunContext::vehicles().clearQueue();
 }
 
 } // namespace trajectory_files_test

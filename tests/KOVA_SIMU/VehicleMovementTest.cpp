@@ -107,7 +107,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gVehicleSupervisor.pools().vehicles().release(v);
+            RunContext::vehicles().pools().vehicles().release(v);
         }
         mVehicles.clear();
         SimuNetFixture::TearDown();
@@ -128,7 +128,7 @@ protected:
     // A started vehicle on the lane of the link, dist metres from its start, at a steady speed.
     GVehicle* start(GLink* link, int lane, double dist, double speed)
     {
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(link, new Vehicle(carType()));
         v->startDriving();
@@ -247,7 +247,7 @@ TEST_F(VehicleMovementTest, AVehiclePassesOntoItsConnectorAndTheExitLinkOfItsRou
     GLane* lane = laneOf(exit, d->laneNumber());
     EXPECT_LT(d->currDistanceInRoad(), 1.5 + 1e-6);
     EXPECT_LT(QLineF(QPointF(d->motion().x(), d->motion().y()), lane->centerPoints()->first()).length(), 1.5 + 1e-6);
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(exit->id(), exit->type()), QList<GVehicle*>{v});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(exit->id(), exit->type()), QList<GVehicle*>{v});
 }
 
 TEST_F(VehicleMovementTest, OvershootsAreCarriedAcrossLaneConnectorsInOneCall)
@@ -311,7 +311,7 @@ TEST_F(VehicleMovementTest, TheEndOfTheNetworkStopsTheVehicleAndTellsThePlugin)
     drive(v);
     EXPECT_FALSE(v->isStarted());
     EXPECT_FALSE(v->section()) << "the vehicle no longer has a road";
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(exit->id(), exit->type()).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleOnRoad(exit->id(), exit->type()).isEmpty());
     ASSERT_FALSE(plugin.mSimulator.mLeaves.isEmpty());
     EXPECT_EQ(plugin.mSimulator.mLeaves.last().first, static_cast<ILaneObject*>(exit->mlGLane.first()));
     EXPECT_EQ(plugin.mSimulator.mLeaves.last().second, nullptr);
@@ -976,7 +976,7 @@ TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
     ASSERT_TRUE(d->moveToLane(laneOf(elsewhere, 0), 5, Metric));
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(elsewhere));
     EXPECT_FALSE(d->route().routing()) << "a move onto another link drops the route";
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(elsewhere->id(), elsewhere->type()), QList<GVehicle*>{v});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(elsewhere->id(), elsewhere->type()), QList<GVehicle*>{v});
 }
 
 TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
@@ -1003,13 +1003,13 @@ TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
     d->stopVehicle();
     EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
     EXPECT_TRUE(v->isStarted());
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
     v->setHold(false);
     d->stopVehicle();
     EXPECT_FALSE(v->isStarted());
     EXPECT_FALSE(d->getCurrRoad());
     EXPECT_FALSE(d->getNextRoad());
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleOnRoad(entry->id(), entry->type()).isEmpty());
     EXPECT_FALSE(d->nextPoint()) << "a vehicle without road stops stepping";
 }
 
@@ -1042,7 +1042,7 @@ TEST_F(VehicleMovementTest, ARestrictionTheRouteCannotPassHoldsTheVehicleAtTheLa
     EXPECT_LE(held.x(), lane->centerPoints()->last().x() + 1e-9) << "not moved past the lane end";
     d->stopVehicle();
     EXPECT_TRUE(v->isStarted());
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(entry->id(), entry->type()), QList<GVehicle*>{v});
     drive(v);
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry)) << "still held by the next step";
 }

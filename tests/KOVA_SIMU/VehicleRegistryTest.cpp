@@ -62,7 +62,7 @@ protected:
     {
         GraphicsScene* scene = gpScene;
         gpScene = nullptr;
-        gVehicleSupervisor.init();
+        RunContext::vehicles().init();
         gpScene = scene;
     }
 
@@ -76,35 +76,35 @@ TEST_F(VehicleRegistryTest, ListsRunFrontMostFirstWithTheRearMostNearestToStart)
     GVehicle* rear = startOnLane(0, 10);
     GVehicle* front = startOnLane(0, 50);
     GVehicle* other = startOnLane(1, 20);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
 
-    const QList<GVehicle*> lane0 = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    const QList<GVehicle*> lane0 = RunContext::vehicles().lGVehicleInSameLane(lane(0));
     EXPECT_EQ(lane0, (QList<GVehicle*>{front, middle, rear}));
     EXPECT_EQ(front->listIndex(), 0);
     EXPECT_EQ(middle->listIndex(), 1);
     EXPECT_EQ(rear->listIndex(), 2);
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(1)), QList<GVehicle*>{other});
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(middle), lane0);
-    const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane(0)->id());
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(1)), QList<GVehicle*>{other});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(middle), lane0);
+    const NearestToStart nearest = RunContext::vehicles().laneNearestToStart(lane(0)->id());
     EXPECT_EQ(nearest.vehicle, rear);
     EXPECT_DOUBLE_EQ(nearest.distance, 10);
-    EXPECT_FALSE(gVehicleSupervisor.isLaneChanged(lane(0)));
+    EXPECT_FALSE(RunContext::vehicles().isLaneChanged(lane(0)));
 
-    QList<IVehicle*> viaInterface = gVehicleSupervisor.vehisInLane(lane(0)->id());
+    QList<IVehicle*> viaInterface = RunContext::vehicles().vehisInLane(lane(0)->id());
     ASSERT_EQ(viaInterface.size(), 3);
     EXPECT_EQ(viaInterface.first(), static_cast<IVehicle*>(front));
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLane(-5).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().vehisInLane(-5).isEmpty());
 }
 
 TEST_F(VehicleRegistryTest, AnEmptyLaneHasNoNearestVehicleAndAFarDistance)
 {
     setScale(2);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).isEmpty());
-    const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane(1)->id());
+    RunContext::vehicles().calcGVehicleOnLane();
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(1)).isEmpty());
+    const NearestToStart nearest = RunContext::vehicles().laneNearestToStart(lane(1)->id());
     EXPECT_EQ(nearest.vehicle, nullptr);
     EXPECT_DOUBLE_EQ(nearest.distance, 500);
-    EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(-1).vehicle, nullptr);
+    EXPECT_EQ(RunContext::vehicles().laneNearestToStart(-1).vehicle, nullptr);
 }
 
 // Lists are handed out as copies: a rebuild or a leaving vehicle never changes a list a reader
@@ -113,17 +113,17 @@ TEST_F(VehicleRegistryTest, ListsAreCopiesThatLaterChangesDoNotTouch)
 {
     GVehicle* a = startOnLane(0, 40);
     GVehicle* b = startOnLane(0, 20);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    QList<GVehicle*> held = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    RunContext::vehicles().calcGVehicleOnLane();
+    QList<GVehicle*> held = RunContext::vehicles().lGVehicleInSameLane(lane(0));
     held.clear();
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).size(), 2);
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)).size(), 2);
 
-    const QList<GVehicle*> before = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
-    gVehicleSupervisor.remove(a, false);
+    const QList<GVehicle*> before = RunContext::vehicles().lGVehicleInSameLane(lane(0));
+    RunContext::vehicles().remove(a, false);
     b->driver()->motion().setDistanceInRoad(60);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     EXPECT_EQ(before, (QList<GVehicle*>{a, b}));
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{b});
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), QList<GVehicle*>{b});
 }
 
 TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfItsTrace)
@@ -143,9 +143,9 @@ TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfI
     const Case cases[] = {{0, true}, {3, true}, {4, false}, {5, false}};
     for (const Case& c : cases) {
         d->laneChanger().setTraceSegment(c.segmentIndex);
-        gVehicleSupervisor.calcGVehicleOnLane();
-        EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(v)) << c.segmentIndex;
-        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(v), c.inOldLane) << c.segmentIndex;
+        RunContext::vehicles().calcGVehicleOnLane();
+        EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(1)).contains(v)) << c.segmentIndex;
+        EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)).contains(v), c.inOldLane) << c.segmentIndex;
     }
 }
 
@@ -155,8 +155,8 @@ TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
     kovatest::runClock().setBatchNumber(20);
     GVehicle* v = startOnLane(0, 0);
     kovatest::runClock().setBatchNumber(30);
-    gVehicleSupervisor.put(v, mLink, true);
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).count(v), 1);
+    RunContext::vehicles().put(v, mLink, true);
+    EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(mLink->id(), mLink->type()).count(v), 1);
     const QVector<VehiPassingSection>& passages = v->driver()->recorder().passages();
     ASSERT_EQ(passages.size(), 2);
     EXPECT_EQ(passages.at(0).mOrder, 2000);
@@ -171,12 +171,12 @@ TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
     kovatest::runSettings().simuAccuracy = 10;
     GVehicle* listed = startOnLane(0, 10);
     GVehicle* v = startOnLane(1, 25);
-    gVehicleSupervisor.remove(v, false);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    const QList<GVehicle*> lane0 = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+    RunContext::vehicles().remove(v, false);
+    RunContext::vehicles().calcGVehicleOnLane();
+    const QList<GVehicle*> lane0 = RunContext::vehicles().lGVehicleInSameLane(lane(0));
     kovatest::runClock().setBatchNumber(45);
-    gVehicleSupervisor.remove(v, false);
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), lane0);
+    RunContext::vehicles().remove(v, false);
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), lane0);
     EXPECT_EQ(lane0, QList<GVehicle*>{listed});
     EXPECT_EQ(v->driver()->recorder().passages().last().mLeaveTime, 4500);
     EXPECT_DOUBLE_EQ(v->driver()->recorder().passages().last().mDistInRoadAtLeave, 25);
@@ -203,7 +203,7 @@ TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNo
         kovatest::runClock().setBatchNumber(20);
         GVehicle* v = startOnLane(0, 10);
         kovatest::runClock().setBatchNumber(30);
-        gVehicleSupervisor.put(v, mLink, true);
+        RunContext::vehicles().put(v, mLink, true);
         VehicleRecorder& recorder = v->driver()->recorder();
         ASSERT_EQ(recorder.passages().size(), 2) << c.name;
         kovatest::runClock().setBatchNumber(40);
@@ -217,7 +217,7 @@ TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNo
         EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;
 
         kovatest::runClock().setBatchNumber(50);
-        gVehicleSupervisor.remove(v, true);
+        RunContext::vehicles().remove(v, true);
         EXPECT_TRUE(recorder.passages().isEmpty()) << c.name;
         EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;
         EXPECT_DOUBLE_EQ(v->driver()->times().leftAtMs(), c.leaveAfterRemoveMs) << c.name;
@@ -229,25 +229,25 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
     IConnector* connector = mBuilt.connectors.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
     GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
-    gVehicleSupervisor.put(v, GConnector::iToGConnector(connector), true);
+    RunContext::vehicles().put(v, GConnector::iToGConnector(connector), true);
     const long id = connector->id();
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(id, 65540), QList<GVehicle*>{v});
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleOnRoad(id, 65538).isEmpty());
-    EXPECT_EQ(gVehicleSupervisor.vehisInConnector(id), QList<IVehicle*>{v});
-    EXPECT_TRUE(gVehicleSupervisor.isLaneConnectorChanged(lc));
+    EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(id, 65540), QList<GVehicle*>{v});
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleOnRoad(id, 65538).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().vehisInConnector(id), QList<IVehicle*>{v});
+    EXPECT_TRUE(RunContext::vehicles().isLaneConnectorChanged(lc));
 
     // Flagged: rebuilt now and in every later batch; the others keep their empty lists.
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
-    EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{v});
-    EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lc).vehicle, v);
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
+    EXPECT_EQ(RunContext::vehicles().lGVehileInSameGLC(lc), QList<GVehicle*>{v});
+    EXPECT_EQ(RunContext::vehicles().laneConnectorNearestToStart(lc).vehicle, v);
     ILane* from = lc->fromLane();
     ILane* to = lc->toLane();
-    EXPECT_EQ(gVehicleSupervisor.vehisInLaneConnector(id, from->id(), to->id()), QList<IVehicle*>{v});
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLaneConnector(id, to->id(), from->id()).isEmpty());
-    gVehicleSupervisor.remove(v, false);
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
-    EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
-    EXPECT_TRUE(gVehicleSupervisor.isLaneConnectorChanged(lc));
+    EXPECT_EQ(RunContext::vehicles().vehisInLaneConnector(id, from->id(), to->id()), QList<IVehicle*>{v});
+    EXPECT_TRUE(RunContext::vehicles().vehisInLaneConnector(id, to->id(), from->id()).isEmpty());
+    RunContext::vehicles().remove(v, false);
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
+    EXPECT_TRUE(RunContext::vehicles().lGVehileInSameGLC(lc).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().isLaneConnectorChanged(lc));
 }
 
 // Whether a link or connector holds a registered vehicle, through every change of its set: with
@@ -261,55 +261,55 @@ TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWith
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
     for (const bool counted : {false, true}) {
         SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         GVehicle* early = startOnLane(0, 10);
         if (counted) {
-            gVehicleSupervisor.init();
+            RunContext::vehicles().init();
         } else {
             initWithoutScene();
         }
         GVehicle* onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
         const auto expectAsTheSets = [&](const char* step) {
             SCOPED_TRACE(step);
-            EXPECT_EQ(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()),
-                      !gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).isEmpty());
-            EXPECT_EQ(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540),
-                      !gVehicleSupervisor.lGVehicleOnRoad(connector->id(), 65540).isEmpty());
+            EXPECT_EQ(RunContext::vehicles().hasVehiclesOnRoad(mLink->id(), mLink->type()),
+                      !RunContext::vehicles().lGVehicleOnRoad(mLink->id(), mLink->type()).isEmpty());
+            EXPECT_EQ(RunContext::vehicles().hasVehiclesOnRoad(connector->id(), 65540),
+                      !RunContext::vehicles().lGVehicleOnRoad(connector->id(), 65540).isEmpty());
             QList<GVehicle*> into{early}; // what the call replaces
-            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
-            EXPECT_EQ(into, gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()));
-            gVehicleSupervisor.vehiclesOnRoadInto(connector->id(), 65540, into);
-            EXPECT_EQ(into, gVehicleSupervisor.lGVehicleOnRoad(connector->id(), 65540));
+            RunContext::vehicles().vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
+            EXPECT_EQ(into, RunContext::vehicles().lGVehicleOnRoad(mLink->id(), mLink->type()));
+            RunContext::vehicles().vehiclesOnRoadInto(connector->id(), 65540, into);
+            EXPECT_EQ(into, RunContext::vehicles().lGVehicleOnRoad(connector->id(), 65540));
         };
         expectAsTheSets("start");
-        EXPECT_TRUE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
-        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
-        gVehicleSupervisor.put(onConnector, gConnector, true);
-        gVehicleSupervisor.put(onConnector, gConnector, true);
+        EXPECT_TRUE(RunContext::vehicles().hasVehiclesOnRoad(mLink->id(), mLink->type()));
+        EXPECT_FALSE(RunContext::vehicles().hasVehiclesOnRoad(connector->id(), 65540));
+        RunContext::vehicles().put(onConnector, gConnector, true);
+        RunContext::vehicles().put(onConnector, gConnector, true);
         expectAsTheSets("registered twice");
-        gVehicleSupervisor.remove(onConnector, false);
+        RunContext::vehicles().remove(onConnector, false);
         expectAsTheSets("removed once");
-        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
-        gVehicleSupervisor.remove(onConnector, false);
-        gVehicleSupervisor.remove(early, false);
+        EXPECT_FALSE(RunContext::vehicles().hasVehiclesOnRoad(connector->id(), 65540));
+        RunContext::vehicles().remove(onConnector, false);
+        RunContext::vehicles().remove(early, false);
         expectAsTheSets("both gone, one removed twice");
-        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
-        gVehicleSupervisor.put(early, mLink, true);
-        gVehicleSupervisor.put(onConnector, gConnector, true);
+        EXPECT_FALSE(RunContext::vehicles().hasVehiclesOnRoad(mLink->id(), mLink->type()));
+        RunContext::vehicles().put(early, mLink, true);
+        RunContext::vehicles().put(onConnector, gConnector, true);
         expectAsTheSets("back");
         // Left empty by a rebuild, the connector is quiet and passed over until a vehicle is
         // registered on it again.
-        gVehicleSupervisor.remove(onConnector, false);
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
-        gVehicleSupervisor.put(onConnector, gConnector, true);
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector})
+        RunContext::vehicles().remove(onConnector, false);
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
+        EXPECT_TRUE(RunContext::vehicles().lGVehileInSameGLC(lc).isEmpty());
+        RunContext::vehicles().put(onConnector, gConnector, true);
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
+        EXPECT_EQ(RunContext::vehicles().lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector})
             << "a registration ends the quiet";
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
         expectAsTheSets("all removed");
-        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
+        EXPECT_FALSE(RunContext::vehicles().hasVehiclesOnRoad(connector->id(), 65540));
     }
 }
 
@@ -320,36 +320,36 @@ TEST_F(VehicleRegistryTest, ASectionsVehiclesComeTheMostRecentlyRegisteredFirst)
 {
     for (const bool counted : {false, true}) {
         SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         GVehicle* first = startOnLane(0, 15);
         GVehicle* second = startOnLane(1, 20);
         if (counted) {
-            gVehicleSupervisor.init();
+            RunContext::vehicles().init();
         } else {
             initWithoutScene();
         }
         GVehicle* third = startOnLane(0, 15);
         const auto expectOrder = [&](const QList<GVehicle*>& expected, const char* step) {
             SCOPED_TRACE(step);
-            EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()), expected);
+            EXPECT_EQ(RunContext::vehicles().lGVehicleOnRoad(mLink->id(), mLink->type()), expected);
             QList<GVehicle*> into;
-            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
+            RunContext::vehicles().vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
             EXPECT_EQ(into, expected);
-            gVehicleSupervisor.calcGVehicleOnLane();
+            RunContext::vehicles().calcGVehicleOnLane();
             QList<GVehicle*> onLane0;
             for (GVehicle* v : expected)
                 if (v != second)
                     onLane0.append(v);
-            EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), onLane0) << "equally far: registration order";
+            EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), onLane0) << "equally far: registration order";
         };
         expectOrder({third, second, first}, "registered");
-        gVehicleSupervisor.remove(second, false);
+        RunContext::vehicles().remove(second, false);
         expectOrder({third, first}, "one removed");
-        gVehicleSupervisor.put(second, mLink, true);
+        RunContext::vehicles().put(second, mLink, true);
         expectOrder({second, third, first}, "registered again");
-        gVehicleSupervisor.put(first, mLink, true);
+        RunContext::vehicles().put(first, mLink, true);
         expectOrder({first, second, third}, "the earliest registered anew");
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
         expectOrder({}, "all removed");
     }
 }
@@ -377,7 +377,7 @@ TEST_F(VehicleRegistryTest, DeparturesAndAnEntryOfOneLinkGiveTheSameListsInEvery
         bool haveFirst = false;
         Snapshot first;
         do {
-            gVehicleSupervisor.clearAll();
+            RunContext::vehicles().clearAll();
             GVehicle* v[Count] = {};
             v[StaysOnLane0] = startOnLane(0, 20);
             v[FrontOnLane0] = startOnLane(0, 50);
@@ -390,19 +390,19 @@ TEST_F(VehicleRegistryTest, DeparturesAndAnEntryOfOneLinkGiveTheSameListsInEvery
             changing->laneChanger().trace().lay(Trace::LaneChange,
                                                 {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)}, 0, 0);
             if (counted)
-                gVehicleSupervisor.init();
+                RunContext::vehicles().init();
             else
                 initWithoutScene();
-            gVehicleSupervisor.calcGVehicleOnLane();
-            ASSERT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(v[Changing]));
+            RunContext::vehicles().calcGVehicleOnLane();
+            ASSERT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(0)).contains(v[Changing]));
             v[Entering] = startOnLane(1, 5);
-            gVehicleSupervisor.remove(v[Entering], false); // off the link until it enters
+            RunContext::vehicles().remove(v[Entering], false); // off the link until it enters
             for (int at : order) {
                 const Label move = moves[std::size_t(at)];
                 if (move == Entering)
-                    gVehicleSupervisor.put(v[Entering], mLink, true);
+                    RunContext::vehicles().put(v[Entering], mLink, true);
                 else
-                    gVehicleSupervisor.remove(v[move], false);
+                    RunContext::vehicles().remove(v[move], false);
             }
             const auto labels = [&](const QList<GVehicle*>& list) {
                 std::vector<int> out;
@@ -411,10 +411,10 @@ TEST_F(VehicleRegistryTest, DeparturesAndAnEntryOfOneLinkGiveTheSameListsInEvery
                 return out;
             };
             Snapshot now;
-            now.onRoad = labels(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()));
-            now.onLane0 = labels(gVehicleSupervisor.lGVehicleInSameLane(lane(0)));
-            now.onLane1 = labels(gVehicleSupervisor.lGVehicleInSameLane(lane(1)));
-            now.any = gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type());
+            now.onRoad = labels(RunContext::vehicles().lGVehicleOnRoad(mLink->id(), mLink->type()));
+            now.onLane0 = labels(RunContext::vehicles().lGVehicleInSameLane(lane(0)));
+            now.onLane1 = labels(RunContext::vehicles().lGVehicleInSameLane(lane(1)));
+            now.any = RunContext::vehicles().hasVehiclesOnRoad(mLink->id(), mLink->type());
             if (!haveFirst) {
                 first = now;
                 haveFirst = true;
@@ -438,11 +438,11 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
     ASSERT_GE(gpScene->mlGConnector.size(), 2);
     ASSERT_GE(gpScene->mlGLink.size(), 2);
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     const auto rebuild = [] {
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
     };
     // Every section empty and left quiet by two rebuilds.
     rebuild();
@@ -453,21 +453,21 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
         SCOPED_TRACE(step);
         onLane = startOnLane(0, 30);
         onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
-        gVehicleSupervisor.put(onConnector, gConnector, true);
+        RunContext::vehicles().put(onConnector, gConnector, true);
         rebuild();
-        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{onLane});
-        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector});
+        EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), QList<GVehicle*>{onLane});
+        EXPECT_EQ(RunContext::vehicles().lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector});
         QVector<GConnector*> registered;
-        gVehicleSupervisor.registeredConnectorsInto(registered);
+        RunContext::vehicles().registeredConnectorsInto(registered);
         EXPECT_EQ(registered, QVector<GConnector*>{gConnector});
         // Gone again: the next rebuilds leave both quiet.
-        gVehicleSupervisor.remove(onLane, false);
-        gVehicleSupervisor.remove(onConnector, false);
+        RunContext::vehicles().remove(onLane, false);
+        RunContext::vehicles().remove(onConnector, false);
         rebuild();
         rebuild();
-        EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
-        EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
-        gVehicleSupervisor.registeredConnectorsInto(registered);
+        EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(0)).isEmpty());
+        EXPECT_TRUE(RunContext::vehicles().lGVehileInSameGLC(lc).isEmpty());
+        RunContext::vehicles().registeredConnectorsInto(registered);
         EXPECT_TRUE(registered.isEmpty());
     };
     enterAndRebuild("the scene as the run started");
@@ -479,7 +479,7 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
     ASSERT_LT(connectorAt, gpScene->mlGConnector.size() - 1);
     GLink* lastLink = gpScene->mlGLink.takeLast();
     GConnector* lastConnector = gpScene->mlGConnector.takeLast();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().init();
     enterAndRebuild("records taken anew");
     // The link and the connector change places with the last of their lists.
     gpScene->mlGLink.swapItemsAt(linkAt, gpScene->mlGLink.size() - 1);
@@ -489,7 +489,7 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
     gpScene->mlGConnector.swapItemsAt(connectorAt, gpScene->mlGConnector.size() - 1);
     gpScene->mlGLink.append(lastLink);
     gpScene->mlGConnector.append(lastConnector);
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().removeAll();
 }
 
 // Each lane's list after a rebuild is the link's started vehicles with the lane's number, front-most
@@ -498,8 +498,8 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
 // (the rebuild keeps each link's lanes while the image stands).
 TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesAndLanesChange)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     QList<GVehicle*> onLink;
     const auto enter = [&](int laneNumber, double dist) { onLink.append(startOnLane(laneNumber, dist)); };
@@ -531,7 +531,7 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
          }},
         {"a removal and a new vehicle",
          [&] {
-             gVehicleSupervisor.remove(onLink.takeAt(1), false);
+             RunContext::vehicles().remove(onLink.takeAt(1), false);
              enter(1, 5);
          }},
         {"a lane added, the image taken anew",
@@ -550,7 +550,7 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
         {"every vehicle gone",
          [&] {
              for (GVehicle* v : qAsConst(onLink))
-                 gVehicleSupervisor.remove(v, false);
+                 RunContext::vehicles().remove(v, false);
              onLink.clear();
          }},
     };
@@ -558,7 +558,7 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
         SCOPED_TRACE(step.name);
         step.change();
         ASSERT_FALSE(HasFatalFailure());
-        gVehicleSupervisor.calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLane();
         for (GLane* lane : qAsConst(mLink->mlGLane)) {
             QList<GVehicle*> expected;
             for (GVehicle* v : qAsConst(onLink))
@@ -567,10 +567,10 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
             std::sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
                 return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
-            EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane), expected) << "lane " << lane->number();
+            EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane), expected) << "lane " << lane->number();
         }
     }
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().removeAll();
     runimage::clear();
 }
 
@@ -591,24 +591,24 @@ TEST_F(VehicleRegistryTest, RegisteredConnectorsComeInTheScenesOrder)
     };
     for (const bool counted : {false, true}) {
         SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         if (!counted)
             initWithoutScene();
         for (GConnector* connector : qAsConst(busy)) {
             GLaneConnector* lc = connector->gLaneConnectors().first();
-            gVehicleSupervisor.put(pooledVehicle(lc, new Vehicle(VehicleType())), connector, true);
+            RunContext::vehicles().put(pooledVehicle(lc, new Vehicle(VehicleType())), connector, true);
         }
         QVector<GConnector*> registered{nullptr}; // what the call replaces
-        gVehicleSupervisor.registeredConnectorsInto(registered);
+        RunContext::vehicles().registeredConnectorsInto(registered);
         EXPECT_EQ(registered, expected());
         const int first = gpScene->mlGConnector.indexOf(busy.at(0));
         const int second = gpScene->mlGConnector.indexOf(busy.at(1));
         gpScene->mlGConnector.swapItemsAt(first, second);
-        gVehicleSupervisor.registeredConnectorsInto(registered);
+        RunContext::vehicles().registeredConnectorsInto(registered);
         EXPECT_EQ(registered, expected()) << "after the scene's list changed";
         gpScene->mlGConnector.swapItemsAt(first, second);
-        gVehicleSupervisor.removeAll();
-        gVehicleSupervisor.registeredConnectorsInto(registered);
+        RunContext::vehicles().removeAll();
+        RunContext::vehicles().registeredConnectorsInto(registered);
         EXPECT_TRUE(registered.isEmpty());
     }
 }
@@ -622,15 +622,15 @@ TEST_F(VehicleRegistryTest, RebuildsLeaveTheScenesListsSharedWithTheirCopies)
     GVehicle* onConnector =
         pooledVehicle(GLaneConnector::iToGLaneConnector(mBuilt.connectors.first()->laneConnectors().first()),
                       new Vehicle(VehicleType()));
-    gVehicleSupervisor.put(onConnector, GConnector::iToGConnector(mBuilt.connectors.first()), true);
+    RunContext::vehicles().put(onConnector, GConnector::iToGConnector(mBuilt.connectors.first()), true);
     const QList<GLink*> links = gpScene->mlGLink;
     const QList<GConnector*> connectors = gpScene->mlGConnector;
-    gVehicleSupervisor.calcGVehicleOnLane();
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    RunContext::vehicles().calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
     EXPECT_TRUE(links.isSharedWith(gpScene->mlGLink));
     EXPECT_TRUE(connectors.isSharedWith(gpScene->mlGConnector));
-    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{v});
-    gVehicleSupervisor.removeAll();
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), QList<GVehicle*>{v});
+    RunContext::vehicles().removeAll();
 }
 
 // The list tables name the links and connectors whose lists may hold a vehicle: every list of
@@ -653,10 +653,10 @@ TEST_F(VehicleRegistryTest, ListTablesNameEveryLinkAndConnectorWithAListedVehicl
     IConnector* connector = mBuilt.connectors.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
     GVehicle* onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
-    gVehicleSupervisor.put(onConnector, GConnector::iToGConnector(connector), true);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
-    VehicleSupervisor::ListTables tables = gVehicleSupervisor.listTables();
+    RunContext::vehicles().put(onConnector, GConnector::iToGConnector(connector), true);
+    RunContext::vehicles().calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
+    VehicleSupervisor::ListTables tables = RunContext::vehicles().listTables();
     EXPECT_EQ(tables.linksWithVehicles, QVector<long>{mLink->id()});
     EXPECT_EQ(tables.connectorsWithVehicles, QVector<GConnector*>{GConnector::iToGConnector(connector)});
     EXPECT_TRUE(everyOtherListEmpty(tables));
@@ -664,16 +664,16 @@ TEST_F(VehicleRegistryTest, ListTablesNameEveryLinkAndConnectorWithAListedVehicl
     // A move onto a lane of another link is listed before the next rebuild.
     GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
     ASSERT_NE(other, mLink);
-    gVehicleSupervisor.placeOnLane(onLink, GLane::iToGLane(other->lanes().first()), mLink);
-    tables = gVehicleSupervisor.listTables();
+    RunContext::vehicles().placeOnLane(onLink, GLane::iToGLane(other->lanes().first()), mLink);
+    tables = RunContext::vehicles().listTables();
     EXPECT_TRUE(tables.linksWithVehicles.contains(other->id()));
     EXPECT_TRUE(everyOtherListEmpty(tables));
 
-    gVehicleSupervisor.remove(onLink, false);
-    gVehicleSupervisor.remove(onConnector, false);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    gVehicleSupervisor.calcGVehicleOnLaneConnector();
-    tables = gVehicleSupervisor.listTables();
+    RunContext::vehicles().remove(onLink, false);
+    RunContext::vehicles().remove(onConnector, false);
+    RunContext::vehicles().calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLaneConnector();
+    tables = RunContext::vehicles().listTables();
     EXPECT_TRUE(tables.linksWithVehicles.isEmpty());
     EXPECT_TRUE(tables.connectorsWithVehicles.isEmpty());
     EXPECT_TRUE(everyOtherListEmpty(tables));
@@ -686,19 +686,19 @@ TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
     GVehicle* far = pooledVehicle(mLink, new Vehicle(VehicleType()));
     far->driver()->motion().setDrivenDistance(NetUnits::metresToPixels(21));
     for (GVehicle* v : {started, waiting, far})
-        gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
-    gVehicleSupervisor.appendGVehicleToQueue(nullptr);
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 3);
-    EXPECT_EQ(gVehicleSupervisor.chainVehicles(), (QList<GVehicle*>{started, waiting, far}));
-    EXPECT_EQ(gVehicleSupervisor.findVehicleById(started->id()), static_cast<IVehicle*>(started));
-    EXPECT_EQ(gVehicleSupervisor.findVehicleById(waiting->id()), static_cast<IVehicle*>(waiting));
-    EXPECT_EQ(gVehicleSupervisor.findVehicleById(far->id()), nullptr);
+        RunContext::vehicles().appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
+    RunContext::vehicles().appendGVehicleToQueue(nullptr);
+    EXPECT_EQ(RunContext::vehicles().vehicleCount(), 3);
+    EXPECT_EQ(RunContext::vehicles().chainVehicles(), (QList<GVehicle*>{started, waiting, far}));
+    EXPECT_EQ(RunContext::vehicles().findVehicleById(started->id()), static_cast<IVehicle*>(started));
+    EXPECT_EQ(RunContext::vehicles().findVehicleById(waiting->id()), static_cast<IVehicle*>(waiting));
+    EXPECT_EQ(RunContext::vehicles().findVehicleById(far->id()), nullptr);
 
-    gVehicleSupervisor.takeFromQueue(VehicleSupervisor::Node::nodeOf(waiting));
-    EXPECT_EQ(gVehicleSupervisor.chainVehicles(), (QList<GVehicle*>{started, far}));
-    EXPECT_EQ(gVehicleSupervisor.releasedCount(), 1);
-    gVehicleSupervisor.takeFromQueue(VehicleSupervisor::Node::nodeOf(waiting));
-    EXPECT_EQ(gVehicleSupervisor.releasedCount(), 1) << "a node outside the chain is not counted twice";
+    RunContext::vehicles().takeFromQueue(VehicleSupervisor::Node::nodeOf(waiting));
+    EXPECT_EQ(RunContext::vehicles().chainVehicles(), (QList<GVehicle*>{started, far}));
+    EXPECT_EQ(RunContext::vehicles().releasedCount(), 1);
+    RunContext::vehicles().takeFromQueue(VehicleSupervisor::Node::nodeOf(waiting));
+    EXPECT_EQ(RunContext::vehicles().releasedCount(), 1) << "a node outside the chain is not counted twice";
 }
 
 // The count of the chain's started vehicles follows starts and stops of vehicles in the chain only,
@@ -710,41 +710,41 @@ TEST_F(VehicleRegistryTest, TheStartedCountFollowsTheChainAndItsVehicles)
     GVehicle* first = startOnLane(0, 5);
     GVehicle* second = pooledVehicle(mLink, new Vehicle(VehicleType()));
     GVehicle* outside = startOnLane(1, 5);
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "no vehicle in the chain";
-    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(first));
-    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(second));
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1) << "started before it joined";
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 0) << "no vehicle in the chain";
+    RunContext::vehicles().appendGVehicleToQueue(nodeOf(first));
+    RunContext::vehicles().appendGVehicleToQueue(nodeOf(second));
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 1) << "started before it joined";
     second->setStarted(true);
     second->setStarted(true);
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 2) << "a start counts once";
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 2) << "a start counts once";
     first->stopDriving();
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1);
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 1);
     outside->stopDriving();
     outside->setStarted(true);
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1) << "a vehicle outside the chain";
-    gVehicleSupervisor.takeFromQueue(nodeOf(second));
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "taken out while started";
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 1) << "a vehicle outside the chain";
+    RunContext::vehicles().takeFromQueue(nodeOf(second));
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 0) << "taken out while started";
     second->setStarted(false);
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "stopped after it was taken out";
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 0) << "stopped after it was taken out";
     first->setStarted(true);
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1);
-    gVehicleSupervisor.clearQueue();
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0);
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 1);
+    RunContext::vehicles().clearQueue();
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 0);
     first->setStarted(false);
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "stopped in a chain emptied since";
-    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(outside));
-    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1) << "a vehicle of an emptied chain joins the new one";
-    gVehicleSupervisor.clearQueue();
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 0) << "stopped in a chain emptied since";
+    RunContext::vehicles().appendGVehicleToQueue(nodeOf(outside));
+    EXPECT_EQ(RunContext::vehicles().startedCount(), 1) << "a vehicle of an emptied chain joins the new one";
+    RunContext::vehicles().clearQueue();
 }
 
 TEST_F(VehicleRegistryTest, RemoveAllEmptiesTheViewsButKeepsTheNearestRecords)
 {
     GVehicle* v = startOnLane(0, 15);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    gVehicleSupervisor.removeAll();
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
-    EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
-    EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane(0)->id()).vehicle, v);
+    RunContext::vehicles().calcGVehicleOnLane();
+    RunContext::vehicles().removeAll();
+    EXPECT_TRUE(RunContext::vehicles().vehisInLink(mLink->id()).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameLane(lane(0)).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().laneNearestToStart(lane(0)->id()).vehicle, v);
 }
 
 // Workers register and unregister their own vehicles at the same time while a reader copies the
@@ -760,11 +760,11 @@ TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
     std::atomic<bool> done{false};
     std::thread reader([&] {
         do {
-            const QList<IVehicle*> onLink = gVehicleSupervisor.vehisInLink(mLink->id());
-            const QList<GVehicle*> onLane = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
+            const QList<IVehicle*> onLink = RunContext::vehicles().vehisInLink(mLink->id());
+            const QList<GVehicle*> onLane = RunContext::vehicles().lGVehicleInSameLane(lane(0));
             EXPECT_LE(onLink.size(), kWorkers * kPerWorker);
             EXPECT_LE(onLane.size(), kWorkers * kPerWorker);
-            gVehicleSupervisor.isLaneChanged(lane(1));
+            RunContext::vehicles().isLaneChanged(lane(1));
         } while (!done);
     });
     std::vector<std::thread> workers;
@@ -773,17 +773,17 @@ TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
             const QList<GVehicle*> mine = all.mid(w * kPerWorker, kPerWorker);
             for (int round = 0; round < 200; ++round)
                 for (GVehicle* v : mine) {
-                    gVehicleSupervisor.remove(v, false);
-                    gVehicleSupervisor.put(v, mLink, true);
+                    RunContext::vehicles().remove(v, false);
+                    RunContext::vehicles().put(v, mLink, true);
                 }
         });
     for (std::thread& t : workers)
         t.join();
     done = true;
     reader.join();
-    const QList<IVehicle*> registered = gVehicleSupervisor.vehisInLink(mLink->id());
+    const QList<IVehicle*> registered = RunContext::vehicles().vehisInLink(mLink->id());
     EXPECT_EQ(registered.size(), all.size());
-    EXPECT_TRUE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
+    EXPECT_TRUE(RunContext::vehicles().hasVehiclesOnRoad(mLink->id(), mLink->type()));
     for (GVehicle* v : all)
         EXPECT_EQ(registered.count(v), 1);
 }
@@ -793,14 +793,14 @@ TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
 // since) leaves it set, and a lane flagged again after a rebuild cleared it is cleared by the next.
 TEST_F(VehicleRegistryTest, ALanesChangedFlagStaysSetUntilARebuildRebuildsTheLane)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
     ASSERT_NE(other, mLink);
     GLane* quietLane = GLane::iToGLane(other->lanes().first());
     startOnLane(0, 30);
-    gVehicleSupervisor.calcGVehicleOnLane(); // leaves the other link quiet
+    RunContext::vehicles().calcGVehicleOnLane(); // leaves the other link quiet
     struct Step
     {
         const char* name;
@@ -808,7 +808,7 @@ TEST_F(VehicleRegistryTest, ALanesChangedFlagStaysSetUntilARebuildRebuildsTheLan
         // The flags of lane 0 and 1 of the busy link and of the quiet link's lane after the rebuild.
         bool lane0, lane1, quiet;
     };
-    const auto mark = [](GLane* lane) { return [lane] { gVehicleSupervisor.markLaneChanged(lane); }; };
+    const auto mark = [](GLane* lane) { return [lane] { RunContext::vehicles().markLaneChanged(lane); }; };
     const std::vector<Step> steps = {
         {"nothing flagged", [] {}, false, false, false},
         {"a lane of the busy link", mark(lane(1)), false, false, false},
@@ -837,17 +837,17 @@ TEST_F(VehicleRegistryTest, ALanesChangedFlagStaysSetUntilARebuildRebuildsTheLan
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        gVehicleSupervisor.calcGVehicleOnLane();
-        EXPECT_EQ(gVehicleSupervisor.isLaneChanged(lane(0)), step.lane0);
-        EXPECT_EQ(gVehicleSupervisor.isLaneChanged(lane(1)), step.lane1);
-        EXPECT_EQ(gVehicleSupervisor.isLaneChanged(quietLane), step.quiet);
+        RunContext::vehicles().calcGVehicleOnLane();
+        EXPECT_EQ(RunContext::vehicles().isLaneChanged(lane(0)), step.lane0);
+        EXPECT_EQ(RunContext::vehicles().isLaneChanged(lane(1)), step.lane1);
+        EXPECT_EQ(RunContext::vehicles().isLaneChanged(quietLane), step.quiet);
     }
     // Flags set since the last rebuild read as set until the next.
-    gVehicleSupervisor.markLaneChanged(lane(1));
-    EXPECT_TRUE(gVehicleSupervisor.isLaneChanged(lane(1)));
-    gVehicleSupervisor.init();
-    EXPECT_FALSE(gVehicleSupervisor.isLaneChanged(lane(1))) << "the run's start forgets every flag";
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().markLaneChanged(lane(1));
+    EXPECT_TRUE(RunContext::vehicles().isLaneChanged(lane(1)));
+    RunContext::vehicles().init();
+    EXPECT_FALSE(RunContext::vehicles().isLaneChanged(lane(1))) << "the run's start forgets every flag";
+    RunContext::vehicles().removeAll();
     runimage::clear();
 }
 
@@ -855,8 +855,8 @@ TEST_F(VehicleRegistryTest, ALanesChangedFlagStaysSetUntilARebuildRebuildsTheLan
 // rebuild takes the scene's lanes again) and after the registry was emptied and started again.
 TEST_F(VehicleRegistryTest, NearestRecordsFollowTheRebuildsAcrossNewImagesAndARestart)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     GVehicle* front = startOnLane(0, 40);
     GVehicle* rear = startOnLane(0, 20);
@@ -874,29 +874,29 @@ TEST_F(VehicleRegistryTest, NearestRecordsFollowTheRebuildsAcrossNewImagesAndARe
         {"a new image", [&] { runimage::build(gpScene); }, rear, 25},
         {"the rear one gone",
          [&] {
-             gVehicleSupervisor.remove(rear, false);
+             RunContext::vehicles().remove(rear, false);
              rear->driver()->motion().setLaneNumber(1);
          },
          front, 40},
         {"emptied and started again",
          [&] {
-             gVehicleSupervisor.clearAll();
-             gVehicleSupervisor.init();
-             gVehicleSupervisor.put(front, mLink, true);
+             RunContext::vehicles().clearAll();
+             RunContext::vehicles().init();
+             RunContext::vehicles().put(front, mLink, true);
              front->driver()->motion().setDistanceInRoad(45);
          },
          front, 45},
-        {"no vehicle left", [&] { gVehicleSupervisor.remove(front, false); }, nullptr, farAway},
+        {"no vehicle left", [&] { RunContext::vehicles().remove(front, false); }, nullptr, farAway},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        gVehicleSupervisor.calcGVehicleOnLane();
-        const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane(0)->id());
+        RunContext::vehicles().calcGVehicleOnLane();
+        const NearestToStart nearest = RunContext::vehicles().laneNearestToStart(lane(0)->id());
         EXPECT_EQ(nearest.vehicle, step.nearest);
         EXPECT_DOUBLE_EQ(nearest.distance, step.distance);
     }
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().removeAll();
     runimage::clear();
 }
 
@@ -907,9 +907,9 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
 {
     for (const bool withRunTable : {true, false}) {
         SCOPED_TRACE(withRunTable ? "with the run's table" : "without it");
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         if (withRunTable)
-            gVehicleSupervisor.init();
+            RunContext::vehicles().init();
         else
             initWithoutScene();
         QList<GVehicle*> onLink;
@@ -934,12 +934,12 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
             QList<GVehicle*> expected;
-            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), expected);
+            RunContext::vehicles().vehiclesOnRoadInto(mLink->id(), mLink->type(), expected);
             expected.erase(std::remove_if(expected.begin(), expected.end(), [&](GVehicle* v) { return !step.keep(v); }),
                            expected.end());
             QList<GVehicle*> list = step.before;
             {
-                const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+                const VehicleSupervisor::SectionReadPass sections(RunContext::vehicles());
                 sections.linkVehiclesInto(mLink->id(), list, step.keep);
             }
             EXPECT_EQ(list, expected);
@@ -949,13 +949,13 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
         QList<GVehicle*> list;
         QList<GVehicle*> held = onLink;
         {
-            const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+            const VehicleSupervisor::SectionReadPass sections(RunContext::vehicles());
             sections.linkVehiclesInto(empty->id(), list, [](GVehicle*) { return true; });
             sections.linkVehiclesInto(empty->id(), held, [](GVehicle*) { return true; });
         }
         EXPECT_TRUE(list.isEmpty());
         EXPECT_TRUE(held.isEmpty());
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
     }
 }
 
@@ -965,8 +965,8 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
 // of the link in every refill gives.
 TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFoundIn)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
     ASSERT_NE(other, mLink);
     ASSERT_GE(gpScene->mlGLink.size(), 3);
@@ -992,12 +992,12 @@ TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFound
              startOnLane(1, 20);
              startOnLane(0, 30);
          }},
-        {"the table taken anew for the same sections", [&] { gVehicleSupervisor.init(); }},
+        {"the table taken anew for the same sections", [&] { RunContext::vehicles().init(); }},
         {"a vehicle after it", [&] { startOnLane(1, 40); }},
         {"the table taken for other sections",
          [&] {
              lastLink = gpScene->mlGLink.takeLast();
-             gVehicleSupervisor.init();
+             RunContext::vehicles().init();
          }},
         {"a vehicle after that, one on the other link",
          [&] {
@@ -1005,13 +1005,13 @@ TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFound
              GVehicle* v = pooledVehicle(other, new Vehicle(VehicleType()));
              v->startDriving();
          }},
-        {"a vehicle gone", [&] { gVehicleSupervisor.remove(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).first(), false); }},
+        {"a vehicle gone", [&] { RunContext::vehicles().remove(RunContext::vehicles().lGVehicleOnRoad(mLink->id(), mLink->type()).first(), false); }},
         {"no table", [&] { initWithoutScene(); }},
         {"a vehicle without a table", [&] { startOnLane(1, 60); }},
         {"the table again", [&] {
              gpScene->mlGLink.append(lastLink);
              lastLink = nullptr;
-             gVehicleSupervisor.init();
+             RunContext::vehicles().init();
              startOnLane(0, 70);
          }},
     };
@@ -1020,9 +1020,9 @@ TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFound
         step.change();
         for (Kept& k : kept) {
             QList<GVehicle*> expected;
-            gVehicleSupervisor.vehiclesOnRoadInto(k.link->id(), k.link->type(), expected);
+            RunContext::vehicles().vehiclesOnRoadInto(k.link->id(), k.link->type(), expected);
             {
-                const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+                const VehicleSupervisor::SectionReadPass sections(RunContext::vehicles());
                 sections.linkVehiclesInto(k.link->id(), k.record, k.serial, k.list, all);
             }
             EXPECT_EQ(k.list, expected) << "link " << k.link->id();
@@ -1030,7 +1030,7 @@ TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFound
     }
     if (lastLink)
         gpScene->mlGLink.append(lastLink);
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().removeAll();
 }
 
 // A rebuild walks the links and connectors that are not quiet: one left quiet (its lists empty
@@ -1038,8 +1038,8 @@ TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFound
 // moved onto it, in every later rebuild while it holds one, and left again once it is empty.
 TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEntersIt)
 {
-    gVehicleSupervisor.clearAll();
-    gVehicleSupervisor.init();
+    RunContext::vehicles().clearAll();
+    RunContext::vehicles().init();
     runimage::build(gpScene);
     GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
     ASSERT_NE(other, mLink);
@@ -1053,7 +1053,7 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
         GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->motion().setDistanceInRoad(dist);
-        gVehicleSupervisor.put(v, connector, true);
+        RunContext::vehicles().put(v, connector, true);
         return v;
     };
     struct Step
@@ -1076,18 +1076,18 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
          [&] { return QList<GVehicle*>{entering}; }, none},
         {"the vehicle moving on the link", [&] { entering->driver()->motion().setDistanceInRoad(20); },
          [&] { return QList<GVehicle*>{entering}; }, none},
-        {"the vehicle gone", [&] { gVehicleSupervisor.remove(entering, false); }, none, none},
+        {"the vehicle gone", [&] { RunContext::vehicles().remove(entering, false); }, none, none},
         {"quiet again", [] {}, none, none},
-        {"the vehicle registered on it again", [&] { gVehicleSupervisor.put(entering, other, true); },
+        {"the vehicle registered on it again", [&] { RunContext::vehicles().put(entering, other, true); },
          [&] { return QList<GVehicle*>{entering}; }, none},
         {"a vehicle on the quiet connector", [&] { onConnector = newOnConnector(8); },
          [&] { return QList<GVehicle*>{entering}; }, [&] { return QList<GVehicle*>{onConnector}; }},
         {"the connector's vehicle gone, a second one after it went quiet",
          [&] {
-             gVehicleSupervisor.remove(onConnector, false);
-             gVehicleSupervisor.calcGVehicleOnLane();
-             gVehicleSupervisor.calcGVehicleOnLaneConnector();
-             gVehicleSupervisor.calcGVehicleOnLaneConnector();
+             RunContext::vehicles().remove(onConnector, false);
+             RunContext::vehicles().calcGVehicleOnLane();
+             RunContext::vehicles().calcGVehicleOnLaneConnector();
+             RunContext::vehicles().calcGVehicleOnLaneConnector();
              onConnector = newOnConnector(3);
          },
          [&] { return QList<GVehicle*>{entering}; }, [&] { return QList<GVehicle*>{onConnector}; }},
@@ -1096,15 +1096,15 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
         SCOPED_TRACE(step.name);
         step.change();
         ASSERT_FALSE(HasFatalFailure());
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(otherLane), step.otherLink());
-        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), step.laneConnector());
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
+        EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(otherLane), step.otherLink());
+        EXPECT_EQ(RunContext::vehicles().lGVehileInSameGLC(lc), step.laneConnector());
         const QList<GVehicle*> expected = step.otherLink();
-        const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(otherLane->id());
+        const NearestToStart nearest = RunContext::vehicles().laneNearestToStart(otherLane->id());
         EXPECT_EQ(nearest.vehicle, expected.isEmpty() ? nullptr : expected.last());
     }
-    gVehicleSupervisor.removeAll();
+    RunContext::vehicles().removeAll();
     runimage::clear();
 }
 
@@ -1120,8 +1120,8 @@ TEST_F(VehicleRegistryTest, RegisteredConnectorsAreThoseEveryConnectorsCountGive
     for (IConnector* connector : mBuilt.connectors)
         connectors.append(GConnector::iToGConnector(connector));
     const auto rebuild = [] {
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
     };
     QList<GVehicle*> onConnector[3];
     const auto enter = [&](int at, double dist) {
@@ -1130,10 +1130,10 @@ TEST_F(VehicleRegistryTest, RegisteredConnectorsAreThoseEveryConnectorsCountGive
         GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->motion().setDistanceInRoad(dist);
-        gVehicleSupervisor.put(v, connector, true);
+        RunContext::vehicles().put(v, connector, true);
         onConnector[at].append(v);
     };
-    const auto leave = [&](int at) { gVehicleSupervisor.remove(onConnector[at].takeFirst(), false); };
+    const auto leave = [&](int at) { RunContext::vehicles().remove(onConnector[at].takeFirst(), false); };
     struct Step
     {
         const char* name;
@@ -1172,9 +1172,9 @@ TEST_F(VehicleRegistryTest, RegisteredConnectorsAreThoseEveryConnectorsCountGive
     };
     for (const bool counted : {true, false}) {
         SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
-        gVehicleSupervisor.clearAll();
+        RunContext::vehicles().clearAll();
         if (counted)
-            gVehicleSupervisor.init();
+            RunContext::vehicles().init();
         else
             initWithoutScene();
         for (const Step& step : steps) {
@@ -1182,21 +1182,21 @@ TEST_F(VehicleRegistryTest, RegisteredConnectorsAreThoseEveryConnectorsCountGive
             step.change();
             QVector<GConnector*> expected;
             for (GConnector* connector : qAsConst(gpScene->mlGConnector))
-                if (connector && gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
+                if (connector && RunContext::vehicles().hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
                     expected.append(connector);
             QVector<GConnector*> registered{nullptr};
-            gVehicleSupervisor.registeredConnectorsInto(registered);
+            RunContext::vehicles().registeredConnectorsInto(registered);
             EXPECT_EQ(registered, expected);
             for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
                 QList<GVehicle*> oneByOne;
                 for (GLaneConnector* lc : connector->gLaneConnectors())
-                    oneByOne.append(gVehicleSupervisor.lGVehileInSameGLC(lc));
+                    oneByOne.append(RunContext::vehicles().lGVehileInSameGLC(lc));
                 QList<GVehicle*> appended{nullptr}; // appended to
-                gVehicleSupervisor.appendConnectorsLanesVehicles(connector, appended);
+                RunContext::vehicles().appendConnectorsLanesVehicles(connector, appended);
                 EXPECT_EQ(appended, QList<GVehicle*>{nullptr} + oneByOne);
             }
         }
-        gVehicleSupervisor.removeAll();
+        RunContext::vehicles().removeAll();
     }
 }
 

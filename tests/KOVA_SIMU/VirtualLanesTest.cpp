@@ -149,8 +149,8 @@ protected:
 
     static void sortRegistry()
     {
-        gVehicleSupervisor.calcGVehicleOnLane();
-        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        RunContext::vehicles().calcGVehicleOnLane();
+        RunContext::vehicles().calcGVehicleOnLaneConnector();
     }
 
     static RoadAndSegmIndex positionOf(GVehicle* v) { return v->driver()->roadAndSegm(); }
@@ -206,7 +206,7 @@ TEST_F(VirtualLanesTest, AVehicleWithoutAStripTakesTheMiddleOne)
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.strip) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         EXPECT_EQ(d->strips().leftStrip(), c.left) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         EXPECT_EQ(d->strips().rightStrip(), c.right) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        gVehicleSupervisor.remove(v, true);
+        RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -296,7 +296,7 @@ TEST_F(VirtualLanesTest, AWideVehicleOnTheNextStripThatReachesOverLeads)
         EXPECT_EQ(n.mpFront, c.leads ? side : ahead) << c.sideWidth << " m wide";
         EXPECT_DOUBLE_EQ(n.mDistFront, c.leads ? m(6 - 1.8) : m(20 - 1.8)) << c.sideWidth << " m wide";
         for (GVehicle* v : {own, ahead, side})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -369,7 +369,7 @@ TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogethe
         if (c.leads)
             EXPECT_NEAR(d->vehiDistFront(), m(c.otherMetres - c.ownMetres - 1.8), 1e-6);
         for (GVehicle* v : {own, other})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -401,7 +401,7 @@ TEST_F(VirtualLanesTest, TheVirtualLaneConnectorContinuesTheStripOrFallsBack)
         RoadAndSegmIndex index = positionOf(v);
         EXPECT_EQ(d->virtualLaneConnector(index), c.expected) << "strip " << c.strip;
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.stripAfter) << "strip " << c.strip;
-        gVehicleSupervisor.remove(v, true);
+        RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -443,7 +443,7 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
             EXPECT_LT(QLineF(foot, d->laneChanger().trace().points().last()).length(), m(0.01)) << c.name;
         }
         for (GVehicle* v : {own, front})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 
@@ -464,7 +464,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
-        gVehicleSupervisor.remove(own, true);
+        RunContext::vehicles().remove(own, true);
     }
 }
 
@@ -533,7 +533,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
-        gVehicleSupervisor.remove(own, true);
+        RunContext::vehicles().remove(own, true);
     }
 }
 
@@ -575,7 +575,7 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
                                                         0);
         EXPECT_LT(QLineF(foot, d->laneChanger().trace().points().last()).length(), m(0.01)) << c.frontSpeed;
         for (GVehicle* v : {own, front, leftFront})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
         d->initTrace();
     }
 }
@@ -618,7 +618,7 @@ TEST_F(VirtualLanesTest, AWaitingVehicleEntersItsStripWhenTheGapAheadSuffices)
         worker.removeAllVehicle();
         EXPECT_EQ(waiting->isStarted(), c.enters) << c.width << " m wide, leader at " << c.aheadCentre << " m";
         for (GVehicle* v : {ahead, waiting})
-            gVehicleSupervisor.remove(v, true);
+            RunContext::vehicles().remove(v, true);
     }
 }
 

@@ -40,7 +40,7 @@ protected:
     {
         // Nodes a test took back from the pool go back again.
         for (GVehicle* vehicle : qAsConst(mTaken))
-            gVehicleSupervisor.pools().vehicles().release(vehicle);
+            RunContext::vehicles().pools().vehicles().release(vehicle);
         mTaken.clear();
         SimuNetFixture::TearDown();
     }
@@ -48,10 +48,10 @@ protected:
     // A vehicle of the run's chain, started on the link as a worker would have let it in.
     GVehicle* runningVehicle()
     {
-        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* vehicle = RunContext::vehicles().pools().vehicles().acquire();
         vehicle->init(mLink, new Vehicle(VehicleType()));
         vehicle->startDriving();
-        gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
         return vehicle;
     }
 
@@ -69,22 +69,22 @@ TEST_F(RunReleaseTest, EveryVehicleGoesBackToThePoolAndTheRegistryIsEmpty)
     withInfo->setDynaInfo(std::malloc(16));
     ASSERT_FALSE(mScene->mlGDeparturePoint.isEmpty());
     GDeparturePoint* point = mScene->mlGDeparturePoint.first();
-    GVehicle* waiting = gVehicleSupervisor.pools().vehicles().acquire();
+    GVehicle* waiting = RunContext::vehicles().pools().vehicles().acquire();
     waiting->init(mLink, new Vehicle(VehicleType()));
     point->appendNotStarted(MemCache::MemNode<GVehicle>::nodeOf(waiting));
     point->mCreatedCount = 5;
     released.insert(waiting);
-    ASSERT_EQ(gVehicleSupervisor.vehicleCount(), 3);
-    ASSERT_EQ(gVehicleSupervisor.vehisInLink(mLink->id()).size(), 3);
+    ASSERT_EQ(RunContext::vehicles().vehicleCount(), 3);
+    ASSERT_EQ(RunContext::vehicles().vehisInLink(mLink->id()).size(), 3);
 
     SimulateConfiguration state;
     VehicleDrivingManagerTask manager(state);
     manager.releaseVehiclesAndDetecInfos();
 
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
-    EXPECT_EQ(gVehicleSupervisor.releasedCount(), 0);
-    EXPECT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().vehicleCount(), 0);
+    EXPECT_EQ(RunContext::vehicles().releasedCount(), 0);
+    EXPECT_TRUE(RunContext::vehicles().chainVehicles().isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().vehisInLink(mLink->id()).isEmpty());
     EXPECT_TRUE(point->mlNotStarted.isEmpty());
     EXPECT_EQ(point->mCreatedCount, 0);
     for (GVehicle* vehicle : qAsConst(released)) {
@@ -95,7 +95,7 @@ TEST_F(RunReleaseTest, EveryVehicleGoesBackToThePoolAndTheRegistryIsEmpty)
     // The pool hands exactly those vehicles out again.
     QSet<GVehicle*> reacquired;
     for (int i = 0; i < released.size(); ++i) {
-        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* vehicle = RunContext::vehicles().pools().vehicles().acquire();
         mTaken.append(vehicle);
         reacquired.insert(vehicle);
     }
@@ -108,8 +108,8 @@ TEST_F(RunReleaseTest, AReleaseWithNothingRunningChangesNothing)
     VehicleDrivingManagerTask manager(state);
     manager.releaseVehiclesAndDetecInfos();
     manager.releaseVehiclesAndDetecInfos();
-    EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 0);
-    EXPECT_TRUE(gVehicleSupervisor.vehisInLink(mLink->id()).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().vehicleCount(), 0);
+    EXPECT_TRUE(RunContext::vehicles().vehisInLink(mLink->id()).isEmpty());
 }
 
 // Freeing vehicles that left long ago in runs without result output: only a vehicle with a record
@@ -150,34 +150,34 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
         GVehicle* other = runningVehicle(); // driving on: never freed
         auto* record = new Vehicle(VehicleType());
         record->mId = c.id;
-        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* vehicle = RunContext::vehicles().pools().vehicles().acquire();
         vehicle->init(mLink, record);
         if (c.started)
             vehicle->startDriving();
-        gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
         vehicle->driver()->times().setStoppedAtMs(c.stoppedAtMs);
         vehicle->driver()->motion().setDrivenDistance(c.drivenPx);
         vehicle->setDynaInfo(std::malloc(16));
 
         VehicleDrivingManagerTask::removeVehiFromMem(c.nowMs, c.maxInterval);
 
-        const QList<GVehicle*> chain = gVehicleSupervisor.chainVehicles();
+        const QList<GVehicle*> chain = RunContext::vehicles().chainVehicles();
         EXPECT_TRUE(chain.contains(other));
         EXPECT_EQ(!chain.contains(vehicle), c.freed);
         if (c.freed) {
             EXPECT_EQ(vehicle->dynaInfo(), nullptr);
             EXPECT_EQ(vehicle->simuTimeOnStop(), 0);
-            EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
+            EXPECT_EQ(RunContext::vehicles().vehicleCount(), 1);
             // Back in the pool: the next vehicle handed out is this one.
-            GVehicle* again = gVehicleSupervisor.pools().vehicles().acquire();
+            GVehicle* again = RunContext::vehicles().pools().vehicles().acquire();
             EXPECT_EQ(again, vehicle);
-            gVehicleSupervisor.pools().vehicles().release(again);
+            RunContext::vehicles().pools().vehicles().release(again);
         } else {
             EXPECT_NE(vehicle->dynaInfo(), nullptr);
             EXPECT_EQ(vehicle->simuTimeOnStop(), c.stoppedAtMs);
         }
         manager.releaseVehiclesAndDetecInfos();
-        ASSERT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
+        ASSERT_TRUE(RunContext::vehicles().chainVehicles().isEmpty());
     }
 }
 
@@ -213,11 +213,11 @@ TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
         const long slotsBefore = SpeedAndPositionHistory::slotsInUse();
         auto* record = new Vehicle(VehicleType());
         record->mId = 1;
-        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* vehicle = RunContext::vehicles().pools().vehicles().acquire();
         vehicle->init(mLink, record);
         if (c.started)
             vehicle->startDriving();
-        gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
         VehicleDriving* d = vehicle->driver();
         for (int i = 0; i < 3; ++i)
             d->recordSpeedAndPosition(1000 + 100 * i);
@@ -233,7 +233,7 @@ TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
         for (int sweep = 1; sweep <= 2; ++sweep) {
             SCOPED_TRACE(sweep);
             VehicleDrivingManagerTask::removeVehiFromMem(nowMs, 300);
-            const bool inChain = gVehicleSupervisor.chainVehicles().contains(vehicle);
+            const bool inChain = RunContext::vehicles().chainVehicles().contains(vehicle);
             EXPECT_EQ(inChain, !c.backToPool);
             if (!inChain) {
                 EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), slotsBefore);
@@ -267,7 +267,7 @@ TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
             EXPECT_EQ(vehicle->simuTimeOnStop(), c.stoppedAtMs);
         }
         manager.releaseVehiclesAndDetecInfos();
-        ASSERT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
+        ASSERT_TRUE(RunContext::vehicles().chainVehicles().isEmpty());
         EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), slotsBefore);
     }
 }
@@ -294,9 +294,9 @@ TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
 {
     auto* record = new Vehicle(VehicleType());
     record->mId = 1;
-    GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
+    GVehicle* vehicle = RunContext::vehicles().pools().vehicles().acquire();
     vehicle->init(mLink, record);
-    gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+    RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
     vehicle->driver()->times().setStoppedAtMs(100000);
     vehicle->driver()->motion().setDrivenDistance(NetUnits::metresToPixels(50));
     gGoneCalls = 0;
@@ -304,7 +304,7 @@ TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
     const auto saved = KovaScriptHooks::gObjectGone.exchange(&tryTheWalkersLock);
     VehicleDrivingManagerTask::removeVehiFromMem(600000, 300);
     KovaScriptHooks::gObjectGone.store(saved);
-    EXPECT_FALSE(gVehicleSupervisor.chainVehicles().contains(vehicle)) << "freed";
+    EXPECT_FALSE(RunContext::vehicles().chainVehicles().contains(vehicle)) << "freed";
     EXPECT_GT(gGoneCalls.load(), 0);
     EXPECT_EQ(gWalkerGotTheLock.load(), 0) << "a walk of the chain could start while vehicles were freed";
     // Afterwards the walkers have it again.

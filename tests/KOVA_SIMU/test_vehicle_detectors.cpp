@@ -278,10 +278,10 @@ TEST_F(VehicleDetectorsTest, RunningVehiclesFromTheRegistry)
     d->record()->vehicleTypes = {type};
     GVehicle* approaching = running(0, 100, type);
     running(1, 180, type); // on the other lane
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     mSimulator.detect(d, 100);
     approaching->driver()->motion().setDistanceInRoad(180);
-    gVehicleSupervisor.calcGVehicleOnLane();
+    RunContext::vehicles().calcGVehicleOnLane();
     mSimulator.detect(d, 200);
     EXPECT_EQ(recorded(d), (QList<QPair<int, long>>{{0, 0}, {2, approaching->id()}}));
 }

@@ -137,7 +137,7 @@ TEST_F(WorkerDrivingTest, APartitionedRunHandsNothingBack)
 
 TEST_F(WorkerDrivingTest, AVehicleNotYetDueIsNeitherEnteredNorDriven)
 {
-    GVehicle* later = gVehicleSupervisor.pools().vehicles().acquire();
+    GVehicle* later = RunContext::vehicles().pools().vehicles().acquire();
     Vehicle::generId = 9;
     later->init(mLink, new Vehicle(VehicleType()));
     later->setStartSimuTime(5000); // ms; the run is at 0
@@ -231,17 +231,15 @@ TEST_F(WorkerDrivingTest, EachLeaderIsOnTheFirstVehicleListOnce)
 
 TEST_F(WorkerDrivingTest, InARunTheManagerDrivesTheHandedBackLeaderOncePerBatch)
 {
+    SimuRun& run = runObject();
     GVehicle* front = running(1, 50, nullptr);
     running(2, 30, front);
     running(3, 10, front);
     mConfig.threadCount = 2;
     mConfig.simuTimeInterval = 2;     // 20 batches at accuracy 10
     mConfig.setAcceMultiples(100000); // no pacing pause
-    {
-        SimuRun run(mConfig);
-        ASSERT_TRUE(run.start());
-        run.exec();
-    }
+    ASSERT_TRUE(run.start());
+    run.exec();
     const QMap<long, QList<long>> batches = mPlugin.mRecorder.batches();
     ASSERT_EQ(batches.size(), 3);
     for (auto it = batches.begin(); it != batches.end(); ++it) {

@@ -106,9 +106,9 @@ protected:
         gUndoSceneWarnings = &warnings;
         const QtMessageHandler previous = qInstallMessageHandler(collectUndoSceneWarnings);
         QGraphicsRectItem vehicle(0, 0, 4, 2);
-        emit gVehicleSupervisor.forAddItemToScene(&vehicle);
+        emit RunContext::vehicles().forAddItemToScene(&vehicle);
         EXPECT_EQ(vehicle.scene(), gpScene->scene());
-        emit gVehicleSupervisor.forRemoveItemFromScene(&vehicle);
+        emit RunContext::vehicles().forRemoveItemFromScene(&vehicle);
         EXPECT_EQ(vehicle.scene(), nullptr);
         qInstallMessageHandler(previous);
         gUndoSceneWarnings = nullptr;

@@ -122,7 +122,7 @@ TEST_F(RunInfoWindowTest, ShowsTheFiguresOfAHeadlessRunOfTheCrossroads)
     // Until the first vehicles are out; the limit only ends a broken run.
     QElapsedTimer waited;
     waited.start();
-    while (gVehicleSupervisor.vehicleCount() + gVehicleSupervisor.releasedCount() < 3 && waited.elapsed() < 20000) {
+    while (RunContext::vehicles().vehicleCount() + RunContext::vehicles().releasedCount() < 3 && waited.elapsed() < 20000) {
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
@@ -130,8 +130,8 @@ TEST_F(RunInfoWindowTest, ShowsTheFiguresOfAHeadlessRunOfTheCrossroads)
 
     // The snapshot as the main window takes it.
     RunInfo taken;
-    taken.mValue1 = gVehicleSupervisor.vehicleCount() + gVehicleSupervisor.releasedCount();
-    taken.mValue2 = gVehicleSupervisor.vehicleCount();
+    taken.mValue1 = RunContext::vehicles().vehicleCount() + RunContext::vehicles().releasedCount();
+    taken.mValue2 = RunContext::vehicles().vehicleCount();
     taken.mValue4 = qint64(RunContext::liveSimuTimeMs());
     taken.mValue5 = kovatest::runClock().pauseTimeLength();
     taken.mValue6 = run->vehicleDrivingTasks().size();

@@ -304,7 +304,7 @@ TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
     mpWindow->form().actionRun->trigger();
     // Stopped while the first vehicles are still near where they came in: their places are not
     // all of the view.
-    ASSERT_TRUE(processUntil([] { return gVehicleSupervisor.vehicleCount() > 0; }));
+    ASSERT_TRUE(processUntil([] { return RunContext::vehicles().vehicleCount() > 0; }));
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     const QImage during = shownViewport(view);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "KovaTestSupport.h"
@@ -31,12 +32,15 @@ protected:
     }
 
     // Runs the given simulated seconds; the result folder of the run (empty when it did not start).
-    QString runFor(int seconds, int threads = 2)
+    // The run object is one of the run's own, or `again`, one the test keeps over several runs as
+    // the window keeps its own (the vehicles of each of its runs come from its pools).
+    QString runFor(int seconds, int threads = 2, SimuRun* again = nullptr)
     {
         kovatest::runSettings().simuTimeInterval = seconds;
         kovatest::runSettings().threadCount = threads;
         wintest::SteppedRunClock clock;
-        SimuRun run;
+        std::unique_ptr<SimuRun> own;
+        SimuRun& run = again ? *again : *(own = std::make_unique<SimuRun>());
         run.setClock(&clock);
         SimuRunInterface simu(run);
         mNetScope->host().setSimuInterface(&simu);

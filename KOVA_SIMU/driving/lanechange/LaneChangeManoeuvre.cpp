@@ -787,8 +787,8 @@ void lanechange::LaneChangeManoeuvre::dismissChangeLane()
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
     if (mDriving.mLaneChange.state().laneSwitchedOnTrace()) {
-        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mDriving.mMotion.laneNumber()));
-        gVehicleSupervisor.markLaneChanged(own);
+        RunContext::vehicles().markLaneChanged(vdlc::laneOf(link, mDriving.mMotion.laneNumber()));
+        RunContext::vehicles().markLaneChanged(own);
         mDriving.mMotion.setLaneNumber(from);
         mDriving.mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
         mDriving.mLaneChange.state().setLaneSwitchedOnTrace(false);

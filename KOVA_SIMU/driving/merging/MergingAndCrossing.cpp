@@ -111,7 +111,7 @@ merging::CrossingAnswer merging::MergingAndCrossing::crossingRoad(const Crossing
         double d3 = 0;
         GVehicle* V2 = nullptr;
         GVehicle* V3 = nullptr;
-        gVehicleSupervisor.vehiclesInLaneConnectorToCross(c, points.at(i).otherPath, V2, d2, V3, d3);
+        RunContext::vehicles().vehiclesInLaneConnectorToCross(c, points.at(i).otherPath, V2, d2, V3, d3);
         const double q = QLineF(own.position, c->point).length();
         g = q - L / 2;
         if (g < front || g < m2p(3))
@@ -139,7 +139,7 @@ merging::CrossingAnswer merging::MergingAndCrossing::crossingRoad(const Crossing
         auto stopBefore = [&](GVehicle* other) {
             h = g - vdm::widthOf(other) / 2 - m2p(4);
             if (RunContext::efficiency() > 1 && h > snapshot.mDistFront)
-                h = gVehicleSupervisor.distanceTwoVehicle(own.self, other) - m2p(4);
+                h = RunContext::vehicles().distanceTwoVehicle(own.self, other) - m2p(4);
             ownReach = SpeedRules::timeToCover(own.speed, own.acceleration, own.desiredAcceleration, h, true);
         };
         if (V2 && V2->driver() && V2->driver()->followingType() != 8 && ((q > 0 && d2 / q < 3) || l < m2p(3))) {

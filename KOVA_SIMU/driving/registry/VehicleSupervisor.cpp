@@ -21,7 +21,11 @@
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
-VehicleSupervisor gVehicleSupervisor;
+VehicleSupervisor& RunContext::vehiclesOutsideRuns()
+{
+    static VehicleSupervisor registry;
+    return registry;
+}
 
 namespace {
 // The current position of a vehicle, copied under its position lock.

@@ -1,5 +1,5 @@
-// The registry of the running vehicles of one run (one instance, gVehicleSupervisor). It keeps
-// three views: the chain of every vehicle created in the run (oldest first), the set of vehicles
+// The registry of the running vehicles of one run (its run object owns it; RunContext::vehicles()
+// answers with it). It keeps three views: the chain of every vehicle created in the run (oldest first), the set of vehicles
 // registered on each link and connector, and for every lane and lane connector the list of its
 // vehicles front-most first, rebuilt once per batch by the manager thread. It owns no vehicle
 // (they belong to the pool). Three read-write locks guard the views: the chain lock (chain ends
@@ -30,6 +30,7 @@
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
 #include "PublishedLaneLists.h"
+#include "RunContext.h"
 #include "SectionTable.h"
 #include "StagedPrefetch.h"
 #include "VehiclePools.h"
@@ -55,7 +56,7 @@ public:
     explicit VehicleSupervisor(QObject* parent = nullptr);
     ~VehicleSupervisor() override;
 
-    // The pools every vehicle and trajectory point of the process comes from.
+    // The pools every vehicle and trajectory point of the registry's run comes from.
     VehiclePools& pools() { return mPools; }
 
     // Run start: forgets which lanes and lane connectors changed, and takes the scene's links and
@@ -621,6 +622,3 @@ void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, const Sec
     if (kept < out.size())
         out.erase(out.begin() + kept, out.end());
 }
-
-// The registry of the running vehicles.
-extern KOVA_SIMU_EXPORT VehicleSupervisor gVehicleSupervisor;

@@ -341,7 +341,7 @@ void GVehicle::startDriving()
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
     // Registered on its start link.
-    gVehicleSupervisor.put(this, mpStartLink, true);
+    RunContext::vehicles().put(this, mpStartLink, true);
     // 3. Position at the start of the lane.
     if (GLane* lane = laneAtNumber()) {
         const QList<QPointF>* centre = lane->centerPoints();
@@ -357,7 +357,7 @@ void GVehicle::startDriving()
     // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
     // driving threads announce it through the registry, whose signal reaches the GUI thread.
     if (!scene() && rundrawing::hasToolkitScene() && !rundrawing::addOnToolkitThread(this))
-        gVehicleSupervisor.announceToScene(this);
+        RunContext::vehicles().announceToScene(this);
     // 4. An empty speed history.
     d->recorder().releaseHistory();
     // 5. The default speed, then the tracing type.
@@ -433,7 +433,7 @@ void GVehicle::driving()
 void GVehicle::setStarted(bool started)
 {
     if (mbStarted.exchange(started) != started)
-        gVehicleSupervisor.startedChanged(*this, started);
+        RunContext::vehicles().startedChanged(*this, started);
 }
 
 void GVehicle::stopDriving()
@@ -469,7 +469,7 @@ void GVehicle::recordTrace()
     VehicleDriving* d = mpVehicleDriving;
     if (!d)
         return;
-    MemCache::MemNode<VehicleTrace>* node = gVehicleSupervisor.pools().traces().acquireNode();
+    MemCache::MemNode<VehicleTrace>* node = RunContext::vehicles().pools().traces().acquireNode();
     VehicleTrace& t = node->mElement;
     const double scale = RunContext::scale();
     const RoadAndSegmIndex position = currentPosition();
@@ -512,7 +512,7 @@ void GVehicle::clearTrace()
     std::unique_lock<std::shared_mutex> lock(mTraceLock);
     for (MemCache::MemNode<VehicleTrace>* node = mpTraceHead; node;) {
         MemCache::MemNode<VehicleTrace>* next = node->mpNext;
-        gVehicleSupervisor.pools().traces().releaseNode(node);
+        RunContext::vehicles().pools().traces().releaseNode(node);
         node = next;
     }
     mpTraceHead = mpTraceTail = nullptr;
@@ -592,8 +592,8 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
                 heights = link->centerBreakPoint3Ds();
             d->motion().setHeight3D(heightInSegment(heights, index, d->motion().distanceInSegment()));
             setPos(point);
-            gVehicleSupervisor.markLaneChanged(left);
-            gVehicleSupervisor.markLaneChanged(lane);
+            RunContext::vehicles().markLaneChanged(left);
+            RunContext::vehicles().markLaneChanged(lane);
             {
                 RoadAndSegmIndex index = currentPosition();
                 d->calcAngle(index);

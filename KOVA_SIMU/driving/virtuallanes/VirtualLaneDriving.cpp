@@ -228,7 +228,7 @@ GVehicle* virtuallanes::VirtualLaneDriving::leaderOnStrip(StripInput& in, RoadAn
                     continue;
                 for (GLaneConnector* other : connector->gLaneConnectors()) {
                     // A const copy: a loop over the returned list itself would copy its storage.
-                    const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
+                    const QList<GVehicle*> listed = RunContext::vehicles().lGVehileInSameGLC(other);
                     for (GVehicle* w : listed) {
                         if (w == self || !w->driver())
                             continue;
@@ -283,7 +283,7 @@ GVehicle* virtuallanes::VirtualLaneDriving::leaderOnStrip(StripInput& in, RoadAn
                         continue;
                     for (GLaneConnector* other : c->gLaneConnectors()) {
                         // A const copy: a loop over the returned list itself would copy its storage.
-                        const QList<GVehicle*> listed = gVehicleSupervisor.lGVehileInSameGLC(other);
+                        const QList<GVehicle*> listed = RunContext::vehicles().lGVehileInSameGLC(other);
                         for (GVehicle* w : listed) {
                             if (w == self || !w->driver() || vdv::virtualIndexOf(w) < 0)
                                 continue;
@@ -340,7 +340,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
 
     // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
-        lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
+        lane ? RunContext::vehicles().lGVehicleInSameLane(lane) : RunContext::vehicles().lGVehileInSameGLC(lc);
     const double ownDist = in.distanceInRoad;
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
@@ -402,7 +402,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
                     if (!glc || glc->fromGLane() != lane)
                         continue;
                     vdv::nearestToStart(
-                        gVehicleSupervisor.lGVehileInSameGLC(glc), self,
+                        RunContext::vehicles().lGVehileInSameGLC(glc), self,
                         [own](GVehicle* w) {
                             const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
                             return path && path->mFromIndex == own;
@@ -424,7 +424,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
                 double best = 0;
                 const int to = chosen->mToIndex;
                 vdv::nearestToStart(
-                    gVehicleSupervisor.lGVehicleInSameLane(endLane), self,
+                    RunContext::vehicles().lGVehicleInSameLane(endLane), self,
                     [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
                 if (record.mpFront)
                     record.mDistFront = toEnd + best - ownHalf;

@@ -151,7 +151,7 @@ GVehicle* VehicleDrivingProperties::heldVehicle() const
 {
     if (mHeldId == 0)
         return nullptr;
-    GVehicle* vehicle = asGVehicle(gVehicleSupervisor.findVehicleById(mHeldId));
+    GVehicle* vehicle = asGVehicle(RunContext::vehicles().findVehicleById(mHeldId));
     return vehicle && vehicle->driver() ? vehicle : nullptr;
 }
 

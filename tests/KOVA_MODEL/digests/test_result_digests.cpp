@@ -268,12 +268,12 @@ protected:
                                                       : (void)QFile::remove(mLampDir + '/' + entry);
         // Every batch's lane and lane-connector lists are compared with a sort made from nothing
         // the rebuild keeps: a list the rebuild left stale shows here before it moves a digest.
-        const std::uint64_t unlikeBefore = gVehicleSupervisor.rebuiltListsUnlikeAFreshSort();
-        gVehicleSupervisor.setCheckingRebuilds(true);
+        const std::uint64_t unlikeBefore = RunContext::vehicles().rebuiltListsUnlikeAFreshSort();
+        RunContext::vehicles().setCheckingRebuilds(true);
         const QString folder = runFor(seconds, workers);
-        gVehicleSupervisor.setCheckingRebuilds(false);
+        RunContext::vehicles().setCheckingRebuilds(false);
         EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
-        EXPECT_EQ(gVehicleSupervisor.rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u)
+        EXPECT_EQ(RunContext::vehicles().rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u)
             << "lane lists unlike a fresh sort after a rebuild";
         std::vector<FileDigest> files = digestsUnder(kovatest::baseDir(), QString());
         // Only the result folders.

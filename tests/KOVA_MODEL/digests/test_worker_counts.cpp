@@ -220,15 +220,15 @@ TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInCha
     const InstalledPlugin installed(&plugin);
     for (const int workers : {1, 4}) {
         SCOPED_TRACE(workers);
-        const std::uint64_t unlikeBefore = gVehicleSupervisor.rebuiltListsUnlikeAFreshSort();
+        const std::uint64_t unlikeBefore = RunContext::vehicles().rebuiltListsUnlikeAFreshSort();
         const long callsBefore = plugin.mSimulator.mCalls;
-        gVehicleSupervisor.setCheckingRebuilds(true);
+        RunContext::vehicles().setCheckingRebuilds(true);
         const QString folder = runFor(120, workers);
-        gVehicleSupervisor.setCheckingRebuilds(false);
+        RunContext::vehicles().setCheckingRebuilds(false);
         EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
         EXPECT_GT(plugin.mSimulator.mCalls - callsBefore, 0) << "the plug-in was not asked";
         EXPECT_GT(plugin.mSimulator.mLaneNumberChanges, 0) << "no vehicle changed lanes";
-        EXPECT_EQ(gVehicleSupervisor.rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u);
+        EXPECT_EQ(RunContext::vehicles().rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u);
     }
 }
 

@@ -47,7 +47,7 @@ public:
         }
         victims += int(decider->deadlockVictims().size());
         // Positions of the running vehicles, for comparing two runs.
-        for (GVehicle* v : gVehicleSupervisor.chainVehicles())
+        for (GVehicle* v : RunContext::vehicles().chainVehicles())
             trace += QStringLiteral("%1:%2,%3;").arg(v->id()).arg(v->pos().x(), 0, 'f', 3).arg(v->pos().y(), 0, 'f', 3);
         if (onStep)
             onStep(steps);

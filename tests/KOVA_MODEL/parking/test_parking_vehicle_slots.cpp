@@ -105,7 +105,7 @@ protected:
         Vehicle::generId = id - 1; // the record's id, with no call that would empty the slots
         Vehicle* record = new Vehicle(type);
         Vehicle::generId = savedId;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(GLink::iToGLink(link), record);
         mPooled.insert(v);
         return v;
@@ -115,7 +115,7 @@ protected:
         if (v->scene())
             v->scene()->removeItem(v);
         v->clearTrace();
-        gVehicleSupervisor.pools().vehicles().release(v);
+        RunContext::vehicles().pools().vehicles().release(v);
         mPooled.remove(v);
     }
     // A record as the hooks store one, in the given state.
@@ -237,9 +237,10 @@ TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordAndDecisionThe
         {"front's record", sameRecordOfFront, frontHasRecord, 40},
     });
     gpKovaPlugin = &plugin;
+    SimuRun runObject; // one for both runs, as the window's, so the second reuses the first's pool
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
-        ASSERT_FALSE(runFor(300, 4).isEmpty()) << "run " << run;
+        ASSERT_FALSE(runFor(300, 4, &runObject).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
     plugin.mWatcher.expectSameAnswersOverReusedObjects();

@@ -95,7 +95,7 @@ protected:
         Vehicle::generId = id - 1; // the record's id, with no call that would empty the slots
         Vehicle* record = new Vehicle(type);
         Vehicle::generId = savedId;
-        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
         v->init(GLink::iToGLink(link), record);
         mPooled.insert(v);
         return v;
@@ -106,7 +106,7 @@ protected:
         if (v->scene())
             v->scene()->removeItem(v);
         v->clearTrace();
-        gVehicleSupervisor.pools().vehicles().release(v);
+        RunContext::vehicles().pools().vehicles().release(v);
         mPooled.remove(v);
     }
     // Decided as the hooks decide: taken down in its step, decided between batches.
@@ -250,9 +250,10 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
     gpKovaPlugin = &plugin;
     // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
     // first run gave back at its end.
+    SimuRun runObject; // one for both runs, as the window's, so the second reuses the first's pool
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
-        ASSERT_FALSE(runFor(600, 4).isEmpty()) << "run " << run;
+        ASSERT_FALSE(runFor(600, 4, &runObject).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
     plugin.mWatcher.expectSameAnswersOverReusedObjects();

@@ -55,7 +55,7 @@ struct Seen
 Frames plainWalk(long batch, Seen& seen)
 {
     QVector<GVehicle*> started;
-    for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+    for (VehicleSupervisor::Node* node = RunContext::vehicles().firstNode(); node; node = node->mpNext) {
         GVehicle* vehicle = &node->mElement;
         if (vehicle->id() > 0 && vehicle->isStarted())
             started.append(vehicle);
