@@ -279,6 +279,7 @@ struct HandOutLog
 {
     std::unordered_map<const GVehicle*, int> position;
     std::vector<std::atomic<int>> began, ended, steps;
+    std::vector<std::atomic<long>> batch; // the batch each position was driven with (shortStep)
     std::vector<std::thread::id> by; // the thread that drove each position (each written once)
     std::atomic<int> clock{0};
     std::atomic<int> inside{0};
@@ -292,6 +293,7 @@ struct HandOutLog
         began = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
         ended = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
         steps = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
+        batch = std::vector<std::atomic<long>>(static_cast<size_t>(list.size()));
         by.assign(static_cast<size_t>(list.size()), std::thread::id());
     }
 };
@@ -553,25 +555,14 @@ TEST_F(DependentPlanTest, AListCallsOnlyTheHelpersItsPlanWants)
     gHandOutLog = nullptr;
 }
 
-// What the late helpers' step sees: the batch each list position was driven with, how many times,
-// and whether a vehicle it follows had ended before it began.
-struct BatchLog
+// A step of a few microseconds, as a vehicle's is, seen by the hand-out log with its batch.
+void shortStep(GVehicle* vehicle, long batch, bool)
 {
-    std::unordered_map<const GVehicle*, int> position;
-    std::vector<std::atomic<long>> batch;
-    std::vector<std::atomic<int>> steps, began, ended;
-    std::atomic<int> clock{0};
-};
-BatchLog* gBatchLog = nullptr;
-
-void batchStep(GVehicle* vehicle, long batch, bool)
-{
-    BatchLog& log = *gBatchLog;
+    HandOutLog& log = *gHandOutLog;
     const size_t k = static_cast<size_t>(log.position.at(vehicle));
     log.began[k] = ++log.clock;
     log.batch[k] = batch;
     log.steps[k] += 1;
-    // A step of a few microseconds, as a vehicle's is.
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5 + 7 * (k % 5));
     while (std::chrono::steady_clock::now() < until) {
     }
@@ -599,11 +590,11 @@ TEST_F(DependentPlanTest, AHelperComingLateDrivesOnlyTheOpenListWithItsBatch)
     adjacency.build(gpScene);
     const double step = NetUnits::metresToPixels(10);
     const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
-    BatchLog log;
-    gBatchLog = &log;
+    HandOutLog log;
+    gHandOutLog = &log;
     for (int helpers : {1, 3, 7}) {
         DependentDriving driving;
-        driving.setStep(&batchStep);
+        driving.setStep(&shortStep);
         driving.setWakeRule({1, false});
         driving.setJoined(&lateJoin);
         CalledHelpers threads(driving, helpers);
@@ -616,13 +607,7 @@ TEST_F(DependentPlanTest, AHelperComingLateDrivesOnlyTheOpenListWithItsBatch)
             for (GVehicle* vehicle : order)
                 list.append(vehicle);
             driving.plan(list, adjacency, step);
-            log.position.clear();
-            for (int k = 0; k < list.size(); ++k)
-                log.position[list.at(k)] = k;
-            log.batch = std::vector<std::atomic<long>>(static_cast<size_t>(list.size()));
-            log.steps = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
-            log.began = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
-            log.ended = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
+            log.reset(list);
             const int before = log.clock.load();
             driving.run(batch, false, helpers, [&](int count) { threads.announce(count); });
             for (int k = 0; k < list.size(); ++k) {
@@ -637,7 +622,7 @@ TEST_F(DependentPlanTest, AHelperComingLateDrivesOnlyTheOpenListWithItsBatch)
             }
         }
     }
-    gBatchLog = nullptr;
+    gHandOutLog = nullptr;
 }
 
 // Chunk starts as the tests hold them: a helper takes its chunks slowly, and the planning thread
