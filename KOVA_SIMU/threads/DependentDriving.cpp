@@ -1,7 +1,6 @@
 #include "DependentDriving.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 
 #include "GVehicle.h"
@@ -144,7 +143,6 @@ int DependentDriving::finishPlan()
         for (int s = mFirstSuccessor[k]; s < mFirstSuccessor[k + 1]; ++s)
             mHeight[k] = std::max(mHeight[k], mHeight[static_cast<size_t>(mSuccessors[static_cast<size_t>(s)])] + 1);
     mChains = *std::max_element(mDepth.begin(), mDepth.end());
-    orderByLevels();
     mChainsPlanned += mChains;
     mVehiclesPlanned += static_cast<long long>(n);
     return mChains;
@@ -409,152 +407,173 @@ void DependentDriving::driveLatestFirst(long batch, bool recordTrace)
     }
 }
 
-void DependentDriving::orderByLevels()
-{
-    const size_t n = mItems.size();
-    const int levels = mChains;
-    // Two counting sorts: by the chain behind each vehicle, longest first (list order within one
-    // length), then stably by level. A chain behind a vehicle is never longer than the longest.
-    std::vector<int>& count = mLevelCounts;
-    count.assign(static_cast<size_t>(levels) + 2, 0);
-    for (size_t k = 0; k < n; ++k)
-        ++count[static_cast<size_t>(mHeight[k])];
-    // Starts by length, longest first.
-    for (int h = levels, at = 0; h >= 1; --h) {
-        const int c = count[static_cast<size_t>(h)];
-        count[static_cast<size_t>(h)] = at;
-        at += c;
-    }
-    mByHeight.resize(n);
-    for (size_t k = 0; k < n; ++k)
-        mByHeight[static_cast<size_t>(count[static_cast<size_t>(mHeight[k])]++)] = static_cast<int>(k);
-    mLevelStarts.assign(static_cast<size_t>(levels) + 2, 0);
-    for (size_t k = 0; k < n; ++k)
-        ++mLevelStarts[static_cast<size_t>(mDepth[k]) + 1];
-    for (int level = 1; level <= levels; ++level)
-        mLevelStarts[static_cast<size_t>(level) + 1] += mLevelStarts[static_cast<size_t>(level)];
-    count.assign(mLevelStarts.begin(), mLevelStarts.end());
-    mLevelOrder.resize(n);
-    for (int k : mByHeight)
-        mLevelOrder[static_cast<size_t>(count[static_cast<size_t>(mDepth[static_cast<size_t>(k)])]++)] = k;
-}
-
-void DependentDriving::open(long batch, bool recordTrace)
+int DependentDriving::open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce)
 {
     const size_t n = mItems.size();
     if (mPendingCapacity < n) {
         mPending = std::make_unique<std::atomic<int>[]>(n);
         mPendingCapacity = n;
     }
-    for (size_t k = 0; k < n; ++k)
-        mPending[k].store(mPredecessors[k], std::memory_order_relaxed);
-    mDriven.store(0, std::memory_order_relaxed);
-    // Published by the lock: a helper joins under it, so it sees the counts above and the plan.
     std::lock_guard<std::mutex> guard(mMutex);
-    mOpen.generation = ++mGeneration;
-    mOpen.batch = batch;
-    mOpen.recordTrace = recordTrace;
-    mOpen.count = static_cast<int>(n);
-    mTicket.store(static_cast<std::uint64_t>(mOpen.generation) << 32, std::memory_order_relaxed);
+    mBatch = batch;
+    mbRecordTrace = recordTrace;
+    mCount = static_cast<int>(n);
+    mDone.store(0, std::memory_order_relaxed);
+    mReady.clear();
+    for (size_t k = 0; k < n; ++k) {
+        mPending[k].store(mPredecessors[k], std::memory_order_relaxed);
+        if (mPredecessors[k] == 0)
+            mReady.push_back(static_cast<int>(k));
+    }
+    // A heap whose top is the vehicle to take first.
+    std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     mbOpen = true;
+    mAnnounce = std::move(announce);
+    // The calling thread takes one ready vehicle; a helper for each of the others.
+    const int now = std::min(wanted, static_cast<int>(mReady.size()) - 1);
+    mUncalled = wanted - now;
+    mArriving = now;
+    return now;
 }
 
-namespace {
-// A short pause in a wait that spins.
-inline void spinPause()
+void DependentDriving::callHelpers(int count)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-} // namespace
-
-template <typename Done> void DependentDriving::waitUntil(Done done)
-{
-    // A spin of about the time of a few steps: a vehicle driven on another core is waited for
-    // without a system call. A thread whose predecessor's thread has lost its core sleeps instead,
-    // so that the core goes to whoever has work (on a busy machine, to that very thread).
-    if (done())
-        return;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicroseconds);
-    for (int spins = 1;; ++spins) {
-        spinPause();
-        if (done())
-            return;
-        if (spins % 64 == 0 && std::chrono::steady_clock::now() >= until)
-            break;
-    }
-    // Counted before the look under the lock, as a notifier reads the count after its change
-    // (both in one total order), so either it sees this sleeper or the look sees its change.
-    mSleepers.fetch_add(1);
-    {
-        std::unique_lock<std::mutex> lock(mSleepMutex);
-        mWoken.wait(lock, done);
-    }
-    mSleepers.fetch_sub(1);
-}
-
-void DependentDriving::wakeSleepers()
-{
-    if (mSleepers.load() == 0)
-        return;
-    // Taken and given back: a sleeper between its look and its sleep holds the lock, so the wake
-    // finds it asleep or it finds the change.
-    {
-        std::lock_guard<std::mutex> guard(mSleepMutex);
-    }
-    mWoken.notify_all();
-}
-
-void DependentDriving::driveTickets(const OpenList& list)
-{
-    int driven = 0;
-    std::uint64_t ticket = mTicket.load(std::memory_order_relaxed);
-    for (;;) {
-        // A ticket of another list, or none left: this thread is done with its list.
-        if (static_cast<unsigned>(ticket >> 32) != list.generation ||
-            static_cast<int>(ticket & 0xffffffffu) >= list.count)
-            break;
-        if (!mTicket.compare_exchange_weak(ticket, ticket + 1, std::memory_order_relaxed))
-            continue;
-        // The list cannot close while this thread holds a vehicle of it not driven: the plan
-        // stands until every vehicle is counted.
-        const int k = mLevelOrder[static_cast<size_t>(ticket & 0xffffffffu)];
-        std::atomic<int>& pending = mPending[static_cast<size_t>(k)];
-        // The last predecessor's decrement, read here, brings every earlier one's step with it
-        // (one release sequence).
-        waitUntil([&pending] { return pending.load() == 0; });
-        mStep(mItems[static_cast<size_t>(k)], list.batch, list.recordTrace);
-        ++driven;
-        bool madeReady = false;
-        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s)
-            madeReady |= mPending[static_cast<size_t>(mSuccessors[static_cast<size_t>(s)])].fetch_sub(1) == 1;
-        if (madeReady)
-            wakeSleepers();
-        ticket = mTicket.load(std::memory_order_relaxed);
-    }
-    // Counted once the thread has no more of the list: until then the list stays open for it.
-    if (driven > 0 && mDriven.fetch_add(driven) + driven == list.count)
-        wakeSleepers();
-}
-
-void DependentDriving::driveAndClose(int helpers, const std::function<void(int)>& announce)
-{
-    OpenList list;
+    std::function<void(int)> announce;
     {
         std::lock_guard<std::mutex> guard(mMutex);
-        list = mOpen;
+        announce = mAnnounce;
     }
-    if (helpers > 0 && announce)
-        announce(helpers);
-    driveTickets(list);
-    // Every ticket is taken; the vehicles still being driven are the helpers' last ones.
-    const int n = list.count;
-    waitUntil([this, n] { return mDriven.load() == n; });
-    // Every vehicle is driven and counted, so no helper reads the plan any more; one that comes
-    // later finds the list closed (or the next one open).
-    std::lock_guard<std::mutex> guard(mMutex);
+    if (announce)
+        announce(count);
+}
+
+int DependentDriving::helpersToCall()
+{
+    const int untaken = static_cast<int>(mReady.size()) - mSleepers - mArriving;
+    const int count = std::min(mUncalled, untaken);
+    if (count <= 0)
+        return 0;
+    mUncalled -= count;
+    mArriving += count;
+    return count;
+}
+
+int DependentDriving::takeReady()
+{
+    std::pop_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
+    const int k = mReady.back();
+    mReady.pop_back();
+    return k;
+}
+
+void DependentDriving::driveFrom(int k)
+{
+    // Of k's list, which stays open until k is driven. A vehicle taken from the pool later may be
+    // of a list opened since (the manager opens the next once every vehicle of this one is
+    // driven): they are taken again with it, under the lock.
+    long batch = mBatch;
+    bool recordTrace = mbRecordTrace;
+    int n = mCount;
+    // Vehicles made ready beyond the one this thread goes on with.
+    int spare[8];
+    std::vector<int> moreSpare;
+    // Vehicles driven but not yet counted in mDone: they are counted when the thread next takes
+    // the lock, so a chain that goes on on this thread touches no shared counter per vehicle. The
+    // list cannot be done before they are counted, and its last vehicle makes none ready, so its
+    // thread always counts.
+    int uncounted = 0;
+    while (k >= 0) {
+        mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        ++uncounted;
+        int next = -1;
+        int spares = 0;
+        moreSpare.clear();
+        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
+            const int successor = mSuccessors[static_cast<size_t>(s)];
+            // The last predecessor's decrement sees every earlier one's step (one release sequence).
+            if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
+                continue;
+            int left = successor;
+            if (next < 0 || before(successor, next))
+                std::swap(left, next);
+            if (left < 0)
+                continue;
+            if (spares < 8)
+                spare[spares++] = left;
+            else
+                moreSpare.push_back(left);
+        }
+        if (spares > 0 || next < 0) {
+            const bool last = mDone.fetch_add(uncounted, std::memory_order_acq_rel) + uncounted == n;
+            uncounted = 0;
+            bool wakeAll = false;
+            int wakeOne = 0;
+            int call = 0;
+            {
+                std::lock_guard<std::mutex> guard(mMutex);
+                const auto first = [this](int a, int b) { return before(b, a); };
+                for (int i = 0; i < spares; ++i) {
+                    mReady.push_back(spare[i]);
+                    std::push_heap(mReady.begin(), mReady.end(), first);
+                }
+                for (int more : moreSpare) {
+                    mReady.push_back(more);
+                    std::push_heap(mReady.begin(), mReady.end(), first);
+                }
+                if (next < 0 && !mReady.empty()) {
+                    next = takeReady();
+                    batch = mBatch;
+                    recordTrace = mbRecordTrace;
+                    n = mCount;
+                }
+                // The last vehicle driven wakes everybody (the manager waits for it); otherwise each
+                // vehicle left in the pool wakes one sleeper.
+                if (last) {
+                    wakeAll = mSleepers > 0;
+                } else {
+                    const int pushed = spares + static_cast<int>(moreSpare.size());
+                    wakeOne = std::min({pushed, static_cast<int>(mReady.size()), mSleepers});
+                    if (pushed > 0)
+                        call = helpersToCall();
+                }
+            }
+            // Told once the lock is let go, so that a woken thread does not at once wait for it. The
+            // pool and the count were changed under the lock, so no sleeper can miss them.
+            if (wakeAll)
+                mCondition.notify_all();
+            for (; wakeOne > 0; --wakeOne)
+                mCondition.notify_one();
+            if (call > 0)
+                callHelpers(call);
+        }
+        k = next;
+    }
+}
+
+bool DependentDriving::driveWhileReady(std::unique_lock<std::mutex>& lock)
+{
+    while (!mReady.empty()) {
+        const int k = takeReady();
+        lock.unlock();
+        driveFrom(k);
+        lock.lock();
+    }
+    return !allDriven();
+}
+
+void DependentDriving::driveAndClose()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    while (driveWhileReady(lock)) {
+        ++mSleepers;
+        mCondition.wait(lock, [&] { return !mReady.empty() || allDriven(); });
+        --mSleepers;
+    }
+    // Every vehicle is driven, so no helper reads the plan any more; helpers still asleep wake to
+    // a closed list.
     mbOpen = false;
+    mUncalled = 0;
+    mAnnounce = nullptr;
 }
 
 void DependentDriving::help()
@@ -568,11 +587,11 @@ void DependentDriving::help()
         if (--mPlanInside == 0 && !mbPlanOpen)
             mPlanCondition.notify_all();
     }
-    if (!mbOpen)
-        return;
-    const OpenList list = mOpen;
-    lock.unlock();
-    if (mJoined)
-        mJoined();
-    driveTickets(list);
+    if (mArriving > 0)
+        --mArriving;
+    while (mbOpen && driveWhileReady(lock)) {
+        ++mSleepers;
+        mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });
+        --mSleepers;
+    }
 }

@@ -8,18 +8,16 @@
 // A vehicle whose road the adjacency does not know follows every vehicle before it and goes
 // before every vehicle after it.
 //
-// The list is driven by levels of its plan: a vehicle's level is the longest chain of vehicles it
-// follows that ends with it, so that the vehicles of one level follow none of each other and each
-// follows only vehicles of lower levels. The vehicles are handed out one at a time, as tickets,
-// level after level (within a level the longest chain still behind a vehicle first, so that the
-// chain that decides when the list is done starts early, then list order), to the calling thread
-// and the helpers that join; a thread that takes a vehicle drives it once every vehicle it follows
-// is driven (those hold earlier tickets, so no wait is ever for a later one), then takes the next
-// ticket. A thread waiting for a vehicle it follows spins a few microseconds, then sleeps until a
-// driven vehicle wakes it. Of the waiting workers only as many are called as the plan can keep
-// busy; each thread counts the vehicles it drove in the shared count once it finds no ticket left,
-// and the list is done when all are counted. The tickets carry the list's number, so a helper that
-// comes late takes none of a later list's.
+// A vehicle is ready when the vehicles it follows are driven; whichever thread is free takes it.
+// The thread that drives the last vehicle another one follows goes on with that one itself, so a
+// chain of vehicles runs on one thread without a hand-over; of several vehicles it makes ready, it
+// keeps the one with the longest chain still behind it and leaves the others to the threads that
+// have nothing to drive. Ready vehicles wait in a pool ordered by that length, longest first, so
+// that the chain that decides when the list is done starts early. A thread with nothing ready
+// sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins.
+// Of the waiting workers only as many are called as the plan can keep busy, and no more than
+// there are ready vehicles for; a thread counts the vehicles it drove in the shared count only
+// when it next takes the lock, so a chain driven on one thread costs no shared write per vehicle.
 //
 // A long list's plan may be made in two parts: the vehicles' reaches, in contiguous chunks taken
 // by the planning thread and the helpers it calls (each chunk into compact records of its own),
@@ -41,7 +39,7 @@
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch: it takes chunks of reaches while a plan hands them out, then
-// the open list's tickets until none is left. The plan's tables are read by the helpers only for
+// ready vehicles until the list is done. The plan's tables are read by the helpers only for
 // vehicles taken from the open list, and the manager plans anew only once every vehicle is
 // driven; the plan's records are written by the helpers only for chunks taken from the open
 // plan, which closes once no helper is inside it.
@@ -49,7 +47,6 @@
 #include <QList>
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -129,10 +126,12 @@ public:
     bool samePlanAs(const DependentDriving& other) const;
 
     // Drives the planned vehicles for the batch; the calling thread drives too. Of the `helpers`
-    // threads that may help, helpersWanted are called, through announce(count) once the list is
-    // open (count more threads are to help; called with no lock of this class held). When the
-    // plan wants none, nobody is called and the calling thread drives them all in list order.
-    void run(long batch, bool recordTrace, int helpers, const std::function<void(int count)>& announce)
+    // threads that may help, at most helpersWanted are called, through announce(count) (count
+    // more threads are to help; any thread may call it, with no lock of this class held): as many
+    // as there are vehicles ready beyond the calling thread's when the list opens, and later one
+    // for each vehicle that becomes ready while no thread is free to take it. When the plan wants
+    // none, nobody is called and the calling thread drives them all in list order.
+    void run(long batch, bool recordTrace, int helpers, std::function<void(int count)> announce)
     {
         if (mItems.empty())
             return;
@@ -145,8 +144,10 @@ public:
             driveInOrder(batch, recordTrace);
             return;
         }
-        open(batch, recordTrace);
-        driveAndClose(wanted, announce);
+        const int now = open(batch, recordTrace, wanted, std::move(announce));
+        if (now > 0)
+            callHelpers(now);
+        driveAndClose();
     }
     // Of the last plan: how many of `available` helper threads are worth waking, from the plan's
     // shape alone (never from timing, so which thread drives which vehicle may change but no
@@ -185,10 +186,6 @@ public:
     // reaches (null: nothing); set while no plan is open.
     using ChunkStart = void (*)(int chunk);
     void setChunkStart(ChunkStart start) { mChunkStart = start; }
-    // Tests: called on a helper that has joined an open list, before it takes its first vehicle of
-    // it (null: nothing); set while no list is open.
-    using Joined = void (*)();
-    void setJoined(Joined joined) { mJoined = joined; }
     // Of the last plan: how many chunks its reaches were taken in (0: on the calling thread, in
     // the plan's one pass).
     int reachChunksPlanned() const { return mChunkCount; }
@@ -236,29 +233,23 @@ private:
     void driveInOrder(long batch, bool recordTrace);
     void driveLatestFirst(long batch, bool recordTrace);
     static std::atomic<bool> sbLatestFirst;
-    // The open list as a thread that drives it sees it: taken under mMutex when it joins.
-    struct OpenList
-    {
-        unsigned generation = 0; // the list's number (mGeneration), in its tickets
-        long batch = 0;
-        bool recordTrace = false;
-        int count = 0; // its vehicles
-    };
-    // Opens the planned list for its tickets.
-    void open(long batch, bool recordTrace);
-    // Calls the helpers, drives tickets, waits until every vehicle is driven and closes the list.
-    void driveAndClose(int helpers, const std::function<void(int)>& announce);
-    // Takes the list's tickets one after another and drives each one's vehicle once those it
-    // follows are driven, until none is left (no lock held).
-    void driveTickets(const OpenList& list);
-    // The hand-out order of the last plan (mLevelOrder, mLevelStarts).
-    void orderByLevels();
-    // Returns once done() (an atomic look) is true: spins a short while, then sleeps until a
-    // driven vehicle wakes it (no lock held on entry).
-    template <typename Done> void waitUntil(Done done);
-    // Wakes the threads asleep in waitUntil, after a change that may end their waits.
-    void wakeSleepers();
-    static constexpr int kSpinMicroseconds = 20;
+    // Opens the list; of the `wanted` helpers, returns how many to call at once.
+    int open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce);
+    // Calls count more helpers through the open list's announce (no lock held).
+    void callHelpers(int count);
+    // Of the uncalled helpers, how many to call for the ready vehicles no thread will take
+    // (lock held); counted as called.
+    int helpersToCall();
+    void driveAndClose();
+    // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
+    // makes none ready (no lock held).
+    void driveFrom(int k);
+    // Takes the ready vehicle with the longest chain behind it (lock held, pool not empty).
+    int takeReady();
+    // Drives ready vehicles while there are any (lock held on entry and exit); true while the
+    // open list has vehicles not driven yet.
+    bool driveWhileReady(std::unique_lock<std::mutex>& lock);
+    bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
     // Adds the edge from vehicle `from` to `to` once (the plan's marks). Inline: the plan calls it
     // for every reader of every object a vehicle writes.
     void follow(int to, int from)
@@ -305,7 +296,6 @@ private:
     void planShared(int helpers, const std::function<void(int)>& announce);
     ReachSplit mReachSplit;
     ChunkStart mChunkStart = nullptr;
-    Joined mJoined = nullptr;
     std::unique_ptr<ReachChunk[]> mReachChunks;
     int mChunkCapacity = 0;
     int mChunkCount = 0; // of the last plan; set while no helper is inside
@@ -359,6 +349,13 @@ private:
         state.seen = mSeenNow;
         return &state;
     }
+    // Whether ready vehicle a goes before b: the longer chain behind it, then list order.
+    bool before(int a, int b) const
+    {
+        const int ha = mHeight[static_cast<size_t>(a)], hb = mHeight[static_cast<size_t>(b)];
+        return ha != hb ? ha > hb : a < b;
+    }
+
     std::vector<GVehicle*> mItems; // in list order
     // Successors in compressed rows: vehicle k's are mSuccessors[mFirstSuccessor[k] ..
     // mFirstSuccessor[k + 1]).
@@ -377,32 +374,25 @@ private:
     long long mChainsPlanned = 0;
     long long mVehiclesPlanned = 0;
 
-    // The hand-out order of the plan: its vehicles level after level (a vehicle's level is the
-    // longest chain that ends with it, mDepth), within a level the longest chain behind first, then
-    // list order; level L is mLevelOrder[mLevelStarts[L] .. mLevelStarts[L + 1]).
-    std::vector<int> mLevelOrder, mLevelStarts;
-    std::vector<int> mLevelCounts, mByHeight; // scratch of the sort
-
-    // The open list. Predecessors not yet driven, per vehicle: a vehicle is driven once they are
-    // all driven. Reset by open() before the list is published.
+    // The open list. Predecessors not yet driven, per vehicle: the thread that drives the last
+    // one takes the vehicle. Reset by open() under mMutex.
     std::unique_ptr<std::atomic<int>[]> mPending;
     size_t mPendingCapacity = 0;
-    // The next ticket: the open list's generation in the high half, the next position of
-    // mLevelOrder to hand out in the low half. Taken by compare and swap, so a thread still
-    // holding an earlier list's generation never takes one of a later list.
-    std::atomic<std::uint64_t> mTicket{0};
-    std::atomic<int> mDriven{0}; // vehicles of the open list driven and counted
-    // The threads asleep in waitUntil, their lock and their wake.
-    std::atomic<int> mSleepers{0};
-    std::mutex mSleepMutex;
-    WakeSignal mWoken;
+    std::atomic<int> mDone{0}; // vehicles driven
     Step mStep = &VehicleStep::drive;
     WakeRule mWakeRule;
     // Everything below is guarded by mMutex.
+    long mBatch = 0;
+    bool mbRecordTrace = false;
     std::mutex mMutex;
+    WakeSignal mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
-    unsigned mGeneration = 0; // lists opened
-    OpenList mOpen;
+    int mCount = 0;                     // vehicles of the open list
+    int mSleepers = 0;                  // threads waiting on mCondition
+    int mUncalled = 0;                  // helpers the open list may still call
+    int mArriving = 0;                  // helpers called that have not come to help() yet
+    std::function<void(int)> mAnnounce; // the open list's
+    std::vector<int> mReady;            // ready vehicles, a heap whose top goes first (before())
     // The open plan's hand-out of chunks of reaches.
     bool mbPlanOpen = false;
     int mPlanInside = 0;          // helpers taking its chunks

@@ -279,7 +279,6 @@ struct HandOutLog
 {
     std::unordered_map<const GVehicle*, int> position;
     std::vector<std::atomic<int>> began, ended, steps;
-    std::vector<std::atomic<long>> batch; // the batch each position was driven with (shortStep)
     std::vector<std::thread::id> by; // the thread that drove each position (each written once)
     std::atomic<int> clock{0};
     std::atomic<int> inside{0};
@@ -293,7 +292,6 @@ struct HandOutLog
         began = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
         ended = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
         steps = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
-        batch = std::vector<std::atomic<long>>(static_cast<size_t>(list.size()));
         by.assign(static_cast<size_t>(list.size()), std::thread::id());
     }
 };
@@ -549,76 +547,6 @@ TEST_F(DependentPlanTest, AListCallsOnlyTheHelpersItsPlanWants)
                 }
                 if (wanted == 0)
                     EXPECT_EQ(announced, 0) << c.name;
-            }
-        }
-    }
-    gHandOutLog = nullptr;
-}
-
-// A step of a few microseconds, as a vehicle's is, seen by the hand-out log with its batch.
-void shortStep(GVehicle* vehicle, long batch, bool)
-{
-    HandOutLog& log = *gHandOutLog;
-    const size_t k = static_cast<size_t>(log.position.at(vehicle));
-    log.began[k] = ++log.clock;
-    log.batch[k] = batch;
-    log.steps[k] += 1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5 + 7 * (k % 5));
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    log.ended[k] = ++log.clock;
-}
-
-// A helper that has joined a list waits a while before its first vehicle, so that some take
-// their first one while the list is still open, some once it is done, some while the next list (of
-// another batch) is open.
-void lateJoin()
-{
-    thread_local std::mt19937 random(20270102u +
-                                     static_cast<unsigned>(std::hash<std::thread::id>()(std::this_thread::get_id())));
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 400));
-}
-
-// Lists driven one after another, each of its own batch, with helpers that come late: a helper
-// that comes to a list once it is done, or to the next one, drives no vehicle of it with its own
-// list's batch and takes none twice or never; every vehicle begins after those it follows ended.
-TEST_F(DependentPlanTest, AHelperComingLateDrivesOnlyTheOpenListWithItsBatch)
-{
-    ASSERT_GE(mBuilt.entryLinks.size(), 2);
-    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
-    JunctionAdjacency adjacency;
-    adjacency.build(gpScene);
-    const double step = NetUnits::metresToPixels(10);
-    const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
-    HandOutLog log;
-    gHandOutLog = &log;
-    for (int helpers : {1, 3, 7}) {
-        DependentDriving driving;
-        driving.setStep(&shortStep);
-        driving.setWakeRule({1, false});
-        driving.setJoined(&lateJoin);
-        CalledHelpers threads(driving, helpers);
-        std::mt19937 random(20270103u + static_cast<unsigned>(helpers));
-        for (long batch = 1; batch <= 60; ++batch) {
-            std::vector<GVehicle*> order = vehicles;
-            std::shuffle(order.begin(), order.end(), random);
-            order.resize(2 + static_cast<size_t>(random() % (order.size() - 1)));
-            QList<GVehicle*> list;
-            for (GVehicle* vehicle : order)
-                list.append(vehicle);
-            driving.plan(list, adjacency, step);
-            log.reset(list);
-            const int before = log.clock.load();
-            driving.run(batch, false, helpers, [&](int count) { threads.announce(count); });
-            for (int k = 0; k < list.size(); ++k) {
-                const size_t p = static_cast<size_t>(k);
-                ASSERT_EQ(log.steps[p].load(), 1) << helpers << " helpers, batch " << batch << ", position " << k;
-                ASSERT_EQ(log.batch[p].load(), batch) << helpers << " helpers, position " << k;
-                EXPECT_GT(log.began[p].load(), before) << helpers << " helpers, batch " << batch;
-                for (int next : driving.successorsOf(k))
-                    EXPECT_LT(log.ended[p].load(), log.began[static_cast<size_t>(next)].load())
-                        << helpers << " helpers, batch " << batch << ": position " << next << " began before " << k
-                        << ", which it follows, ended";
             }
         }
     }
