@@ -57,7 +57,6 @@
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
-std::atomic<bool> VehicleDrivingManagerTask::sbSlicingPasses{false};
 std::atomic<bool> VehicleDrivingManagerTask::sbWorkerReaches{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbCheckingWorkerReaches{false};
 std::atomic<long long> VehicleDrivingManagerTask::sWorkerReachMismatches{0};
@@ -118,7 +117,6 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
         --mHelpTickets;
         lock.unlock();
         mDependent.help();
-        mSlices.help();
         lock.lock();
     }
 }
@@ -348,7 +346,6 @@ void VehicleDrivingManagerTask::setUpRun()
     manager_generation::instance().initGDecitions();
     mLamps.initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
-    mbSlicingPasses = sbSlicingPasses.load();
     {
         const PlanSharing sharing = sPlanSharing.load();
         DependentDriving::ReachSplit split;
@@ -484,11 +481,7 @@ bool VehicleDrivingManagerTask::runBatch()
     mPartTimes.end(BatchPartTimes::LampsAndDetectors);
     // A plug-in, script or model may have built or removed roads or lamps above.
     runimage::refresh();
-    if (mbSlicingPasses)
-        gVehicleSupervisor.calcGVehicleOnLane(
-            [this](int count, const std::function<void(int)>& work) { runSlices(count, work); });
-    else
-        gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLane();
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
     mPartTimes.end(BatchPartTimes::LaneLists);
     distributeLinkForTaskThread();
@@ -1043,13 +1036,6 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, Mana
     // dropped then; one taken late finds the list done or helps with the next).
     mDependent.run(mBatchNumber, RunContext::recordTrace(), mlDrivingTask.size(),
                    [this](int helpers) { callHelpers(helpers); });
-}
-
-void VehicleDrivingManagerTask::runSlices(int count, const std::function<void(int)>& work)
-{
-    // As the dependent driving: with one driving worker the run keeps to one core.
-    const int helpers = mbDrivingInWaves && mlDrivingTask.size() > 1 ? mlDrivingTask.size() : 0;
-    mSlices.run(count, work, helpers, [this](int n) { callHelpers(n); });
 }
 
 void VehicleDrivingManagerTask::callHelpers(int helpers)

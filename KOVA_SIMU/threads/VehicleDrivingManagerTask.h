@@ -12,8 +12,7 @@
 // results of driving them one after another; each is driven once the vehicles before it whose
 // steps touch what its step touches are driven (DependentDriving), and with more than one driving
 // worker the workers, waiting for the next batch, take ready ones too. With one worker the manager
-// drives them alone, so that the run keeps to one core. The lane lists' rebuild may likewise be
-// cut into slices of links the waiting driving workers help with (SlicedPass, setSlicingPasses).
+// drives them alone, so that the run keeps to one core.
 //
 // Ownership: the run class creates a manager for every fresh run and deletes it after the run;
 // the manager holds its workers by pointer and does not own them. Threads: run() is the manager
@@ -45,7 +44,6 @@
 #include "LinkRecordRefill.h"
 #include "LinkShares.h"
 #include "OnlineRecords.h"
-#include "SlicedPass.h"
 #include "StepMoves.h"
 #include "WakeSignal.h"
 #include "WorkersInBatch.h"
@@ -116,12 +114,6 @@ public:
     // machine's cores, calling the helpers cost the manager more than their share saved it.
     enum class PlanSharing { Never, LongLists, Always };
     static void setPlanSharing(PlanSharing sharing) { sPlanSharing = sharing; }
-    // Whether the managers of later runs cut the lane lists' rebuild into slices of links that the
-    // waiting driving workers help with, as they help with the lists above (the results are the
-    // same either way). Off by default: measured on a shared machine (30 x 30 grid, eight
-    // workers, about 575 links a batch to look at), calling the helpers cost the manager about
-    // what their slices saved it, and more when the machine had no core to spare.
-    static void setSlicingPasses(bool on) { sbSlicingPasses = on; }
     // Whether the driving workers of later runs take the reaches of the lane leaders they hand
     // back, at the end of their link pass, for the manager's plan of the leaders (on by default;
     // off: the plan takes them itself). The plan is the same either way. Checking: every plan made
@@ -329,13 +321,6 @@ private:
     PlanShape mPlanShapes[ManagerListCount];
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
-    // The between-batch passes cut into slices (the lane lists), shared with the waiting driving
-    // workers as the dependent driving is; with one driving worker the manager runs them alone.
-    SlicedPass mSlices;
-    static std::atomic<bool> sbSlicingPasses;
-    bool mbSlicingPasses = false; // taken at run start
-    // Runs the slices of a between-batch pass (VehicleSupervisor::SliceRunner).
-    void runSlices(int count, const std::function<void(int)>& work);
     // Moves onto other roads that hooks ask inside the batch's steps, made at its end.
     StepMoves mStepMoves;
     std::atomic<long> mPhaseStartBatch{-1};

@@ -31,8 +31,6 @@
 //                  [--worker-reaches on|off: the driving workers take the reaches of the lane
 //                   leaders they hand back for the manager's plan of them (default on), or the
 //                   plan takes them; the results are the same]
-//                  [--sliced-lists: the lane lists' rebuild cut into slices of links that the
-//                   waiting workers help with (off by default); the results are the same]
 //                  [--check-worker-reaches: every lane leaders' plan made from the workers'
 //                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
@@ -191,8 +189,6 @@ QString gSharePlans;
 // --worker-reaches: empty for the default.
 QString gWorkerReaches;
 bool gCheckWorkerReaches = false;
-// The lane lists' rebuild in slices with the waiting workers (--sliced-lists).
-bool gSlicedLists = false;
 // --stop-after: the simulated second whose batch asks the run to stop (0: none).
 long gStopAfterSeconds = 0;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
@@ -962,10 +958,6 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gCheckWorkerReaches = true;
             continue;
         }
-        if (a == QLatin1String("--sliced-lists")) {
-            gSlicedLists = true;
-            continue;
-        }
         if (a == QLatin1String("--stop-after") && i + 1 < args.size()) {
             gStopAfterSeconds = std::max(0L, args.at(++i).toLong());
             continue;
@@ -1086,7 +1078,6 @@ int main(int argc, char** argv)
         {{QStringLiteral("share-plans")}, QStringLiteral("never|always"), QStringLiteral("Plan sharing.")},
         {{QStringLiteral("worker-reaches")}, QStringLiteral("on|off"), QStringLiteral("Worker reaches.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
-        {{QStringLiteral("sliced-lists")}, QString(), QStringLiteral("The lane lists rebuilt in slices with the workers.")},
         {{QStringLiteral("stop-after")},
          QStringLiteral("N"),
          QStringLiteral("Asks the run to stop from afterOneStep at N simulated seconds.")},
@@ -1130,7 +1121,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--check-worker-reaches] [--sliced-lists] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1151,7 +1142,6 @@ int main(int argc, char** argv)
         if (!gWorkerReaches.isEmpty())
             VehicleDrivingManagerTask::setWorkerReaches(gWorkerReaches == QLatin1String("on"));
         VehicleDrivingManagerTask::setCheckingWorkerReaches(gCheckWorkerReaches);
-        VehicleDrivingManagerTask::setSlicingPasses(gSlicedLists);
         return runOnce(single, seconds, flow);
     }
 
@@ -1206,8 +1196,6 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--worker-reaches") << gWorkerReaches;
         if (gCheckWorkerReaches)
             arguments << QStringLiteral("--check-worker-reaches");
-        if (gSlicedLists)
-            arguments << QStringLiteral("--sliced-lists");
         if (gStopAfterSeconds > 0)
             arguments << QStringLiteral("--stop-after") << QString::number(gStopAfterSeconds);
         if (gEveryHook)

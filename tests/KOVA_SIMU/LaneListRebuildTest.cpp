@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "GConnector.h"
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        gVehicleSupervisor.setLinksPerLaneSlice(VehicleSupervisor::kLinksPerLaneSlice);
         gVehicleSupervisor.removeAll();
         runimage::clear();
         SimuNetFixture::TearDown();
@@ -146,48 +144,12 @@ protected:
         return nullptr;
     }
 
-    // The lane lists rebuilt: on this thread, or (mSliced) with every link found by a slice of its
-    // own, all slices at once on threads of their own, started last slice first.
-    void rebuildLanes()
-    {
-        if (!mSliced) {
-            gVehicleSupervisor.calcGVehicleOnLane();
-            return;
-        }
-        gVehicleSupervisor.setLinksPerLaneSlice(1);
-        gVehicleSupervisor.calcGVehicleOnLane([this](int count, const std::function<void(int)>& work) {
-            ++mSlicedRebuilds;
-            std::vector<std::thread> threads;
-            for (int slice = count - 1; slice >= 0; --slice)
-                threads.emplace_back(work, slice);
-            for (std::thread& thread : threads)
-                thread.join();
-        });
-    }
-
-    void listsEqualAFreshSortAfterEveryBatch();
-
     samplenets::SampleNetwork mBuilt;
     std::vector<GLink*> mLinks;
     std::vector<GVehicle*> mOn[2]; // each link's registered vehicles, as the test put them
-    bool mSliced = false;
-    int mSlicedRebuilds = 0; // rebuilds cut into more than one slice
 };
 
 TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheRegistrysListsChange)
-{
-    listsEqualAFreshSortAfterEveryBatch();
-}
-
-// The same when each link's lists are found on another thread, all links at once.
-TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchWhenTheRebuildRunsInSlicesOnOtherThreads)
-{
-    mSliced = true;
-    listsEqualAFreshSortAfterEveryBatch();
-    EXPECT_GT(mSlicedRebuilds, 0) << "rebuilds cut into slices";
-}
-
-void LaneListRebuildTest::listsEqualAFreshSortAfterEveryBatch()
 {
     gVehicleSupervisor.clearAll();
     gVehicleSupervisor.init();
@@ -283,7 +245,7 @@ void LaneListRebuildTest::listsEqualAFreshSortAfterEveryBatch()
         SCOPED_TRACE(batch.name);
         batch.change();
         ASSERT_FALSE(HasFatalFailure());
-        rebuildLanes();
+        gVehicleSupervisor.calcGVehicleOnLane();
         for (int link = 0; link < 2; ++link)
             for (GLane* lane : qAsConst(mLinks[std::size_t(link)]->mlGLane)) {
                 SCOPED_TRACE(testing::Message() << "link " << link << " lane " << lane->number());

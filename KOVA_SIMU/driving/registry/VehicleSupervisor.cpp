@@ -876,30 +876,65 @@ void VehicleSupervisor::prefetchSectionStage(const SectionRef& section, std::siz
     }
 }
 
-void VehicleSupervisor::findLaneVehicles(std::size_t begin, std::size_t end, SectionBuffer& onLink)
+void VehicleSupervisor::calcGVehicleOnLane()
 {
-    const SceneSections& seen = mSeenSections;
+    if (!runimage::hasNetwork())
+        return;
+    const double farAway = RunContext::metresToPixels(1000);
+    std::unique_lock<std::shared_mutex> lock(mListLock);
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    beginPublishing();
+    ++mLaneRebuilds;
+    mLaneRearMostIn = nextRearMostNumber();
+    // A quiet link keeps empty lists.
+    mLinksWithVehicles.clear();
+    SectionBuffer& onLink = mSectionScratch;
+    std::vector<GVehicle*>& fresh = mLaneScratch; // a lane's vehicles, front-most first
+    // The scene's links in its order.
+    takeSceneSections();
+    takeSceneLanes();
+    takeScenePlaces();
+    forgetMirrorsOfEditedLinks();
+    SceneSections& seen = mSeenSections;
+    // The links in the scene's order, of them those that are not quiet: a quiet link (left with
+    // empty lists, and no vehicle registered on it since) would be rebuilt into the same empty
+    // lists and far-away nearest records.
+    takePlacesToWalk(mLinkPlaces, seen.alwaysLinks, seen.links.size());
     const std::vector<int>& walk = mLinkPlaces.walk;
-    for (std::size_t w = begin; w < end; ++w) {
-        kSectionsAhead.step(w - begin, end - begin, [&](std::size_t stage, std::size_t item) {
-            prefetchSectionStage(seen.linkRefs[std::size_t(walk[begin + item])], stage);
+    // The section sets are read for every link walked; no worker registers a vehicle now.
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        kSectionsAhead.step(w, walk.size(), [&](std::size_t stage, std::size_t item) {
+            prefetchSectionStage(seen.linkRefs[std::size_t(walk[item])], stage);
         });
         const int at = walk[w];
-        if (!seen.links.at(at))
+        GLink* link = seen.links.at(at);
+        if (!link)
             continue;
+        const SectionRef& section = seen.linkRefs[std::size_t(at)];
+        const long key = section.key;
+        if (isQuietLocked(section))
+            continue;
+        // The link's lists are looked up only for a lane whose list is not found the same.
+        QMap<long, QList<GVehicle*>>* laneMap = nullptr;
+        // Mirrors are kept where this place alone writes the link's lists.
+        const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesIntoLocked(seen.linkRefs[std::size_t(at)], onLink);
-        mRegisteredInWalk[w] = !onLink.empty();
+        sectionVehiclesIntoLocked(section, onLink);
+        const bool registered = !onLink.empty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
                                     [](GVehicle* v) {
                                         return !v->driver() || !v->isStarted() ||
                                                !positionWhileNoWorkerDrives(v).mpRoad;
                                     }),
                      onLink.end());
+        bool busy = false;
+        // The link's lanes as last taken: no read of the link or lane items in every batch.
         const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
         for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
-            const int index = seen.lanes[std::size_t(l)].number;
-            std::vector<GVehicle*>& fresh = mLaneFinds[std::size_t(l)];
+            SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            GLane* lane = sceneLane.lane;
+            const int index = sceneLane.number;
             fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
@@ -917,75 +952,6 @@ void VehicleSupervisor::findLaneVehicles(std::size_t begin, std::size_t end, Sec
             }
             if (fresh.size() > 1)
                 drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
-        }
-    }
-}
-
-void VehicleSupervisor::calcGVehicleOnLane(const SliceRunner& slices)
-{
-    if (!runimage::hasNetwork())
-        return;
-    const double farAway = RunContext::metresToPixels(1000);
-    std::unique_lock<std::shared_mutex> lock(mListLock);
-    std::lock_guard<std::mutex> quietGuard(mQuietLock);
-    beginPublishing();
-    ++mLaneRebuilds;
-    mLaneRearMostIn = nextRearMostNumber();
-    // A quiet link keeps empty lists.
-    mLinksWithVehicles.clear();
-    // The scene's links in its order.
-    takeSceneSections();
-    takeSceneLanes();
-    takeScenePlaces();
-    forgetMirrorsOfEditedLinks();
-    SceneSections& seen = mSeenSections;
-    // The links in the scene's order, of them those that are not quiet: a quiet link (left with
-    // empty lists, and no vehicle registered on it since) would be rebuilt into the same empty
-    // lists and far-away nearest records.
-    takePlacesToWalk(mLinkPlaces, seen.alwaysLinks, seen.links.size());
-    const std::vector<int>& walk = mLinkPlaces.walk;
-    // The section sets are read for every link walked; no worker registers a vehicle now.
-    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
-    // First each walked link's lanes' vehicles, in slices of the walk (only reads of the section
-    // sets and of the vehicles, which nothing writes now, into finds of their own), then the
-    // tables, link after link.
-    if (mLaneFinds.size() < seen.lanes.size())
-        mLaneFinds.resize(seen.lanes.size());
-    mRegisteredInWalk.assign(walk.size(), 0);
-    const std::size_t perSlice = std::size_t(mLinksPerLaneSlice);
-    const int sliceCount = int((walk.size() + perSlice - 1) / perSlice);
-    if (mSliceScratch.size() < std::size_t(sliceCount))
-        mSliceScratch.resize(std::size_t(sliceCount));
-    const std::function<void(int)> findSlice = [this, &walk, perSlice](int slice) {
-        const std::size_t begin = std::size_t(slice) * perSlice;
-        findLaneVehicles(begin, std::min(walk.size(), begin + perSlice), mSliceScratch[std::size_t(slice)]);
-    };
-    if (slices && sliceCount > 1)
-        slices(sliceCount, findSlice);
-    else
-        for (int slice = 0; slice < sliceCount; ++slice)
-            findSlice(slice);
-    for (std::size_t w = 0; w < walk.size(); ++w) {
-        const int at = walk[w];
-        GLink* link = seen.links.at(at);
-        if (!link)
-            continue;
-        const SectionRef& section = seen.linkRefs[std::size_t(at)];
-        const long key = section.key;
-        if (isQuietLocked(section))
-            continue;
-        // The link's lists are looked up only for a lane whose list is not found the same.
-        QMap<long, QList<GVehicle*>>* laneMap = nullptr;
-        // Mirrors are kept where this place alone writes the link's lists.
-        const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
-        const bool registered = mRegisteredInWalk[w] != 0;
-        bool busy = false;
-        // The link's lanes as last taken: no read of the link or lane items in every batch.
-        const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
-        for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
-            SceneLane& sceneLane = seen.lanes[std::size_t(l)];
-            GLane* lane = sceneLane.lane;
-            std::vector<GVehicle*>& fresh = mLaneFinds[std::size_t(l)];
             const int freshCount = int(fresh.size());
             const bool mirrored = mirrorPlace && sceneLane.mirrorable && sceneLane.mirroredIn == mListTablesSerial;
             GVehicle* rearMost = nullptr;

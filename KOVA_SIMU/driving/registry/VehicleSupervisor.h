@@ -22,7 +22,6 @@
 #include <QVector>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -99,17 +98,7 @@ public:
     QList<GVehicle*> chainVehicles() const;
 
     // --- Per-batch rebuild (manager thread, while no worker drives) ---
-    // Runs work(slice) once for every slice of [0, count), on any threads in any order, and returns
-    // once all are done; empty: the calling thread runs them in order.
-    using SliceRunner = std::function<void(int count, const std::function<void(int slice)>& work)>;
-    // The lane lists anew. Each link's lists are found by a slice of its own (what a slice reads
-    // nothing writes during the rebuild, and what it writes is its links' alone), then written
-    // into the tables and published link after link in the scene's order, as a single thread does.
-    void calcGVehicleOnLane(const SliceRunner& slices = SliceRunner());
-    // The links of one slice of that rebuild (at least 1; kLinksPerLaneSlice unless a test sets
-    // it): fewer would cost the manager more in hand-outs than the helping threads save it.
-    static constexpr int kLinksPerLaneSlice = 128;
-    void setLinksPerLaneSlice(int links) { mLinksPerLaneSlice = links > 0 ? links : 1; }
+    void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
     // A check for tests and debugging (manager thread, off by default): after each rebuild every
     // lane list and every rebuilt lane-connector list of the tables is compared with a sort of its
@@ -361,17 +350,8 @@ private:
     }
     // Under mListLock and mChangedLock: whether the last lane-list rebuild rebuilt the lane.
     bool rebuiltInLastPass(GLane* lane) const;
-    // The lane-list rebuild's finds, written by its slices and read by its pass in the scene's
-    // order (manager thread, under mListLock): by the place in mSeenSections.lanes, that lane's
-    // vehicles front-most first; by the place in the walk, whether the link had registered
-    // vehicles; by slice, its scratch of a section's vehicles. Each entry is written by one slice.
-    std::vector<std::vector<GVehicle*>> mLaneFinds;
-    std::vector<char> mRegisteredInWalk;
-    std::vector<SectionBuffer> mSliceScratch;
-    int mLinksPerLaneSlice = kLinksPerLaneSlice; // manager thread, while no rebuild runs
-    // Of the lane-list rebuild: the lanes of the links at places [begin, end) of the walk into
-    // their finds, with scratch for a section's vehicles (reads only what no thread writes then).
-    void findLaneVehicles(std::size_t begin, std::size_t end, SectionBuffer& onLink);
+    // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
+    std::vector<GVehicle*> mLaneScratch;
     // setCheckingRebuilds: on (set while no run is under way), and the lists found unlike a
     // fresh sort so far (under mListLock).
     bool mCheckingRebuilds = false;

@@ -118,10 +118,9 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameOnOneAndFourWorkers)
 }
 
 // The manager's lists driven in another order their plans allow, planned with their reaches
-// taken in chunks by the waiting workers for every list, the lane leaders' planned from the
-// reaches their workers took at the end of their link passes, or the lane lists rebuilt in
-// slices of a few links with the waiting workers: the results are the one-worker run's, and each
-// plan from the workers' reaches is the plan from the manager's own.
+// taken in chunks by the waiting workers for every list, or the lane leaders' planned from the
+// reaches their workers took at the end of their link passes: the results are the one-worker
+// run's, and each plan from the workers' reaches is the plan from the manager's own.
 TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirstOrPlannedInChunks)
 {
     const QString inOrder = runFor(kSeconds, 1);
@@ -135,7 +134,6 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
         VehicleDrivingManagerTask::PlanSharing sharing;
         bool workerReaches;
         bool checked; // every leaders' plan from the workers' reaches made again from the manager's
-        bool sliced = false; // the lane lists rebuilt in slices of four links with the workers
     };
     const Case cases[] = {
         {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::LongLists, true, false},
@@ -143,8 +141,6 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
          false},
         {"four workers, the leaders' plans from the workers' reaches, checked", false,
          VehicleDrivingManagerTask::PlanSharing::Never, true, true},
-        {"eight workers, the lane lists rebuilt in slices with the workers", false,
-         VehicleDrivingManagerTask::PlanSharing::LongLists, true, false, true},
     };
     for (const Case& c : cases) {
         struct Switches
@@ -155,8 +151,6 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
                 VehicleDrivingManagerTask::setPlanSharing(c.sharing);
                 VehicleDrivingManagerTask::setWorkerReaches(c.workerReaches);
                 VehicleDrivingManagerTask::setCheckingWorkerReaches(c.checked);
-                VehicleDrivingManagerTask::setSlicingPasses(c.sliced);
-                gVehicleSupervisor.setLinksPerLaneSlice(c.sliced ? 4 : VehicleSupervisor::kLinksPerLaneSlice);
             }
             ~Switches()
             {
@@ -164,8 +158,6 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
                 VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::LongLists);
                 VehicleDrivingManagerTask::setWorkerReaches(true);
                 VehicleDrivingManagerTask::setCheckingWorkerReaches(false);
-                VehicleDrivingManagerTask::setSlicingPasses(false);
-                gVehicleSupervisor.setLinksPerLaneSlice(VehicleSupervisor::kLinksPerLaneSlice);
             }
         };
         QString folder;
@@ -173,7 +165,7 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
         const long long mismatchesBefore = VehicleDrivingManagerTask::workerReachMismatches();
         {
             const Switches on(c);
-            folder = runFor(kSeconds, c.sliced ? 8 : 4);
+            folder = runFor(kSeconds, 4);
         }
         ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
         if (c.checked) {
