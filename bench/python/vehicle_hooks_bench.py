@@ -7,12 +7,13 @@ a fresh interpreter:
   (b) a script simulator that overrides nothing;
   (c) ref_calcAcce answering False (the kernel's law goes on), also with the simulation threads'
       start and end hooks switched off (an interpreter thread state made and freed per call);
-  (d) the intelligent-driver law of examples/python/idm_override.py in ref_calcAcce_unit.
+  (d) the intelligent-driver law of examples/python/idm_override.py in ref_calcAcce_unit;
+  (e) afterStep doing nothing (one call per vehicle step; the calls are the vehicle updates).
 Printed per run: wall seconds, vehicle updates per second, the time against (a), hook calls and the
 microseconds each adds, and the share of the driving threads' time spent waiting for the
 interpreter lock. (a), (b) and (c) drive the same vehicles; their updates are counted in (c).
 Each figure is the fastest of --repeat runs (default 3).
-Usage: kovari_hooks_bench [--seconds N] [--workers 1,4] [--modes a,b,c,c-nohooks,d] [--repeat N]
+Usage: kovari_hooks_bench [--seconds N] [--workers 1,4] [--modes a,b,c,c-nohooks,d,e] [--repeat N]
 """
 
 import argparse
@@ -80,6 +81,10 @@ def one_run(mode, workers, seconds):
             unit.value = metric
             return True
 
+    class AfterStep(Counting):
+        def afterStep(self, vehicle):
+            pass
+
     class Plugin(Kovari.KovaPlugin):
         def __init__(self, simulator):
             super().__init__('hooksBench')
@@ -89,7 +94,7 @@ def one_run(mode, workers, seconds):
             return self.simulator
 
     simulator = {'a': None, 'b': Quiet(), 'c': Declining(), 'c-nohooks': Declining(),
-                 'd': Idm()}[mode]
+                 'd': Idm(), 'e': AfterStep()}[mode]
     workspace = tempfile.mkdtemp(prefix='kovari-hooks-bench-')
     network = os.path.join(workspace, 'grid10x10.kova')
     shutil.copy(GRID, network)
@@ -129,6 +134,8 @@ def one_run(mode, workers, seconds):
     module.kovariMeasureLockWait(0)
     figures = {'mode': mode, 'workers': workers, 'wall': wall, 'lock_wait': module.kovariLockWaitSeconds(),
                'calls': getattr(simulator, 'calls', 0), 'updates': getattr(simulator, 'updates', 0)}
+    if mode == 'e':
+        figures['calls'] = figures['updates']
     shutil.rmtree(workspace, ignore_errors=True)
     return figures
 

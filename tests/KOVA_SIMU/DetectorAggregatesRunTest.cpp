@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -467,12 +468,13 @@ TEST_F(DetectorAggregatesRunTest, AtEveryEfficiencyTheDetectorFilesDoNotFollowTh
 {
     // At an efficiency above 1 the detectors were observed while the workers drove: what a
     // collector, queue counter or travel detector saw of a vehicle depended on how far they had got.
+    // The crossroads' lamps and their plans are stepped on every worker count alike.
     for (const int efficiency : {1, 2}) {
         SCOPED_TRACE("efficiency " + std::to_string(efficiency));
         kovatest::runSettings().efficiency = efficiency;
         QMap<QString, QByteArray> first;
-        const int workers[] = {1, 1, 4, 4};
-        for (int run = 0; run < 4; ++run) {
+        const int workers[] = {1, 1, 4, 4, 8};
+        for (int run = 0; run < int(std::size(workers)); ++run) {
             const QString results = runFor(150, workers[run]);
             ASSERT_FALSE(results.isEmpty());
             const QMap<QString, QByteArray> files = kovatest::resultFiles(results);
