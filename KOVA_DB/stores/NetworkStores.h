@@ -15,6 +15,12 @@
 #include "KovaDbGlobal.h"
 
 class SignalStore;
+class PedestrianStore;
+class DetectorStore;
+class ZoneStore;
+class DemandStore;
+class VehicleTypeStore;
+class TransitStore;
 
 class KOVA_DB_EXPORT NetworkStores
 {
@@ -34,6 +40,12 @@ public:
     bool multiNet() const { return mSchema >= 6; }
 
     SignalStore& signalStore();
+    PedestrianStore& pedestrianStore();
+    DetectorStore& detectorStore();
+    ZoneStore& zoneStore();
+    DemandStore& demandStore();
+    VehicleTypeStore& vehicleTypeStore();
+    TransitStore& transitStore();
 
 private:
     // The store in slot, made for the layout on first use.
@@ -43,4 +55,10 @@ private:
     long mNetId;
     int mSchema;
     std::unique_ptr<SignalStore> mpSignals;
+    std::unique_ptr<PedestrianStore> mpPedestrians;
+    std::unique_ptr<DetectorStore> mpDetectors;
+    std::unique_ptr<ZoneStore> mpZones;
+    std::unique_ptr<DemandStore> mpDemand;
+    std::unique_ptr<VehicleTypeStore> mpVehicleTypes;
+    std::unique_ptr<TransitStore> mpTransit;
 };
