@@ -272,26 +272,9 @@ public:
     static QString callDbResultText(const QString& name, const QString& stamp);
 
     // ================================================================================
-    // Settings records and removal of a network
+    // Removal of a network (the settings rows are the settings store's, SettingsStore)
     // ================================================================================
-    static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    // The display row: the view position, centre and scale given and the persisted part of display.
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
-                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
-    static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
-                                    bool ownTransaction);
-    static bool saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
-                                            bool ownTransaction);
-    static bool saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
-                                               bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann74& param, bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
     static bool removeNetData(QSqlDatabase& db, long netId, bool ownTransaction);
-    static bool updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction);
-    static bool updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction);
 
     // ================================================================================
     // Insert family (writers of every record kind)
@@ -419,25 +402,6 @@ public:
     // Appends the points of every link of the database, in order, to mhLinkVertex (new
     // vertices with z 0); always true.
     static bool selectLinksVertex(QSqlDatabase& db, long netId);
-    // Largest network id; 0 for an empty Net table, -1 when the select gives no row.
-    static long selectMaxNetId(QSqlDatabase& db);
-    // Fills gNet from the network's row and returns it; null (gNet unchanged) without a
-    // row. On an SQLite file the name is the file name up to its first dot.
-    static class Net* selectNetById(QSqlDatabase& db, long netId);
-    // True when the network's row exists.
-    static bool selectNetId(QSqlDatabase& db, long netId);
-    // Fills gNet from the first row of that name (the name bound as a value), or from the
-    // row with the smallest id for an empty name; null without a row.
-    static class Net* selectNetIdByName(QSqlDatabase& db, const QString& name);
-    // One record (id, name, other attributes) per network, in id order.
-    static QList<class Net> selectNets(QSqlDatabase& db);
-    // Rewrites the network's attributes (the centre only where the table has the columns;
-    // an empty name is stored as "KOVARI").
-    static bool updateNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
-    // Writes gNet's attributes into the network's row; does nothing (true) below schema 6.
-    static bool updateNet(QSqlDatabase& db, long netId, bool ownTransaction);
-
     // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
     static QHash<long, QList<class Vertex*>> mhLinkVertex;
 
@@ -512,16 +476,6 @@ public:
     // of their own that is committed only when every statement succeeded. Failed
     // statements are recorded in mlCallDbResult.
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
-    // The network's row (an empty name is stored as "KOVARI"). The text form hands over to
-    // DBTools_V6 on schema 6; the object form writes the attributes as compact JSON and
-    // runs its own statement on every schema (a multi-network table gets the default mark
-    // "F"); the global form writes gNet through the object form. The own statement refuses
-    // a name that the Net table holds already (false, nothing written).
-    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QString& otherAttrs, bool ownTransaction);
-    static bool insertNet(QSqlDatabase& db, long netId, const QString& name, QPointF center, const QString& sourceType,
-                          const QString& backgroundUrl, const QJsonObject& otherAttrs, bool ownTransaction);
-    static bool insertNet(QSqlDatabase& db, bool ownTransaction);
 
     // Readers use only the connection they are given and hand their call to DBTools_V6 on
     // a database of schema 6 or later (selectBackgroundMap instead filters by network).
@@ -534,33 +488,10 @@ public:
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // The stored background image (decoded from Base64 on a server); empty without one.
     static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
-    // Parameter readers always answer true; a missing row leaves its record as passed.
-    // Appends one set per row (the list is not cleared).
-    static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
-    // Sets 1 and 2.
-    static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                              DriveFollowedModelParam& set2);
-    // The three model sets: a file without the row gets the table created with its
-    // default row (failures go to the debug log); that call leaves the record as passed.
-    static bool selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param);
-    static bool selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann74& param);
-    static bool selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann99& param);
     // Appends every change-log entry ordered by logID (missing plug-in columns read as
     // empty texts); always true.
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
-    // Fills the run settings from the first row; without one the record stays. Always true.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
 
-private:
-    // The Net row of the text and object forms of insertNet (no version dispatch): nothing
-    // is written when a network of that name exists or the look-up fails.
-    static bool insertNetRow(QSqlDatabase& db, long netId, const QString& name, QPointF center,
-                             const QString& sourceType, const QString& backgroundUrl, const QString& otherAttrs,
-                             bool ownTransaction);
-
-public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
 
     // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp,

@@ -225,35 +225,3 @@ QString DBTools::breakPoints(const QJsonObject& object)
     }
     return parts.join(QLatin1Char(';'));
 }
-
-namespace {
-bool dbCoreUpdateConfigSwitch(QSqlDatabase& db, bool ownTransaction, const char* column, bool value)
-{
-    if (ownTransaction && !WriterTransaction::begin(db, &DBTools::addCallDbResult))
-        return false;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("update Configuration set %1 = :value").arg(QLatin1String(column)));
-    query.bindValue(QStringLiteral(":value"), value ? QStringLiteral("T") : QStringLiteral("F"));
-    query.exec();
-    const bool ok = DBTools::validateQuery(query);
-    if (ownTransaction)
-        return WriterTransaction::finish(db, ok, &DBTools::addCallDbResult);
-    return ok;
-}
-} // namespace
-
-bool DBTools::updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db)) {
-        return DBTools_V6::updateConfigIfShowBackgroundMap(db, ownTransaction);
-    }
-    return dbCoreUpdateConfigSwitch(db, ownTransaction, "showBackgroundMap", gNet.config()->showBackgroundMap);
-}
-
-bool DBTools::updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db)) {
-        return DBTools_V6::updateConfigIfShowGrid(db, ownTransaction);
-    }
-    return dbCoreUpdateConfigSwitch(db, ownTransaction, "showGrid", gNet.config()->showGrid);
-}

@@ -29,44 +29,6 @@ namespace dbreadparams {
 
 using dbioroad::RowColumns;
 
-// Fills modelParamID and the listed fields from the current row.
-template <typename Record, size_t N>
-void readParamRow(const QSqlQuery& query, Record& record, const ModelParamColumns::Column<Record> (&columns)[N])
-{
-    const RowColumns row(query);
-    record.modelParamID = static_cast<int>(row.whole(query, QStringLiteral("modelParamID")));
-    for (const auto& column : columns)
-        record.*(column.field) = row.real(query, QLatin1String(column.name));
-}
-
-// Reads the row of modelParamID 1 of a model parameter table into record. Without a row
-// the table is created from its fixed column list and given its default row; the record
-// then stays as passed. Failures of those two statements go to the debug log only.
-template <typename Record, size_t N>
-void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ModelParamColumns::Column<Record> (&columns)[N],
-                            const char* defaultRow, Record& record)
-{
-    const QString tableName = QLatin1String(table);
-    {
-        QSqlQuery query(db);
-        if (query.exec(QStringLiteral("select * from %1 where modelParamID = 1").arg(tableName)) && query.next()) {
-            readParamRow(query, record, columns);
-            return;
-        }
-    }
-    QString create = QStringLiteral("CREATE TABLE %1(modelParamID BIGINT not null,").arg(tableName);
-    for (const auto& column : columns)
-        create += QLatin1String(column.name) + QStringLiteral(" Numeric(12, 2) not null,");
-    create += QStringLiteral("constraint PK_%1 primary key(modelParamID));").arg(tableName);
-    QSqlQuery query(db);
-    if (!query.exec(create)) {
-        qDebug().noquote() << query.lastError().text();
-        return;
-    }
-    if (!query.exec(QLatin1String(defaultRow)))
-        qDebug().noquote() << query.lastError().text();
-}
-
 // Appends the first column of every row of a statement over table to ids (see
 // IdListReader::append).
 inline bool appendTransitIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
@@ -137,75 +99,6 @@ QByteArray DBTools::selectBackgroundMap(QSqlDatabase& db, long netId)
 }
 
 // ------------------------------------------------------------------------------------
-// Lane-change and car-following parameter sets
-// ------------------------------------------------------------------------------------
-
-bool DBTools::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectChangeLaneParam(db, netId, params);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select * from ChangeLaneModelParam order by modelParamID")))
-        return true;
-    while (query.next()) {
-        ChangeLaneModelParam param(1);
-        dbreadparams::readParamRow(query, param, ModelParamColumns::changeLane);
-        params.append(param);
-    }
-    return true;
-}
-
-bool DBTools::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                            DriveFollowedModelParam& set2)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectDriveFollowedModelParam(db, netId, set1, set2);
-    DriveFollowedModelParam* sets[] = {&set1, &set2};
-    for (int key = 1; key <= 2; ++key) {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (query.exec(QStringLiteral("select * from DriveFollowedModelParam where modelParamID = %1").arg(key)) &&
-            query.next())
-            dbreadparams::readParamRow(query, *sets[key - 1], ModelParamColumns::follow);
-    }
-    return true;
-}
-
-bool DBTools::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectDriveFollowedModelParamOVM(db, netId, param);
-    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamOVM", ModelParamColumns::ovm,
-                                         "insert into DriveFollowedModelParamOVM  values(1, 13.0, 0.4)", param);
-    return true;
-}
-
-bool DBTools::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann74& param)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectDriveFollowedModelParamWiedemann74(db, netId, param);
-    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann74", ModelParamColumns::wiedemann74,
-                                         "insert into DriveFollowedModelParamWiedemann74  values(1, 1.25, 2.5, 2.0, "
-                                         "1.0, 1.5, 0.55, 1.5, 1.5, 40.0, 0.1, 3.5, -20.0)",
-                                         param);
-    return true;
-}
-
-bool DBTools::selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann99& param)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectDriveFollowedModelParamWiedemann99(db, netId, param);
-    dbreadparams::readModelParamOrCreate(db, "DriveFollowedModelParamWiedemann99", ModelParamColumns::wiedemann99,
-                                         "insert into DriveFollowedModelParamWiedemann99  values(1, 2.5, 2.0, 4.0, "
-                                         "-8.0, -0.35, 0.35, 11.44, 0.1, 3.5, -20.0)",
-                                         param);
-    return true;
-}
-
-// ------------------------------------------------------------------------------------
 // Change log and run settings
 // ------------------------------------------------------------------------------------
 
@@ -231,26 +124,5 @@ bool DBTools::selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries)
         entry.pluginVersion = row.text(query, QStringLiteral("pluginVersion"));
         entries.append(entry);
     }
-    return true;
-}
-
-bool DBTools::selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectSimuConfiguration(db, netId, settings);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select * from SimulateConfiguration")) || !query.next())
-        return true;
-    const dbreadparams::RowColumns row(query);
-    settings.simuTimeInterval = static_cast<int>(row.whole(query, QStringLiteral("simuTimeInterval")));
-    settings.recordTrace = row.text(query, QStringLiteral("recordTrace")) == QLatin1String("T");
-    settings.recordPedestrianTrace = row.whole(query, QStringLiteral("recordPedestrianTrace")) != 0;
-    settings.vehiCollectDataInterval = static_cast<int>(row.whole(query, QStringLiteral("vehiCollectDataInterval")));
-    settings.vehiQueueDataInterval = static_cast<int>(row.whole(query, QStringLiteral("vehiQueueDataInterval")));
-    settings.vehiTravelDataInterval = static_cast<int>(row.whole(query, QStringLiteral("vehiTravelDataInterval")));
-    settings.mAcceMultiples.store(static_cast<double>(row.whole(query, QStringLiteral("acceMultiples"))));
-    settings.simuAccuracy = static_cast<int>(row.whole(query, QStringLiteral("simuAccuracy")));
-    settings.randSeed = static_cast<quint32>(row.whole(query, QStringLiteral("randSeed")));
     return true;
 }

@@ -15,7 +15,9 @@
 
 #include "DBTools.h"
 #include "DbIdentifier.h"
+#include "NetworkStores.h"
 #include "RunSettings.h"
+#include "SettingsStore.h"
 
 namespace {
 
@@ -286,7 +288,7 @@ void DBTools::upgradeV1SimulationSettings(QSqlDatabase& db)
     RunSettings settings;
     settings.inital();
     settings.simuTimeInterval = 3600;
-    if (!saveSimuConfiguration(db, currentNetId(), settings, true))
+    if (!NetworkStores(db, currentNetId()).settingsStore().saveSimuConfiguration(settings, true).recorded())
         qDebug().noquote() << QStringLiteral("Default simulation settings not written");
 }
 

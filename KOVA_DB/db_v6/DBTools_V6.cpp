@@ -348,35 +348,3 @@ bool DBTools_V6::selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entri
     }
     return true;
 }
-
-// ------------------------------------------------------------------------------------
-// Display switches
-// ------------------------------------------------------------------------------------
-
-bool DBTools_V6::updateConfigSwitch(QSqlDatabase& db, const char* column, bool value, bool ownTransaction)
-{
-    if (ownTransaction && !beginOwnTransaction(db))
-        return false;
-    QSqlQuery query(db);
-    // column is one of two fixed names.
-    const bool queryPrepared = query.prepare(
-        QStringLiteral("update Configuration set %1 = :value where NetId = :netId").arg(QLatin1String(column)));
-    query.bindValue(QStringLiteral(":value"), flagText(value));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(gNet.id()));
-    if (queryPrepared)
-        query.exec();
-    const bool ok = DbFailureList::validateQuery(query);
-    if (ownTransaction)
-        return finishOwnTransaction(db, ok);
-    return ok;
-}
-
-bool DBTools_V6::updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction)
-{
-    return updateConfigSwitch(db, "showBackgroundMap", gNet.config()->showBackgroundMap, ownTransaction);
-}
-
-bool DBTools_V6::updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction)
-{
-    return updateConfigSwitch(db, "showGrid", gNet.config()->showGrid, ownTransaction);
-}

@@ -95,12 +95,6 @@ public:
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
 
     // ================================================================================
-    // Display switches of the current network (gNet) in table Configuration
-    // ================================================================================
-    static bool updateConfigIfShowBackgroundMap(QSqlDatabase& db, bool ownTransaction);
-    static bool updateConfigIfShowGrid(QSqlDatabase& db, bool ownTransaction);
-
-    // ================================================================================
     // Removal of one network's rows before it is saved again
     // ================================================================================
     // Lets the loaded plug-in delete its data, then deletes the network's rows of every
@@ -116,39 +110,6 @@ public:
     // without doing anything on SQLite (whose writer lock covers the file); a lock that
     // cannot be taken is recorded.
     static bool lockNetworkForSave(QSqlDatabase& db, long netId);
-
-    // ================================================================================
-    // Settings of a network: scene, display, run, lane change and car following
-    // ================================================================================
-    // Writers: with ownTransaction they commit on success and roll back on failure.
-    static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    // The display row: the view position, centre and scale given and the persisted part of display.
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
-                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
-    static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
-                                    bool ownTransaction);
-    // The car-following writers update the existing row of the record's modelParamID
-    // only; a missing row is not created (and is no failure).
-    static bool saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
-                                            bool ownTransaction);
-    static bool saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
-                                               bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann74& param, bool ownTransaction);
-    static bool saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                       DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
-    // Readers: a missing row leaves the record as it was; a column the table lacks
-    // reads as 0.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
-    static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
-    static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                              DriveFollowedModelParam& set2);
-    static bool selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param);
-    static bool selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann74& param);
-    static bool selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                         DriveFollowedModelParamWiedemann99& param);
 
     // ================================================================================
     // Record families, each in a source file of its own (DBTools_V6<Family>.cpp):
@@ -203,8 +164,6 @@ private:
     // Allocators by driver.
     static bool reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
     static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);
-    // Shared body of the two display-switch updates.
-    static bool updateConfigSwitch(QSqlDatabase& db, const char* column, bool value, bool ownTransaction);
     // Change-log insert of a new entry numbered after the network's highest.
     static bool insertNewLogEntry(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
                                   const QStringList& pluginValues);
@@ -215,8 +174,6 @@ private:
     // holds this network only.
     static bool deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing,
                                        bool onlyNetwork);
-    // Makes sure SimulateConfiguration has the column recordPedestrianTrace.
-    static bool ensurePedestrianTraceColumn(QSqlDatabase& db);
 
     // ===== BEGIN links and lanes (DBTools_V6Links.cpp) =============
 public:
@@ -299,14 +256,6 @@ private:
     // ===== BEGIN networks, link types, connector areas, guide arrows, layers ============
     // ===== (DBTools_V6Nets.cpp) ======================================
 public:
-    // Adds the network's row (an empty name is stored as "KOVARI"); false when the id is
-    // taken or the insert fails. With ownTransaction a failure rolls back.
-    static bool insertNet(QSqlDatabase& db, long netId, QString name, QPointF center, QString sourceType,
-                          QString backgroundUrl, QString otherAttrs, bool isDefault, bool ownTransaction);
-    // Rewrites every column of the network's row (the caption where the table has it).
-    static bool updateNet(QSqlDatabase& db, long netId, QString name, QString sourceUrl, QString sourceType,
-                          QString backgroundUrl, double centerX, double centerY, QString caption, QString otherAttrs,
-                          bool isDefault, bool ownTransaction);
     // Appends the network's link types ordered by id (type words as the application
     // uses them); always true.
     static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
@@ -327,9 +276,5 @@ public:
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
     // True with nothing appended when the database has no LayerInfo table.
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Ends a network-row writer (of either layer): with its own transaction commits a good
-    // statement and rolls back a failed one; then a connection error (of the commit among
-    // others) is recorded and answers false, rolling back an own transaction.
-    static bool finishNetTransaction(QSqlDatabase& db, bool ok, bool ownTransaction);
     // ===== END networks, link types, connector areas, guide arrows, layers ==============
 };

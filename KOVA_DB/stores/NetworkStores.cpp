@@ -1,6 +1,10 @@
 #include "NetworkStores.h"
 
 #include "DBTools.h"
+#include "NetStoreV5.h"
+#include "NetStoreV6.h"
+#include "SettingsStoreV5.h"
+#include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
 #include "SignalStoreV6.h"
 #include "PedestrianStoreV5.h"
@@ -18,8 +22,7 @@
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId)
     : NetworkStores(db, netId, static_cast<int>(DBTools::selectDbVersion(db)))
-{
-}
+{}
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId, int schema) : mpDb(&db), mNetId(netId), mSchema(schema) {}
 
@@ -34,6 +37,16 @@ template <class Store, class SingleNet, class MultiNet> Store& NetworkStores::ma
             slot = std::make_unique<SingleNet>(*mpDb, mNetId, mSchema);
     }
     return *slot;
+}
+
+NetStore& NetworkStores::netStore()
+{
+    return made<NetStore, NetStoreV5, NetStoreV6>(mpNets);
+}
+
+SettingsStore& NetworkStores::settingsStore()
+{
+    return made<SettingsStore, SettingsStoreV5, SettingsStoreV6>(mpSettings);
 }
 
 SignalStore& NetworkStores::signalStore()

@@ -14,6 +14,8 @@
 
 #include "KovaDbGlobal.h"
 
+class NetStore;
+class SettingsStore;
 class SignalStore;
 class PedestrianStore;
 class DetectorStore;
@@ -39,6 +41,8 @@ public:
     // True for the layout of several networks in one database (schema 6 and later).
     bool multiNet() const { return mSchema >= 6; }
 
+    NetStore& netStore();
+    SettingsStore& settingsStore();
     SignalStore& signalStore();
     PedestrianStore& pedestrianStore();
     DetectorStore& detectorStore();
@@ -54,6 +58,8 @@ private:
     QSqlDatabase* mpDb;
     long mNetId;
     int mSchema;
+    std::unique_ptr<NetStore> mpNets;
+    std::unique_ptr<SettingsStore> mpSettings;
     std::unique_ptr<SignalStore> mpSignals;
     std::unique_ptr<PedestrianStore> mpPedestrians;
     std::unique_ptr<DetectorStore> mpDetectors;

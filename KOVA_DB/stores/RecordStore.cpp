@@ -1,5 +1,7 @@
 #include "RecordStore.h"
 
+#include <QSqlQuery>
+
 #include "DbReadSnapshot.h"
 #include "DbTransaction.h"
 #include "IdListReader.h"
@@ -25,6 +27,11 @@ bool RecordStore::finishWriterTransaction(bool ok) const
     return WriterTransaction::finish(*mpDb, ok, &DbFailureList::add) && DbFailureList::validateDatabase(*mpDb);
 }
 
+bool RecordStore::commitOrRollback(bool ok) const
+{
+    return WriterTransaction::finish(*mpDb, ok, &DbFailureList::add);
+}
+
 bool RecordStore::beginOwnTransaction() const
 {
     return DbTransaction::beginOwn(*mpDb);
@@ -38,4 +45,11 @@ bool RecordStore::finishOwnTransaction(bool ok) const
 bool RecordStore::appendNetIds(const char* table, const char* idColumn, QList<long>& ids) const
 {
     return IdListReader::appendOfNetwork(*mpDb, mNetId, table, idColumn, ids, &DbFailureList::add);
+}
+
+bool RecordStore::execChecked(const QString& statement) const
+{
+    QSqlQuery query(*mpDb);
+    query.exec(statement);
+    return DbFailureList::validateQuery(query);
 }

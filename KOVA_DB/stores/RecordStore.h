@@ -64,8 +64,13 @@ protected:
     // multi-network layout's. False (recorded) when it could not be begun or finished.
     bool beginWriterTransaction() const;
     bool finishWriterTransaction(bool ok) const;
+    // The single-network layout's finish without the connection check after it (the settings
+    // writers').
+    bool commitOrRollback(bool ok) const;
     bool beginOwnTransaction() const;
     bool finishOwnTransaction(bool ok) const;
+    // Runs a fixed statement on the connection; false (recorded) when it failed.
+    bool execChecked(const QString& statement) const;
     // Appends the ids of the store's network in a table of the multi-network layout, in
     // ascending order (fixed names only, see IdListReader::appendOfNetwork).
     bool appendNetIds(const char* table, const char* idColumn, QList<long>& ids) const;

@@ -30,11 +30,6 @@ PedestriansManager* HeadlessReadHooks::pedestrianSettingsHolder()
     return active && active == gpPedestrianSettingsHolder ? active : nullptr;
 }
 
-void HeadlessReadHooks::readRunSettings(QSqlDatabase& db, long netId)
-{
-    NetworkRunSettings::read(db, netId);
-}
-
 void HeadlessReadHooks::applyRunSettings(const QJsonObject& config)
 {
     NetworkRunSettings::applyConfig(config);

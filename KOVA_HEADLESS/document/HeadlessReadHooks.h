@@ -1,5 +1,5 @@
 // The network read's hooks that need the kernel and the models but no window: the run settings of
-// the network and of the configuration go into the kernel, the snapshot the configuration names
+// the configuration go into the kernel (the network's own the reader reads), the snapshot the configuration names
 // is loaded, and the pedestrian model's manager takes the paths and settings rows (the manager
 // that took the settings is remembered for the saves: pedestrianSettingsHolder). The headless
 // host reads with these; the window library's hooks (WindowDocumentHooks) derive from them and add the
@@ -15,7 +15,6 @@ class PedestriansManager;
 class KOVA_HEADLESS_EXPORT HeadlessReadHooks : public NetworkReadHooks
 {
 public:
-    void readRunSettings(QSqlDatabase& db, long netId) override;
     void applyRunSettings(const QJsonObject& config) override;
     void afterLoaded() override;
 

@@ -9,6 +9,10 @@
 #include "KovaPlugin.h"
 #include "Net.h"
 #include "NetFileStamp.h"
+#include "NetStore.h"
+#include "NetStoreV6.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 
 namespace NetworkDatabase {
 
@@ -98,12 +102,12 @@ bool writeLogRows(QSqlDatabase& db, long netId, const QList<Logger>& rows, const
 
 bool storeBackgroundMapShown(QSqlDatabase& db)
 {
-    return DBTools::updateConfigIfShowBackgroundMap(db, true);
+    return NetworkStores(db, gNet.id()).settingsStore().updateConfigIfShowBackgroundMap(true).recorded();
 }
 
 bool storeGridShown(QSqlDatabase& db)
 {
-    return DBTools::updateConfigIfShowGrid(db, true);
+    return NetworkStores(db, gNet.id()).settingsStore().updateConfigIfShowGrid(true).recorded();
 }
 
 bool storeDisplayFlags(QSqlDatabase& db)
@@ -116,10 +120,11 @@ bool storeDisplayFlags(QSqlDatabase& db)
 void createServerNetwork(QSqlDatabase& db, long netId, const QString& name, bool englishTexts)
 {
     const Net defaults;
-    DBTools_V6::insertNet(db, netId, name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(),
-                          false, true);
+    NetStoreV6(db, netId, 6)
+        .insertNet(name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(), false, true)
+        .recorded();
     DBTools::initDictionary(db, netId, englishTexts);
-    DBTools::selectNetById(db, netId);
+    NetworkStores(db, netId).netStore().selectNetById().recorded();
 }
 
 long nextServerNetworkId(QSqlDatabase& db)

@@ -26,8 +26,6 @@ void NetworkReadHooks::beforeBuild()
         gpKovaPlugin->customerNet()->beforeLoadNet();
 }
 
-void NetworkReadHooks::readRunSettings(QSqlDatabase&, long) {}
-
 void NetworkReadHooks::applyRunSettings(const QJsonObject&) {}
 
 void NetworkReadHooks::afterRead()

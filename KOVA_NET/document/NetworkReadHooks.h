@@ -40,10 +40,9 @@ public:
     // --- Plug-in and models, in the read's order ---
     // Before the scene is emptied for the new network.
     virtual void beforeBuild();
-    // The driving-model parameters and the run settings of the network (the read's step that
-    // reads them), and the run settings of the configuration applied after the read. The
-    // simulation library keeps them (NetworkRunSettings); nothing without it.
-    virtual void readRunSettings(QSqlDatabase& db, long netId);
+    // The run settings of the configuration applied after the read (the network's own are read
+    // by the reader into the open network's settings). The simulation library applies them
+    // (NetworkRunSettings); nothing without it.
     virtual void applyRunSettings(const QJsonObject& config);
     // After the read: the models' network parts, then the plug-in (drawing permission, the
     // scene's relations, its afterLoadNet).

@@ -58,10 +58,12 @@
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
+#include "NetStore.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "RoadReaderThread.h"
 #include "RoutingTools.h"
+#include "SettingsStore.h"
 #include "SignalStore.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
@@ -152,24 +154,24 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
             DBTools::setDbVersion(3);
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true)) {
             if (mNetId < 0) {
-                if (Net* first = DBTools::selectNetIdByName(db, QString()))
+                if (Net* first = NetworkStores(db, -1).netStore().selectNetIdByName(QString()).recorded())
                     mNetId = first->id();
-            } else if (!DBTools::selectNetById(db, mNetId)) {
+            } else if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
                 DBTools::initDictionary(db, mNetId, notZh);
-                DBTools::selectNetById(db, mNetId);
+                NetworkStores(db, mNetId).netStore().selectNetById().recorded();
             }
             if (mNetId < 0) {
-                DBTools::insertNet(db, true);
+                NetworkStores(db, gNet.id()).netStore().insertNet(true).recorded();
                 DBTools::initDictionary(db, 0, notZh);
-                DBTools::selectNetById(db, 0);
+                NetworkStores(db, 0).netStore().selectNetById().recorded();
                 mNetId = 0;
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false, mbKeepServerConnection); }, true) &&
-            !DBTools::selectNetById(db, mNetId)) {
+            !NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
             DBTools::initDictionary(db, mNetId, notZh);
-            DBTools::selectNetById(db, mNetId);
+            NetworkStores(db, mNetId).netStore().selectNetById().recorded();
         }
     }
     return gDB.isOpen();
@@ -220,6 +222,8 @@ QStringList listedFailures(int first, bool refusals)
 
 bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 {
+    // Stores of a database read before are of its layout, not necessarily this one's.
+    mpStores.reset();
     sLoadTimes = LoadTimes();
     QElapsedTimer wholeLoad;
     wholeLoad.start();
@@ -254,7 +258,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
         failOpen();
         return false;
     }
-    if (!DBTools::selectNetById(db, mNetId))
+    if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded())
         return false;
 
     // 5. Schema version. A server database connected before (the network selector's) is
@@ -309,7 +313,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 8. A clean scene and the network record.
     gpScene->init();
-    DBTools::selectNetById(db, mNetId);
+    NetworkStores(db, mNetId).netStore().selectNetById().recorded();
     if (gpView)
         gpView->initView();
 
@@ -481,6 +485,21 @@ void NetworkReader::beginNetworkRead(QSqlDatabase& db)
                 mpReadDb = &db;
         }
     }
+}
+
+void NetworkReader::readRunSettings(SettingsStore& store)
+{
+    // The law index and the optional model's switch are not stored: they stay as they were.
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
+    models.laneChange.clear();
+    run.inital();
+    store.selectChangeLaneParam(models.laneChange).recorded();
+    store.selectDriveFollowedModelParam(models.motor, models.nonMotor).recorded();
+    store.selectDriveFollowedModelParamOVM(models.ovm).recorded();
+    store.selectDriveFollowedModelParamWiedemann74(models.wiedemann74).recorded();
+    store.selectDriveFollowedModelParamWiedemann99(models.wiedemann99).recorded();
+    store.selectSimuConfiguration(run).recorded();
 }
 
 NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
@@ -741,7 +760,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     setTitle(QStringLiteral("读变道参数跟驰参数......"));
     glLinkType.clear();
     timedRead([&] {
-        mpHooks->readRunSettings(db, netId);
+        readRunSettings(stores(db, netId).settingsStore());
         DBTools::selectLinkType(db, netId, glLinkType);
     });
 
@@ -963,14 +982,18 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
 
     const long netId = gNet.id();
     mpHooks->writeUpgradedNetwork(db, netId);
+    // The stores of the new file (the file read is of another layout).
+    NetworkStores upgraded(db, netId);
+    SettingsStore& settings = upgraded.settingsStore();
     if (gpScene && gpView) {
         const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        DBTools::saveNetDisplayConfig(db, netId, NetworkSettings::ofOpenNetwork().display, background,
-                                      gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(),
-                                      true);
+        settings
+            .saveNetDisplayConfig(NetworkSettings::ofOpenNetwork().display, background,
+                                  gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(), true)
+            .recorded();
     }
-    DBTools::updateConfigIfShowBackgroundMap(db, true);
-    DBTools::updateConfigIfShowGrid(db, true);
+    settings.updateConfigIfShowBackgroundMap(true).recorded();
+    settings.updateConfigIfShowGrid(true).recorded();
     for (const Logger& row : qAsConst(logRows))
         DBTools::logInfo(db, mNetId, row);
     DBTools::logInfo(db, mNetId, QStringLiteral("updateToDBVer2"),

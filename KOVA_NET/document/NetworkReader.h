@@ -37,6 +37,7 @@ class ConnectorLineBatch;
 class LinkLineBatch;
 class Link;
 class Connector;
+class SettingsStore;
 
 class KOVA_NET_EXPORT NetworkReader : public QObject, public IRoadNetLoader
 {
@@ -190,6 +191,10 @@ private:
     // and logged; middle points no path uses are dropped and logged.
     void loadPedestrianPaths(QSqlDatabase& db, long netId);
     void applyRunSettings();
+    // The stored driving-model parameters, lane-change sets and run settings of the network
+    // replace the open network's settings (NetworkSettings); the lane-change sets are cleared and
+    // the run settings reset first.
+    void readRunSettings(SettingsStore& store);
     // A first-generation network just loaded is written whole into a new file of the current
     // generation, which stays open as the network.
     void upgradeFirstGeneration(QSqlDatabase& db);

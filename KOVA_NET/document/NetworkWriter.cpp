@@ -32,8 +32,10 @@
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
+#include "NetStore.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
+#include "SettingsStore.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -208,7 +210,8 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
 
     // A network the database does not hold gets its default rows first, inside the same
     // transaction: a save that fails (a version copy among them) leaves no empty network behind.
-    if (ok && !DBTools::selectNetId(db, netId)) {
+    NetworkStores stores(db, netId);
+    if (ok && !stores.netStore().selectNetId().recorded()) {
         const QJsonValue language =
             gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
@@ -234,12 +237,13 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     ok = going(ok && writeCarriedRows(db, carried));
 
     // 4. Network row, configuration, display and run settings.
-    if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
+    SettingsStore& settings = stores.settingsStore();
+    if (ok && stores.netStore().updateNet(false).recorded() && settings.saveConfiguration(false).recorded()) {
         const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
         const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         const QPointF centre = gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : display.centerPos;
         const double scale = gpView ? gpView->scaleValue() : display.scale;
-        ok = going(DBTools::saveNetDisplayConfig(db, netId, display, background, centre, scale, false) &&
+        ok = going(settings.saveNetDisplayConfig(display, background, centre, scale, false).recorded() &&
                    (!mpHooks->writesRunSettings() || mpHooks->writeRunSettings(db, netId)));
     } else {
         ok = false;
@@ -254,7 +258,6 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
                     reconstruction->revert(false);
                     reverted.append(reconstruction);
                 }
-    NetworkStores stores(db, netId);
     ok = going(writeElementSteps(stores, ok));
     if (ok)
         for (GReconstruction* reconstruction : qAsConst(reverted))

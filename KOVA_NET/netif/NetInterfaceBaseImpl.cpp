@@ -32,7 +32,9 @@
 #include "LaneConnector.h"
 #include "Net.h"
 #include "NetRunState.h"
+#include "NetStore.h"
 #include "NetUnits.h"
+#include "NetworkStores.h"
 #include "SimuInterface.h"
 
 NetInterfaceBaseImpl::~NetInterfaceBaseImpl() = default;
@@ -215,7 +217,10 @@ IRoadNet* NetInterfaceBaseImpl::setNetAttrs(QString name, QString sourceType, QP
                                             QString backgroundUrl, QJsonObject otherAttrsJson, UnitOfMeasure unit)
 {
     centerPoint *= inputFactor(unit);
-    if (!DBTools::updateNet(gDB, gNet.mId, name, centerPoint, sourceType, backgroundUrl, otherAttrsJson, true))
+    if (!NetworkStores(gDB, gNet.mId)
+             .netStore()
+             .updateNet(name, centerPoint, sourceType, backgroundUrl, otherAttrsJson, true)
+             .recorded())
         return nullptr;
     gNet.mName = name;
     gNet.mSourceType = sourceType;

@@ -6,25 +6,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include "DBTools.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 
 namespace NetworkRunSettings {
-
-void read(QSqlDatabase& db, long netId)
-{
-    // The law index and the optional model's switch are not stored: they stay as they were.
-    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
-    RunSettings& run = NetworkSettings::ofOpenNetwork().runSettings;
-    models.laneChange.clear();
-    run.inital();
-    DBTools::selectChangeLaneParam(db, netId, models.laneChange);
-    DBTools::selectDriveFollowedModelParam(db, netId, models.motor, models.nonMotor);
-    DBTools::selectDriveFollowedModelParamOVM(db, netId, models.ovm);
-    DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, models.wiedemann74);
-    DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, models.wiedemann99);
-    DBTools::selectSimuConfiguration(db, netId, run);
-}
 
 void applyConfig(const QJsonObject& config)
 {
@@ -62,7 +48,10 @@ void applyConfig(const QJsonObject& config)
 
 bool write(QSqlDatabase& db, long netId, bool ownTransaction)
 {
-    return DBTools::saveSimuConfiguration(db, netId, NetworkSettings::ofOpenNetwork().runSettings, ownTransaction);
+    return NetworkStores(db, netId)
+        .settingsStore()
+        .saveSimuConfiguration(NetworkSettings::ofOpenNetwork().runSettings, ownTransaction)
+        .recorded();
 }
 
 bool writeFollowingModels(QSqlDatabase& db, long netId, const DrivingModelSettings& edited)
@@ -72,12 +61,14 @@ bool writeFollowingModels(QSqlDatabase& db, long netId, const DrivingModelSettin
     DrivingModelSettings stored = edited;
     stored.motor.modelParamID = 1;
     stored.nonMotor.modelParamID = 2;
+    NetworkStores stores(db, netId);
+    SettingsStore& store = stores.settingsStore();
     bool ok = db.transaction();
-    ok = ok && DBTools::saveDriveFollowedModelParam(db, netId, stored.motor, false);
-    ok = ok && DBTools::saveDriveFollowedModelParam(db, netId, stored.nonMotor, false);
-    ok = ok && DBTools::saveDriveFollowedModelParamOVM(db, netId, stored.ovm, false);
-    ok = ok && DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, stored.wiedemann74, false);
-    ok = ok && DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, stored.wiedemann99, false);
+    ok = ok && store.saveDriveFollowedModelParam(stored.motor, false).recorded();
+    ok = ok && store.saveDriveFollowedModelParam(stored.nonMotor, false).recorded();
+    ok = ok && store.saveDriveFollowedModelParamOVM(stored.ovm, false).recorded();
+    ok = ok && store.saveDriveFollowedModelParamWiedemann74(stored.wiedemann74, false).recorded();
+    ok = ok && store.saveDriveFollowedModelParamWiedemann99(stored.wiedemann99, false).recorded();
     ok = ok && db.commit();
     if (!ok) {
         db.rollback();
@@ -95,7 +86,7 @@ bool writeFollowingModels(QSqlDatabase& db, long netId, const DrivingModelSettin
 
 bool writeLaneChange(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& sets)
 {
-    if (!DBTools::saveChangeLaneParam(db, netId, sets, true))
+    if (!NetworkStores(db, netId).settingsStore().saveChangeLaneParam(sets, true).recorded())
         return false;
     NetworkSettings::ofOpenNetwork().drivingModels.laneChange = sets;
     return true;
@@ -105,12 +96,14 @@ bool writeAll(QSqlDatabase& db, long netId)
 {
     // The writers take their records by non-const reference.
     DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
-    bool ok = DBTools::saveDriveFollowedModelParam(db, netId, models.motor, true);
-    ok = DBTools::saveDriveFollowedModelParam(db, netId, models.nonMotor, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamOVM(db, netId, models.ovm, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, models.wiedemann74, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, models.wiedemann99, true) && ok;
-    ok = DBTools::saveChangeLaneParam(db, netId, models.laneChange, true) && ok;
+    NetworkStores stores(db, netId);
+    SettingsStore& store = stores.settingsStore();
+    bool ok = store.saveDriveFollowedModelParam(models.motor, true).recorded();
+    ok = store.saveDriveFollowedModelParam(models.nonMotor, true).recorded() && ok;
+    ok = store.saveDriveFollowedModelParamOVM(models.ovm, true).recorded() && ok;
+    ok = store.saveDriveFollowedModelParamWiedemann74(models.wiedemann74, true).recorded() && ok;
+    ok = store.saveDriveFollowedModelParamWiedemann99(models.wiedemann99, true).recorded() && ok;
+    ok = store.saveChangeLaneParam(models.laneChange, true).recorded() && ok;
     return write(db, netId, true) && ok;
 }
 

@@ -1,7 +1,8 @@
 // The run settings of an open network, where the kernel takes them from: the driving-model
-// parameters, the lane-change parameters and the run settings read with the network (into the open
-// network's settings, NetworkSettings, which a run copies at its start), the run settings the
-// configuration names, applied after the read, and the run settings a save or an editor writes.
+// parameters, the lane-change parameters and the run settings the network's reader reads with the
+// network (into the open network's settings, NetworkSettings, which a run copies at its start),
+// the run settings the configuration names, applied after the read, and the run settings a save
+// or an editor writes (through the network's settings store).
 // Called by the network read's and write's hooks of whoever reads a network for a run (the window
 // library's, a headless runner's). GUI thread, between runs.
 #pragma once
@@ -16,9 +17,6 @@ struct DrivingModelSettings;
 
 namespace NetworkRunSettings {
 
-// The stored settings of network netId replace the open network's driver-model and run settings
-// (the lane-change sets are cleared and the run settings reset first).
-KOVA_SIMU_EXPORT void read(QSqlDatabase& db, long netId);
 // "__simutimeinterval", "__accemultiples" (1 to 100), "__simuaccuracy" (1 to 100) and
 // "__threadcount" (at least 1, below the machine's cores) of the configuration, where present.
 KOVA_SIMU_EXPORT void applyConfig(const QJsonObject& config);

@@ -20,6 +20,8 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "NetStore.h"
+#include "NetworkStores.h"
 #include "UiStringTable.h"
 
 DB6NetSelectorWindow* gpDB6NetSelectorWindow = nullptr;
@@ -105,7 +107,7 @@ void DB6NetSelectorWindow::showNetList()
     table->setColumnWidth(1, 120);
     table->setColumnWidth(2, 200);
     mNetId = -1;
-    QList<Net> nets = DBTools::selectNets(gDB);
+    QList<Net> nets = NetworkStores(gDB, -1).netStore().selectNets().recorded();
     table->setRowCount(0);
     for (int row = 0; row < nets.size(); ++row) {
         Net& net = nets[row];

@@ -19,6 +19,8 @@
 #include "FileHelper.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
 
@@ -345,7 +347,7 @@ TEST_F(DbCoreConnection, ReadOnlyFileOpensAndTheErrorComesWhenSaving)
         QFile probe(path);
         ASSERT_FALSE(probe.open(QIODevice::ReadWrite));
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-        EXPECT_FALSE(DBTools::saveConfiguration(gDB, 0, true));
+        EXPECT_FALSE(NetworkStores(gDB, 0).settingsStore().saveConfiguration(true).recorded());
         ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
         EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
         closeAllConnections();

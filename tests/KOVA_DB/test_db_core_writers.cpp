@@ -17,7 +17,9 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkStores.h"
 #include "RunSettings.h"
+#include "SettingsStore.h"
 #include "test_db_core_support.h"
 
 using namespace dbcoretest;
@@ -133,9 +135,15 @@ TEST_F(DbCoreWriters, DisplaySettingsRowHoldsTheDisplayConfiguration)
 {
     NetDisplayConfig display;
     display.init();
-    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, display, QPointF(1, 2), QPointF(30, 40), 0.5, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .settingsStore()
+                    .saveNetDisplayConfig(display, QPointF(1, 2), QPointF(30, 40), 0.5, true)
+                    .recorded());
     display.mbLink_Name_DispOrNot = !display.mbLink_Name_DispOrNot;
-    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, display, QPointF(3, 4), QPointF(50, 60), 2, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .settingsStore()
+                    .saveNetDisplayConfig(display, QPointF(3, 4), QPointF(50, 60), 2, true)
+                    .recorded());
     EXPECT_EQ(count(QStringLiteral("NetDisplayConfig")), 1);
     EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select centerx from NetDisplayConfig")).toDouble(), 50);
     EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select scale from NetDisplayConfig")).toDouble(), 2);
@@ -162,7 +170,7 @@ TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
     settings.simuTimeInterval = 7200;
     settings.recordTrace = true;
     settings.randSeed = 42;
-    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveSimuConfiguration(settings, true).recorded());
     EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 7200);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select recordTrace from SimulateConfiguration")).toString(),
               QStringLiteral("T"));
@@ -172,14 +180,14 @@ TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
     settings.vehiCollectDataInterval = 300;
     settings.simuTimeInterval = 5400;
     exec(gDB, QStringLiteral("insert into SimulateConfiguration select * from SimulateConfiguration"));
-    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveSimuConfiguration(settings, true).recorded());
     EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 5400);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select vehiCollectDataInterval from SimulateConfiguration")).toInt(), 300);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select randSeed from SimulateConfiguration")).toInt(), 42);
     exec(gDB, QStringLiteral("delete from SimulateConfiguration"));
     settings.simuTimeInterval = 7200;
-    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, false));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveSimuConfiguration(settings, false).recorded());
     EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select simuTimeInterval from SimulateConfiguration")).toInt(), 7200);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select recordTrace from SimulateConfiguration")).toString(),
@@ -187,7 +195,7 @@ TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
 
     // A table the statements cannot reach is a failure, not a success.
     exec(gDB, QStringLiteral("drop table SimulateConfiguration"));
-    EXPECT_FALSE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).settingsStore().saveSimuConfiguration(settings, true).recorded());
 }
 
 class DbCoreWritersOldSimu : public DbCoreWriters
@@ -204,7 +212,7 @@ TEST_F(DbCoreWritersOldSimu, MissingPedestrianTraceColumnIsAdded)
 {
     RunSettings settings;
     settings.recordPedestrianTrace = true;
-    ASSERT_TRUE(DBTools::saveSimuConfiguration(gDB, 0, settings, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveSimuConfiguration(settings, true).recorded());
     EXPECT_TRUE(
         DBTools::tableHasField(gDB, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select recordPedestrianTrace from SimulateConfiguration")).toInt(), 1);
@@ -215,13 +223,13 @@ TEST_F(DbCoreWriters, CarFollowingSetsUpdateExistingRowsOnly)
     DriveFollowedModelParam param;
     param.modelParamID = 2;
     param.maxAcce = 2.75;
-    ASSERT_TRUE(DBTools::saveDriveFollowedModelParam(gDB, 0, param, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveDriveFollowedModelParam(param, true).recorded());
     EXPECT_DOUBLE_EQ(
         scalar(gDB, QStringLiteral("select maxAcce from DriveFollowedModelParam where modelParamID = 2")).toDouble(),
         2.75);
     DriveFollowedModelParamOVM ovm;
     ovm.modelParamID = 9;
-    EXPECT_TRUE(DBTools::saveDriveFollowedModelParamOVM(gDB, 0, ovm, true));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().saveDriveFollowedModelParamOVM(ovm, true).recorded());
     EXPECT_EQ(count(QStringLiteral("DriveFollowedModelParamOVM")), 0);
 }
 
@@ -230,19 +238,19 @@ TEST_F(DbCoreWriters, LaneChangeSetsAreReplacedWholeOrNotAtAll)
     QList<ChangeLaneModelParam> params{ChangeLaneModelParam(1), ChangeLaneModelParam(2)};
     params[0].modelParamID = 1;
     params[1].modelParamID = 2;
-    ASSERT_TRUE(DBTools::saveChangeLaneParam(gDB, 0, params, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveChangeLaneParam(params, true).recorded());
     EXPECT_EQ(count(QStringLiteral("ChangeLaneModelParam")), 2);
 
     // A duplicate key fails the second insert: the table keeps its two earlier rows.
     QList<ChangeLaneModelParam> duplicate{ChangeLaneModelParam(1), ChangeLaneModelParam(1)};
     duplicate[0].modelParamID = 5;
     duplicate[1].modelParamID = 5;
-    EXPECT_FALSE(DBTools::saveChangeLaneParam(gDB, 0, duplicate, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).settingsStore().saveChangeLaneParam(duplicate, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("ChangeLaneModelParam")), 2);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select min(modelParamID) from ChangeLaneModelParam")).toInt(), 1);
 
-    EXPECT_TRUE(DBTools::saveChangeLaneParam(gDB, 0, {}, true));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().saveChangeLaneParam({}, true).recorded());
     EXPECT_EQ(count(QStringLiteral("ChangeLaneModelParam")), 0);
 }
 
@@ -252,12 +260,12 @@ TEST_F(DbCoreWriters, ConfigurationRowAndDisplaySwitches)
     const double savedWidth = config->sceneWidth;
     config->sceneWidth = 1234;
     config->showGrid = false;
-    ASSERT_TRUE(DBTools::saveConfiguration(gDB, 0, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).settingsStore().saveConfiguration(true).recorded());
     EXPECT_EQ(count(QStringLiteral("Configuration")), 1);
     EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select sceneWidth from Configuration")).toDouble(), 1234);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select showGrid from Configuration")).toString(), QStringLiteral("F"));
     config->showGrid = true;
-    ASSERT_TRUE(DBTools::updateConfigIfShowGrid(gDB, true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().updateConfigIfShowGrid(true).recorded());
     EXPECT_EQ(scalar(gDB, QStringLiteral("select showGrid from Configuration")).toString(), QStringLiteral("T"));
     config->sceneWidth = savedWidth;
 }

@@ -25,7 +25,9 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetStoreV6.h"
 #include "NetworkStores.h"
+#include "SettingsStore.h"
 #include "SignalStore.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
@@ -193,10 +195,14 @@ TEST_F(DamagedTemplateSave, EveryNetworkTableHasItsNetworkColumnAfterTheFirstOpe
 TEST_F(DamagedTemplateSave, TwoNetworksSavedInTurnReadBackWhole)
 {
     openFresh(DbSchema::MultiNetwork);
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 1, QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(),
-                                      QString(), true, true));
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 2, QStringLiteral("second"), QPointF(), QStringLiteral("test"), QString(),
-                                      QString(), false, true));
+    ASSERT_TRUE(
+        NetStoreV6(gDB, 1, 6)
+            .insertNet(QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(), QString(), true, true)
+            .recorded());
+    ASSERT_TRUE(
+        NetStoreV6(gDB, 2, 6)
+            .insertNet(QStringLiteral("second"), QPointF(), QStringLiteral("test"), QString(), QString(), false, true)
+            .recorded());
     Network first, second;
     build(first, 1);
     build(second, 2);
@@ -220,22 +226,25 @@ TEST_F(DamagedTemplateSave, CarFollowingSetsOfEveryModelAreKeptPerNetwork)
     DriveFollowedModelParamOVM ovm;
     ovm.hc = 21.5;
     ovm.alpha = 0.75;
-    ASSERT_TRUE(DBTools::saveDriveFollowedModelParamOVM(gDB, 2, ovm, true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 2).settingsStore().saveDriveFollowedModelParamOVM(ovm, true).recorded())
+        << recordedFailures().toStdString();
     DriveFollowedModelParamWiedemann99 w99;
     w99.CC0 = 3.25;
-    ASSERT_TRUE(DBTools::saveDriveFollowedModelParamWiedemann99(gDB, 2, w99, true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 2).settingsStore().saveDriveFollowedModelParamWiedemann99(w99, true).recorded())
+        << recordedFailures().toStdString();
 
     DriveFollowedModelParamOVM readOvm;
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 2, readOvm)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 2).settingsStore().selectDriveFollowedModelParamOVM(readOvm).recorded())
+        << recordedFailures().toStdString();
     EXPECT_DOUBLE_EQ(readOvm.hc, 21.5);
     EXPECT_DOUBLE_EQ(readOvm.alpha, 0.75);
     DriveFollowedModelParamWiedemann99 readW99;
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamWiedemann99(gDB, 2, readW99));
+    ASSERT_TRUE(NetworkStores(gDB, 2).settingsStore().selectDriveFollowedModelParamWiedemann99(readW99).recorded());
     EXPECT_DOUBLE_EQ(readW99.CC0, 3.25);
     // The other network keeps the dictionary's set.
     DriveFollowedModelParamOVM firstOvm;
     firstOvm.hc = 0;
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 1, firstOvm));
+    ASSERT_TRUE(NetworkStores(gDB, 1).settingsStore().selectDriveFollowedModelParamOVM(firstOvm).recorded());
     EXPECT_DOUBLE_EQ(firstOvm.hc, 13.0);
     EXPECT_DOUBLE_EQ(firstOvm.alpha, 0.4);
     EXPECT_EQ(recordedFailures(), QString());
@@ -629,8 +638,10 @@ TEST_F(DamagedCallerTransactionPostgres, AWritersCommitThatLosesTheServerSaysThe
 TEST_F(DamagedTemplateSave, InterruptedSaveLeavesTheOldNetworkWhole)
 {
     openFresh(DbSchema::MultiNetwork);
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 1, QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(),
-                                      QString(), true, true));
+    ASSERT_TRUE(
+        NetStoreV6(gDB, 1, 6)
+            .insertNet(QStringLiteral("first"), QPointF(), QStringLiteral("test"), QString(), QString(), true, true)
+            .recorded());
     Network old;
     build(old, 1);
     save(old);

@@ -20,6 +20,9 @@
 #include "Link.h"
 #include "LinkType.h"
 #include "Net.h"
+#include "NetStore.h"
+#include "NetStoreV6.h"
+#include "NetworkStores.h"
 #include "Node.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
@@ -204,7 +207,7 @@ TEST_F(DbReadNetsTest, NetworkRowsAreFoundByIdByNameAndListed)
     fillNetRows();
     gNet.mIsDefault = true;
 
-    Net* byId = DBTools::selectNetById(gDB, 4);
+    Net* byId = NetworkStores(gDB, 4).netStore().selectNetById().recorded();
     ASSERT_EQ(byId, &gNet);
     EXPECT_EQ(gNet.mId, 4);
     EXPECT_EQ(gNet.mName, QStringLiteral("city")); // the file name up to its first dot
@@ -216,23 +219,23 @@ TEST_F(DbReadNetsTest, NetworkRowsAreFoundByIdByNameAndListed)
     EXPECT_DOUBLE_EQ(gNet.mCenterY, -2.5);
     EXPECT_FALSE(gNet.mIsDefault); // no isDefault column in a single-network file
 
-    EXPECT_EQ(DBTools::selectNetById(gDB, 77), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 77).netStore().selectNetById().recorded(), nullptr);
     EXPECT_EQ(gNet.mId, 4);
-    EXPECT_TRUE(DBTools::selectNetId(gDB, 2));
-    EXPECT_FALSE(DBTools::selectNetId(gDB, 3));
+    EXPECT_TRUE(NetworkStores(gDB, 2).netStore().selectNetId().recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 3).netStore().selectNetId().recorded());
 
     // By name: the name is bound, so a quote finds exactly its row; the stored name is kept.
-    ASSERT_EQ(DBTools::selectNetIdByName(gDB, QStringLiteral("O'Brien")), &gNet);
+    ASSERT_EQ(NetworkStores(gDB, -1).netStore().selectNetIdByName(QStringLiteral("O'Brien")).recorded(), &gNet);
     EXPECT_EQ(gNet.mId, 4);
     EXPECT_EQ(gNet.mName, QStringLiteral("O'Brien"));
-    EXPECT_EQ(DBTools::selectNetIdByName(gDB, QStringLiteral("x' or '1'='1")), nullptr);
-    ASSERT_EQ(DBTools::selectNetIdByName(gDB, QString()), &gNet); // the smallest id
+    EXPECT_EQ(NetworkStores(gDB, -1).netStore().selectNetIdByName(QStringLiteral("x' or '1'='1")).recorded(), nullptr);
+    ASSERT_EQ(NetworkStores(gDB, -1).netStore().selectNetIdByName(QString()).recorded(), &gNet); // the smallest id
     EXPECT_EQ(gNet.mId, 2);
     EXPECT_EQ(gNet.mName, QStringLiteral("alpha"));
     EXPECT_DOUBLE_EQ(gNet.mCenterX, 10);
 
-    EXPECT_EQ(DBTools::selectMaxNetId(gDB), 4);
-    const QList<Net> nets = DBTools::selectNets(gDB);
+    EXPECT_EQ(NetworkStores(gDB, -1).netStore().selectMaxNetId().recorded(), 4);
+    const QList<Net> nets = NetworkStores(gDB, -1).netStore().selectNets().recorded();
     ASSERT_EQ(nets.size(), 2);
     EXPECT_EQ(nets[0].mId, 2);
     EXPECT_EQ(nets[0].mName, QStringLiteral("alpha"));
@@ -240,15 +243,15 @@ TEST_F(DbReadNetsTest, NetworkRowsAreFoundByIdByNameAndListed)
     EXPECT_EQ(nets[1].mOtherAttrsJson, QStringLiteral("{\"a\":4}"));
 
     dbcoretest::exec(gDB, "delete from Net");
-    EXPECT_EQ(DBTools::selectMaxNetId(gDB), 0);
-    EXPECT_EQ(DBTools::selectNetIdByName(gDB, QString()), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, -1).netStore().selectMaxNetId().recorded(), 0);
+    EXPECT_EQ(NetworkStores(gDB, -1).netStore().selectNetIdByName(QString()).recorded(), nullptr);
 
     // Without a Net table every reader reads as no rows.
     dbcoretest::exec(gDB, "drop table Net");
-    EXPECT_EQ(DBTools::selectMaxNetId(gDB), -1);
-    EXPECT_TRUE(DBTools::selectNets(gDB).isEmpty());
-    EXPECT_FALSE(DBTools::selectNetId(gDB, 2));
-    EXPECT_EQ(DBTools::selectNetById(gDB, 2), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, -1).netStore().selectMaxNetId().recorded(), -1);
+    EXPECT_TRUE(NetworkStores(gDB, -1).netStore().selectNets().recorded().isEmpty());
+    EXPECT_FALSE(NetworkStores(gDB, 2).netStore().selectNetId().recorded());
+    EXPECT_EQ(NetworkStores(gDB, 2).netStore().selectNetById().recorded(), nullptr);
 }
 
 TEST_F(DbReadNetsTest, DefaultFlagReadsTrueOnlyForT)
@@ -263,11 +266,11 @@ TEST_F(DbReadNetsTest, DefaultFlagReadsTrueOnlyForT)
     for (const auto& c : cases) {
         dbcoretest::exec(gDB, QStringLiteral("update Net set isDefault = %1 where NetId = 2").arg(c.stored));
         gNet.mIsDefault = !c.expected;
-        ASSERT_NE(DBTools::selectNetById(gDB, 2), nullptr);
+        ASSERT_NE(NetworkStores(gDB, 2).netStore().selectNetById().recorded(), nullptr);
         EXPECT_EQ(gNet.mIsDefault, c.expected) << c.stored;
         // The look-up by name leaves the flag as it is.
         gNet.mIsDefault = !c.expected;
-        ASSERT_NE(DBTools::selectNetIdByName(gDB, QStringLiteral("alpha")), nullptr);
+        ASSERT_NE(NetworkStores(gDB, -1).netStore().selectNetIdByName(QStringLiteral("alpha")).recorded(), nullptr);
         EXPECT_EQ(gNet.mIsDefault, !c.expected) << c.stored;
     }
 }
@@ -276,8 +279,11 @@ TEST_F(DbReadNetsTest, DetailedUpdateWritesTheAttributes)
 {
     fillNetRows();
     const QJsonObject attrs{{"k", "v"}, {"n", 3}};
-    EXPECT_TRUE(DBTools::updateNet(gDB, 2, QString(), QPointF(7.5, 8.5), QStringLiteral("OSM"),
-                                   QStringLiteral("map.png"), attrs, true));
+    EXPECT_TRUE(
+        NetworkStores(gDB, 2)
+            .netStore()
+            .updateNet(QString(), QPointF(7.5, 8.5), QStringLiteral("OSM"), QStringLiteral("map.png"), attrs, true)
+            .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("KOVARI"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 2").toDouble(), 8.5);
@@ -290,8 +296,11 @@ TEST_F(DbReadNetsTest, DetailedUpdateWritesTheAttributes)
 
     // Inside the caller's transaction.
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_TRUE(DBTools::updateNet(gDB, 4, QStringLiteral("new'name"), QPointF(1, 2), QStringLiteral("KOVARI"),
-                                   QString(), QJsonObject(), false));
+    EXPECT_TRUE(NetworkStores(gDB, 4)
+                    .netStore()
+                    .updateNet(QStringLiteral("new'name"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
+                               QJsonObject(), false)
+                    .recorded());
     ASSERT_TRUE(gDB.commit());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 4").toString(), QStringLiteral("new'name"));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
@@ -304,16 +313,22 @@ TEST_F(DbReadNetsTest, DetailedUpdateLeavesOutAMissingCentreAndReportsFailures)
                           "sourceUrl Varchar(256), sourceType Varchar(64), backgroundUrl Varchar(256), "
                           "otherAttrsJson Varchar(1024))");
     dbcoretest::exec(gDB, "insert into Net(NetId, name) values(1, 'one')");
-    EXPECT_TRUE(DBTools::updateNet(gDB, 1, QStringLiteral("uno"), QPointF(3, 4), QStringLiteral("OSM"), QString(),
-                                   QJsonObject(), true));
+    EXPECT_TRUE(
+        NetworkStores(gDB, 1)
+            .netStore()
+            .updateNet(QStringLiteral("uno"), QPointF(3, 4), QStringLiteral("OSM"), QString(), QJsonObject(), true)
+            .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("uno"));
-    ASSERT_NE(DBTools::selectNetById(gDB, 1), nullptr);
+    ASSERT_NE(NetworkStores(gDB, 1).netStore().selectNetById().recorded(), nullptr);
     EXPECT_DOUBLE_EQ(gNet.mCenterX, 0);
 
     // A failed statement is recorded, answered false and leaves no transaction open.
     dbcoretest::exec(gDB, "drop table Net");
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::updateNet(gDB, 1, QStringLiteral("x"), QPointF(), QString(), QString(), QJsonObject(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 1)
+                     .netStore()
+                     .updateNet(QStringLiteral("x"), QPointF(), QString(), QString(), QJsonObject(), true)
+                     .recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(gDB.transaction());
     gDB.rollback();
@@ -324,7 +339,7 @@ TEST_F(DbReadNetsTest, WriteBackDoesNothingOnASingleNetworkFile)
     fillNetRows();
     gNet.mName = QStringLiteral("changed");
     gNet.mCenterX = 99;
-    EXPECT_TRUE(DBTools::updateNet(gDB, 2, true));
+    EXPECT_TRUE(NetworkStores(gDB, 2).netStore().updateNet(true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 2").toString(), QStringLiteral("alpha"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 2").toDouble(), 10);
 }
@@ -332,10 +347,14 @@ TEST_F(DbReadNetsTest, WriteBackDoesNothingOnASingleNetworkFile)
 TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkStatements)
 {
     openCopy(DbSchema::MultiNetwork, QStringLiteral("multi.kova"));
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 3, QStringLiteral("three"), QPointF(1, 2), QStringLiteral("KOVARI"),
-                                      QString(), QStringLiteral("{}"), true, true));
-    ASSERT_TRUE(DBTools_V6::insertNet(gDB, 8, QStringLiteral("eight"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                      QStringLiteral("{}"), false, true));
+    ASSERT_TRUE(NetStoreV6(gDB, 3, 6)
+                    .insertNet(QStringLiteral("three"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
+                               QStringLiteral("{}"), true, true)
+                    .recorded());
+    ASSERT_TRUE(NetStoreV6(gDB, 8, 6)
+                    .insertNet(QStringLiteral("eight"), QPointF(), QStringLiteral("KOVARI"), QString(),
+                               QStringLiteral("{}"), false, true)
+                    .recorded());
     std::unique_ptr<Link> a(readNetsLink(1)), b(readNetsLink(2));
     QList<Link*> inThree{a.get()};
     QList<Link*> inEight{b.get()};
@@ -357,16 +376,16 @@ TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkSt
     for (const LinkType& type : types)
         EXPECT_NE(type.linkTypeID, 0);
 
-    ASSERT_NE(DBTools::selectNetById(gDB, 3), nullptr);
+    ASSERT_NE(NetworkStores(gDB, 3).netStore().selectNetById().recorded(), nullptr);
     EXPECT_TRUE(gNet.mIsDefault);
     EXPECT_EQ(gNet.mName, QStringLiteral("multi")); // still the file name on SQLite
-    EXPECT_GE(DBTools::selectMaxNetId(gDB), 8);
+    EXPECT_GE(NetworkStores(gDB, -1).netStore().selectMaxNetId().recorded(), 8);
 
     // The write-back stores gNet's attributes in the network's row.
     gNet.mName = QStringLiteral("renamed");
     gNet.mCenterX = 42;
     gNet.mIsDefault = false;
-    EXPECT_TRUE(DBTools::updateNet(gDB, 3, true));
+    EXPECT_TRUE(NetworkStores(gDB, 3).netStore().updateNet(true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("renamed"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 3").toDouble(), 42);
     EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));

@@ -29,10 +29,12 @@
 #include "Link.h"
 #include "Logger.h"
 #include "Net.h"
+#include "NetStore.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "PassengerArriving.h"
 #include "RunSettings.h"
+#include "SettingsStore.h"
 #include "SpecialWords.h"
 #include "TransitStore.h"
 #include "Vertex.h"
@@ -261,8 +263,11 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
     const auto count = [] { return dbcoretest::scalar(gDB, "select count(*) from Net").toInt(); };
     const int before = count(); // the template's own network
 
-    ASSERT_TRUE(DBTools::insertNet(gDB, 1, QStringLiteral("alpha"), QPointF(10, 20), QStringLiteral("KOVARI"),
-                                   QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true));
+    ASSERT_TRUE(NetworkStores(gDB, 1)
+                    .netStore()
+                    .insertNet(QStringLiteral("alpha"), QPointF(10, 20), QStringLiteral("KOVARI"),
+                               QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 1").toString(), QStringLiteral("alpha"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerX from Net where NetId = 1").toDouble(), 10);
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 1").toDouble(), 20);
@@ -272,20 +277,31 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
               QStringLiteral("{\"a\":1}"));
 
     // A name already stored is refused without writing.
-    EXPECT_FALSE(DBTools::insertNet(gDB, 2, QStringLiteral("alpha"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                    QString(), true));
+    EXPECT_FALSE(
+        NetworkStores(gDB, 2)
+            .netStore()
+            .insertNet(QStringLiteral("alpha"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+            .recorded());
     EXPECT_EQ(count(), before + 1);
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from Net where NetId = 2").toInt(), 0);
 
     // An empty name is stored as "KOVARI", and only once.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 3, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 3)
+                    .netStore()
+                    .insertNet(QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 3").toString(), QStringLiteral("KOVARI"));
-    EXPECT_FALSE(
-        DBTools::insertNet(gDB, 4, QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 4)
+                     .netStore()
+                     .insertNet(QString(), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                     .recorded());
 
     // The object form writes compact JSON, also without a transaction of its own.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 5, QStringLiteral("object"), QPointF(1, 2), QStringLiteral("OSM"), QString(),
-                                   QJsonObject{{"k", "v"}, {"n", 2}}, false));
+    ASSERT_TRUE(NetworkStores(gDB, 5)
+                    .netStore()
+                    .insertNet(QStringLiteral("object"), QPointF(1, 2), QStringLiteral("OSM"), QString(),
+                               QJsonObject{{"k", "v"}, {"n", 2}}, false)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 5").toString(),
               QStringLiteral("{\"k\":\"v\",\"n\":2}"));
     EXPECT_EQ(dbcoretest::scalar(gDB, "select sourceType from Net where NetId = 5").toString(), QStringLiteral("OSM"));
@@ -298,7 +314,7 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
     gNet.mSourceType = QStringLiteral("KOVARI");
     gNet.mBackgroundUrl = QStringLiteral("map.jpg");
     gNet.mOtherAttrsJson = QStringLiteral("{ \"z\": 2 }");
-    ASSERT_TRUE(DBTools::insertNet(gDB, true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).netStore().insertNet(true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from Net where NetId = 6").toString(), QStringLiteral("global"));
     EXPECT_DOUBLE_EQ(dbcoretest::scalar(gDB, "select centerY from Net where NetId = 6").toDouble(), -3.25);
     EXPECT_EQ(dbcoretest::scalar(gDB, "select backgroundUrl from Net where NetId = 6").toString(),
@@ -309,8 +325,10 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
 
     // A taken id fails as a statement: recorded, rolled back, no transaction left open.
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertNet(gDB, 1, QStringLiteral("beta"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                    QString(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 1)
+                     .netStore()
+                     .insertNet(QStringLiteral("beta"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                     .recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(), before + 4);
     EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
@@ -324,7 +342,7 @@ TEST_F(DbTransitTest, NetRowsOfTheThreeFormsAndDuplicateNames)
 TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
 {
     QList<ChangeLaneModelParam> params{ChangeLaneModelParam(3)};
-    EXPECT_TRUE(DBTools::selectChangeLaneParam(gDB, 0, params));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectChangeLaneParam(params).recorded());
     ASSERT_EQ(params.size(), 4); // appended to what the list held
     EXPECT_EQ(params[1].modelParamID, 1);
     EXPECT_EQ(params[2].modelParamID, 2);
@@ -341,7 +359,7 @@ TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
     DriveFollowedModelParam second;
     second.modelParamID = 2;
     second.maxAcce = 42;
-    EXPECT_TRUE(DBTools::selectDriveFollowedModelParam(gDB, 0, first, second));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParam(first, second).recorded());
     EXPECT_EQ(first.modelParamID, 1);
     EXPECT_DOUBLE_EQ(first.maxAcce, 3.25);
     EXPECT_DOUBLE_EQ(first.beit, 1.75);
@@ -353,7 +371,7 @@ TEST_F(DbTransitTest, LaneChangeAndCarFollowingSets)
 // table: the first call creates it with its default row and leaves the record as passed,
 // the second fills the record from the new row.
 template <typename Record>
-void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, Record&), double Record::*field,
+void checkModelParamSet(const char* table, StoreReply<bool> (SettingsStore::*select)(Record&), double Record::*field,
                         const char* column, double changed, double fallback)
 {
     SCOPED_TRACE(table);
@@ -362,20 +380,20 @@ void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, R
         gDB,
         QStringLiteral("update %1 set %2 = %3 where modelParamID = 1").arg(name, QLatin1String(column)).arg(changed));
     Record record;
-    EXPECT_TRUE(select(gDB, 0, record));
+    EXPECT_TRUE((NetworkStores(gDB, 0).settingsStore().*select)(record).recorded());
     EXPECT_DOUBLE_EQ(record.*field, changed);
 
     dbcoretest::exec(gDB, QStringLiteral("drop table %1").arg(name));
     Record untouched;
     untouched.*field = -777;
-    EXPECT_TRUE(select(gDB, 0, untouched));
+    EXPECT_TRUE((NetworkStores(gDB, 0).settingsStore().*select)(untouched).recorded());
     EXPECT_DOUBLE_EQ(untouched.*field, -777);
     EXPECT_TRUE(DBTools::hasTable(gDB, name));
     EXPECT_EQ(dbcoretest::scalar(gDB, QStringLiteral("select count(*) from %1").arg(name)).toInt(), 1);
 
     Record filled;
     filled.*field = -777;
-    EXPECT_TRUE(select(gDB, 0, filled));
+    EXPECT_TRUE((NetworkStores(gDB, 0).settingsStore().*select)(filled).recorded());
     EXPECT_DOUBLE_EQ(filled.*field, fallback);
     EXPECT_EQ(filled.modelParamID, 1);
 }
@@ -383,30 +401,30 @@ void checkModelParamSet(const char* table, bool (*select)(QSqlDatabase&, long, R
 TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
 {
     checkModelParamSet<DriveFollowedModelParamOVM>("DriveFollowedModelParamOVM",
-                                                   &DBTools::selectDriveFollowedModelParamOVM,
+                                                   &SettingsStore::selectDriveFollowedModelParamOVM,
                                                    &DriveFollowedModelParamOVM::hc, "hc", 21.5, 13.0);
     checkModelParamSet<DriveFollowedModelParamWiedemann74>(
-        "DriveFollowedModelParamWiedemann74", &DBTools::selectDriveFollowedModelParamWiedemann74,
+        "DriveFollowedModelParamWiedemann74", &SettingsStore::selectDriveFollowedModelParamWiedemann74,
         &DriveFollowedModelParamWiedemann74::BNULLMult, "BNULLMult", 0.75, 0.1);
     checkModelParamSet<DriveFollowedModelParamWiedemann99>(
-        "DriveFollowedModelParamWiedemann99", &DBTools::selectDriveFollowedModelParamWiedemann99,
+        "DriveFollowedModelParamWiedemann99", &SettingsStore::selectDriveFollowedModelParamWiedemann99,
         &DriveFollowedModelParamWiedemann99::BNULLmult, "BNULLmult", 0.5, 0.1);
 
     // The created rows hold every default.
     DriveFollowedModelParamOVM ovm;
     ovm.alpha = 0;
-    DBTools::selectDriveFollowedModelParamOVM(gDB, 0, ovm);
+    NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamOVM(ovm).recorded();
     EXPECT_DOUBLE_EQ(ovm.alpha, 0.4);
     DriveFollowedModelParamWiedemann74 w74;
     w74.BMINadd = 0;
     w74.CX = 0;
-    DBTools::selectDriveFollowedModelParamWiedemann74(gDB, 0, w74);
+    NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamWiedemann74(w74).recorded();
     EXPECT_DOUBLE_EQ(w74.BMINadd, -20);
     EXPECT_DOUBLE_EQ(w74.CX, 40);
     DriveFollowedModelParamWiedemann99 w99;
     w99.CC6 = 0;
     w99.CC4 = 0;
-    DBTools::selectDriveFollowedModelParamWiedemann99(gDB, 0, w99);
+    NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamWiedemann99(w99).recorded();
     EXPECT_DOUBLE_EQ(w99.CC6, 11.44);
     EXPECT_DOUBLE_EQ(w99.CC4, -0.35);
 
@@ -414,7 +432,7 @@ TEST_F(DbTransitTest, MissingModelParameterTablesAreCreatedWithTheirDefaultRow)
     dbcoretest::exec(gDB, "delete from DriveFollowedModelParamOVM");
     DriveFollowedModelParamOVM kept;
     kept.hc = 5;
-    EXPECT_TRUE(DBTools::selectDriveFollowedModelParamOVM(gDB, 0, kept));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectDriveFollowedModelParamOVM(kept).recorded());
     EXPECT_DOUBLE_EQ(kept.hc, 5);
 }
 
@@ -482,7 +500,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
              "= 1, vehiCollectDataInterval = 60, vehiQueueDataInterval = 120, vehiTravelDataInterval = 300, "
              "acceMultiples = 4, simuAccuracy = 10, randSeed = 12345");
     RunSettings settings;
-    EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, settings));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectSimuConfiguration(settings).recorded());
     EXPECT_EQ(settings.simuTimeInterval, 7200);
     EXPECT_TRUE(settings.recordTrace);
     EXPECT_TRUE(settings.recordPedestrianTrace);
@@ -507,7 +525,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
         ASSERT_TRUE(update.exec());
         RunSettings read;
         read.recordTrace = !trace.on;
-        DBTools::selectSimuConfiguration(gDB, 0, read);
+        NetworkStores(gDB, 0).settingsStore().selectSimuConfiguration(read).recorded();
         EXPECT_EQ(read.recordTrace, trace.on);
     }
 
@@ -516,7 +534,7 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
     RunSettings kept;
     kept.simuTimeInterval = 99;
     kept.randSeed = 5;
-    EXPECT_TRUE(DBTools::selectSimuConfiguration(gDB, 0, kept));
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectSimuConfiguration(kept).recorded());
     EXPECT_EQ(kept.simuTimeInterval, 99);
     EXPECT_EQ(kept.randSeed, 5u);
 }
@@ -560,17 +578,25 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
 
     // The network row carries the multi-network default mark.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 3, QStringLiteral("three"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                   QString(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 3)
+                    .netStore()
+                    .insertNet(QStringLiteral("three"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 3").toString(), QStringLiteral("F"));
     // The object form keeps its own statement on schema 6 and fills the mark itself.
-    ASSERT_TRUE(DBTools::insertNet(gDB, 4, QStringLiteral("four"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
-                                   QJsonObject{{"k", 1}}, true));
+    ASSERT_TRUE(NetworkStores(gDB, 4)
+                    .netStore()
+                    .insertNet(QStringLiteral("four"), QPointF(1, 2), QStringLiteral("KOVARI"), QString(),
+                               QJsonObject{{"k", 1}}, true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select isDefault from Net where NetId = 4").toString(), QStringLiteral("F"));
     EXPECT_EQ(dbcoretest::scalar(gDB, "select otherAttrsJson from Net where NetId = 4").toString(),
               QStringLiteral("{\"k\":1}"));
-    EXPECT_FALSE(DBTools::insertNet(gDB, 5, QStringLiteral("four"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                    QJsonObject(), true));
+    EXPECT_FALSE(
+        NetworkStores(gDB, 5)
+            .netStore()
+            .insertNet(QStringLiteral("four"), QPointF(), QStringLiteral("KOVARI"), QString(), QJsonObject(), true)
+            .recorded());
 
     BusStation station(nullptr, 1);
     station.busStationID = 61;

@@ -16,6 +16,7 @@
 #include "KovaTestSupport.h"
 #include "Logger.h"
 #include "Net.h"
+#include "SettingsStoreV6.h"
 #include "test_db_v6_support.h"
 
 using namespace dbv6test;
@@ -335,8 +336,8 @@ TEST_F(DbV6Frame, DisplaySwitchesUpdateTheCurrentNetworkOnly)
     gNet.mId = 2;
     gNet.config()->showGrid = false;
     gNet.config()->showBackgroundMap = false;
-    EXPECT_TRUE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
-    EXPECT_TRUE(DBTools_V6::updateConfigIfShowBackgroundMap(mDb, false));
+    EXPECT_TRUE(SettingsStoreV6(mDb, gNet.id(), 6).updateConfigIfShowGrid(true).recorded());
+    EXPECT_TRUE(SettingsStoreV6(mDb, gNet.id(), 6).updateConfigIfShowBackgroundMap(false).recorded());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 2")).toString(), "F");
     EXPECT_EQ(scalar(mDb, QStringLiteral("select showBackgroundMap from Configuration where NetId = 2")).toString(),
               "F");
@@ -344,7 +345,7 @@ TEST_F(DbV6Frame, DisplaySwitchesUpdateTheCurrentNetworkOnly)
     gNet.config()->init();
 
     exec(mDb, QStringLiteral("drop table Configuration"));
-    EXPECT_FALSE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
+    EXPECT_FALSE(SettingsStoreV6(mDb, gNet.id(), 6).updateConfigIfShowGrid(true).recorded());
     EXPECT_TRUE(mDb.transaction()); // the failed update was rolled back
     mDb.rollback();
 }
@@ -358,7 +359,7 @@ TEST_F(DbV6Frame, WriterOwnTransactionJoinsTheCallersOpenOne)
     // The caller's open transaction is joined, neither given up nor committed: the update
     // is seen inside it and the caller's roll-back takes it back.
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_TRUE(DBTools_V6::updateConfigIfShowGrid(mDb, true));
+    EXPECT_TRUE(SettingsStoreV6(mDb, gNet.id(), 6).updateConfigIfShowGrid(true).recorded());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select showGrid from Configuration where NetId = 1")).toString(), "F");
     EXPECT_FALSE(mDb.transaction()); // still the caller's transaction

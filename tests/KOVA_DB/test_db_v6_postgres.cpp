@@ -12,6 +12,7 @@
 #include "KovaTestSupport.h"
 #include "Logger.h"
 #include "RunSettings.h"
+#include "SettingsStoreV6.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
 
@@ -80,7 +81,7 @@ TEST_F(DbV6Postgres, RunSettingsInsideTheSaversTransaction)
     ASSERT_TRUE(db().transaction());
     RunSettings settings;
     settings.simuTimeInterval = 1800;
-    EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(db(), 2, settings, false));
+    EXPECT_TRUE(SettingsStoreV6(db(), 2, 6).saveSimuConfiguration(settings, false).recorded());
     EXPECT_TRUE(db().commit());
     EXPECT_EQ(
         scalar(db(), QStringLiteral("select simuTimeInterval from SimulateConfiguration where NetId = 2")).toInt(),

@@ -13,6 +13,7 @@
 #include "KovaTestSupport.h"
 #include "LayerDbInfo.h"
 #include "LinkType.h"
+#include "NetStoreV6.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -47,19 +48,25 @@ protected:
 
 TEST_F(DbV6RoadNets, NetworkRowsAreAddedOnceAndRewritten)
 {
-    ASSERT_TRUE(DBTools_V6::insertNet(mDb, 1, QString(), QPointF(1.5, -2.25), QStringLiteral("KOVARI"),
-                                      QStringLiteral("bg.png"), QStringLiteral("{\"a\":1}"), true, true));
+    ASSERT_TRUE(NetStoreV6(mDb, 1, 6)
+                    .insertNet(QString(), QPointF(1.5, -2.25), QStringLiteral("KOVARI"), QStringLiteral("bg.png"),
+                               QStringLiteral("{\"a\":1}"), true, true)
+                    .recorded());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select name from Net where NetId = 1")).toString(), QStringLiteral("KOVARI"));
     EXPECT_EQ(scalar(mDb, QStringLiteral("select isDefault from Net where NetId = 1")).toString(), QStringLiteral("T"));
     EXPECT_TRUE(scalar(mDb, QStringLiteral("select sourceUrl from Net where NetId = 1")).isNull());
     // A taken id is refused and the row stays.
-    EXPECT_FALSE(DBTools_V6::insertNet(mDb, 1, QStringLiteral("other"), QPointF(), QStringLiteral("X"), QString(),
-                                       QString(), false, false));
+    EXPECT_FALSE(
+        NetStoreV6(mDb, 1, 6)
+            .insertNet(QStringLiteral("other"), QPointF(), QStringLiteral("X"), QString(), QString(), false, false)
+            .recorded());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from Net")).toInt(), 1);
 
-    ASSERT_TRUE(DBTools_V6::updateNet(mDb, 1, QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"),
-                                      QStringLiteral("b2.png"), 3.5, 4.5, QStringLiteral("说明"), QStringLiteral("{}"),
-                                      false, true));
+    ASSERT_TRUE(NetStoreV6(mDb, 1, 6)
+                    .updateNet(QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"),
+                               QStringLiteral("b2.png"), 3.5, 4.5, QStringLiteral("说明"), QStringLiteral("{}"), false,
+                               true)
+                    .recorded());
     QSqlQuery row(mDb);
     ASSERT_TRUE(row.exec(QStringLiteral("select name, sourceUrl, sourceType, backgroundUrl, centerX, centerY, caption, "
                                         "otherAttrsJson, isDefault from Net where NetId = 1")));
@@ -77,8 +84,10 @@ TEST_F(DbV6RoadNets, NetworkRowsAreAddedOnceAndRewritten)
 
     // Without the caption column every other column is still rewritten.
     exec(mDb, QStringLiteral("ALTER TABLE Net DROP COLUMN caption"));
-    EXPECT_TRUE(DBTools_V6::updateNet(mDb, 1, QStringLiteral("n2"), QString(), QStringLiteral("OSM"), QString(), 0, 0,
-                                      QStringLiteral("lost"), QString(), true, false));
+    EXPECT_TRUE(NetStoreV6(mDb, 1, 6)
+                    .updateNet(QStringLiteral("n2"), QString(), QStringLiteral("OSM"), QString(), 0, 0,
+                               QStringLiteral("lost"), QString(), true, false)
+                    .recorded());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select name from Net where NetId = 1")).toString(), QStringLiteral("n2"));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 }
@@ -86,8 +95,9 @@ TEST_F(DbV6RoadNets, NetworkRowsAreAddedOnceAndRewritten)
 TEST_F(DbV6RoadNets, FailedNetworkInsertWithOwnTransactionIsReported)
 {
     // A NULL source type violates the table: reported and nothing written.
-    EXPECT_FALSE(
-        DBTools_V6::insertNet(mDb, 5, QStringLiteral("n"), QPointF(), QString(), QString(), QString(), false, true));
+    EXPECT_FALSE(NetStoreV6(mDb, 5, 6)
+                     .insertNet(QStringLiteral("n"), QPointF(), QString(), QString(), QString(), false, true)
+                     .recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from Net")).toInt(), 0);
     EXPECT_TRUE(mDb.transaction());

@@ -16,6 +16,7 @@
 #include "GuideArrow.h"
 #include "LayerDbInfo.h"
 #include "Link.h"
+#include "NetStoreV6.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -78,12 +79,18 @@ TEST_F(DbV6RoadPostgres, FailedWritersWithOwnTransactionLeaveNothing)
 
 TEST_F(DbV6RoadPostgres, NetworkRowsAreasArrowsAndLayers)
 {
-    ASSERT_TRUE(DBTools_V6::insertNet(db(), 3, QString(), QPointF(1.5, 2.5), QStringLiteral("KOVARI"), QString(),
-                                      QStringLiteral("{}"), true, true));
-    EXPECT_FALSE(DBTools_V6::insertNet(db(), 3, QStringLiteral("again"), QPointF(), QStringLiteral("KOVARI"), QString(),
-                                       QString(), false, true));
-    ASSERT_TRUE(DBTools_V6::updateNet(db(), 3, QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"),
-                                      QString(), 3, 4, QStringLiteral("说明"), QString(), false, true));
+    ASSERT_TRUE(NetStoreV6(db(), 3, 6)
+                    .insertNet(QString(), QPointF(1.5, 2.5), QStringLiteral("KOVARI"), QString(), QStringLiteral("{}"),
+                               true, true)
+                    .recorded());
+    EXPECT_FALSE(
+        NetStoreV6(db(), 3, 6)
+            .insertNet(QStringLiteral("again"), QPointF(), QStringLiteral("KOVARI"), QString(), QString(), false, true)
+            .recorded());
+    ASSERT_TRUE(NetStoreV6(db(), 3, 6)
+                    .updateNet(QStringLiteral("路网"), QStringLiteral("src"), QStringLiteral("OSM"), QString(), 3, 4,
+                               QStringLiteral("说明"), QString(), false, true)
+                    .recorded());
     EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select caption from Net where NetId = 3")).toString(),
               QStringLiteral("说明"));
 

@@ -18,6 +18,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "RunSettings.h"
+#include "SettingsStoreV6.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
 
@@ -49,7 +50,7 @@ TEST_F(DbV6Settings, RunSettingsAddTheMissingPedestrianTraceColumn)
                                             QStringLiteral("recordPedestrianTrace")));
     RunSettings settings;
     settings.recordPedestrianTrace = true;
-    EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(mDb, 1, settings, false));
+    EXPECT_TRUE(SettingsStoreV6(mDb, 1, 6).saveSimuConfiguration(settings, false).recorded());
     EXPECT_EQ(
         scalar(mDb, QStringLiteral("select recordPedestrianTrace from SimulateConfiguration where NetId = 1")).toInt(),
         1);
@@ -62,7 +63,7 @@ TEST_F(DbV6Settings, FailedRunSettingsAreRolledBack)
     exec(mDb, QStringLiteral("create table SimulateConfiguration (NetId Bigint not null, recordTrace Char(1), "
                              "recordPedestrianTrace Integer)"));
     RunSettings settings;
-    EXPECT_FALSE(DBTools_V6::saveSimuConfiguration(mDb, 1, settings, true));
+    EXPECT_FALSE(SettingsStoreV6(mDb, 1, 6).saveSimuConfiguration(settings, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from SimulateConfiguration")).toInt(), 0);
 }
@@ -75,12 +76,12 @@ TEST_F(DbV6Settings, LaneChangeSetsReplaceAndAppend)
 TEST_F(DbV6Settings, FailedLaneChangeSaveKeepsTheOldSets)
 {
     QList<ChangeLaneModelParam> sets{ChangeLaneModelParam(1), ChangeLaneModelParam(2)};
-    ASSERT_TRUE(DBTools_V6::saveChangeLaneParam(mDb, 1, sets, true));
+    ASSERT_TRUE(SettingsStoreV6(mDb, 1, 6).saveChangeLaneParam(sets, true).recorded());
     // Two sets with the same key collide: nothing of the new list may remain.
     QList<ChangeLaneModelParam> bad{ChangeLaneModelParam(3), ChangeLaneModelParam(3)};
-    EXPECT_FALSE(DBTools_V6::saveChangeLaneParam(mDb, 1, bad, true));
+    EXPECT_FALSE(SettingsStoreV6(mDb, 1, 6).saveChangeLaneParam(bad, true).recorded());
     QList<ChangeLaneModelParam> read;
-    DBTools_V6::selectChangeLaneParam(mDb, 1, read);
+    SettingsStoreV6(mDb, 1, 6).selectChangeLaneParam(read).recorded();
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read.at(0).modelParamID, 1);
     EXPECT_EQ(read.at(1).modelParamID, 2);
@@ -100,7 +101,7 @@ TEST_F(DbV6Settings, SceneConfigurationWithScaleFactorColumn)
 {
     exec(mDb, QStringLiteral("alter table Configuration add scaleFactor double"));
     gNet.config()->scaleFactor = 2.5;
-    EXPECT_TRUE(DBTools_V6::saveConfiguration(mDb, 1, true));
+    EXPECT_TRUE(SettingsStoreV6(mDb, 1, 6).saveConfiguration(true).recorded());
     EXPECT_DOUBLE_EQ(scalar(mDb, QStringLiteral("select scaleFactor from Configuration where NetId = 1")).toDouble(),
                      2.5);
 }
@@ -112,8 +113,12 @@ TEST_F(DbV6Settings, DisplayConfigurationIsStoredAsCompactJson)
     NetDisplayConfig display;
     display.init();
     display.mLink_Id_Color = QStringLiteral("#123456");
-    EXPECT_TRUE(DBTools_V6::saveNetDisplayConfig(mDb, 1, display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true));
-    EXPECT_TRUE(DBTools_V6::saveNetDisplayConfig(mDb, 1, display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true));
+    EXPECT_TRUE(SettingsStoreV6(mDb, 1, 6)
+                    .saveNetDisplayConfig(display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true)
+                    .recorded());
+    EXPECT_TRUE(SettingsStoreV6(mDb, 1, 6)
+                    .saveNetDisplayConfig(display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true)
+                    .recorded());
     QSqlQuery query(mDb);
     ASSERT_TRUE(query.exec(QStringLiteral("select * from NetDisplayConfig where NetId = 1")));
     ASSERT_TRUE(query.next());

@@ -14,6 +14,7 @@
 #include "DriveFollowedModelParamWiedemann99.h"
 #include "Net.h"
 #include "RunSettings.h"
+#include "SettingsStoreV6.h"
 #include "test_db_v6_support.h"
 
 using dbv6test::exec;
@@ -34,16 +35,16 @@ void runSettingsRoundTrip(QSqlDatabase& db)
     settings.mAcceMultiples.store(2.7);
     settings.simuAccuracy = 10;
     settings.randSeed = 4000000000u; // above the signed 32-bit range
-    EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(db, 1, settings, true));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveSimuConfiguration(settings, true).recorded());
     settings.simuTimeInterval = 3000;
-    EXPECT_TRUE(DBTools_V6::saveSimuConfiguration(db, 1, settings, false));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveSimuConfiguration(settings, false).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from SimulateConfiguration where NetId = 1")).toInt(), 1);
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from SimulateConfiguration where NetId = 2")).toInt(), 0);
     EXPECT_EQ(scalar(db, QStringLiteral("select acceMultiples from SimulateConfiguration")).toInt(), 2);
 
     RunSettings read;
     read.recordPedestrianTrace = false;
-    EXPECT_TRUE(DBTools_V6::selectSimuConfiguration(db, 1, read));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).selectSimuConfiguration(read).recorded());
     EXPECT_EQ(read.simuTimeInterval, 3000);
     EXPECT_TRUE(read.recordTrace);
     EXPECT_TRUE(read.recordPedestrianTrace);
@@ -57,7 +58,7 @@ void runSettingsRoundTrip(QSqlDatabase& db)
     // A network without a row leaves the record as it was.
     RunSettings untouched;
     untouched.simuTimeInterval = 99;
-    EXPECT_TRUE(DBTools_V6::selectSimuConfiguration(db, 2, untouched));
+    EXPECT_TRUE(SettingsStoreV6(db, 2, 6).selectSimuConfiguration(untouched).recorded());
     EXPECT_EQ(untouched.simuTimeInterval, 99);
 }
 
@@ -66,12 +67,12 @@ void laneChangeSets(QSqlDatabase& db)
     QList<ChangeLaneModelParam> sets{ChangeLaneModelParam(1), ChangeLaneModelParam(2), ChangeLaneModelParam(3)};
     sets[1].headBeit1Coef = 0.625;
     sets[2].lagDistParam = 0.0125;
-    EXPECT_TRUE(DBTools_V6::saveChangeLaneParam(db, 1, sets, true));
-    EXPECT_TRUE(DBTools_V6::saveChangeLaneParam(db, 2, sets.mid(0, 1), false));
-    EXPECT_TRUE(DBTools_V6::saveChangeLaneParam(db, 1, sets, false)); // replaces, does not add
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveChangeLaneParam(sets, true).recorded());
+    EXPECT_TRUE(SettingsStoreV6(db, 2, 6).saveChangeLaneParam(sets.mid(0, 1), false).recorded());
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveChangeLaneParam(sets, false).recorded()); // replaces, does not add
 
     QList<ChangeLaneModelParam> read{ChangeLaneModelParam(1), ChangeLaneModelParam(2), ChangeLaneModelParam(3)};
-    EXPECT_TRUE(DBTools_V6::selectChangeLaneParam(db, 1, read));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).selectChangeLaneParam(read).recorded());
     ASSERT_EQ(read.size(), 6);
     EXPECT_EQ(read.at(4).modelParamID, 2);
     EXPECT_DOUBLE_EQ(read.at(4).headBeit1Coef, 0.625);
@@ -79,12 +80,12 @@ void laneChangeSets(QSqlDatabase& db)
     EXPECT_DOUBLE_EQ(read.at(5).lagDistParam, 0.0125);
 
     // An empty list removes the network's sets only.
-    EXPECT_TRUE(DBTools_V6::saveChangeLaneParam(db, 1, QList<ChangeLaneModelParam>(), true));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveChangeLaneParam(QList<ChangeLaneModelParam>(), true).recorded());
     QList<ChangeLaneModelParam> none;
-    DBTools_V6::selectChangeLaneParam(db, 1, none);
+    SettingsStoreV6(db, 1, 6).selectChangeLaneParam(none).recorded();
     EXPECT_TRUE(none.isEmpty());
     QList<ChangeLaneModelParam> other;
-    DBTools_V6::selectChangeLaneParam(db, 2, other);
+    SettingsStoreV6(db, 2, 6).selectChangeLaneParam(other).recorded();
     EXPECT_EQ(other.size(), 1);
 }
 
@@ -106,26 +107,26 @@ void carFollowing(QSqlDatabase& db)
     set2.modelParamID = 2;
     set2.maxAcce = 3.25;
     set2.beit = 1.5;
-    EXPECT_TRUE(DBTools_V6::saveDriveFollowedModelParam(db, 1, set2, true));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveDriveFollowedModelParam(set2, true).recorded());
     DriveFollowedModelParamOVM ovm;
     ovm.hc = 11.5;
     ovm.alpha = 0.75;
-    EXPECT_TRUE(DBTools_V6::saveDriveFollowedModelParamOVM(db, 2, ovm, false));
+    EXPECT_TRUE(SettingsStoreV6(db, 2, 6).saveDriveFollowedModelParamOVM(ovm, false).recorded());
 
     DriveFollowedModelParam a, b;
-    EXPECT_TRUE(DBTools_V6::selectDriveFollowedModelParam(db, 1, a, b));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).selectDriveFollowedModelParam(a, b).recorded());
     EXPECT_EQ(a.modelParamID, 1);
     EXPECT_DOUBLE_EQ(a.maxAcce, 5);
     EXPECT_EQ(b.modelParamID, 2);
     EXPECT_DOUBLE_EQ(b.maxAcce, 3.25);
     EXPECT_DOUBLE_EQ(b.beit, 1.5);
     DriveFollowedModelParam c, d;
-    DBTools_V6::selectDriveFollowedModelParam(db, 2, c, d);
+    SettingsStoreV6(db, 2, 6).selectDriveFollowedModelParam(c, d).recorded();
     EXPECT_DOUBLE_EQ(d.maxAcce, 5); // the other network's set 2 is unchanged
 
     DriveFollowedModelParamOVM ovm1, ovm2;
-    EXPECT_TRUE(DBTools_V6::selectDriveFollowedModelParamOVM(db, 1, ovm1));
-    EXPECT_TRUE(DBTools_V6::selectDriveFollowedModelParamOVM(db, 2, ovm2));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).selectDriveFollowedModelParamOVM(ovm1).recorded());
+    EXPECT_TRUE(SettingsStoreV6(db, 2, 6).selectDriveFollowedModelParamOVM(ovm2).recorded());
     EXPECT_DOUBLE_EQ(ovm1.hc, 13);
     EXPECT_DOUBLE_EQ(ovm2.hc, 11.5);
     EXPECT_DOUBLE_EQ(ovm2.alpha, 0.75);
@@ -133,9 +134,9 @@ void carFollowing(QSqlDatabase& db)
     // Without rows: saving writes nothing and succeeds; reading keeps the defaults.
     DriveFollowedModelParamWiedemann74 w74;
     w74.CX = 12;
-    EXPECT_TRUE(DBTools_V6::saveDriveFollowedModelParamWiedemann74(db, 1, w74, true));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveDriveFollowedModelParamWiedemann74(w74, true).recorded());
     DriveFollowedModelParamWiedemann74 w74read;
-    EXPECT_TRUE(DBTools_V6::selectDriveFollowedModelParamWiedemann74(db, 1, w74read));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).selectDriveFollowedModelParamWiedemann74(w74read).recorded());
     EXPECT_DOUBLE_EQ(w74read.CX, 40.0);
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DriveFollowedModelParamWiedemann74")).toInt(), 0);
 
@@ -148,10 +149,10 @@ void carFollowing(QSqlDatabase& db)
     w99.CC6 = 9.5;
     w99.BNULLmult = 0.25;
     w99.BMINadd = -15;
-    EXPECT_TRUE(DBTools_V6::saveDriveFollowedModelParamWiedemann99(db, 1, w99, true));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveDriveFollowedModelParamWiedemann99(w99, true).recorded());
     DriveFollowedModelParamWiedemann99 w99read;
     w99read.CC0 = 0;
-    EXPECT_TRUE(DBTools_V6::selectDriveFollowedModelParamWiedemann99(db, 1, w99read));
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).selectDriveFollowedModelParamWiedemann99(w99read).recorded());
     EXPECT_DOUBLE_EQ(w99read.CC0, 1.25);
     EXPECT_DOUBLE_EQ(w99read.CC3, -8.0);
     EXPECT_DOUBLE_EQ(w99read.CC6, 9.5);
@@ -160,8 +161,8 @@ void carFollowing(QSqlDatabase& db)
     exec(db, QStringLiteral("insert into DriveFollowedModelParamWiedemann74(NetId, modelParamID, AXAdd, AXMult, "
                             "BXAdd, BXMult, EXAdd, EXMult, OPDVAdd, OPDVMult, CX, BNULLMult, BMAXadd, BMINadd) "
                             "values(1, 1, 1.25, 2.5, 2, 1, 1.5, 0.55, 1.5, 1.5, 40, 0.1, 3.5, -20)"));
-    EXPECT_TRUE(DBTools_V6::saveDriveFollowedModelParamWiedemann74(db, 1, w74, false));
-    DBTools_V6::selectDriveFollowedModelParamWiedemann74(db, 1, w74read);
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveDriveFollowedModelParamWiedemann74(w74, false).recorded());
+    SettingsStoreV6(db, 1, 6).selectDriveFollowedModelParamWiedemann74(w74read).recorded();
     EXPECT_DOUBLE_EQ(w74read.CX, 12);
     EXPECT_DOUBLE_EQ(w74read.BNULLMult, 0.1);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
@@ -178,8 +179,8 @@ void sceneConfiguration(QSqlDatabase& db)
     config->showBackgroundMap = true;
     config->backgroundMap = QByteArray("\x89PNG\0\x01\xff", 7);
     config->saveDate = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
-    EXPECT_TRUE(DBTools_V6::saveConfiguration(db, 1, true));
-    EXPECT_TRUE(DBTools_V6::saveConfiguration(db, 1, false)); // replaces its row
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveConfiguration(true).recorded());
+    EXPECT_TRUE(SettingsStoreV6(db, 1, 6).saveConfiguration(false).recorded()); // replaces its row
 
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec(QStringLiteral("select * from Configuration where NetId = 1")));

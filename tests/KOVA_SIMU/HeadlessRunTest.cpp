@@ -57,10 +57,12 @@
 #include "NetUnits.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "OnlineRecords.h"
 #include "PassengerArriving.h"
 #include "RunContext.h"
 #include "SampleNets.h"
+#include "SettingsStore.h"
 #include "SignalControl.h"
 #include "SignalLamp.h"
 #include "SimuRun.h"
@@ -737,7 +739,7 @@ TEST_F(HeadlessRunTest, WhatARunChangesOfItsSettingsReachesNeitherTheNetworkNorT
     // A save writes them, and the file reads them back.
     ASSERT_TRUE(NetworkRunSettings::write(gDB, gNet.mId, true));
     RunSettings stored;
-    ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, stored));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.mId).settingsStore().selectSimuConfiguration(stored).recorded());
     EXPECT_EQ(stored.simuTimeInterval, 20);
     EXPECT_EQ(stored.simuAccuracy, 10);
     EXPECT_EQ(stored.acceMultiples(), 2);

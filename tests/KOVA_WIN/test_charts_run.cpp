@@ -26,10 +26,12 @@
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "ResultChartFiles.h"
 #include "RunController.h"
 #include "RunSettings.h"
 #include "SelDetectorForChartModel.h"
+#include "SettingsStore.h"
 #include "SimuRun.h"
 #include "SteppedRunClock.h"
 #include "VehicleDrivinfoChartEditior.h"
@@ -134,7 +136,7 @@ TEST_F(ChartRunTest, IntervalsAreTakenOverAndStoredOrLeftAsTheyWere)
     invoke("editEvaluationConfig");
     clickOk();
     RunSettings read;
-    ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, read));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.mId).settingsStore().selectSimuConfiguration(read).recorded());
     EXPECT_EQ(read.randSeed, 77u);
 }
 

@@ -45,6 +45,8 @@
 #include "Net.h"
 #include "NetFileController.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 #include "SimulateConfiguration.h"
 #include "VehicleComposition.h"
 #include "VehicleConsEditor.h"
@@ -402,8 +404,8 @@ TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFil
     // Written at once: the file holds the values before any network save.
     DriveFollowedModelParam set1, set2;
     DriveFollowedModelParamWiedemann99 w99;
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParam(gDB, gNet.id(), set1, set2));
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamWiedemann99(gDB, gNet.id(), w99));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().selectDriveFollowedModelParam(set1, set2).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().selectDriveFollowedModelParamWiedemann99(w99).recorded());
     EXPECT_DOUBLE_EQ(set2.spaceBetween, 0.75);
     EXPECT_DOUBLE_EQ(w99.CC0, 1.5);
     EXPECT_DOUBLE_EQ(w99.CC5, 0.5);
@@ -426,7 +428,7 @@ TEST_F(DemandSettingsTest, AFailedParameterWriteIsReportedAndChangesNothing)
     EXPECT_EQ(messages(), QStringList(QStringLiteral("错误信息|跟驰模型参数保存失败，参数未修改")));
     EXPECT_EQ(networkModels().motor.safeTimeInterval, before.safeTimeInterval);
     DriveFollowedModelParam set1, set2;
-    DBTools::selectDriveFollowedModelParam(gDB, gNet.id(), set1, set2);
+    NetworkStores(gDB, gNet.id()).settingsStore().selectDriveFollowedModelParam(set1, set2).recorded();
     EXPECT_EQ(set1.safeTimeInterval, before.safeTimeInterval); // rolled back with the rest
     editor->close();
 
@@ -471,7 +473,7 @@ TEST_F(DemandSettingsTest, ALaneChangeTypeWithoutASetGetsItsOwnSet)
         demandChild<QPushButton>(editor, "btnSave")->click();
         EXPECT_FALSE(editor->isVisible());
         QList<ChangeLaneModelParam> stored;
-        ASSERT_TRUE(DBTools::selectChangeLaneParam(gDB, gNet.id(), stored));
+        ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().selectChangeLaneParam(stored).recorded());
         for (const QList<ChangeLaneModelParam>& sets :
              {networkModels().laneChange, stored}) {
             int ofType = 0;
@@ -653,8 +655,8 @@ TEST_F(DemandServerParamsTest, ParameterWindowsWriteTheNetworksRowsOnTheServer)
                                                                                : mDialogs.asked().first().text);
     DriveFollowedModelParam set1, set2;
     DriveFollowedModelParamWiedemann74 w74;
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParam(gDB, gNet.id(), set1, set2));
-    ASSERT_TRUE(DBTools::selectDriveFollowedModelParamWiedemann74(gDB, gNet.id(), w74));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().selectDriveFollowedModelParam(set1, set2).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().selectDriveFollowedModelParamWiedemann74(w74).recorded());
     EXPECT_DOUBLE_EQ(set1.spaceBetween, 2.25);
     EXPECT_DOUBLE_EQ(w74.BXAdd, 3.5);
 
@@ -667,7 +669,7 @@ TEST_F(DemandServerParamsTest, ParameterWindowsWriteTheNetworksRowsOnTheServer)
     demandChild<QPushButton>(lanes, "btnSave")->click();
     EXPECT_FALSE(lanes->isVisible());
     QList<ChangeLaneModelParam> stored;
-    ASSERT_TRUE(DBTools::selectChangeLaneParam(gDB, gNet.id(), stored));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).settingsStore().selectChangeLaneParam(stored).recorded());
     ASSERT_EQ(stored.size(), 3);
     for (const ChangeLaneModelParam& set : stored)
         EXPECT_EQ(set.headRandParam == 0.125, set.modelParamID == 3) << set.modelParamID;

@@ -23,7 +23,10 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetStoreV6.h"
+#include "NetworkStores.h"
 #include "RunSettings.h"
+#include "SettingsStore.h"
 #include "SimulateConfigurationEditor.h"
 
 namespace test_settings_simulation {
@@ -62,14 +65,16 @@ protected:
         if (generation == DbSchema::MultiNetwork) {
             // A file of several networks keeps a settings row per network.
             gNet.mId = 7;
-            ASSERT_TRUE(DBTools_V6::insertNet(gDB, gNet.mId, QStringLiteral("seven"), QPointF(), QStringLiteral("test"),
-                                              QString(), QString(), true, true));
+            ASSERT_TRUE(NetStoreV6(gDB, gNet.mId, 6)
+                            .insertNet(QStringLiteral("seven"), QPointF(), QStringLiteral("test"), QString(), QString(),
+                                       true, true)
+                            .recorded());
         }
     }
     // The settings row as the next opening of the file reads it.
     static void readRow(RunSettings& settings)
     {
-        ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, settings));
+        ASSERT_TRUE(NetworkStores(gDB, gNet.mId).settingsStore().selectSimuConfiguration(settings).recorded());
     }
 
     KovaScriptedDialogs mDialogs;

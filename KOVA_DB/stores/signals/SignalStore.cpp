@@ -31,8 +31,7 @@ bool appendMainlineIdList(QSqlDatabase& db, const QString& table, const QString&
 QString SignalStore::mainlineNetFilter()
 {
     QSqlDatabase& db = connection();
-    if (schema() < 6 ||
-        !DbSchemaProbe::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId")))
+    if (schema() < 6 || !DbSchemaProbe::tableHasColumn(db, QStringLiteral("SignalMainLine"), QStringLiteral("netId")))
         return QString();
     return QStringLiteral("netId = %1").arg(static_cast<qlonglong>(netId()));
 }
@@ -98,4 +97,3 @@ TrafficLightMainline* SignalStore::readMainline(long mainlineId)
     mainline->mainlinesFromJson(signalColumn(query, "Mainlines").toString());
     return mainline;
 }
-

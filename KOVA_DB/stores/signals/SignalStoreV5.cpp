@@ -166,8 +166,10 @@ bool SignalStoreV5::writeLamp(SignalLamp* lamp, bool ownTransaction)
     if (!lamp)
         return true;
     // Files of the oldest layout have neither the controller id nor the phase list.
-    const bool hasController = DBTools::tableHasField(db, QStringLiteral("SignalLamp"), QStringLiteral("TrafficLightId"));
-    const bool hasPhaseList = DBTools::tableHasField(db, QStringLiteral("SignalLamp"), QStringLiteral("signalPhaseIDs"));
+    const bool hasController =
+        DBTools::tableHasField(db, QStringLiteral("SignalLamp"), QStringLiteral("TrafficLightId"));
+    const bool hasPhaseList =
+        DBTools::tableHasField(db, QStringLiteral("SignalLamp"), QStringLiteral("signalPhaseIDs"));
     if (ownTransaction && !beginWriterTransaction())
         return false;
     bool ok = false;

@@ -1,6 +1,7 @@
-// Per-network settings of multi-network databases: scene configuration, display,
-// run settings, lane-change sets and the four car-following parameter sets.
-#include "DBTools_V6.h"
+// The settings store of multi-network databases: the network's scene configuration with its
+// display switches, display, run settings, lane-change sets and the four car-following
+// parameter sets.
+#include "SettingsStoreV6.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -9,7 +10,11 @@
 
 #include "ChangeLaneModelParam.h"
 #include "Configuration.h"
+#include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbRowValue.h"
+#include "DbSchemaProbe.h"
+#include "DbTransaction.h"
 #include "DriveFollowedModelParam.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann74.h"
@@ -26,7 +31,7 @@ template <typename Record, size_t N>
 bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const Record& record,
                         const ModelParamColumns::Column<Record> (&columns)[N], bool ownTransaction)
 {
-    if (ownTransaction && !DBTools_V6::beginOwnTransaction(db))
+    if (ownTransaction && !DbTransaction::beginOwn(db))
         return false;
     QSqlQuery query(db);
     // Table and column names come from the fixed lists of ModelParamColumns.
@@ -37,7 +42,7 @@ bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const R
         query.exec();
     const bool ok = DbFailureList::validateQuery(query);
     if (ownTransaction)
-        return DBTools_V6::finishOwnTransaction(db, ok);
+        return DbTransaction::finishOwn(db, ok);
     return ok;
 }
 
@@ -46,9 +51,9 @@ bool dbV6UpdateParamRow(QSqlDatabase& db, long netId, const char* table, const R
 template <typename Record, size_t N>
 void dbV6ReadParamRow(const QSqlQuery& query, Record& record, const ModelParamColumns::Column<Record> (&columns)[N])
 {
-    record.modelParamID = DBTools_V6::columnValue(query, QStringLiteral("modelParamID")).toInt();
+    record.modelParamID = DbRowValue::column(query, QStringLiteral("modelParamID")).toInt();
     for (const auto& column : columns)
-        record.*(column.field) = DBTools_V6::columnValue(query, QLatin1String(column.name)).toDouble();
+        record.*(column.field) = DbRowValue::column(query, QLatin1String(column.name)).toDouble();
 }
 
 // Selects row modelParamId of the network; true when the select ran. found tells
@@ -74,9 +79,11 @@ bool dbV6SelectParamRow(QSqlDatabase& db, long netId, const char* table, int mod
 // Scene configuration and display
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction)
+bool SettingsStoreV6::writeConfiguration(bool ownTransaction)
 {
-    if (ownTransaction && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery del(db);
     const bool delPrepared = del.prepare(QStringLiteral("delete from Configuration where NetId = :NetId"));
@@ -92,7 +99,7 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
         QStringLiteral("NetId"),         QStringLiteral("sceneWidth"), QStringLiteral("sceneHeight"),
         QStringLiteral("scale"),         QStringLiteral("showGrid"),   QStringLiteral("showBackgroundMap"),
         QStringLiteral("backgroundMap"), QStringLiteral("saveDate"),   QStringLiteral("scaleFactor")};
-    const QStringList present = tableColumns(db, QStringLiteral("Configuration"));
+    const QStringList present = DbSchemaProbe::tableColumns(db, QStringLiteral("Configuration"));
     if (!present.isEmpty()) { // a missing table keeps the full list (and fails the insert)
         QStringList kept;
         for (const QString& column : columns) {
@@ -115,8 +122,8 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
     insert.bindValue(QStringLiteral(":sceneWidth"), config->sceneWidth);
     insert.bindValue(QStringLiteral(":sceneHeight"), config->sceneHeight);
     insert.bindValue(QStringLiteral(":scale"), config->scale);
-    insert.bindValue(QStringLiteral(":showGrid"), flagText(config->showGrid));
-    insert.bindValue(QStringLiteral(":showBackgroundMap"), flagText(config->showBackgroundMap));
+    insert.bindValue(QStringLiteral(":showGrid"), DBTools_V6::flagText(config->showGrid));
+    insert.bindValue(QStringLiteral(":showBackgroundMap"), DBTools_V6::flagText(config->showBackgroundMap));
     if (columns.contains(QStringLiteral("backgroundMap"))) {
         if (driver == QLatin1String("QSQLITE"))
             insert.bindValue(QStringLiteral(":backgroundMap"), config->backgroundMap);
@@ -130,14 +137,16 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
     ok = DbFailureList::validateQuery(insert) && ok;
 
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
-                                      QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction)
+bool SettingsStoreV6::writeDisplay(const NetDisplayConfig& display, QPointF backgroundMapPos, QPointF center,
+                                   double scale, bool ownTransaction)
 {
-    if (ownTransaction && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery del(db);
     const bool delPrepared = del.prepare(QStringLiteral("delete from NetDisplayConfig where NetId = :NetId"));
@@ -164,7 +173,7 @@ bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDis
     ok = DbFailureList::validateQuery(insert) && ok;
 
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
@@ -172,10 +181,13 @@ bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDis
 // Run settings
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::ensurePedestrianTraceColumn(QSqlDatabase& db)
+bool SettingsStoreV6::ensurePedestrianTraceColumn()
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     // Asked through the driver's own catalogue, so that it works on every driver.
-    if (tableHasColumn(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace")))
+    if (DbSchemaProbe::tableHasColumn(db, QStringLiteral("SimulateConfiguration"),
+                                      QStringLiteral("recordPedestrianTrace")))
         return true;
     QSqlQuery alter(db);
     alter.exec(
@@ -183,11 +195,13 @@ bool DBTools_V6::ensurePedestrianTraceColumn(QSqlDatabase& db)
     return DbFailureList::validateQuery(alter);
 }
 
-bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction)
+bool SettingsStoreV6::writeRunSettings(const RunSettings& settings, bool ownTransaction)
 {
-    if (ownTransaction && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    bool ok = ensurePedestrianTraceColumn(db);
+    bool ok = ensurePedestrianTraceColumn();
 
     if (ok) {
         QSqlQuery count(db);
@@ -220,7 +234,7 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSe
             "acceMultiples = :acceMultiples, simuAccuracy = :simuAccuracy, randSeed = :randSeed "
             "where NetId = :NetId"));
         update.bindValue(QStringLiteral(":simuTimeInterval"), settings.simuTimeInterval.load());
-        update.bindValue(QStringLiteral(":recordTrace"), flagText(settings.recordTrace));
+        update.bindValue(QStringLiteral(":recordTrace"), DBTools_V6::flagText(settings.recordTrace));
         update.bindValue(QStringLiteral(":recordPedestrianTrace"), settings.recordPedestrianTrace ? 1 : 0);
         update.bindValue(QStringLiteral(":vehiCollectDataInterval"), settings.vehiCollectDataInterval);
         update.bindValue(QStringLiteral(":vehiQueueDataInterval"), settings.vehiQueueDataInterval);
@@ -240,27 +254,29 @@ bool DBTools_V6::saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSe
     }
 
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings)
+bool SettingsStoreV6::readRunSettings(RunSettings& settings)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     QSqlQuery query(db);
     const bool queryPrepared =
         query.prepare(QStringLiteral("select * from SimulateConfiguration where NetId = :NetId"));
     query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
     if (!(queryPrepared && query.exec()) || !query.next())
         return true;
-    settings.simuTimeInterval = columnValue(query, QStringLiteral("simuTimeInterval")).toInt();
-    settings.recordTrace = columnValue(query, QStringLiteral("recordTrace")).toString() == QLatin1String("T");
-    settings.recordPedestrianTrace = columnValue(query, QStringLiteral("recordPedestrianTrace")).toInt() != 0;
-    settings.vehiCollectDataInterval = columnValue(query, QStringLiteral("vehiCollectDataInterval")).toInt();
-    settings.vehiQueueDataInterval = columnValue(query, QStringLiteral("vehiQueueDataInterval")).toInt();
-    settings.vehiTravelDataInterval = columnValue(query, QStringLiteral("vehiTravelDataInterval")).toInt();
-    settings.mAcceMultiples.store(double(columnValue(query, QStringLiteral("acceMultiples")).toInt()));
-    settings.simuAccuracy = columnValue(query, QStringLiteral("simuAccuracy")).toInt();
-    settings.randSeed = quint32(columnValue(query, QStringLiteral("randSeed")).toLongLong());
+    settings.simuTimeInterval = DbRowValue::column(query, QStringLiteral("simuTimeInterval")).toInt();
+    settings.recordTrace = DbRowValue::column(query, QStringLiteral("recordTrace")).toString() == QLatin1String("T");
+    settings.recordPedestrianTrace = DbRowValue::column(query, QStringLiteral("recordPedestrianTrace")).toInt() != 0;
+    settings.vehiCollectDataInterval = DbRowValue::column(query, QStringLiteral("vehiCollectDataInterval")).toInt();
+    settings.vehiQueueDataInterval = DbRowValue::column(query, QStringLiteral("vehiQueueDataInterval")).toInt();
+    settings.vehiTravelDataInterval = DbRowValue::column(query, QStringLiteral("vehiTravelDataInterval")).toInt();
+    settings.mAcceMultiples.store(double(DbRowValue::column(query, QStringLiteral("acceMultiples")).toInt()));
+    settings.simuAccuracy = DbRowValue::column(query, QStringLiteral("simuAccuracy")).toInt();
+    settings.randSeed = quint32(DbRowValue::column(query, QStringLiteral("randSeed")).toLongLong());
     return true;
 }
 
@@ -268,10 +284,11 @@ bool DBTools_V6::selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettin
 // Lane change
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
-                                     bool ownTransaction)
+bool SettingsStoreV6::writeLaneChange(const QList<ChangeLaneModelParam>& params, bool ownTransaction)
 {
-    if (ownTransaction && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery del(db);
     const bool delPrepared = del.prepare(QStringLiteral("delete from ChangeLaneModelParam where NetId = :NetId"));
@@ -293,12 +310,14 @@ bool DBTools_V6::saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<C
     }
 
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params)
+bool SettingsStoreV6::readLaneChange(QList<ChangeLaneModelParam>& params)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     QSqlQuery query(db);
     const bool queryPrepared =
         query.prepare(QStringLiteral("select * from ChangeLaneModelParam where NetId = :NetId order by modelParamID"));
@@ -317,35 +336,40 @@ bool DBTools_V6::selectChangeLaneParam(QSqlDatabase& db, long netId, QList<Chang
 // Car following
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::saveDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& param,
-                                             bool ownTransaction)
+bool SettingsStoreV6::writeFollowing(DriveFollowedModelParam& param, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParam", param, ModelParamColumns::follow, ownTransaction);
 }
 
-bool DBTools_V6::saveDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param,
-                                                bool ownTransaction)
+bool SettingsStoreV6::writeOvm(DriveFollowedModelParamOVM& param, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamOVM", param, ModelParamColumns::ovm, ownTransaction);
 }
 
-bool DBTools_V6::saveDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                        DriveFollowedModelParamWiedemann74& param, bool ownTransaction)
+bool SettingsStoreV6::writeWiedemann74(DriveFollowedModelParamWiedemann74& param, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann74", param, ModelParamColumns::wiedemann74,
                               ownTransaction);
 }
 
-bool DBTools_V6::saveDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                        DriveFollowedModelParamWiedemann99& param, bool ownTransaction)
+bool SettingsStoreV6::writeWiedemann99(DriveFollowedModelParamWiedemann99& param, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     return dbV6UpdateParamRow(db, netId, "DriveFollowedModelParamWiedemann99", param, ModelParamColumns::wiedemann99,
                               ownTransaction);
 }
 
-bool DBTools_V6::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
-                                               DriveFollowedModelParam& set2)
+bool SettingsStoreV6::readFollowing(DriveFollowedModelParam& set1, DriveFollowedModelParam& set2)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     QSqlQuery query;
     bool found = false;
     const bool ran1 = dbV6SelectParamRow(db, netId, "DriveFollowedModelParam", 1, query, found);
@@ -357,8 +381,10 @@ bool DBTools_V6::selectDriveFollowedModelParam(QSqlDatabase& db, long netId, Dri
     return ran1 && ran2;
 }
 
-bool DBTools_V6::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, DriveFollowedModelParamOVM& param)
+bool SettingsStoreV6::readOvm(DriveFollowedModelParamOVM& param)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     QSqlQuery query;
     bool found = false;
     const bool ran = dbV6SelectParamRow(db, netId, "DriveFollowedModelParamOVM", 1, query, found);
@@ -367,9 +393,10 @@ bool DBTools_V6::selectDriveFollowedModelParamOVM(QSqlDatabase& db, long netId, 
     return ran;
 }
 
-bool DBTools_V6::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long netId,
-                                                          DriveFollowedModelParamWiedemann74& param)
+bool SettingsStoreV6::readWiedemann74(DriveFollowedModelParamWiedemann74& param)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     QSqlQuery query;
     bool found = false;
     dbV6SelectParamRow(db, netId, "DriveFollowedModelParamWiedemann74", 1, query, found);
@@ -378,13 +405,52 @@ bool DBTools_V6::selectDriveFollowedModelParamWiedemann74(QSqlDatabase& db, long
     return true;
 }
 
-bool DBTools_V6::selectDriveFollowedModelParamWiedemann99(QSqlDatabase& db, long netId,
-                                                          DriveFollowedModelParamWiedemann99& param)
+bool SettingsStoreV6::readWiedemann99(DriveFollowedModelParamWiedemann99& param)
 {
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     QSqlQuery query;
     bool found = false;
     dbV6SelectParamRow(db, netId, "DriveFollowedModelParamWiedemann99", 1, query, found);
     if (found)
         dbV6ReadParamRow(query, param, ModelParamColumns::wiedemann99);
     return true;
+}
+
+// ------------------------------------------------------------------------------------
+// Display switches
+// ------------------------------------------------------------------------------------
+
+bool SettingsStoreV6::writeSwitch(const char* column, bool value, bool ownTransaction)
+{
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    if (ownTransaction && !beginOwnTransaction())
+        return false;
+    QSqlQuery query(db);
+    // column is one of two fixed names.
+    const bool queryPrepared = query.prepare(
+        QStringLiteral("update Configuration set %1 = :value where NetId = :netId").arg(QLatin1String(column)));
+    query.bindValue(QStringLiteral(":value"), DBTools_V6::flagText(value));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    if (queryPrepared)
+        query.exec();
+    const bool ok = DbFailureList::validateQuery(query);
+    if (ownTransaction)
+        return finishOwnTransaction(ok);
+    return ok;
+}
+
+bool SettingsStoreV6::writeShowBackgroundMap(bool ownTransaction)
+{
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    return writeSwitch("showBackgroundMap", gNet.config()->showBackgroundMap, ownTransaction);
+}
+
+bool SettingsStoreV6::writeShowGrid(bool ownTransaction)
+{
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    return writeSwitch("showGrid", gNet.config()->showGrid, ownTransaction);
 }
