@@ -1,6 +1,5 @@
 // The routing stage of the demand store, alike on both layouts: the routings and lane pairs of the
 // network's routings, read once before the decision points and handed out to them.
-
 #include "DemandStore.h"
 
 #include <QSqlQuery>
@@ -9,32 +8,12 @@
 
 #include "Connector.h"
 #include "DBToolsRoadRows.h"
+#include "DemandLookups.h"
 #include "DemandRecordHelper.h"
 #include "LCStruct.h"
 #include "Link.h"
 #include "Net.h"
 #include "Routing.h"
-
-namespace demandstage {
-
-inline Link* demandLinkById(long linkId)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getLinkById(linkId);
-}
-
-inline Connector* demandConnectorById(long connId)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getConnectorById(connId);
-}
-
-inline long demandWhole(const QVariant& value)
-{
-    return static_cast<long>(dbioroad::wholeOf(value));
-}
-
-} // namespace demandstage
 
 bool DemandStore::readStagedRoutings()
 {
@@ -69,15 +48,15 @@ bool DemandStore::readStagedRoutings()
         current = nullptr;
     };
     while (query.next()) {
-        const long routingId = demandstage::demandWhole(query.value(0));
-        const long linkId = demandstage::demandWhole(query.value(1));
-        const long num1 = demandstage::demandWhole(query.value(2));
+        const long routingId = dbdemand::demandWhole(query.value(0));
+        const long linkId = dbdemand::demandWhole(query.value(1));
+        const long num1 = dbdemand::demandWhole(query.value(2));
         if (!current || routingId != previousRouting) {
             finish();
             current = new Routing;
             current->routingID = routingId;
         }
-        Link* link = demandstage::demandLinkById(linkId);
+        Link* link = dbdemand::demandLinkById(linkId);
         if (num1 != previousNum1 && !group.isEmpty()) {
             current->mllLink.append(group);
             group.clear();
@@ -129,17 +108,17 @@ bool DemandStore::readStagedLanePairs()
         current.clear();
     };
     while (query.next()) {
-        const long routingId = demandstage::demandWhole(query.value(0));
-        const long connId = demandstage::demandWhole(query.value(1));
-        const long laneID1 = demandstage::demandWhole(query.value(2));
-        const long laneID2 = demandstage::demandWhole(query.value(3));
+        const long routingId = dbdemand::demandWhole(query.value(0));
+        const long connId = dbdemand::demandWhole(query.value(1));
+        const long laneID1 = dbdemand::demandWhole(query.value(2));
+        const long laneID2 = dbdemand::demandWhole(query.value(3));
         if (!first && (routingId != previousRouting || connId != previousConn))
             store();
         first = false;
         previousRouting = routingId;
         previousConn = connId;
 
-        const Connector* connector = demandstage::demandConnectorById(connId);
+        const Connector* connector = dbdemand::demandConnectorById(connId);
         const bool known = std::any_of(current.cbegin(), current.cend(), [&](const LCStruct* pair) {
             return pair->laneID1 == laneID1 && pair->laneID2 == laneID2;
         });

@@ -18,6 +18,7 @@
 #include "DBToolsRoadRows.h"
 #include "DbFailureList.h"
 #include "DecisionPoint.h"
+#include "DemandLookups.h"
 #include "DemandRecordHelper.h"
 #include "DeparturePoint.h"
 #include "IdListReader.h"
@@ -32,23 +33,6 @@
 #include "VehicleType.h"
 
 namespace dbdemand {
-
-inline Link* demandLinkById(long linkId)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getLinkById(linkId);
-}
-
-inline Connector* demandConnectorById(long connId)
-{
-    std::lock_guard<std::mutex> lock(gNet.tableLock());
-    return gNet.getConnectorById(connId);
-}
-
-inline long demandWhole(const QVariant& value)
-{
-    return static_cast<long>(dbioroad::wholeOf(value));
-}
 
 // Appends the first column of every row of a statement over table to ids (see
 // IdListReader::append).
