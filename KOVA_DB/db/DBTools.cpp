@@ -519,7 +519,6 @@ void DBTools::resetState()
     for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
         qDeleteAll(vertices);
     mhLinkVertex.clear();
-    clearRoutingCaches();
     forgetPendingRoadLanes();
     SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();

@@ -115,7 +115,7 @@ public:
     static bool isMultiNetDatabase(QSqlDatabase& db);
     // Brings the layer's class-wide state back to its start: default connection settings,
     // schema version 2, id blocks on and import off, no reserved ids, no cached table keys
-    // or column flags, an empty failure list, and empty vertex and routing caches (the
+    // or column flags, an empty failure list, and an empty vertex cache (the
     // cached vertices are destroyed). Connections are left alone: close and remove them
     // first. For a host that starts over, and for tests.
     static void resetState();
@@ -468,99 +468,6 @@ private:
     static bool finishRoadTransaction(QSqlDatabase& db, bool ok);
     // ===== End of the road network section =====
 
-    // ===== BEGIN demand and vehicle types (DBToolsDemand.cpp, DBToolsReadDemand.cpp) =====
-public:
-    // Writers. Each front writer hands its call to DBTools_V6 on a database of schema 6 or
-    // later. With ownTransaction it runs in a transaction of its own that is committed only
-    // when every statement succeeded and rolled back otherwise; without it the caller (the
-    // saver) owns the transaction. Failed statements are recorded in mlCallDbResult; a
-    // failure does not stop the remaining rows unless said otherwise.
-    // The point's row, its routings and its flow intervals (start 1, then the previous end
-    // plus 1). Shares of routings the point no longer has are taken out of the interval
-    // (from both of its lists) and destroyed first. False for a null point.
-    static bool insertDecisionPoint(QSqlDatabase& db, long netId, class DecisionPoint* point, bool ownTransaction);
-    // A routing with its link sequences ("num1" the sequence, "num2" the place in it, both
-    // from 1); a null routing writes nothing and succeeds. Schema 5 only: reached through
-    // insertDecisionPoint, which has chosen the layer already.
-    static bool insertRouting(QSqlDatabase& db, long netId, class Routing* routing, bool ownTransaction);
-    // One row per share of the interval, from startTime to the interval's end time; the
-    // network id is not stored. Schema 5 only, as insertRouting.
-    static bool insertRoutingFlowRatio(QSqlDatabase& db, long netId, long startTime,
-                                       struct RoutingFlowByInterval* interval, bool ownTransaction);
-    static bool insertRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID, long laneID1,
-                                           long laneID2, bool ownTransaction);
-    // The point's row and its departure intervals in list order (start times not stored).
-    static bool insertDeparturePoint(QSqlDatabase& db, long netId, class DeparturePoint point, bool ownTransaction);
-    // All seventeen columns; the name is stored through the vocabulary (trZhToEn).
-    static bool insertVehicleType(QSqlDatabase& db, long netId, class VehicleType type, bool ownTransaction);
-    // The composition's row and, only when it was written, its shares up to the first
-    // that fails.
-    static bool insertVehicleConstitutent(QSqlDatabase& db, long netId, class VehicleComposition composition,
-                                          bool ownTransaction);
-    static bool insertVehicleConsDetail(QSqlDatabase& db, long netId, class VehicleConsDetail detail,
-                                        bool ownTransaction);
-
-    // Readers. Each works on the connection it is given only (loader threads pass their
-    // clones) and hands its call to DBTools_V6 on a database of schema 6 or later, except
-    // selectRoutings and selectRoutingLCs, which keep to the network's rows themselves
-    // there. Failed selects read as no rows. Links and connectors are looked up in gNet's
-    // tables under gNet.tableLock().
-    // Fills mhRouting from the RoutingLink rows: one routing (id and link groups only) per
-    // routing id that has at least one loaded link; adds to what the cache holds.
-    static void selectRoutings(QSqlDatabase& db, long netId);
-    // Fills mhRoutingLC from the RoutingLaneConnector rows whose lane connector is loaded.
-    static void selectRoutingLCs(QSqlDatabase& db, long netId);
-    // Empties both routing caches under the cache lock and destroys the routings and the
-    // structures they still hold: what a reader wants to keep it takes out of them first
-    // (selectRoutingByID hands its routing over; the loader takes the lane pairs it uses).
-    static void clearRoutingCaches();
-    // The cached routing, taken out of the cache (the caller owns it), its id, name and share
-    // refreshed from its Routing row; null when the cache does not hold the id.
-    static class Routing* selectRoutingByID(QSqlDatabase& db, long netId, long routingID);
-    // Appends the ids of the point's routings, ascending; false when the select failed
-    // (recorded, see IdListReader::append).
-    static bool selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids);
-    // Appends one new ratio per row (by end time); the caller owns them; always true.
-    static bool selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<class RoutingFLowRatio*>& ratios,
-                                           long routingID);
-    // New structures (owned by the caller) of the routing's lane connectors in a loaded
-    // connector; empty without the connector.
-    static QList<struct LCStruct*> selectRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID,
-                                                              long connID);
-    // Adds the heavy goods vehicle type when the database lacks it, then fills the table
-    // (entries of other codes stay); always true.
-    static bool selectVehicleType(QSqlDatabase& db, long netId, QHash<long, class VehicleType>& types);
-    // Fills the table with every composition and its shares; always true.
-    static bool selectVehicleConstitutent(QSqlDatabase& db, long netId,
-                                          QHash<long, class VehicleComposition>& compositions);
-    // The composition of the code, a default one (code 0) without a row.
-    static class VehicleComposition selectVehicleComposition(QSqlDatabase& db, long netId, long consCode);
-    // The composition's shares by vehicle type code.
-    static QList<class VehicleConsDetail> selectVehicleConsDetail(QSqlDatabase& db, long netId, long consCode);
-    // Id lists: append ascending ids to the caller's list (never cleared); false when the
-    // select failed (recorded, see IdListReader::append).
-    static bool selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // A new point (owned by the caller with its routings and intervals) with its routings
-    // from the routing cache and its flow intervals by distinct end time (the first share
-    // of each routing per end time); null without a row or when its link is not loaded.
-    static class DecisionPoint* selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID);
-    // A new point with its intervals (start times accumulated from 1, compositions copied
-    // from the table); null without a row; a link that is not loaded stays null.
-    static class DeparturePoint* selectDeparturePoint(QSqlDatabase& db, long netId,
-                                                      const QHash<long, class VehicleComposition>& compositions,
-                                                      long departurePointID);
-
-    // Routing id -> routing read by selectRoutings (owned by the cache until taken out).
-    static QHash<long, class Routing*> mhRouting;
-    // Routing id -> connector id -> lane pairs the routing uses there (structures owned by
-    // the cache until taken out).
-    static QHash<long, QHash<long, QList<struct LCStruct*>>> mhRoutingLC;
-    // The one lock of both routing caches; every user takes it (the decision-point readers
-    // of the loader threads included).
-    static std::mutex& routingCacheMutex();
-    // ===== END demand and vehicle types =====
-
     // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp)
     // =====
 public:
@@ -568,33 +475,16 @@ public:
     // object and global forms of insertNet). With ownTransaction they run in a transaction
     // of their own that is committed only when every statement succeeded. Failed
     // statements are recorded in mlCallDbResult.
-    // The station row; its kind word is stored in English. A station without a link is
-    // stored with link id 0.
-    static bool insertBusStation(QSqlDatabase& db, long netId, class BusStation* station, bool ownTransaction);
-    // The line row, then its stops each followed by its passenger arrivals, then its route
-    // (serial numbers from 1), each only after everything before succeeded; the first
-    // failed row ends the call.
-    static bool insertBusLine(QSqlDatabase& db, long netId, class BusLine* line, bool ownTransaction);
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
 
     // Readers use only the connection they are given and hand their call to DBTools_V6 on
     // a database of schema 6 or later (selectBackgroundMap instead filters by network).
     // A failed select reads as no rows. Records returned are new and the caller's.
-    // The line with the registered links of its route (gNet's link table; other road ids
-    // are skipped), its stops at stations on those links in route order and their
-    // passenger arrivals; null without a row or when no route link is registered. The
-    // caller owns the line, its station lines (and through them their arrivals).
-    static class BusLine* selectBusLine(QSqlDatabase& db, long netId, long lineId);
-    // The station with its link from gNet's link table (none when not registered); null
-    // without a row.
-    static class BusStation* selectBusStation(QSqlDatabase& db, long netId, long stationId);
     // Null without a row.
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
     // Id lists append to the caller's list (never cleared) and answer false after a failed
     // select (recorded), true with nothing appended when the file lacks the table
-    // (IdListReader::append). Stations are listed only where their link row exists.
-    static bool selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids);
+    // (IdListReader::append).
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // The stored background image (decoded from Base64 on a server); empty without one.
     static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
@@ -602,184 +492,7 @@ public:
     // empty texts); always true.
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
 
-private:
-public:
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
-
-    // ===== BEGIN zones and detectors (DBToolsZones.cpp, DBToolsReadZones.cpp) =====
-public:
-    // Writers of detectors and reduced-speed areas. Each hands its call to DBTools_V6 on
-    // a database of schema 6 or later. With ownTransaction it runs in a transaction of its
-    // own, committed only when every statement succeeded and rolled back otherwise; without
-    // it the caller (the saver) owns the transaction. Every row is tried even after a
-    // failure; failures are recorded in mlCallDbResult and the result is true only when
-    // every statement succeeded. Null records are refused (false, nothing written).
-    static bool insertDrivInfoCollector(QSqlDatabase& db, long netId, class VehicleDrivInfoCollector collector,
-                                        bool ownTransaction);
-    static bool insertVehicleQueueCounter(QSqlDatabase& db, long netId, class VehicleQueueCounter* counter,
-                                          bool ownTransaction);
-    static bool insertVehicleTravelDetector(QSqlDatabase& db, long netId, class VehicleTravelDetector* detector,
-                                            bool ownTransaction);
-    // The detector row and one DetectorVehiType row per vehicle type, in list order.
-    static bool insertVehicleDetector(QSqlDatabase& db, long netId, class VehicleDetector* detector,
-                                      bool ownTransaction);
-    // The area row, then per interval its row and its vehicle-type speeds; interval and
-    // speed rows replace stored rows of the same key.
-    static bool insertReduceSpeedArea(QSqlDatabase& db, long netId, class ReduceSpeedArea* area, bool ownTransaction);
-
-    // Readers of zones and detectors. On schema 6 and later each hands its call to the
-    // DBTools_V6 namesake, except selectAccidentZone, which runs its own statements on
-    // every version. The network id is not used by the single-network statements. Readers
-    // record nothing: a failed select reads as no row. Records returned by pointer are new
-    // and owned by the caller (with their lanes, intervals, points and speeds).
-    static class AccidentZone* selectAccidentZone(QSqlDatabase& db, long netId, long accidentZoneId);
-    static class LimitedZone* selectLimitedZone(QSqlDatabase& db, long netId, long limitedZoneId);
-    static class RoadWorkZone* selectRoadWorkZone(QSqlDatabase& db, long netId, long roadWorkZoneId);
-    static class Reconstruction* selectReconstruction(QSqlDatabase& db, long netId, long reconstructionId);
-    static class ReduceSpeedArea* selectReduceSpeedArea(QSqlDatabase& db, long netId, long reduceSpeedAreaId);
-    static class VehicleDetector* selectVehicleDetector(QSqlDatabase& db, long netId, long detectorId);
-    // The default collector when there is no row.
-    static class VehicleDrivInfoCollector selectVehicleDrivInfoCollector(QSqlDatabase& db, long netId,
-                                                                         long collectorId);
-    // Never null: a default counter when there is no row.
-    static class VehicleQueueCounter* selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId);
-    static class VehicleTravelDetector* selectVehicleTravelDetector(QSqlDatabase& db, long netId, long detectorId);
-
-    // Id lists: append ascending ids to the caller's list (never cleared). The zone listers
-    // answer true with nothing appended when their table is missing (older files) and
-    // otherwise the check of their statement (a failure is recorded); so do the other
-    // listers (IdListReader::append). Those of collectors, queue counters and travel-time detectors
-    // list only detectors whose roads (both, for a travel-time detector) are stored links
-    // or connectors.
-    static bool selectAccidentZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectLimitedZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectRoadWorkZoneIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectReconstructionIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
-
-private:
-    // Runs the insert statement of one zone or detector row with the record's values
-    // (ZoneRowWriter), in a transaction of its own when asked; defined and used in
-    // DBToolsZones.cpp only.
-    template <typename Record>
-    static bool insertZoneRow(QSqlDatabase& db, const QString& statement, const Record& record, bool ownTransaction);
-    // Runs a fixed id statement of a zone table when that table exists; see the listers.
-    static bool selectZoneIdsOfTable(QSqlDatabase& db, const QString& table, const QString& statement,
-                                     QList<long>& ids);
-    // The lane entries of a zone from a fixed "select * from ...WithLane" statement.
-    static QList<struct ZoneLane*> selectZoneLaneRows(QSqlDatabase& db, const QString& statement, long zoneId);
-    // ===== END zones and detectors =====
-
-    // ===== BEGIN pedestrians (DBToolsPedestrian.cpp, DBToolsReadPedestrian.cpp) =====
-public:
-    // Writers: one row of the kind's table (record taken by value and left unchanged;
-    // the detector stays the caller's). Each hands its call to DBTools_V6 on a database of
-    // schema 6 or later; the network id is used only there. Geometry, composition details,
-    // middle-point ids and configurations go into blob columns in the data-stream form of
-    // the records (GeometryBlob, toBlob). With ownTransaction the row is committed only
-    // when it was written, else rolled back. A failed statement is recorded in
-    // mlCallDbResult and gives false.
-    static bool insertPedestrianType(QSqlDatabase& db, long netId, class PedestrianType type, bool ownTransaction);
-    static bool insertPedestrianComposition(QSqlDatabase& db, long netId, class PedestrianComposition composition,
-                                            bool ownTransaction);
-    static bool insertRectPedestrianArea(QSqlDatabase& db, long netId, class PedestrianRectArea area,
-                                         bool ownTransaction);
-    static bool insertEllipsePedestrianArea(QSqlDatabase& db, long netId, class PedestrianEllipseArea area,
-                                            bool ownTransaction);
-    static bool insertTrianglePedestrianArea(QSqlDatabase& db, long netId, class PedestrianTriangleArea area,
-                                             bool ownTransaction);
-    static bool insertFanShapePedestrianArea(QSqlDatabase& db, long netId, class PedestrianFanShapeArea area,
-                                             bool ownTransaction);
-    static bool insertPolygonPedestrianArea(QSqlDatabase& db, long netId, class PedestrianPolygonArea area,
-                                            bool ownTransaction);
-    static bool insertSideWalkPedestrianArea(QSqlDatabase& db, long netId, class PedestrianSideWalk area,
-                                             bool ownTransaction);
-    static bool insertCrossWalkPedestrianArea(QSqlDatabase& db, long netId, class PedestrianCrossWalk area,
-                                              bool ownTransaction);
-    static bool insertPedestrianQueueRegion(QSqlDatabase& db, long netId, class PedestrianQueueRegion area,
-                                            bool ownTransaction);
-    static bool insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, class PedestrianPathStartPoint point,
-                                               bool ownTransaction);
-    static bool insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, class PedestrianPathMiddlePoint point,
-                                                bool ownTransaction);
-    static bool insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, class PedestrianPathEndPoint point,
-                                             bool ownTransaction);
-    // The name is written as well, so that a decision point keeps its name.
-    static bool insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, class PedestrianDecisionPoint point,
-                                              bool ownTransaction);
-    static bool insertPedestrianPath(QSqlDatabase& db, long netId, class PedestrianPathData path, bool ownTransaction);
-    static bool insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
-                                                         class PedestrianPathStartPointConfigInfo config,
-                                                         bool ownTransaction);
-    static bool insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
-                                                        class PedestrianDecisionPointConfigInfo config,
-                                                        bool ownTransaction);
-    // False (nothing written) for a null detector.
-    static bool insertPedestrianTravelDetector(QSqlDatabase& db, long netId, class PedestrianTravelDetector* detector,
-                                               bool ownTransaction);
-    static bool insertPedestrianModelParam(QSqlDatabase& db, long netId, class PedestrianModelParam param,
-                                           bool ownTransaction);
-
-    // Readers: a new record (owned by the caller) built from the row of that id, or null
-    // when there is no such row or the select failed (nothing recorded). Listers append
-    // the ids of the kind in ascending order to the caller's list (never cleared); true
-    // without ids when the database has no table of the kind (probed through the
-    // driver's catalogue, so on every driver); false when the select failed (recorded).
-    // On a database of schema 6 or later each hands its call to DBTools_V6; below that
-    // the network id plays no part.
-    static class PedestrianRectArea* selectPedestrianRectArea(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianRectAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianEllipseArea* selectPedestrianEllipseArea(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianEllipseAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianTriangleArea* selectPedestrianTriangleArea(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianTriangleAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianFanShapeArea* selectPedestrianFanShapeArea(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianFanShapeAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianPolygonArea* selectPedestrianPolygonArea(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianPolygonAreaIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianSideWalk* selectPedestrianSideWalk(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianSideWalkIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianCrossWalk* selectPedestrianCrossWalk(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianCrossWalkIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianQueueRegion* selectPedestrianQueueRegion(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianType* selectPedestrianType(QSqlDatabase& db, long netId, long code);
-    static bool selectPedestrianTypeIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianComposition* selectPedestrianComposition(QSqlDatabase& db, long netId, long code);
-    static bool selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // The first row the database delivers; null without one.
-    static class PedestrianModelParam* selectPedestrianModelParam(QSqlDatabase& db, long netId);
-    static class PedestrianPathStartPoint* selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianDecisionPoint* selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianPathEndPoint* selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianPathEndPointIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianPathMiddlePoint* selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianPathData* selectPedestrianPath(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Configurations take their point id from their blob; the listers give the ids of the
-    // points that have a configuration row.
-    static class PedestrianPathStartPointConfigInfo*
-    selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId, long startPointId);
-    static bool selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianDecisionPointConfigInfo*
-    selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId, long decisionPointId);
-    static bool selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    static class PedestrianTravelDetector* selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id);
-    static bool selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids);
-
-private:
-    // Inserts one row into table (a fixed name of the writers) with the columns in the
-    // given order, every value bound; the frame of every pedestrian writer.
-    static bool insertPedestrianRow(QSqlDatabase& db, const char* table,
-                                    const QList<QPair<const char*, QVariant>>& columns, bool ownTransaction);
-    // ===== END pedestrians =====
 
     // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp,
     // DBToolsUpgradeV1.cpp) =====

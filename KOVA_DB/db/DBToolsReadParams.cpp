@@ -9,9 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "BusLine.h"
-#include "BusStation.h"
-#include "BusStationLine.h"
 #include "ChangeLaneModelParam.h"
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
@@ -26,9 +23,7 @@
 #include "Logger.h"
 #include "ModelParamColumns.h"
 #include "Net.h"
-#include "PassengerArriving.h"
 #include "RunSettings.h"
-#include "TransitRows.h"
 
 namespace dbreadparams {
 
@@ -46,115 +41,6 @@ inline bool appendTransitIds(QSqlDatabase& db, const QString& table, const QStri
 // ------------------------------------------------------------------------------------
 // Bus lines and stations
 // ------------------------------------------------------------------------------------
-
-BusLine* DBTools::selectBusLine(QSqlDatabase& db, long netId, long lineId)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectBusLine(db, netId, lineId);
-    auto* line = new BusLine;
-    {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("select * from BusLine where busLineID = %1").arg(qlonglong(lineId))) ||
-            !query.next()) {
-            delete line;
-            return nullptr;
-        }
-        TransitRows::read(query, *line);
-    }
-
-    // The route keeps the registered links only; other road ids (connectors among them)
-    // are skipped.
-    QList<long> routeLinkIds;
-    {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        if (query.exec(QStringLiteral("select roadID from BusLineRoad where busLineID = %1 order by serialNumber")
-                           .arg(qlonglong(lineId)))) {
-            while (query.next()) {
-                const long linkId = static_cast<long>(dbioroad::wholeOf(query.value(0)));
-                if (Link* link = TransitRows::registeredLink(linkId)) {
-                    line->mlLink.append(link);
-                    routeLinkIds.append(linkId);
-                }
-            }
-        }
-    }
-    if (routeLinkIds.isEmpty()) {
-        delete line;
-        return nullptr;
-    }
-
-    // Stops at the stations of each route link, in route order.
-    {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        for (const long linkId : qAsConst(routeLinkIds)) {
-            if (!query.exec(QStringLiteral("select * from BusStationLine where busLineID = %1 and busStationID in "
-                                           "(select busStationId from BusStation where linkId = %2)")
-                                .arg(qlonglong(line->busLineID))
-                                .arg(qlonglong(linkId))))
-                continue;
-            while (query.next()) {
-                auto* stationLine = new BusStationLine;
-                TransitRows::read(query, *stationLine);
-                stationLine->linkID = linkId;
-                line->mlStationLine.append(stationLine);
-            }
-            query.finish();
-        }
-    }
-
-    // Passenger arrivals of each stop.
-    {
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        for (BusStationLine* stationLine : qAsConst(line->mlStationLine)) {
-            if (!query.exec(QStringLiteral("select * from BusStationPassengerArriving where stationLineID = %1")
-                                .arg(qlonglong(stationLine->stationLineID))))
-                continue;
-            while (query.next()) {
-                auto* passengers = new PassengerArriving;
-                TransitRows::read(query, *passengers);
-                stationLine->mlPassengerArriving.append(passengers);
-            }
-            query.finish();
-        }
-    }
-    return line;
-}
-
-BusStation* DBTools::selectBusStation(QSqlDatabase& db, long netId, long stationId)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectBusStation(db, netId, stationId);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select * from BusStation where busStationID = %1").arg(qlonglong(stationId))) ||
-        !query.next())
-        return nullptr;
-    auto* station = new BusStation;
-    TransitRows::read(query, *station);
-    return station;
-}
-
-bool DBTools::selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectBusLineIds(db, netId, ids);
-    return dbreadparams::appendTransitIds(db, QStringLiteral("BusLine"),
-                                          QStringLiteral("select busLineID from BusLine order by busLineID"), ids);
-}
-
-bool DBTools::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectBusStationIds(db, netId, ids);
-    return dbreadparams::appendTransitIds(db, QStringLiteral("BusStation"),
-                                          QStringLiteral("select busStationID from BusStation where linkID in "
-                                                         "(select linkID from Link) order by busStationID"),
-                                          ids);
-}
 
 // ------------------------------------------------------------------------------------
 // Layers and the background map

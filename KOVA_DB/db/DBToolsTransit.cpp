@@ -6,16 +6,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "BusLine.h"
-#include "BusStation.h"
-#include "BusStationLine.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "LayerDbInfo.h"
 #include "Link.h"
 #include "Net.h"
-#include "PassengerArriving.h"
-#include "TransitRows.h"
 
 namespace dbtransit {
 
@@ -31,30 +26,6 @@ inline bool execTransitRecorded(QSqlQuery& query)
 // ------------------------------------------------------------------------------------
 // Bus stations and lines
 // ------------------------------------------------------------------------------------
-
-bool DBTools::insertBusStation(QSqlDatabase& db, long netId, BusStation* station, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertBusStation(db, netId, station, ownTransaction);
-    if (!station)
-        return false;
-    if (ownTransaction && !beginTransaction(db))
-        return false;
-    const bool ok = TransitRows::writeBusStation(db, *station, QVariant());
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
-}
-
-bool DBTools::insertBusLine(QSqlDatabase& db, long netId, BusLine* line, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertBusLine(db, netId, line, ownTransaction);
-    if (!line)
-        return false;
-    if (ownTransaction && !beginTransaction(db))
-        return false;
-    const bool ok = TransitRows::writeBusLine(db, *line, QVariant());
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
-}
 
 // ------------------------------------------------------------------------------------
 // Layers

@@ -29,17 +29,16 @@ class VehicleType;
 class DemandRecordHelper
 {
 public:
-    // Writes the decision point's routings through Layer::insertRouting, every one even
-    // after a failure, then the ratios of every interval through Layer::insertRoutingFlowRatio
+    // Writes the decision point's routings through the store's insertRouting, every one even
+    // after a failure, then the ratios of every interval through its insertRoutingFlowRatio
     // (each interval starting one second after the previous one ends, the first at 1), after
     // dropping the ratios of routings the point no longer has. All in the caller's
     // transaction; returns ok and-ed with every writer's result.
-    template <class Layer>
-    static bool writeRoutingsAndRatios(QSqlDatabase& db, long netId, DecisionPoint* point, bool ok)
+    template <class Store> static bool writeRoutingsAndRatios(Store& store, DecisionPoint* point, bool ok)
     {
         QSet<long> routingIds;
         for (Routing* routing : qAsConst(point->mlRouting)) {
-            ok = Layer::insertRouting(db, netId, routing, false) && ok;
+            ok = store.insertRouting(routing, false).recorded() && ok;
             if (routing)
                 routingIds.insert(routing->routingID);
         }
@@ -48,20 +47,20 @@ public:
             if (!interval)
                 continue;
             dropRatiosOfMissingRoutings(interval, routingIds);
-            ok = Layer::insertRoutingFlowRatio(db, netId, start, interval, false) && ok;
+            ok = store.insertRoutingFlowRatio(start, interval, false).recorded() && ok;
             start = long(interval->endTime) + 1;
         }
         return ok;
     }
 
-    // Reads the routings of a decision point read through Layer (those that read as null are
+    // Reads the routings of a decision point read through the store (those that read as null are
     // left out) and, when it has any, their ratios grouped into intervals.
-    template <class Layer> static void readRoutingsAndIntervals(QSqlDatabase& db, long netId, DecisionPoint* point)
+    template <class Store> static void readRoutingsAndIntervals(Store& store, DecisionPoint* point)
     {
         QList<long> routingIds;
-        Layer::selectRoutingIDs(db, netId, point->deciPointID, routingIds);
+        store.routingIds(point->deciPointID, routingIds).recorded();
         for (long routingId : qAsConst(routingIds)) {
-            Routing* routing = Layer::selectRoutingByID(db, netId, routingId);
+            Routing* routing = store.routing(routingId).recorded();
             if (!routing)
                 continue;
             routing->mpDecisionPoint = point;
@@ -71,7 +70,7 @@ public:
             return;
         QList<RoutingFLowRatio*> ratios;
         for (const Routing* routing : qAsConst(point->mlRouting))
-            Layer::selectRoutingPartitionByID(db, netId, ratios, routing->routingID);
+            store.routingPartition(ratios, routing->routingID).recorded();
         groupRatiosIntoIntervals(point, ratios);
     }
 

@@ -7,6 +7,18 @@
 #include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
 #include "SignalStoreV6.h"
+#include "PedestrianStoreV5.h"
+#include "PedestrianStoreV6.h"
+#include "DetectorStoreV5.h"
+#include "DetectorStoreV6.h"
+#include "ZoneStoreV5.h"
+#include "ZoneStoreV6.h"
+#include "DemandStoreV5.h"
+#include "DemandStoreV6.h"
+#include "VehicleTypeStoreV5.h"
+#include "VehicleTypeStoreV6.h"
+#include "TransitStoreV5.h"
+#include "TransitStoreV6.h"
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId)
     : NetworkStores(db, netId, static_cast<int>(DBTools::selectDbVersion(db)))
@@ -40,4 +52,34 @@ SettingsStore& NetworkStores::settingsStore()
 SignalStore& NetworkStores::signalStore()
 {
     return made<SignalStore, SignalStoreV5, SignalStoreV6>(mpSignals);
+}
+
+PedestrianStore& NetworkStores::pedestrianStore()
+{
+    return made<PedestrianStore, PedestrianStoreV5, PedestrianStoreV6>(mpPedestrians);
+}
+
+DetectorStore& NetworkStores::detectorStore()
+{
+    return made<DetectorStore, DetectorStoreV5, DetectorStoreV6>(mpDetectors);
+}
+
+ZoneStore& NetworkStores::zoneStore()
+{
+    return made<ZoneStore, ZoneStoreV5, ZoneStoreV6>(mpZones);
+}
+
+DemandStore& NetworkStores::demandStore()
+{
+    return made<DemandStore, DemandStoreV5, DemandStoreV6>(mpDemand);
+}
+
+VehicleTypeStore& NetworkStores::vehicleTypeStore()
+{
+    return made<VehicleTypeStore, VehicleTypeStoreV5, VehicleTypeStoreV6>(mpVehicleTypes);
+}
+
+TransitStore& NetworkStores::transitStore()
+{
+    return made<TransitStore, TransitStoreV5, TransitStoreV6>(mpTransit);
 }

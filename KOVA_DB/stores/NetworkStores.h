@@ -17,6 +17,12 @@
 class NetStore;
 class SettingsStore;
 class SignalStore;
+class PedestrianStore;
+class DetectorStore;
+class ZoneStore;
+class DemandStore;
+class VehicleTypeStore;
+class TransitStore;
 
 class KOVA_DB_EXPORT NetworkStores
 {
@@ -38,6 +44,12 @@ public:
     NetStore& netStore();
     SettingsStore& settingsStore();
     SignalStore& signalStore();
+    PedestrianStore& pedestrianStore();
+    DetectorStore& detectorStore();
+    ZoneStore& zoneStore();
+    DemandStore& demandStore();
+    VehicleTypeStore& vehicleTypeStore();
+    TransitStore& transitStore();
 
 private:
     // The store in slot, made for the layout on first use.
@@ -49,4 +61,10 @@ private:
     std::unique_ptr<NetStore> mpNets;
     std::unique_ptr<SettingsStore> mpSettings;
     std::unique_ptr<SignalStore> mpSignals;
+    std::unique_ptr<PedestrianStore> mpPedestrians;
+    std::unique_ptr<DetectorStore> mpDetectors;
+    std::unique_ptr<ZoneStore> mpZones;
+    std::unique_ptr<DemandStore> mpDemand;
+    std::unique_ptr<VehicleTypeStore> mpVehicleTypes;
+    std::unique_ptr<TransitStore> mpTransit;
 };

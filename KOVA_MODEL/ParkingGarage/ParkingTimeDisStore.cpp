@@ -7,7 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbSchemaProbe.h"
 #include "HostWindow.h"
 #include "IdAllocator.h"
@@ -116,7 +116,7 @@ bool ParkingTimeDisStore::save(QSqlDatabase& db)
         if (query.exec())
             return true;
         spdlog::error("parking-time distributions not saved: {}", query.lastError().text().toStdString());
-        DBTools::validateQuery(query);
+        DbFailureList::validateQuery(query);
         return false;
     };
     for (qint64 id : qAsConst(ordered)) {

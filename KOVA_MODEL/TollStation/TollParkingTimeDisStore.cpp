@@ -10,7 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbSchemaProbe.h"
 #include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
@@ -63,7 +63,7 @@ bool run(QSqlDatabase& db, const Statement& statement)
     if (query.exec())
         return true;
     spdlog::error("toll distributions not saved: {}", query.lastError().text().toStdString());
-    DBTools::validateQuery(query);
+    DbFailureList::validateQuery(query);
     return false;
 }
 } // namespace

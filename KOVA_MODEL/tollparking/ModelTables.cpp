@@ -7,6 +7,8 @@
 
 #include "CallDbResult.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
 
 bool ModelTables::execSqlStatements(QSqlDatabase& db, const QStringList& statements)
@@ -22,7 +24,7 @@ bool ModelTables::execSqlStatements(QSqlDatabase& db, const QStringList& stateme
 bool ModelTables::addBigintColumn(QSqlDatabase& db, const QString& table, const QString& column, int defaultValue)
 {
     // Names come from the models' own lists, never from input; refuse anything else all the same.
-    if (!DBTools::isPlainIdentifier(table) || !DBTools::isPlainIdentifier(column))
+    if (!DbIdentifier::isPlain(table) || !DbIdentifier::isPlain(column))
         return false;
     QSqlQuery query(db);
     return query.exec(
@@ -73,7 +75,7 @@ bool ModelTables::writeModelRows(QSqlDatabase& db, const QString& model, const s
     }
     if (write())
         return true;
-    DBTools::addCallDbResult(CallDbResult(QString(), 0, QStringLiteral("%1: data not saved").arg(model)));
+    DbFailureList::add(CallDbResult(QString(), 0, QStringLiteral("%1: data not saved").arg(model)));
     return false;
 }
 
@@ -82,6 +84,6 @@ bool ModelTables::execLogged(QSqlQuery& query, const char* what)
     if (query.exec())
         return true;
     spdlog::error("{}: {}", what, query.lastError().text().toStdString());
-    DBTools::validateQuery(query);
+    DbFailureList::validateQuery(query);
     return false;
 }

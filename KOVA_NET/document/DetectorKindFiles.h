@@ -10,20 +10,20 @@
 #include <QVector>
 
 #include "DetectorKind.h"
+#include "DetectorStore.h"
 #include "KovaNetGlobal.h"
 
 class GraphicsScene;
-class QSqlDatabase;
 
 struct KOVA_NET_EXPORT DetectorKindFile
 {
     DetectorKind kind;
     QString openTitle; // the open's progress line
-    bool (*ids)(QSqlDatabase& db, long netId, QList<long>& ids);
+    StoreReply<bool> (DetectorStore::*ids)(QList<long>& ids);
     bool madeInPasses; // the loader's creation pass makes the items (else one by one)
     // Writes every item of the kind in scene; false at the first refused or failed one.
     // allocated(kind, id) refuses an item whose id could not be allocated.
-    bool (*save)(QSqlDatabase& db, long netId, const GraphicsScene& scene, bool (*allocated)(const char*, long));
+    bool (*save)(DetectorStore& store, const GraphicsScene& scene, bool (*allocated)(const char*, long));
 };
 
 // The rows, in DetectorKind order (the order of the open and the save).

@@ -1,4 +1,9 @@
 #include "NetworkReader.h"
+#include "DemandStore.h"
+#include "PedestrianStore.h"
+#include "TransitStore.h"
+#include "VehicleTypeStore.h"
+#include "ZoneStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -715,10 +720,11 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     buildConnectorAreas(db, netId, int(linkIds.size()));
 
     // 5-6. Bus stations and lines.
-    loadByPass(db, netId, QStringLiteral("创建公交站点......"), &DBTools::selectBusStationIds,
-               NetItemType::GBusStationType);
-    const QList<long> busLineIds = loadByPass(db, netId, QStringLiteral("创建公交线路......"),
-                                              &DBTools::selectBusLineIds, NetItemType::GBusLineType);
+    loadByPass(db, netId, QStringLiteral("创建公交站点......"),
+               idsOf(&NetworkStores::transitStore, &TransitStore::stationIds), NetItemType::GBusStationType);
+    const QList<long> busLineIds =
+        loadByPass(db, netId, QStringLiteral("创建公交线路......"),
+                   idsOf(&NetworkStores::transitStore, &TransitStore::lineIds), NetItemType::GBusLineType);
     // Each line's stops in travel order, whatever order they were stored in.
     for (long id : busLineIds)
         if (GBusLine* line = gpScene->findGBusLineByID(id))
@@ -726,33 +732,34 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
 
     // 7-8. Routings are staged before the decision points and dropped afterwards.
     timedRead([&] {
-        DBTools::selectRoutings(db, netId);
-        DBTools::selectRoutingLCs(db, netId);
+        stores(db, netId).demandStore().stageRoutings().recorded();
+        stores(db, netId).demandStore().stageRoutingLaneConnectors().recorded();
     });
-    loadByPass(db, netId, QStringLiteral("创建决策点......"), &DBTools::selectDecisionPointIDs,
-               NetItemType::GDecisionType);
-    DBTools::clearRoutingCaches();
+    loadByPass(db, netId, QStringLiteral("创建决策点......"),
+               idsOf(&NetworkStores::demandStore, &DemandStore::decisionPointIds), NetItemType::GDecisionType);
+    stores(db, netId).demandStore().clearStagedRoutings();
 
     // 9. Vehicle types and compositions.
     ghVehicleType.clear();
     ghVehicleComposition.clear();
     timedRead([&] {
-        DBTools::selectVehicleType(db, netId, ghVehicleType);
-        DBTools::selectVehicleConstitutent(db, netId, ghVehicleComposition);
+        stores(db, netId).vehicleTypeStore().types(ghVehicleType).recorded();
+        stores(db, netId).vehicleTypeStore().compositions(ghVehicleComposition).recorded();
     });
 
     // 10. Departure points.
-    loadByPass(db, netId, QStringLiteral("创建发车点......"), &DBTools::selectDeparturePointIds,
-               NetItemType::GDeparturePointType);
+    loadByPass(db, netId, QStringLiteral("创建发车点......"),
+               idsOf(&NetworkStores::demandStore, &DemandStore::departurePointIds), NetItemType::GDeparturePointType);
     std::sort(gpScene->mlGDeparturePoint.begin(), gpScene->mlGDeparturePoint.end(),
               [](GDeparturePoint* a, GDeparturePoint* b) { return a->id() < b->id(); });
     // 11-14. The detector kinds, in their rows' order.
     for (const DetectorKindFile& kind : detectorKindFiles()) {
         if (kind.madeInPasses)
-            loadByPass(db, netId, kind.openTitle, kind.ids, detectorRecordKind(kind.kind).itemType);
+            loadByPass(db, netId, kind.openTitle, idsOf(&NetworkStores::detectorStore, kind.ids),
+                       detectorRecordKind(kind.kind).itemType);
         else
             loadOneByOne(
-                db, netId, kind.openTitle, kind.ids,
+                db, netId, kind.openTitle, idsOf(&NetworkStores::detectorStore, kind.ids),
                 [this](QSqlDatabase& d, long n, long id) { createGVehicleDetector(d, n, id); }, true, false);
     }
 
@@ -769,8 +776,8 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     });
 
     // 16. Reduced-speed areas.
-    loadByPass(db, netId, QStringLiteral("读限速区......"), &DBTools::selectReduceSpeedAreaIds,
-               NetItemType::GReduceSpeedAreaType);
+    loadByPass(db, netId, QStringLiteral("读限速区......"),
+               idsOf(&NetworkStores::zoneStore, &ZoneStore::reduceSpeedAreaIds), NetItemType::GReduceSpeedAreaType);
 
     // 17. Driving-model parameters, run settings, link types.
     setTitle(QStringLiteral("读变道参数跟驰参数......"));
@@ -781,23 +788,27 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     });
 
     // 18-21. Zones (the reconstructions after the road-work and limited zones they join).
-    loadOneByOne(db, netId, QStringLiteral("创建施工区......"), &DBTools::selectRoadWorkZoneIds,
+    loadOneByOne(db, netId, QStringLiteral("创建施工区......"),
+                 idsOf(&NetworkStores::zoneStore, &ZoneStore::roadWorkZoneIds),
                  [this](QSqlDatabase& d, long n, long id) { createGRoadWorkZone(d, n, id); });
-    loadOneByOne(db, netId, QStringLiteral("创建事故区......"), &DBTools::selectAccidentZoneIds,
+    loadOneByOne(db, netId, QStringLiteral("创建事故区......"),
+                 idsOf(&NetworkStores::zoneStore, &ZoneStore::accidentZoneIds),
                  [this](QSqlDatabase& d, long n, long id) { createGAccidentZone(d, n, id); });
     loadOneByOne(
-        db, netId, QStringLiteral("创建限行区......"), &DBTools::selectLimitedZoneIds,
+        db, netId, QStringLiteral("创建限行区......"), idsOf(&NetworkStores::zoneStore, &ZoneStore::limitedZoneIds),
         [this](QSqlDatabase& d, long n, long id) { createGLimitedZone(d, n, id); }, false);
     loadOneByOne(
-        db, netId, QStringLiteral("创建改扩建......"), &DBTools::selectReconstructionIds,
+        db, netId, QStringLiteral("创建改扩建......"), idsOf(&NetworkStores::zoneStore, &ZoneStore::reconstructionIds),
         [this](QSqlDatabase& d, long n, long id) { createGReconstruction(d, n, id); }, false);
 
     // 22-23. Pedestrian types and compositions.
     ghPedestrianType.clear();
-    loadOneByOne(db, netId, QStringLiteral("读取行人类型......"), &DBTools::selectPedestrianTypeIds,
+    loadOneByOne(db, netId, QStringLiteral("读取行人类型......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::typeIds),
                  [this](QSqlDatabase& d, long n, long id) { createPedestrianType(d, n, id); });
     ghPedestrianComposition.clear();
-    loadOneByOne(db, netId, QStringLiteral("读取行人组成......"), &DBTools::selectPedestrianCompositionIds,
+    loadOneByOne(db, netId, QStringLiteral("读取行人组成......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::compositionIds),
                  [this](QSqlDatabase& d, long n, long id) { createPedestrianComposition(d, n, id); });
 
     // 24. Layers.

@@ -27,6 +27,8 @@
 #include "KovaNetGlobal.h"
 #include "NetworkDocumentObserver.h"
 #include "NetworkReadHooks.h"
+#include "NetworkStores.h"
+#include "StoreReply.h"
 
 class QGraphicsItem;
 class CreateGItemThread;
@@ -35,7 +37,6 @@ class ConnectorLineBatch;
 class LinkLineBatch;
 class Link;
 class Connector;
-class NetworkStores;
 class SettingsStore;
 
 class KOVA_NET_EXPORT NetworkReader : public QObject, public IRoadNetLoader
@@ -224,6 +225,14 @@ private:
     // The record stores of netId over db, made for the database's layout when the read of a
     // network begins on db (kept until it ends; made again for another connection or network).
     NetworkStores& stores(QSqlDatabase& db, long netId);
+    // The ids of a kind for loadByPass and loadOneByOne: the list call of one of the read's stores, its failures
+    // recorded.
+    template <class Store> auto idsOf(Store& (NetworkStores::*store)(), StoreReply<bool> (Store::*list)(QList<long>&))
+    {
+        return [this, store, list](QSqlDatabase& db, long netId, QList<long>& ids) {
+            ((stores(db, netId).*store)().*list)(ids).recorded();
+        };
+    }
     // The record of id from the pass's reader thread, or read through db as without one.
     Link* readLink(QSqlDatabase& db, long netId, long id);
     Connector* readConnector(QSqlDatabase& db, long netId, long id);

@@ -14,7 +14,9 @@
 #include "CreateGItemThread.h"
 #include "DBTools.h"
 #include "DecisionPoint.h"
+#include "DemandStore.h"
 #include "DeparturePoint.h"
+#include "DetectorStore.h"
 #include "GAccidentZone.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
@@ -46,17 +48,20 @@
 #include "Net.h"
 #include "NetworkReader.h"
 #include "PedestrianComposition.h"
+#include "PedestrianStore.h"
 #include "PedestrianType.h"
 #include "Reconstruction.h"
 #include "ReduceSpeedArea.h"
 #include "RoadWorkZone.h"
 #include "Routing.h"
+#include "TransitStore.h"
 #include "VehicleComposition.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "ZoneGeometry.h"
+#include "ZoneStore.h"
 
 namespace {
 
@@ -235,7 +240,7 @@ GConnector* NetworkReader::createGConnector(QSqlDatabase& db, long netId, long i
 
 GDecisionPoint* NetworkReader::createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    DecisionPoint* record = timedRead([&] { return DBTools::selectDecisionPointByID(db, netId, id); });
+    DecisionPoint* record = timedRead([&] { return stores(db, netId).demandStore().decisionPoint(id).recorded(); });
     if (!record)
         return nullptr;
     // Routings whose links are no longer joined are dropped before the item is made.
@@ -264,9 +269,9 @@ GDecisionPoint* NetworkReader::createGDecisionPoint(QSqlDatabase& db, long netId
                 if (!connector)
                     continue;
                 const long connId = connector->connectorRecord()->connID;
-                std::lock_guard<std::mutex> lock(DBTools::routingCacheMutex());
-                // Taken out of the cache: the routing item owns them from here on.
-                const QList<LCStruct*> staged = DBTools::mhRoutingLC[routing->mId].take(connId);
+                // Taken out of the stage: the routing item owns them from here on.
+                const QList<LCStruct*> staged =
+                    stores(db, netId).demandStore().takeStagedLanePairs(routing->mId, connId);
                 for (LCStruct* pair : staged)
                     routing->mhLCStruct.insertUnique(connId, pair);
             }
@@ -279,7 +284,7 @@ GDecisionPoint* NetworkReader::createGDecisionPoint(QSqlDatabase& db, long netId
 GDeparturePoint* NetworkReader::createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     DeparturePoint* record =
-        timedRead([&] { return DBTools::selectDeparturePoint(db, netId, ghVehicleComposition, id); });
+        timedRead([&] { return stores(db, netId).demandStore().departurePoint(ghVehicleComposition, id).recorded(); });
     if (!record)
         return nullptr;
     GLink* link = record->mpLink ? gpScene->findGLinkByLinkID(record->mpLink->linkID) : nullptr;
@@ -296,7 +301,7 @@ GVehicleDrivInfoCollector* NetworkReader::createGVehicleDrivInfoCollecter(QSqlDa
                                                                           bool addToScene)
 {
     const VehicleDrivInfoCollector read =
-        timedRead([&] { return DBTools::selectVehicleDrivInfoCollector(db, netId, id); });
+        timedRead([&] { return stores(db, netId).detectorStore().collector(id).recorded(); });
     if (read.collecterID != id)
         return nullptr;
     if (read.isOnLink()) {
@@ -318,7 +323,8 @@ GVehicleDrivInfoCollector* NetworkReader::createGVehicleDrivInfoCollecter(QSqlDa
 
 GVehicleQueueCounter* NetworkReader::createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    VehicleQueueCounter* record = timedRead([&] { return DBTools::selectVehicleQueueCounter(db, netId, id); });
+    VehicleQueueCounter* record =
+        timedRead([&] { return stores(db, netId).detectorStore().queueCounter(id).recorded(); });
     bool ok = record && record->queueCounterID == id;
     if (ok) {
         if (GLink* link = gpScene->findGLinkByLinkID(record->roadID)) {
@@ -346,7 +352,8 @@ GVehicleTravelDetector* NetworkReader::createGVehicleTravelDetector(QSqlDatabase
     for (GVehicleTravelDetector* held : gpScene->findGVehicleTravelDetectorById(id))
         if (held->isStartDetector())
             return held;
-    VehicleTravelDetector* record = timedRead([&] { return DBTools::selectVehicleTravelDetector(db, netId, id); });
+    VehicleTravelDetector* record =
+        timedRead([&] { return stores(db, netId).detectorStore().travelDetector(id).recorded(); });
     if (!record)
         return nullptr;
     auto* start = new GVehicleTravelDetector(record, true);
@@ -370,7 +377,7 @@ GVehicleTravelDetector* NetworkReader::createGVehicleTravelDetector(QSqlDatabase
 
 GReduceSpeedArea* NetworkReader::createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool)
 {
-    ReduceSpeedArea* record = timedRead([&] { return DBTools::selectReduceSpeedArea(db, netId, id); });
+    ReduceSpeedArea* record = timedRead([&] { return stores(db, netId).zoneStore().reduceSpeedArea(id).recorded(); });
     if (!record)
         return nullptr;
     auto* item = new GReduceSpeedArea(record);
@@ -386,7 +393,7 @@ GReduceSpeedArea* NetworkReader::createGReduceSpeedArea(QSqlDatabase& db, long n
 
 GBusStation* NetworkReader::createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    BusStation* record = timedRead([&] { return DBTools::selectBusStation(db, netId, id); });
+    BusStation* record = timedRead([&] { return stores(db, netId).transitStore().station(id).recorded(); });
     if (!record)
         return nullptr;
     auto* item = new GBusStation(record);
@@ -400,7 +407,7 @@ GBusStation* NetworkReader::createGBusStation(QSqlDatabase& db, long netId, long
 
 GBusLine* NetworkReader::createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    BusLine* record = timedRead([&] { return DBTools::selectBusLine(db, netId, id); });
+    BusLine* record = timedRead([&] { return stores(db, netId).transitStore().line(id).recorded(); });
     if (!record)
         return nullptr;
     auto* item = new GBusLine(record);
@@ -414,7 +421,8 @@ GBusLine* NetworkReader::createGBusLine(QSqlDatabase& db, long netId, long id, b
 
 void NetworkReader::createGVehicleDetector(QSqlDatabase& db, long netId, long id)
 {
-    VehicleDetector* record = timedRead([&] { return DBTools::selectVehicleDetector(db, netId, id); });
+    VehicleDetector* record =
+        timedRead([&] { return stores(db, netId).detectorStore().vehicleDetector(id).recorded(); });
     if (!record)
         return;
     if (record->roadType == QLatin1String("L")) {
@@ -432,7 +440,7 @@ void NetworkReader::createGVehicleDetector(QSqlDatabase& db, long netId, long id
 
 void NetworkReader::createGRoadWorkZone(QSqlDatabase&, long, long id)
 {
-    RoadWorkZone* record = timedRead([&] { return DBTools::selectRoadWorkZone(gDB, gNet.id(), id); });
+    RoadWorkZone* record = timedRead([&] { return stores(gDB, gNet.id()).zoneStore().roadWorkZone(id).recorded(); });
     if (!record)
         return;
     if (record->lanes.isEmpty()) {
@@ -452,7 +460,7 @@ void NetworkReader::createGRoadWorkZone(QSqlDatabase&, long, long id)
 
 void NetworkReader::createGAccidentZone(QSqlDatabase& db, long netId, long id)
 {
-    AccidentZone* record = timedRead([&] { return DBTools::selectAccidentZone(db, netId, id); });
+    AccidentZone* record = timedRead([&] { return stores(db, netId).zoneStore().accidentZone(id).recorded(); });
     if (!record)
         return;
     auto* zone = new GAccidentZone(record);
@@ -467,7 +475,7 @@ void NetworkReader::createGAccidentZone(QSqlDatabase& db, long netId, long id)
 
 void NetworkReader::createGLimitedZone(QSqlDatabase& db, long netId, long id)
 {
-    LimitedZone* record = timedRead([&] { return DBTools::selectLimitedZone(db, netId, id); });
+    LimitedZone* record = timedRead([&] { return stores(db, netId).zoneStore().limitedZone(id).recorded(); });
     if (!record)
         return;
     auto* zone = new GLimitedZone(record);
@@ -480,7 +488,8 @@ void NetworkReader::createGLimitedZone(QSqlDatabase& db, long netId, long id)
 
 void NetworkReader::createGReconstruction(QSqlDatabase&, long, long id)
 {
-    Reconstruction* record = timedRead([&] { return DBTools::selectReconstruction(gDB, gNet.id(), id); });
+    Reconstruction* record =
+        timedRead([&] { return stores(gDB, gNet.id()).zoneStore().reconstruction(id).recorded(); });
     if (!record)
         return;
     if (record->passagewayLanePoints.isEmpty()) {
@@ -499,7 +508,7 @@ void NetworkReader::createGReconstruction(QSqlDatabase&, long, long id)
 
 void NetworkReader::createPedestrianType(QSqlDatabase& db, long netId, long id)
 {
-    if (PedestrianType* record = DBTools::selectPedestrianType(db, netId, id)) {
+    if (PedestrianType* record = stores(db, netId).pedestrianStore().type(id).recorded()) {
         ghPedestrianType.insert(id, *record);
         delete record;
     }
@@ -507,7 +516,7 @@ void NetworkReader::createPedestrianType(QSqlDatabase& db, long netId, long id)
 
 void NetworkReader::createPedestrianComposition(QSqlDatabase& db, long netId, long id)
 {
-    if (PedestrianComposition* record = DBTools::selectPedestrianComposition(db, netId, id)) {
+    if (PedestrianComposition* record = stores(db, netId).pedestrianStore().composition(id).recorded()) {
         ghPedestrianComposition.insert(id, *record);
         delete record;
     }

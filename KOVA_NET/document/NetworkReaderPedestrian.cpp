@@ -16,7 +16,6 @@
 #include "NetUnits.h"
 #include "NetworkReader.h"
 #include "NetworkStores.h"
-#include "SignalStore.h"
 #include "PedestrianAreaBounds.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianDecisionPoint.h"
@@ -30,7 +29,9 @@
 #include "PedestrianQueueRegion.h"
 #include "PedestrianRectArea.h"
 #include "PedestrianSideWalk.h"
+#include "PedestrianStore.h"
 #include "PedestrianTriangleArea.h"
+#include "SignalStore.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -70,10 +71,11 @@ bool usableRect(const char* table, long id, const QRectF& rect)
 }
 
 // Records of one kind: read, checked, made into items, listed and added to the scene.
-template <class Record, class Item, class Read, class Check>
-void loadAreas(QSqlDatabase& db, long netId, long id, const char* table, Read read, Check usable, QList<Item*>& list)
+template <class Record, class Item, class Check>
+void loadAreas(PedestrianStore& store, long id, const char* table, StoreReply<Record*> (PedestrianStore::*read)(long),
+               Check usable, QList<Item*>& list)
 {
-    Record* record = read(db, netId, id);
+    Record* record = (store.*read)(id).recorded();
     if (!record)
         return;
     // Geometry no area can be built from (a radius of 2^63, an infinite width) is a refused
@@ -125,33 +127,37 @@ Item* makePoint(NetworkReadHooks& hooks, IGraphicsRegionItem* area, const Record
 
 void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
 {
-    loadOneByOne(db, netId, QStringLiteral("创建矩形行人面域......"), &DBTools::selectPedestrianRectAreaIds,
-                 [](QSqlDatabase& d, long n, long id) {
+    loadOneByOne(db, netId, QStringLiteral("创建矩形行人面域......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::rectAreaIds),
+                 [this](QSqlDatabase& d, long n, long id) {
                      loadAreas<PedestrianRectArea>(
-                         d, n, id, "PedestrianRectArea", &DBTools::selectPedestrianRectArea,
+                         stores(d, n).pedestrianStore(), id, "PedestrianRectArea", &PedestrianStore::rectArea,
                          [id](const PedestrianRectArea& r) { return usableRect("PedestrianRectArea", id, r.rect); },
                          gpScene->mlRectRegion);
                  });
     loadOneByOne(
-        db, netId, QStringLiteral("创建椭圆行人面域......"), &DBTools::selectPedestrianEllipseAreaIds,
-        [](QSqlDatabase& d, long n, long id) {
+        db, netId, QStringLiteral("创建椭圆行人面域......"),
+        idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::ellipseAreaIds),
+        [this](QSqlDatabase& d, long n, long id) {
             loadAreas<PedestrianEllipseArea>(
-                d, n, id, "PedestrianEllipseArea", &DBTools::selectPedestrianEllipseArea,
+                stores(d, n).pedestrianStore(), id, "PedestrianEllipseArea", &PedestrianStore::ellipseArea,
                 [id](const PedestrianEllipseArea& r) { return usableRect("PedestrianEllipseArea", id, r.rect); },
                 gpScene->mlEllipseRegion);
         });
     loadOneByOne(
-        db, netId, QStringLiteral("创建三角形行人面域......"), &DBTools::selectPedestrianTriangleAreaIds,
-        [](QSqlDatabase& d, long n, long id) {
+        db, netId, QStringLiteral("创建三角形行人面域......"),
+        idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::triangleAreaIds),
+        [this](QSqlDatabase& d, long n, long id) {
             loadAreas<PedestrianTriangleArea>(
-                d, n, id, "PedestrianTriangleArea", &DBTools::selectPedestrianTriangleArea,
+                stores(d, n).pedestrianStore(), id, "PedestrianTriangleArea", &PedestrianStore::triangleArea,
                 [id](const PedestrianTriangleArea& r) { return usableRect("PedestrianTriangleArea", id, r.rect); },
                 gpScene->mlTriangleRegion);
         });
-    loadOneByOne(db, netId, QStringLiteral("创建扇形行人面域......"), &DBTools::selectPedestrianFanShapeAreaIds,
-                 [](QSqlDatabase& d, long n, long id) {
+    loadOneByOne(db, netId, QStringLiteral("创建扇形行人面域......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::fanShapeAreaIds),
+                 [this](QSqlDatabase& d, long n, long id) {
                      loadAreas<PedestrianFanShapeArea>(
-                         d, n, id, "PedestrianFanShapeArea", &DBTools::selectPedestrianFanShapeArea,
+                         stores(d, n).pedestrianStore(), id, "PedestrianFanShapeArea", &PedestrianStore::fanShapeArea,
                          [id](const PedestrianFanShapeArea& r) {
                              const bool ok = r.r2 > r.r1 && r.r1 >= 0 && r.sweepAngle > 0;
                              if (!ok)
@@ -160,10 +166,11 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                          },
                          gpScene->mlFanShapeRegion);
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建多边形行人面域......"), &DBTools::selectPedestrianPolygonAreaIds,
-                 [](QSqlDatabase& d, long n, long id) {
+    loadOneByOne(db, netId, QStringLiteral("创建多边形行人面域......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::polygonAreaIds),
+                 [this](QSqlDatabase& d, long n, long id) {
                      loadAreas<PedestrianPolygonArea>(
-                         d, n, id, "PedestrianPolygonArea", &DBTools::selectPedestrianPolygonArea,
+                         stores(d, n).pedestrianStore(), id, "PedestrianPolygonArea", &PedestrianStore::polygonArea,
                          [id](const PedestrianPolygonArea& r) {
                              const bool ok = r.polygon.size() >= 3;
                              if (!ok)
@@ -172,10 +179,11 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                          },
                          gpScene->mlPolygonRegion);
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建人行道面域......"), &DBTools::selectPedestrianSideWalkIds,
-                 [](QSqlDatabase& d, long n, long id) {
+    loadOneByOne(db, netId, QStringLiteral("创建人行道面域......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::sideWalkIds),
+                 [this](QSqlDatabase& d, long n, long id) {
                      loadAreas<PedestrianSideWalk>(
-                         d, n, id, "PedestrianSideWalk", &DBTools::selectPedestrianSideWalk,
+                         stores(d, n).pedestrianStore(), id, "PedestrianSideWalk", &PedestrianStore::sideWalk,
                          [id](const PedestrianSideWalk& r) {
                              const int stretches = r.mainControlPoints.size() - 1;
                              if (!(r.width > 0)) {
@@ -191,10 +199,11 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                          },
                          gpScene->mlSideWalkRegion);
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建斑马线面域......"), &DBTools::selectPedestrianCrossWalkIds,
-                 [](QSqlDatabase& d, long n, long id) {
+    loadOneByOne(db, netId, QStringLiteral("创建斑马线面域......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::crossWalkIds),
+                 [this](QSqlDatabase& d, long n, long id) {
                      loadAreas<PedestrianCrossWalk>(
-                         d, n, id, "PedestrianCrossWalk", &DBTools::selectPedestrianCrossWalk,
+                         stores(d, n).pedestrianStore(), id, "PedestrianCrossWalk", &PedestrianStore::crossWalk,
                          [id](const PedestrianCrossWalk& r) {
                              if (!(r.width > 0)) {
                                  logSkipped("PedestrianCrossWalk", id, "zero width");
@@ -208,10 +217,11 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                          },
                          gpScene->mlCrossWalkRegion);
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建楼梯、扶梯、传送带......"), &DBTools::selectPedestrianQueueRegionIds,
-                 [](QSqlDatabase& d, long n, long id) {
+    loadOneByOne(db, netId, QStringLiteral("创建楼梯、扶梯、传送带......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::queueRegionIds),
+                 [this](QSqlDatabase& d, long n, long id) {
                      loadAreas<PedestrianQueueRegion>(
-                         d, n, id, "PedestrianQueueRegion", &DBTools::selectPedestrianQueueRegion,
+                         stores(d, n).pedestrianStore(), id, "PedestrianQueueRegion", &PedestrianStore::queueRegion,
                          [id](const PedestrianQueueRegion& r) {
                              if (!(r.width > 0)) {
                                  logSkipped("PedestrianQueueRegion", id, "zero width");
@@ -245,9 +255,10 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                      if (!crossWalk->addTrafficLight(lamp, crossWalk->mapToScene(lamp->pos)))
                          logSkipped("CrossWalkTrafficLight", id, "refused by its crosswalk");
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建行人路径起点......"), &DBTools::selectPedestrianPathStartPointIds,
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径起点......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::startPointIds),
                  [this](QSqlDatabase& d, long n, long id) {
-                     PedestrianPathStartPoint* record = DBTools::selectPedestrianPathStartPoint(d, n, id);
+                     PedestrianPathStartPoint* record = stores(d, n).pedestrianStore().startPoint(id).recorded();
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianPathStartPoint", id, record->areaId, record->pos)) {
@@ -257,9 +268,10 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                      }
                      delete record;
                  });
-    loadOneByOne(db, netId, QStringLiteral("读取行人决策点......"), &DBTools::selectPedestrianDecisionPointIds,
+    loadOneByOne(db, netId, QStringLiteral("读取行人决策点......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::decisionPointIds),
                  [this](QSqlDatabase& d, long n, long id) {
-                     PedestrianDecisionPoint* record = DBTools::selectPedestrianDecisionPoint(d, n, id);
+                     PedestrianDecisionPoint* record = stores(d, n).pedestrianStore().decisionPoint(id).recorded();
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianDecisionPoint", id, record->areaId, record->pos)) {
@@ -269,9 +281,10 @@ void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
                      }
                      delete record;
                  });
-    loadOneByOne(db, netId, QStringLiteral("创建行人路径终点......"), &DBTools::selectPedestrianPathEndPointIds,
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径终点......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::endPointIds),
                  [this](QSqlDatabase& d, long n, long id) {
-                     PedestrianPathEndPoint* record = DBTools::selectPedestrianPathEndPoint(d, n, id);
+                     PedestrianPathEndPoint* record = stores(d, n).pedestrianStore().endPoint(id).recorded();
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianPathEndPoint", id, record->areaId, record->pos))
@@ -286,9 +299,10 @@ void NetworkReader::loadPedestrianPaths(QSqlDatabase& db, long netId)
     if (!hooks().takesPedestrianPaths())
         return; // the rows stay as stored (a save without the model keeps them)
     QHash<long, TGraphicsPedestrianPathPoint*> middlePoints;
-    loadOneByOne(db, netId, QStringLiteral("创建行人路径中间点......"), &DBTools::selectPedestrianPathMiddlePointIds,
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径中间点......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::middlePointIds),
                  [this, &middlePoints](QSqlDatabase& d, long n, long id) {
-                     PedestrianPathMiddlePoint* record = DBTools::selectPedestrianPathMiddlePoint(d, n, id);
+                     PedestrianPathMiddlePoint* record = stores(d, n).pedestrianStore().middlePoint(id).recorded();
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianPathMiddlePoint", id, record->areaId, record->pos))
@@ -297,9 +311,10 @@ void NetworkReader::loadPedestrianPaths(QSqlDatabase& db, long netId)
                      delete record;
                  });
     QSet<long> used;
-    loadOneByOne(db, netId, QStringLiteral("创建行人路径......"), &DBTools::selectPedestrianPathIds,
+    loadOneByOne(db, netId, QStringLiteral("创建行人路径......"),
+                 idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::pathIds),
                  [this, &middlePoints, &used](QSqlDatabase& d, long n, long id) {
-                     PedestrianPathData* record = DBTools::selectPedestrianPath(d, n, id);
+                     PedestrianPathData* record = stores(d, n).pedestrianStore().path(id).recorded();
                      if (!record)
                          return;
                      TGraphicsPedestrianPathStartPoint* start = nullptr;

@@ -12,6 +12,7 @@
 #include "PedestrianDecisionPointConfigInfo.h"
 #include "PedestrianModelParam.h"
 #include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianStore.h"
 #include "PedestrianTravelDetector.h"
 
 void NetworkReader::loadPedestrianSettings(QSqlDatabase& db, long netId)
@@ -20,7 +21,7 @@ void NetworkReader::loadPedestrianSettings(QSqlDatabase& db, long netId)
     const bool taken = model.beginPedestrianSettings();
 
     // One kind read one by one: its title, its ids, the record of each id with the counter.
-    const auto eachId = [&](const QString& title, bool (*readIds)(QSqlDatabase&, long, QList<long>&),
+    const auto eachId = [&](const QString& title, const std::function<void(QSqlDatabase&, long, QList<long>&)>& readIds,
                             const std::function<void(long)>& take) {
         setTitle(title);
         QList<long> ids;
@@ -32,33 +33,35 @@ void NetworkReader::loadPedestrianSettings(QSqlDatabase& db, long netId)
         }
     };
     // 39. Start-point configurations.
-    eachId(QStringLiteral("读取行人路径起点配置信息......"), &DBTools::selectPedestrianPathStartPointConfigInfoIds,
-           [&](long id) {
+    eachId(QStringLiteral("读取行人路径起点配置信息......"),
+           idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::startPointConfigIds), [&](long id) {
                std::unique_ptr<PedestrianPathStartPointConfigInfo> info(
-                   DBTools::selectPedestrianPathStartPointConfigInfo(db, netId, id));
+                   stores(db, netId).pedestrianStore().startPointConfig(id).recorded());
                if (info && taken)
                    model.takePedestrianStartPointConfig(*info);
            });
     // 40. Decision-point configurations.
-    eachId(QStringLiteral("读取行人决策点配置信息......"), &DBTools::selectPedestrianDecisionPointConfigInfoIds,
-           [&](long id) {
+    eachId(QStringLiteral("读取行人决策点配置信息......"),
+           idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::decisionPointConfigIds), [&](long id) {
                std::unique_ptr<PedestrianDecisionPointConfigInfo> info(
-                   DBTools::selectPedestrianDecisionPointConfigInfo(db, netId, id));
+                   stores(db, netId).pedestrianStore().decisionPointConfig(id).recorded());
                if (info && taken)
                    model.takePedestrianDecisionPointConfig(*info);
            });
     // 41. Travel detectors: the manager builds both ends in their areas (loaded before) and owns
     // the record; one whose area is gone is dropped.
-    eachId(QStringLiteral("读取行人行程检测器......"), &DBTools::selectPedestrianTravelDetectorIds, [&](long id) {
-        std::unique_ptr<PedestrianTravelDetector> detector(DBTools::selectPedestrianTravelDetector(db, netId, id));
-        if (detector && taken)
-            model.takePedestrianTravelDetector(detector.release());
-    });
+    eachId(QStringLiteral("读取行人行程检测器......"),
+           idsOf(&NetworkStores::pedestrianStore, &PedestrianStore::travelDetectorIds), [&](long id) {
+               std::unique_ptr<PedestrianTravelDetector> detector(
+                   stores(db, netId).pedestrianStore().travelDetector(id).recorded());
+               if (detector && taken)
+                   model.takePedestrianTravelDetector(detector.release());
+           });
     // 42. Model parameters, only with the pedestrian model.
     if (!taken)
         return;
     setTitle(QStringLiteral("读取行人模型参数......"));
-    std::unique_ptr<PedestrianModelParam> param(DBTools::selectPedestrianModelParam(db, netId));
+    std::unique_ptr<PedestrianModelParam> param(stores(db, netId).pedestrianStore().modelParam().recorded());
     if (param)
         model.takePedestrianModelParam(*param);
 }

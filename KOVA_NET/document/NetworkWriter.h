@@ -19,6 +19,7 @@
 #include "NetworkWriteHooks.h"
 
 class NetworkStores;
+class PedestrianStore;
 
 class KOVA_NET_EXPORT NetworkWriter
 {
@@ -50,8 +51,8 @@ private:
     bool writeElementSteps(NetworkStores& stores, bool ok);
     // The tables whose stored rows a write keeps (see the .cpp).
     QStringList carriedTables();
-    bool insertPedestrianModelRows(QSqlDatabase& db, long netId);
-    bool insertPedestrianModelSettings(QSqlDatabase& db, long netId);
+    bool insertPedestrianModelRows(PedestrianStore& store);
+    bool insertPedestrianModelSettings(PedestrianStore& store);
     void notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok, bool overMainWindow = true);
     void setTitle(const QString& title);

@@ -16,8 +16,10 @@
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
 #include "DecisionPoint.h"
+#include "DemandStore.h"
 #include "DeparturePoint.h"
 #include "DetectorKindFiles.h"
+#include "DetectorStore.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -47,6 +49,7 @@
 #include "PedestrianPathData.h"
 #include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianStore.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 #include "ReduceSpeedArea.h"
@@ -65,12 +68,15 @@
 #include "TGraphicsTrafficLightItem.h"
 #include "TGraphicsTriangleItem.h"
 #include "TrafficLightMainline.h"
+#include "TransitStore.h"
 #include "VehicleComposition.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
+#include "VehicleTypeStore.h"
+#include "ZoneStore.h"
 
 namespace {
 
@@ -127,21 +133,21 @@ bool insertPedestrianItems(NetworkStores& stores, GraphicsScene* scene)
         for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
             ok = ok && DBTools::insertLayerInfo(db, netId, layer, false);
     for (TGraphicsRectItem* item : qAsConst(scene->mlRectRegion))
-        ok = ok && DBTools::insertRectPedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertRectArea(item->getDbData(), false).recorded();
     for (TGraphicsEllipseItem* item : qAsConst(scene->mlEllipseRegion))
-        ok = ok && DBTools::insertEllipsePedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertEllipseArea(item->getDbData(), false).recorded();
     for (TGraphicsTriangleItem* item : qAsConst(scene->mlTriangleRegion))
-        ok = ok && DBTools::insertTrianglePedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertTriangleArea(item->getDbData(), false).recorded();
     for (TGraphicsFanShapeItem* item : qAsConst(scene->mlFanShapeRegion))
-        ok = ok && DBTools::insertFanShapePedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertFanShapeArea(item->getDbData(), false).recorded();
     for (TGraphicsPolygonItem* item : qAsConst(scene->mlPolygonRegion))
-        ok = ok && DBTools::insertPolygonPedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertPolygonArea(item->getDbData(), false).recorded();
     for (TGraphicsSideWalkItem* item : qAsConst(scene->mlSideWalkRegion))
-        ok = ok && DBTools::insertSideWalkPedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertSideWalk(item->getDbData(), false).recorded();
     for (TGraphicsCrossWalkItem* item : qAsConst(scene->mlCrossWalkRegion))
-        ok = ok && DBTools::insertCrossWalkPedestrianArea(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertCrossWalk(item->getDbData(), false).recorded();
     for (TGraphicsQueueRegionItem* item : qAsConst(scene->mlQueueRegion))
-        ok = ok && DBTools::insertPedestrianQueueRegion(db, netId, item->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertQueueRegion(item->getDbData(), false).recorded();
     for (TGraphicsTrafficLightItem* light : qAsConst(scene->mlCrossWalkTrafficLight)) {
         CrossWalkSignalLamp* lamp = light->lampRecord();
         if (!lamp)
@@ -153,31 +159,33 @@ bool insertPedestrianItems(NetworkStores& stores, GraphicsScene* scene)
              stores.signalStore().insertCrossWalkLamp(lamp, false).recorded();
     }
     for (TGraphicsPedestrianPathStartPoint* point : qAsConst(scene->mlPathStartPoint))
-        ok = ok && DBTools::insertPedestrianPathStartPoint(db, netId, point->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertStartPoint(point->getDbData(), false).recorded();
     for (TGraphicsPedestrianDecisionPoint* point : qAsConst(scene->mlPedestrianDecisionPoint)) {
         const PedestrianPathStartPoint start = point->getDbData();
-        ok = ok && DBTools::insertPedestrianDecisionPoint(
-                       db, netId, PedestrianDecisionPoint(start.id, start.areaId, start.name, start.pos), false);
+        ok = ok &&
+             stores.pedestrianStore()
+                 .insertDecisionPoint(PedestrianDecisionPoint(start.id, start.areaId, start.name, start.pos), false)
+                 .recorded();
     }
     for (TGraphicsPedestrianPathEndPoint* point : qAsConst(scene->mlPathEndPoint))
-        ok = ok && DBTools::insertPedestrianPathEndPoint(db, netId, point->getDbData(), false);
+        ok = ok && stores.pedestrianStore().insertEndPoint(point->getDbData(), false).recorded();
     return ok;
 }
 
 // Pedestrian types and compositions (the network's tables).
-bool insertPedestrianTypes(QSqlDatabase& db, long netId)
+bool insertPedestrianTypes(PedestrianStore& store)
 {
     bool ok = true;
     QList<long> typeCodes = ghPedestrianType.keys();
     std::sort(typeCodes.begin(), typeCodes.end());
     for (long code : qAsConst(typeCodes))
         ok = ok && refuseUnallocated("pedestrian type", code) &&
-             DBTools::insertPedestrianType(db, netId, ghPedestrianType.value(code), false);
+             store.insertType(ghPedestrianType.value(code), false).recorded();
     QList<long> compositionCodes = ghPedestrianComposition.keys();
     std::sort(compositionCodes.begin(), compositionCodes.end());
     for (long code : qAsConst(compositionCodes))
         ok = ok && refuseUnallocated("pedestrian composition", code) &&
-             DBTools::insertPedestrianComposition(db, netId, ghPedestrianComposition.value(code), false);
+             store.insertComposition(ghPedestrianComposition.value(code), false).recorded();
     return ok;
 }
 
@@ -185,36 +193,36 @@ bool insertPedestrianTypes(QSqlDatabase& db, long netId)
 
 // The pedestrian model's middle points and paths (kept as stored without a model that took them
 // at the read).
-bool NetworkWriter::insertPedestrianModelRows(QSqlDatabase& db, long netId)
+bool NetworkWriter::insertPedestrianModelRows(PedestrianStore& store)
 {
     if (!mpHooks->holdsPedestrianModelRows())
         return true;
     const PedestrianModelRows rows = mpHooks->pedestrianModelRows();
     bool ok = true;
     for (const PedestrianPathMiddlePoint& point : rows.middlePoints)
-        ok = ok && DBTools::insertPedestrianPathMiddlePoint(db, netId, point, false);
+        ok = ok && store.insertMiddlePoint(point, false).recorded();
     for (const PedestrianPathData& path : rows.paths)
-        ok = ok && DBTools::insertPedestrianPath(db, netId, path, false);
+        ok = ok && store.insertPath(path, false).recorded();
     return ok;
 }
 
 // The settings the pedestrian model holds for this network: start-point and decision-point
 // configurations in key order, travel detectors and the model parameters. Without such a model
 // the stored rows of the settings are kept instead (carriedTables).
-bool NetworkWriter::insertPedestrianModelSettings(QSqlDatabase& db, long netId)
+bool NetworkWriter::insertPedestrianModelSettings(PedestrianStore& store)
 {
     if (!mpHooks->holdsPedestrianModelRows())
         return true;
     const PedestrianModelRows rows = mpHooks->pedestrianModelRows();
     bool ok = true;
     for (auto it = rows.startPointConfigs.cbegin(); it != rows.startPointConfigs.cend(); ++it)
-        ok = ok && DBTools::insertPedestrianPathStartPointConfigInfo(db, netId, it.value(), false);
+        ok = ok && store.insertStartPointConfig(it.value(), false).recorded();
     for (auto it = rows.decisionPointConfigs.cbegin(); it != rows.decisionPointConfigs.cend(); ++it)
-        ok = ok && DBTools::insertPedestrianDecisionPointConfigInfo(db, netId, it.value(), false);
+        ok = ok && store.insertDecisionPointConfig(it.value(), false).recorded();
     for (PedestrianTravelDetector* detector : rows.travelDetectors)
         ok = ok && refuseUnallocated("pedestrian travel detector", detector->pedestrianTravelDetectorId) &&
-             DBTools::insertPedestrianTravelDetector(db, netId, detector, false);
-    return ok && DBTools::insertPedestrianModelParam(db, netId, rows.param, false);
+             store.insertTravelDetector(detector, false).recorded();
+    return ok && store.insertModelParam(rows.param, false).recorded();
 }
 
 bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
@@ -294,7 +302,7 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
     for (int i = 0; i < scene->mlGDecisionPoint.size(); ++i) {
         GDecisionPoint* point = scene->mlGDecisionPoint.at(i);
         ok = ok && refuseUnallocated("decision point", point->id()) &&
-             DBTools::insertDecisionPoint(db, netId, point->mpDecisionPoint, false);
+             stores.demandStore().insertDecisionPoint(point->mpDecisionPoint, false).recorded();
         for (GRouting* routing : qAsConst(point->mlGRouting)) {
             for (const OneRouting& path : qAsConst(routing->mlOneRouting)) {
                 for (int k = 1; k < path.mlLink.size(); ++k) {
@@ -307,8 +315,10 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
                             continue;
                         const long connId = c->id();
                         for (LCStruct* pair : routing->mhLCStruct.values(connId))
-                            ok = ok && DBTools::insertRoutingLaneConnector(db, netId, routing->mId, connId,
-                                                                           pair->laneID1, pair->laneID2, false);
+                            ok = ok && stores.demandStore()
+                                           .insertRoutingLaneConnector(routing->mId, connId, pair->laneID1,
+                                                                       pair->laneID2, false)
+                                           .recorded();
                         break;
                     }
                 }
@@ -355,7 +365,7 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
     QList<long> ids = ghVehicleType.keys();
     std::sort(ids.begin(), ids.end());
     for (long id : qAsConst(ids)) {
-        ok = ok && DBTools::insertVehicleType(db, netId, ghVehicleType.value(id), false);
+        ok = ok && stores.vehicleTypeStore().insertType(ghVehicleType.value(id), false).recorded();
         tick(++n, ghVehicleType.size());
     }
     counted(QStringLiteral("保存车型组成......"), ghVehicleComposition.size());
@@ -363,7 +373,7 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
     ids = ghVehicleComposition.keys();
     std::sort(ids.begin(), ids.end());
     for (long id : qAsConst(ids)) {
-        ok = ok && DBTools::insertVehicleConstitutent(db, netId, ghVehicleComposition.value(id), false);
+        ok = ok && stores.vehicleTypeStore().insertComposition(ghVehicleComposition.value(id), false).recorded();
         tick(++n, ghVehicleComposition.size());
     }
 
@@ -372,30 +382,30 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
     for (int i = 0; i < scene->mlGDeparturePoint.size(); ++i) {
         GDeparturePoint* point = scene->mlGDeparturePoint.at(i);
         ok = ok && refuseUnallocated("departure point", point->id()) && point->mpDeparturePoint &&
-             DBTools::insertDeparturePoint(db, netId, *point->mpDeparturePoint, false);
+             stores.demandStore().insertDeparturePoint(*point->mpDeparturePoint, false).recorded();
         tick(i + 1, scene->mlGDeparturePoint.size());
     }
 
     // Detectors, reduced-speed areas, bus stations and lines (no titles of their own).
     for (const DetectorKindFile& kind : detectorKindFiles())
-        ok = ok && kind.save(db, netId, *scene, &refuseUnallocated);
+        ok = ok && kind.save(stores.detectorStore(), *scene, &refuseUnallocated);
     for (GReduceSpeedArea* item : qAsConst(scene->mlGReduceSpeedArea))
         ok = ok && refuseUnallocated("reduced-speed area", item->id()) &&
-             DBTools::insertReduceSpeedArea(db, netId, item->record(), false);
+             stores.zoneStore().insertReduceSpeedArea(item->record(), false).recorded();
     for (GBusStation* item : qAsConst(scene->mlGBusStation))
         ok = ok && refuseUnallocated("bus station", item->id()) &&
-             DBTools::insertBusStation(db, netId, item->record(), false);
+             stores.transitStore().insertStation(item->record(), false).recorded();
     for (GBusLine* item : qAsConst(scene->mlGBusLine))
-        ok =
-            ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
+        ok = ok && refuseUnallocated("bus line", item->id()) &&
+             stores.transitStore().insertLine(item->record(), false).recorded();
 
     // Layers, pedestrian areas, crosswalk lights, path points and paths; types, compositions and the
     // pedestrian model's settings. Paths and settings without a model that took them at the read
     // are kept as stored (carriedTables).
     ok = ok && insertPedestrianItems(stores, scene);
-    ok = ok && insertPedestrianModelRows(db, netId);
-    ok = ok && insertPedestrianTypes(db, netId);
-    ok = ok && insertPedestrianModelSettings(db, netId);
+    ok = ok && insertPedestrianModelRows(stores.pedestrianStore());
+    ok = ok && insertPedestrianTypes(stores.pedestrianStore());
+    ok = ok && insertPedestrianModelSettings(stores.pedestrianStore());
 
     // Plug-in and model items, then the future ones.
     for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem))

@@ -18,19 +18,26 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "DecisionPoint.h"
+#include "DemandStore.h"
 #include "DeparturePoint.h"
+#include "DetectorStore.h"
 #include "KovaTestSupport.h"
 #include "LCStruct.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
+#include "PedestrianStore.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "SpecialWords.h"
+#include "TransitStore.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
+#include "VehicleTypeStore.h"
+#include "ZoneStore.h"
 #include "test_db_core_support.h"
 #include "test_db_demand_support.h"
 #include "test_db_record_compare.h"
@@ -90,7 +97,7 @@ protected:
     {
         closeDb();
         DBTools::mlCallDbResult.clear();
-        DBTools::clearRoutingCaches();
+        mStores.clear();
         gNet.removeNet();
         Net::releaseNet();
         mPath = kovatest::tempRoot() + QStringLiteral("/demand_%1.kova").arg(int(generation));
@@ -109,7 +116,18 @@ protected:
 
     int count(const QString& statement) { return scalar(gDB, statement).toInt(); }
 
+    // The demand store of network netId over gDB, one per network for the test: its routing
+    // stage lives as long as the test's file.
+    DemandStore& demand(long netId)
+    {
+        std::unique_ptr<NetworkStores>& stores = mStores[netId];
+        if (!stores)
+            stores = std::make_unique<NetworkStores>(gDB, netId);
+        return stores->demandStore();
+    }
+
     QString mPath;
+    std::map<long, std::unique_ptr<NetworkStores>> mStores;
 };
 
 // ------------------------------------------------------------------------------------
@@ -139,22 +157,27 @@ TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
         auto* interval = new RoutingFlowByInterval;
         interval->mlRatio = {makeRatio(2 * i, 2 * i, 0.5), makeRatio(2 * i + 1, 2 * i + 1, 0.5)};
         point.mlFlowInterval.append(interval);
-        ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, 0, &point, false));
+        ASSERT_TRUE(demand(0).insertDecisionPoint(&point, false).recorded());
     }
     ASSERT_TRUE(gDB.commit());
-    DBTools::selectRoutings(gDB, 0);
-    ASSERT_EQ(DBTools::mhRouting.size(), 2 * kPoints);
+    demand(0).stageRoutings().recorded();
+    ASSERT_EQ(demand(0).stagedRoutings().size(), 2 * kPoints);
 
     constexpr int kThreads = 4;
     QVector<QList<DecisionPoint*>> read(kThreads);
     QVector<bool> cloneOpen(kThreads, false);
+    DemandStore& staged = demand(0);
     QList<kovatest::WorkerThread*> workers;
     for (int t = 0; t < kThreads; ++t) {
         workers.append(new kovatest::WorkerThread([&, t] {
             QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
             cloneOpen[t] = clone.isOpen();
-            for (int id = 1 + t; cloneOpen[t] && id <= kPoints; id += kThreads)
-                read[t].append(DBTools::selectDecisionPointByID(clone, 0, id));
+            {
+                NetworkStores cloneStores(clone, 0);
+                cloneStores.demandStore().shareStageOf(staged);
+                for (int id = 1 + t; cloneOpen[t] && id <= kPoints; id += kThreads)
+                    read[t].append(cloneStores.demandStore().decisionPoint(id).recorded());
+            }
             DBTools::removeThreadConnection(clone);
         }));
     }
@@ -164,7 +187,7 @@ TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
         ASSERT_TRUE(worker->finish(60000));
         delete worker;
     }
-    DBTools::clearRoutingCaches();
+    demand(0).clearStagedRoutings();
 
     int total = 0;
     for (int t = 0; t < kThreads; ++t) {
@@ -185,9 +208,9 @@ TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
 
 TEST_F(DbDemandTest, NullRoutingAndNullIntervalWriteNothing)
 {
-    EXPECT_TRUE(DBTools::insertRouting(gDB, 0, nullptr, true));
-    EXPECT_TRUE(DBTools::insertRoutingFlowRatio(gDB, 0, 1, nullptr, true));
-    EXPECT_FALSE(DBTools::insertDecisionPoint(gDB, 0, nullptr, true));
+    EXPECT_TRUE(demand(0).insertRouting(nullptr, true).recorded());
+    EXPECT_TRUE(demand(0).insertRoutingFlowRatio(1, nullptr, true).recorded());
+    EXPECT_FALSE(demand(0).insertDecisionPoint(nullptr, true).recorded());
     EXPECT_EQ(count("select count(*) from Routing"), 0);
     EXPECT_EQ(count("select count(*) from RoutingFLowRatio"), 0);
     EXPECT_EQ(count("select count(*) from DecisionPoint"), 0);
@@ -216,36 +239,36 @@ TEST_F(DbDemandTest, DecisionPointReaderEdgeCases)
     exec(gDB, "insert into RoutingFLowRatio values(12, 1, 1, 1800, 0.2)");
     exec(gDB, "insert into RoutingFLowRatio values(13, 1, 1801, 3600, 0.9)");
 
-    DBTools::selectRoutings(gDB, 0);
+    demand(0).stageRoutings().recorded();
     // A routing none of whose links is loaded is not cached and reads as null.
-    EXPECT_FALSE(DBTools::mhRouting.contains(2));
-    EXPECT_EQ(DBTools::selectRoutingByID(gDB, 0, 2), nullptr);
-    ASSERT_TRUE(DBTools::mhRouting.contains(1));
-    EXPECT_EQ(DBTools::mhRouting.value(1)->mllLink,
+    EXPECT_FALSE(demand(0).stagedRoutings().contains(2));
+    EXPECT_EQ(demand(0).routing(2).recorded(), nullptr);
+    ASSERT_TRUE(demand(0).stagedRoutings().contains(1));
+    EXPECT_EQ(demand(0).stagedRoutings().value(1)->mllLink,
               (QList<QList<Link*>>{{gNet.getLinkById(1)}, {gNet.getLinkById(2)}}));
     // Cached without a Routing row: defaults (empty name, share 1). Handed out, it leaves the
     // cache: the caller owns it and a second request finds nothing.
-    Routing* orphan = DBTools::selectRoutingByID(gDB, 0, 3);
+    Routing* orphan = demand(0).routing(3).recorded();
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->routingID, 3);
     EXPECT_TRUE(orphan->routingName.isEmpty());
     EXPECT_DOUBLE_EQ(orphan->proportion, 1.0);
-    EXPECT_FALSE(DBTools::mhRouting.contains(3));
-    EXPECT_EQ(DBTools::selectRoutingByID(gDB, 0, 3), nullptr);
+    EXPECT_FALSE(demand(0).stagedRoutings().contains(3));
+    EXPECT_EQ(demand(0).routing(3).recorded(), nullptr);
     delete orphan;
 
     // A point on an unregistered link is null; so is a missing row.
-    EXPECT_EQ(DBTools::selectDecisionPointByID(gDB, 0, 2), nullptr);
-    EXPECT_EQ(DBTools::selectDecisionPointByID(gDB, 0, 77), nullptr);
+    EXPECT_EQ(demand(0).decisionPoint(2).recorded(), nullptr);
+    EXPECT_EQ(demand(0).decisionPoint(77).recorded(), nullptr);
 
     // The point takes its routing out of the cache; clearing the cache destroys the routings
     // nobody took, never the point's.
-    PointPtr point(DBTools::selectDecisionPointByID(gDB, 0, 1));
+    PointPtr point(demand(0).decisionPoint(1).recorded());
     ASSERT_NE(point, nullptr);
-    ASSERT_TRUE(DBTools::mhRouting.contains(4));
-    const Routing* unclaimed = DBTools::mhRouting.value(4);
+    ASSERT_TRUE(demand(0).stagedRoutings().contains(4));
+    const Routing* unclaimed = demand(0).stagedRoutings().value(4);
     kovatest::FreeWatch watch{unclaimed, point->mlRouting.value(0)};
-    DBTools::clearRoutingCaches();
+    demand(0).clearStagedRoutings();
     EXPECT_EQ(watch.timesFreed(unclaimed), 1);
     EXPECT_FALSE(watch.freed(point->mlRouting.value(0)));
     ASSERT_EQ(point->mlRouting.size(), 1); // routing 2 is left out
@@ -258,12 +281,12 @@ TEST_F(DbDemandTest, DecisionPointReaderEdgeCases)
 
     // Flow ratios and routing ids append to the caller's lists.
     QList<RoutingFLowRatio*> ratios;
-    EXPECT_TRUE(DBTools::selectRoutingPartitionByID(gDB, 0, ratios, 1));
+    EXPECT_TRUE(demand(0).routingPartition(ratios, 1).recorded());
     ASSERT_EQ(ratios.size(), 3);
     EXPECT_EQ(ratios[0]->endDateTime, 1800);
     qDeleteAll(ratios);
     QList<long> routingIds{9};
-    EXPECT_TRUE(DBTools::selectRoutingIDs(gDB, 0, 1, routingIds));
+    EXPECT_TRUE(demand(0).routingIds(1, routingIds).recorded());
     EXPECT_EQ(routingIds, (QList<long>{9, 1, 2}));
 }
 
@@ -283,35 +306,35 @@ TEST_F(DbDemandTest, RoutingLaneConnectorsAreCachedPerRoutingAndConnector)
     };
     const Row rows[] = {{1, 5, 10, 20}, {2, 5, 11, 21}, {2, 5, 12, 21}, {3, 5, 10, 21}, {4, 6, 10, 20}};
     for (const Row& row : rows)
-        ASSERT_TRUE(DBTools::insertRoutingLaneConnector(gDB, 0, row.routing, row.conn, row.lane1, row.lane2, true));
+        ASSERT_TRUE(demand(0).insertRoutingLaneConnector(row.routing, row.conn, row.lane1, row.lane2, true).recorded());
     EXPECT_EQ(rowsOf(gDB, "select routingID, connID, laneID1, laneID2 from RoutingLaneConnector "
                           "where routingID = 1"),
               QStringList{"1,5,10,20"});
 
-    DBTools::selectRoutingLCs(gDB, 0);
-    ASSERT_TRUE(DBTools::mhRoutingLC.value(1).contains(5));
-    ASSERT_EQ(DBTools::mhRoutingLC.value(1).value(5).size(), 1);
-    ASSERT_EQ(DBTools::mhRoutingLC.value(2).value(5).size(), 2); // ascending lane pairs
-    EXPECT_EQ(DBTools::mhRoutingLC.value(2).value(5)[0]->laneID1, 11);
-    EXPECT_EQ(DBTools::mhRoutingLC.value(2).value(5)[1]->laneID1, 12);
-    EXPECT_FALSE(DBTools::mhRoutingLC.contains(3)); // no lane connector 10 -> 21
-    EXPECT_FALSE(DBTools::mhRoutingLC.contains(4)); // connector 6 is not loaded
+    demand(0).stageRoutingLaneConnectors().recorded();
+    ASSERT_TRUE(demand(0).stagedLanePairs().value(1).contains(5));
+    ASSERT_EQ(demand(0).stagedLanePairs().value(1).value(5).size(), 1);
+    ASSERT_EQ(demand(0).stagedLanePairs().value(2).value(5).size(), 2); // ascending lane pairs
+    EXPECT_EQ(demand(0).stagedLanePairs().value(2).value(5)[0]->laneID1, 11);
+    EXPECT_EQ(demand(0).stagedLanePairs().value(2).value(5)[1]->laneID1, 12);
+    EXPECT_FALSE(demand(0).stagedLanePairs().contains(3)); // no lane connector 10 -> 21
+    EXPECT_FALSE(demand(0).stagedLanePairs().contains(4)); // connector 6 is not loaded
     // The cache owns the structures nobody took out: emptying it destroys them, and only them.
-    const QList<LCStruct*> taken = DBTools::mhRoutingLC[2].take(5);
-    const LCStruct* left = DBTools::mhRoutingLC.value(1).value(5).value(0);
+    const QList<LCStruct*> taken = demand(0).takeStagedLanePairs(2, 5);
+    const LCStruct* left = demand(0).stagedLanePairs().value(1).value(5).value(0);
     kovatest::FreeWatch watch{left, taken.value(0), taken.value(1)};
-    DBTools::clearRoutingCaches();
-    EXPECT_TRUE(DBTools::mhRoutingLC.isEmpty());
+    demand(0).clearStagedRoutings();
+    EXPECT_TRUE(demand(0).stagedLanePairs().isEmpty());
     EXPECT_EQ(watch.timesFreed(left), 1);
     EXPECT_FALSE(watch.freed(taken.value(0)));
     EXPECT_FALSE(watch.freed(taken.value(1)));
     qDeleteAll(taken);
 
-    QList<LCStruct*> pairs = DBTools::selectRoutingLaneConnector(gDB, 0, 2, 5);
+    QList<LCStruct*> pairs = demand(0).routingLaneConnectors(2, 5).recorded();
     ASSERT_EQ(pairs.size(), 2);
     EXPECT_EQ(pairs[1]->laneID2, 21);
     qDeleteAll(pairs);
-    EXPECT_TRUE(DBTools::selectRoutingLaneConnector(gDB, 0, 4, 6).isEmpty());
+    EXPECT_TRUE(demand(0).routingLaneConnectors(4, 6).recorded().isEmpty());
 }
 
 // ------------------------------------------------------------------------------------
@@ -326,31 +349,37 @@ TEST_F(DbDemandTest, RoutingLaneConnectorsAreCachedPerRoutingAndConnector)
 // here what is particular to a schema-5 file.
 TEST_F(DbDemandTest, VehicleTypeFlagsAreStoredAndTemplateRowsKept)
 {
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .vehicleTypeStore()
+                    .insertType(makeVehicleType(20, QStringLiteral("测试车")), true)
+                    .recorded());
     EXPECT_EQ(scalar(gDB, "select commercialVehicle from VehicleType where vehicleTypeCode = 20").toInt(), 1);
     EXPECT_EQ(scalar(gDB, "select maxPassengerCapacity from VehicleType where vehicleTypeCode = 20").toInt(), 40);
     QHash<long, VehicleType> types;
-    EXPECT_TRUE(DBTools::selectVehicleType(gDB, 0, types));
+    EXPECT_TRUE(NetworkStores(gDB, 0).vehicleTypeStore().types(types).recorded());
     // The template's heavy goods vehicle type exists already: nothing is added.
     EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeName = '重型货车'"), 1);
 
     QHash<long, VehicleComposition> compositions;
-    EXPECT_TRUE(DBTools::selectVehicleConstitutent(gDB, 0, compositions));
+    EXPECT_TRUE(NetworkStores(gDB, 0).vehicleTypeStore().compositions(compositions).recorded());
     ASSERT_TRUE(compositions.contains(1)); // the template's
     EXPECT_FALSE(compositions.value(1).isDefault);
 }
 
 TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedInMemoryOnly)
 {
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .vehicleTypeStore()
+                    .insertType(makeVehicleType(20, QStringLiteral("测试车")), true)
+                    .recorded());
     exec(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
     QHash<long, VehicleType> types;
-    DBTools::selectVehicleType(gDB, 0, types);
+    NetworkStores(gDB, 0).vehicleTypeStore().types(types).recorded();
     ASSERT_TRUE(types.contains(21));
     EXPECT_EQ(types.value(21).vehicleTypeName, gSpecialWords.trEnToZh(QStringLiteral("重型货车")));
     EXPECT_DOUBLE_EQ(types.value(21).Length, 16);
     EXPECT_DOUBLE_EQ(types.value(21).maxSpeed, 80);
-    DBTools::selectVehicleType(gDB, 0, types);
+    NetworkStores(gDB, 0).vehicleTypeStore().types(types).recorded();
     EXPECT_EQ(types.size(), 14);
     EXPECT_EQ(count("select count(*) from VehicleType"), 13); // nothing written before a save
 }
@@ -364,7 +393,7 @@ TEST_F(DbDemandTest, OlderVehicleTypeTableReadsDefaultsForTheMissingColumns)
     exec(gDB, "drop table VehicleType");
     exec(gDB, "alter table VehicleTypeOld rename to VehicleType");
     QHash<long, VehicleType> types;
-    DBTools::selectVehicleType(gDB, 0, types);
+    NetworkStores(gDB, 0).vehicleTypeStore().types(types).recorded();
     ASSERT_TRUE(types.contains(1));
     EXPECT_FALSE(types.value(1).commercialVehicle);
     EXPECT_EQ(types.value(1).maxPassengerCapacity, 0);
@@ -376,22 +405,22 @@ TEST_F(DbDemandTest, InternationalTemplateRoundTrip)
 {
     openTemplate(DbSchema::International);
     QHash<long, VehicleType> types;
-    DBTools::selectVehicleType(gDB, 0, types);
+    NetworkStores(gDB, 0).vehicleTypeStore().types(types).recorded();
     ASSERT_TRUE(types.contains(1));
     EXPECT_EQ(types.value(1).vehicleTypeName, gSpecialWords.trEnToZh(QStringLiteral("Car")));
     EXPECT_EQ(types.value(1).maxPassengerCapacity, 1);
 
     const QString word = QStringLiteral("小客车");
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(30, word), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).vehicleTypeStore().insertType(makeVehicleType(30, word), true).recorded());
     const QString stored = scalar(gDB, "select vehicleTypeName from VehicleType where vehicleTypeCode = 30").toString();
     EXPECT_EQ(stored, gSpecialWords.trZhToEn(word));
     types.clear();
-    DBTools::selectVehicleType(gDB, 0, types);
+    NetworkStores(gDB, 0).vehicleTypeStore().types(types).recorded();
     VehicleType expected = makeVehicleType(30, gSpecialWords.trEnToZh(stored));
     dbcompare::expectSameVehicleType(expected, types.value(30));
 
     QHash<long, VehicleComposition> compositions;
-    DBTools::selectVehicleConstitutent(gDB, 0, compositions);
+    NetworkStores(gDB, 0).vehicleTypeStore().compositions(compositions).recorded();
     ASSERT_TRUE(compositions.contains(1));
     EXPECT_EQ(compositions.value(1).name, QStringLiteral("default"));
     ASSERT_EQ(compositions.value(1).mlDetail.size(), 2);
@@ -410,10 +439,10 @@ TEST_F(DbDemandTest, InternationalTemplateRoundTrip)
     interval->endTime = 900;
     interval->mlRatio.append(makeRatio(8, 7, 1));
     point.mlFlowInterval.append(interval);
-    ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, 0, &point, true));
-    DBTools::selectRoutings(gDB, 0);
-    PointPtr read(DBTools::selectDecisionPointByID(gDB, 0, 3));
-    DBTools::clearRoutingCaches();
+    ASSERT_TRUE(demand(0).insertDecisionPoint(&point, true).recorded());
+    demand(0).stageRoutings().recorded();
+    PointPtr read(demand(0).decisionPoint(3).recorded());
+    demand(0).clearStagedRoutings();
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->mlFlowInterval.size(), 1);
     EXPECT_EQ(read->mlFlowInterval[0]->endTime, 900);
@@ -431,7 +460,7 @@ TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
     composition.vehicleConsCode = 6;
     composition.name = QStringLiteral("坏");
     composition.mlDetail = {VehicleConsDetail{6, 1, 50}, VehicleConsDetail{6, 1, 50}, VehicleConsDetail{6, 2, 0}};
-    EXPECT_FALSE(DBTools::insertVehicleConstitutent(gDB, 0, composition, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).vehicleTypeStore().insertComposition(composition, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count("select count(*) from VehicleConstitutent where vehicleConsCode = 6"), 0);
     EXPECT_EQ(count("select count(*) from VehicleConsDetail where vehicleConsCode = 6"), 0);
@@ -452,7 +481,7 @@ TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
     interval->mlRatio.append(makeRatio(1, 7, 1));
     point.mlFlowInterval.append(interval);
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::insertDecisionPoint(gDB, 0, &point, true));
+    EXPECT_FALSE(demand(0).insertDecisionPoint(&point, true).recorded());
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 1); // the later rows were still attempted
     EXPECT_EQ(count("select count(*) from DecisionPoint"), 0);
     EXPECT_EQ(count("select count(*) from RoutingLink"), 0);
@@ -465,18 +494,21 @@ TEST_F(DbDemandTest, OwnTransactionNeverCommitsAPartialRecord)
     DepartureInterval once;
     once.departureIntervalD = 9;
     departure.mlInterval = {once, once};
-    EXPECT_FALSE(DBTools::insertDeparturePoint(gDB, 0, departure, true));
+    EXPECT_FALSE(demand(0).insertDeparturePoint(departure, true).recorded());
     EXPECT_EQ(count("select count(*) from DeparturePoint"), 0);
     EXPECT_EQ(count("select count(*) from DepartureInterval"), 0);
 
     // A duplicate vehicle type.
-    EXPECT_FALSE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(1, QStringLiteral("重复")), true));
+    EXPECT_FALSE(NetworkStores(gDB, 0)
+                     .vehicleTypeStore()
+                     .insertType(makeVehicleType(1, QStringLiteral("重复")), true)
+                     .recorded());
     EXPECT_EQ(count("select count(*) from VehicleType where vehicleTypeCode = 1"), 1);
 
     // Without an own transaction the caller decides: the healthy rows stay in its
     // transaction until it rolls back.
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_FALSE(DBTools::insertDeparturePoint(gDB, 0, departure, false));
+    EXPECT_FALSE(demand(0).insertDeparturePoint(departure, false).recorded());
     EXPECT_EQ(count("select count(*) from DepartureInterval"), 1);
     ASSERT_TRUE(gDB.rollback());
     EXPECT_EQ(count("select count(*) from DepartureInterval"), 0);
@@ -504,37 +536,40 @@ TEST_F(DbDemandTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
         std::unique_ptr<Routing> routing(makeRouting(1, QStringLiteral("r%1").arg(net), 1, {{net == 3 ? l1 : l2}}));
         routing->mpDecisionPoint = &point;
         point.mlRouting.append(routing.get());
-        ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, net, &point, true));
-        ASSERT_TRUE(DBTools::insertVehicleType(gDB, net, makeVehicleType(40, QStringLiteral("车%1").arg(net)), true));
+        ASSERT_TRUE(demand(net).insertDecisionPoint(&point, true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, net)
+                        .vehicleTypeStore()
+                        .insertType(makeVehicleType(40, QStringLiteral("车%1").arg(net)), true)
+                        .recorded());
         DeparturePoint departure;
         departure.departurePointID = 2;
         departure.name = QStringLiteral("d%1").arg(net);
         departure.mpLink = l2;
-        ASSERT_TRUE(DBTools::insertDeparturePoint(gDB, net, departure, true));
+        ASSERT_TRUE(demand(net).insertDeparturePoint(departure, true).recorded());
     }
     EXPECT_EQ(count("select count(*) from DecisionPoint where NetId = 4"), 1);
     EXPECT_EQ(count("select count(*) from VehicleType where NetId = 3 and vehicleTypeCode = 40"), 1);
 
-    DBTools::selectRoutings(gDB, 4);
-    ASSERT_TRUE(DBTools::mhRouting.contains(1));
-    EXPECT_EQ(DBTools::mhRouting.value(1)->mllLink, (QList<QList<Link*>>{{l2}}));
-    DBTools::clearRoutingCaches();
+    demand(4).stageRoutings().recorded();
+    ASSERT_TRUE(demand(4).stagedRoutings().contains(1));
+    EXPECT_EQ(demand(4).stagedRoutings().value(1)->mllLink, (QList<QList<Link*>>{{l2}}));
+    demand(4).clearStagedRoutings();
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectDecisionPointIDs(gDB, 4, ids));
+    EXPECT_TRUE(demand(4).decisionPointIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{1});
-    PointPtr point(DBTools::selectDecisionPointByID(gDB, 4, 1));
+    PointPtr point(demand(4).decisionPoint(1).recorded());
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->deciPointName, QStringLiteral("p4"));
     ASSERT_EQ(point->mlRouting.size(), 1);
     EXPECT_EQ(point->mlRouting[0]->routingName, QStringLiteral("r4"));
 
     std::unique_ptr<DeparturePoint> departure(
-        DBTools::selectDeparturePoint(gDB, 3, QHash<long, VehicleComposition>(), 2));
+        demand(3).departurePoint(QHash<long, VehicleComposition>(), 2).recorded());
     ASSERT_NE(departure, nullptr);
     EXPECT_EQ(departure->name, QStringLiteral("d3"));
     QHash<long, VehicleType> types;
-    DBTools::selectVehicleType(gDB, 4, types);
+    NetworkStores(gDB, 4).vehicleTypeStore().types(types).recorded();
     EXPECT_EQ(types.value(40).vehicleTypeName, QStringLiteral("车4"));
     EXPECT_EQ(types.value(40).maxPassengerCapacity, 1); // not stored on schema 6
 }

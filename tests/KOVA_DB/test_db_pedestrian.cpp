@@ -19,6 +19,7 @@
 #include "DbSchema.h"
 #include "GeometryBlob.h"
 #include "KovaTestSupport.h"
+#include "NetworkStores.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianDecisionPoint.h"
@@ -36,6 +37,8 @@
 #include "PedestrianRectArea.h"
 #include "PedestrianRowReader.h"
 #include "PedestrianSideWalk.h"
+#include "PedestrianStore.h"
+#include "PedestrianStoreV6.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianTriangleArea.h"
 #include "PedestrianType.h"
@@ -123,7 +126,7 @@ void expectDistributionEq(const QList<PedestrianTrafficDistributionInfo>& writte
     }
 }
 
-using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
+using Lister = StoreReply<bool> (PedestrianStore::*)(QList<long>&);
 
 // One pedestrian kind: how to write its sample record, how to check what the reader
 // returns, and its lister (null for the model parameters, which have none).
@@ -151,9 +154,11 @@ template <typename Record> std::unique_ptr<Record> holdRecord(Record* record)
 }
 
 template <typename Record>
-std::function<bool(QSqlDatabase&, long)> findsWith(Record* (*reader)(QSqlDatabase&, long, long))
+std::function<bool(QSqlDatabase&, long)> findsWith(StoreReply<Record*> (PedestrianStore::*reader)(long))
 {
-    return [reader](QSqlDatabase& db, long id) { return holdRecord(reader(db, 7, id)) != nullptr; };
+    return [reader](QSqlDatabase& db, long id) {
+        return holdRecord((NetworkStores(db, 7).pedestrianStore().*reader)(id).recorded()) != nullptr;
+    };
 }
 
 std::vector<KindCase> kindCases()
@@ -162,12 +167,14 @@ std::vector<KindCase> kindCases()
 
     cases.push_back({"Type", "PedestrianType", 7,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianType(
-                             db, netId, PedestrianType(7, QStringLiteral("学生"), 0.3, 0.04, 1.3, 0.25, 55.5, 9.5),
-                             own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertType(PedestrianType(7, QStringLiteral("学生"), 0.3, 0.04, 1.3, 0.25, 55.5, 9.5),
+                                         own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianType(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().type(id).recorded());
                          ASSERT_NE(read, nullptr);
                          EXPECT_EQ(read->pedestrianTypeCode, 7);
                          EXPECT_EQ(read->pedestrianTypeName, QStringLiteral("学生"));
@@ -178,75 +185,84 @@ std::vector<KindCase> kindCases()
                          EXPECT_DOUBLE_EQ(read->weight, 55.5);
                          EXPECT_DOUBLE_EQ(read->weightStandardDeviation, 9.5);
                      },
-                     &DBTools::selectPedestrianTypeIds, findsWith(&DBTools::selectPedestrianType)});
+                     &PedestrianStore::typeIds, findsWith(&PedestrianStore::type)});
 
-    cases.push_back({"Composition", "PedestrianComposition", 5,
-                     [](QSqlDatabase& db, long netId, bool own) {
-                         PedestrianComposition composition;
-                         composition.compositionCode = 5;
-                         composition.compositionName = QStringLiteral("通勤");
-                         composition.details = {{1, 0.6}, {2, 0.4}};
-                         return DBTools::insertPedestrianComposition(db, netId, composition, own);
-                     },
-                     [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianComposition(db, netId, id));
-                         ASSERT_NE(read, nullptr);
-                         EXPECT_EQ(read->compositionCode, 5);
-                         EXPECT_EQ(read->compositionName, QStringLiteral("通勤"));
-                         ASSERT_EQ(read->details.size(), 2);
-                         EXPECT_EQ(read->details[0].pedestrianTypeCode, 1);
-                         EXPECT_DOUBLE_EQ(read->details[0].ratio, 0.6);
-                         EXPECT_EQ(read->details[1].pedestrianTypeCode, 2);
-                         EXPECT_DOUBLE_EQ(read->details[1].ratio, 0.4);
-                     },
-                     &DBTools::selectPedestrianCompositionIds, findsWith(&DBTools::selectPedestrianComposition)});
+    cases.push_back(
+        {"Composition", "PedestrianComposition", 5,
+         [](QSqlDatabase& db, long netId, bool own) {
+             PedestrianComposition composition;
+             composition.compositionCode = 5;
+             composition.compositionName = QStringLiteral("通勤");
+             composition.details = {{1, 0.6}, {2, 0.4}};
+             return NetworkStores(db, netId).pedestrianStore().insertComposition(composition, own).recorded();
+         },
+         [](QSqlDatabase& db, long netId, long id) {
+             auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().composition(id).recorded());
+             ASSERT_NE(read, nullptr);
+             EXPECT_EQ(read->compositionCode, 5);
+             EXPECT_EQ(read->compositionName, QStringLiteral("通勤"));
+             ASSERT_EQ(read->details.size(), 2);
+             EXPECT_EQ(read->details[0].pedestrianTypeCode, 1);
+             EXPECT_DOUBLE_EQ(read->details[0].ratio, 0.6);
+             EXPECT_EQ(read->details[1].pedestrianTypeCode, 2);
+             EXPECT_DOUBLE_EQ(read->details[1].ratio, 0.4);
+         },
+         &PedestrianStore::compositionIds, findsWith(&PedestrianStore::composition)});
 
     cases.push_back({"RectArea", "PedestrianRectArea", 101,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertRectPedestrianArea(
-                             db, netId, PedestrianRectArea(sampleRegion(101), QRectF(1.5, -2, 10, 4)), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertRectArea(PedestrianRectArea(sampleRegion(101), QRectF(1.5, -2, 10, 4)), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianRectArea(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().rectArea(id).recorded());
                          ASSERT_NE(read, nullptr);
                          expectRegionEq(sampleRegion(101), *read, true, true);
                          expectRectNear(QRectF(1.5, -2, 10, 4), read->rect);
                      },
-                     &DBTools::selectPedestrianRectAreaIds, findsWith(&DBTools::selectPedestrianRectArea)});
+                     &PedestrianStore::rectAreaIds, findsWith(&PedestrianStore::rectArea)});
 
     cases.push_back({"EllipseArea", "PedestrianEllipseArea", 102,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertEllipsePedestrianArea(
-                             db, netId, PedestrianEllipseArea(sampleRegion(102), QRectF(-5, -5, 10, 6.5)), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertEllipseArea(PedestrianEllipseArea(sampleRegion(102), QRectF(-5, -5, 10, 6.5)), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianEllipseArea(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().ellipseArea(id).recorded());
                          ASSERT_NE(read, nullptr);
                          expectRegionEq(sampleRegion(102), *read, true, true);
                          expectRectNear(QRectF(-5, -5, 10, 6.5), read->rect);
                      },
-                     &DBTools::selectPedestrianEllipseAreaIds, findsWith(&DBTools::selectPedestrianEllipseArea)});
+                     &PedestrianStore::ellipseAreaIds, findsWith(&PedestrianStore::ellipseArea)});
 
     cases.push_back({"TriangleArea", "PedestrianTriangleArea", 103,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertTrianglePedestrianArea(
-                             db, netId, PedestrianTriangleArea(sampleRegion(103), QRectF(0, 0, 8.125, 3)), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertTriangleArea(PedestrianTriangleArea(sampleRegion(103), QRectF(0, 0, 8.125, 3)), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianTriangleArea(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().triangleArea(id).recorded());
                          ASSERT_NE(read, nullptr);
                          expectRegionEq(sampleRegion(103), *read, true, true);
                          expectRectNear(QRectF(0, 0, 8.125, 3), read->rect);
                      },
-                     &DBTools::selectPedestrianTriangleAreaIds, findsWith(&DBTools::selectPedestrianTriangleArea)});
+                     &PedestrianStore::triangleAreaIds, findsWith(&PedestrianStore::triangleArea)});
 
     cases.push_back({"FanShapeArea", "PedestrianFanShapeArea", 104,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertFanShapePedestrianArea(
-                             db, netId, PedestrianFanShapeArea(sampleRegion(104), 2.5, 7.75, 15, 120.5), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertFanShapeArea(PedestrianFanShapeArea(sampleRegion(104), 2.5, 7.75, 15, 120.5), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianFanShapeArea(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().fanShapeArea(id).recorded());
                          ASSERT_NE(read, nullptr);
                          expectRegionEq(sampleRegion(104), *read, true, true);
                          EXPECT_DOUBLE_EQ(read->r1, 2.5);
@@ -254,34 +270,38 @@ std::vector<KindCase> kindCases()
                          EXPECT_DOUBLE_EQ(read->startAngle, 15);
                          EXPECT_DOUBLE_EQ(read->sweepAngle, 120.5);
                      },
-                     &DBTools::selectPedestrianFanShapeAreaIds, findsWith(&DBTools::selectPedestrianFanShapeArea)});
+                     &PedestrianStore::fanShapeAreaIds, findsWith(&PedestrianStore::fanShapeArea)});
 
     cases.push_back(
         {"PolygonArea", "PedestrianPolygonArea", 105,
          [](QSqlDatabase& db, long netId, bool own) {
              const QPolygonF outline = poly({QPointF(0, 0), QPointF(4.5, 0.25), QPointF(2, -3.75)});
-             return DBTools::insertPolygonPedestrianArea(db, netId, PedestrianPolygonArea(sampleRegion(105), outline),
-                                                         own);
+             return NetworkStores(db, netId)
+                 .pedestrianStore()
+                 .insertPolygonArea(PedestrianPolygonArea(sampleRegion(105), outline), own)
+                 .recorded();
          },
          [](QSqlDatabase& db, long netId, long id) {
-             auto read = holdRecord(DBTools::selectPedestrianPolygonArea(db, netId, id));
+             auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().polygonArea(id).recorded());
              ASSERT_NE(read, nullptr);
              expectRegionEq(sampleRegion(105), *read, true, true);
              expectPolygonNear(poly({QPointF(0, 0), QPointF(4.5, 0.25), QPointF(2, -3.75)}), read->polygon, "polygon");
          },
-         &DBTools::selectPedestrianPolygonAreaIds, findsWith(&DBTools::selectPedestrianPolygonArea)});
+         &PedestrianStore::polygonAreaIds, findsWith(&PedestrianStore::polygonArea)});
 
     cases.push_back({"SideWalk", "PedestrianSideWalk", 106,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertSideWalkPedestrianArea(
-                             db, netId,
-                             PedestrianSideWalk(sampleRegion(106), poly({QPointF(0, 0), QPointF(10, 0)}),
-                                                poly({QPointF(0, -1), QPointF(10, -1)}),
-                                                poly({QPointF(0, 1), QPointF(5, 1.5), QPointF(10, 1)}), 2.25),
-                             own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertSideWalk(
+                                 PedestrianSideWalk(sampleRegion(106), poly({QPointF(0, 0), QPointF(10, 0)}),
+                                                    poly({QPointF(0, -1), QPointF(10, -1)}),
+                                                    poly({QPointF(0, 1), QPointF(5, 1.5), QPointF(10, 1)}), 2.25),
+                                 own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianSideWalk(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().sideWalk(id).recorded());
                          ASSERT_NE(read, nullptr);
                          expectRegionEq(sampleRegion(106), *read, false, true);
                          expectPolygonNear(poly({QPointF(0, 0), QPointF(10, 0)}), read->mainControlPoints, "main");
@@ -290,36 +310,40 @@ std::vector<KindCase> kindCases()
                                            read->rightControlPoints, "right");
                          EXPECT_DOUBLE_EQ(read->width, 2.25);
                      },
-                     &DBTools::selectPedestrianSideWalkIds, findsWith(&DBTools::selectPedestrianSideWalk)});
+                     &PedestrianStore::sideWalkIds, findsWith(&PedestrianStore::sideWalk)});
 
-    cases.push_back(
-        {"CrossWalk", "PedestrianCrossWalk", 107,
-         [](QSqlDatabase& db, long netId, bool own) {
-             return DBTools::insertCrossWalkPedestrianArea(
-                 db, netId, PedestrianCrossWalk(sampleRegion(107), QPointF(-3, 1), QPointF(9.5, 1), 4, 1.4, 87.5), own);
-         },
-         [](QSqlDatabase& db, long netId, long id) {
-             auto read = holdRecord(DBTools::selectPedestrianCrossWalk(db, netId, id));
-             ASSERT_NE(read, nullptr);
-             expectRegionEq(sampleRegion(107), *read, false, true);
-             expectPointNear(QPointF(-3, 1), read->startPoint, "start");
-             expectPointNear(QPointF(9.5, 1), read->endPoint, "end");
-             EXPECT_DOUBLE_EQ(read->width, 4);
-             EXPECT_DOUBLE_EQ(read->redLightSpeedFactor, 1.4);
-             EXPECT_DOUBLE_EQ(read->crossWalkAngle, 87.5);
-         },
-         &DBTools::selectPedestrianCrossWalkIds, findsWith(&DBTools::selectPedestrianCrossWalk)});
+    cases.push_back({"CrossWalk", "PedestrianCrossWalk", 107,
+                     [](QSqlDatabase& db, long netId, bool own) {
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertCrossWalk(
+                                 PedestrianCrossWalk(sampleRegion(107), QPointF(-3, 1), QPointF(9.5, 1), 4, 1.4, 87.5),
+                                 own)
+                             .recorded();
+                     },
+                     [](QSqlDatabase& db, long netId, long id) {
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().crossWalk(id).recorded());
+                         ASSERT_NE(read, nullptr);
+                         expectRegionEq(sampleRegion(107), *read, false, true);
+                         expectPointNear(QPointF(-3, 1), read->startPoint, "start");
+                         expectPointNear(QPointF(9.5, 1), read->endPoint, "end");
+                         EXPECT_DOUBLE_EQ(read->width, 4);
+                         EXPECT_DOUBLE_EQ(read->redLightSpeedFactor, 1.4);
+                         EXPECT_DOUBLE_EQ(read->crossWalkAngle, 87.5);
+                     },
+                     &PedestrianStore::crossWalkIds, findsWith(&PedestrianStore::crossWalk)});
 
     cases.push_back({"QueueRegion", "PedestrianQueueRegion", 108,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianQueueRegion(
-                             db, netId,
-                             PedestrianQueueRegion(sampleRegion(108), QPointF(1, 2), QPointF(21, 2), 3.5, 1.25, 1.75, 2,
-                                                   5, 0.65, 2.3, 1.1, true),
-                             own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertQueueRegion(PedestrianQueueRegion(sampleRegion(108), QPointF(1, 2), QPointF(21, 2),
+                                                                      3.5, 1.25, 1.75, 2, 5, 0.65, 2.3, 1.1, true),
+                                                own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianQueueRegion(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().queueRegion(id).recorded());
                          ASSERT_NE(read, nullptr);
                          expectRegionEq(sampleRegion(108), *read, false, false);
                          expectPointNear(QPointF(1, 2), read->startPoint, "start");
@@ -334,95 +358,110 @@ std::vector<KindCase> kindCases()
                          EXPECT_DOUBLE_EQ(read->clearWidth, 1.1);
                          EXPECT_TRUE(read->showOnTop);
                      },
-                     &DBTools::selectPedestrianQueueRegionIds, findsWith(&DBTools::selectPedestrianQueueRegion)});
+                     &PedestrianStore::queueRegionIds, findsWith(&PedestrianStore::queueRegion)});
 
     cases.push_back({"StartPoint", "PedestrianPathStartPoint", 201,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianPathStartPoint(
-                             db, netId, PedestrianPathStartPoint(201, 101, QStringLiteral("入口A"), QPointF(3.5, -1)),
-                             own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertStartPoint(
+                                 PedestrianPathStartPoint(201, 101, QStringLiteral("入口A"), QPointF(3.5, -1)), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianPathStartPoint(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().startPoint(id).recorded());
                          ASSERT_NE(read, nullptr);
                          EXPECT_EQ(read->id, 201);
                          EXPECT_EQ(read->areaId, 101);
                          EXPECT_EQ(read->name, QStringLiteral("入口A"));
                          expectPointNear(QPointF(3.5, -1), read->pos, "pos");
                      },
-                     &DBTools::selectPedestrianPathStartPointIds, findsWith(&DBTools::selectPedestrianPathStartPoint)});
+                     &PedestrianStore::startPointIds, findsWith(&PedestrianStore::startPoint)});
 
     cases.push_back({"MiddlePoint", "PedestrianPathMiddlePoint", 202,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianPathMiddlePoint(
-                             db, netId, PedestrianPathMiddlePoint(202, 102, QPointF(-0.5, 8.25)), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertMiddlePoint(PedestrianPathMiddlePoint(202, 102, QPointF(-0.5, 8.25)), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianPathMiddlePoint(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().middlePoint(id).recorded());
                          ASSERT_NE(read, nullptr);
                          EXPECT_EQ(read->id, 202);
                          EXPECT_EQ(read->areaId, 102);
                          expectPointNear(QPointF(-0.5, 8.25), read->pos, "pos");
                      },
-                     &DBTools::selectPedestrianPathMiddlePointIds,
-                     findsWith(&DBTools::selectPedestrianPathMiddlePoint)});
+                     &PedestrianStore::middlePointIds, findsWith(&PedestrianStore::middlePoint)});
 
     cases.push_back({"EndPoint", "PedestrianPathEndPoint", 203,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianPathEndPoint(
-                             db, netId, PedestrianPathEndPoint(203, 103, QPointF(100.125, 40)), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertEndPoint(PedestrianPathEndPoint(203, 103, QPointF(100.125, 40)), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianPathEndPoint(db, netId, id));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().endPoint(id).recorded());
                          ASSERT_NE(read, nullptr);
                          EXPECT_EQ(read->id, 203);
                          EXPECT_EQ(read->areaId, 103);
                          expectPointNear(QPointF(100.125, 40), read->pos, "pos");
                      },
-                     &DBTools::selectPedestrianPathEndPointIds, findsWith(&DBTools::selectPedestrianPathEndPoint)});
+                     &PedestrianStore::endPointIds, findsWith(&PedestrianStore::endPoint)});
 
     // The decision point keeps its name across a write and a read.
-    cases.push_back({"DecisionPoint", "PedestrianDecisionPoint", 204,
-                     [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianDecisionPoint(
-                             db, netId, PedestrianDecisionPoint(204, 104, QStringLiteral("分流点"), QPointF(7, 7.5)),
-                             own);
-                     },
-                     [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianDecisionPoint(db, netId, id));
-                         ASSERT_NE(read, nullptr);
-                         EXPECT_EQ(read->id, 204);
-                         EXPECT_EQ(read->areaId, 104);
-                         EXPECT_EQ(read->name, QStringLiteral("分流点"));
-                         expectPointNear(QPointF(7, 7.5), read->pos, "pos");
-                     },
-                     &DBTools::selectPedestrianDecisionPointIds, findsWith(&DBTools::selectPedestrianDecisionPoint)});
-
-    // Paths refer to an end point row: the case writes one first.
     cases.push_back(
-        {"Path", "PedestrianPath", 301,
+        {"DecisionPoint", "PedestrianDecisionPoint", 204,
          [](QSqlDatabase& db, long netId, bool own) {
-             if (!DBTools::insertPedestrianPathEndPoint(db, netId, PedestrianPathEndPoint(9203, 1, QPointF()), own))
-                 return false;
-             return DBTools::insertPedestrianPath(db, netId, PedestrianPathData(301, 201, 9203, {7, 3, 9}), own);
+             return NetworkStores(db, netId)
+                 .pedestrianStore()
+                 .insertDecisionPoint(PedestrianDecisionPoint(204, 104, QStringLiteral("分流点"), QPointF(7, 7.5)), own)
+                 .recorded();
          },
          [](QSqlDatabase& db, long netId, long id) {
-             auto read = holdRecord(DBTools::selectPedestrianPath(db, netId, id));
+             auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().decisionPoint(id).recorded());
              ASSERT_NE(read, nullptr);
-             EXPECT_EQ(read->pedestrianPathId, 301);
-             EXPECT_EQ(read->pedestrianPathStartPointId, 201);
-             EXPECT_EQ(read->pedestrianPathEndPointId, 9203);
-             EXPECT_EQ(read->pedestrianPathMiddlePointIds, (QList<int>{7, 3, 9}));
+             EXPECT_EQ(read->id, 204);
+             EXPECT_EQ(read->areaId, 104);
+             EXPECT_EQ(read->name, QStringLiteral("分流点"));
+             expectPointNear(QPointF(7, 7.5), read->pos, "pos");
          },
-         &DBTools::selectPedestrianPathIds, findsWith(&DBTools::selectPedestrianPath)});
+         &PedestrianStore::decisionPointIds, findsWith(&PedestrianStore::decisionPoint)});
+
+    // Paths refer to an end point row: the case writes one first.
+    cases.push_back({"Path", "PedestrianPath", 301,
+                     [](QSqlDatabase& db, long netId, bool own) {
+                         if (!NetworkStores(db, netId)
+                                  .pedestrianStore()
+                                  .insertEndPoint(PedestrianPathEndPoint(9203, 1, QPointF()), own)
+                                  .recorded())
+                             return false;
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertPath(PedestrianPathData(301, 201, 9203, {7, 3, 9}), own)
+                             .recorded();
+                     },
+                     [](QSqlDatabase& db, long netId, long id) {
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().path(id).recorded());
+                         ASSERT_NE(read, nullptr);
+                         EXPECT_EQ(read->pedestrianPathId, 301);
+                         EXPECT_EQ(read->pedestrianPathStartPointId, 201);
+                         EXPECT_EQ(read->pedestrianPathEndPointId, 9203);
+                         EXPECT_EQ(read->pedestrianPathMiddlePointIds, (QList<int>{7, 3, 9}));
+                     },
+                     &PedestrianStore::pathIds, findsWith(&PedestrianStore::path)});
 
     cases.push_back({"StartPointConfig", "PedestrianPathStartPointConfigInfo", 201,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianPathStartPointConfigInfo(
-                             db, netId, dbpedtestsupport::startPointConfig(201, 11), own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertStartPointConfig(dbpedtestsupport::startPointConfig(201, 11), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianPathStartPointConfigInfo(db, netId, id));
+                         auto read =
+                             holdRecord(NetworkStores(db, netId).pedestrianStore().startPointConfig(id).recorded());
                          ASSERT_NE(read, nullptr);
                          const PedestrianPathStartPointConfigInfo written = dbpedtestsupport::startPointConfig(201, 11);
                          EXPECT_EQ(read->id, 201);
@@ -434,16 +473,18 @@ std::vector<KindCase> kindCases()
                          expectDistributionEq(written.pedestrianTrafficDistributionConfigInfo,
                                               read->pedestrianTrafficDistributionConfigInfo);
                      },
-                     &DBTools::selectPedestrianPathStartPointConfigInfoIds,
-                     findsWith(&DBTools::selectPedestrianPathStartPointConfigInfo)});
+                     &PedestrianStore::startPointConfigIds, findsWith(&PedestrianStore::startPointConfig)});
 
     cases.push_back({"DecisionPointConfig", "PedestrianDecisionPointConfigInfo", 204,
                      [](QSqlDatabase& db, long netId, bool own) {
-                         return DBTools::insertPedestrianDecisionPointConfigInfo(db, netId, sampleDecisionConfig(204),
-                                                                                 own);
+                         return NetworkStores(db, netId)
+                             .pedestrianStore()
+                             .insertDecisionPointConfig(sampleDecisionConfig(204), own)
+                             .recorded();
                      },
                      [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianDecisionPointConfigInfo(db, netId, id));
+                         auto read =
+                             holdRecord(NetworkStores(db, netId).pedestrianStore().decisionPointConfig(id).recorded());
                          ASSERT_NE(read, nullptr);
                          const PedestrianDecisionPointConfigInfo written = sampleDecisionConfig(204);
                          EXPECT_EQ(read->id, 204);
@@ -452,41 +493,41 @@ std::vector<KindCase> kindCases()
                              expectDistributionEq(written.pedestrianTrafficDistributionConfigInfo.value(key),
                                                   read->pedestrianTrafficDistributionConfigInfo.value(key));
                      },
-                     &DBTools::selectPedestrianDecisionPointConfigInfoIds,
-                     findsWith(&DBTools::selectPedestrianDecisionPointConfigInfo)});
+                     &PedestrianStore::decisionPointConfigIds, findsWith(&PedestrianStore::decisionPointConfig)});
 
-    cases.push_back({"TravelDetector", "PedestrianTravelDetector", 401,
-                     [](QSqlDatabase& db, long netId, bool own) {
-                         PedestrianTravelDetector detector;
-                         detector.pedestrianTravelDetectorId = 401;
-                         detector.name = QStringLiteral("通道计时");
-                         detector.startRegionId = 101;
-                         detector.endRegionId = 105;
-                         detector.startRecordTime = 60;
-                         detector.endRecordTime = 1800;
-                         detector.dataInterval = 120;
-                         detector.startPosX = 1.25;
-                         detector.startPosY = -2.5;
-                         detector.endPosX = 30.75;
-                         detector.endPosY = 4;
-                         return DBTools::insertPedestrianTravelDetector(db, netId, &detector, own);
-                     },
-                     [](QSqlDatabase& db, long netId, long id) {
-                         auto read = holdRecord(DBTools::selectPedestrianTravelDetector(db, netId, id));
-                         ASSERT_NE(read, nullptr);
-                         EXPECT_EQ(read->pedestrianTravelDetectorId, 401);
-                         EXPECT_EQ(read->name, QStringLiteral("通道计时"));
-                         EXPECT_EQ(read->startRegionId, 101);
-                         EXPECT_EQ(read->endRegionId, 105);
-                         EXPECT_EQ(read->startRecordTime, 60);
-                         EXPECT_EQ(read->endRecordTime, 1800);
-                         EXPECT_EQ(read->dataInterval, 120);
-                         EXPECT_DOUBLE_EQ(read->startPosX, 1.25);
-                         EXPECT_DOUBLE_EQ(read->startPosY, -2.5);
-                         EXPECT_DOUBLE_EQ(read->endPosX, 30.75);
-                         EXPECT_DOUBLE_EQ(read->endPosY, 4);
-                     },
-                     &DBTools::selectPedestrianTravelDetectorIds, findsWith(&DBTools::selectPedestrianTravelDetector)});
+    cases.push_back(
+        {"TravelDetector", "PedestrianTravelDetector", 401,
+         [](QSqlDatabase& db, long netId, bool own) {
+             PedestrianTravelDetector detector;
+             detector.pedestrianTravelDetectorId = 401;
+             detector.name = QStringLiteral("通道计时");
+             detector.startRegionId = 101;
+             detector.endRegionId = 105;
+             detector.startRecordTime = 60;
+             detector.endRecordTime = 1800;
+             detector.dataInterval = 120;
+             detector.startPosX = 1.25;
+             detector.startPosY = -2.5;
+             detector.endPosX = 30.75;
+             detector.endPosY = 4;
+             return NetworkStores(db, netId).pedestrianStore().insertTravelDetector(&detector, own).recorded();
+         },
+         [](QSqlDatabase& db, long netId, long id) {
+             auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().travelDetector(id).recorded());
+             ASSERT_NE(read, nullptr);
+             EXPECT_EQ(read->pedestrianTravelDetectorId, 401);
+             EXPECT_EQ(read->name, QStringLiteral("通道计时"));
+             EXPECT_EQ(read->startRegionId, 101);
+             EXPECT_EQ(read->endRegionId, 105);
+             EXPECT_EQ(read->startRecordTime, 60);
+             EXPECT_EQ(read->endRecordTime, 1800);
+             EXPECT_EQ(read->dataInterval, 120);
+             EXPECT_DOUBLE_EQ(read->startPosX, 1.25);
+             EXPECT_DOUBLE_EQ(read->startPosY, -2.5);
+             EXPECT_DOUBLE_EQ(read->endPosX, 30.75);
+             EXPECT_DOUBLE_EQ(read->endPosY, 4);
+         },
+         &PedestrianStore::travelDetectorIds, findsWith(&PedestrianStore::travelDetector)});
 
     // One row per network file: the saver clears the table first, as the case does.
     cases.push_back({"ModelParam", "PedestrianModelParam", 0,
@@ -503,10 +544,10 @@ std::vector<KindCase> kindCases()
                          param.meshSideLength = 0.25;
                          param.repulsiveForceStartStandard = 3;
                          param.densityTooHighStandard = 9;
-                         return DBTools::insertPedestrianModelParam(db, netId, param, own);
+                         return NetworkStores(db, netId).pedestrianStore().insertModelParam(param, own).recorded();
                      },
                      [](QSqlDatabase& db, long netId, long) {
-                         auto read = holdRecord(DBTools::selectPedestrianModelParam(db, netId));
+                         auto read = holdRecord(NetworkStores(db, netId).pedestrianStore().modelParam().recorded());
                          ASSERT_NE(read, nullptr);
                          EXPECT_DOUBLE_EQ(read->maxSpeed, 2.75);
                          EXPECT_DOUBLE_EQ(read->maxAcce, 4.5);
@@ -583,7 +624,7 @@ TEST_P(DbPedestrianKindTest, WriteThenReadReturnsWhatWasWritten)
 
     for (long netId : {0L, 42L}) {
         QList<long> ids{-5};
-        ASSERT_TRUE(kind.list(gDB, netId, ids));
+        ASSERT_TRUE((NetworkStores(gDB, netId).pedestrianStore().*kind.list)(ids).recorded());
         ASSERT_GE(ids.size(), 2);
         EXPECT_EQ(ids.first(), -5) << "the list was cleared";
         EXPECT_TRUE(ids.contains(kind.id));
@@ -621,8 +662,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DbPedestrianKeyedKindTest, ::testing::ValuesIn(k
 // The blob columns hold the data-stream forms (big-endian, doubles, 32-bit counts).
 TEST_F(DbPedestrianTest, BlobColumnsHoldTheDataStreamForms)
 {
-    ASSERT_TRUE(
-        DBTools::insertRectPedestrianArea(gDB, 0, PedestrianRectArea(sampleRegion(1), QRectF(1.5, -2, 10, 4)), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .pedestrianStore()
+                    .insertRectArea(PedestrianRectArea(sampleRegion(1), QRectF(1.5, -2, 10, 4)), true)
+                    .recorded());
     QByteArray expectedRect;
     {
         QDataStream out(&expectedRect, QIODevice::WriteOnly);
@@ -635,19 +678,20 @@ TEST_F(DbPedestrianTest, BlobColumnsHoldTheDataStreamForms)
 
     PedestrianComposition empty;
     empty.compositionCode = 9;
-    ASSERT_TRUE(DBTools::insertPedestrianComposition(gDB, 0, empty, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).pedestrianStore().insertComposition(empty, true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select compositionDetail from PedestrianComposition where compositionCode = 9")
                   .toByteArray(),
               QByteArray(4, '\0'));
 
-    ASSERT_TRUE(DBTools::insertPedestrianPath(gDB, 0, PedestrianPathData(5, 1, 2, {}), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).pedestrianStore().insertPath(PedestrianPathData(5, 1, 2, {}), true).recorded());
     EXPECT_EQ(
         dbcoretest::scalar(gDB, "select pedestrianPathMiddlePointIds from PedestrianPath where pedestrianPathId = 5")
             .toByteArray(),
         QByteArray(4, '\0'));
 
     // Decision-point id, then the map from its greatest key down.
-    ASSERT_TRUE(DBTools::insertPedestrianDecisionPointConfigInfo(gDB, 0, sampleDecisionConfig(204), true));
+    ASSERT_TRUE(
+        NetworkStores(gDB, 0).pedestrianStore().insertDecisionPointConfig(sampleDecisionConfig(204), true).recorded());
     const QByteArray config =
         dbcoretest::scalar(
             gDB, "select configInfo from PedestrianDecisionPointConfigInfo where pedestrianDecisionPointId = 204")
@@ -662,8 +706,10 @@ TEST_F(DbPedestrianTest, BlobColumnsHoldTheDataStreamForms)
     EXPECT_EQ(firstKey, 2);
 
     // The decision point's name is stored, not left null.
-    ASSERT_TRUE(DBTools::insertPedestrianDecisionPoint(
-        gDB, 0, PedestrianDecisionPoint(204, 1, QStringLiteral("分流点"), QPointF(1, 2)), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .pedestrianStore()
+                    .insertDecisionPoint(PedestrianDecisionPoint(204, 1, QStringLiteral("分流点"), QPointF(1, 2)), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select name from PedestrianDecisionPoint where pedestrianDecisionPointId = 204")
                   .toString(),
               QStringLiteral("分流点"));
@@ -673,13 +719,15 @@ TEST_F(DbPedestrianTest, BlobColumnsHoldTheDataStreamForms)
 TEST_F(DbPedestrianTest, ListersGiveAscendingIds)
 {
     for (long id : {30L, 10L, 20L})
-        ASSERT_TRUE(
-            DBTools::insertPedestrianPathMiddlePoint(gDB, 0, PedestrianPathMiddlePoint(id, 1, QPointF()), true));
+        ASSERT_TRUE(NetworkStores(gDB, 0)
+                        .pedestrianStore()
+                        .insertMiddlePoint(PedestrianPathMiddlePoint(id, 1, QPointF()), true)
+                        .recorded());
     QList<long> ids;
-    ASSERT_TRUE(DBTools::selectPedestrianPathMiddlePointIds(gDB, 3, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 3).pedestrianStore().middlePointIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{10, 20, 30}));
     ids.clear();
-    ASSERT_TRUE(DBTools::selectPedestrianTypeIds(gDB, 0, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 0).pedestrianStore().typeIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{1, 2, 3, 4})) << "the template's four types";
 }
 
@@ -688,24 +736,24 @@ TEST_F(DbPedestrianTest, ListersGiveAscendingIds)
 TEST_F(DbPedestrianTest, ListersOnAFileWithoutTheTablesAnswerTrueWithoutIds)
 {
     const Lister listers[] = {
-        &DBTools::selectPedestrianRectAreaIds,
-        &DBTools::selectPedestrianEllipseAreaIds,
-        &DBTools::selectPedestrianTriangleAreaIds,
-        &DBTools::selectPedestrianFanShapeAreaIds,
-        &DBTools::selectPedestrianPolygonAreaIds,
-        &DBTools::selectPedestrianSideWalkIds,
-        &DBTools::selectPedestrianCrossWalkIds,
-        &DBTools::selectPedestrianQueueRegionIds,
-        &DBTools::selectPedestrianTypeIds,
-        &DBTools::selectPedestrianCompositionIds,
-        &DBTools::selectPedestrianPathStartPointIds,
-        &DBTools::selectPedestrianDecisionPointIds,
-        &DBTools::selectPedestrianPathEndPointIds,
-        &DBTools::selectPedestrianPathMiddlePointIds,
-        &DBTools::selectPedestrianPathIds,
-        &DBTools::selectPedestrianPathStartPointConfigInfoIds,
-        &DBTools::selectPedestrianDecisionPointConfigInfoIds,
-        &DBTools::selectPedestrianTravelDetectorIds,
+        &PedestrianStore::rectAreaIds,
+        &PedestrianStore::ellipseAreaIds,
+        &PedestrianStore::triangleAreaIds,
+        &PedestrianStore::fanShapeAreaIds,
+        &PedestrianStore::polygonAreaIds,
+        &PedestrianStore::sideWalkIds,
+        &PedestrianStore::crossWalkIds,
+        &PedestrianStore::queueRegionIds,
+        &PedestrianStore::typeIds,
+        &PedestrianStore::compositionIds,
+        &PedestrianStore::startPointIds,
+        &PedestrianStore::decisionPointIds,
+        &PedestrianStore::endPointIds,
+        &PedestrianStore::middlePointIds,
+        &PedestrianStore::pathIds,
+        &PedestrianStore::startPointConfigIds,
+        &PedestrianStore::decisionPointConfigIds,
+        &PedestrianStore::travelDetectorIds,
     };
     const char* const tables[] = {
         "PedestrianRectArea",
@@ -734,15 +782,15 @@ TEST_F(DbPedestrianTest, ListersOnAFileWithoutTheTablesAnswerTrueWithoutIds)
 
     for (Lister list : listers) {
         QList<long> ids{77};
-        EXPECT_TRUE(list(gDB, 0, ids));
+        EXPECT_TRUE((NetworkStores(gDB, 0).pedestrianStore().*list)(ids).recorded());
         EXPECT_EQ(ids, QList<long>{77});
     }
-    EXPECT_EQ(DBTools::selectPedestrianRectArea(gDB, 0, 1), nullptr);
-    EXPECT_EQ(DBTools::selectPedestrianModelParam(gDB, 0), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).pedestrianStore().rectArea(1).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).pedestrianStore().modelParam().recorded(), nullptr);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
     // Writing into a missing table is a recorded failure.
-    EXPECT_FALSE(DBTools::insertPedestrianType(gDB, 0, PedestrianType(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).pedestrianStore().insertType(PedestrianType(), true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
 }
 
@@ -754,7 +802,7 @@ TEST_F(DbPedestrianTest, FailedListerSelectIsRecorded)
     ASSERT_TRUE(dbcoretest::exec(gDB, "create table PedestrianTravelDetector (name Varchar(32))"));
     DBTools::mlCallDbResult.clear();
     QList<long> ids;
-    EXPECT_FALSE(DBTools::selectPedestrianTravelDetectorIds(gDB, 0, ids));
+    EXPECT_FALSE(NetworkStores(gDB, 0).pedestrianStore().travelDetectorIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
 }
@@ -770,7 +818,7 @@ TEST_F(DbPedestrianTest, ColumnsAnOlderTableLacksReadAsNull)
     // Empty blobs: no position, no rectangle.
     ASSERT_TRUE(dbcoretest::exec(gDB, "insert into PedestrianRectArea values(3, null, '#AAA8B3', 1, 1.5, X'', X'')"));
 
-    std::unique_ptr<PedestrianRectArea> read(DBTools::selectPedestrianRectArea(gDB, 0, 3));
+    std::unique_ptr<PedestrianRectArea> read(NetworkStores(gDB, 0).pedestrianStore().rectArea(3).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->layerId, 0);
     EXPECT_EQ(read->rotation, 0);
@@ -787,9 +835,18 @@ TEST_F(DbPedestrianTest, ColumnsAnOlderTableLacksReadAsNull)
 TEST_F(DbPedestrianTest, CallersTransactionDecidesWithoutAnOwnOne)
 {
     ASSERT_TRUE(gDB.transaction());
-    ASSERT_TRUE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(61, 1, QPointF(1, 1)), false));
-    ASSERT_TRUE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(62, 1, QPointF(2, 2)), false));
-    EXPECT_FALSE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(61, 1, QPointF()), false));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .pedestrianStore()
+                    .insertEndPoint(PedestrianPathEndPoint(61, 1, QPointF(1, 1)), false)
+                    .recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .pedestrianStore()
+                    .insertEndPoint(PedestrianPathEndPoint(62, 1, QPointF(2, 2)), false)
+                    .recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0)
+                     .pedestrianStore()
+                     .insertEndPoint(PedestrianPathEndPoint(61, 1, QPointF()), false)
+                     .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 2);
     ASSERT_TRUE(gDB.rollback());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 0);
@@ -798,7 +855,10 @@ TEST_F(DbPedestrianTest, CallersTransactionDecidesWithoutAnOwnOne)
     // caller's transaction, still open, decides.
     ASSERT_TRUE(gDB.transaction());
     DBTools::mlCallDbResult.clear();
-    EXPECT_TRUE(DBTools::insertPedestrianPathEndPoint(gDB, 0, PedestrianPathEndPoint(63, 1, QPointF()), true));
+    EXPECT_TRUE(NetworkStores(gDB, 0)
+                    .pedestrianStore()
+                    .insertEndPoint(PedestrianPathEndPoint(63, 1, QPointF()), true)
+                    .recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianPathEndPoint").toInt(), 1);
     ASSERT_TRUE(gDB.rollback());
@@ -833,18 +893,19 @@ TEST_F(DbPedestrianTest, TemplateSeedRowsRead)
         SCOPED_TRACE(int(seed.generation));
         openTemplate(seed.generation, QStringLiteral("seed%1.kova").arg(int(seed.generation)));
         QList<long> codes;
-        ASSERT_TRUE(DBTools::selectPedestrianTypeIds(gDB, 0, codes));
+        ASSERT_TRUE(NetworkStores(gDB, 0).pedestrianStore().typeIds(codes).recorded());
         ASSERT_EQ(codes, (QList<long>{1, 2, 3, 4}));
         for (int i = 0; i < codes.size(); ++i) {
-            std::unique_ptr<PedestrianType> type(DBTools::selectPedestrianType(gDB, 0, codes[i]));
+            std::unique_ptr<PedestrianType> type(NetworkStores(gDB, 0).pedestrianStore().type(codes[i]).recorded());
             ASSERT_NE(type, nullptr);
             EXPECT_EQ(type->pedestrianTypeName, seed.typeNames[i]);
         }
-        std::unique_ptr<PedestrianType> child(DBTools::selectPedestrianType(gDB, 0, 4));
+        std::unique_ptr<PedestrianType> child(NetworkStores(gDB, 0).pedestrianStore().type(4).recorded());
         EXPECT_DOUBLE_EQ(child->radius, 0.25);
         EXPECT_DOUBLE_EQ(child->weight, 40);
 
-        std::unique_ptr<PedestrianComposition> composition(DBTools::selectPedestrianComposition(gDB, 0, 1));
+        std::unique_ptr<PedestrianComposition> composition(
+            NetworkStores(gDB, 0).pedestrianStore().composition(1).recorded());
         ASSERT_NE(composition, nullptr);
         EXPECT_EQ(composition->compositionName, seed.compositionName);
         ASSERT_EQ(composition->details.size(), seed.compositionShares);
@@ -855,7 +916,7 @@ TEST_F(DbPedestrianTest, TemplateSeedRowsRead)
     }
     // The current template's parameters are the model's defaults.
     openTemplate(DbSchema::Current, QStringLiteral("seedparam.kova"));
-    std::unique_ptr<PedestrianModelParam> param(DBTools::selectPedestrianModelParam(gDB, 0));
+    std::unique_ptr<PedestrianModelParam> param(NetworkStores(gDB, 0).pedestrianStore().modelParam().recorded());
     ASSERT_NE(param, nullptr);
     const PedestrianModelParam defaults;
     EXPECT_DOUBLE_EQ(param->maxSpeed, defaults.maxSpeed);
@@ -867,7 +928,7 @@ TEST_F(DbPedestrianTest, TemplateSeedRowsRead)
 // A null detector writes nothing.
 TEST_F(DbPedestrianTest, NullTravelDetectorWritesNothing)
 {
-    EXPECT_FALSE(DBTools::insertPedestrianTravelDetector(gDB, 0, nullptr, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).pedestrianStore().insertTravelDetector(nullptr, true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from PedestrianTravelDetector").toInt(), 0);
 }
 
@@ -882,25 +943,27 @@ TEST_F(DbPedestrianTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
                                       "pedestrianDecisionPointId Bigint not null primary key, areaId Bigint not null, "
                                       "name VARCHAR(32), pos BLOB not null)"));
 
-    ASSERT_TRUE(DBTools::insertPedestrianDecisionPoint(
-        gDB, 3, PedestrianDecisionPoint(8, 2, QStringLiteral("东口"), QPointF(4.5, 1)), true));
+    ASSERT_TRUE(NetworkStores(gDB, 3)
+                    .pedestrianStore()
+                    .insertDecisionPoint(PedestrianDecisionPoint(8, 2, QStringLiteral("东口"), QPointF(4.5, 1)), true)
+                    .recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select netId from PedestrianDecisionPoint where pedestrianDecisionPointId = 8")
                   .toInt(),
               3);
 
     QList<long> ids;
-    ASSERT_TRUE(DBTools::selectPedestrianDecisionPointIds(gDB, 3, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 3).pedestrianStore().decisionPointIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{8});
     ids.clear();
-    ASSERT_TRUE(DBTools::selectPedestrianDecisionPointIds(gDB, 4, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 4).pedestrianStore().decisionPointIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
 
-    std::unique_ptr<PedestrianDecisionPoint> read(DBTools::selectPedestrianDecisionPoint(gDB, 3, 8));
+    std::unique_ptr<PedestrianDecisionPoint> read(NetworkStores(gDB, 3).pedestrianStore().decisionPoint(8).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->areaId, 2);
     EXPECT_EQ(read->name, QStringLiteral("东口"));
     expectPointNear(QPointF(4.5, 1), read->pos, "pos");
-    EXPECT_EQ(DBTools::selectPedestrianDecisionPoint(gDB, 4, 8), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 4).pedestrianStore().decisionPoint(8).recorded(), nullptr);
 }
 
 // On a server the listers find their tables through the driver's catalogue (a probe of
@@ -921,26 +984,31 @@ TEST_F(DbPedestrianTest, ListersFindTheirTablesOnAServer)
             dbcoretest::exec(db, "create table PedestrianPathStartPoint (pedestrianPathStartPointId Bigint not null "
                                  "primary key, areaId Bigint not null, name VARCHAR(32), pos BYTEA not null)"));
         DBTools::mlCallDbResult.clear();
-        ASSERT_TRUE(DBTools::insertPedestrianPathStartPoint(
-            db, 0, PedestrianPathStartPoint(12, 4, QStringLiteral("北口"), QPointF(2, -3)), true))
+        ASSERT_TRUE(NetworkStores(db, 0)
+                        .pedestrianStore()
+                        .insertStartPoint(PedestrianPathStartPoint(12, 4, QStringLiteral("北口"), QPointF(2, -3)), true)
+                        .recorded())
             << (DBTools::mlCallDbResult.isEmpty() ? std::string()
                                                   : DBTools::mlCallDbResult.last().errorText.toStdString());
-        ASSERT_TRUE(
-            DBTools::insertPedestrianPathStartPoint(db, 0, PedestrianPathStartPoint(5, 4, {}, QPointF()), true));
+        ASSERT_TRUE(NetworkStores(db, 0)
+                        .pedestrianStore()
+                        .insertStartPoint(PedestrianPathStartPoint(5, 4, {}, QPointF()), true)
+                        .recorded());
         // The table probe asks the server's catalogue too (sqlite_master is SQLite's alone).
         EXPECT_TRUE(DBTools::hasTable(db, QStringLiteral("PedestrianPathStartPoint")));
         EXPECT_FALSE(DBTools::hasTable(db, QStringLiteral("PedestrianPathEndPoint")));
 
         QList<long> ids;
-        ASSERT_TRUE(DBTools::selectPedestrianPathStartPointIds(db, 0, ids));
+        ASSERT_TRUE(NetworkStores(db, 0).pedestrianStore().startPointIds(ids).recorded());
         EXPECT_EQ(ids, (QList<long>{5, 12}));
-        std::unique_ptr<PedestrianPathStartPoint> read(DBTools::selectPedestrianPathStartPoint(db, 0, 12));
+        std::unique_ptr<PedestrianPathStartPoint> read(
+            NetworkStores(db, 0).pedestrianStore().startPoint(12).recorded());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->name, QStringLiteral("北口"));
         expectPointNear(QPointF(2, -3), read->pos, "pos");
         // A kind without a table on the server still answers true without ids.
         ids.clear();
-        EXPECT_TRUE(DBTools::selectPedestrianTravelDetectorIds(db, 0, ids));
+        EXPECT_TRUE(NetworkStores(db, 0).pedestrianStore().travelDetectorIds(ids).recorded());
         EXPECT_TRUE(ids.isEmpty());
         db.close();
     }

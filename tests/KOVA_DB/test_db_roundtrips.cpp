@@ -16,17 +16,20 @@
 #include "Connector.h"
 #include "DBTools.h"
 #include "DecisionPoint.h"
+#include "DemandStore.h"
 #include "DeparturePoint.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "Node.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
+#include "VehicleTypeStore.h"
 #include "test_db_backends.h"
 #include "test_db_demand_support.h"
 #include "test_db_record_compare.h"
@@ -70,14 +73,14 @@ protected:
                 VehicleType type;
                 type.vehicleTypeCode = code;
                 type.vehicleTypeName = dbv6road::vehicleTypeName(kNetId, code);
-                EXPECT_TRUE(DBTools::insertVehicleType(gDB, kNetId, type, true));
+                EXPECT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().insertType(type, true).recorded());
             }
         }
     }
     QHash<long, VehicleType> storedTypes()
     {
         QHash<long, VehicleType> types;
-        EXPECT_TRUE(DBTools::selectVehicleType(gDB, kNetId, types));
+        EXPECT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().types(types).recorded());
         return types;
     }
     // A link of gNet's table only (not stored), as a loaded network holds it.
@@ -176,24 +179,27 @@ TEST_P(DbRoundTrip, ConnectorKeepsBarredTypesAndOrdersLaneConnectors)
 TEST_P(DbRoundTrip, VehicleTypesAndCompositions)
 {
     const VehicleType type = makeVehicleType(40, QStringLiteral("测试车"));
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, kNetId, type, true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().insertType(type, true).recorded())
+        << failures().toStdString();
     VehicleType plain = makeVehicleType(41, QStringLiteral("普通车"));
     plain.commercialVehicle = false;
     plain.maxPassengerCapacity = 1;
-    ASSERT_TRUE(DBTools::insertVehicleType(gDB, kNetId, plain, true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().insertType(plain, true).recorded())
+        << failures().toStdString();
 
     VehicleComposition composition;
     composition.vehicleConsCode = 45;
     composition.name = QStringLiteral("货运");
     composition.isDefault = true;
     composition.mlDetail = {VehicleConsDetail{45, 41, 30}, VehicleConsDetail{45, 40, 70}};
-    ASSERT_TRUE(DBTools::insertVehicleConstitutent(gDB, kNetId, composition, true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().insertComposition(composition, true).recorded())
+        << failures().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select IsDefault from VehicleConstitutent where vehicleConsCode = 45")).toString(),
               QStringLiteral("T"));
 
     QHash<long, VehicleType> types;
     types.insert(99, VehicleType()); // entries of other codes stay
-    EXPECT_TRUE(DBTools::selectVehicleType(gDB, kNetId, types));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().types(types).recorded());
     EXPECT_TRUE(types.contains(99));
     ASSERT_TRUE(types.contains(40));
     ASSERT_TRUE(types.contains(41));
@@ -207,14 +213,15 @@ TEST_P(DbRoundTrip, VehicleTypesAndCompositions)
     dbcompare::expectSameVehicleType(plain, types.value(41));
 
     QHash<long, VehicleComposition> compositions;
-    EXPECT_TRUE(DBTools::selectVehicleConstitutent(gDB, kNetId, compositions));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).vehicleTypeStore().compositions(compositions).recorded());
     ASSERT_TRUE(compositions.contains(45));
     VehicleComposition expectedComposition = composition;
     std::swap(expectedComposition.mlDetail[0], expectedComposition.mlDetail[1]); // by type code
     dbcompare::expectSameComposition(expectedComposition, compositions.value(45));
-    dbcompare::expectSameComposition(expectedComposition, DBTools::selectVehicleComposition(gDB, kNetId, 45));
-    EXPECT_EQ(DBTools::selectVehicleConsDetail(gDB, kNetId, 45).size(), 2);
-    const VehicleComposition missing = DBTools::selectVehicleComposition(gDB, kNetId, 77);
+    dbcompare::expectSameComposition(expectedComposition,
+                                     NetworkStores(gDB, kNetId).vehicleTypeStore().composition(45).recorded());
+    EXPECT_EQ(NetworkStores(gDB, kNetId).vehicleTypeStore().compositionDetails(45).recorded().size(), 2);
+    const VehicleComposition missing = NetworkStores(gDB, kNetId).vehicleTypeStore().composition(77).recorded();
     EXPECT_EQ(missing.vehicleConsCode, 0);
     EXPECT_TRUE(missing.mlDetail.isEmpty());
 }
@@ -249,7 +256,8 @@ TEST_P(DbRoundTrip, DecisionPointWithRoutingsAndFlowIntervals)
     second->mlRatio = {makeRatio(24, 11, 0.7), makeRatio(25, 12, 0.3)};
     written.mlFlowInterval = {first, second};
 
-    ASSERT_TRUE(DBTools::insertDecisionPoint(gDB, kNetId, &written, true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).demandStore().insertDecisionPoint(&written, true).recorded())
+        << failures().toStdString();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures().toStdString();
     // The orphan share left both lists of its interval (it is destroyed once, with nothing
     // dangling), and has no row; the other shares stay.
@@ -279,12 +287,14 @@ TEST_P(DbRoundTrip, DecisionPointWithRoutingsAndFlowIntervals)
               2);
 
     // Read back as the loader does: routing cache first, then the point by id.
-    DBTools::selectRoutings(gDB, kNetId);
-    EXPECT_EQ(DBTools::mhRouting.size(), 2);
+    NetworkStores stores(gDB, kNetId);
+    DemandStore& demand = stores.demandStore();
+    demand.stageRoutings().recorded();
+    EXPECT_EQ(demand.stagedRoutings().size(), 2);
     QList<long> ids{42};
-    EXPECT_TRUE(DBTools::selectDecisionPointIDs(gDB, kNetId, ids));
+    EXPECT_TRUE(demand.decisionPointIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{42, 5})); // appended, not cleared
-    PointPtr read(DBTools::selectDecisionPointByID(gDB, kNetId, 5));
+    PointPtr read(demand.decisionPoint(5).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->mpLink, l1);
     dbcompare::expectSameDecisionPoint(written, *read);
@@ -293,8 +303,8 @@ TEST_P(DbRoundTrip, DecisionPointWithRoutingsAndFlowIntervals)
     // or the cache for those left in it (the schema-6 reader builds its own), which its clearing
     // destroys.
     for (Routing* received : qAsConst(read->mlRouting))
-        EXPECT_NE(DBTools::mhRouting.value(received->routingID), received);
-    DBTools::clearRoutingCaches();
+        EXPECT_NE(demand.stagedRoutings().value(received->routingID), received);
+    demand.clearStagedRoutings();
 }
 
 TEST_P(DbRoundTrip, DeparturePointAccumulatesStartTimes)
@@ -323,7 +333,8 @@ TEST_P(DbRoundTrip, DeparturePointAccumulatesStartTimes)
         interval.vehiCons.vehicleConsCode = codes[i];
         written.mlInterval.append(interval);
     }
-    ASSERT_TRUE(DBTools::insertDeparturePoint(gDB, kNetId, written, true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).demandStore().insertDeparturePoint(written, true).recorded())
+        << failures().toStdString();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(count(QStringLiteral("select count(*) from DepartureInterval where departureIntervalD = %1 and "
                                        "departurePointID = 8 and \"interval\" = %2 and vehiCount = %3 and "
@@ -336,9 +347,10 @@ TEST_P(DbRoundTrip, DeparturePointAccumulatesStartTimes)
             << i;
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectDeparturePointIds(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).demandStore().departurePointIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{8});
-    std::unique_ptr<DeparturePoint> read(DBTools::selectDeparturePoint(gDB, kNetId, compositions, 8));
+    std::unique_ptr<DeparturePoint> read(
+        NetworkStores(gDB, kNetId).demandStore().departurePoint(compositions, 8).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->mpLink, link);
     // Start times accumulate from 1; a known code reads as the table's composition, an
@@ -353,11 +365,12 @@ TEST_P(DbRoundTrip, DeparturePointAccumulatesStartTimes)
 
     // A point whose link is not loaded keeps a null link; a missing row is null.
     forgetLoadedNetwork();
-    std::unique_ptr<DeparturePoint> unlinked(DBTools::selectDeparturePoint(gDB, kNetId, compositions, 8));
+    std::unique_ptr<DeparturePoint> unlinked(
+        NetworkStores(gDB, kNetId).demandStore().departurePoint(compositions, 8).recorded());
     ASSERT_NE(unlinked, nullptr);
     EXPECT_EQ(unlinked->mpLink, nullptr);
     EXPECT_EQ(unlinked->mlInterval.size(), 3);
-    EXPECT_EQ(DBTools::selectDeparturePoint(gDB, kNetId, compositions, 9), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).demandStore().departurePoint(compositions, 9).recorded(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbRoundTrip, testing::ValuesIn(dbbackend::allBackends()), dbbackend::BackendNamer());

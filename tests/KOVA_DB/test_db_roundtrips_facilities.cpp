@@ -18,6 +18,7 @@
 #include "BusStationLine.h"
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
+#include "DetectorStore.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
@@ -32,11 +33,13 @@
 #include "SignalPlan.h"
 #include "SignalStore.h"
 #include "SpecialWords.h"
+#include "TransitStore.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
+#include "ZoneStore.h"
 #include "test_db_backends.h"
 #include "test_db_record_compare.h"
 #include "test_db_signals_support.h"
@@ -134,7 +137,8 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     ControllerPtr written(dbsignaltest::makeSignalController(7), dbsignaltest::destroyController);
     // A plan whose controller id was never set is stored under the controller holding it.
     written->plans().at(0)->trafficLightId = 0;
-    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertController(written.get(), true).recorded()) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertController(written.get(), true).recorded())
+        << failures();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures();
     EXPECT_TRUE(noTransactionLeftOpen());
     EXPECT_EQ(count(QStringLiteral("select count(*) from SignalPlan where TrafficLightId = 7")), 2);
@@ -226,7 +230,8 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     crossLamp.crossWalkId = 40;
     crossLamp.pos = QPointF(12.5, -7.25);
     crossLamp.direction = QVector2D(0.6f, -0.8f);
-    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(&crossLamp, true).recorded()) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(&crossLamp, true).recorded())
+        << failures();
     EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(nullptr, true).recorded());
     EXPECT_FALSE(NetworkStores(gDB, kNetId).signalStore().insertCrossWalkLamp(&crossLamp, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
@@ -245,7 +250,8 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     ids.clear();
     EXPECT_TRUE(NetworkStores(gDB, kNetId).signalStore().crossWalkLampIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{31});
-    std::unique_ptr<CrossWalkSignalLamp> readCross(NetworkStores(gDB, kNetId).signalStore().crossWalkLamp(31).recorded());
+    std::unique_ptr<CrossWalkSignalLamp> readCross(
+        NetworkStores(gDB, kNetId).signalStore().crossWalkLamp(31).recorded());
     ASSERT_NE(readCross, nullptr);
     EXPECT_EQ(readCross->parent(), nullptr);
     dbcompare::expectSameCrossWalkLamp(crossLamp, *readCross);
@@ -267,25 +273,25 @@ TEST_P(DbFacilityRoundTrip, BusStationsAndALineWithStopsArrivalsAndRoute)
     station.x = 12.25;
     station.y = -8.5;
     station.type = gSpecialWords.getWord(QStringLiteral("港湾式"));
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, kNetId, &station, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).transitStore().insertStation(&station, true).recorded()) << failures();
     BusStation onB(b, 1);
     onB.busStationID = 32;
     onB.name = QStringLiteral("站32");
     onB.type = gSpecialWords.getWord(QStringLiteral("路侧式"));
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, kNetId, &onB, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).transitStore().insertStation(&onB, true).recorded()) << failures();
     BusStation away(ghost, 1);
     away.busStationID = 33;
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, kNetId, &away, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).transitStore().insertStation(&away, true).recorded()) << failures();
     // A station whose link row does not exist is not listed.
     BusStation orphan(nullptr, 1);
     orphan.busStationID = 34;
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, kNetId, &orphan, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).transitStore().insertStation(&orphan, true).recorded()) << failures();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures();
     // A taken id is refused and recorded; no station is no row.
-    EXPECT_FALSE(DBTools::insertBusStation(gDB, kNetId, &station, true));
+    EXPECT_FALSE(NetworkStores(gDB, kNetId).transitStore().insertStation(&station, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(noTransactionLeftOpen());
-    EXPECT_FALSE(DBTools::insertBusStation(gDB, kNetId, nullptr, true));
+    EXPECT_FALSE(NetworkStores(gDB, kNetId).transitStore().insertStation(nullptr, true).recorded());
     DBTools::mlCallDbResult.clear();
     EXPECT_EQ(scalar(QStringLiteral("select type from BusStation where busStationID = 31")).toString(),
               gSpecialWords.trZhToEn(station.type));
@@ -309,7 +315,7 @@ TEST_P(DbFacilityRoundTrip, BusStationsAndALineWithStopsArrivalsAndRoute)
     line.mlStationLine = {
         stop(101, 32, 5, {new PassengerArriving(1001, 0, 600, 10), new PassengerArriving(1002, 600, 1200, 20)}),
         stop(102, 31, 5, {new PassengerArriving(1003, 0, 3600, 5)})};
-    ASSERT_TRUE(DBTools::insertBusLine(gDB, kNetId, &line, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).transitStore().insertLine(&line, true).recorded()) << failures();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures();
     EXPECT_TRUE(noTransactionLeftOpen());
     // The route's serial numbers count from 1 in route order.
@@ -319,26 +325,26 @@ TEST_P(DbFacilityRoundTrip, BusStationsAndALineWithStopsArrivalsAndRoute)
 
     // Read back as the loader does, with the links in gNet.
     QList<long> ids{77};
-    EXPECT_TRUE(DBTools::selectBusStationIds(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).transitStore().stationIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{77, 31, 32, 33})); // appended
-    std::unique_ptr<BusStation> readStation(DBTools::selectBusStation(gDB, kNetId, 31));
+    std::unique_ptr<BusStation> readStation(NetworkStores(gDB, kNetId).transitStore().station(31).recorded());
     ASSERT_NE(readStation, nullptr);
     dbcompare::expectSameBusStation(station, *readStation);
     EXPECT_EQ(readStation->mpLink, a);
-    std::unique_ptr<BusStation> readOnB(DBTools::selectBusStation(gDB, kNetId, 32));
+    std::unique_ptr<BusStation> readOnB(NetworkStores(gDB, kNetId).transitStore().station(32).recorded());
     ASSERT_NE(readOnB, nullptr);
     dbcompare::expectSameBusStation(onB, *readOnB);
     // Read directly, a station whose link is not loaded has none.
-    std::unique_ptr<BusStation> unlinked(DBTools::selectBusStation(gDB, kNetId, 33));
+    std::unique_ptr<BusStation> unlinked(NetworkStores(gDB, kNetId).transitStore().station(33).recorded());
     ASSERT_NE(unlinked, nullptr);
     away.mpLink = nullptr;
     dbcompare::expectSameBusStation(away, *unlinked);
-    EXPECT_EQ(DBTools::selectBusStation(gDB, kNetId, 404), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).transitStore().station(404).recorded(), nullptr);
 
     ids = {42};
-    EXPECT_TRUE(DBTools::selectBusLineIds(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).transitStore().lineIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{42, 5}));
-    FacilityLinePtr read(DBTools::selectBusLine(gDB, kNetId, 5));
+    FacilityLinePtr read(NetworkStores(gDB, kNetId).transitStore().line(5).recorded());
     ASSERT_NE(read, nullptr);
     const BusLine& r = *read;
     dbcompare::expectSameBusLine(line, r);
@@ -349,7 +355,7 @@ TEST_P(DbFacilityRoundTrip, BusStationsAndALineWithStopsArrivalsAndRoute)
     line.mlStationLine[0]->linkID = 2;
     dbcompare::expectSameBusStop(*line.mlStationLine[1], *r.mlStationLine[0]);
     dbcompare::expectSameBusStop(*line.mlStationLine[0], *r.mlStationLine[1]);
-    EXPECT_EQ(DBTools::selectBusLine(gDB, kNetId, 404), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).transitStore().line(404).recorded(), nullptr);
 }
 
 TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
@@ -374,7 +380,8 @@ TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
         type.vehicleTypeName = dbzonestest::VehicleTypeTable::name(code); // as read from the table
         detector.vehicleTypes.append(type);
     }
-    ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, kNetId, &detector, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).detectorStore().insertVehicleDetector(&detector, true).recorded())
+        << failures();
     EXPECT_EQ(count(QStringLiteral("select count(*) from DetectorVehiType where vehicleDetectorId = 21")), 3);
     // One without vehicle types, its to-lane NULL in the row (read as the record's -1).
     VehicleDetector bare;
@@ -382,7 +389,7 @@ TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
     bare.name = QStringLiteral("b");
     bare.type = QStringLiteral("t");
     bare.toLaneNumber = 2;
-    ASSERT_TRUE(DBTools::insertVehicleDetector(gDB, kNetId, &bare, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).detectorStore().insertVehicleDetector(&bare, true).recorded()) << failures();
     ASSERT_TRUE(QSqlQuery(gDB).exec(
         QStringLiteral("update VehicleDetector set toLaneNumber = NULL where vehicleDetectorId = 22")));
     bare.toLaneNumber = -1;
@@ -400,7 +407,7 @@ TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
     collector.dataInterval = 120;
     collector.startTime = 5;
     collector.endTime = 1800;
-    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, kNetId, collector, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).detectorStore().insertCollector(collector, true).recorded()) << failures();
 
     VehicleQueueCounter counter;
     counter.queueCounterID = 12;
@@ -420,7 +427,7 @@ TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
     counter.endTime = 900;
     counter.dataInterval = 60;
     counter.countInterval = 3;
-    ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, kNetId, &counter, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).detectorStore().insertQueueCounter(&counter, true).recorded()) << failures();
 
     VehicleTravelDetector travel;
     travel.detectorId = 13;
@@ -441,25 +448,29 @@ TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
     travel.endTime = 3000;
     travel.dataInterval = 150;
     travel.shortestDistance = 250.75;
-    ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, kNetId, &travel, true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).detectorStore().insertTravelDetector(&travel, true).recorded())
+        << failures();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures();
     EXPECT_TRUE(noTransactionLeftOpen());
 
     QList<long> ids{5};
-    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).detectorStore().vehicleDetectorIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{5, 21, 22})); // appended, not cleared
-    std::unique_ptr<VehicleDetector> read(DBTools::selectVehicleDetector(gDB, kNetId, 21));
+    std::unique_ptr<VehicleDetector> read(NetworkStores(gDB, kNetId).detectorStore().vehicleDetector(21).recorded());
     ASSERT_NE(read, nullptr);
     dbcompare::expectSameVehicleDetector(detector, *read);
-    std::unique_ptr<VehicleDetector> readBare(DBTools::selectVehicleDetector(gDB, kNetId, 22));
+    std::unique_ptr<VehicleDetector> readBare(
+        NetworkStores(gDB, kNetId).detectorStore().vehicleDetector(22).recorded());
     ASSERT_NE(readBare, nullptr);
     dbcompare::expectSameVehicleDetector(bare, *readBare);
 
-    dbcompare::expectSameCollector(collector, DBTools::selectVehicleDrivInfoCollector(gDB, kNetId, 11));
-    std::unique_ptr<VehicleQueueCounter> readCounter(DBTools::selectVehicleQueueCounter(gDB, kNetId, 12));
+    dbcompare::expectSameCollector(collector, NetworkStores(gDB, kNetId).detectorStore().collector(11).recorded());
+    std::unique_ptr<VehicleQueueCounter> readCounter(
+        NetworkStores(gDB, kNetId).detectorStore().queueCounter(12).recorded());
     ASSERT_NE(readCounter, nullptr);
     dbcompare::expectSameQueueCounter(counter, *readCounter);
-    std::unique_ptr<VehicleTravelDetector> readTravel(DBTools::selectVehicleTravelDetector(gDB, kNetId, 13));
+    std::unique_ptr<VehicleTravelDetector> readTravel(
+        NetworkStores(gDB, kNetId).detectorStore().travelDetector(13).recorded());
     ASSERT_NE(readTravel, nullptr);
     dbcompare::expectSameTravelDetector(travel, *readTravel);
 }
@@ -467,18 +478,19 @@ TEST_P(DbFacilityRoundTrip, EveryDetectorKind)
 TEST_P(DbFacilityRoundTrip, ReducedSpeedAreaWithIntervalsAndSpeeds)
 {
     dbzonestest::AreaPtr area = dbzonestest::makeArea(3);
-    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, kNetId, area.get(), true)) << failures();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).zoneStore().insertReduceSpeedArea(area.get(), true).recorded())
+        << failures();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures();
     EXPECT_TRUE(noTransactionLeftOpen());
     EXPECT_EQ(count(QStringLiteral("select count(*) from ReduceSpeedInterval where reduceSpeedAreaID = 3")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ReduceSpeedVehiType where reduceSpeedAreaID = 3")), 4);
 
-    dbzonestest::AreaPtr read(DBTools::selectReduceSpeedArea(gDB, kNetId, 3));
+    dbzonestest::AreaPtr read(NetworkStores(gDB, kNetId).zoneStore().reduceSpeedArea(3).recorded());
     ASSERT_NE(read, nullptr);
     dbcompare::expectSameReduceSpeedArea(*area, *read);
-    EXPECT_EQ(DBTools::selectReduceSpeedArea(gDB, kNetId, 77), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).zoneStore().reduceSpeedArea(77).recorded(), nullptr);
     QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectReduceSpeedAreaIds(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).zoneStore().reduceSpeedAreaIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{99, 3})); // appended
 }
 

@@ -36,6 +36,7 @@
 #include "RunSettings.h"
 #include "SettingsStore.h"
 #include "SpecialWords.h"
+#include "TransitStore.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
 
@@ -113,7 +114,7 @@ protected:
         BusStation station(link, 1);
         station.busStationID = id;
         station.name = QStringLiteral("站%1").arg(id);
-        ASSERT_TRUE(DBTools::insertBusStation(gDB, 0, &station, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).transitStore().insertStation(&station, true).recorded());
     }
 
     // Stops handed to a line under test are destroyed with the fixture.
@@ -145,17 +146,17 @@ TEST_F(DbTransitTest, BusLineReaderEdgeCases)
     lost.busLineID = 6;
     lost.mlLink = {ghost};
     lost.mlStationLine = {stop(201, 21, 6)};
-    ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &lost, true));
-    EXPECT_EQ(DBTools::selectBusLine(gDB, 0, 6), nullptr);
-    EXPECT_EQ(DBTools::selectBusLine(gDB, 0, 404), nullptr);
+    ASSERT_TRUE(NetworkStores(gDB, 0).transitStore().insertLine(&lost, true).recorded());
+    EXPECT_EQ(NetworkStores(gDB, 0).transitStore().line(6).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).transitStore().line(404).recorded(), nullptr);
 
     // A link that occurs twice on the route gets its stops twice.
     BusLine loop;
     loop.busLineID = 7;
     loop.mlLink = {a, b, a};
     loop.mlStationLine = {stop(211, 21, 7), stop(212, 22, 7)};
-    ASSERT_TRUE(DBTools::insertBusLine(gDB, 0, &loop, true));
-    OwnedBusLine read(DBTools::selectBusLine(gDB, 0, 7));
+    ASSERT_TRUE(NetworkStores(gDB, 0).transitStore().insertLine(&loop, true).recorded());
+    OwnedBusLine read(NetworkStores(gDB, 0).transitStore().line(7).recorded());
     ASSERT_NE(read.line, nullptr);
     EXPECT_EQ(read.line->mlLink, (QList<Link*>{a, b, a}));
     ASSERT_EQ(read.line->mlStationLine.size(), 3);
@@ -163,7 +164,7 @@ TEST_F(DbTransitTest, BusLineReaderEdgeCases)
     EXPECT_EQ(read.line->mlStationLine[1]->stationLineID, 212);
     EXPECT_EQ(read.line->mlStationLine[2]->stationLineID, 211);
 
-    EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, nullptr, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).transitStore().insertLine(nullptr, true).recorded());
 }
 
 TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTransaction)
@@ -188,7 +189,7 @@ TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTr
     // In the caller's transaction: the line, the first stop and its arrivals are written,
     // nothing after the failed stop.
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, &line, false));
+    EXPECT_FALSE(NetworkStores(gDB, 0).transitStore().insertLine(&line, false).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count("BusLine"), 1);
     EXPECT_EQ(count("BusStationLine"), 1);
@@ -200,7 +201,7 @@ TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTr
     ASSERT_TRUE(gDB.rollback());
 
     // With its own transaction nothing of the failed line remains.
-    EXPECT_FALSE(DBTools::insertBusLine(gDB, 0, &line, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).transitStore().insertLine(&line, true).recorded());
     for (const char* table : {"BusLine", "BusStationLine", "BusStationPassengerArriving", "BusLineRoad"})
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_TRUE(gDB.transaction()) << "a transaction was left open";
@@ -208,7 +209,7 @@ TEST_F(DbTransitTest, BusLineWriterStopsAtTheFirstFailedStopAndRollsBackItsOwnTr
 
     // The same line without the clash is written whole.
     line.mlStationLine.removeAt(1);
-    EXPECT_TRUE(DBTools::insertBusLine(gDB, 0, &line, true));
+    EXPECT_TRUE(NetworkStores(gDB, 0).transitStore().insertLine(&line, true).recorded());
     EXPECT_EQ(count("BusStationLine"), 2);
     EXPECT_EQ(count("BusStationPassengerArriving"), 3);
     EXPECT_EQ(count("BusLineRoad"), 1);
@@ -600,12 +601,12 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     BusStation station(nullptr, 1);
     station.busStationID = 61;
     station.name = QStringLiteral("三号站");
-    ASSERT_TRUE(DBTools::insertBusStation(gDB, 3, &station, true));
+    ASSERT_TRUE(NetworkStores(gDB, 3).transitStore().insertStation(&station, true).recorded());
     EXPECT_EQ(dbcoretest::scalar(gDB, "select NetId from BusStation where busStationID = 61").toLongLong(), 3);
-    std::unique_ptr<BusStation> read(DBTools::selectBusStation(gDB, 3, 61));
+    std::unique_ptr<BusStation> read(NetworkStores(gDB, 3).transitStore().station(61).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->name, station.name);
-    EXPECT_EQ(DBTools::selectBusStation(gDB, 4, 61), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 4).transitStore().station(61).recorded(), nullptr);
 
     // The background map is read from the asked network's row.
     QSqlQuery insert(gDB);

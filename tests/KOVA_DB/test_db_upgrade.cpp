@@ -22,6 +22,7 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "ZoneStoreV6.h"
 #include "test_db_core_support.h"
 #include "test_db_upgrade_support.h"
 #include "test_db_zones_support.h"
@@ -765,10 +766,10 @@ TEST_F(DbUpgradeMultiNetworkFile, ReduceSpeedVehiTypeKeepsItsNetworksAndBecomesW
     }
     area->intervals.append(interval);
     DBTools::mlCallDbResult.clear();
-    ASSERT_TRUE(DBTools_V6::insertReduceSpeedArea(gDB, 1, area.get(), true));
+    ASSERT_TRUE(ZoneStoreV6(gDB, 1, 6).insertReduceSpeedArea(area.get(), true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
-    UpgradeAreaPtr read(DBTools_V6::selectReduceSpeedArea(gDB, 1, 5));
+    UpgradeAreaPtr read(ZoneStoreV6(gDB, 1, 6).reduceSpeedArea(5).recorded());
     ASSERT_TRUE(read);
     ASSERT_EQ(read->intervals.size(), 1);
     ASSERT_EQ(read->intervals.first()->vehiTypes.size(), 2);

@@ -15,6 +15,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DecisionPoint.h"
+#include "DemandStoreV6.h"
 #include "DeparturePoint.h"
 #include "KovaTestSupport.h"
 #include "LCStruct.h"
@@ -156,11 +157,13 @@ bool writeNetwork(QSqlDatabase& db, Network& net, bool ownTxn)
     for (Link* link : qAsConst(net.links))
         ok = DBTools_V6::insertLink(db, net.id, link, ownTxn) && ok;
     ok = DBTools_V6::insertConnector(db, net.id, net.connector, ownTxn) && ok;
-    ok = DBTools_V6::insertDecisionPoint(db, net.id, net.point, ownTxn) && ok;
+    ok = DemandStoreV6(db, net.id, 6).insertDecisionPoint(net.point, ownTxn).recorded() && ok;
     // Lane pairs of routing 1 in connector 1; the last joins no lane connector.
     for (const QPair<long, long>& pair : QList<QPair<long, long>>{{2, 5}, {1, 5}, {3, 5}})
-        ok = DBTools_V6::insertRoutingLaneConnector(db, net.id, 1, 1, pair.first, pair.second, ownTxn) && ok;
-    ok = DBTools_V6::insertDeparturePoint(db, net.id, net.departure, ownTxn) && ok;
+        ok =
+            DemandStoreV6(db, net.id, 6).insertRoutingLaneConnector(1, 1, pair.first, pair.second, ownTxn).recorded() &&
+            ok;
+    ok = DemandStoreV6(db, net.id, 6).insertDeparturePoint(net.departure, ownTxn).recorded() && ok;
     return ok;
 }
 
@@ -208,27 +211,28 @@ void roundTripTwoDemandNetworks(QSqlDatabase& db)
         SCOPED_TRACE(QStringLiteral("network %1").arg(net.id).toStdString());
         loadRoad(db, net.id);
         QList<long> ids{7};
-        EXPECT_TRUE(DBTools_V6::selectDecisionPointIDs(db, net.id, ids));
+        EXPECT_TRUE(DemandStoreV6(db, net.id, 6).decisionPointIds(ids).recorded());
         EXPECT_EQ(ids, (QList<long>{7, 1})); // appended, the list is not cleared
-        DecisionPoint* point = DBTools_V6::selectDecisionPointByID(db, net.id, 1);
+        DecisionPoint* point = DemandStoreV6(db, net.id, 6).decisionPoint(1).recorded();
         ASSERT_NE(point, nullptr);
         EXPECT_EQ(point->mpLink, gNet.getLinkById(1));
         dbcompare::expectSameDecisionPoint(*net.point, *point);
         freeDecisionPoint(point);
 
-        QList<LCStruct*> pairs = DBTools_V6::selectRoutingLaneConnector(db, net.id, 1, 1);
+        QList<LCStruct*> pairs = DemandStoreV6(db, net.id, 6).routingLaneConnectors(1, 1).recorded();
         ASSERT_EQ(pairs.size(), 2);
         EXPECT_EQ(pairs[0]->laneID1, 1);
         EXPECT_EQ(pairs[0]->laneID2, 5);
         EXPECT_EQ(pairs[1]->laneID1, 2);
         EXPECT_EQ(pairs[1]->laneID2, 5);
         qDeleteAll(pairs);
-        EXPECT_TRUE(DBTools_V6::selectRoutingLaneConnector(db, net.id, 2, 1).isEmpty());
+        EXPECT_TRUE(DemandStoreV6(db, net.id, 6).routingLaneConnectors(2, 1).recorded().isEmpty());
 
         ids.clear();
-        EXPECT_TRUE(DBTools_V6::selectDeparturePointIds(db, net.id, ids));
+        EXPECT_TRUE(DemandStoreV6(db, net.id, 6).departurePointIds(ids).recorded());
         EXPECT_EQ(ids, QList<long>{1});
-        std::unique_ptr<DeparturePoint> departure(DBTools_V6::selectDeparturePoint(db, net.id, net.compositions, 1));
+        std::unique_ptr<DeparturePoint> departure(
+            DemandStoreV6(db, net.id, 6).departurePoint(net.compositions, 1).recorded());
         ASSERT_NE(departure, nullptr);
         EXPECT_EQ(departure->mpLink, gNet.getLinkById(1));
         EXPECT_EQ(departure->mlInterval.value(2).vehiCons.vehicleConsCode, 0); // unknown code
@@ -237,11 +241,11 @@ void roundTripTwoDemandNetworks(QSqlDatabase& db)
     dbv6road::resetNet();
     // Network 3 has nothing.
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectDecisionPointIDs(db, 3, ids));
-    EXPECT_TRUE(DBTools_V6::selectDeparturePointIds(db, 3, ids));
+    EXPECT_TRUE(DemandStoreV6(db, 3, 6).decisionPointIds(ids).recorded());
+    EXPECT_TRUE(DemandStoreV6(db, 3, 6).departurePointIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_EQ(DBTools_V6::selectDecisionPointByID(db, 3, 1), nullptr);
-    EXPECT_EQ(DBTools_V6::selectDeparturePoint(db, 3, nets[0].compositions, 1), nullptr);
+    EXPECT_EQ(DemandStoreV6(db, 3, 6).decisionPoint(1).recorded(), nullptr);
+    EXPECT_EQ(DemandStoreV6(db, 3, 6).departurePoint(nets[0].compositions, 1).recorded(), nullptr);
 }
 
 // A point whose second routing was deleted before a save (the first ratio row already
@@ -255,7 +259,7 @@ void failedDecisionPointRollsBack(QSqlDatabase& db)
         ASSERT_TRUE(DBTools_V6::insertLink(db, 1, link, true));
     ASSERT_TRUE(exec(db, QStringLiteral("insert into RoutingFLowRatio(NetId, RoutingFLowRatioID, routingID, "
                                         "startDateTime, endDateTime, ratio) values(1, 3, 9, 0, 0, 1)")));
-    EXPECT_FALSE(DBTools_V6::insertDecisionPoint(db, 1, net.point, true));
+    EXPECT_FALSE(DemandStoreV6(db, 1, 6).insertDecisionPoint(net.point, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     for (const char* table : {"DecisionPoint", "Routing", "RoutingLink"})
         EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
@@ -264,15 +268,15 @@ void failedDecisionPointRollsBack(QSqlDatabase& db)
     // A departure interval id already taken: the point row goes too.
     ASSERT_TRUE(exec(db, QStringLiteral("insert into DepartureInterval(NetId, departureIntervalD, departurePointID, "
                                         "vehiCount, vehiCons, \"interval\") values(1, 2, 9, 0, 0, 1)")));
-    EXPECT_FALSE(DBTools_V6::insertDeparturePoint(db, 1, net.departure, true));
+    EXPECT_FALSE(DemandStoreV6(db, 1, 6).insertDeparturePoint(net.departure, true).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DeparturePoint")).toInt(), 0);
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DepartureInterval")).toInt(), 1);
 
     // The connection is usable afterwards, and the same records write once the clash is gone.
     ASSERT_TRUE(exec(db, QStringLiteral("delete from RoutingFLowRatio")));
     ASSERT_TRUE(exec(db, QStringLiteral("delete from DepartureInterval")));
-    EXPECT_TRUE(DBTools_V6::insertDecisionPoint(db, 1, net.point, true));
-    EXPECT_TRUE(DBTools_V6::insertDeparturePoint(db, 1, net.departure, true));
+    EXPECT_TRUE(DemandStoreV6(db, 1, 6).insertDecisionPoint(net.point, true).recorded());
+    EXPECT_TRUE(DemandStoreV6(db, 1, 6).insertDeparturePoint(net.departure, true).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from RoutingLink")).toInt(), 5);
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from DepartureInterval")).toInt(), 3);
 }
@@ -331,7 +335,7 @@ TEST_F(DbV6Demand, RatiosOfRoutingsThePointNoLongerHasAreDroppedFromBothLists)
     interval->mlRatio2 = {kept, orphan};
     point.mlFlowInterval.append(interval);
 
-    EXPECT_TRUE(DBTools_V6::insertDecisionPoint(mDb, 1, &point, false));
+    EXPECT_TRUE(DemandStoreV6(mDb, 1, 6).insertDecisionPoint(&point, false).recorded());
     EXPECT_EQ(interval->mlRatio, QList<RoutingFLowRatio*>{kept});
     EXPECT_EQ(interval->mlRatio2, QList<RoutingFLowRatio*>{kept});
     EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingFLowRatio")), 1);
@@ -342,7 +346,7 @@ TEST_F(DbV6Demand, RatiosOfRoutingsThePointNoLongerHasAreDroppedFromBothLists)
 
 TEST_F(DbV6Demand, NullRoutingWritesNothing)
 {
-    EXPECT_TRUE(DBTools_V6::insertRouting(mDb, 1, nullptr, true));
+    EXPECT_TRUE(DemandStoreV6(mDb, 1, 6).insertRouting(nullptr, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Routing")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingLink")), 0);
 }
@@ -370,7 +374,7 @@ TEST_F(DbV6Demand, FailedRoutingInCallersTransactionStillWritesTheRest)
     ASSERT_TRUE(exec(mDb, QStringLiteral("insert into Routing(NetId, routingID, deciPointID) values(1, 1, 8)")));
 
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertDecisionPoint(mDb, 1, &point, false));
+    EXPECT_FALSE(DemandStoreV6(mDb, 1, 6).insertDecisionPoint(&point, false).recorded());
     ASSERT_TRUE(mDb.commit());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Routing where routingID = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from RoutingLink")), 2);
@@ -407,11 +411,11 @@ TEST_F(DbV6Demand, ReaderRules)
     for (const QString& row : rows)
         ASSERT_TRUE(exec(mDb, row));
 
-    EXPECT_EQ(DBTools_V6::selectDecisionPointByID(mDb, 1, 2), nullptr);
-    EXPECT_EQ(DBTools_V6::selectRoutingByID(mDb, 1, 2), nullptr);
-    EXPECT_EQ(DBTools_V6::selectRoutingByID(mDb, 1, 99), nullptr);
+    EXPECT_EQ(DemandStoreV6(mDb, 1, 6).decisionPoint(2).recorded(), nullptr);
+    EXPECT_EQ(DemandStoreV6(mDb, 1, 6).routing(2).recorded(), nullptr);
+    EXPECT_EQ(DemandStoreV6(mDb, 1, 6).routing(99).recorded(), nullptr);
 
-    DecisionPoint* point = DBTools_V6::selectDecisionPointByID(mDb, 1, 1);
+    DecisionPoint* point = DemandStoreV6(mDb, 1, 6).decisionPoint(1).recorded();
     ASSERT_NE(point, nullptr);
     EXPECT_TRUE(point->deciPointName.isEmpty());
     EXPECT_DOUBLE_EQ(point->Z, 3);
@@ -436,7 +440,7 @@ TEST_F(DbV6Demand, ReaderRules)
     EXPECT_EQ(ids, (QList<long>{1, 3})); // the first ratio of routing 1 only
     freeDecisionPoint(point);
 
-    std::unique_ptr<DeparturePoint> departure(DBTools_V6::selectDeparturePoint(mDb, 1, {}, 1));
+    std::unique_ptr<DeparturePoint> departure(DemandStoreV6(mDb, 1, 6).departurePoint({}, 1).recorded());
     ASSERT_NE(departure, nullptr);
     EXPECT_EQ(departure->mpLink, nullptr);
     ASSERT_EQ(departure->mlInterval.size(), 3);
@@ -447,7 +451,7 @@ TEST_F(DbV6Demand, ReaderRules)
 
     // A connector that is not loaded: nothing, without a statement.
     ASSERT_TRUE(exec(mDb, QStringLiteral("insert into RoutingLaneConnector values(1, 1, 1, 1, 2)")));
-    EXPECT_TRUE(DBTools_V6::selectRoutingLaneConnector(mDb, 1, 1, 1).isEmpty());
+    EXPECT_TRUE(DemandStoreV6(mDb, 1, 6).routingLaneConnectors(1, 1).recorded().isEmpty());
 }
 
 TEST_F(DbV6Demand, LoaderThreadsReadOnTheirOwnConnections)
@@ -464,15 +468,15 @@ TEST_F(DbV6Demand, LoaderThreadsReadOnTheirOwnConnections)
         threads.emplace_back([&failures, &source = mDb, &net]() {
             QSqlDatabase clone = DBTools::cloneConnectionForThread(source);
             for (int i = 0; i < 5; ++i) {
-                DecisionPoint* point = DBTools_V6::selectDecisionPointByID(clone, 1, 1);
+                DecisionPoint* point = DemandStoreV6(clone, 1, 6).decisionPoint(1).recorded();
                 if (!point || point->mlRouting.size() != 2 || point->mlFlowInterval.size() != 2)
                     ++failures;
                 freeDecisionPoint(point);
                 std::unique_ptr<DeparturePoint> departure(
-                    DBTools_V6::selectDeparturePoint(clone, 1, net.compositions, 1));
+                    DemandStoreV6(clone, 1, 6).departurePoint(net.compositions, 1).recorded());
                 if (!departure || departure->mlInterval.size() != 3)
                     ++failures;
-                const QList<LCStruct*> pairs = DBTools_V6::selectRoutingLaneConnector(clone, 1, 1, 1);
+                const QList<LCStruct*> pairs = DemandStoreV6(clone, 1, 6).routingLaneConnectors(1, 1).recorded();
                 if (pairs.size() != 2)
                     ++failures;
                 qDeleteAll(pairs);
@@ -490,7 +494,7 @@ TEST_F(DbV6Demand, DeparturePointIdsReportAFailedSelect)
     ASSERT_TRUE(exec(mDb, QStringLiteral("drop table DepartureInterval")));
     ASSERT_TRUE(exec(mDb, QStringLiteral("drop table DeparturePoint")));
     QList<long> ids;
-    EXPECT_FALSE(DBTools_V6::selectDeparturePointIds(mDb, 1, ids));
+    EXPECT_FALSE(DemandStoreV6(mDb, 1, 6).departurePointIds(ids).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
 }
 

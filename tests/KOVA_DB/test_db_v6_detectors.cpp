@@ -12,6 +12,8 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DetectorStore.h"
+#include "DetectorStoreV6.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "Link.h"
@@ -22,6 +24,7 @@
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
+#include "ZoneStoreV6.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
@@ -165,15 +168,16 @@ void roundTripTwoDetectorNetworks(QSqlDatabase& db)
             if (net == 2 && id == 2)
                 continue;
             VehicleDetector detector = vehicle[net - 1][id - 1];
-            EXPECT_TRUE(DBTools_V6::insertVehicleDetector(db, net, &detector, own)) << lastFailure();
+            EXPECT_TRUE(DetectorStoreV6(db, net, 6).insertVehicleDetector(&detector, own).recorded()) << lastFailure();
         }
         // Data collectors, queue counters and travel-time detectors 3 and 1, in that order.
         for (long id : {3L, 1L}) {
-            EXPECT_TRUE(DBTools_V6::insertDrivInfoCollector(db, net, makeCollector(net, id), own)) << lastFailure();
+            EXPECT_TRUE(DetectorStoreV6(db, net, 6).insertCollector(makeCollector(net, id), own).recorded())
+                << lastFailure();
             VehicleQueueCounter counter = makeCounter(net, id);
-            EXPECT_TRUE(DBTools_V6::insertVehicleQueueCounter(db, net, &counter, own)) << lastFailure();
+            EXPECT_TRUE(DetectorStoreV6(db, net, 6).insertQueueCounter(&counter, own).recorded()) << lastFailure();
             VehicleTravelDetector travel = makeTravelDetector(net, id);
-            EXPECT_TRUE(DBTools_V6::insertVehicleTravelDetector(db, net, &travel, own)) << lastFailure();
+            EXPECT_TRUE(DetectorStoreV6(db, net, 6).insertTravelDetector(&travel, own).recorded()) << lastFailure();
         }
         if (!own)
             ASSERT_TRUE(db.commit());
@@ -195,36 +199,36 @@ void roundTripTwoDetectorNetworks(QSqlDatabase& db)
     for (long net : {1L, 2L}) {
         SCOPED_TRACE(QStringLiteral("network %1").arg(net).toStdString());
         QList<long> ids;
-        EXPECT_TRUE(DBTools_V6::selectVehicleDetectorIds(db, net, ids));
+        EXPECT_TRUE(DetectorStoreV6(db, net, 6).vehicleDetectorIds(ids).recorded());
         EXPECT_EQ(ids, net == 1 ? (QList<long>{1, 2}) : QList<long>{1});
         for (long id : qAsConst(ids)) {
-            std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, net, id));
+            std::unique_ptr<VehicleDetector> read(DetectorStoreV6(db, net, 6).vehicleDetector(id).recorded());
             ASSERT_NE(read, nullptr);
             dbcompare::expectSameVehicleDetector(vehicle[net - 1][id - 1], *read);
         }
-        for (auto lister : {&DBTools_V6::selectVehicleDrivInfoCollectorIds, &DBTools_V6::selectVehicleQueueCounterIds,
-                            &DBTools_V6::selectVehicleTravelDetectorIds}) {
+        for (auto lister :
+             {&DetectorStore::collectorIds, &DetectorStore::queueCounterIds, &DetectorStore::travelDetectorIds}) {
             QList<long> kindIds;
-            EXPECT_TRUE(lister(db, net, kindIds));
+            EXPECT_TRUE((DetectorStoreV6(db, net, 6).*lister)(kindIds).recorded());
             EXPECT_EQ(kindIds, (QList<long>{1, 3}));
         }
         for (long id : {1L, 3L}) {
             dbcompare::expectSameCollector(makeCollector(net, id),
-                                           DBTools_V6::selectVehicleDrivInfoCollector(db, net, id));
-            std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(db, net, id));
+                                           DetectorStoreV6(db, net, 6).collector(id).recorded());
+            std::unique_ptr<VehicleQueueCounter> counter(DetectorStoreV6(db, net, 6).queueCounter(id).recorded());
             ASSERT_NE(counter, nullptr);
             dbcompare::expectSameQueueCounter(makeCounter(net, id), *counter);
-            std::unique_ptr<VehicleTravelDetector> travel(DBTools_V6::selectVehicleTravelDetector(db, net, id));
+            std::unique_ptr<VehicleTravelDetector> travel(DetectorStoreV6(db, net, 6).travelDetector(id).recorded());
             ASSERT_NE(travel, nullptr);
             dbcompare::expectSameTravelDetector(makeTravelDetector(net, id), *travel);
         }
     }
 
     // Ids that exist only in the other network (or nowhere).
-    EXPECT_EQ(DBTools_V6::selectVehicleDetector(db, 2, 2), nullptr);
-    EXPECT_EQ(DBTools_V6::selectVehicleTravelDetector(db, 1, 5), nullptr);
-    dbcompare::expectSameCollector(VehicleDrivInfoCollector(), DBTools_V6::selectVehicleDrivInfoCollector(db, 3, 1));
-    std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(db, 3, 1));
+    EXPECT_EQ(DetectorStoreV6(db, 2, 6).vehicleDetector(2).recorded(), nullptr);
+    EXPECT_EQ(DetectorStoreV6(db, 1, 6).travelDetector(5).recorded(), nullptr);
+    dbcompare::expectSameCollector(VehicleDrivInfoCollector(), DetectorStoreV6(db, 3, 6).collector(1).recorded());
+    std::unique_ptr<VehicleQueueCounter> counter(DetectorStoreV6(db, 3, 6).queueCounter(1).recorded());
     ASSERT_NE(counter, nullptr);
     dbcompare::expectSameQueueCounter(VehicleQueueCounter(), *counter);
 }
@@ -234,12 +238,12 @@ void roundTripTwoDetectorNetworks(QSqlDatabase& db)
 void failedWritersLeaveNothing(QSqlDatabase& db)
 {
     VehicleDetector detector = makeVehicleDetector(1, 1, -1, {1, 2});
-    ASSERT_TRUE(DBTools_V6::insertVehicleDetector(db, 1, &detector, true)) << lastFailure();
+    ASSERT_TRUE(DetectorStoreV6(db, 1, 6).insertVehicleDetector(&detector, true).recorded()) << lastFailure();
     VehicleQueueCounter counter = makeCounter(1, 1);
-    ASSERT_TRUE(DBTools_V6::insertVehicleQueueCounter(db, 1, &counter, true));
+    ASSERT_TRUE(DetectorStoreV6(db, 1, 6).insertQueueCounter(&counter, true).recorded());
     VehicleTravelDetector travel = makeTravelDetector(1, 1);
-    ASSERT_TRUE(DBTools_V6::insertVehicleTravelDetector(db, 1, &travel, true));
-    ASSERT_TRUE(DBTools_V6::insertDrivInfoCollector(db, 1, makeCollector(1, 1), true));
+    ASSERT_TRUE(DetectorStoreV6(db, 1, 6).insertTravelDetector(&travel, true).recorded());
+    ASSERT_TRUE(DetectorStoreV6(db, 1, 6).insertCollector(makeCollector(1, 1), true).recorded());
 
     // The detector again with one more type, whose row alone would succeed.
     VehicleDetector again = makeVehicleDetector(1, 1, 2, {1, 2, 3});
@@ -254,12 +258,14 @@ void failedWritersLeaveNothing(QSqlDatabase& db)
         const char* table;
     };
     const Case cases[] = {
-        {"vehicle detector", [&] { return DBTools_V6::insertVehicleDetector(db, 1, &again, true); }, "VehicleDetector"},
-        {"collector", [&] { return DBTools_V6::insertDrivInfoCollector(db, 1, collector, true); },
+        {"vehicle detector", [&] { return DetectorStoreV6(db, 1, 6).insertVehicleDetector(&again, true).recorded(); },
+         "VehicleDetector"},
+        {"collector", [&] { return DetectorStoreV6(db, 1, 6).insertCollector(collector, true).recorded(); },
          "VehicleDrivInfoCollecter"},
-        {"queue counter", [&] { return DBTools_V6::insertVehicleQueueCounter(db, 1, &counter, true); },
+        {"queue counter", [&] { return DetectorStoreV6(db, 1, 6).insertQueueCounter(&counter, true).recorded(); },
          "VehicleQueueCounter"},
-        {"travel-time detector", [&] { return DBTools_V6::insertVehicleTravelDetector(db, 1, &travel, true); },
+        {"travel-time detector",
+         [&] { return DetectorStoreV6(db, 1, 6).insertTravelDetector(&travel, true).recorded(); },
          "VehicleTravelDetector"},
     };
     for (const Case& c : cases) {
@@ -277,7 +283,7 @@ void failedWritersLeaveNothing(QSqlDatabase& db)
     // No transaction was left open.
     EXPECT_TRUE(db.transaction());
     EXPECT_TRUE(db.rollback());
-    std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, 1, 1));
+    std::unique_ptr<VehicleDetector> read(DetectorStoreV6(db, 1, 6).vehicleDetector(1).recorded());
     ASSERT_NE(read, nullptr);
     dbcompare::expectSameVehicleDetector(detector, *read);
 }
@@ -285,9 +291,9 @@ void failedWritersLeaveNothing(QSqlDatabase& db)
 // Null pointers are refused without touching the database.
 void nullRecordsAreRefused(QSqlDatabase& db)
 {
-    EXPECT_FALSE(DBTools_V6::insertVehicleDetector(db, 1, nullptr, true));
-    EXPECT_FALSE(DBTools_V6::insertVehicleQueueCounter(db, 1, nullptr, true));
-    EXPECT_FALSE(DBTools_V6::insertVehicleTravelDetector(db, 1, nullptr, false));
+    EXPECT_FALSE(DetectorStoreV6(db, 1, 6).insertVehicleDetector(nullptr, true).recorded());
+    EXPECT_FALSE(DetectorStoreV6(db, 1, 6).insertQueueCounter(nullptr, true).recorded());
+    EXPECT_FALSE(DetectorStoreV6(db, 1, 6).insertTravelDetector(nullptr, false).recorded());
     EXPECT_TRUE(db.transaction());
     EXPECT_TRUE(db.rollback());
 }
@@ -314,14 +320,14 @@ void unnamedRecordsSave(QSqlDatabase& db)
     ASSERT_TRUE(travel.name.isNull());
     ASSERT_TRUE(area.name.isNull());
 
-    EXPECT_TRUE(DBTools_V6::insertVehicleDetector(db, 1, &detector, true));
-    EXPECT_TRUE(DBTools_V6::insertDrivInfoCollector(db, 1, collector, true));
-    EXPECT_TRUE(DBTools_V6::insertVehicleQueueCounter(db, 1, &counter, true));
-    EXPECT_TRUE(DBTools_V6::insertVehicleTravelDetector(db, 1, &travel, true));
+    EXPECT_TRUE(DetectorStoreV6(db, 1, 6).insertVehicleDetector(&detector, true).recorded());
+    EXPECT_TRUE(DetectorStoreV6(db, 1, 6).insertCollector(collector, true).recorded());
+    EXPECT_TRUE(DetectorStoreV6(db, 1, 6).insertQueueCounter(&counter, true).recorded());
+    EXPECT_TRUE(DetectorStoreV6(db, 1, 6).insertTravelDetector(&travel, true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     // The area has no intervals: its row is written even though the speed table of a
     // file not yet upgraded cannot take the speed statement (recorded, not run).
-    EXPECT_TRUE(DBTools_V6::insertReduceSpeedArea(db, 1, &area, true));
+    EXPECT_TRUE(ZoneStoreV6(db, 1, 6).insertReduceSpeedArea(&area, true).recorded());
 
     struct Row
     {
@@ -344,7 +350,7 @@ void unnamedRecordsSave(QSqlDatabase& db)
                                         "= 7"))
                   .toString(),
               QString());
-    std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(db, 1, 7));
+    std::unique_ptr<VehicleDetector> read(DetectorStoreV6(db, 1, 6).vehicleDetector(7).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->name.isEmpty());
     EXPECT_TRUE(read->type.isEmpty());
@@ -402,8 +408,8 @@ TEST_F(DbV6Detectors, DuplicateDetectorInCallersTransactionStillTriesItsTypeRows
     VehicleDetector detector = makeVehicleDetector(1, 4, -1, {1, 2});
     VehicleDetector again = makeVehicleDetector(1, 4, -1, {1, 2, 3});
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_TRUE(DBTools_V6::insertVehicleDetector(mDb, 1, &detector, false));
-    EXPECT_FALSE(DBTools_V6::insertVehicleDetector(mDb, 1, &again, false));
+    EXPECT_TRUE(DetectorStoreV6(mDb, 1, 6).insertVehicleDetector(&detector, false).recorded());
+    EXPECT_FALSE(DetectorStoreV6(mDb, 1, 6).insertVehicleDetector(&again, false).recorded());
     // The detector row and the two repeated type rows failed; type 3 went in.
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 3);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DetectorVehiType where NetId = 1 and vehicleDetectorId = 4")),
@@ -431,24 +437,24 @@ TEST_F(DbV6Detectors, NullColumnsReadAsDefaults)
                              "endTime, dataInterval, shortestDistance) "
                              "values(1, 7, 't', 1, NULL, NULL, 1, 2, 3, 1, NULL, NULL, 4, 5, 6, 0, 100, 60, 7)"));
 
-    std::unique_ptr<VehicleDetector> detector(DBTools_V6::selectVehicleDetector(mDb, 1, 7));
+    std::unique_ptr<VehicleDetector> detector(DetectorStoreV6(mDb, 1, 6).vehicleDetector(7).recorded());
     ASSERT_NE(detector, nullptr);
     EXPECT_EQ(detector->toLaneNumber, -1);
     EXPECT_TRUE(detector->isOnLink());
     EXPECT_DOUBLE_EQ(detector->length, 3.5);
     EXPECT_TRUE(detector->vehicleTypes.isEmpty());
 
-    const VehicleDrivInfoCollector collector = DBTools_V6::selectVehicleDrivInfoCollector(mDb, 1, 7);
+    const VehicleDrivInfoCollector collector = DetectorStoreV6(mDb, 1, 6).collector(7).recorded();
     EXPECT_EQ(collector.collecterID, 7);
     EXPECT_DOUBLE_EQ(collector.distance, 0);
     EXPECT_DOUBLE_EQ(collector.z, 3);
 
-    std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(mDb, 1, 7));
+    std::unique_ptr<VehicleQueueCounter> counter(DetectorStoreV6(mDb, 1, 6).queueCounter(7).recorded());
     EXPECT_EQ(counter->queueCounterID, 7);
     EXPECT_DOUBLE_EQ(counter->z, 0);
     EXPECT_DOUBLE_EQ(counter->distance, 5);
 
-    std::unique_ptr<VehicleTravelDetector> travel(DBTools_V6::selectVehicleTravelDetector(mDb, 1, 7));
+    std::unique_ptr<VehicleTravelDetector> travel(DetectorStoreV6(mDb, 1, 6).travelDetector(7).recorded());
     ASSERT_NE(travel, nullptr);
     EXPECT_EQ(travel->start_laneNumber, 0);
     EXPECT_EQ(travel->teminal_toLaneNumber, 0);
@@ -458,8 +464,8 @@ TEST_F(DbV6Detectors, NullColumnsReadAsDefaults)
 TEST_F(DbV6Detectors, UnknownVehicleTypeCodeReadsAsTheLookupsDefault)
 {
     VehicleDetector detector = makeVehicleDetector(1, 1, -1, {2, 9});
-    ASSERT_TRUE(DBTools_V6::insertVehicleDetector(mDb, 1, &detector, true));
-    std::unique_ptr<VehicleDetector> read(DBTools_V6::selectVehicleDetector(mDb, 1, 1));
+    ASSERT_TRUE(DetectorStoreV6(mDb, 1, 6).insertVehicleDetector(&detector, true).recorded());
+    std::unique_ptr<VehicleDetector> read(DetectorStoreV6(mDb, 1, 6).vehicleDetector(1).recorded());
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->vehicleTypes.size(), 2);
     QStringList names;
@@ -473,16 +479,16 @@ TEST_F(DbV6Detectors, UnknownVehicleTypeCodeReadsAsTheLookupsDefault)
 TEST_F(DbV6Detectors, IdListersAppendAndSurviveAMissingTable)
 {
     VehicleDetector detector = makeVehicleDetector(1, 5, -1, {});
-    ASSERT_TRUE(DBTools_V6::insertVehicleDetector(mDb, 1, &detector, true));
+    ASSERT_TRUE(DetectorStoreV6(mDb, 1, 6).insertVehicleDetector(&detector, true).recorded());
     QList<long> ids{42};
-    EXPECT_TRUE(DBTools_V6::selectVehicleDetectorIds(mDb, 1, ids));
+    EXPECT_TRUE(DetectorStoreV6(mDb, 1, 6).vehicleDetectorIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{42, 5}));
 
     exec(mDb, QStringLiteral("drop table VehicleQueueCounter"));
     ids = {42};
-    EXPECT_TRUE(DBTools_V6::selectVehicleQueueCounterIds(mDb, 1, ids));
+    EXPECT_TRUE(DetectorStoreV6(mDb, 1, 6).queueCounterIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{42});
-    std::unique_ptr<VehicleQueueCounter> counter(DBTools_V6::selectVehicleQueueCounter(mDb, 1, 1));
+    std::unique_ptr<VehicleQueueCounter> counter(DetectorStoreV6(mDb, 1, 6).queueCounter(1).recorded());
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->queueCounterID, 0);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()); // readers are not checked

@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "KovaTestSupport.h"
+#include "NetworkStores.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianEllipseArea.h"
 #include "PedestrianFanShapeArea.h"
@@ -19,6 +20,8 @@
 #include "PedestrianQueueRegion.h"
 #include "PedestrianRectArea.h"
 #include "PedestrianSideWalk.h"
+#include "PedestrianStore.h"
+#include "PedestrianStoreV6.h"
 #include "PedestrianTriangleArea.h"
 #include "test_db_v6_support.h"
 
@@ -113,22 +116,23 @@ QPolygonF polygon(double offset, int points)
 void expectWideAreaIdsRoundTrip(QSqlDatabase& db, long netId)
 {
     constexpr long kWide = 0x100000000L + 5; // 2^32 + 5: 5 once cut to 32 bits
+    PedestrianStoreV6 store(db, netId, 6);
     PedestrianRegion wide = region(kWide);
     wide.layerId = kWide + 1;
     const PedestrianPolygonArea area(wide, polygon(1, 4));
-    ASSERT_TRUE(DBTools_V6::insertPolygonPedestrianArea(db, netId, area, true));
+    ASSERT_TRUE(store.insertPolygonArea(area, true).recorded());
     const PedestrianQueueRegion stair(wide, QPointF(1, 2), QPointF(3, 4), 2, 1, 1, 1, kWide + 2, 0.5, 2.1, 1.2, true);
-    ASSERT_TRUE(DBTools_V6::insertPedestrianQueueRegion(db, netId, stair, true));
-    std::unique_ptr<PedestrianPolygonArea> readArea(DBTools_V6::selectPedestrianPolygonArea(db, netId, kWide));
+    ASSERT_TRUE(store.insertQueueRegion(stair, true).recorded());
+    std::unique_ptr<PedestrianPolygonArea> readArea(store.polygonArea(kWide).recorded());
     ASSERT_TRUE(readArea);
     expectCommon(*readArea, area, true);
-    std::unique_ptr<PedestrianQueueRegion> readStair(DBTools_V6::selectPedestrianQueueRegion(db, netId, kWide));
+    std::unique_ptr<PedestrianQueueRegion> readStair(store.queueRegion(kWide).recorded());
     ASSERT_TRUE(readStair);
     EXPECT_EQ(readStair->id, kWide);
     EXPECT_EQ(readStair->endLayerId, kWide + 2);
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectPedestrianPolygonAreaIds(db, netId, ids));
-    EXPECT_TRUE(DBTools_V6::selectPedestrianQueueRegionIds(db, netId, ids));
+    EXPECT_TRUE(store.polygonAreaIds(ids).recorded());
+    EXPECT_TRUE(store.queueRegionIds(ids).recorded());
     EXPECT_EQ(ids.count(kWide), 2);
 }
 
@@ -167,20 +171,20 @@ TEST_F(DbV6PedAreas, RectangleEllipseTriangleRoundTrip)
     const PedestrianRectArea rectArea(region(11), rect);
     const PedestrianEllipseArea ellipse(region(12), rect.adjusted(1, 1, 2, 2));
     const PedestrianTriangleArea triangle(region(13, false), rect.adjusted(-1, 0, 0, 3));
-    ASSERT_TRUE(DBTools_V6::insertRectPedestrianArea(db, 4, rectArea, true));
-    ASSERT_TRUE(DBTools_V6::insertEllipsePedestrianArea(db, 4, ellipse, true));
-    ASSERT_TRUE(DBTools_V6::insertTrianglePedestrianArea(db, 4, triangle, false));
+    ASSERT_TRUE(PedestrianStoreV6(db, 4, 6).insertRectArea(rectArea, true).recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 4, 6).insertEllipseArea(ellipse, true).recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 4, 6).insertTriangleArea(triangle, false).recorded());
 
-    std::unique_ptr<PedestrianRectArea> readRect(DBTools_V6::selectPedestrianRectArea(db, 4, 11));
+    std::unique_ptr<PedestrianRectArea> readRect(PedestrianStoreV6(db, 4, 6).rectArea(11).recorded());
     ASSERT_TRUE(readRect);
     expectCommon(*readRect, rectArea, true);
     EXPECT_DOUBLE_EQ(readRect->expectSpeedFactor, 1.25);
     EXPECT_EQ(readRect->rect, rect);
-    std::unique_ptr<PedestrianEllipseArea> readEllipse(DBTools_V6::selectPedestrianEllipseArea(db, 4, 12));
+    std::unique_ptr<PedestrianEllipseArea> readEllipse(PedestrianStoreV6(db, 4, 6).ellipseArea(12).recorded());
     ASSERT_TRUE(readEllipse);
     expectCommon(*readEllipse, ellipse, true);
     EXPECT_EQ(readEllipse->rect, ellipse.rect);
-    std::unique_ptr<PedestrianTriangleArea> readTriangle(DBTools_V6::selectPedestrianTriangleArea(db, 4, 13));
+    std::unique_ptr<PedestrianTriangleArea> readTriangle(PedestrianStoreV6(db, 4, 6).triangleArea(13).recorded());
     ASSERT_TRUE(readTriangle);
     expectCommon(*readTriangle, triangle, true);
     EXPECT_EQ(readTriangle->rect, triangle.rect);
@@ -191,17 +195,17 @@ TEST_F(DbV6PedAreas, FanShapeAndPolygonRoundTrip)
 {
     const PedestrianFanShapeArea fan(region(21), 3.5, 9.25, -30, 120.5);
     const PedestrianPolygonArea poly(region(22), polygon(2.5, 5));
-    ASSERT_TRUE(DBTools_V6::insertFanShapePedestrianArea(db, 1, fan, true));
-    ASSERT_TRUE(DBTools_V6::insertPolygonPedestrianArea(db, 1, poly, true));
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6).insertFanShapeArea(fan, true).recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6).insertPolygonArea(poly, true).recorded());
 
-    std::unique_ptr<PedestrianFanShapeArea> readFan(DBTools_V6::selectPedestrianFanShapeArea(db, 1, 21));
+    std::unique_ptr<PedestrianFanShapeArea> readFan(PedestrianStoreV6(db, 1, 6).fanShapeArea(21).recorded());
     ASSERT_TRUE(readFan);
     expectCommon(*readFan, fan, true);
     EXPECT_DOUBLE_EQ(readFan->r1, 3.5);
     EXPECT_DOUBLE_EQ(readFan->r2, 9.25);
     EXPECT_DOUBLE_EQ(readFan->startAngle, -30);
     EXPECT_DOUBLE_EQ(readFan->sweepAngle, 120.5);
-    std::unique_ptr<PedestrianPolygonArea> readPoly(DBTools_V6::selectPedestrianPolygonArea(db, 1, 22));
+    std::unique_ptr<PedestrianPolygonArea> readPoly(PedestrianStoreV6(db, 1, 6).polygonArea(22).recorded());
     ASSERT_TRUE(readPoly);
     expectCommon(*readPoly, poly, true);
     EXPECT_EQ(readPoly->polygon, poly.polygon);
@@ -214,11 +218,11 @@ TEST_F(DbV6PedAreas, SideWalkCrossWalkAndStairDropTheFlags)
     PedestrianQueueRegion stair(region(33), QPointF(5, 6), QPointF(7, -8), 2.5, 1.5, 1.75, 2, 9, 0.65, 2.2, 1.8, true);
     stair.expectSpeedFactor = 7.5; // no column: not stored
     const double defaultSpeedFactor = PedestrianQueueRegion().expectSpeedFactor;
-    ASSERT_TRUE(DBTools_V6::insertSideWalkPedestrianArea(db, 2, walk, true));
-    ASSERT_TRUE(DBTools_V6::insertCrossWalkPedestrianArea(db, 2, cross, true));
-    ASSERT_TRUE(DBTools_V6::insertPedestrianQueueRegion(db, 2, stair, true));
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6).insertSideWalk(walk, true).recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6).insertCrossWalk(cross, true).recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6).insertQueueRegion(stair, true).recorded());
 
-    std::unique_ptr<PedestrianSideWalk> readWalk(DBTools_V6::selectPedestrianSideWalk(db, 2, 31));
+    std::unique_ptr<PedestrianSideWalk> readWalk(PedestrianStoreV6(db, 2, 6).sideWalk(31).recorded());
     ASSERT_TRUE(readWalk);
     expectCommon(*readWalk, walk, false);
     EXPECT_DOUBLE_EQ(readWalk->expectSpeedFactor, 1.25);
@@ -227,7 +231,7 @@ TEST_F(DbV6PedAreas, SideWalkCrossWalkAndStairDropTheFlags)
     EXPECT_EQ(readWalk->rightControlPoints, walk.rightControlPoints);
     EXPECT_DOUBLE_EQ(readWalk->width, 4.5);
 
-    std::unique_ptr<PedestrianCrossWalk> readCross(DBTools_V6::selectPedestrianCrossWalk(db, 2, 32));
+    std::unique_ptr<PedestrianCrossWalk> readCross(PedestrianStoreV6(db, 2, 6).crossWalk(32).recorded());
     ASSERT_TRUE(readCross);
     expectCommon(*readCross, cross, false);
     EXPECT_EQ(readCross->startPoint, QPointF(1, 2));
@@ -236,7 +240,7 @@ TEST_F(DbV6PedAreas, SideWalkCrossWalkAndStairDropTheFlags)
     EXPECT_DOUBLE_EQ(readCross->redLightSpeedFactor, 0.75);
     EXPECT_DOUBLE_EQ(readCross->crossWalkAngle, 45.5);
 
-    std::unique_ptr<PedestrianQueueRegion> readStair(DBTools_V6::selectPedestrianQueueRegion(db, 2, 33));
+    std::unique_ptr<PedestrianQueueRegion> readStair(PedestrianStoreV6(db, 2, 6).queueRegion(33).recorded());
     ASSERT_TRUE(readStair);
     expectCommon(*readStair, stair, false);
     EXPECT_DOUBLE_EQ(readStair->expectSpeedFactor, defaultSpeedFactor);
@@ -259,9 +263,12 @@ TEST_F(DbV6PedAreas, SideWalkCrossWalkAndStairDropTheFlags)
 
 TEST_F(DbV6PedAreas, GeometryBlobsAreBigEndianDoublesWithoutHeader)
 {
-    ASSERT_TRUE(
-        DBTools_V6::insertRectPedestrianArea(db, 1, PedestrianRectArea(region(1), QRectF(1.5, -2, 10, 4)), true));
-    ASSERT_TRUE(DBTools_V6::insertPolygonPedestrianArea(db, 1, PedestrianPolygonArea(region(2), polygon(1, 3)), true));
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6)
+                    .insertRectArea(PedestrianRectArea(region(1), QRectF(1.5, -2, 10, 4)), true)
+                    .recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6)
+                    .insertPolygonArea(PedestrianPolygonArea(region(2), polygon(1, 3)), true)
+                    .recorded());
 
     const QByteArray rect = scalar(db, QStringLiteral("select rect from PedestrianRectArea")).toByteArray();
     EXPECT_EQ(rect.toHex(), QByteArray("3ff8000000000000"
@@ -286,7 +293,7 @@ TEST_F(DbV6PedAreas, NullAndEmptyColumnsReadAsDefaults)
              "(1, 6, x'', 0, 1, 2, x'', x'0000', 1, 1, 1, 1, 1, 1, 1), "
              "(1, 7, x'', 0, 0, 2, x'', x'', 1, 1, 1, 1, 1, 1, 0)");
 
-    std::unique_ptr<PedestrianPolygonArea> poly(DBTools_V6::selectPedestrianPolygonArea(db, 1, 5));
+    std::unique_ptr<PedestrianPolygonArea> poly(PedestrianStoreV6(db, 1, 6).polygonArea(5).recorded());
     ASSERT_TRUE(poly);
     EXPECT_TRUE(poly->name.isEmpty());
     EXPECT_EQ(poly->pos, QPointF(0, 0));
@@ -294,8 +301,8 @@ TEST_F(DbV6PedAreas, NullAndEmptyColumnsReadAsDefaults)
     EXPECT_EQ(poly->layerId, -1); // the column default
     EXPECT_EQ(poly->color, QStringLiteral("#AAA8B3"));
 
-    std::unique_ptr<PedestrianQueueRegion> on(DBTools_V6::selectPedestrianQueueRegion(db, 1, 6));
-    std::unique_ptr<PedestrianQueueRegion> off(DBTools_V6::selectPedestrianQueueRegion(db, 1, 7));
+    std::unique_ptr<PedestrianQueueRegion> on(PedestrianStoreV6(db, 1, 6).queueRegion(6).recorded());
+    std::unique_ptr<PedestrianQueueRegion> off(PedestrianStoreV6(db, 1, 6).queueRegion(7).recorded());
     ASSERT_TRUE(on && off);
     EXPECT_TRUE(on->showOnTop);
     EXPECT_FALSE(off->showOnTop);
@@ -313,27 +320,28 @@ TEST_F(DbV6PedAreas, NullAndEmptyColumnsReadAsDefaults)
 TEST_F(DbV6PedAreas, NetworksAreKeptApartAndIdsListedAscending)
 {
     for (long id : {9, 3, 5})
-        ASSERT_TRUE(
-            DBTools_V6::insertRectPedestrianArea(db, 1, PedestrianRectArea(region(id), QRectF(0, 0, id, 1)), false));
-    ASSERT_TRUE(DBTools_V6::insertRectPedestrianArea(db, 2, PedestrianRectArea(region(7), QRectF()), false));
+        ASSERT_TRUE(PedestrianStoreV6(db, 1, 6)
+                        .insertRectArea(PedestrianRectArea(region(id), QRectF(0, 0, id, 1)), false)
+                        .recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6).insertRectArea(PedestrianRectArea(region(7), QRectF()), false).recorded());
     ASSERT_TRUE(
-        DBTools_V6::insertCrossWalkPedestrianArea(db, 2, PedestrianCrossWalk(region(8), {}, {}, 1, 1, 0), false));
+        PedestrianStoreV6(db, 2, 6).insertCrossWalk(PedestrianCrossWalk(region(8), {}, {}, 1, 1, 0), false).recorded());
 
     QList<long> ids{42}; // not cleared
-    EXPECT_TRUE(DBTools_V6::selectPedestrianRectAreaIds(db, 1, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 1, 6).rectAreaIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{42, 3, 5, 9}));
     ids.clear();
-    EXPECT_TRUE(DBTools_V6::selectPedestrianRectAreaIds(db, 2, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 2, 6).rectAreaIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{7});
     ids.clear();
-    EXPECT_TRUE(DBTools_V6::selectPedestrianCrossWalkIds(db, 1, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 1, 6).crossWalkIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_TRUE(DBTools_V6::selectPedestrianCrossWalkIds(db, 2, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 2, 6).crossWalkIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{8});
 
-    EXPECT_EQ(DBTools_V6::selectPedestrianRectArea(db, 1, 7), nullptr);
-    EXPECT_EQ(DBTools_V6::selectPedestrianRectArea(db, 2, 5), nullptr);
-    std::unique_ptr<PedestrianRectArea> own(DBTools_V6::selectPedestrianRectArea(db, 1, 5));
+    EXPECT_EQ(PedestrianStoreV6(db, 1, 6).rectArea(7).recorded(), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(db, 2, 6).rectArea(5).recorded(), nullptr);
+    std::unique_ptr<PedestrianRectArea> own(PedestrianStoreV6(db, 1, 6).rectArea(5).recorded());
     ASSERT_TRUE(own);
     EXPECT_EQ(own->rect, QRectF(0, 0, 5, 1));
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
@@ -341,16 +349,15 @@ TEST_F(DbV6PedAreas, NetworksAreKeptApartAndIdsListedAscending)
 
 TEST_F(DbV6PedAreas, EveryListerAnswersTrueForAnEmptyNetwork)
 {
-    using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
+    using Lister = StoreReply<bool> (PedestrianStore::*)(QList<long>&);
     const Lister listers[] = {
-        DBTools_V6::selectPedestrianRectAreaIds,     DBTools_V6::selectPedestrianEllipseAreaIds,
-        DBTools_V6::selectPedestrianTriangleAreaIds, DBTools_V6::selectPedestrianFanShapeAreaIds,
-        DBTools_V6::selectPedestrianPolygonAreaIds,  DBTools_V6::selectPedestrianSideWalkIds,
-        DBTools_V6::selectPedestrianCrossWalkIds,    DBTools_V6::selectPedestrianQueueRegionIds,
+        &PedestrianStore::rectAreaIds,     &PedestrianStore::ellipseAreaIds, &PedestrianStore::triangleAreaIds,
+        &PedestrianStore::fanShapeAreaIds, &PedestrianStore::polygonAreaIds, &PedestrianStore::sideWalkIds,
+        &PedestrianStore::crossWalkIds,    &PedestrianStore::queueRegionIds,
     };
     for (Lister lister : listers) {
         QList<long> ids;
-        EXPECT_TRUE(lister(db, 3, ids));
+        EXPECT_TRUE((PedestrianStoreV6(db, 3, 6).*lister)(ids).recorded());
         EXPECT_TRUE(ids.isEmpty());
     }
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
@@ -361,13 +368,13 @@ TEST_F(DbV6PedAreas, ListersWithoutTheirTable)
     createAreaTables(db, false);
     exec(db, "DROP TABLE PedestrianRectArea");
     QList<long> ids{1};
-    EXPECT_TRUE(DBTools_V6::selectPedestrianQueueRegionIds(db, 1, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 1, 6).queueRegionIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{1});
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
     // Any other missing table is a failed statement.
-    EXPECT_FALSE(DBTools_V6::selectPedestrianRectAreaIds(db, 1, ids));
+    EXPECT_FALSE(PedestrianStoreV6(db, 1, 6).rectAreaIds(ids).recorded());
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
-    EXPECT_EQ(DBTools_V6::selectPedestrianRectArea(db, 1, 1), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(db, 1, 6).rectArea(1).recorded(), nullptr);
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 1); // readers record nothing
 }
 
@@ -378,17 +385,17 @@ TEST_F(DbV6PedAreas, ListersWithoutTheirTable)
 TEST_F(DbV6PedAreas, DuplicateIdFailsAndIsRecorded)
 {
     const PedestrianEllipseArea first(region(4), QRectF(0, 0, 1, 1));
-    ASSERT_TRUE(DBTools_V6::insertEllipsePedestrianArea(db, 1, first, true));
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6).insertEllipseArea(first, true).recorded());
     for (bool ownTransaction : {true, false}) {
         SCOPED_TRACE(ownTransaction);
         dbv6test::clearCallResults();
         PedestrianEllipseArea again(region(4), QRectF(5, 5, 5, 5));
         again.name = QStringLiteral("again");
-        EXPECT_FALSE(DBTools_V6::insertEllipsePedestrianArea(db, 1, again, ownTransaction));
+        EXPECT_FALSE(PedestrianStoreV6(db, 1, 6).insertEllipseArea(again, ownTransaction).recorded());
         EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
         EXPECT_EQ(rows("PedestrianEllipseArea"), 1);
     }
-    std::unique_ptr<PedestrianEllipseArea> read(DBTools_V6::selectPedestrianEllipseArea(db, 1, 4));
+    std::unique_ptr<PedestrianEllipseArea> read(PedestrianStoreV6(db, 1, 6).ellipseArea(4).recorded());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->name, first.name);
 }
@@ -398,10 +405,11 @@ TEST_F(DbV6PedAreas, FailedWriterInTheSaversTransactionIsUndoneWithIt)
     // The saver's pattern: one transaction, writers without their own, roll back on the
     // first false.
     ASSERT_TRUE(db.transaction());
-    EXPECT_TRUE(DBTools_V6::insertSideWalkPedestrianArea(db, 1, PedestrianSideWalk(region(1), {}, {}, {}, 1), false));
+    EXPECT_TRUE(
+        PedestrianStoreV6(db, 1, 6).insertSideWalk(PedestrianSideWalk(region(1), {}, {}, {}, 1), false).recorded());
     exec(db, "DROP TABLE PedestrianCrossWalk");
     EXPECT_FALSE(
-        DBTools_V6::insertCrossWalkPedestrianArea(db, 1, PedestrianCrossWalk(region(2), {}, {}, 1, 1, 0), false));
+        PedestrianStoreV6(db, 1, 6).insertCrossWalk(PedestrianCrossWalk(region(2), {}, {}, 1, 1, 0), false).recorded());
     ASSERT_TRUE(db.rollback());
     EXPECT_EQ(rows("PedestrianSideWalk"), 0);
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
@@ -410,11 +418,14 @@ TEST_F(DbV6PedAreas, FailedWriterInTheSaversTransactionIsUndoneWithIt)
 TEST_F(DbV6PedAreas, OwnTransactionWriterLeavesNoOpenTransaction)
 {
     exec(db, "DROP TABLE PedestrianFanShapeArea");
-    EXPECT_FALSE(DBTools_V6::insertFanShapePedestrianArea(db, 1, PedestrianFanShapeArea(region(1), 1, 2, 0, 90), true));
+    EXPECT_FALSE(PedestrianStoreV6(db, 1, 6)
+                     .insertFanShapeArea(PedestrianFanShapeArea(region(1), 1, 2, 0, 90), true)
+                     .recorded());
     // A rolled-back writer must not leave its transaction open for the next one.
     ASSERT_TRUE(db.transaction());
     ASSERT_TRUE(db.rollback());
-    EXPECT_TRUE(DBTools_V6::insertTrianglePedestrianArea(db, 1, PedestrianTriangleArea(region(2), QRectF()), true));
+    EXPECT_TRUE(
+        PedestrianStoreV6(db, 1, 6).insertTriangleArea(PedestrianTriangleArea(region(2), QRectF()), true).recorded());
     EXPECT_EQ(rows("PedestrianTriangleArea"), 1);
 }
 
@@ -437,36 +448,36 @@ TEST_F(DbV6PedAreasPostgres, SameIdInTwoNetworksRoundTrips)
     QSqlDatabase& db = mPg->db();
     const PedestrianPolygonArea one(region(5), polygon(1, 4));
     const PedestrianPolygonArea two(region(5, false), polygon(2, 3));
-    ASSERT_TRUE(DBTools_V6::insertPolygonPedestrianArea(db, 1, one, true));
-    ASSERT_TRUE(DBTools_V6::insertPolygonPedestrianArea(db, 2, two, true));
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6).insertPolygonArea(one, true).recorded());
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6).insertPolygonArea(two, true).recorded());
     const PedestrianQueueRegion stair(region(6), QPointF(1, 2), QPointF(3, 4), 2, 1, 1, 1, 4, 0.5, 2.1, 1.2, true);
-    ASSERT_TRUE(DBTools_V6::insertPedestrianQueueRegion(db, 2, stair, false));
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6).insertQueueRegion(stair, false).recorded());
     const PedestrianCrossWalk cross(region(7), QPointF(-1, 2), QPointF(3, 0), 4, 0.5, 10);
-    ASSERT_TRUE(DBTools_V6::insertCrossWalkPedestrianArea(db, 1, cross, true));
+    ASSERT_TRUE(PedestrianStoreV6(db, 1, 6).insertCrossWalk(cross, true).recorded());
 
-    std::unique_ptr<PedestrianPolygonArea> readOne(DBTools_V6::selectPedestrianPolygonArea(db, 1, 5));
-    std::unique_ptr<PedestrianPolygonArea> readTwo(DBTools_V6::selectPedestrianPolygonArea(db, 2, 5));
+    std::unique_ptr<PedestrianPolygonArea> readOne(PedestrianStoreV6(db, 1, 6).polygonArea(5).recorded());
+    std::unique_ptr<PedestrianPolygonArea> readTwo(PedestrianStoreV6(db, 2, 6).polygonArea(5).recorded());
     ASSERT_TRUE(readOne && readTwo);
     expectCommon(*readOne, one, true);
     expectCommon(*readTwo, two, true);
     EXPECT_EQ(readOne->polygon, one.polygon);
     EXPECT_EQ(readTwo->polygon, two.polygon);
 
-    std::unique_ptr<PedestrianQueueRegion> readStair(DBTools_V6::selectPedestrianQueueRegion(db, 2, 6));
+    std::unique_ptr<PedestrianQueueRegion> readStair(PedestrianStoreV6(db, 2, 6).queueRegion(6).recorded());
     ASSERT_TRUE(readStair);
     expectCommon(*readStair, stair, false);
     EXPECT_TRUE(readStair->showOnTop);
     EXPECT_EQ(readStair->endLayerId, 4);
     EXPECT_EQ(readStair->endPoint, QPointF(3, 4));
-    std::unique_ptr<PedestrianCrossWalk> readCross(DBTools_V6::selectPedestrianCrossWalk(db, 1, 7));
+    std::unique_ptr<PedestrianCrossWalk> readCross(PedestrianStoreV6(db, 1, 6).crossWalk(7).recorded());
     ASSERT_TRUE(readCross);
     expectCommon(*readCross, cross, false);
     EXPECT_DOUBLE_EQ(readCross->redLightSpeedFactor, 0.5);
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectPedestrianQueueRegionIds(db, 1, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 1, 6).queueRegionIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_TRUE(DBTools_V6::selectPedestrianQueueRegionIds(db, 2, ids));
+    EXPECT_TRUE(PedestrianStoreV6(db, 2, 6).queueRegionIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{6});
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
     expectWideAreaIdsRoundTrip(db, 1);

@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "KovaTestSupport.h"
+#include "NetworkStores.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -21,6 +22,8 @@
 #include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPathStartPoint.h"
 #include "PedestrianPathStartPointConfigInfo.h"
+#include "PedestrianStore.h"
+#include "PedestrianStoreV6.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 #include "test_db_pedestrian_support.h"
@@ -101,29 +104,40 @@ bool writeNetwork(QSqlDatabase& db, long netId, bool ownTxn)
     onward.trafficRatio.insert(base + 12, 3);
     decisionConfig.pedestrianTrafficDistributionConfigInfo.insert(base + 11, {onward});
 
-    bool ok = DBTools_V6::insertPedestrianType(
-        db, netId, PedestrianType(base + 1, QStringLiteral("行人%1").arg(netId), 0.25, 0.05, 1.3, 0.2, 70.5, 9),
-        ownTxn);
-    ok = ok && DBTools_V6::insertPedestrianComposition(db, netId, composition, ownTxn);
-    ok = ok && DBTools_V6::insertPedestrianModelParam(db, netId, param, ownTxn);
-    ok = ok &&
-         DBTools_V6::insertPedestrianPathStartPoint(
-             db, netId, PedestrianPathStartPoint(base + 1, base + 50, QStringLiteral("起点"), {1.5, -2.25}), ownTxn);
-    ok = ok && DBTools_V6::insertPedestrianDecisionPoint(
-                   db, netId, PedestrianDecisionPoint(base + 4, base + 50, QStringLiteral("决策点A"), {3, 4}), ownTxn);
-    ok = ok && DBTools_V6::insertPedestrianPathEndPoint(db, netId, PedestrianPathEndPoint(base + 2, base + 51, {7, 8}),
-                                                        ownTxn);
+    bool ok =
+        PedestrianStoreV6(db, netId, 6)
+            .insertType(PedestrianType(base + 1, QStringLiteral("行人%1").arg(netId), 0.25, 0.05, 1.3, 0.2, 70.5, 9),
+                        ownTxn)
+            .recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6).insertComposition(composition, ownTxn).recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6).insertModelParam(param, ownTxn).recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6)
+                   .insertStartPoint(
+                       PedestrianPathStartPoint(base + 1, base + 50, QStringLiteral("起点"), {1.5, -2.25}), ownTxn)
+                   .recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6)
+                   .insertDecisionPoint(PedestrianDecisionPoint(base + 4, base + 50, QStringLiteral("决策点A"), {3, 4}),
+                                        ownTxn)
+                   .recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6)
+                   .insertEndPoint(PedestrianPathEndPoint(base + 2, base + 51, {7, 8}), ownTxn)
+                   .recorded();
     for (int middle : {7, 3, 9})
-        ok = ok && DBTools_V6::insertPedestrianPathMiddlePoint(
-                       db, netId, PedestrianPathMiddlePoint(base + middle, base + 50, {double(middle), 0.5}), ownTxn);
+        ok = ok &&
+             PedestrianStoreV6(db, netId, 6)
+                 .insertMiddlePoint(PedestrianPathMiddlePoint(base + middle, base + 50, {double(middle), 0.5}), ownTxn)
+                 .recorded();
     ok =
-        ok && DBTools_V6::insertPedestrianPath(
-                  db, netId, PedestrianPathData(base + 11, base + 1, base + 2, {base + 7, base + 3, base + 9}), ownTxn);
-    ok = ok &&
-         DBTools_V6::insertPedestrianPath(db, netId, PedestrianPathData(base + 12, base + 1, base + 2, {}), ownTxn);
-    ok = ok && DBTools_V6::insertPedestrianPathStartPointConfigInfo(
-                   db, netId, dbpedtestsupport::startPointConfig(base + 1, base + 11), ownTxn);
-    ok = ok && DBTools_V6::insertPedestrianDecisionPointConfigInfo(db, netId, decisionConfig, ownTxn);
+        ok && PedestrianStoreV6(db, netId, 6)
+                  .insertPath(PedestrianPathData(base + 11, base + 1, base + 2, {base + 7, base + 3, base + 9}), ownTxn)
+                  .recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6)
+                   .insertPath(PedestrianPathData(base + 12, base + 1, base + 2, {}), ownTxn)
+                   .recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6)
+                   .insertStartPointConfig(dbpedtestsupport::startPointConfig(base + 1, base + 11), ownTxn)
+                   .recorded();
+    ok = ok && PedestrianStoreV6(db, netId, 6).insertDecisionPointConfig(decisionConfig, ownTxn).recorded();
     PedestrianTravelDetector detector;
     detector.pedestrianTravelDetectorId = base + 21;
     detector.name = QStringLiteral("行程%1").arg(netId);
@@ -136,7 +150,7 @@ bool writeNetwork(QSqlDatabase& db, long netId, bool ownTxn)
     detector.startPosY = 2.5;
     detector.endPosX = 30.75;
     detector.endPosY = -4;
-    ok = ok && DBTools_V6::insertPedestrianTravelDetector(db, netId, &detector, ownTxn);
+    ok = ok && PedestrianStoreV6(db, netId, 6).insertTravelDetector(&detector, ownTxn).recorded();
     return ok;
 }
 
@@ -147,60 +161,62 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
     const int base = int(netId) * 100;
     const int other = int(otherNetId) * 100;
 
-    std::unique_ptr<PedestrianType> type(DBTools_V6::selectPedestrianType(db, netId, base + 1));
+    std::unique_ptr<PedestrianType> type(PedestrianStoreV6(db, netId, 6).type(base + 1).recorded());
     ASSERT_TRUE(type);
     EXPECT_EQ(type->pedestrianTypeName, QStringLiteral("行人%1").arg(netId));
     EXPECT_DOUBLE_EQ(type->radius, 0.25);
     EXPECT_DOUBLE_EQ(type->desiredSpeed, 1.3);
     EXPECT_DOUBLE_EQ(type->weight, 70.5);
     EXPECT_DOUBLE_EQ(type->weightStandardDeviation, 9);
-    EXPECT_EQ(DBTools_V6::selectPedestrianType(db, netId, other + 1), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(db, netId, 6).type(other + 1).recorded(), nullptr);
 
-    std::unique_ptr<PedestrianComposition> composition(DBTools_V6::selectPedestrianComposition(db, netId, base + 1));
+    std::unique_ptr<PedestrianComposition> composition(
+        PedestrianStoreV6(db, netId, 6).composition(base + 1).recorded());
     ASSERT_TRUE(composition);
     EXPECT_EQ(composition->compositionName, QStringLiteral("混合%1").arg(netId));
     ASSERT_EQ(composition->details.size(), 2);
     EXPECT_EQ(composition->details[1].pedestrianTypeCode, 2);
     EXPECT_DOUBLE_EQ(composition->details[1].ratio, 0.4);
 
-    std::unique_ptr<PedestrianModelParam> param(DBTools_V6::selectPedestrianModelParam(db, netId));
+    std::unique_ptr<PedestrianModelParam> param(PedestrianStoreV6(db, netId, 6).modelParam().recorded());
     ASSERT_TRUE(param);
     EXPECT_DOUBLE_EQ(param->maxSpeed, 2.5 + netId);
     EXPECT_DOUBLE_EQ(param->reachTempTargetRadius, 15.0);
     EXPECT_EQ(param->densityTooHighStandard, 9 + int(netId));
 
-    std::unique_ptr<PedestrianPathStartPoint> start(DBTools_V6::selectPedestrianPathStartPoint(db, netId, base + 1));
+    std::unique_ptr<PedestrianPathStartPoint> start(PedestrianStoreV6(db, netId, 6).startPoint(base + 1).recorded());
     ASSERT_TRUE(start);
     EXPECT_EQ(start->areaId, base + 50);
     EXPECT_EQ(start->name, QStringLiteral("起点"));
     EXPECT_EQ(start->pos, QPointF(1.5, -2.25));
-    EXPECT_EQ(DBTools_V6::selectPedestrianPathStartPoint(db, netId, other + 1), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(db, netId, 6).startPoint(other + 1).recorded(), nullptr);
 
-    std::unique_ptr<PedestrianDecisionPoint> decision(DBTools_V6::selectPedestrianDecisionPoint(db, netId, base + 4));
+    std::unique_ptr<PedestrianDecisionPoint> decision(
+        PedestrianStoreV6(db, netId, 6).decisionPoint(base + 4).recorded());
     ASSERT_TRUE(decision);
     EXPECT_EQ(decision->name, QStringLiteral("决策点A"));
     EXPECT_EQ(decision->pos, QPointF(3, 4));
 
-    std::unique_ptr<PedestrianPathEndPoint> end(DBTools_V6::selectPedestrianPathEndPoint(db, netId, base + 2));
+    std::unique_ptr<PedestrianPathEndPoint> end(PedestrianStoreV6(db, netId, 6).endPoint(base + 2).recorded());
     ASSERT_TRUE(end);
     EXPECT_EQ(end->areaId, base + 51);
     EXPECT_EQ(end->pos, QPointF(7, 8));
 
-    std::unique_ptr<PedestrianPathMiddlePoint> middle(DBTools_V6::selectPedestrianPathMiddlePoint(db, netId, base + 3));
+    std::unique_ptr<PedestrianPathMiddlePoint> middle(PedestrianStoreV6(db, netId, 6).middlePoint(base + 3).recorded());
     ASSERT_TRUE(middle);
     EXPECT_EQ(middle->pos, QPointF(3, 0.5));
 
-    std::unique_ptr<PedestrianPathData> path(DBTools_V6::selectPedestrianPath(db, netId, base + 11));
+    std::unique_ptr<PedestrianPathData> path(PedestrianStoreV6(db, netId, 6).path(base + 11).recorded());
     ASSERT_TRUE(path);
     EXPECT_EQ(path->pedestrianPathStartPointId, base + 1);
     EXPECT_EQ(path->pedestrianPathEndPointId, base + 2);
     EXPECT_EQ(path->pedestrianPathMiddlePointIds, (QList<int>{base + 7, base + 3, base + 9}));
-    std::unique_ptr<PedestrianPathData> straight(DBTools_V6::selectPedestrianPath(db, netId, base + 12));
+    std::unique_ptr<PedestrianPathData> straight(PedestrianStoreV6(db, netId, 6).path(base + 12).recorded());
     ASSERT_TRUE(straight);
     EXPECT_TRUE(straight->pedestrianPathMiddlePointIds.isEmpty());
 
     std::unique_ptr<PedestrianPathStartPointConfigInfo> startCfg(
-        DBTools_V6::selectPedestrianPathStartPointConfigInfo(db, netId, base + 1));
+        PedestrianStoreV6(db, netId, 6).startPointConfig(base + 1).recorded());
     ASSERT_TRUE(startCfg);
     EXPECT_EQ(startCfg->id, base + 1);
     ASSERT_EQ(startCfg->genPedestrianConfigInfo.size(), 1);
@@ -212,7 +228,7 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
               (QMap<int, int>{{base + 11, 60}, {base + 12, 40}}));
 
     std::unique_ptr<PedestrianDecisionPointConfigInfo> decisionCfg(
-        DBTools_V6::selectPedestrianDecisionPointConfigInfo(db, netId, base + 4));
+        PedestrianStoreV6(db, netId, 6).decisionPointConfig(base + 4).recorded());
     ASSERT_TRUE(decisionCfg);
     EXPECT_EQ(decisionCfg->id, base + 4);
     ASSERT_EQ(decisionCfg->pedestrianTrafficDistributionConfigInfo.keys(), QList<int>{base + 11});
@@ -222,7 +238,7 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
     EXPECT_EQ(onward[0].trafficRatio, (QMap<int, int>{{base + 12, 3}}));
 
     std::unique_ptr<PedestrianTravelDetector> detector(
-        DBTools_V6::selectPedestrianTravelDetector(db, netId, base + 21));
+        PedestrianStoreV6(db, netId, 6).travelDetector(base + 21).recorded());
     ASSERT_TRUE(detector);
     EXPECT_EQ(detector->name, QStringLiteral("行程%1").arg(netId));
     EXPECT_EQ(detector->startRegionId, base + 50);
@@ -234,29 +250,29 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
     EXPECT_DOUBLE_EQ(detector->startPosY, 2.5);
     EXPECT_DOUBLE_EQ(detector->endPosX, 30.75);
     EXPECT_DOUBLE_EQ(detector->endPosY, -4);
-    EXPECT_EQ(DBTools_V6::selectPedestrianTravelDetector(db, netId, other + 21), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(db, netId, 6).travelDetector(other + 21).recorded(), nullptr);
 
     // Listers append ascending ids of this network only, without clearing the list.
     struct Lister
     {
-        bool (*list)(QSqlDatabase&, long, QList<long>&);
+        StoreReply<bool> (PedestrianStore::*list)(QList<long>&);
         QList<long> ids;
     };
     const Lister listers[] = {
-        {&DBTools_V6::selectPedestrianTypeIds, {base + 1}},
-        {&DBTools_V6::selectPedestrianCompositionIds, {base + 1}},
-        {&DBTools_V6::selectPedestrianPathStartPointIds, {base + 1}},
-        {&DBTools_V6::selectPedestrianDecisionPointIds, {base + 4}},
-        {&DBTools_V6::selectPedestrianPathEndPointIds, {base + 2}},
-        {&DBTools_V6::selectPedestrianPathMiddlePointIds, {base + 3, base + 7, base + 9}},
-        {&DBTools_V6::selectPedestrianPathIds, {base + 11, base + 12}},
-        {&DBTools_V6::selectPedestrianPathStartPointConfigInfoIds, {base + 1}},
-        {&DBTools_V6::selectPedestrianDecisionPointConfigInfoIds, {base + 4}},
-        {&DBTools_V6::selectPedestrianTravelDetectorIds, {base + 21}},
+        {&PedestrianStore::typeIds, {base + 1}},
+        {&PedestrianStore::compositionIds, {base + 1}},
+        {&PedestrianStore::startPointIds, {base + 1}},
+        {&PedestrianStore::decisionPointIds, {base + 4}},
+        {&PedestrianStore::endPointIds, {base + 2}},
+        {&PedestrianStore::middlePointIds, {base + 3, base + 7, base + 9}},
+        {&PedestrianStore::pathIds, {base + 11, base + 12}},
+        {&PedestrianStore::startPointConfigIds, {base + 1}},
+        {&PedestrianStore::decisionPointConfigIds, {base + 4}},
+        {&PedestrianStore::travelDetectorIds, {base + 21}},
     };
     for (const Lister& lister : listers) {
         QList<long> ids{-5};
-        EXPECT_TRUE(lister.list(db, netId, ids));
+        EXPECT_TRUE((PedestrianStoreV6(db, netId, 6).*lister.list)(ids).recorded());
         EXPECT_EQ(ids, QList<long>{-5} + lister.ids);
     }
 }
@@ -266,84 +282,79 @@ void checkNetwork(QSqlDatabase& db, long netId, long otherNetId)
 void expectWideIdsRoundTrip(QSqlDatabase& db, long netId)
 {
     constexpr long kWide = 0x100000000L + 7; // 2^32 + 7: 7 once cut to 32 bits
+    PedestrianStoreV6 store(db, netId, 6);
     struct Kind
     {
         const char* name;
         std::function<bool()> write;
-        bool (*list)(QSqlDatabase&, long, QList<long>&);
+        std::function<bool(QList<long>&)> list;
         std::function<long()> readId;
     };
     const Kind kinds[] = {
         {"type",
          [&] {
-             return DBTools_V6::insertPedestrianType(
-                 db, netId, PedestrianType(kWide, QStringLiteral("t"), 0.25, 0, 1.3, 0, 70, 0), true);
+             return store.insertType(PedestrianType(kWide, QStringLiteral("t"), 0.25, 0, 1.3, 0, 70, 0), true).recorded();
          },
-         &DBTools_V6::selectPedestrianTypeIds,
+         [&](QList<long>& ids) { return store.typeIds(ids).recorded(); },
          [&] {
-             std::unique_ptr<PedestrianType> r(DBTools_V6::selectPedestrianType(db, netId, kWide));
+             std::unique_ptr<PedestrianType> r(store.type(kWide).recorded());
              return r ? r->pedestrianTypeCode : -1L;
          }},
         {"composition",
          [&] {
              PedestrianComposition composition;
              composition.compositionCode = kWide;
-             return DBTools_V6::insertPedestrianComposition(db, netId, composition, true);
+             return store.insertComposition(composition, true).recorded();
          },
-         &DBTools_V6::selectPedestrianCompositionIds,
+         [&](QList<long>& ids) { return store.compositionIds(ids).recorded(); },
          [&] {
-             std::unique_ptr<PedestrianComposition> r(DBTools_V6::selectPedestrianComposition(db, netId, kWide));
+             std::unique_ptr<PedestrianComposition> r(store.composition(kWide).recorded());
              return r ? r->compositionCode : -1L;
          }},
         {"start point",
          [&] {
-             return DBTools_V6::insertPedestrianPathStartPoint(
-                 db, netId, PedestrianPathStartPoint(kWide, kWide + 1, QStringLiteral("s"), {1, 2}), true);
+             return store.insertStartPoint(PedestrianPathStartPoint(kWide, kWide + 1, QStringLiteral("s"), {1, 2}), true).recorded();
          },
-         &DBTools_V6::selectPedestrianPathStartPointIds,
+         [&](QList<long>& ids) { return store.startPointIds(ids).recorded(); },
          [&] {
-             std::unique_ptr<PedestrianPathStartPoint> r(DBTools_V6::selectPedestrianPathStartPoint(db, netId, kWide));
+             std::unique_ptr<PedestrianPathStartPoint> r(store.startPoint(kWide).recorded());
              return r && r->areaId == kWide + 1 ? r->id : -1L;
          }},
         {"decision point",
          [&] {
-             return DBTools_V6::insertPedestrianDecisionPoint(
-                 db, netId, PedestrianDecisionPoint(kWide, kWide + 1, QStringLiteral("d"), {3, 4}), true);
+             return store.insertDecisionPoint(PedestrianDecisionPoint(kWide, kWide + 1, QStringLiteral("d"), {3, 4}), true).recorded();
          },
-         &DBTools_V6::selectPedestrianDecisionPointIds,
+         [&](QList<long>& ids) { return store.decisionPointIds(ids).recorded(); },
          [&] {
-             std::unique_ptr<PedestrianDecisionPoint> r(DBTools_V6::selectPedestrianDecisionPoint(db, netId, kWide));
+             std::unique_ptr<PedestrianDecisionPoint> r(store.decisionPoint(kWide).recorded());
              return r && r->areaId == kWide + 1 ? r->id : -1L;
          }},
         {"end point",
          [&] {
-             return DBTools_V6::insertPedestrianPathEndPoint(db, netId,
-                                                             PedestrianPathEndPoint(kWide, kWide + 1, {5, 6}), true);
+             return store.insertEndPoint(PedestrianPathEndPoint(kWide, kWide + 1, {5, 6}), true).recorded();
          },
-         &DBTools_V6::selectPedestrianPathEndPointIds,
+         [&](QList<long>& ids) { return store.endPointIds(ids).recorded(); },
          [&] {
-             std::unique_ptr<PedestrianPathEndPoint> r(DBTools_V6::selectPedestrianPathEndPoint(db, netId, kWide));
+             std::unique_ptr<PedestrianPathEndPoint> r(store.endPoint(kWide).recorded());
              return r && r->areaId == kWide + 1 ? r->id : -1L;
          }},
         {"middle point",
          [&] {
-             return DBTools_V6::insertPedestrianPathMiddlePoint(
-                 db, netId, PedestrianPathMiddlePoint(kWide, kWide + 1, {7, 8}), true);
+             return store.insertMiddlePoint(PedestrianPathMiddlePoint(kWide, kWide + 1, {7, 8}), true).recorded();
          },
-         &DBTools_V6::selectPedestrianPathMiddlePointIds,
+         [&](QList<long>& ids) { return store.middlePointIds(ids).recorded(); },
          [&] {
              std::unique_ptr<PedestrianPathMiddlePoint> r(
-                 DBTools_V6::selectPedestrianPathMiddlePoint(db, netId, kWide));
+                 store.middlePoint(kWide).recorded());
              return r && r->areaId == kWide + 1 ? r->id : -1L;
          }},
         {"path",
          [&] {
-             return DBTools_V6::insertPedestrianPath(db, netId, PedestrianPathData(kWide, kWide + 1, kWide + 2, {}),
-                                                     true);
+             return store.insertPath(PedestrianPathData(kWide, kWide + 1, kWide + 2, {}), true).recorded();
          },
-         &DBTools_V6::selectPedestrianPathIds,
+         [&](QList<long>& ids) { return store.pathIds(ids).recorded(); },
          [&] {
-             std::unique_ptr<PedestrianPathData> r(DBTools_V6::selectPedestrianPath(db, netId, kWide));
+             std::unique_ptr<PedestrianPathData> r(store.path(kWide).recorded());
              return r && r->pedestrianPathStartPointId == kWide + 1 && r->pedestrianPathEndPointId == kWide + 2
                         ? r->pedestrianPathId
                         : -1L;
@@ -353,7 +364,7 @@ void expectWideIdsRoundTrip(QSqlDatabase& db, long netId)
         SCOPED_TRACE(kind.name);
         ASSERT_TRUE(kind.write()) << DBTools_V6::mlCallDbResult.size();
         QList<long> ids;
-        EXPECT_TRUE(kind.list(db, netId, ids));
+        EXPECT_TRUE(kind.list(ids));
         EXPECT_TRUE(ids.contains(kWide)) << ids.size();
         EXPECT_EQ(kind.readId(), kWide);
     }
@@ -381,7 +392,7 @@ TEST_F(DbV6PedPaths, EveryKindOfTwoNetworksRoundTrips)
     ASSERT_TRUE(mDb.commit());
     checkNetwork(mDb, 1, 2);
     checkNetwork(mDb, 2, 1);
-    EXPECT_EQ(DBTools_V6::selectPedestrianModelParam(mDb, 3), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(mDb, 3, 6).modelParam().recorded(), nullptr);
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
 }
 
@@ -431,17 +442,17 @@ TEST_F(DbV6PedPaths, ConfigurationWithoutBlobReadsEmpty)
     exec(mDb, "insert into PedestrianPathStartPointConfigInfo(netId, pedestrianPathStartPointId) values(1, 5)");
     exec(mDb, "insert into PedestrianDecisionPointConfigInfo(netId, pedestrianDecisionPointId) values(1, 6)");
     std::unique_ptr<PedestrianPathStartPointConfigInfo> start(
-        DBTools_V6::selectPedestrianPathStartPointConfigInfo(mDb, 1, 5));
+        PedestrianStoreV6(mDb, 1, 6).startPointConfig(5).recorded());
     ASSERT_TRUE(start);
     EXPECT_EQ(start->id, 0);
     EXPECT_TRUE(start->genPedestrianConfigInfo.isEmpty());
     EXPECT_TRUE(start->pedestrianTrafficDistributionConfigInfo.isEmpty());
     std::unique_ptr<PedestrianDecisionPointConfigInfo> decision(
-        DBTools_V6::selectPedestrianDecisionPointConfigInfo(mDb, 1, 6));
+        PedestrianStoreV6(mDb, 1, 6).decisionPointConfig(6).recorded());
     ASSERT_TRUE(decision);
     EXPECT_EQ(decision->id, 0);
     EXPECT_TRUE(decision->pedestrianTrafficDistributionConfigInfo.isEmpty());
-    EXPECT_EQ(DBTools_V6::selectPedestrianPathStartPointConfigInfo(mDb, 2, 5), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(mDb, 2, 6).startPointConfig(5).recorded(), nullptr);
 }
 
 TEST_F(DbV6PedPaths, ListersOfMissingTables)
@@ -451,31 +462,31 @@ TEST_F(DbV6PedPaths, ListersOfMissingTables)
     exec(mDb, "DROP TABLE PedestrianTravelDetector");
     exec(mDb, "DROP TABLE PedestrianPath");
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectPedestrianTravelDetectorIds(mDb, 1, ids));
-    EXPECT_TRUE(DBTools_V6::selectPedestrianDecisionPointIds(mDb, 1, ids));
-    EXPECT_TRUE(DBTools_V6::selectPedestrianDecisionPointConfigInfoIds(mDb, 1, ids));
+    EXPECT_TRUE(PedestrianStoreV6(mDb, 1, 6).travelDetectorIds(ids).recorded());
+    EXPECT_TRUE(PedestrianStoreV6(mDb, 1, 6).decisionPointIds(ids).recorded());
+    EXPECT_TRUE(PedestrianStoreV6(mDb, 1, 6).decisionPointConfigIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
-    EXPECT_FALSE(DBTools_V6::selectPedestrianPathIds(mDb, 1, ids));
+    EXPECT_FALSE(PedestrianStoreV6(mDb, 1, 6).pathIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
-    EXPECT_EQ(DBTools_V6::selectPedestrianPath(mDb, 1, 1), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(mDb, 1, 6).path(1).recorded(), nullptr);
 }
 
 TEST_F(DbV6PedPaths, FailingWriterWithItsOwnTransactionRollsBack)
 {
-    ASSERT_TRUE(DBTools_V6::insertPedestrianPathEndPoint(mDb, 1, PedestrianPathEndPoint(5, 1, {1, 1}), true));
+    ASSERT_TRUE(PedestrianStoreV6(mDb, 1, 6).insertEndPoint(PedestrianPathEndPoint(5, 1, {1, 1}), true).recorded());
     // The same id again, even for another network, breaks the key the upgrade declares.
-    EXPECT_FALSE(DBTools_V6::insertPedestrianPathEndPoint(mDb, 2, PedestrianPathEndPoint(5, 1, {2, 2}), true));
+    EXPECT_FALSE(PedestrianStoreV6(mDb, 2, 6).insertEndPoint(PedestrianPathEndPoint(5, 1, {2, 2}), true).recorded());
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 1);
     EXPECT_EQ(scalar(mDb, "select count(*) from PedestrianPathEndPoint").toInt(), 1);
-    EXPECT_EQ(DBTools_V6::selectPedestrianPathEndPoint(mDb, 2, 5), nullptr);
+    EXPECT_EQ(PedestrianStoreV6(mDb, 2, 6).endPoint(5).recorded(), nullptr);
     // No transaction is left open behind the failure.
     ASSERT_TRUE(mDb.transaction());
     EXPECT_TRUE(mDb.rollback());
 
     exec(mDb, "DROP TABLE PedestrianModelParam");
-    EXPECT_FALSE(DBTools_V6::insertPedestrianModelParam(mDb, 1, PedestrianModelParam(), true));
+    EXPECT_FALSE(PedestrianStoreV6(mDb, 1, 6).insertModelParam(PedestrianModelParam(), true).recorded());
     ASSERT_TRUE(mDb.transaction());
     EXPECT_TRUE(mDb.rollback());
 }
@@ -483,8 +494,10 @@ TEST_F(DbV6PedPaths, FailingWriterWithItsOwnTransactionRollsBack)
 TEST_F(DbV6PedPaths, FailingWriterInsideTheCallersTransaction)
 {
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_TRUE(DBTools_V6::insertPedestrianPathMiddlePoint(mDb, 1, PedestrianPathMiddlePoint(3, 1, {1, 1}), false));
-    EXPECT_FALSE(DBTools_V6::insertPedestrianPathMiddlePoint(mDb, 1, PedestrianPathMiddlePoint(3, 1, {1, 1}), false));
+    EXPECT_TRUE(
+        PedestrianStoreV6(mDb, 1, 6).insertMiddlePoint(PedestrianPathMiddlePoint(3, 1, {1, 1}), false).recorded());
+    EXPECT_FALSE(
+        PedestrianStoreV6(mDb, 1, 6).insertMiddlePoint(PedestrianPathMiddlePoint(3, 1, {1, 1}), false).recorded());
     // The caller's transaction is still open and decides.
     EXPECT_TRUE(mDb.rollback());
     EXPECT_EQ(scalar(mDb, "select count(*) from PedestrianPathMiddlePoint").toInt(), 0);
@@ -508,18 +521,19 @@ TEST_F(DbV6PedPathsPostgres, EveryKindOfTwoNetworksRoundTripsAndRollsBack)
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
 
     // The server keys the rows by network and id, so another network may reuse an id.
-    ASSERT_TRUE(DBTools_V6::insertPedestrianPathStartPoint(
-        db, 2, PedestrianPathStartPoint(101, 7, QStringLiteral("other"), {9, 9}), true));
-    std::unique_ptr<PedestrianPathStartPoint> reused(DBTools_V6::selectPedestrianPathStartPoint(db, 2, 101));
+    ASSERT_TRUE(PedestrianStoreV6(db, 2, 6)
+                    .insertStartPoint(PedestrianPathStartPoint(101, 7, QStringLiteral("other"), {9, 9}), true)
+                    .recorded());
+    std::unique_ptr<PedestrianPathStartPoint> reused(PedestrianStoreV6(db, 2, 6).startPoint(101).recorded());
     ASSERT_TRUE(reused);
     EXPECT_EQ(reused->name, QStringLiteral("other"));
-    std::unique_ptr<PedestrianPathStartPoint> kept(DBTools_V6::selectPedestrianPathStartPoint(db, 1, 101));
+    std::unique_ptr<PedestrianPathStartPoint> kept(PedestrianStoreV6(db, 1, 6).startPoint(101).recorded());
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name, QStringLiteral("起点"));
 
     expectWideIdsRoundTrip(db, 2);
 
-    EXPECT_FALSE(DBTools_V6::insertPedestrianPath(db, 1, PedestrianPathData(111, 1, 2, {}), true));
+    EXPECT_FALSE(PedestrianStoreV6(db, 1, 6).insertPath(PedestrianPathData(111, 1, 2, {}), true).recorded());
     EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(db, "select count(*) from PedestrianPath where netId = 1").toInt(), 2);
     ASSERT_TRUE(db.transaction());

@@ -18,6 +18,7 @@
 #include "Net.h"
 #include "PassengerArriving.h"
 #include "SpecialWords.h"
+#include "TransitStoreV6.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
@@ -164,9 +165,9 @@ struct Network
     {
         bool ok = true;
         for (BusStation* station : qAsConst(stations))
-            ok = DBTools_V6::insertBusStation(db, id, station, ownTransaction) && ok;
+            ok = TransitStoreV6(db, id, 6).insertStation(station, ownTransaction).recorded() && ok;
         for (BusLine* line : qAsConst(lines))
-            ok = DBTools_V6::insertBusLine(db, id, line, ownTransaction) && ok;
+            ok = TransitStoreV6(db, id, 6).insertLine(line, ownTransaction).recorded() && ok;
         return ok;
     }
 };
@@ -221,23 +222,24 @@ void roundTripTwoTransitNetworks(QSqlDatabase& db)
         const QList<Link*> loaded = loadLinks();
 
         QList<long> stationIds{77}; // the listers append
-        EXPECT_TRUE(DBTools_V6::selectBusStationIds(db, net.id, stationIds));
+        EXPECT_TRUE(TransitStoreV6(db, net.id, 6).stationIds(stationIds).recorded());
         EXPECT_EQ(stationIds, (QList<long>{77, 1, 2}));
         for (int i = 0; i < net.stations.size(); ++i) {
-            std::unique_ptr<BusStation> read(DBTools_V6::selectBusStation(db, net.id, net.stations[i]->busStationID));
+            std::unique_ptr<BusStation> read(
+                TransitStoreV6(db, net.id, 6).station(net.stations[i]->busStationID).recorded());
             ASSERT_NE(read, nullptr);
             // Station 3's link is not loaded: read directly it has none.
             net.stations[i]->mpLink = i < 2 ? loaded[i] : nullptr;
             dbcompare::expectSameBusStation(*net.stations[i], *read);
             EXPECT_EQ(read->mpLink, i < 2 ? loaded[i] : nullptr);
         }
-        EXPECT_EQ(DBTools_V6::selectBusStation(db, net.id, 99), nullptr);
+        EXPECT_EQ(TransitStoreV6(db, net.id, 6).station(99).recorded(), nullptr);
 
         QList<long> lineIds;
-        EXPECT_TRUE(DBTools_V6::selectBusLineIds(db, net.id, lineIds));
+        EXPECT_TRUE(TransitStoreV6(db, net.id, 6).lineIds(lineIds).recorded());
         EXPECT_EQ(lineIds, net.id == 1 ? (QList<long>{1, 2, 3, 4}) : (QList<long>{1, 2, 3}));
 
-        LinePtr line1(DBTools_V6::selectBusLine(db, net.id, 1));
+        LinePtr line1(TransitStoreV6(db, net.id, 6).line(1).recorded());
         ASSERT_NE(line1, nullptr);
         dbcompare::expectSameBusLine(*net.lines[0], *line1);
         EXPECT_EQ(line1->mlLink, (QList<Link*>{loaded[0], loaded[1], loaded[2]}));
@@ -248,16 +250,16 @@ void roundTripTwoTransitNetworks(QSqlDatabase& db)
         dbcompare::expectSameBusStop(*net.lines[0]->mlStationLine[1], *line1->mlStationLine[0]);
         dbcompare::expectSameBusStop(*net.lines[0]->mlStationLine[0], *line1->mlStationLine[1]);
 
-        LinePtr line2(DBTools_V6::selectBusLine(db, net.id, 2));
+        LinePtr line2(TransitStoreV6(db, net.id, 6).line(2).recorded());
         ASSERT_NE(line2, nullptr);
         dbcompare::expectSameBusLine(*net.lines[1], *line2);
         EXPECT_EQ(line2->mlLink, QList<Link*>{loaded[2]});
         EXPECT_TRUE(line2->mlStationLine.isEmpty());
 
         // No route: discarded.
-        EXPECT_EQ(DBTools_V6::selectBusLine(db, net.id, 3), nullptr);
+        EXPECT_EQ(TransitStoreV6(db, net.id, 6).line(3).recorded(), nullptr);
 
-        LinePtr line4(DBTools_V6::selectBusLine(db, net.id, 4));
+        LinePtr line4(TransitStoreV6(db, net.id, 6).line(4).recorded());
         if (net.id == 1) {
             ASSERT_NE(line4, nullptr);
             EXPECT_EQ(linkIds(line4->mlLink), (QList<long>{1, 2, 1}));
@@ -321,14 +323,14 @@ TEST_F(DbV6Transit, FailingLineWithOwnTransactionLeavesNothing)
 {
     prepareFailingLine(true);
     BusLine* line = mNet.lines[0];
-    EXPECT_FALSE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_FALSE(TransitStoreV6(mDb, 1, 6).insertLine(line, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     for (const char* table : {"BusLine", "BusStationLine", "BusLineRoad"})
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))), 0) << table;
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusStationPassengerArriving")), 1);
     // No transaction was left open, and the same line writes once the clash is gone.
     exec(mDb, QStringLiteral("delete from BusStationPassengerArriving"));
-    EXPECT_TRUE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_TRUE(TransitStoreV6(mDb, 1, 6).insertLine(line, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad")), 4);
 }
 
@@ -336,7 +338,7 @@ TEST_F(DbV6Transit, FailingLineInCallersTransactionStopsAtTheFailureAndWritesNoR
 {
     prepareFailingLine(true);
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertBusLine(mDb, 1, mNet.lines[0], false));
+    EXPECT_FALSE(TransitStoreV6(mDb, 1, 6).insertLine(mNet.lines[0], false).recorded());
     ASSERT_TRUE(mDb.commit());
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusLine")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusStationLine")), 2);
@@ -352,19 +354,19 @@ TEST_F(DbV6Transit, DuplicateRowsFailWithOwnTransactionOnlyInTheSameNetwork)
     prepareFailingLine(false);
     BusStation* station = mNet.stations[0];
     BusLine* line = mNet.lines[1];
-    ASSERT_TRUE(DBTools_V6::insertBusStation(mDb, 1, station, true));
-    ASSERT_TRUE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    ASSERT_TRUE(TransitStoreV6(mDb, 1, 6).insertStation(station, true).recorded());
+    ASSERT_TRUE(TransitStoreV6(mDb, 1, 6).insertLine(line, true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
-    EXPECT_FALSE(DBTools_V6::insertBusStation(mDb, 1, station, true));
-    EXPECT_FALSE(DBTools_V6::insertBusLine(mDb, 1, line, true));
+    EXPECT_FALSE(TransitStoreV6(mDb, 1, 6).insertStation(station, true).recorded());
+    EXPECT_FALSE(TransitStoreV6(mDb, 1, 6).insertLine(line, true).recorded());
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusStation")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad")), 1);
 
     // The same ids in another network are no clash.
-    EXPECT_TRUE(DBTools_V6::insertBusStation(mDb, 2, station, true));
-    EXPECT_TRUE(DBTools_V6::insertBusLine(mDb, 2, line, true));
+    EXPECT_TRUE(TransitStoreV6(mDb, 2, 6).insertStation(station, true).recorded());
+    EXPECT_TRUE(TransitStoreV6(mDb, 2, 6).insertLine(line, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from BusLineRoad where NetId = 2")), 1);
 }
 
@@ -382,7 +384,7 @@ TEST_F(DbV6Transit, StationKindIsStoredInEnglishAndReadBackInChinese)
     gSpecialWords.setLangIsNotZh(true);
     for (const Case& c : cases) {
         mNet.stations[c.id - 1]->type = QString::fromUtf8(c.kind);
-        EXPECT_TRUE(DBTools_V6::insertBusStation(mDb, 1, mNet.stations[c.id - 1], false));
+        EXPECT_TRUE(TransitStoreV6(mDb, 1, 6).insertStation(mNet.stations[c.id - 1], false).recorded());
     }
     gSpecialWords.setLangIsNotZh(false);
     for (const Case& c : cases) {
@@ -390,7 +392,7 @@ TEST_F(DbV6Transit, StationKindIsStoredInEnglishAndReadBackInChinese)
         EXPECT_EQ(
             scalar(mDb, QStringLiteral("select type from BusStation where busStationID = %1").arg(c.id)).toString(),
             QString::fromLatin1(c.stored));
-        std::unique_ptr<BusStation> read(DBTools_V6::selectBusStation(mDb, 1, c.id));
+        std::unique_ptr<BusStation> read(TransitStoreV6(mDb, 1, 6).station(c.id).recorded());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->type, QString::fromUtf8(c.kind));
     }
@@ -406,7 +408,7 @@ TEST_F(DbV6Transit, NullColumnsReadAsZeroAndFailedListsReport)
                              "dischargeEndTime, startX, startY, endX, endY, desirSpeed, speedSD, passCountAtStartTime) "
                              "values(1, 5, 'n', null, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10)"));
     exec(mDb, QStringLiteral("insert into BusLineRoad(NetId, busLineID, roadID, serialNumber) values(1, 5, 2, 1)"));
-    LinePtr line(DBTools_V6::selectBusLine(mDb, 1, 5));
+    LinePtr line(TransitStoreV6(mDb, 1, 6).line(5).recorded());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->length, 0.0);
     EXPECT_EQ(line->passCountAtStartTime, 10);
@@ -416,13 +418,13 @@ TEST_F(DbV6Transit, NullColumnsReadAsZeroAndFailedListsReport)
     exec(mDb, QStringLiteral("drop table BusStation"));
     exec(mDb, QStringLiteral("drop table BusLine"));
     QList<long> ids{3};
-    EXPECT_FALSE(DBTools_V6::selectBusStationIds(mDb, 1, ids));
-    EXPECT_FALSE(DBTools_V6::selectBusLineIds(mDb, 1, ids));
+    EXPECT_FALSE(TransitStoreV6(mDb, 1, 6).stationIds(ids).recorded());
+    EXPECT_FALSE(TransitStoreV6(mDb, 1, 6).lineIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{3});
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 2);
     // Readers read a failed select as no row.
-    EXPECT_EQ(DBTools_V6::selectBusStation(mDb, 1, 1), nullptr);
-    EXPECT_EQ(DBTools_V6::selectBusLine(mDb, 1, 5), nullptr);
+    EXPECT_EQ(TransitStoreV6(mDb, 1, 6).station(1).recorded(), nullptr);
+    EXPECT_EQ(TransitStoreV6(mDb, 1, 6).line(5).recorded(), nullptr);
 }
 
 // ------------------------------------------------------------------------------------
@@ -454,12 +456,12 @@ TEST_F(DbV6TransitPostgres, FailingLineWithOwnTransactionLeavesNothing)
     net.build(links, links[2]);
     exec(db(), QStringLiteral("insert into BusStationPassengerArriving(NetId, passengerArrivingID, stationLineID, "
                               "startTime, endTime, passengerCount) values(1, 101, 99, 0, 1, 1)"));
-    EXPECT_FALSE(DBTools_V6::insertBusLine(db(), 1, net.lines[0], true));
+    EXPECT_FALSE(TransitStoreV6(db(), 1, 6).insertLine(net.lines[0], true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // The connection is usable afterwards and holds nothing of the line.
     for (const char* table : {"BusLine", "BusStationLine", "BusLineRoad"})
         EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0)
             << table;
-    EXPECT_TRUE(DBTools_V6::insertBusLine(db(), 1, net.lines[1], true));
+    EXPECT_TRUE(TransitStoreV6(db(), 1, 6).insertLine(net.lines[1], true).recorded());
     EXPECT_EQ(scalar(db(), QStringLiteral("select count(*) from BusLineRoad")).toInt(), 1);
 }

@@ -16,6 +16,7 @@
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"
+#include "VehicleTypeStoreV6.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
 
@@ -103,20 +104,20 @@ void roundTripTwoVehicleNetworks(QSqlDatabase& db)
 
     ASSERT_TRUE(db.transaction());
     for (const VehicleType& type : types1)
-        ASSERT_TRUE(DBTools_V6::insertVehicleType(db, 1, type, false));
+        ASSERT_TRUE(VehicleTypeStoreV6(db, 1, 6).insertType(type, false).recorded());
     for (const VehicleComposition& comp : comps1)
-        ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(db, 1, comp, false));
+        ASSERT_TRUE(VehicleTypeStoreV6(db, 1, 6).insertComposition(comp, false).recorded());
     ASSERT_TRUE(db.commit());
     for (const VehicleType& type : types2)
-        ASSERT_TRUE(DBTools_V6::insertVehicleType(db, 2, type, true));
+        ASSERT_TRUE(VehicleTypeStoreV6(db, 2, 6).insertType(type, true).recorded());
     for (const VehicleComposition& comp : comps2)
-        ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(db, 2, comp, true));
+        ASSERT_TRUE(VehicleTypeStoreV6(db, 2, 6).insertComposition(comp, true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
     QHash<long, VehicleType> read1;
     QHash<long, VehicleType> read2;
-    ASSERT_TRUE(DBTools_V6::selectVehicleType(db, 1, read1));
-    ASSERT_TRUE(DBTools_V6::selectVehicleType(db, 2, read2));
+    ASSERT_TRUE(VehicleTypeStoreV6(db, 1, 6).types(read1).recorded());
+    ASSERT_TRUE(VehicleTypeStoreV6(db, 2, 6).types(read2).recorded());
     ASSERT_EQ(read1.size(), 3);
     for (const VehicleType& type : types1)
         dbcompare::expectSameVehicleType(asStored(type), read1.value(type.vehicleTypeCode));
@@ -132,22 +133,22 @@ void roundTripTwoVehicleNetworks(QSqlDatabase& db)
 
     QHash<long, VehicleComposition> comp1;
     QHash<long, VehicleComposition> comp2;
-    ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(db, 1, comp1));
-    ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(db, 2, comp2));
+    ASSERT_TRUE(VehicleTypeStoreV6(db, 1, 6).compositions(comp1).recorded());
+    ASSERT_TRUE(VehicleTypeStoreV6(db, 2, 6).compositions(comp2).recorded());
     ASSERT_EQ(comp1.size(), 2);
     ASSERT_EQ(comp2.size(), 1);
     dbcompare::expectSameComposition(makeComposition(1, 1, true, {{1, 74.5}, {2, 25.5}}), comp1.value(1));
     dbcompare::expectSameComposition(comps1[1], comp1.value(2));
     dbcompare::expectSameComposition(comps2[0], comp2.value(1));
 
-    dbcompare::expectSameComposition(comps2[0], DBTools_V6::selectVehicleComposition(db, 2, 1));
+    dbcompare::expectSameComposition(comps2[0], VehicleTypeStoreV6(db, 2, 6).composition(1).recorded());
     // Code 2 exists in network 1 only.
-    const VehicleComposition missing = DBTools_V6::selectVehicleComposition(db, 2, 2);
+    const VehicleComposition missing = VehicleTypeStoreV6(db, 2, 6).composition(2).recorded();
     EXPECT_EQ(missing.vehicleConsCode, 0);
     EXPECT_TRUE(missing.name.isEmpty());
     EXPECT_FALSE(missing.isDefault);
     EXPECT_TRUE(missing.mlDetail.isEmpty());
-    EXPECT_TRUE(DBTools_V6::selectVehicleConsDetail(db, 2, 2).isEmpty());
+    EXPECT_TRUE(VehicleTypeStoreV6(db, 2, 6).compositionDetails(2).recorded().isEmpty());
 }
 
 // A composition whose second detail clashes with a stored row: with the own transaction
@@ -157,7 +158,7 @@ void failedCompositionLeavesNothing(QSqlDatabase& db)
     ASSERT_TRUE(exec(db, QStringLiteral("insert into VehicleConsDetail(NetId, vehicleConsCode, vehicleTypeCode, "
                                         "proportion) values(1, 5, 2, 10)")));
     const VehicleComposition comp = makeComposition(1, 5, true, {{1, 30}, {2, 30}, {3, 40}});
-    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(db, 1, comp, true));
+    EXPECT_FALSE(VehicleTypeStoreV6(db, 1, 6).insertComposition(comp, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(countRows(db, QStringLiteral("select count(*) from VehicleConstitutent")), 0);
     EXPECT_EQ(countRows(db, QStringLiteral("select count(*) from VehicleConsDetail")), 1);
@@ -166,8 +167,8 @@ void failedCompositionLeavesNothing(QSqlDatabase& db)
     db.rollback();
 
     // A type whose code is taken: false, the stored row unchanged.
-    ASSERT_TRUE(DBTools_V6::insertVehicleType(db, 1, makeType(1, 1, QStringLiteral("小客车")), true));
-    EXPECT_FALSE(DBTools_V6::insertVehicleType(db, 1, makeType(2, 1, QStringLiteral("大客车")), true));
+    ASSERT_TRUE(VehicleTypeStoreV6(db, 1, 6).insertType(makeType(1, 1, QStringLiteral("小客车")), true).recorded());
+    EXPECT_FALSE(VehicleTypeStoreV6(db, 1, 6).insertType(makeType(2, 1, QStringLiteral("大客车")), true).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select vehicleTypeName from VehicleType where NetId = 1 and "
                                         "vehicleTypeCode = 1"))
                   .toString(),
@@ -176,7 +177,7 @@ void failedCompositionLeavesNothing(QSqlDatabase& db)
     detail.vehicleConsCode = 5;
     detail.vehicleTypeCode = 2;
     detail.proportion = 1;
-    EXPECT_FALSE(DBTools_V6::insertVehicleConsDetail(db, 1, detail, true));
+    EXPECT_FALSE(VehicleTypeStoreV6(db, 1, 6).insertCompositionDetail(detail, true).recorded());
     EXPECT_TRUE(db.transaction());
     db.rollback();
 }
@@ -226,8 +227,9 @@ TEST_F(DbV6Vehicles, FailedCompositionInCallersTransactionStopsAtTheFailingDetai
     ASSERT_TRUE(exec(mDb, QStringLiteral("insert into VehicleConsDetail(NetId, vehicleConsCode, vehicleTypeCode, "
                                          "proportion) values(1, 5, 2, 10)")));
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(
-        mDb, 1, makeComposition(1, 5, false, {{1, 30}, {2, 30}, {3, 40}}), false));
+    EXPECT_FALSE(VehicleTypeStoreV6(mDb, 1, 6)
+                     .insertComposition(makeComposition(1, 5, false, {{1, 30}, {2, 30}, {3, 40}}), false)
+                     .recorded());
     // The caller's transaction holds the row and the first detail; the third was never written.
     EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConstitutent where vehicleConsCode = 5")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail where vehicleTypeCode = 1")), 1);
@@ -237,13 +239,15 @@ TEST_F(DbV6Vehicles, FailedCompositionInCallersTransactionStopsAtTheFailingDetai
 
 TEST_F(DbV6Vehicles, CompositionWhoseRowFailsWritesNoDetail)
 {
-    ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(mDb, 1, makeComposition(1, 4, false, {}), true));
-    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(mDb, 1, makeComposition(1, 4, true, {{1, 100}}), true));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).insertComposition(makeComposition(1, 4, false, {}), true).recorded());
+    EXPECT_FALSE(
+        VehicleTypeStoreV6(mDb, 1, 6).insertComposition(makeComposition(1, 4, true, {{1, 100}}), true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail")), 0);
     EXPECT_EQ(scalar(mDb, QStringLiteral("select IsDefault from VehicleConstitutent")).toString(), QStringLiteral("F"));
     // Without its own transaction the composition fails just the same.
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertVehicleConstitutent(mDb, 1, makeComposition(1, 4, true, {{1, 100}}), false));
+    EXPECT_FALSE(
+        VehicleTypeStoreV6(mDb, 1, 6).insertComposition(makeComposition(1, 4, true, {{1, 100}}), false).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleConsDetail")), 0);
     mDb.rollback();
 }
@@ -269,7 +273,7 @@ TEST_F(DbV6Vehicles, HeavyGoodsVehicleIsAddedInMemoryOnly)
         addTypeRow(2, 40, heavyName());
 
         QHash<long, VehicleType> types;
-        ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+        ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).types(types).recorded());
         ASSERT_EQ(types.size(), c.codes.size() + 1);
         ASSERT_TRUE(types.contains(c.expectedCode));
         EXPECT_EQ(types.value(c.expectedCode).vehicleTypeName, heavyName());
@@ -279,7 +283,7 @@ TEST_F(DbV6Vehicles, HeavyGoodsVehicleIsAddedInMemoryOnly)
         // The read wrote nothing into the file: read again, it is added again with the same code.
         EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleType where NetId = 1")), c.codes.size());
         QHash<long, VehicleType> again;
-        ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, again));
+        ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).types(again).recorded());
         EXPECT_EQ(again.size(), types.size());
         EXPECT_EQ(again.value(c.expectedCode).vehicleTypeName, heavyName());
     }
@@ -292,7 +296,7 @@ TEST_F(DbV6Vehicles, ReadersAddToTheCallersTable)
     VehicleType kept = makeType(9, 9, QStringLiteral("保留"));
     types.insert(9, kept);
     types.insert(1, makeType(9, 1, QStringLiteral("旧")));
-    ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).types(types).recorded());
     ASSERT_EQ(types.size(), 2);
     EXPECT_EQ(types.value(9).vehicleTypeName, kept.vehicleTypeName);
     EXPECT_EQ(types.value(1).vehicleTypeName, heavyName());
@@ -320,16 +324,16 @@ TEST_F(DbV6Vehicles, StoredDefaultFlags)
         ASSERT_TRUE(query.exec());
     }
     QHash<long, VehicleComposition> comps;
-    ASSERT_TRUE(DBTools_V6::selectVehicleConstitutent(mDb, 1, comps));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).compositions(comps).recorded());
     ASSERT_EQ(comps.size(), int(std::size(cases)));
     code = 0;
     for (const Case& c : cases) {
         ++code;
         EXPECT_EQ(comps.value(code).isDefault, c.isDefault) << c.stored;
-        EXPECT_EQ(DBTools_V6::selectVehicleComposition(mDb, 1, code).isDefault, c.isDefault) << c.stored;
+        EXPECT_EQ(VehicleTypeStoreV6(mDb, 1, 6).composition(code).recorded().isDefault, c.isDefault) << c.stored;
     }
     // The writer stores "T" and "F".
-    ASSERT_TRUE(DBTools_V6::insertVehicleConstitutent(mDb, 2, makeComposition(2, 1, true, {}), true));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 2, 6).insertComposition(makeComposition(2, 1, true, {}), true).recorded());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select IsDefault from VehicleConstitutent where NetId = 2")).toString(),
               QStringLiteral("T"));
 }
@@ -338,11 +342,11 @@ TEST_F(DbV6Vehicles, TypeNamesPassThroughTheVocabulary)
 {
     // An English database under a non-Chinese language stores and reads the English word.
     setVocabulary(true, true);
-    ASSERT_TRUE(DBTools_V6::insertVehicleType(mDb, 1, makeType(1, 4, heavyName()), true));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).insertType(makeType(1, 4, heavyName()), true).recorded());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select vehicleTypeName from VehicleType")).toString(),
               QStringLiteral("BigTruck"));
     QHash<long, VehicleType> types;
-    ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).types(types).recorded());
     // The stored English word is the heavy goods vehicle: no second one is added.
     ASSERT_EQ(types.size(), 1);
     EXPECT_EQ(types.value(4).vehicleTypeName, QStringLiteral("BigTruck"));
@@ -350,7 +354,7 @@ TEST_F(DbV6Vehicles, TypeNamesPassThroughTheVocabulary)
     // Under the Chinese language the English word reads back as Chinese.
     setVocabulary(true, false);
     types.clear();
-    ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, types));
+    ASSERT_TRUE(VehicleTypeStoreV6(mDb, 1, 6).types(types).recorded());
     ASSERT_EQ(types.size(), 1);
     EXPECT_EQ(types.value(4).vehicleTypeName, heavyName());
     EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleType")), 1);

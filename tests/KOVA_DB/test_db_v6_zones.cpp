@@ -22,6 +22,8 @@
 #include "ReduceSpeedVehiType.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
+#include "ZoneStoreV6.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
 #include "test_db_zones_support.h"
@@ -195,7 +197,7 @@ void expectAccidentZones(QSqlDatabase& db)
 {
     for (int net : {1, 2}) {
         SCOPED_TRACE(net);
-        std::unique_ptr<AccidentZone> zone(DBTools_V6::selectAccidentZone(db, net, 5));
+        std::unique_ptr<AccidentZone> zone(ZoneStoreV6(db, net, 6).networkAccidentZone(5).recorded());
         ASSERT_TRUE(zone);
         EXPECT_EQ(zone->accidentZoneId, 5);
         EXPECT_EQ(zone->name, QStringLiteral("az%1").arg(net));
@@ -232,19 +234,19 @@ void expectAccidentZones(QSqlDatabase& db)
         // The zone keeps its own values; the intervals do not overwrite them here.
         EXPECT_FLOAT_EQ(zone->zoneLength, 40.25f);
     }
-    std::unique_ptr<AccidentZone> bare(DBTools_V6::selectAccidentZone(db, 1, 6));
+    std::unique_ptr<AccidentZone> bare(ZoneStoreV6(db, 1, 6).networkAccidentZone(6).recorded());
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->lanes.isEmpty());
     EXPECT_TRUE(bare->intervals.isEmpty());
-    EXPECT_EQ(DBTools_V6::selectAccidentZone(db, 2, 6), nullptr);
-    EXPECT_EQ(DBTools_V6::selectAccidentZone(db, 1, 404), nullptr);
+    EXPECT_EQ(ZoneStoreV6(db, 2, 6).networkAccidentZone(6).recorded(), nullptr);
+    EXPECT_EQ(ZoneStoreV6(db, 1, 6).networkAccidentZone(404).recorded(), nullptr);
 }
 
 void expectLimitedZones(QSqlDatabase& db)
 {
     for (int net : {1, 2}) {
         SCOPED_TRACE(net);
-        std::unique_ptr<LimitedZone> zone(DBTools_V6::selectLimitedZone(db, net, 8));
+        std::unique_ptr<LimitedZone> zone(ZoneStoreV6(db, net, 6).limitedZone(8).recorded());
         ASSERT_TRUE(zone);
         EXPECT_EQ(zone->limitedZoneId, 8);
         EXPECT_EQ(zone->name, QStringLiteral("lz%1").arg(net));
@@ -261,14 +263,14 @@ void expectLimitedZones(QSqlDatabase& db)
         }
         EXPECT_EQ(lanes, net == 1 ? (QList<int>{1, 2}) : (QList<int>{1, 2, 3}));
     }
-    EXPECT_EQ(DBTools_V6::selectLimitedZone(db, 3, 8), nullptr);
+    EXPECT_EQ(ZoneStoreV6(db, 3, 6).limitedZone(8).recorded(), nullptr);
 }
 
 void expectRoadWorkZones(QSqlDatabase& db)
 {
     for (int net : {1, 2}) {
         SCOPED_TRACE(net);
-        std::unique_ptr<RoadWorkZone> zone(DBTools_V6::selectRoadWorkZone(db, net, 4));
+        std::unique_ptr<RoadWorkZone> zone(ZoneStoreV6(db, net, 6).roadWorkZone(4).recorded());
         ASSERT_TRUE(zone);
         EXPECT_EQ(zone->roadWorkZoneId, 4);
         EXPECT_EQ(zone->name, QStringLiteral("rw%1").arg(net));
@@ -290,7 +292,7 @@ void expectReconstructions(QSqlDatabase& db)
 {
     for (int net : {1, 2}) {
         SCOPED_TRACE(net);
-        std::unique_ptr<Reconstruction> rec(DBTools_V6::selectReconstruction(db, net, 9));
+        std::unique_ptr<Reconstruction> rec(ZoneStoreV6(db, net, 6).reconstruction(9).recorded());
         ASSERT_TRUE(rec);
         EXPECT_EQ(rec->reconstructionId, 9);
         EXPECT_EQ(rec->roadWorkZoneId, 4);
@@ -322,7 +324,7 @@ void expectReconstructions(QSqlDatabase& db)
         EXPECT_DOUBLE_EQ(last->y, 20.5);
         EXPECT_DOUBLE_EQ(last->z, 0.5);
     }
-    EXPECT_EQ(DBTools_V6::selectReconstruction(db, 3, 9), nullptr);
+    EXPECT_EQ(ZoneStoreV6(db, 3, 6).reconstruction(9).recorded(), nullptr);
 }
 
 // An area with three intervals; the first has no vehicle types. Ids shifted by network
@@ -363,22 +365,22 @@ void roundTripAreas(QSqlDatabase& db)
 {
     AreaPtr first = makeArea(1, 3, 100);
     AreaPtr second = makeArea(2, 3, 100);
-    EXPECT_TRUE(DBTools_V6::insertReduceSpeedArea(db, 1, first.get(), true));
+    EXPECT_TRUE(ZoneStoreV6(db, 1, 6).insertReduceSpeedArea(first.get(), true).recorded());
     ASSERT_TRUE(db.transaction());
-    EXPECT_TRUE(DBTools_V6::insertReduceSpeedArea(db, 2, second.get(), false));
+    EXPECT_TRUE(ZoneStoreV6(db, 2, 6).insertReduceSpeedArea(second.get(), false).recorded());
     ASSERT_TRUE(db.commit());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
-    AreaPtr read1(DBTools_V6::selectReduceSpeedArea(db, 1, 3));
-    AreaPtr read2(DBTools_V6::selectReduceSpeedArea(db, 2, 3));
+    AreaPtr read1(ZoneStoreV6(db, 1, 6).reduceSpeedArea(3).recorded());
+    AreaPtr read2(ZoneStoreV6(db, 2, 6).reduceSpeedArea(3).recorded());
     ASSERT_TRUE(read1 && read2);
     dbcompare::expectSameReduceSpeedArea(*first, *read1);
     dbcompare::expectSameReduceSpeedArea(*second, *read2);
-    EXPECT_FALSE(DBTools_V6::selectReduceSpeedArea(db, 3, 3));
-    EXPECT_FALSE(DBTools_V6::selectReduceSpeedArea(db, 1, 4));
+    EXPECT_FALSE(ZoneStoreV6(db, 3, 6).reduceSpeedArea(3).recorded());
+    EXPECT_FALSE(ZoneStoreV6(db, 1, 6).reduceSpeedArea(4).recorded());
 
     QList<long> ids{99};
-    EXPECT_TRUE(DBTools_V6::selectReduceSpeedAreaIds(db, 1, ids));
+    EXPECT_TRUE(ZoneStoreV6(db, 1, 6).reduceSpeedAreaIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{99, 3}));
 }
 
@@ -387,7 +389,7 @@ void failingWriterRollsBack(QSqlDatabase& db)
 {
     AreaPtr area = makeArea(1, 7, 200);
     area->intervals[2]->intervalID = area->intervals[1]->intervalID; // duplicate key
-    EXPECT_FALSE(DBTools_V6::insertReduceSpeedArea(db, 1, area.get(), true));
+    EXPECT_FALSE(ZoneStoreV6(db, 1, 6).insertReduceSpeedArea(area.get(), true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from ReduceSpeedArea where reduceSpeedAreaID = 7")), 0);
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from ReduceSpeedInterval where reduceSpeedAreaID = 7")), 0);
@@ -395,8 +397,8 @@ void failingWriterRollsBack(QSqlDatabase& db)
     // The connection is usable again: a sound area is written afterwards.
     DBTools::mlCallDbResult.clear();
     AreaPtr sound = makeArea(1, 8, 300);
-    EXPECT_TRUE(DBTools_V6::insertReduceSpeedArea(db, 1, sound.get(), true));
-    AreaPtr read(DBTools_V6::selectReduceSpeedArea(db, 1, 8));
+    EXPECT_TRUE(ZoneStoreV6(db, 1, 6).insertReduceSpeedArea(sound.get(), true).recorded());
+    AreaPtr read(ZoneStoreV6(db, 1, 6).reduceSpeedArea(8).recorded());
     ASSERT_TRUE(read);
     dbcompare::expectSameReduceSpeedArea(*sound, *read);
 }
@@ -450,7 +452,7 @@ TEST_F(DbV6Zones, LaneNumberTextsOfIntervals)
         ASSERT_TRUE(query.exec());
         ++start;
     }
-    std::unique_ptr<AccidentZone> zone(DBTools_V6::selectAccidentZone(mDb, 1, 1));
+    std::unique_ptr<AccidentZone> zone(ZoneStoreV6(mDb, 1, 6).networkAccidentZone(1).recorded());
     ASSERT_TRUE(zone);
     ASSERT_EQ(zone->intervals.size(), int(std::size(cases)));
     for (int i = 0; i < zone->intervals.size(); ++i)
@@ -463,7 +465,7 @@ TEST_F(DbV6Zones, AccidentZoneOfAnOlderFileReadsMissingColumnsAsZero)
     // duration 0 replacing the record's default, and without intervals.
     exec(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
                              "roadType) values(1, 2, 'old', 1.5, 10, 3, 'link')"));
-    std::unique_ptr<AccidentZone> zone(DBTools_V6::selectAccidentZone(mDb, 1, 2));
+    std::unique_ptr<AccidentZone> zone(ZoneStoreV6(mDb, 1, 6).networkAccidentZone(2).recorded());
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->name, QStringLiteral("old"));
     EXPECT_EQ(zone->mDuration, 0);
@@ -488,7 +490,7 @@ TEST_F(DbV6Zones, RoadWorkZonesWithEveryColumn)
 TEST_F(DbV6Zones, RoadWorkZoneWithoutTheUpgradeColumnsReadsZerosAndEmptyNames)
 {
     addRoadWorkZones(mDb, false);
-    std::unique_ptr<RoadWorkZone> zone(DBTools_V6::selectRoadWorkZone(mDb, 2, 4));
+    std::unique_ptr<RoadWorkZone> zone(ZoneStoreV6(mDb, 2, 6).roadWorkZone(4).recorded());
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->name, QStringLiteral("rw2"));
     EXPECT_EQ(zone->roadID, 12);
@@ -542,25 +544,23 @@ TEST_F(DbV6Zones, IdListersAppendAscendingIdsOfTheirNetwork)
                           .arg(id));
         }
     }
-    using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
+    using Lister = StoreReply<bool> (ZoneStore::*)(QList<long>&);
     const struct
     {
         const char* name;
         Lister lister;
     } listers[] = {
-        {"accident", &DBTools_V6::selectAccidentZoneIds},
-        {"limited", &DBTools_V6::selectLimitedZoneIds},
-        {"road work", &DBTools_V6::selectRoadWorkZoneIds},
-        {"reconstruction", &DBTools_V6::selectReconstructionIds},
-        {"reduced speed", &DBTools_V6::selectReduceSpeedAreaIds},
+        {"accident", &ZoneStore::accidentZoneIds},         {"limited", &ZoneStore::limitedZoneIds},
+        {"road work", &ZoneStore::roadWorkZoneIds},        {"reconstruction", &ZoneStore::reconstructionIds},
+        {"reduced speed", &ZoneStore::reduceSpeedAreaIds},
     };
     for (const auto& entry : listers) {
         SCOPED_TRACE(entry.name);
         QList<long> ids{50, 2};
-        EXPECT_TRUE(entry.lister(mDb, 2, ids));
+        EXPECT_TRUE((ZoneStoreV6(mDb, 2, 6).*entry.lister)(ids).recorded());
         EXPECT_EQ(ids, (QList<long>{50, 2, 4, 17, 31})); // not sorted together, not cleared
         ids.clear();
-        EXPECT_TRUE(entry.lister(mDb, 3, ids));
+        EXPECT_TRUE((ZoneStoreV6(mDb, 3, 6).*entry.lister)(ids).recorded());
         EXPECT_TRUE(ids.isEmpty());
     }
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
@@ -573,18 +573,18 @@ TEST_F(DbV6Zones, IdListersReportAFailedSelect)
                               "ReduceSpeedVehiType", "ReduceSpeedInterval", "ReduceSpeedArea"})
         exec(mDb, QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
     QList<long> ids{7};
-    EXPECT_FALSE(DBTools_V6::selectAccidentZoneIds(mDb, 1, ids));
-    EXPECT_FALSE(DBTools_V6::selectLimitedZoneIds(mDb, 1, ids));
-    EXPECT_FALSE(DBTools_V6::selectRoadWorkZoneIds(mDb, 1, ids));
-    EXPECT_FALSE(DBTools_V6::selectReconstructionIds(mDb, 1, ids));
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).accidentZoneIds(ids).recorded());
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).limitedZoneIds(ids).recorded());
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).roadWorkZoneIds(ids).recorded());
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).reconstructionIds(ids).recorded());
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 4);
     // The reduced-speed lister answers true whatever happened.
-    EXPECT_TRUE(DBTools_V6::selectReduceSpeedAreaIds(mDb, 1, ids));
+    EXPECT_TRUE(ZoneStoreV6(mDb, 1, 6).reduceSpeedAreaIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{7});
     // Readers give null without recording anything.
-    EXPECT_EQ(DBTools_V6::selectAccidentZone(mDb, 1, 1), nullptr);
-    EXPECT_EQ(DBTools_V6::selectRoadWorkZone(mDb, 1, 1), nullptr);
-    EXPECT_EQ(DBTools_V6::selectReduceSpeedArea(mDb, 1, 1), nullptr);
+    EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).networkAccidentZone(1).recorded(), nullptr);
+    EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).roadWorkZone(1).recorded(), nullptr);
+    EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).reduceSpeedArea(1).recorded(), nullptr);
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 4);
 }
 
@@ -607,7 +607,7 @@ TEST_F(DbV6Zones, FailingRowInsideTheCallersTransactionLeavesTheOtherRows)
     AreaPtr area = makeArea(1, 7, 200);
     area->intervals[1]->intervalID = area->intervals[0]->intervalID; // duplicate key
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertReduceSpeedArea(mDb, 1, area.get(), false));
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).insertReduceSpeedArea(area.get(), false).recorded());
     ASSERT_TRUE(mDb.commit());
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
     EXPECT_EQ(count(mDb, QStringLiteral("select count(*) from ReduceSpeedArea where reduceSpeedAreaID = 7")), 1);
@@ -619,11 +619,11 @@ TEST_F(DbV6Zones, WriterOnATableWithoutIdColumnsFailsAndLeavesNothing)
 {
     // The bare template's vehicle-type speeds have no id and interval columns.
     AreaPtr area = makeArea(1, 5, 400);
-    EXPECT_FALSE(DBTools_V6::insertReduceSpeedArea(mDb, 1, area.get(), true));
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).insertReduceSpeedArea(area.get(), true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(mDb, QStringLiteral("select count(*) from ReduceSpeedArea")), 0);
     EXPECT_EQ(count(mDb, QStringLiteral("select count(*) from ReduceSpeedInterval")), 0);
-    EXPECT_FALSE(DBTools_V6::insertReduceSpeedArea(mDb, 1, nullptr, true));
+    EXPECT_FALSE(ZoneStoreV6(mDb, 1, 6).insertReduceSpeedArea(nullptr, true).recorded());
 }
 
 // ------------------------------------------------------------------------------------
@@ -648,7 +648,7 @@ TEST_F(DbV6ZonesPostgres, EveryZoneKindOfTwoNetworks)
     expectRoadWorkZones(db);
     expectReconstructions(db);
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectAccidentZoneIds(db, 1, ids));
+    EXPECT_TRUE(ZoneStoreV6(db, 1, 6).accidentZoneIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{5, 6}));
 }
 

@@ -17,8 +17,10 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbSchema.h"
+#include "DetectorStore.h"
 #include "KovaTestSupport.h"
 #include "LimitedZone.h"
+#include "NetworkStores.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
 #include "ReduceSpeedArea.h"
@@ -31,6 +33,8 @@
 #include "VehicleTravelDetector.h"
 #include "VehicleType.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
+#include "ZoneStoreV6.h"
 #include "test_db_core_support.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
@@ -94,19 +98,19 @@ protected:
 TEST_F(DbZonesTest, MissingDetectorRowsGiveNullOrDefaults)
 {
     const VehicleDrivInfoCollector defaults;
-    const VehicleDrivInfoCollector c = DBTools::selectVehicleDrivInfoCollector(gDB, 0, 99);
+    const VehicleDrivInfoCollector c = NetworkStores(gDB, 0).detectorStore().collector(99).recorded();
     EXPECT_EQ(c.collecterID, defaults.collecterID);
     EXPECT_EQ(c.name, defaults.name);
     EXPECT_EQ(c.dataInterval, defaults.dataInterval);
 
-    std::unique_ptr<VehicleQueueCounter> q(DBTools::selectVehicleQueueCounter(gDB, 0, 99));
+    std::unique_ptr<VehicleQueueCounter> q(NetworkStores(gDB, 0).detectorStore().queueCounter(99).recorded());
     ASSERT_NE(q, nullptr); // never null
     const VehicleQueueCounter counterDefaults;
     EXPECT_EQ(q->queueCounterID, 0);
     EXPECT_DOUBLE_EQ(q->maxQueueLength, counterDefaults.maxQueueLength);
 
-    EXPECT_EQ(DBTools::selectVehicleTravelDetector(gDB, 0, 99), nullptr);
-    EXPECT_EQ(DBTools::selectVehicleDetector(gDB, 0, 99), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).detectorStore().travelDetector(99).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).detectorStore().vehicleDetector(99).recorded(), nullptr);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()); // readers record nothing
 }
 
@@ -120,7 +124,7 @@ TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
     VehicleType type;
     type.vehicleTypeCode = 2;
     detector.vehicleTypes = {type, type};
-    EXPECT_FALSE(DBTools::insertVehicleDetector(gDB, 0, &detector, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).detectorStore().insertVehicleDetector(&detector, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(countOf(gDB, QStringLiteral("VehicleDetector")), 0);
     EXPECT_EQ(countOf(gDB, QStringLiteral("DetectorVehiType")), 0);
@@ -128,10 +132,10 @@ TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
     // A second save of an area with its own transaction fails on the area row and leaves
     // the stored intervals and speeds as they were.
     auto area = makeArea(4);
-    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(area.get(), true).recorded());
     DBTools::mlCallDbResult.clear();
     auto changed = makeArea(4, 5.0);
-    EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, changed.get(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(changed.get(), true).recorded());
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
     EXPECT_DOUBLE_EQ(
         scalar(gDB, "select avgSpeed from ReduceSpeedVehiType where reduceSpeedVehiTypeId = 400").toDouble(), 8.5);
@@ -141,16 +145,16 @@ TEST_F(DbZonesTest, FailedRowRollsTheOwnTransactionBack)
     VehicleTravelDetector travel;
     travel.detectorId = 41;
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, false));
-    EXPECT_FALSE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, false));
+    EXPECT_TRUE(NetworkStores(gDB, 0).detectorStore().insertTravelDetector(&travel, false).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).detectorStore().insertTravelDetector(&travel, false).recorded());
     ASSERT_TRUE(gDB.commit());
     EXPECT_EQ(countOf(gDB, QStringLiteral("VehicleTravelDetector")), 1);
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
 
     // Null records are refused without writing.
-    EXPECT_FALSE(DBTools::insertVehicleDetector(gDB, 0, nullptr, true));
-    EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, nullptr, true));
-    EXPECT_FALSE(DBTools::insertVehicleQueueCounter(gDB, 0, nullptr, false));
+    EXPECT_FALSE(NetworkStores(gDB, 0).detectorStore().insertVehicleDetector(nullptr, true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(nullptr, true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).detectorStore().insertQueueCounter(nullptr, false).recorded());
 }
 
 // ------------------------------------------------------------------------------------
@@ -164,15 +168,15 @@ TEST_F(DbZonesTest, ReadersIgnoreTheNetworkId)
     collector.collecterID = 11;
     collector.name = QStringLiteral("采集器");
     collector.dataInterval = 120;
-    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, true));
-    dbcompare::expectSameCollector(collector, DBTools::selectVehicleDrivInfoCollector(gDB, 5, 11));
+    ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().insertCollector(collector, true).recorded());
+    dbcompare::expectSameCollector(collector, NetworkStores(gDB, 5).detectorStore().collector(11).recorded());
     auto area = makeArea(3);
-    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), true));
-    dbzonestest::AreaPtr read(DBTools::selectReduceSpeedArea(gDB, 9, 3));
+    ASSERT_TRUE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(area.get(), true).recorded());
+    dbzonestest::AreaPtr read(NetworkStores(gDB, 9).zoneStore().reduceSpeedArea(3).recorded());
     ASSERT_NE(read, nullptr);
     dbcompare::expectSameReduceSpeedArea(*area, *read);
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectReduceSpeedAreaIds(gDB, 9, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 9).zoneStore().reduceSpeedAreaIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{3});
 }
 
@@ -181,10 +185,10 @@ TEST_F(DbZonesTest, SavingAnAreaAgainReplacesItsIntervalAndSpeedRows)
     // Inside the caller's transaction (as the saver runs it): the area row repeats its key
     // and fails, the interval and speed rows replace the stored ones.
     auto area = makeArea(6);
-    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area.get(), false));
+    ASSERT_TRUE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(area.get(), false).recorded());
     auto changed = makeArea(6, 2.0);
     changed->intervals[1]->endTime = 1500;
-    EXPECT_FALSE(DBTools::insertReduceSpeedArea(gDB, 0, changed.get(), false));
+    EXPECT_FALSE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(changed.get(), false).recorded());
     ASSERT_EQ(DBTools::mlCallDbResult.size(), 1); // only the area row
     EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedArea")), 1);
     EXPECT_EQ(countOf(gDB, QStringLiteral("ReduceSpeedInterval")), 2);
@@ -234,7 +238,7 @@ TEST_F(DbZonesTest, AccidentZoneWithLanesAndIntervals)
     }
 
     for (long netId : {0L, 3L}) {
-        std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(gDB, netId, 5));
+        std::unique_ptr<AccidentZone> zone(NetworkStores(gDB, netId).zoneStore().accidentZone(5).recorded());
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(zone->accidentZoneId, 5);
         EXPECT_EQ(zone->name, QStringLiteral("事故区"));
@@ -269,10 +273,10 @@ TEST_F(DbZonesTest, AccidentZoneWithLanesAndIntervals)
             }
         }
     }
-    EXPECT_EQ(DBTools::selectAccidentZone(gDB, 0, 6), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().accidentZone(6).recorded(), nullptr);
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectAccidentZoneIds(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).zoneStore().accidentZoneIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{5});
 }
 
@@ -281,7 +285,7 @@ TEST_F(DbZonesTest, AccidentZoneWithoutIntervalTableStillReads)
     exec(gDB, QStringLiteral("drop table AccidentZoneInterval"));
     exec(gDB, QStringLiteral("insert into AccidentZone(accidentZoneId, name, location, zoneLength, roadId, roadType) "
                              "values(8, 'a', 1, 2, 3, 'link')"));
-    std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(gDB, 0, 8));
+    std::unique_ptr<AccidentZone> zone(NetworkStores(gDB, 0).zoneStore().accidentZone(8).recorded());
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(zone->intervals.isEmpty());
     EXPECT_TRUE(zone->lanes.isEmpty());
@@ -296,7 +300,7 @@ TEST_F(DbZonesTest, LimitedZoneCutsItsRoadIdAndOrdersItsLanes)
                              "4)"));
     exec(gDB, QStringLiteral("insert into LimitedZoneWithLane(limitedZoneId, laneNumber, toLaneNumber) values(9, 1, "
                              "3)"));
-    std::unique_ptr<LimitedZone> zone(DBTools::selectLimitedZone(gDB, 0, 9));
+    std::unique_ptr<LimitedZone> zone(NetworkStores(gDB, 0).zoneStore().limitedZone(9).recorded());
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->limitedZoneId, 9);
     EXPECT_EQ(zone->name, QStringLiteral("限速区"));
@@ -311,10 +315,10 @@ TEST_F(DbZonesTest, LimitedZoneCutsItsRoadIdAndOrdersItsLanes)
     EXPECT_EQ(zone->lanes[1]->laneNumber, 2);
     EXPECT_EQ(zone->lanes[1]->toLaneNumber, 4);
     EXPECT_EQ(zone->lanes[1]->zoneId, 9);
-    EXPECT_EQ(DBTools::selectLimitedZone(gDB, 0, 10), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().limitedZone(10).recorded(), nullptr);
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectLimitedZoneIds(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).zoneStore().limitedZoneIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{9});
 }
 
@@ -330,7 +334,7 @@ TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
     exec(gDB, QStringLiteral("insert into PassagewayLanePoint values(52, 15, 101, 1, 1.5, 2.5, 3.5, 2)"));
     exec(gDB, QStringLiteral("insert into PassagewayLanePoint values(51, 15, 101, 0, 0.5, 1.5, 2.5, 1)"));
 
-    std::unique_ptr<RoadWorkZone> zone(DBTools::selectRoadWorkZone(gDB, 0, 14));
+    std::unique_ptr<RoadWorkZone> zone(NetworkStores(gDB, 0).zoneStore().roadWorkZone(14).recorded());
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->roadWorkZoneId, 14);
     EXPECT_EQ(zone->name, QStringLiteral("施工区"));
@@ -348,7 +352,7 @@ TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
     EXPECT_EQ(zone->lanes[0]->laneNumber, 1);
     EXPECT_EQ(zone->lanes[1]->laneNumber, 2);
 
-    std::unique_ptr<Reconstruction> reconstruction(DBTools::selectReconstruction(gDB, 0, 15));
+    std::unique_ptr<Reconstruction> reconstruction(NetworkStores(gDB, 0).zoneStore().reconstruction(15).recorded());
     ASSERT_NE(reconstruction, nullptr);
     EXPECT_EQ(reconstruction->reconstructionId, 15);
     EXPECT_EQ(reconstruction->roadWorkZoneId, 14);
@@ -377,12 +381,12 @@ TEST_F(DbZonesTest, RoadWorkZoneAndReconstructionReadEveryColumn)
     EXPECT_EQ(first->number, 1);
     EXPECT_EQ(reconstruction->passagewayLanePoints[1]->number, 2);
 
-    EXPECT_EQ(DBTools::selectRoadWorkZone(gDB, 0, 99), nullptr);
-    EXPECT_EQ(DBTools::selectReconstruction(gDB, 0, 99), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().roadWorkZone(99).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().reconstruction(99).recorded(), nullptr);
     QList<long> zoneIds;
     QList<long> reconstructionIds;
-    EXPECT_TRUE(DBTools::selectRoadWorkZoneIds(gDB, 0, zoneIds));
-    EXPECT_TRUE(DBTools::selectReconstructionIds(gDB, 0, reconstructionIds));
+    EXPECT_TRUE(NetworkStores(gDB, 0).zoneStore().roadWorkZoneIds(zoneIds).recorded());
+    EXPECT_TRUE(NetworkStores(gDB, 0).zoneStore().reconstructionIds(reconstructionIds).recorded());
     EXPECT_EQ(zoneIds, QList<long>{14});
     EXPECT_EQ(reconstructionIds, QList<long>{15});
 }
@@ -396,7 +400,7 @@ TEST_F(DbZonesTest, RoadWorkZoneOfAnOlderTableReadsMissingColumnsAsEmpty)
                              "Numeric(12, 2) not null, roadID BIGINT not null, roadName VARCHAR(32) null, roadType "
                              "VARCHAR(32) not null, primary key (roadWorkZoneId))"));
     exec(gDB, QStringLiteral("insert into RoadWorkZone values(3, 'w', 1, 2, 3, 4, NULL, 'link')"));
-    std::unique_ptr<RoadWorkZone> zone(DBTools::selectRoadWorkZone(gDB, 0, 3));
+    std::unique_ptr<RoadWorkZone> zone(NetworkStores(gDB, 0).zoneStore().roadWorkZone(3).recorded());
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->roadID, 4);
     EXPECT_EQ(zone->roadName, QString());
@@ -426,29 +430,29 @@ TEST_F(DbZonesTest, DetectorListersSkipDetectorsOffStoredRoads)
         VehicleDrivInfoCollector collector;
         collector.collecterID = row.id;
         collector.roadID = row.startRoad;
-        ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collector, false));
+        ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().insertCollector(collector, false).recorded());
         VehicleQueueCounter counter;
         counter.queueCounterID = row.id;
         counter.roadID = row.startRoad;
-        ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, &counter, false));
+        ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().insertQueueCounter(&counter, false).recorded());
         VehicleTravelDetector travel;
         travel.detectorId = row.id;
         travel.startRoadId = row.startRoad;
         travel.teminalRoadId = row.endRoad;
-        ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, &travel, false));
+        ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().insertTravelDetector(&travel, false).recorded());
     }
     QList<long> collectors;
     QList<long> counters;
     QList<long> travels;
-    EXPECT_TRUE(DBTools::selectVehicleDrivInfoCollectorIds(gDB, 0, collectors));
-    EXPECT_TRUE(DBTools::selectVehicleQueueCounterIds(gDB, 0, counters));
-    EXPECT_TRUE(DBTools::selectVehicleTravelDetectorIds(gDB, 0, travels));
+    EXPECT_TRUE(NetworkStores(gDB, 0).detectorStore().collectorIds(collectors).recorded());
+    EXPECT_TRUE(NetworkStores(gDB, 0).detectorStore().queueCounterIds(counters).recorded());
+    EXPECT_TRUE(NetworkStores(gDB, 0).detectorStore().travelDetectorIds(travels).recorded());
     EXPECT_EQ(collectors, (QList<long>{1, 3, 4}));
     EXPECT_EQ(counters, (QList<long>{1, 3, 4}));
     EXPECT_EQ(travels, (QList<long>{1, 4}));
 
     // Not listed, but still read when asked by id.
-    std::unique_ptr<VehicleQueueCounter> counter(DBTools::selectVehicleQueueCounter(gDB, 0, 2));
+    std::unique_ptr<VehicleQueueCounter> counter(NetworkStores(gDB, 0).detectorStore().queueCounter(2).recorded());
     EXPECT_EQ(counter->queueCounterID, 2);
     EXPECT_EQ(counter->roadID, 8);
 }
@@ -460,19 +464,19 @@ TEST_F(DbZonesTest, ZoneListersOnAFileWithoutTheOptionalTables)
           "AccidentZoneWithLane", "AccidentZone", "LimitedZoneWithLane", "LimitedZone"})
         exec(gDB, QStringLiteral("drop table %1").arg(QLatin1String(table)));
 
-    using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
-    const Lister listers[] = {&DBTools::selectAccidentZoneIds, &DBTools::selectLimitedZoneIds,
-                              &DBTools::selectRoadWorkZoneIds, &DBTools::selectReconstructionIds};
+    using Lister = StoreReply<bool> (ZoneStore::*)(QList<long>&);
+    const Lister listers[] = {&ZoneStore::accidentZoneIds, &ZoneStore::limitedZoneIds, &ZoneStore::roadWorkZoneIds,
+                              &ZoneStore::reconstructionIds};
     for (Lister lister : listers) {
         QList<long> ids{42};
-        EXPECT_TRUE(lister(gDB, 0, ids));
+        EXPECT_TRUE((NetworkStores(gDB, 0).zoneStore().*lister)(ids).recorded());
         EXPECT_EQ(ids, QList<long>{42});
     }
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_EQ(DBTools::selectAccidentZone(gDB, 0, 1), nullptr);
-    EXPECT_EQ(DBTools::selectLimitedZone(gDB, 0, 1), nullptr);
-    EXPECT_EQ(DBTools::selectRoadWorkZone(gDB, 0, 1), nullptr);
-    EXPECT_EQ(DBTools::selectReconstruction(gDB, 0, 1), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().accidentZone(1).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().limitedZone(1).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().roadWorkZone(1).recorded(), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).zoneStore().reconstruction(1).recorded(), nullptr);
 }
 
 TEST_F(DbZonesTest, ZoneListerReportsAFailedStatement)
@@ -481,7 +485,7 @@ TEST_F(DbZonesTest, ZoneListerReportsAFailedStatement)
     exec(gDB, QStringLiteral("drop table Reconstruction"));
     exec(gDB, QStringLiteral("create table Reconstruction(other integer)"));
     QList<long> ids{1};
-    EXPECT_FALSE(DBTools::selectReconstructionIds(gDB, 0, ids));
+    EXPECT_FALSE(NetworkStores(gDB, 0).zoneStore().reconstructionIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{1});
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 1);
 }
@@ -514,7 +518,7 @@ TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
     VehicleType type;
     type.vehicleTypeCode = 2;
     detector.vehicleTypes.append(type);
-    ASSERT_TRUE(DBTools::insertVehicleDetector(mDb, 2, &detector, true));
+    ASSERT_TRUE(NetworkStores(mDb, 2).detectorStore().insertVehicleDetector(&detector, true).recorded());
     EXPECT_EQ(countOf(mDb, QStringLiteral("VehicleDetector"), QStringLiteral("NetId = 2")), 1);
     EXPECT_EQ(countOf(mDb, QStringLiteral("DetectorVehiType"), QStringLiteral("NetId = 2")), 1);
 
@@ -526,20 +530,20 @@ TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
                              "reduceSpeedIntervalId Bigint not null default 0, primary key (NetId, "
                              "reduceSpeedVehiTypeId))"));
     auto area = makeArea(5);
-    ASSERT_TRUE(DBTools::insertReduceSpeedArea(mDb, 2, area.get(), true));
+    ASSERT_TRUE(NetworkStores(mDb, 2).zoneStore().insertReduceSpeedArea(area.get(), true).recorded());
     EXPECT_EQ(countOf(mDb, QStringLiteral("ReduceSpeedVehiType"), QStringLiteral("NetId = 2")), 4);
 
     QList<long> ids1;
     QList<long> ids2;
-    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(mDb, 1, ids1));
-    EXPECT_TRUE(DBTools::selectVehicleDetectorIds(mDb, 2, ids2));
+    EXPECT_TRUE(NetworkStores(mDb, 1).detectorStore().vehicleDetectorIds(ids1).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 2).detectorStore().vehicleDetectorIds(ids2).recorded());
     EXPECT_TRUE(ids1.isEmpty());
     EXPECT_EQ(ids2, QList<long>{3});
-    EXPECT_EQ(DBTools::selectVehicleDetector(mDb, 1, 3), nullptr);
-    std::unique_ptr<VehicleDetector> read(DBTools::selectVehicleDetector(mDb, 2, 3));
+    EXPECT_EQ(NetworkStores(mDb, 1).detectorStore().vehicleDetector(3).recorded(), nullptr);
+    std::unique_ptr<VehicleDetector> read(NetworkStores(mDb, 2).detectorStore().vehicleDetector(3).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->vehicleTypes.size(), 1);
-    EXPECT_EQ(DBTools::selectReduceSpeedArea(mDb, 1, 5), nullptr);
+    EXPECT_EQ(NetworkStores(mDb, 1).zoneStore().reduceSpeedArea(5).recorded(), nullptr);
 }
 
 TEST_F(DbZonesV6Test, AccidentZoneIsReadWithTheSameStatementsWhateverTheNetwork)
@@ -549,19 +553,19 @@ TEST_F(DbZonesV6Test, AccidentZoneIsReadWithTheSameStatementsWhateverTheNetwork)
     exec(mDb, QStringLiteral("insert into AccidentZoneWithLane(netId, accidentZoneId, laneNumber, toLaneNumber) "
                              "values(1, 5, 1, -1)"));
     // The zone of network 1 comes back when network 2 asks: no network filter.
-    std::unique_ptr<AccidentZone> zone(DBTools::selectAccidentZone(mDb, 2, 5));
+    std::unique_ptr<AccidentZone> zone(NetworkStores(mDb, 2).zoneStore().accidentZone(5).recorded());
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->accidentZoneId, 5);
     EXPECT_FLOAT_EQ(zone->zoneLength, 2.5f);
     EXPECT_EQ(zone->lanes.size(), 1);
-    std::unique_ptr<AccidentZone> v6(DBTools_V6::selectAccidentZone(mDb, 2, 5));
+    std::unique_ptr<AccidentZone> v6(ZoneStoreV6(mDb, 2, 6).networkAccidentZone(5).recorded());
     EXPECT_EQ(v6, nullptr);
 
     // Its id list comes from the multi-network layer.
     QList<long> ids1;
     QList<long> ids2;
-    EXPECT_TRUE(DBTools::selectAccidentZoneIds(mDb, 1, ids1));
-    EXPECT_TRUE(DBTools::selectAccidentZoneIds(mDb, 2, ids2));
+    EXPECT_TRUE(NetworkStores(mDb, 1).zoneStore().accidentZoneIds(ids1).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 2).zoneStore().accidentZoneIds(ids2).recorded());
     EXPECT_EQ(ids1, QList<long>{5});
     EXPECT_TRUE(ids2.isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "Connector.h"
 #include "CreateGItemThread.h"
 #include "DBTools.h"
+#include "DetectorStore.h"
 #include "GReduceSpeedArea.h"
 #include "GSignalLamp.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -24,6 +25,7 @@
 #include "NetBuilder.h"
 #include "NetFileFixture.h"
 #include "NetItemType.h"
+#include "NetworkStores.h"
 #include "SignalLamp.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -76,7 +78,7 @@ class DetectorFileLoader : public IRoadNetLoader
 public:
     GVehicleDrivInfoCollector* createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id, bool) override
     {
-        const VehicleDrivInfoCollector read = DBTools::selectVehicleDrivInfoCollector(db, netId, id);
+        const VehicleDrivInfoCollector read = NetworkStores(db, netId).detectorStore().collector(id).recorded();
         if (read.collecterID != id)
             return nullptr;
         auto* item = new GVehicleDrivInfoCollector(new VehicleDrivInfoCollector(read));
@@ -86,7 +88,7 @@ public:
     }
     GVehicleQueueCounter* createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id, bool) override
     {
-        VehicleQueueCounter* read = DBTools::selectVehicleQueueCounter(db, netId, id);
+        VehicleQueueCounter* read = NetworkStores(db, netId).detectorStore().queueCounter(id).recorded();
         if (read->queueCounterID != id) {
             delete read;
             return nullptr;
@@ -101,7 +103,7 @@ public:
         for (GVehicleTravelDetector* held : gpScene->findGVehicleTravelDetectorById(id))
             if (held->isStartDetector())
                 return held;
-        VehicleTravelDetector* read = DBTools::selectVehicleTravelDetector(db, netId, id);
+        VehicleTravelDetector* read = NetworkStores(db, netId).detectorStore().travelDetector(id).recorded();
         if (!read)
             return nullptr;
         auto* start = new GVehicleTravelDetector(read, true);
@@ -163,14 +165,15 @@ protected:
 
 TEST_F(LooseEndsFileTest, DetectorsSavedInTheFileAreCreatedByTheWorkers)
 {
-    ASSERT_TRUE(DBTools::insertDrivInfoCollector(gDB, 0, collectorAt(7, mLink->id(), 2, -1, 40), true));
+    ASSERT_TRUE(
+        NetworkStores(gDB, 0).detectorStore().insertCollector(collectorAt(7, mLink->id(), 2, -1, 40), true).recorded());
     std::unique_ptr<VehicleQueueCounter> counter(counterAt(8, mLink->id(), 1, 50));
-    ASSERT_TRUE(DBTools::insertVehicleQueueCounter(gDB, 0, counter.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().insertQueueCounter(counter.get(), true).recorded());
     std::unique_ptr<VehicleTravelDetector> travel(travelBetween(9, mLink->id(), mNext->id()));
-    ASSERT_TRUE(DBTools::insertVehicleTravelDetector(gDB, 0, travel.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().insertTravelDetector(travel.get(), true).recorded());
 
     QList<long> ids;
-    ASSERT_TRUE(DBTools::selectVehicleDrivInfoCollectorIds(gDB, 0, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().collectorIds(ids).recorded());
     ASSERT_EQ(ids, QList<long>{7});
     const QList<QGraphicsItem*> collectors = load(NetItemType::GVehicleDrivInfoCollecterType, ids, true);
     ASSERT_EQ(collectors.size(), 1);
@@ -182,7 +185,7 @@ TEST_F(LooseEndsFileTest, DetectorsSavedInTheFileAreCreatedByTheWorkers)
     EXPECT_EQ(mScene->findGVehicleDrivInfoCollectorByID(7), loadedCollector);
 
     ids.clear();
-    ASSERT_TRUE(DBTools::selectVehicleQueueCounterIds(gDB, 0, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().queueCounterIds(ids).recorded());
     // An id without a row is skipped.
     const QList<QGraphicsItem*> counters = load(NetItemType::GVehicleQueueCounterType, ids + QList<long>{99}, true);
     ASSERT_EQ(counters.size(), 1);
@@ -191,7 +194,7 @@ TEST_F(LooseEndsFileTest, DetectorsSavedInTheFileAreCreatedByTheWorkers)
     EXPECT_EQ(counters.first()->scene(), mScene->scene());
 
     ids.clear();
-    ASSERT_TRUE(DBTools::selectVehicleTravelDetectorIds(gDB, 0, ids));
+    ASSERT_TRUE(NetworkStores(gDB, 0).detectorStore().travelDetectorIds(ids).recorded());
     // Without the add flag the pair is kept but not made visible by the worker.
     QList<QGraphicsItem*> pairs = load(NetItemType::GVehicleTravelDetectorType, ids, false);
     ASSERT_EQ(pairs.size(), 1);

@@ -11,11 +11,13 @@
 #include "HerringbonePile.h"
 #include "LimitedZone.h"
 #include "NetTestSupport.h"
+#include "NetworkStores.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
 #include "ReconstructionFixture.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
 
 namespace reconstruction_test {
 
@@ -157,7 +159,7 @@ TEST_F(ReconstructionCase, RowsAreReadBack)
 {
     ASSERT_TRUE(mItem->borrowLanes(true));
     ASSERT_TRUE(mItem->insertRecord(gDB));
-    std::unique_ptr<Reconstruction> read(DBTools::selectReconstruction(gDB, gNet.mId, 31));
+    std::unique_ptr<Reconstruction> read(NetworkStores(gDB, gNet.mId).zoneStore().reconstruction(31).recorded());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->roadWorkZoneId, 11);
     EXPECT_EQ(read->limitedZoneId, 21);

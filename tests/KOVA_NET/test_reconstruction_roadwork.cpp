@@ -20,11 +20,13 @@
 #include "HerringbonePile.h"
 #include "LimitedZone.h"
 #include "NetTestSupport.h"
+#include "NetworkStores.h"
 #include "Reconstruction.h"
 #include "ReconstructionFixture.h"
 #include "RoadWorkZone.h"
 #include "Vertex.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
 
 namespace reconstruction_roadwork_test {
 
@@ -77,9 +79,9 @@ protected:
               static_cast<CustomerGraphicsObject*>(zone)})
             mScene->removeCustomerItem(item, nullptr, false);
 
-        RoadWorkZone* readZone = DBTools::selectRoadWorkZone(gDB, gNet.mId, 11);
-        LimitedZone* readLimited = DBTools::selectLimitedZone(gDB, gNet.mId, 21);
-        Reconstruction* readRecord = DBTools::selectReconstruction(gDB, gNet.mId, 31);
+        RoadWorkZone* readZone = NetworkStores(gDB, gNet.mId).zoneStore().roadWorkZone(11).recorded();
+        LimitedZone* readLimited = NetworkStores(gDB, gNet.mId).zoneStore().limitedZone(21).recorded();
+        Reconstruction* readRecord = NetworkStores(gDB, gNet.mId).zoneStore().reconstruction(31).recorded();
         ASSERT_TRUE(readZone && readLimited && readRecord);
         mSource = new GRoadWorkZone(readZone, false);
         mScene->addCustomerItem(mSource);

@@ -3,6 +3,8 @@
 // lane connector, dragging the ends, re-pointing after lanes are rebuilt, the scene's lookups
 // and relations, and the rows written and read back by the database layer.
 #include "NetFileFixture.h"
+#include "NetworkStores.h"
+#include "ZoneStore.h"
 
 #include <QPainterPath>
 
@@ -290,9 +292,9 @@ TEST_F(ReduceSpeedAreaItemTest, RowsWrittenAfterEditingReadBackAndPlaceTheSameAr
     IReduceSpeedInterval* first = area->addReduceSpeedInterval(interval(0, 600, {1, 2}));
     IReduceSpeedInterval* second = area->addReduceSpeedInterval(interval(600, 900, {3}));
     ASSERT_TRUE(first && second);
-    ASSERT_TRUE(DBTools::insertReduceSpeedArea(gDB, 0, area->record(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).zoneStore().insertReduceSpeedArea(area->record(), true).recorded());
 
-    std::unique_ptr<ReduceSpeedArea> read(DBTools::selectReduceSpeedArea(gDB, 0, 5));
+    std::unique_ptr<ReduceSpeedArea> read(NetworkStores(gDB, 0).zoneStore().reduceSpeedArea(5).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_DOUBLE_EQ(read->location, 90);
     EXPECT_DOUBLE_EQ(read->areaLength, 10);

@@ -13,8 +13,10 @@
 #include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetFileFixture.h"
+#include "NetworkStores.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
 
 using namespace nettest;
 
@@ -71,7 +73,7 @@ TEST_F(RoadWorkStorageTest, SavedZoneReadsBackFieldByField)
 {
     auto item = zone(savedZoneRecord(5, {0, 1}));
     ASSERT_TRUE(item->insertRecord(gDB));
-    std::unique_ptr<RoadWorkZone> back(DBTools::selectRoadWorkZone(gDB, gNet.id(), 5));
+    std::unique_ptr<RoadWorkZone> back(NetworkStores(gDB, gNet.id()).zoneStore().roadWorkZone(5).recorded());
     ASSERT_NE(back, nullptr);
     const RoadWorkZone* r = item->record();
     EXPECT_EQ(back->name, QStringLiteral("5")); // an empty name is saved as the id
@@ -134,7 +136,7 @@ TEST_F(RoadWorkStorageTest, ZoneWithoutLaneEntriesSavesItsRowOnly)
 {
     auto item = zone(savedZoneRecord(8, {}));
     ASSERT_TRUE(item->insertRecord(gDB));
-    std::unique_ptr<RoadWorkZone> back(DBTools::selectRoadWorkZone(gDB, gNet.id(), 8));
+    std::unique_ptr<RoadWorkZone> back(NetworkStores(gDB, gNet.id()).zoneStore().roadWorkZone(8).recorded());
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->lanes.isEmpty());
 }
@@ -149,7 +151,7 @@ TEST_F(RoadWorkStorageTest, MultiNetworkFileGetsTheNetworkIdFirst)
     ASSERT_GE(DBTools::selectDbVersion(gDB), 6);
     auto item = zone(savedZoneRecord(9, {0, 2}));
     ASSERT_TRUE(item->insertRecord(gDB));
-    std::unique_ptr<RoadWorkZone> back(DBTools::selectRoadWorkZone(gDB, gNet.id(), 9));
+    std::unique_ptr<RoadWorkZone> back(NetworkStores(gDB, gNet.id()).zoneStore().roadWorkZone(9).recorded());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->driveName, QStringLiteral("LeftDrive_2"));
     ASSERT_EQ(back->lanes.size(), 2);

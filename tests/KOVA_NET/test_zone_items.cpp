@@ -15,8 +15,10 @@
 #include "NetFileFixture.h"
 #include "NetItemType.h"
 #include "NetTestSupport.h"
+#include "NetworkStores.h"
 #include "ZoneInfo.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
 
 namespace zone_items_test {
 
@@ -257,14 +259,14 @@ TEST_F(ZoneItems, RowsAreReadBackByTheDatabaseLayer)
     ASSERT_TRUE(lz->insertRecord(gDB));
     ASSERT_TRUE(az->insertRecord(gDB));
 
-    std::unique_ptr<LimitedZone> readLimited(DBTools::selectLimitedZone(gDB, gNet.mId, 5));
+    std::unique_ptr<LimitedZone> readLimited(NetworkStores(gDB, gNet.mId).zoneStore().limitedZone(5).recorded());
     ASSERT_TRUE(readLimited);
     EXPECT_EQ(readLimited->name, "5"); // the id stands in for an empty name
     EXPECT_NEAR(readLimited->location, 20, 1e-9);
     ASSERT_EQ(readLimited->lanes.size(), 2);
     EXPECT_EQ(readLimited->lanes.at(1)->laneNumber, 1);
 
-    std::unique_ptr<AccidentZone> readAccident(DBTools::selectAccidentZone(gDB, gNet.mId, 8));
+    std::unique_ptr<AccidentZone> readAccident(NetworkStores(gDB, gNet.mId).zoneStore().accidentZone(8).recorded());
     ASSERT_TRUE(readAccident);
     EXPECT_EQ(readAccident->name, "crash");
     EXPECT_NEAR(readAccident->zoneLength, 20, 1e-6);

@@ -42,6 +42,7 @@
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "RunInfo.h"
 #include "SampleNets.h"
 #include "SimuInterface.h"
@@ -50,6 +51,7 @@
 #include "ThreadTestRig.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleType.h"
+#include "VehicleTypeStore.h"
 
 namespace test_simu_run {
 using threadtest::FakeClock;
@@ -246,7 +248,7 @@ protected:
             return;
         {
             std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
-            ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
+            ASSERT_TRUE(NetworkStores(gDB, gNet.id()).vehicleTypeStore().types(ghVehicleType).recorded());
         }
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().setAcceMultiples(1);

@@ -11,8 +11,10 @@
 #include "ModelSampleNets.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "SimulateConfiguration.h"
 #include "VehicleType.h"
+#include "VehicleTypeStore.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -38,7 +40,7 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     // The base vehicle type a first open adds is stored already, so that opening a sample
     // changes nothing in it.
     QHash<long, VehicleType> types;
-    ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), types));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).vehicleTypeStore().types(types).recorded());
     const NetworkCounts built = sceneCounts();
     EXPECT_EQ(built.collectors, net.collectors.size());
     EXPECT_EQ(built.queueCounters, net.queueCounters.size());

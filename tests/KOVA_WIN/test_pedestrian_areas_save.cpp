@@ -26,11 +26,13 @@
 #include "ModelManager.h"
 #include "NetInterface.h"
 #include "NetStructureCsv.h"
+#include "NetworkStores.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
 #include "PedestrianPathData.h"
 #include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPolygonArea.h"
+#include "PedestrianStore.h"
 #include "PedestriansManager.h"
 #include "SampleNets.h"
 #include "SignalController.h"
@@ -291,8 +293,8 @@ TEST_F(PedestrianAreasSaveTest, UnusableStoredRowsAreSkipped)
     PedestrianPolygonArea good = line;
     good.id = 9102;
     good.polygon << QPointF(5, 8);
-    ASSERT_TRUE(DBTools::insertPolygonPedestrianArea(gDB, gNet.id(), line, true));
-    ASSERT_TRUE(DBTools::insertPolygonPedestrianArea(gDB, gNet.id(), good, true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).pedestrianStore().insertPolygonArea(line, true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).pedestrianStore().insertPolygonArea(good, true).recorded());
     reopen();
     ASSERT_EQ(gpScene->mlPolygonRegion.size(), 1);
     EXPECT_EQ(gpScene->mlPolygonRegion.first()->getId(), 9102);
@@ -447,8 +449,10 @@ TEST_F(PedestrianAreasSaveTest, PathsAndMiddlePointsSavedReopenedAndCompared)
     ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPath (pedestrianPathId, pedestrianPathStartPointId, "
                                            "pedestrianPathEndPointId) values (9201, %1, 9999)")
                                 .arg(staticBefore.pedestrianPathStartPointId)));
-    ASSERT_TRUE(DBTools::insertPedestrianPathMiddlePoint(
-        gDB, gNet.id(), PedestrianPathMiddlePoint(9202, firstBefore.areaId, QPointF(1, 1)), true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id())
+                    .pedestrianStore()
+                    .insertMiddlePoint(PedestrianPathMiddlePoint(9202, firstBefore.areaId, QPointF(1, 1)), true)
+                    .recorded());
     mDialogs.clear();
     reopen();
     EXPECT_EQ(manager()->getAllPedestrianPaths().size(), 2);

@@ -38,8 +38,10 @@
 #include "NetFileController.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "NetworkStores.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
+#include "PedestrianStore.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianTravelDetectorEditor.h"
 #include "PedestriansManager.h"
@@ -351,7 +353,7 @@ TEST_F(PedestrianToolsTest, HalfDrawnDetectorsGoWithTheToolAndStoredOnesWithThei
     orphan.name = QStringLiteral("orphan");
     orphan.startRegionId = int(west->getId());
     orphan.endRegionId = 424242;
-    ASSERT_TRUE(DBTools::insertPedestrianTravelDetector(gDB, gNet.id(), &orphan, true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).pedestrianStore().insertTravelDetector(&orphan, true).recorded());
     ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     EXPECT_TRUE(detectors().isEmpty());
 }

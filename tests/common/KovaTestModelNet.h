@@ -26,11 +26,13 @@
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "PubModel.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "VehicleType.h"
+#include "VehicleTypeStore.h"
 
 namespace kovatest {
 
@@ -89,7 +91,7 @@ protected:
         gNet.config()->scale = 1;
         {
             std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
-            ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
+            ASSERT_TRUE(NetworkStores(gDB, gNet.id()).vehicleTypeStore().types(ghVehicleType).recorded());
         }
         mNetScope = std::make_unique<NetInterfaceScope>();
         // None: an empty network, for tests that build theirs once the models exist.

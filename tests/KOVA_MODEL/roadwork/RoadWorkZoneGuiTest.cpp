@@ -34,6 +34,7 @@
 #include "KovaTestRunSettings.h"
 #include "LimitedZone.h"
 #include "ModelManager.h"
+#include "NetworkStores.h"
 #include "OneOper.h"
 #include "PassagewayParamEditor.h"
 #include "Reconstruction.h"
@@ -43,6 +44,7 @@
 #include "RoadWorkZoneModelGui.h"
 #include "RoadWorkZoneTableModel.h"
 #include "ZoneLane.h"
+#include "ZoneStore.h"
 
 namespace road_work_zone_gui_test {
 
@@ -341,7 +343,8 @@ TEST_F(RoadWorkZoneToolTest, ZoneDrawnAndConfirmedIsStoredAndEveryRefusalSaysWhy
 
     // Saved into the network file and read back.
     ASSERT_TRUE(zone->insertRecord(gDB));
-    std::unique_ptr<RoadWorkZone> back(DBTools::selectRoadWorkZone(gDB, gNet.id(), record->roadWorkZoneId));
+    std::unique_ptr<RoadWorkZone> back(
+        NetworkStores(gDB, gNet.id()).zoneStore().roadWorkZone(record->roadWorkZoneId).recorded());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, QStringLiteral("东进口施工"));
     EXPECT_NEAR(back->location, record->location, 1e-6);

@@ -3,6 +3,8 @@
 // departure points with their departure intervals. The readers find links and
 // connectors in gNet's tables (filled before they run) and look them up only under
 // gNet.tableLock(); they run on the loader's worker threads, each on its own connection.
+#include "DemandStoreV6.h"
+
 #include "DBTools_V6.h"
 
 #include <QSqlQuery>
@@ -43,13 +45,14 @@ long dbV6DemandLong(const QSqlQuery& query, const char* column)
 // Writers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertDecisionPoint(QSqlDatabase& db, long netId, DecisionPoint* point, bool ownTxn)
+bool DemandStoreV6::writeDecisionPoint(DecisionPoint* point, bool ownTxn)
 {
+    QSqlDatabase& db = connection();
     if (!point)
         return false;
-    if (ownTxn && !beginOwnTransaction(db))
+    if (ownTxn && !beginOwnTransaction())
         return false;
-    const qlonglong net = netId;
+    const qlonglong net = netId();
 
     bool result = false;
     {
@@ -63,20 +66,21 @@ bool DBTools_V6::insertDecisionPoint(QSqlDatabase& db, long netId, DecisionPoint
     }
 
     // Every routing, even after a failure, then the ratios per interval.
-    result = DemandRecordHelper::writeRoutingsAndRatios<DBTools_V6>(db, netId, point, result);
+    result = DemandRecordHelper::writeRoutingsAndRatios(*this, point, result);
 
     if (ownTxn)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, bool ownTxn)
+bool DemandStoreV6::writeRouting(Routing* routing, bool ownTxn)
 {
+    QSqlDatabase& db = connection();
     if (!routing)
         return true;
-    if (ownTxn && !beginOwnTransaction(db))
+    if (ownTxn && !beginOwnTransaction())
         return false;
-    const qlonglong net = netId;
+    const qlonglong net = netId();
 
     bool result = false;
     {
@@ -101,16 +105,16 @@ bool DBTools_V6::insertRouting(QSqlDatabase& db, long netId, Routing* routing, b
     });
 
     if (ownTxn)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long startTime, RoutingFlowByInterval* interval,
-                                        bool ownTxn)
+bool DemandStoreV6::writeRoutingFlowRatio(long startTime, RoutingFlowByInterval* interval, bool ownTxn)
 {
+    QSqlDatabase& db = connection();
     if (!interval)
         return true;
-    if (ownTxn && !beginOwnTransaction(db))
+    if (ownTxn && !beginOwnTransaction())
         return false;
 
     bool result = true;
@@ -121,39 +125,40 @@ bool DBTools_V6::insertRoutingFlowRatio(QSqlDatabase& db, long netId, long start
     for (const RoutingFLowRatio* ratio : qAsConst(interval->mlRatio)) {
         if (!ratio)
             continue;
-        query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
         DemandRowBinder::bind(query, *ratio, startTime, interval->endTime);
         query.exec();
         result = DbFailureList::validateQuery(query) && result;
     }
 
     if (ownTxn)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID, long laneID1,
-                                            long laneID2, bool ownTxn)
+bool DemandStoreV6::writeRoutingLaneConnector(long routingID, long connID, long laneID1, long laneID2, bool ownTxn)
 {
-    if (ownTxn && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTxn && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into RoutingLaneConnector(NetId, routingID, connID, laneID1, laneID2) "
                                  "values(:NetId, :routingID, :connID, :laneID1, :laneID2)"));
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     DemandRowBinder::bindRoutingLaneConnector(query, routingID, connID, laneID1, laneID2);
     query.exec();
     const bool result = DbFailureList::validateQuery(query);
     if (ownTxn)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoint point, bool ownTxn)
+bool DemandStoreV6::writeDeparturePoint(const DeparturePoint& point, bool ownTxn)
 {
-    if (ownTxn && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTxn && !beginOwnTransaction())
         return false;
-    const qlonglong net = netId;
+    const qlonglong net = netId();
 
     bool result = false;
     {
@@ -179,7 +184,7 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
     }
 
     if (ownTxn)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
@@ -187,20 +192,22 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
 // Readers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool DemandStoreV6::appendDecisionPointIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     return IdListReader::appendChecked(
-        db, netId, QStringLiteral("DecisionPoint"),
+        db, netId(), QStringLiteral("DecisionPoint"),
         QStringLiteral("select deciPointID from DecisionPoint where NetId = %1 order by deciPointID")
-            .arg(qlonglong(netId)),
+            .arg(qlonglong(netId())),
         ids, &DbFailureList::add);
 }
 
-DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId, long deciPointID)
+DecisionPoint* DemandStoreV6::readDecisionPoint(long deciPointID)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery row(db);
     row.exec(QStringLiteral("select * from DecisionPoint where NetId = %1 and deciPointID = %2")
-                 .arg(qlonglong(netId))
+                 .arg(qlonglong(netId()))
                  .arg(qlonglong(deciPointID)));
     if (!row.next())
         return nullptr;
@@ -210,47 +217,49 @@ DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId,
 
     auto* point = new DecisionPoint;
     point->deciPointID = dbV6DemandLong(row, "deciPointID");
-    point->deciPointName = columnValue(row, QStringLiteral("deciPointName")).toString();
-    point->X = columnValue(row, QStringLiteral("x")).toDouble();
-    point->Y = columnValue(row, QStringLiteral("y")).toDouble();
-    point->Z = columnValue(row, QStringLiteral("z")).toDouble();
+    point->deciPointName = DBTools_V6::columnValue(row, QStringLiteral("deciPointName")).toString();
+    point->X = DBTools_V6::columnValue(row, QStringLiteral("x")).toDouble();
+    point->Y = DBTools_V6::columnValue(row, QStringLiteral("y")).toDouble();
+    point->Z = DBTools_V6::columnValue(row, QStringLiteral("z")).toDouble();
     point->mpLink = link;
     row.finish();
 
-    DemandRecordHelper::readRoutingsAndIntervals<DBTools_V6>(db, netId, point);
+    DemandRecordHelper::readRoutingsAndIntervals(*this, point);
     return point;
 }
 
-bool DBTools_V6::selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids)
+bool DemandStoreV6::appendRoutingIds(long deciPointID, QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     return IdListReader::appendChecked(
-        db, netId, QStringLiteral("Routing"),
+        db, netId(), QStringLiteral("Routing"),
         QStringLiteral("select routingID from Routing where NetId = %1 and deciPointID = %2 "
                        "order by routingID")
-            .arg(qlonglong(netId))
+            .arg(qlonglong(netId()))
             .arg(qlonglong(deciPointID)),
         ids, &DbFailureList::add);
 }
 
-Routing* DBTools_V6::selectRoutingByID(QSqlDatabase& db, long netId, long routingID)
+Routing* DemandStoreV6::readRouting(long routingID)
 {
+    QSqlDatabase& db = connection();
     auto* routing = new Routing;
     {
         QSqlQuery row(db);
         row.exec(QStringLiteral("select * from Routing where NetId = %1 and routingID = %2")
-                     .arg(qlonglong(netId))
+                     .arg(qlonglong(netId()))
                      .arg(qlonglong(routingID)));
         if (row.next()) {
             routing->routingID = dbV6DemandLong(row, "routingID");
-            routing->routingName = columnValue(row, QStringLiteral("routingName")).toString();
-            routing->proportion = columnValue(row, QStringLiteral("proportion")).toDouble();
+            routing->routingName = DBTools_V6::columnValue(row, QStringLiteral("routingName")).toString();
+            routing->proportion = DBTools_V6::columnValue(row, QStringLiteral("proportion")).toDouble();
         }
     }
 
     QSqlQuery query(db);
     query.exec(QStringLiteral("select linkID, num1 from RoutingLink where NetId = %1 and routingID = %2 "
                               "order by num1, num2")
-                   .arg(qlonglong(netId))
+                   .arg(qlonglong(netId()))
                    .arg(qlonglong(routing->routingID)));
     QList<Link*> group;
     long previous = 0;
@@ -275,13 +284,13 @@ Routing* DBTools_V6::selectRoutingByID(QSqlDatabase& db, long netId, long routin
     return routing;
 }
 
-bool DBTools_V6::selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<RoutingFLowRatio*>& ratios,
-                                            long routingID)
+bool DemandStoreV6::readRoutingPartition(QList<RoutingFLowRatio*>& ratios, long routingID)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("select * from RoutingFlowRatio where NetId = %1 and routingID = %2 "
                                   "order by endDateTime")
-                       .arg(qlonglong(netId))
+                       .arg(qlonglong(netId()))
                        .arg(qlonglong(routingID)))) {
         while (query.next()) {
             auto* ratio = new RoutingFLowRatio;
@@ -289,15 +298,16 @@ bool DBTools_V6::selectRoutingPartitionByID(QSqlDatabase& db, long netId, QList<
             ratio->routingID = routingID;
             ratio->startDateTime = dbV6DemandLong(query, "startDateTime");
             ratio->endDateTime = dbV6DemandLong(query, "endDateTime");
-            ratio->ratio = columnValue(query, QStringLiteral("ratio")).toDouble();
+            ratio->ratio = DBTools_V6::columnValue(query, QStringLiteral("ratio")).toDouble();
             ratios.append(ratio);
         }
     }
     return true;
 }
 
-QList<LCStruct*> DBTools_V6::selectRoutingLaneConnector(QSqlDatabase& db, long netId, long routingID, long connID)
+QList<LCStruct*> DemandStoreV6::readRoutingLaneConnectors(long routingID, long connID)
 {
+    QSqlDatabase& db = connection();
     QList<LCStruct*> result;
     Connector* connector = nullptr;
     {
@@ -310,7 +320,7 @@ QList<LCStruct*> DBTools_V6::selectRoutingLaneConnector(QSqlDatabase& db, long n
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select laneID1, laneID2 from RoutingLaneConnector where NetId = %1 and "
                                    "routingID = %2 and connID = %3 order by laneID1, laneID2")
-                        .arg(qlonglong(netId))
+                        .arg(qlonglong(netId()))
                         .arg(qlonglong(routingID))
                         .arg(qlonglong(connID))))
         return result;
@@ -322,11 +332,12 @@ QList<LCStruct*> DBTools_V6::selectRoutingLaneConnector(QSqlDatabase& db, long n
     return result;
 }
 
-bool DBTools_V6::selectDeparturePointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool DemandStoreV6::appendDeparturePointIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(QStringLiteral("select departurePointID from DeparturePoint where NetId = %1 order by departurePointID")
-                   .arg(qlonglong(netId)));
+                   .arg(qlonglong(netId())));
     if (!DbFailureList::validateQuery(query))
         return false;
     while (query.next())
@@ -334,11 +345,11 @@ bool DBTools_V6::selectDeparturePointIds(QSqlDatabase& db, long netId, QList<lon
     return true;
 }
 
-DeparturePoint* DBTools_V6::selectDeparturePoint(QSqlDatabase& db, long netId,
-                                                 const QHash<long, VehicleComposition>& compositions,
-                                                 long departurePointID)
+DeparturePoint* DemandStoreV6::readDeparturePoint(const QHash<long, VehicleComposition>& compositions,
+                                                  long departurePointID)
 {
-    const qlonglong net = netId;
+    QSqlDatabase& db = connection();
+    const qlonglong net = netId();
     QSqlQuery row(db);
     row.exec(QStringLiteral("select * from DeparturePoint where NetId = %1 and departurePointID = %2")
                  .arg(net)
@@ -347,7 +358,7 @@ DeparturePoint* DBTools_V6::selectDeparturePoint(QSqlDatabase& db, long netId,
         return nullptr;
     auto* point = new DeparturePoint;
     point->departurePointID = departurePointID;
-    point->name = columnValue(row, QStringLiteral("name")).toString();
+    point->name = DBTools_V6::columnValue(row, QStringLiteral("name")).toString();
     point->mpLink = dbV6DemandLink(dbV6DemandLong(row, "linkID"));
     row.finish();
 
@@ -360,8 +371,8 @@ DeparturePoint* DBTools_V6::selectDeparturePoint(QSqlDatabase& db, long netId,
     while (query.next()) {
         DepartureInterval interval;
         interval.departureIntervalD = dbV6DemandLong(query, "departureIntervalD");
-        interval.interval = columnValue(query, QStringLiteral("interval")).toInt();
-        interval.vehiCount = columnValue(query, QStringLiteral("vehiCount")).toInt();
+        interval.interval = DBTools_V6::columnValue(query, QStringLiteral("interval")).toInt();
+        interval.vehiCount = DBTools_V6::columnValue(query, QStringLiteral("vehiCount")).toInt();
         interval.vehiCons = VehicleComposition::findVcByCode(compositions, dbV6DemandLong(query, "vehiCons"));
         interval.startTime = static_cast<int>(start);
         point->mlInterval.append(interval);

@@ -1,15 +1,12 @@
-// Writers of detectors and reduced-speed areas on single-network databases: data
-// collectors, queue counters, travel-time detectors, signal-actuation vehicle detectors
-// with their vehicle types, and reduced-speed areas with their intervals and per-type
-// speeds. Schema-5 stores are SQLite files, so the statements use SQLite's dialect
-// ("[type]", "insert or replace"). Run on the thread that owns the connection.
+// Writers of detectors on single-network databases: data collectors, queue counters,
+// travel-time detectors and signal-actuation vehicle detectors with their vehicle types.
+// Schema-5 stores are SQLite files, so the statements use SQLite's dialect ("[type]").
+// Run on the thread that owns the connection.
+#include "DetectorStoreV5.h"
+
 #include <QSqlQuery>
 
 #include "DBTools.h"
-#include "DBTools_V6.h"
-#include "ReduceSpeedArea.h"
-#include "ReduceSpeedInterval.h"
-#include "ReduceSpeedVehiType.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -31,9 +28,10 @@ inline bool execPrepared(QSqlQuery& query, bool prepared)
 } // namespace zonesdbwrite
 
 template <typename Record>
-bool DBTools::insertZoneRow(QSqlDatabase& db, const QString& statement, const Record& record, bool ownTransaction)
+bool DetectorStoreV5::writeRow(const QString& statement, const Record& record, bool ownTransaction)
 {
-    if (ownTransaction && !beginTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTransaction && !beginWriterTransaction())
         return false;
     bool ok = false;
     {
@@ -42,16 +40,12 @@ bool DBTools::insertZoneRow(QSqlDatabase& db, const QString& statement, const Re
         ZoneRowWriter::bind(query, record);
         ok = zonesdbwrite::execPrepared(query, prepared);
     }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }
 
-bool DBTools::insertDrivInfoCollector(QSqlDatabase& db, long netId, VehicleDrivInfoCollector collector,
-                                      bool ownTransaction)
+bool DetectorStoreV5::writeCollector(const VehicleDrivInfoCollector& collector, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertDrivInfoCollector(db, netId, collector, ownTransaction);
-    return insertZoneRow(
-        db,
+    return writeRow(
         QStringLiteral(
             "insert into VehicleDrivInfoCollecter(collecterID, name, roadID, laneNumber, toLaneNumber, x, y, z, "
             "distance, dataInterval, startTime, endTime) values(:collecterID, :name, :roadID, :laneNumber, "
@@ -59,14 +53,11 @@ bool DBTools::insertDrivInfoCollector(QSqlDatabase& db, long netId, VehicleDrivI
         collector, ownTransaction);
 }
 
-bool DBTools::insertVehicleQueueCounter(QSqlDatabase& db, long netId, VehicleQueueCounter* counter, bool ownTransaction)
+bool DetectorStoreV5::writeQueueCounter(VehicleQueueCounter* counter, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertVehicleQueueCounter(db, netId, counter, ownTransaction);
     if (!counter)
         return false;
-    return insertZoneRow(
-        db,
+    return writeRow(
         QStringLiteral(
             "insert into VehicleQueueCounter(QueueCounterID, name, roadID, laneNumber, toLaneNumber, x, y, z, "
             "speedLowLimit, speedUpLimit, maxDistInterval, maxQueueLength, startTime, endTime, distance, "
@@ -76,15 +67,11 @@ bool DBTools::insertVehicleQueueCounter(QSqlDatabase& db, long netId, VehicleQue
         *counter, ownTransaction);
 }
 
-bool DBTools::insertVehicleTravelDetector(QSqlDatabase& db, long netId, VehicleTravelDetector* detector,
-                                          bool ownTransaction)
+bool DetectorStoreV5::writeTravelDetector(VehicleTravelDetector* detector, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertVehicleTravelDetector(db, netId, detector, ownTransaction);
     if (!detector)
         return false;
-    return insertZoneRow(
-        db,
+    return writeRow(
         QStringLiteral(
             "insert into VehicleTravelDetector(detectorId, name, startRoadId, start_laneNumber, start_toLaneNumber, "
             "startDist, startX, startY, teminalRoadId, teminal_laneNumber, teminal_toLaneNumber, teminalDist, "
@@ -95,13 +82,12 @@ bool DBTools::insertVehicleTravelDetector(QSqlDatabase& db, long netId, VehicleT
         *detector, ownTransaction);
 }
 
-bool DBTools::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDetector* detector, bool ownTransaction)
+bool DetectorStoreV5::writeVehicleDetector(VehicleDetector* detector, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertVehicleDetector(db, netId, detector, ownTransaction);
+    QSqlDatabase& db = connection();
     if (!detector)
         return false;
-    if (ownTransaction && !beginTransaction(db))
+    if (ownTransaction && !beginWriterTransaction())
         return false;
     bool ok = true;
     {
@@ -128,41 +114,5 @@ bool DBTools::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDetecto
             }
         }
     }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
-}
-
-bool DBTools::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeedArea* area, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertReduceSpeedArea(db, netId, area, ownTransaction);
-    if (!area)
-        return false;
-    if (ownTransaction && !beginTransaction(db))
-        return false;
-    bool ok = true;
-    {
-        QSqlQuery query(db);
-        const bool prepared = query.prepare(QStringLiteral(
-            "insert into ReduceSpeedArea(reduceSpeedAreaID, name, location, areaLength, roadID, laneNumber, "
-            "toLaneNumber) values(:reduceSpeedAreaID, :name, :location, :areaLength, :roadID, :laneNumber, "
-            ":toLaneNumber)"));
-        ZoneRowWriter::bind(query, *area);
-        ok = zonesdbwrite::execPrepared(query, prepared);
-
-        // Interval and speed rows replace stored rows of the same key; each statement is
-        // prepared once and every row is tried.
-        QSqlQuery intervalQuery(db);
-        const bool intervalPrepared = intervalQuery.prepare(
-            QStringLiteral("insert or replace into ReduceSpeedInterval(intervalID, reduceSpeedAreaID, startTime, "
-                           "endTime) values(:intervalID, :reduceSpeedAreaID, :startTime, :endTime)"));
-        QSqlQuery typeQuery(db);
-        const bool typePrepared = typeQuery.prepare(QStringLiteral(
-            "insert or replace into ReduceSpeedVehiType(reduceSpeedVehiTypeId, reduceSpeedAreaID, vehicleTypeCode, "
-            "avgSpeed, speedSD, reduceSpeedIntervalId) values(:reduceSpeedVehiTypeId, :reduceSpeedAreaID, "
-            ":vehicleTypeCode, :avgSpeed, :speedSD, :reduceSpeedIntervalId)"));
-        ok = ZoneRowWriter::writeReduceSpeedRows(*area, intervalQuery, intervalPrepared, typeQuery, typePrepared,
-                                                 zonesdbwrite::execPrepared) &&
-             ok;
-    }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }

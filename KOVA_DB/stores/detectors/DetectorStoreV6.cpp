@@ -2,7 +2,8 @@
 // react to, data collectors, queue counters and travel-time detectors. Positions and
 // lengths are stored as the records hold them (scene px). Readers run on the loader's
 // worker threads, each on its own connection; the vehicle-type lookups lock ghVehicleType.
-#include "DBTools_V6.h"
+
+#include "DetectorStoreV6.h"
 
 #include <QSqlQuery>
 
@@ -19,13 +20,14 @@
 // Writers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDetector* detector, bool ownTransaction)
+bool DetectorStoreV6::writeVehicleDetector(VehicleDetector* detector, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!detector)
         return false;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    const qlonglong net = netId;
+    const qlonglong net = netId();
 
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
@@ -61,35 +63,35 @@ bool DBTools_V6::insertVehicleDetector(QSqlDatabase& db, long netId, VehicleDete
     }
 
     if (ownTransaction)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertDrivInfoCollector(QSqlDatabase& db, long netId, VehicleDrivInfoCollector collector,
-                                         bool ownTransaction)
+bool DetectorStoreV6::writeCollector(const VehicleDrivInfoCollector& collector, bool ownTransaction)
 {
-    if (ownTransaction && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "insert into VehicleDrivInfoCollecter(NetId, collecterID, name, roadID, laneNumber, toLaneNumber, x, y, z, "
         "distance, dataInterval, startTime, endTime) values(:NetId, :collecterID, :name, :roadID, :laneNumber, "
         ":toLaneNumber, :x, :y, :z, :distance, :dataInterval, :startTime, :endTime)"));
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     ZoneRowWriter::bind(query, collector);
     query.exec();
     const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertVehicleQueueCounter(QSqlDatabase& db, long netId, VehicleQueueCounter* counter,
-                                           bool ownTransaction)
+bool DetectorStoreV6::writeQueueCounter(VehicleQueueCounter* counter, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!counter)
         return false;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
@@ -98,21 +100,21 @@ bool DBTools_V6::insertVehicleQueueCounter(QSqlDatabase& db, long netId, Vehicle
         "countInterval) values(:NetId, :queueCounterID, :name, :roadID, :laneNumber, :toLaneNumber, :x, :y, :z, "
         ":distance, :speedLowLimit, :speedUpLimit, :maxDistInterval, :maxQueueLength, :startTime, :endTime, "
         ":dataInterval, :countInterval)"));
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     ZoneRowWriter::bind(query, *counter);
     query.exec();
     const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-bool DBTools_V6::insertVehicleTravelDetector(QSqlDatabase& db, long netId, VehicleTravelDetector* detector,
-                                             bool ownTransaction)
+bool DetectorStoreV6::writeTravelDetector(VehicleTravelDetector* detector, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!detector)
         return false;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
@@ -122,12 +124,12 @@ bool DBTools_V6::insertVehicleTravelDetector(QSqlDatabase& db, long netId, Vehic
         ":detectorId, :name, :startRoadId, :start_laneNumber, :start_toLaneNumber, :startDist, :startX, :startY, "
         ":teminalRoadId, :teminal_laneNumber, :teminal_toLaneNumber, :teminalDist, :teminalX, :teminalY, :startTime, "
         ":endTime, :dataInterval, :shortestDistance)"));
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     ZoneRowWriter::bind(query, *detector);
     query.exec();
     const bool result = DbFailureList::validateQuery(query);
     if (ownTransaction)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
@@ -135,11 +137,12 @@ bool DBTools_V6::insertVehicleTravelDetector(QSqlDatabase& db, long netId, Vehic
 // Readers (their statements are not checked: a failed select reads as no row)
 // ------------------------------------------------------------------------------------
 
-VehicleDetector* DBTools_V6::selectVehicleDetector(QSqlDatabase& db, long netId, long detectorId)
+VehicleDetector* DetectorStoreV6::readVehicleDetector(long detectorId)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select * from VehicleDetector where netId = %1 and vehicleDetectorId = %2")
-                        .arg(qlonglong(netId))
+                        .arg(qlonglong(netId()))
                         .arg(qlonglong(detectorId))) ||
         !query.next())
         return nullptr;
@@ -151,7 +154,7 @@ VehicleDetector* DBTools_V6::selectVehicleDetector(QSqlDatabase& db, long netId,
     QSqlQuery types(db);
     if (types.exec(QStringLiteral("select vehicleTypeCode from DetectorVehiType where NetId = %1 and "
                                   "vehicleDetectorId = %2")
-                       .arg(qlonglong(netId))
+                       .arg(qlonglong(netId()))
                        .arg(qlonglong(detectorId)))) {
         while (types.next()) {
             const long code = static_cast<long>(types.value(0).toLongLong());
@@ -161,12 +164,13 @@ VehicleDetector* DBTools_V6::selectVehicleDetector(QSqlDatabase& db, long netId,
     return detector;
 }
 
-VehicleDrivInfoCollector DBTools_V6::selectVehicleDrivInfoCollector(QSqlDatabase& db, long netId, long collectorId)
+VehicleDrivInfoCollector DetectorStoreV6::readCollector(long collectorId)
 {
+    QSqlDatabase& db = connection();
     VehicleDrivInfoCollector collector;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select * from VehicleDrivInfoCollecter where NetId = %1 and collecterID = %2")
-                        .arg(qlonglong(netId))
+                        .arg(qlonglong(netId()))
                         .arg(qlonglong(collectorId))) ||
         !query.next())
         return collector;
@@ -174,12 +178,13 @@ VehicleDrivInfoCollector DBTools_V6::selectVehicleDrivInfoCollector(QSqlDatabase
     return collector;
 }
 
-VehicleQueueCounter* DBTools_V6::selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId)
+VehicleQueueCounter* DetectorStoreV6::readQueueCounter(long counterId)
 {
+    QSqlDatabase& db = connection();
     auto* counter = new VehicleQueueCounter;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select * from VehicleQueueCounter where NetId = %1 and QueueCounterID = %2")
-                        .arg(qlonglong(netId))
+                        .arg(qlonglong(netId()))
                         .arg(qlonglong(counterId))) ||
         !query.next())
         return counter;
@@ -187,11 +192,12 @@ VehicleQueueCounter* DBTools_V6::selectVehicleQueueCounter(QSqlDatabase& db, lon
     return counter;
 }
 
-VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db, long netId, long detectorId)
+VehicleTravelDetector* DetectorStoreV6::readTravelDetector(long detectorId)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select * from VehicleTravelDetector where NetId = %1 and detectorId = %2")
-                        .arg(qlonglong(netId))
+                        .arg(qlonglong(netId()))
                         .arg(qlonglong(detectorId))) ||
         !query.next())
         return nullptr;
@@ -204,22 +210,22 @@ VehicleTravelDetector* DBTools_V6::selectVehicleTravelDetector(QSqlDatabase& db,
 // Id listers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool DetectorStoreV6::appendVehicleDetectorIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "VehicleDetector", "vehicleDetectorId", ids);
+    return appendNetIds("VehicleDetector", "vehicleDetectorId", ids);
 }
 
-bool DBTools_V6::selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool DetectorStoreV6::appendCollectorIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "VehicleDrivInfoCollecter", "collecterID", ids);
+    return appendNetIds("VehicleDrivInfoCollecter", "collecterID", ids);
 }
 
-bool DBTools_V6::selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool DetectorStoreV6::appendQueueCounterIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "VehicleQueueCounter", "QueueCounterID", ids);
+    return appendNetIds("VehicleQueueCounter", "QueueCounterID", ids);
 }
 
-bool DBTools_V6::selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool DetectorStoreV6::appendTravelDetectorIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "VehicleTravelDetector", "detectorId", ids);
+    return appendNetIds("VehicleTravelDetector", "detectorId", ids);
 }

@@ -3,6 +3,8 @@
 // one id lister per kind; every statement keeps to one network by its netId column.
 // Geometry lives in blob columns (GeometryBlob). Table and column names are fixed names
 // of this file; all values are bound.
+#include "PedestrianStoreV6.h"
+
 #include "DBTools_V6.h"
 
 #include <QSqlQuery>
@@ -11,6 +13,7 @@
 
 #include <functional>
 
+#include "DbFailureList.h"
 #include "GeometryBlob.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianEllipseArea.h"
@@ -142,64 +145,72 @@ Area* pedAreaSelectRectKind(QSqlDatabase& db, long netId, const char* table, con
 // Rectangles, ellipses, triangles
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertRectPedestrianArea(QSqlDatabase& db, long netId, PedestrianRectArea area, bool ownTransaction)
+bool PedestrianStoreV6::writeRectArea(const PedestrianRectArea& area, bool ownTransaction)
 {
-    return pedAreaInsertRectKind(db, netId, "PedestrianRectArea", "pedestrianRectAreaId", area, ownTransaction);
+    QSqlDatabase& db = connection();
+    return pedAreaInsertRectKind(db, netId(), "PedestrianRectArea", "pedestrianRectAreaId", area, ownTransaction);
 }
 
-PedestrianRectArea* DBTools_V6::selectPedestrianRectArea(QSqlDatabase& db, long netId, long id)
+PedestrianRectArea* PedestrianStoreV6::readRectArea(long id)
 {
-    return pedAreaSelectRectKind<PedestrianRectArea>(db, netId, "PedestrianRectArea", "pedestrianRectAreaId", id);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectRectKind<PedestrianRectArea>(db, netId(), "PedestrianRectArea", "pedestrianRectAreaId", id);
 }
 
-bool DBTools_V6::selectPedestrianRectAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendRectAreaIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianRectArea", "pedestrianRectAreaId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianRectArea", "pedestrianRectAreaId", ids);
 }
 
-bool DBTools_V6::insertEllipsePedestrianArea(QSqlDatabase& db, long netId, PedestrianEllipseArea area,
-                                             bool ownTransaction)
+bool PedestrianStoreV6::writeEllipseArea(const PedestrianEllipseArea& area, bool ownTransaction)
 {
-    return pedAreaInsertRectKind(db, netId, "PedestrianEllipseArea", "pedestrianEllipseAreaId", area, ownTransaction);
+    QSqlDatabase& db = connection();
+    return pedAreaInsertRectKind(db, netId(), "PedestrianEllipseArea", "pedestrianEllipseAreaId", area, ownTransaction);
 }
 
-PedestrianEllipseArea* DBTools_V6::selectPedestrianEllipseArea(QSqlDatabase& db, long netId, long id)
+PedestrianEllipseArea* PedestrianStoreV6::readEllipseArea(long id)
 {
-    return pedAreaSelectRectKind<PedestrianEllipseArea>(db, netId, "PedestrianEllipseArea", "pedestrianEllipseAreaId",
+    QSqlDatabase& db = connection();
+    return pedAreaSelectRectKind<PedestrianEllipseArea>(db, netId(), "PedestrianEllipseArea", "pedestrianEllipseAreaId",
                                                         id);
 }
 
-bool DBTools_V6::selectPedestrianEllipseAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendEllipseAreaIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianEllipseArea", "pedestrianEllipseAreaId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianEllipseArea", "pedestrianEllipseAreaId", ids);
 }
 
-bool DBTools_V6::insertTrianglePedestrianArea(QSqlDatabase& db, long netId, PedestrianTriangleArea area,
-                                              bool ownTransaction)
+bool PedestrianStoreV6::writeTriangleArea(const PedestrianTriangleArea& area, bool ownTransaction)
 {
-    return pedAreaInsertRectKind(db, netId, "PedestrianTriangleArea", "pedestrianTriangleAreaId", area, ownTransaction);
+    QSqlDatabase& db = connection();
+    return pedAreaInsertRectKind(db, netId(), "PedestrianTriangleArea", "pedestrianTriangleAreaId", area,
+                                 ownTransaction);
 }
 
-PedestrianTriangleArea* DBTools_V6::selectPedestrianTriangleArea(QSqlDatabase& db, long netId, long id)
+PedestrianTriangleArea* PedestrianStoreV6::readTriangleArea(long id)
 {
-    return pedAreaSelectRectKind<PedestrianTriangleArea>(db, netId, "PedestrianTriangleArea",
+    QSqlDatabase& db = connection();
+    return pedAreaSelectRectKind<PedestrianTriangleArea>(db, netId(), "PedestrianTriangleArea",
                                                          "pedestrianTriangleAreaId", id);
 }
 
-bool DBTools_V6::selectPedestrianTriangleAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendTriangleAreaIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianTriangleArea", "pedestrianTriangleAreaId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianTriangleArea", "pedestrianTriangleAreaId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Fan shapes
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertFanShapePedestrianArea(QSqlDatabase& db, long netId, PedestrianFanShapeArea area,
-                                              bool ownTransaction)
+bool PedestrianStoreV6::writeFanShapeArea(const PedestrianFanShapeArea& area, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     return pedAreaInsert(
-        db, netId, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", area, pedAreaAllCommon,
+        db, netId(), "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", area, pedAreaAllCommon,
         {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("startAngle"), QStringLiteral("sweepAngle")},
         [&area](QSqlQuery& query) {
             query.bindValue(QStringLiteral(":r1"), area.r1);
@@ -210,30 +221,32 @@ bool DBTools_V6::insertFanShapePedestrianArea(QSqlDatabase& db, long netId, Pede
         ownTransaction);
 }
 
-PedestrianFanShapeArea* DBTools_V6::selectPedestrianFanShapeArea(QSqlDatabase& db, long netId, long id)
+PedestrianFanShapeArea* PedestrianStoreV6::readFanShapeArea(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedAreaSelectRow(query, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", netId, id))
+    if (!pedAreaSelectRow(query, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", netId(), id))
         return nullptr;
     auto* area = new PedestrianFanShapeArea;
     PedestrianRowReader::read(query, *area);
     return area;
 }
 
-bool DBTools_V6::selectPedestrianFanShapeAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendFanShapeAreaIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Polygons
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPolygonPedestrianArea(QSqlDatabase& db, long netId, PedestrianPolygonArea area,
-                                             bool ownTransaction)
+bool PedestrianStoreV6::writePolygonArea(const PedestrianPolygonArea& area, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     return pedAreaInsert(
-        db, netId, "PedestrianPolygonArea", "pedestrianPolygonAreaId", area, pedAreaAllCommon,
+        db, netId(), "PedestrianPolygonArea", "pedestrianPolygonAreaId", area, pedAreaAllCommon,
         {QStringLiteral("polygon")},
         [&area](QSqlQuery& query) {
             query.bindValue(QStringLiteral(":polygon"), GeometryBlob::encodePolygon(area.polygon));
@@ -241,30 +254,32 @@ bool DBTools_V6::insertPolygonPedestrianArea(QSqlDatabase& db, long netId, Pedes
         ownTransaction);
 }
 
-PedestrianPolygonArea* DBTools_V6::selectPedestrianPolygonArea(QSqlDatabase& db, long netId, long id)
+PedestrianPolygonArea* PedestrianStoreV6::readPolygonArea(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedAreaSelectRow(query, "PedestrianPolygonArea", "pedestrianPolygonAreaId", netId, id))
+    if (!pedAreaSelectRow(query, "PedestrianPolygonArea", "pedestrianPolygonAreaId", netId(), id))
         return nullptr;
     auto* area = new PedestrianPolygonArea;
     PedestrianRowReader::read(query, *area);
     return area;
 }
 
-bool DBTools_V6::selectPedestrianPolygonAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendPolygonAreaIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianPolygonArea", "pedestrianPolygonAreaId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianPolygonArea", "pedestrianPolygonAreaId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Side walks
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertSideWalkPedestrianArea(QSqlDatabase& db, long netId, PedestrianSideWalk area,
-                                              bool ownTransaction)
+bool PedestrianStoreV6::writeSideWalk(const PedestrianSideWalk& area, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     return pedAreaInsert(
-        db, netId, "PedestrianSideWalk", "pedestrianSideWalkId", area, pedAreaNoFlags,
+        db, netId(), "PedestrianSideWalk", "pedestrianSideWalkId", area, pedAreaNoFlags,
         {QStringLiteral("mainControlPoints"), QStringLiteral("leftControlPoints"), QStringLiteral("rightControlPoints"),
          QStringLiteral("width")},
         [&area](QSqlQuery& query) {
@@ -277,30 +292,32 @@ bool DBTools_V6::insertSideWalkPedestrianArea(QSqlDatabase& db, long netId, Pede
         ownTransaction);
 }
 
-PedestrianSideWalk* DBTools_V6::selectPedestrianSideWalk(QSqlDatabase& db, long netId, long id)
+PedestrianSideWalk* PedestrianStoreV6::readSideWalk(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedAreaSelectRow(query, "PedestrianSideWalk", "pedestrianSideWalkId", netId, id))
+    if (!pedAreaSelectRow(query, "PedestrianSideWalk", "pedestrianSideWalkId", netId(), id))
         return nullptr;
     auto* area = new PedestrianSideWalk;
     PedestrianRowReader::read(query, *area);
     return area;
 }
 
-bool DBTools_V6::selectPedestrianSideWalkIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendSideWalkIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianSideWalk", "pedestrianSideWalkId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianSideWalk", "pedestrianSideWalkId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Crosswalks
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertCrossWalkPedestrianArea(QSqlDatabase& db, long netId, PedestrianCrossWalk area,
-                                               bool ownTransaction)
+bool PedestrianStoreV6::writeCrossWalk(const PedestrianCrossWalk& area, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     return pedAreaInsert(
-        db, netId, "PedestrianCrossWalk", "pedestrianCrossWalkId", area, pedAreaNoFlags,
+        db, netId(), "PedestrianCrossWalk", "pedestrianCrossWalkId", area, pedAreaNoFlags,
         {QStringLiteral("startPoint"), QStringLiteral("endPoint"), QStringLiteral("width"),
          QStringLiteral("redLightSpeedFactor"), QStringLiteral("crossWalkAngle")},
         [&area](QSqlQuery& query) {
@@ -313,30 +330,32 @@ bool DBTools_V6::insertCrossWalkPedestrianArea(QSqlDatabase& db, long netId, Ped
         ownTransaction);
 }
 
-PedestrianCrossWalk* DBTools_V6::selectPedestrianCrossWalk(QSqlDatabase& db, long netId, long id)
+PedestrianCrossWalk* PedestrianStoreV6::readCrossWalk(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedAreaSelectRow(query, "PedestrianCrossWalk", "pedestrianCrossWalkId", netId, id))
+    if (!pedAreaSelectRow(query, "PedestrianCrossWalk", "pedestrianCrossWalkId", netId(), id))
         return nullptr;
     auto* area = new PedestrianCrossWalk;
     PedestrianRowReader::read(query, *area);
     return area;
 }
 
-bool DBTools_V6::selectPedestrianCrossWalkIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendCrossWalkIds(QList<long>& ids)
 {
-    return pedAreaSelectIds(db, netId, "PedestrianCrossWalk", "pedestrianCrossWalkId", ids);
+    QSqlDatabase& db = connection();
+    return pedAreaSelectIds(db, netId(), "PedestrianCrossWalk", "pedestrianCrossWalkId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Stair regions
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianQueueRegion(QSqlDatabase& db, long netId, PedestrianQueueRegion area,
-                                             bool ownTransaction)
+bool PedestrianStoreV6::writeQueueRegion(const PedestrianQueueRegion& area, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     return pedAreaInsert(
-        db, netId, "PedestrianQueueRegion", "pedestrianQueueRegionId", area, pedAreaNoFlagsNoSpeed,
+        db, netId(), "PedestrianQueueRegion", "pedestrianQueueRegionId", area, pedAreaNoFlagsNoSpeed,
         {QStringLiteral("stairType"), QStringLiteral("endLayerId"), QStringLiteral("startPoint"),
          QStringLiteral("endPoint"), QStringLiteral("width"), QStringLiteral("startConnectionAreaLength"),
          QStringLiteral("endConnectionAreaLength"), QStringLiteral("transmissionSpeed"), QStringLiteral("headroom"),
@@ -357,28 +376,30 @@ bool DBTools_V6::insertPedestrianQueueRegion(QSqlDatabase& db, long netId, Pedes
         ownTransaction);
 }
 
-PedestrianQueueRegion* DBTools_V6::selectPedestrianQueueRegion(QSqlDatabase& db, long netId, long id)
+PedestrianQueueRegion* PedestrianStoreV6::readQueueRegion(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedAreaSelectRow(query, "PedestrianQueueRegion", "pedestrianQueueRegionId", netId, id))
+    if (!pedAreaSelectRow(query, "PedestrianQueueRegion", "pedestrianQueueRegionId", netId(), id))
         return nullptr;
     auto* area = new PedestrianQueueRegion;
     PedestrianRowReader::read(query, *area);
     return area;
 }
 
-bool DBTools_V6::selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendQueueRegionIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     // Older files have no stair regions at all. The probe works on every driver (the
     // SQLite-only probe would hide a server database's stair regions).
-    if (!tableExists(db, QStringLiteral("PedestrianQueueRegion")))
+    if (!DBTools_V6::tableExists(db, QStringLiteral("PedestrianQueueRegion")))
         return true;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select pedestrianQueueRegionId from PedestrianQueueRegion where netId = :netId "
                                  "order by pedestrianQueueRegionId"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     query.exec();
     while (query.isActive() && query.next())
         ids.append(long(query.value(0).toLongLong()));
-    return validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }

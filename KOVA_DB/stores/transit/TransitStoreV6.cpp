@@ -2,7 +2,8 @@
 // (the ordered links they run on), the stops of each line at stations and the passenger
 // arrivals at each stop. Readers run on the loader's worker threads after links and
 // connectors are loaded; gNet's link table is only searched under gNet.tableLock().
-#include "DBTools_V6.h"
+
+#include "TransitStoreV6.h"
 
 #include <QSqlQuery>
 
@@ -19,23 +20,25 @@
 // Stations
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertBusStation(QSqlDatabase& db, long netId, BusStation* station, bool ownTransaction)
+bool TransitStoreV6::writeStation(BusStation* station, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!station)
         return false;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    const bool ok = TransitRows::writeBusStation(db, *station, static_cast<int>(netId));
+    const bool ok = TransitRows::writeBusStation(db, *station, static_cast<int>(netId()));
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-BusStation* DBTools_V6::selectBusStation(QSqlDatabase& db, long netId, long stationId)
+BusStation* TransitStoreV6::readStation(long stationId)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from BusStation where NetId = %1 and busStationID = %2")
-                   .arg(qlonglong(netId))
+                   .arg(qlonglong(netId()))
                    .arg(qlonglong(stationId)));
     if (!query.next())
         return nullptr;
@@ -45,12 +48,13 @@ BusStation* DBTools_V6::selectBusStation(QSqlDatabase& db, long netId, long stat
     return station;
 }
 
-bool DBTools_V6::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool TransitStoreV6::appendStationIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(QStringLiteral("select s.busStationID from BusStation s join Link l on l.NetId = s.NetId and "
                               "l.linkID = s.linkID where s.NetId = %1 order by s.busStationID")
-                   .arg(qlonglong(netId)));
+                   .arg(qlonglong(netId())));
     const bool ok = DbFailureList::validateQuery(query);
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));
@@ -61,22 +65,24 @@ bool DBTools_V6::selectBusStationIds(QSqlDatabase& db, long netId, QList<long>& 
 // Lines
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertBusLine(QSqlDatabase& db, long netId, BusLine* line, bool ownTransaction)
+bool TransitStoreV6::writeLine(BusLine* line, bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (!line)
         return false;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    const bool result = TransitRows::writeBusLine(db, *line, static_cast<int>(netId));
+    const bool result = TransitRows::writeBusLine(db, *line, static_cast<int>(netId()));
     // An own transaction keeps no part of a line that failed.
     if (ownTransaction)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }
 
-BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
+BusLine* TransitStoreV6::readLine(long lineId)
 {
-    const qlonglong net = netId;
+    QSqlDatabase& db = connection();
+    const qlonglong net = netId();
     auto* line = new BusLine;
     {
         QSqlQuery query(db);
@@ -150,11 +156,12 @@ BusLine* DBTools_V6::selectBusLine(QSqlDatabase& db, long netId, long lineId)
     return line;
 }
 
-bool DBTools_V6::selectBusLineIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool TransitStoreV6::appendLineIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(
-        QStringLiteral("select busLineID from BusLine where NetId = %1 order by busLineID").arg(qlonglong(netId)));
+        QStringLiteral("select busLineID from BusLine where NetId = %1 order by busLineID").arg(qlonglong(netId())));
     const bool ok = DbFailureList::validateQuery(query);
     while (query.next())
         ids.append(static_cast<long>(query.value(0).toLongLong()));

@@ -3,7 +3,8 @@
 // with their intervals and vehicle-type speeds. The zone rows other than reduced-speed
 // areas are written by the facility items; only reduced-speed areas are written here.
 // Readers run on the loader's worker threads, each on the connection it is given.
-#include "DBTools_V6.h"
+
+#include "ZoneStoreV6.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -46,28 +47,28 @@ bool runZoneRowSelect(QSqlQuery& query, const char* table, const char* netColumn
 
 } // namespace
 
-bool DBTools_V6::selectZoneIds(QSqlDatabase& db, long netId, const char* table, const char* netColumn,
-                               const char* idColumn, QList<long>& ids)
+bool ZoneStoreV6::appendIds(const char* table, const char* netColumn, const char* idColumn, QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     // table and columns are fixed names of this file.
     query.prepare(QStringLiteral("select %1 from %2 where %3 = :netId order by %1")
                       .arg(QLatin1String(idColumn), QLatin1String(table), QLatin1String(netColumn)));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     query.exec();
-    if (!validateQuery(query))
+    if (!DbFailureList::validateQuery(query))
         return false;
     while (query.next())
         ids.append(long(query.value(0).toLongLong()));
     return true;
 }
 
-QList<ZoneLane*> DBTools_V6::selectZoneLanes(QSqlDatabase& db, long netId, const char* table, const char* netColumn,
-                                             const char* idColumn, long zoneId)
+QList<ZoneLane*> ZoneStoreV6::lanes(const char* table, const char* netColumn, const char* idColumn, long zoneId)
 {
+    QSqlDatabase& db = connection();
     QList<ZoneLane*> lanes;
     QSqlQuery query(db);
-    if (!runZoneRowSelect(query, table, netColumn, idColumn, netId, zoneId, "laneNumber"))
+    if (!runZoneRowSelect(query, table, netColumn, idColumn, netId(), zoneId, "laneNumber"))
         return lanes;
     const ZoneRowReader row(query);
     while (query.next())
@@ -79,22 +80,23 @@ QList<ZoneLane*> DBTools_V6::selectZoneLanes(QSqlDatabase& db, long netId, const
 // Accident zones
 // ------------------------------------------------------------------------------------
 
-AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long accidentZoneId)
+AccidentZone* ZoneStoreV6::readNetworkAccidentZone(long accidentZoneId)
 {
+    QSqlDatabase& db = connection();
     AccidentZone* zone = nullptr;
     {
         QSqlQuery query(db);
-        if (!(runZoneRowSelect(query, "AccidentZone", "netId", "accidentZoneId", netId, accidentZoneId) &&
+        if (!(runZoneRowSelect(query, "AccidentZone", "netId", "accidentZoneId", netId(), accidentZoneId) &&
               query.next()))
             return nullptr;
         zone = new AccidentZone;
         ZoneRowReader(query).read(*zone);
     }
     const long zoneId = zone->accidentZoneId;
-    zone->lanes = selectZoneLanes(db, netId, "AccidentZoneWithLane", "netId", "accidentZoneId", zoneId);
+    zone->lanes = lanes("AccidentZoneWithLane", "netId", "accidentZoneId", zoneId);
 
     QSqlQuery query(db);
-    if (runZoneRowSelect(query, "AccidentZoneInterval", "NetId", "accidentZoneID", netId, zoneId, "startTime")) {
+    if (runZoneRowSelect(query, "AccidentZoneInterval", "NetId", "accidentZoneID", netId(), zoneId, "startTime")) {
         const ZoneRowReader row(query);
         while (query.next()) {
             auto* interval = new AccidentZoneInterval;
@@ -105,68 +107,71 @@ AccidentZone* DBTools_V6::selectAccidentZone(QSqlDatabase& db, long netId, long 
     return zone;
 }
 
-bool DBTools_V6::selectAccidentZoneIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool ZoneStoreV6::appendAccidentZoneIds(QList<long>& ids)
 {
-    return selectZoneIds(db, netId, "AccidentZone", "netId", "accidentZoneId", ids);
+    return appendIds("AccidentZone", "netId", "accidentZoneId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Limited zones
 // ------------------------------------------------------------------------------------
 
-LimitedZone* DBTools_V6::selectLimitedZone(QSqlDatabase& db, long netId, long limitedZoneId)
+LimitedZone* ZoneStoreV6::readLimitedZone(long limitedZoneId)
 {
+    QSqlDatabase& db = connection();
     LimitedZone* zone = nullptr;
     {
         QSqlQuery query(db);
-        if (!(runZoneRowSelect(query, "LimitedZone", "NetId", "limitedZoneId", netId, limitedZoneId) && query.next()))
+        if (!(runZoneRowSelect(query, "LimitedZone", "NetId", "limitedZoneId", netId(), limitedZoneId) && query.next()))
             return nullptr;
         zone = new LimitedZone;
         ZoneRowReader(query).read(*zone);
     }
-    zone->lanes = selectZoneLanes(db, netId, "LimitedZoneWithLane", "NetId", "limitedZoneId", zone->limitedZoneId);
+    zone->lanes = lanes("LimitedZoneWithLane", "NetId", "limitedZoneId", zone->limitedZoneId);
     return zone;
 }
 
-bool DBTools_V6::selectLimitedZoneIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool ZoneStoreV6::appendLimitedZoneIds(QList<long>& ids)
 {
-    return selectZoneIds(db, netId, "LimitedZone", "NetId", "limitedZoneId", ids);
+    return appendIds("LimitedZone", "NetId", "limitedZoneId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Road-work zones
 // ------------------------------------------------------------------------------------
 
-RoadWorkZone* DBTools_V6::selectRoadWorkZone(QSqlDatabase& db, long netId, long roadWorkZoneId)
+RoadWorkZone* ZoneStoreV6::readRoadWorkZone(long roadWorkZoneId)
 {
+    QSqlDatabase& db = connection();
     RoadWorkZone* zone = nullptr;
     {
         QSqlQuery query(db);
-        if (!(runZoneRowSelect(query, "RoadWorkZone", "netId", "roadWorkZoneId", netId, roadWorkZoneId) &&
+        if (!(runZoneRowSelect(query, "RoadWorkZone", "netId", "roadWorkZoneId", netId(), roadWorkZoneId) &&
               query.next()))
             return nullptr;
         zone = new RoadWorkZone;
         ZoneRowReader(query).read(*zone);
     }
-    zone->lanes = selectZoneLanes(db, netId, "RoadWorkZoneWithLane", "netId", "roadWorkZoneId", zone->roadWorkZoneId);
+    zone->lanes = lanes("RoadWorkZoneWithLane", "netId", "roadWorkZoneId", zone->roadWorkZoneId);
     return zone;
 }
 
-bool DBTools_V6::selectRoadWorkZoneIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool ZoneStoreV6::appendRoadWorkZoneIds(QList<long>& ids)
 {
-    return selectZoneIds(db, netId, "RoadWorkZone", "netId", "roadWorkZoneId", ids);
+    return appendIds("RoadWorkZone", "netId", "roadWorkZoneId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Reconstructions
 // ------------------------------------------------------------------------------------
 
-Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, long reconstructionId)
+Reconstruction* ZoneStoreV6::readReconstruction(long reconstructionId)
 {
+    QSqlDatabase& db = connection();
     Reconstruction* reconstruction = nullptr;
     {
         QSqlQuery query(db);
-        if (!(runZoneRowSelect(query, "Reconstruction", "NetId", "reconstructionId", netId, reconstructionId) &&
+        if (!(runZoneRowSelect(query, "Reconstruction", "NetId", "reconstructionId", netId(), reconstructionId) &&
               query.next()))
             return nullptr;
         reconstruction = new Reconstruction;
@@ -174,7 +179,7 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
     }
 
     QSqlQuery query(db);
-    if (runZoneRowSelect(query, "PassagewayLanePoint", "NetId", "reconstructionId", netId,
+    if (runZoneRowSelect(query, "PassagewayLanePoint", "NetId", "reconstructionId", netId(),
                          reconstruction->reconstructionId, "number")) {
         const ZoneRowReader row(query);
         while (query.next()) {
@@ -186,21 +191,22 @@ Reconstruction* DBTools_V6::selectReconstruction(QSqlDatabase& db, long netId, l
     return reconstruction;
 }
 
-bool DBTools_V6::selectReconstructionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool ZoneStoreV6::appendReconstructionIds(QList<long>& ids)
 {
-    return selectZoneIds(db, netId, "Reconstruction", "NetId", "reconstructionId", ids);
+    return appendIds("Reconstruction", "NetId", "reconstructionId", ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Reduced-speed areas
 // ------------------------------------------------------------------------------------
 
-ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId, long reduceSpeedAreaId)
+ReduceSpeedArea* ZoneStoreV6::readReduceSpeedArea(long reduceSpeedAreaId)
 {
+    QSqlDatabase& db = connection();
     ReduceSpeedArea* area = nullptr;
     {
         QSqlQuery query(db);
-        if (!(runZoneRowSelect(query, "ReduceSpeedArea", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId) &&
+        if (!(runZoneRowSelect(query, "ReduceSpeedArea", "NetId", "reduceSpeedAreaID", netId(), reduceSpeedAreaId) &&
               query.next()))
             return nullptr;
         area = new ReduceSpeedArea;
@@ -210,7 +216,7 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
     // Every interval first, then the vehicle types of each on a statement of its own.
     {
         QSqlQuery query(db);
-        if (runZoneRowSelect(query, "ReduceSpeedInterval", "NetId", "reduceSpeedAreaID", netId, reduceSpeedAreaId)) {
+        if (runZoneRowSelect(query, "ReduceSpeedInterval", "NetId", "reduceSpeedAreaID", netId(), reduceSpeedAreaId)) {
             const ZoneRowReader row(query);
             while (query.next()) {
                 auto* interval = new ReduceSpeedInterval;
@@ -224,7 +230,7 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
     const bool prepared = query.prepare(QStringLiteral(
         "select * from ReduceSpeedVehiType where NetId = :netId and reduceSpeedIntervalId = :intervalId"));
     for (ReduceSpeedInterval* interval : qAsConst(area->intervals)) {
-        query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+        query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
         query.bindValue(QStringLiteral(":intervalId"), qlonglong(interval->intervalID));
         if (!(prepared && query.exec()))
             continue;
@@ -238,18 +244,19 @@ ReduceSpeedArea* DBTools_V6::selectReduceSpeedArea(QSqlDatabase& db, long netId,
     return area;
 }
 
-bool DBTools_V6::selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool ZoneStoreV6::appendReduceSpeedAreaIds(QList<long>& ids)
 {
-    return appendNetIds(db, netId, "ReduceSpeedArea", "reduceSpeedAreaID", ids);
+    return appendNetIds("ReduceSpeedArea", "reduceSpeedAreaID", ids);
 }
 
-bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeedArea* area, bool ownTxn)
+bool ZoneStoreV6::writeReduceSpeedArea(ReduceSpeedArea* area, bool ownTxn)
 {
+    QSqlDatabase& db = connection();
     if (!area)
         return false;
-    if (ownTxn && !beginOwnTransaction(db))
+    if (ownTxn && !beginOwnTransaction())
         return false;
-    const qlonglong net = netId;
+    const qlonglong net = netId();
 
     bool result = true;
     {
@@ -296,6 +303,6 @@ bool DBTools_V6::insertReduceSpeedArea(QSqlDatabase& db, long netId, ReduceSpeed
              result;
 
     if (ownTxn)
-        return finishOwnTransaction(db, result);
+        return finishOwnTransaction(result);
     return result;
 }

@@ -1,6 +1,8 @@
 // Vehicle types and vehicle compositions (with their per-type shares) of one network in a
 // multi-network database. The readers fill tables the caller owns and take no lock: the
 // loader calls them from its own thread before anything else reads those tables.
+#include "VehicleTypeStoreV6.h"
+
 #include "DBTools_V6.h"
 
 #include <QDebug>
@@ -35,45 +37,48 @@ QString dbV6VehicleTypeInsert()
 // Writers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertVehicleType(QSqlDatabase& db, long netId, VehicleType type, bool ownTxn)
+bool VehicleTypeStoreV6::writeType(const VehicleType& type, bool ownTxn)
 {
-    if (ownTxn && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTxn && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(dbV6VehicleTypeInsert());
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     DemandRowBinder::bind(query, type);
     query.exec();
     const bool ok = DbFailureList::validateQuery(query);
     if (ownTxn)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::insertVehicleConsDetail(QSqlDatabase& db, long netId, VehicleConsDetail detail, bool ownTxn)
+bool VehicleTypeStoreV6::writeCompositionDetail(const VehicleConsDetail& detail, bool ownTxn)
 {
-    if (ownTxn && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTxn && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into VehicleConsDetail(NetId, vehicleConsCode, vehicleTypeCode, proportion) "
                                  "values(:NetId, :vehicleConsCode, :vehicleTypeCode, :proportion)"));
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     DemandRowBinder::bind(query, detail);
     query.exec();
     const bool ok = DbFailureList::validateQuery(query);
     if (ownTxn)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::insertVehicleConstitutent(QSqlDatabase& db, long netId, VehicleComposition composition, bool ownTxn)
+bool VehicleTypeStoreV6::writeComposition(const VehicleComposition& composition, bool ownTxn)
 {
-    if (ownTxn && !beginOwnTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTxn && !beginOwnTransaction())
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into VehicleConstitutent(NetId, VehicleConsCode, name, IsDefault) "
                                  "values(:NetId, :VehicleConsCode, :name, :IsDefault)"));
-    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":NetId"), qlonglong(netId()));
     DemandRowBinder::bind(query, composition);
     const bool rowWritten = query.exec();
 
@@ -81,7 +86,7 @@ bool DBTools_V6::insertVehicleConstitutent(QSqlDatabase& db, long netId, Vehicle
     bool detailsOk = true;
     if (rowWritten) {
         for (const VehicleConsDetail& detail : qAsConst(composition.mlDetail)) {
-            if (!insertVehicleConsDetail(db, netId, detail, false)) {
+            if (!writeCompositionDetail(detail, false)) {
                 detailsOk = false;
                 break;
             }
@@ -89,7 +94,7 @@ bool DBTools_V6::insertVehicleConstitutent(QSqlDatabase& db, long netId, Vehicle
     }
     const bool ok = DbFailureList::validateQuery(query) && detailsOk;
     if (ownTxn)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
@@ -97,23 +102,25 @@ bool DBTools_V6::insertVehicleConstitutent(QSqlDatabase& db, long netId, Vehicle
 // Readers
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, VehicleType>& types)
+bool VehicleTypeStoreV6::readTypes(QHash<long, VehicleType>& types)
 {
+    QSqlDatabase& db = connection();
     const bool addHeavyGoods = DemandRecordHelper::lacksHeavyGoodsVehicleType(
-        db, QStringLiteral("NetId = %1 AND ").arg(QString::number(qlonglong(netId))));
+        db, QStringLiteral("NetId = %1 AND ").arg(QString::number(qlonglong(netId()))));
     QList<long> codesRead;
 
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from VehicleType where NetId = %1 order by vehicleTypeCode")
-                   .arg(QString::number(qlonglong(netId))));
+                   .arg(QString::number(qlonglong(netId()))));
     const QStringList& reals = DemandRecordHelper::vehicleTypeRealColumns();
     while (query.next()) {
         VehicleType type;
-        type.vehicleTypeCode = long(columnValue(query, QStringLiteral("vehicleTypeCode")).toLongLong());
-        type.vehicleTypeName = gSpecialWords.trEnToZh(columnValue(query, QStringLiteral("vehicleTypeName")).toString());
+        type.vehicleTypeCode = long(DBTools_V6::columnValue(query, QStringLiteral("vehicleTypeCode")).toLongLong());
+        type.vehicleTypeName =
+            gSpecialWords.trEnToZh(DBTools_V6::columnValue(query, QStringLiteral("vehicleTypeName")).toString());
         // A NULL reads as 0, not as the record's default.
         for (int i = 0; i < reals.size(); ++i)
-            *DemandRecordHelper::vehicleTypeRealField(type, i) = columnValue(query, reals.at(i)).toDouble();
+            *DemandRecordHelper::vehicleTypeRealField(type, i) = DBTools_V6::columnValue(query, reals.at(i)).toDouble();
         types.insert(type.vehicleTypeCode, type);
         codesRead << type.vehicleTypeCode;
     }
@@ -124,51 +131,54 @@ bool DBTools_V6::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, Veh
     return true;
 }
 
-void DBTools_V6::readVehicleComposition(QSqlDatabase& db, long netId, const QSqlQuery& query,
-                                        VehicleComposition& composition)
+void VehicleTypeStoreV6::readCompositionRow(const QSqlQuery& query, VehicleComposition& composition)
 {
-    composition.vehicleConsCode = long(columnValue(query, QStringLiteral("vehicleConsCode")).toLongLong());
-    composition.name = columnValue(query, QStringLiteral("name")).toString();
-    composition.isDefault = DemandRecordHelper::compositionIsDefault(columnValue(query, QStringLiteral("IsDefault")));
-    composition.mlDetail = selectVehicleConsDetail(db, netId, composition.vehicleConsCode);
+    composition.vehicleConsCode = long(DBTools_V6::columnValue(query, QStringLiteral("vehicleConsCode")).toLongLong());
+    composition.name = DBTools_V6::columnValue(query, QStringLiteral("name")).toString();
+    composition.isDefault =
+        DemandRecordHelper::compositionIsDefault(DBTools_V6::columnValue(query, QStringLiteral("IsDefault")));
+    composition.mlDetail = readCompositionDetails(composition.vehicleConsCode);
 }
 
-bool DBTools_V6::selectVehicleConstitutent(QSqlDatabase& db, long netId, QHash<long, VehicleComposition>& compositions)
+bool VehicleTypeStoreV6::readCompositions(QHash<long, VehicleComposition>& compositions)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from VehicleConstitutent where NetId = %1 order by vehicleConsCode")
-                   .arg(QString::number(qlonglong(netId))));
+                   .arg(QString::number(qlonglong(netId()))));
     while (query.next()) {
         VehicleComposition composition;
-        readVehicleComposition(db, netId, query, composition);
+        readCompositionRow(query, composition);
         compositions.insert(composition.vehicleConsCode, composition);
     }
     return true;
 }
 
-VehicleComposition DBTools_V6::selectVehicleComposition(QSqlDatabase& db, long netId, long consCode)
+VehicleComposition VehicleTypeStoreV6::readComposition(long consCode)
 {
+    QSqlDatabase& db = connection();
     VehicleComposition composition;
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from VehicleConstitutent where NetId = %1 and vehicleConsCode = %2")
-                   .arg(QString::number(qlonglong(netId)), QString::number(qlonglong(consCode))));
+                   .arg(QString::number(qlonglong(netId())), QString::number(qlonglong(consCode))));
     if (query.next())
-        readVehicleComposition(db, netId, query, composition);
+        readCompositionRow(query, composition);
     return composition;
 }
 
-QList<VehicleConsDetail> DBTools_V6::selectVehicleConsDetail(QSqlDatabase& db, long netId, long consCode)
+QList<VehicleConsDetail> VehicleTypeStoreV6::readCompositionDetails(long consCode)
 {
+    QSqlDatabase& db = connection();
     QList<VehicleConsDetail> details;
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from VehicleConsDetail where NetId = %1 and vehicleConsCode = %2 "
                               "order by vehicleTypeCode")
-                   .arg(QString::number(qlonglong(netId)), QString::number(qlonglong(consCode))));
+                   .arg(QString::number(qlonglong(netId())), QString::number(qlonglong(consCode))));
     while (query.next()) {
         VehicleConsDetail detail;
-        detail.vehicleConsCode = long(columnValue(query, QStringLiteral("vehicleConsCode")).toLongLong());
-        detail.vehicleTypeCode = long(columnValue(query, QStringLiteral("vehicleTypeCode")).toLongLong());
-        detail.proportion = columnValue(query, QStringLiteral("proportion")).toDouble();
+        detail.vehicleConsCode = long(DBTools_V6::columnValue(query, QStringLiteral("vehicleConsCode")).toLongLong());
+        detail.vehicleTypeCode = long(DBTools_V6::columnValue(query, QStringLiteral("vehicleTypeCode")).toLongLong());
+        detail.proportion = DBTools_V6::columnValue(query, QStringLiteral("proportion")).toDouble();
         details.append(detail);
     }
     return details;

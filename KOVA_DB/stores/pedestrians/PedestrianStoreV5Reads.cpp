@@ -3,11 +3,12 @@
 // uses, so a record reads alike whatever the schema. Table and column names are fixed
 // names of this file; ids are bound. Every reader works on the connection it is given
 // only (loader threads pass their own clones).
+#include "PedestrianStoreV5.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "DBTools.h"
-#include "DBTools_V6.h"
 #include "DbSchemaProbe.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
@@ -67,115 +68,99 @@ bool listIds(QSqlDatabase& db, const char* table, const char* idColumn, QList<lo
 // Areas
 // ------------------------------------------------------------------------------------
 
-PedestrianRectArea* DBTools::selectPedestrianRectArea(QSqlDatabase& db, long netId, long id)
+PedestrianRectArea* PedestrianStoreV5::readRectArea(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianRectArea(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianRectArea>(db, "PedestrianRectArea", "pedestrianRectAreaId", id);
 }
 
-bool DBTools::selectPedestrianRectAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendRectAreaIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianRectAreaIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianRectArea", "pedestrianRectAreaId", ids);
 }
 
-PedestrianEllipseArea* DBTools::selectPedestrianEllipseArea(QSqlDatabase& db, long netId, long id)
+PedestrianEllipseArea* PedestrianStoreV5::readEllipseArea(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianEllipseArea(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianEllipseArea>(db, "PedestrianEllipseArea", "pedestrianEllipseAreaId", id);
 }
 
-bool DBTools::selectPedestrianEllipseAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendEllipseAreaIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianEllipseAreaIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianEllipseArea", "pedestrianEllipseAreaId", ids);
 }
 
-PedestrianTriangleArea* DBTools::selectPedestrianTriangleArea(QSqlDatabase& db, long netId, long id)
+PedestrianTriangleArea* PedestrianStoreV5::readTriangleArea(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianTriangleArea(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianTriangleArea>(db, "PedestrianTriangleArea", "pedestrianTriangleAreaId", id);
 }
 
-bool DBTools::selectPedestrianTriangleAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendTriangleAreaIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianTriangleAreaIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianTriangleArea", "pedestrianTriangleAreaId", ids);
 }
 
-PedestrianFanShapeArea* DBTools::selectPedestrianFanShapeArea(QSqlDatabase& db, long netId, long id)
+PedestrianFanShapeArea* PedestrianStoreV5::readFanShapeArea(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianFanShapeArea(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianFanShapeArea>(db, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", id);
 }
 
-bool DBTools::selectPedestrianFanShapeAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendFanShapeAreaIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianFanShapeAreaIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianFanShapeArea", "pedestrianFanShapeAreaId", ids);
 }
 
-PedestrianPolygonArea* DBTools::selectPedestrianPolygonArea(QSqlDatabase& db, long netId, long id)
+PedestrianPolygonArea* PedestrianStoreV5::readPolygonArea(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPolygonArea(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianPolygonArea>(db, "PedestrianPolygonArea", "pedestrianPolygonAreaId", id);
 }
 
-bool DBTools::selectPedestrianPolygonAreaIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendPolygonAreaIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPolygonAreaIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianPolygonArea", "pedestrianPolygonAreaId", ids);
 }
 
-PedestrianSideWalk* DBTools::selectPedestrianSideWalk(QSqlDatabase& db, long netId, long id)
+PedestrianSideWalk* PedestrianStoreV5::readSideWalk(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianSideWalk(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianSideWalk>(db, "PedestrianSideWalk", "pedestrianSideWalkId", id);
 }
 
-bool DBTools::selectPedestrianSideWalkIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendSideWalkIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianSideWalkIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianSideWalk", "pedestrianSideWalkId", ids);
 }
 
-PedestrianCrossWalk* DBTools::selectPedestrianCrossWalk(QSqlDatabase& db, long netId, long id)
+PedestrianCrossWalk* PedestrianStoreV5::readCrossWalk(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianCrossWalk(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianCrossWalk>(db, "PedestrianCrossWalk", "pedestrianCrossWalkId", id);
 }
 
-bool DBTools::selectPedestrianCrossWalkIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendCrossWalkIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianCrossWalkIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianCrossWalk", "pedestrianCrossWalkId", ids);
 }
 
-PedestrianQueueRegion* DBTools::selectPedestrianQueueRegion(QSqlDatabase& db, long netId, long id)
+PedestrianQueueRegion* PedestrianStoreV5::readQueueRegion(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianQueueRegion(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianQueueRegion>(db, "PedestrianQueueRegion", "pedestrianQueueRegionId", id);
 }
 
-bool DBTools::selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendQueueRegionIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianQueueRegionIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianQueueRegion", "pedestrianQueueRegionId", ids);
 }
 
@@ -183,38 +168,33 @@ bool DBTools::selectPedestrianQueueRegionIds(QSqlDatabase& db, long netId, QList
 // Types, compositions and model parameters
 // ------------------------------------------------------------------------------------
 
-PedestrianType* DBTools::selectPedestrianType(QSqlDatabase& db, long netId, long code)
+PedestrianType* PedestrianStoreV5::readType(long code)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianType(db, netId, code);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianType>(db, "PedestrianType", "pedestrianTypeCode", code);
 }
 
-bool DBTools::selectPedestrianTypeIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendTypeIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianTypeIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianType", "pedestrianTypeCode", ids);
 }
 
-PedestrianComposition* DBTools::selectPedestrianComposition(QSqlDatabase& db, long netId, long code)
+PedestrianComposition* PedestrianStoreV5::readComposition(long code)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianComposition(db, netId, code);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianComposition>(db, "PedestrianComposition", "compositionCode", code);
 }
 
-bool DBTools::selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendCompositionIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianCompositionIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianComposition", "compositionCode", ids);
 }
 
-PedestrianModelParam* DBTools::selectPedestrianModelParam(QSqlDatabase& db, long netId)
+PedestrianModelParam* PedestrianStoreV5::readModelParam()
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianModelParam(db, netId);
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     if (!(query.exec(QStringLiteral("select * from PedestrianModelParam")) && query.next()))
         return nullptr;
@@ -227,76 +207,66 @@ PedestrianModelParam* DBTools::selectPedestrianModelParam(QSqlDatabase& db, long
 // Path points, decision points and paths
 // ------------------------------------------------------------------------------------
 
-PedestrianPathStartPoint* DBTools::selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id)
+PedestrianPathStartPoint* PedestrianStoreV5::readStartPoint(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathStartPoint(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianPathStartPoint>(db, "PedestrianPathStartPoint", "pedestrianPathStartPointId",
                                                            id);
 }
 
-bool DBTools::selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendStartPointIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathStartPointIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianPathStartPoint", "pedestrianPathStartPointId", ids);
 }
 
-PedestrianDecisionPoint* DBTools::selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id)
+PedestrianDecisionPoint* PedestrianStoreV5::readDecisionPoint(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianDecisionPoint(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianDecisionPoint>(db, "PedestrianDecisionPoint", "pedestrianDecisionPointId",
                                                           id);
 }
 
-bool DBTools::selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendDecisionPointIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianDecisionPointIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianDecisionPoint", "pedestrianDecisionPointId", ids);
 }
 
-PedestrianPathEndPoint* DBTools::selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id)
+PedestrianPathEndPoint* PedestrianStoreV5::readEndPoint(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathEndPoint(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianPathEndPoint>(db, "PedestrianPathEndPoint", "pedestrianPathEndPointId", id);
 }
 
-bool DBTools::selectPedestrianPathEndPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendEndPointIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathEndPointIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianPathEndPoint", "pedestrianPathEndPointId", ids);
 }
 
-PedestrianPathMiddlePoint* DBTools::selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id)
+PedestrianPathMiddlePoint* PedestrianStoreV5::readMiddlePoint(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathMiddlePoint(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianPathMiddlePoint>(db, "PedestrianPathMiddlePoint",
                                                             "pedestrianPathMiddlePointId", id);
 }
 
-bool DBTools::selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendMiddlePointIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathMiddlePointIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", ids);
 }
 
-PedestrianPathData* DBTools::selectPedestrianPath(QSqlDatabase& db, long netId, long id)
+PedestrianPathData* PedestrianStoreV5::readPath(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPath(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianPathData>(db, "PedestrianPath", "pedestrianPathId", id);
 }
 
-bool DBTools::selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendPathIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianPath", "pedestrianPathId", ids);
 }
 
@@ -304,35 +274,29 @@ bool DBTools::selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>&
 // Configurations of start and decision points
 // ------------------------------------------------------------------------------------
 
-PedestrianPathStartPointConfigInfo* DBTools::selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
-                                                                                      long startPointId)
+PedestrianPathStartPointConfigInfo* PedestrianStoreV5::readStartPointConfig(long startPointId)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathStartPointConfigInfo(db, netId, startPointId);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianPathStartPointConfigInfo>(db, "PedestrianPathStartPointConfigInfo",
                                                                      "pedestrianPathStartPointId", startPointId);
 }
 
-bool DBTools::selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendStartPointConfigIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianPathStartPointConfigInfoIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", ids);
 }
 
-PedestrianDecisionPointConfigInfo* DBTools::selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
-                                                                                    long decisionPointId)
+PedestrianDecisionPointConfigInfo* PedestrianStoreV5::readDecisionPointConfig(long decisionPointId)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianDecisionPointConfigInfo(db, netId, decisionPointId);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianDecisionPointConfigInfo>(db, "PedestrianDecisionPointConfigInfo",
                                                                     "pedestrianDecisionPointId", decisionPointId);
 }
 
-bool DBTools::selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendDecisionPointConfigIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianDecisionPointConfigInfoIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", ids);
 }
 
@@ -340,17 +304,15 @@ bool DBTools::selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long 
 // Travel-time detectors
 // ------------------------------------------------------------------------------------
 
-PedestrianTravelDetector* DBTools::selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id)
+PedestrianTravelDetector* PedestrianStoreV5::readTravelDetector(long id)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianTravelDetector(db, netId, id);
+    QSqlDatabase& db = connection();
     return dbpedread::selectById<PedestrianTravelDetector>(db, "PedestrianTravelDetector", "pedestrianTravelDetectorId",
                                                            id);
 }
 
-bool DBTools::selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV5::appendTravelDetectorIds(QList<long>& ids)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::selectPedestrianTravelDetectorIds(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbpedread::listIds(db, "PedestrianTravelDetector", "pedestrianTravelDetectorId", ids);
 }

@@ -3,6 +3,8 @@
 // database. Every statement keeps to one network through its netId column; values are
 // bound, table and column names are fixed names of this file. Blob columns hold one
 // value written by a QDataStream in its default settings.
+#include "PedestrianStoreV6.h"
+
 #include "DBTools_V6.h"
 
 #include <QSqlQuery>
@@ -85,63 +87,70 @@ bool pedPathListIds(QSqlDatabase& db, const char* table, const char* idColumn, l
 // Pedestrian types and compositions
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianType(QSqlDatabase& db, long netId, PedestrianType type, bool ownTxn)
+bool PedestrianStoreV6::writeType(const PedestrianType& type, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianType",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianType",
                             PedestrianRowWriter::columns(type, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianType* DBTools_V6::selectPedestrianType(QSqlDatabase& db, long netId, long code)
+PedestrianType* PedestrianStoreV6::readType(long code)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianType", "pedestrianTypeCode", netId, code))
+    if (!pedPathSelectRow(query, "PedestrianType", "pedestrianTypeCode", netId(), code))
         return nullptr;
     auto* type = new PedestrianType;
     PedestrianRowReader::read(query, *type);
     return type;
 }
 
-bool DBTools_V6::selectPedestrianTypeIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendTypeIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianType", "pedestrianTypeCode", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianType", "pedestrianTypeCode", netId(), ids);
 }
 
-bool DBTools_V6::insertPedestrianComposition(QSqlDatabase& db, long netId, PedestrianComposition composition,
-                                             bool ownTxn)
+bool PedestrianStoreV6::writeComposition(const PedestrianComposition& composition, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianComposition",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianComposition",
                             PedestrianRowWriter::columns(composition, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianComposition* DBTools_V6::selectPedestrianComposition(QSqlDatabase& db, long netId, long code)
+PedestrianComposition* PedestrianStoreV6::readComposition(long code)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianComposition", "compositionCode", netId, code))
+    if (!pedPathSelectRow(query, "PedestrianComposition", "compositionCode", netId(), code))
         return nullptr;
     auto* composition = new PedestrianComposition;
     PedestrianRowReader::read(query, *composition);
     return composition;
 }
 
-bool DBTools_V6::selectPedestrianCompositionIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendCompositionIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianComposition", "compositionCode", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianComposition", "compositionCode", netId(), ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Model parameters (one row per network)
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianModelParam(QSqlDatabase& db, long netId, PedestrianModelParam param, bool ownTxn)
+bool PedestrianStoreV6::writeModelParam(const PedestrianModelParam& param, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianModelParam", PedestrianRowWriter::columns(param), ownTxn);
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianModelParam", PedestrianRowWriter::columns(param), ownTxn);
 }
 
-PedestrianModelParam* DBTools_V6::selectPedestrianModelParam(QSqlDatabase& db, long netId)
+PedestrianModelParam* PedestrianStoreV6::readModelParam()
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     const bool prepared = query.prepare(QStringLiteral("select * from PedestrianModelParam where netId = :netId"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     if (!(prepared && query.exec() && query.next()))
         return nullptr;
     auto* param = new PedestrianModelParam;
@@ -153,118 +162,131 @@ PedestrianModelParam* DBTools_V6::selectPedestrianModelParam(QSqlDatabase& db, l
 // Path points
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianPathStartPoint(QSqlDatabase& db, long netId, PedestrianPathStartPoint point,
-                                                bool ownTxn)
+bool PedestrianStoreV6::writeStartPoint(const PedestrianPathStartPoint& point, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianPathStartPoint",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianPathStartPoint",
                             PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianPathStartPoint* DBTools_V6::selectPedestrianPathStartPoint(QSqlDatabase& db, long netId, long id)
+PedestrianPathStartPoint* PedestrianStoreV6::readStartPoint(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId, id))
+    if (!pedPathSelectRow(query, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId(), id))
         return nullptr;
     auto* point = new PedestrianPathStartPoint;
     PedestrianRowReader::read(query, *point);
     return point;
 }
 
-bool DBTools_V6::selectPedestrianPathStartPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendStartPointIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianPathStartPoint", "pedestrianPathStartPointId", netId(), ids);
 }
 
 // The name is written too, so that a decision point keeps the name it was given.
-bool DBTools_V6::insertPedestrianDecisionPoint(QSqlDatabase& db, long netId, PedestrianDecisionPoint point, bool ownTxn)
+bool PedestrianStoreV6::writeDecisionPoint(const PedestrianDecisionPoint& point, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianDecisionPoint",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianDecisionPoint",
                             PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianDecisionPoint* DBTools_V6::selectPedestrianDecisionPoint(QSqlDatabase& db, long netId, long id)
+PedestrianDecisionPoint* PedestrianStoreV6::readDecisionPoint(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId, id))
+    if (!pedPathSelectRow(query, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId(), id))
         return nullptr;
     auto* point = new PedestrianDecisionPoint;
     PedestrianRowReader::read(query, *point);
     return point;
 }
 
-bool DBTools_V6::selectPedestrianDecisionPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendDecisionPointIds(QList<long>& ids)
 {
-    if (!tableExists(db, QStringLiteral("PedestrianDecisionPoint")))
+    QSqlDatabase& db = connection();
+    if (!DBTools_V6::tableExists(db, QStringLiteral("PedestrianDecisionPoint")))
         return true;
-    return pedPathListIds(db, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId, ids);
+    return pedPathListIds(db, "PedestrianDecisionPoint", "pedestrianDecisionPointId", netId(), ids);
 }
 
-bool DBTools_V6::insertPedestrianPathEndPoint(QSqlDatabase& db, long netId, PedestrianPathEndPoint point, bool ownTxn)
+bool PedestrianStoreV6::writeEndPoint(const PedestrianPathEndPoint& point, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianPathEndPoint",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianPathEndPoint",
                             PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianPathEndPoint* DBTools_V6::selectPedestrianPathEndPoint(QSqlDatabase& db, long netId, long id)
+PedestrianPathEndPoint* PedestrianStoreV6::readEndPoint(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId, id))
+    if (!pedPathSelectRow(query, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId(), id))
         return nullptr;
     auto* point = new PedestrianPathEndPoint;
     PedestrianRowReader::read(query, *point);
     return point;
 }
 
-bool DBTools_V6::selectPedestrianPathEndPointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendEndPointIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianPathEndPoint", "pedestrianPathEndPointId", netId(), ids);
 }
 
-bool DBTools_V6::insertPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, PedestrianPathMiddlePoint point,
-                                                 bool ownTxn)
+bool PedestrianStoreV6::writeMiddlePoint(const PedestrianPathMiddlePoint& point, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianPathMiddlePoint",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianPathMiddlePoint",
                             PedestrianRowWriter::columns(point, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianPathMiddlePoint* DBTools_V6::selectPedestrianPathMiddlePoint(QSqlDatabase& db, long netId, long id)
+PedestrianPathMiddlePoint* PedestrianStoreV6::readMiddlePoint(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId, id))
+    if (!pedPathSelectRow(query, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId(), id))
         return nullptr;
     auto* point = new PedestrianPathMiddlePoint;
     PedestrianRowReader::read(query, *point);
     return point;
 }
 
-bool DBTools_V6::selectPedestrianPathMiddlePointIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendMiddlePointIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianPathMiddlePoint", "pedestrianPathMiddlePointId", netId(), ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Paths
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianPath(QSqlDatabase& db, long netId, PedestrianPathData path, bool ownTxn)
+bool PedestrianStoreV6::writePath(const PedestrianPathData& path, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianPath",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianPath",
                             PedestrianRowWriter::columns(path, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianPathData* DBTools_V6::selectPedestrianPath(QSqlDatabase& db, long netId, long id)
+PedestrianPathData* PedestrianStoreV6::readPath(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianPath", "pedestrianPathId", netId, id))
+    if (!pedPathSelectRow(query, "PedestrianPath", "pedestrianPathId", netId(), id))
         return nullptr;
     auto* path = new PedestrianPathData;
     PedestrianRowReader::read(query, *path);
     return path;
 }
 
-bool DBTools_V6::selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendPathIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianPath", "pedestrianPathId", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianPath", "pedestrianPathId", netId(), ids);
 }
 
 // ------------------------------------------------------------------------------------
@@ -272,18 +294,18 @@ bool DBTools_V6::selectPedestrianPathIds(QSqlDatabase& db, long netId, QList<lon
 // blob carries.
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
-                                                          PedestrianPathStartPointConfigInfo config, bool ownTxn)
+bool PedestrianStoreV6::writeStartPointConfig(const PedestrianPathStartPointConfigInfo& config, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianPathStartPointConfigInfo",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianPathStartPointConfigInfo",
                             PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianPathStartPointConfigInfo* DBTools_V6::selectPedestrianPathStartPointConfigInfo(QSqlDatabase& db, long netId,
-                                                                                         long startPointId)
+PedestrianPathStartPointConfigInfo* PedestrianStoreV6::readStartPointConfig(long startPointId)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", netId,
+    if (!pedPathSelectRow(query, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", netId(),
                           startPointId))
         return nullptr;
     auto* config = new PedestrianPathStartPointConfigInfo;
@@ -291,23 +313,24 @@ PedestrianPathStartPointConfigInfo* DBTools_V6::selectPedestrianPathStartPointCo
     return config;
 }
 
-bool DBTools_V6::selectPedestrianPathStartPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendStartPointConfigIds(QList<long>& ids)
 {
-    return pedPathListIds(db, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", netId, ids);
+    QSqlDatabase& db = connection();
+    return pedPathListIds(db, "PedestrianPathStartPointConfigInfo", "pedestrianPathStartPointId", netId(), ids);
 }
 
-bool DBTools_V6::insertPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
-                                                         PedestrianDecisionPointConfigInfo config, bool ownTxn)
+bool PedestrianStoreV6::writeDecisionPointConfig(const PedestrianDecisionPointConfigInfo& config, bool ownTxn)
 {
-    return pedPathInsertRow(db, netId, "PedestrianDecisionPointConfigInfo",
+    QSqlDatabase& db = connection();
+    return pedPathInsertRow(db, netId(), "PedestrianDecisionPointConfigInfo",
                             PedestrianRowWriter::columns(config, PedestrianRowWriter::Ids::Wide), ownTxn);
 }
 
-PedestrianDecisionPointConfigInfo* DBTools_V6::selectPedestrianDecisionPointConfigInfo(QSqlDatabase& db, long netId,
-                                                                                       long decisionPointId)
+PedestrianDecisionPointConfigInfo* PedestrianStoreV6::readDecisionPointConfig(long decisionPointId)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", netId,
+    if (!pedPathSelectRow(query, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", netId(),
                           decisionPointId))
         return nullptr;
     auto* config = new PedestrianDecisionPointConfigInfo;
@@ -315,38 +338,41 @@ PedestrianDecisionPointConfigInfo* DBTools_V6::selectPedestrianDecisionPointConf
     return config;
 }
 
-bool DBTools_V6::selectPedestrianDecisionPointConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendDecisionPointConfigIds(QList<long>& ids)
 {
-    if (!tableExists(db, QStringLiteral("PedestrianDecisionPointConfigInfo")))
+    QSqlDatabase& db = connection();
+    if (!DBTools_V6::tableExists(db, QStringLiteral("PedestrianDecisionPointConfigInfo")))
         return true;
-    return pedPathListIds(db, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", netId, ids);
+    return pedPathListIds(db, "PedestrianDecisionPointConfigInfo", "pedestrianDecisionPointId", netId(), ids);
 }
 
 // ------------------------------------------------------------------------------------
 // Travel-time detectors
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertPedestrianTravelDetector(QSqlDatabase& db, long netId, PedestrianTravelDetector* detector,
-                                                bool ownTxn)
+bool PedestrianStoreV6::writeTravelDetector(PedestrianTravelDetector* detector, bool ownTxn)
 {
+    QSqlDatabase& db = connection();
     if (!detector)
         return false;
-    return pedPathInsertRow(db, netId, "PedestrianTravelDetector", PedestrianRowWriter::columns(*detector), ownTxn);
+    return pedPathInsertRow(db, netId(), "PedestrianTravelDetector", PedestrianRowWriter::columns(*detector), ownTxn);
 }
 
-PedestrianTravelDetector* DBTools_V6::selectPedestrianTravelDetector(QSqlDatabase& db, long netId, long id)
+PedestrianTravelDetector* PedestrianStoreV6::readTravelDetector(long id)
 {
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
-    if (!pedPathSelectRow(query, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId, id))
+    if (!pedPathSelectRow(query, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId(), id))
         return nullptr;
     auto* detector = new PedestrianTravelDetector;
     PedestrianRowReader::read(query, *detector);
     return detector;
 }
 
-bool DBTools_V6::selectPedestrianTravelDetectorIds(QSqlDatabase& db, long netId, QList<long>& ids)
+bool PedestrianStoreV6::appendTravelDetectorIds(QList<long>& ids)
 {
-    if (!tableExists(db, QStringLiteral("PedestrianTravelDetector")))
+    QSqlDatabase& db = connection();
+    if (!DBTools_V6::tableExists(db, QStringLiteral("PedestrianTravelDetector")))
         return true;
-    return pedPathListIds(db, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId, ids);
+    return pedPathListIds(db, "PedestrianTravelDetector", "pedestrianTravelDetectorId", netId(), ids);
 }

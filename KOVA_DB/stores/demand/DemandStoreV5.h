@@ -1,0 +1,28 @@
+// The demand store of single-network databases (schema versions up to 5): routings are read from the stage. Each
+// statement is prepared once per call and rebound per row; a writer with its own transaction never commits a
+// partial record.
+#pragma once
+#include "DemandStore.h"
+
+class KOVA_DB_EXPORT DemandStoreV5 : public DemandStore
+{
+public:
+    using DemandStore::DemandStore;
+
+protected:
+    bool writeDecisionPoint(DecisionPoint* point, bool ownTransaction) override;
+    bool writeRouting(Routing* routing, bool ownTransaction) override;
+    bool writeRoutingFlowRatio(long startTime, RoutingFlowByInterval* interval, bool ownTransaction) override;
+    bool writeRoutingLaneConnector(long routingID, long connID, long laneID1, long laneID2,
+                                   bool ownTransaction) override;
+    bool writeDeparturePoint(const DeparturePoint& point, bool ownTransaction) override;
+    bool appendDecisionPointIds(QList<long>& ids) override;
+    DecisionPoint* readDecisionPoint(long deciPointID) override;
+    bool appendRoutingIds(long deciPointID, QList<long>& ids) override;
+    Routing* readRouting(long routingID) override;
+    bool readRoutingPartition(QList<RoutingFLowRatio*>& ratios, long routingID) override;
+    QList<LCStruct*> readRoutingLaneConnectors(long routingID, long connID) override;
+    bool appendDeparturePointIds(QList<long>& ids) override;
+    DeparturePoint* readDeparturePoint(const QHash<long, VehicleComposition>& compositions,
+                                       long departurePointID) override;
+};
