@@ -6,8 +6,6 @@
 // undefined points), random polylines, and every pair of lane connectors of the shipped networks.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QList>
 #include <QPointF>
 #include <QVector>
@@ -225,26 +223,12 @@ namespace {
 class ShippedNetworkCrossingsTest : public nettest::DocumentFixture, public testing::WithParamInterface<std::string>
 {};
 
-std::vector<std::string> shippedNetworks()
-{
-    std::vector<std::string> names;
-    for (const QString& name :
-         QDir(QStringLiteral(KOVA_EXAMPLES_DIR)).entryList({QStringLiteral("*.kova")}, QDir::Files, QDir::Name))
-        names.push_back(name.toStdString());
-    return names;
-}
-
 } // namespace
 
 TEST_P(ShippedNetworkCrossingsTest, EveryLaneConnectorPairCrossesAsThePlainLoop)
 {
-    // A copy is opened: opening and closing change a file's header.
     const QString name = QString::fromStdString(GetParam());
-    const QString copy = kovatest::tempRoot() + QStringLiteral("/crossings-") + name;
-    QFile::remove(copy);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + name, copy));
-    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ASSERT_TRUE(NetworkReader().readFile(copy));
+    ASSERT_TRUE(NetworkReader().readFile(copyOfShippedNetwork(name)));
     // All pairs of the first lane connectors: the whole of the small networks, some twenty
     // junctions of the grid.
     const QList<GLaneConnector*> laneConnectors = gpScene->mlGLaneConnector.mid(0, 300);
@@ -274,7 +258,7 @@ TEST_P(ShippedNetworkCrossingsTest, EveryLaneConnectorPairCrossesAsThePlainLoop)
         EXPECT_GT(crossingPairs, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedNetworkCrossingsTest, testing::ValuesIn(shippedNetworks()),
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedNetworkCrossingsTest, testing::ValuesIn(nettest::shippedNetworkNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              for (char& c : name)
