@@ -418,7 +418,8 @@ namespace {
 // x-range. The range is widened by twice that, and by a few units in the last place of its bounds,
 // so that the rounding of those tests and of the bounds themselves never puts an accepted point
 // outside it. A bound that comes out NaN (infinite ends) fails every comparison, so its segment is
-// never passed over.
+// never passed over; a segment with an undefined x accepts no point at all, so passing over it
+// changes nothing.
 struct XReach
 {
     double lo;
