@@ -4,9 +4,12 @@
 #include "GeometryTools.h"
 
 #include <QLineF>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "KovaGlobalNumeric.h"
 #include "NetUnits.h"
@@ -410,11 +413,64 @@ bool GeometryTools::crossPointTwoLine(QPointF p1, QPointF p2, QPointF p3, QPoint
 
 namespace {
 
+// The x-range within which a point can count as on segment p->q: each of isBetweenTwoPoint's
+// three tests (vertical, horizontal, oblique) takes the point's x within 1e-6 of the segment's
+// x-range. The range is widened by twice that, and by a few units in the last place of its bounds,
+// so that the rounding of those tests and of the bounds themselves never puts an accepted point
+// outside it. A bound that comes out NaN (infinite ends) fails every comparison, so its segment is
+// never passed over; a segment with an undefined x accepts no point at all, so passing over it
+// changes nothing.
+struct XReach
+{
+    double lo;
+    double hi;
+};
+
+inline double reachSlack(double x)
+{
+    return 2 * kEps + 4 * DBL_EPSILON * std::fabs(x);
+}
+
+inline XReach xReachOf(const QPointF& p, const QPointF& q)
+{
+    const double lo = std::min(p.x(), q.x());
+    const double hi = std::max(p.x(), q.x());
+    return {lo - reachSlack(lo), hi + reachSlack(hi)};
+}
+
+// Whether no point can count as on both segments: their x-ranges are apart.
+inline bool apart(const XReach& r, const XReach& s)
+{
+    return r.hi < s.lo || s.hi < r.lo;
+}
+
+// The segment pairs in the plain i/j order; a pair whose x-ranges are apart holds no crossing
+// that both on-segment tests accept, so it is passed over before its lines are crossed. The
+// pairs that remain take exactly the plain loop's operations.
 template <typename Points> QList<QPointF> crossingsOf(const GeometryTools& tools, const Points& a, const Points& b)
 {
     QList<QPointF> crossings;
+    if (a.size() < 2 || b.size() < 2)
+        return crossings;
+    // The reach of each segment of b, and of all of them (everything when one is undefined).
+    QVarLengthArray<XReach, 64> reachB(b.size() - 1);
+    XReach wholeB{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    bool undefined = false;
+    for (int j = 0; j + 1 < b.size(); ++j) {
+        const XReach r = xReachOf(b.at(j), b.at(j + 1));
+        reachB[j] = r;
+        undefined = undefined || !(r.lo <= r.hi);
+        wholeB = {std::min(wholeB.lo, r.lo), std::max(wholeB.hi, r.hi)};
+    }
+    if (undefined)
+        wholeB = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     for (int i = 0; i + 1 < a.size(); ++i) {
+        const XReach reachA = xReachOf(a.at(i), a.at(i + 1));
+        if (apart(reachA, wholeB))
+            continue;
         for (int j = 0; j + 1 < b.size(); ++j) {
+            if (apart(reachA, reachB[j]))
+                continue;
             QPointF c;
             if (tools.crossPointTwoLine(a.at(i), a.at(i + 1), b.at(j), b.at(j + 1), c) &&
                 tools.isBetweenTwoPoint(c, a.at(i), a.at(i + 1)) && tools.isBetweenTwoPoint(c, b.at(j), b.at(j + 1)))

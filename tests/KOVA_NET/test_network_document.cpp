@@ -119,21 +119,11 @@ const std::vector<RowKind>& rowKinds()
 class NetworkDocumentTest : public nettest::DocumentFixture
 {
 protected:
-    // A copy of the shipped sample (opening and closing change a file's header).
-    static QString copyOfSample(const QString& name)
-    {
-        const QString copy = kovatest::tempRoot() + QStringLiteral("/document-") + name;
-        QFile::remove(copy);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + name, copy)) << name.toStdString();
-        QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return copy;
-    }
-
     // The sample read once through the reader and closed with a plain header, so that another
     // program's statements reach its rows.
     QString plainCopyOfSample(const QString& name)
     {
-        const QString copy = copyOfSample(name);
+        const QString copy = copyOfShippedNetwork(name);
         NetworkReader reader;
         EXPECT_TRUE(reader.readFile(copy));
         gpScene->init();
@@ -142,21 +132,12 @@ protected:
     }
 };
 
-std::vector<std::string> sampleNames()
-{
-    std::vector<std::string> names;
-    for (const QString& name :
-         QDir(QStringLiteral(KOVA_EXAMPLES_DIR)).entryList({QStringLiteral("*.kova")}, QDir::Files, QDir::Name))
-        names.push_back(name.toStdString());
-    return names;
-}
-
 class SampleDocumentTest : public NetworkDocumentTest, public testing::WithParamInterface<std::string>
 {};
 
 TEST_P(SampleDocumentTest, EveryStoredRowOfTheKindsReadBecomesAnItem)
 {
-    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    const QString copy = copyOfShippedNetwork(QString::fromStdString(GetParam()));
     RecordingReadObserver observer;
     NetworkReader reader(&observer);
     ASSERT_TRUE(reader.readFile(copy)) << observer.texts().toStdString();
@@ -189,7 +170,7 @@ QMap<QString, int> itemCounts()
 
 TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
 {
-    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    const QString copy = copyOfShippedNetwork(QString::fromStdString(GetParam()));
     ASSERT_TRUE(NetworkReader().readFile(copy));
     const QMap<QString, int> read = itemCounts();
     const int runSettings = storedRows(QStringLiteral("SimulateConfiguration"));
@@ -218,7 +199,7 @@ TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
 // them (the phase window draws a colour it does not know as a black bar).
 TEST_P(SampleDocumentTest, EveryStoredLampColourIsAWordOfTheVocabulary)
 {
-    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    const QString copy = copyOfShippedNetwork(QString::fromStdString(GetParam()));
     ASSERT_TRUE(NetworkReader().readFile(copy));
     const QStringList words{gSpecialWords.trZhToEn(QStringLiteral("红")), gSpecialWords.trZhToEn(QStringLiteral("黄")),
                             gSpecialWords.trZhToEn(QStringLiteral("绿"))};
@@ -231,7 +212,7 @@ TEST_P(SampleDocumentTest, EveryStoredLampColourIsAWordOfTheVocabulary)
             << query.value(2).toString().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, SampleDocumentTest, testing::ValuesIn(sampleNames()),
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleDocumentTest, testing::ValuesIn(nettest::shippedNetworkNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              QString name = QFileInfo(QString::fromStdString(info.param)).baseName();
                              name.remove(QLatin1Char('-'));
