@@ -11,17 +11,19 @@ import pytest
 from conftest import EXAMPLES
 from kovarikit import run_script
 
-SCRIPT = '''
+# The head of a script on a copy of the crossroads network (see crossroads()).
+OPEN_CROSSROADS = '''
 import sys
 import Kovari
 from PySide2.QtWidgets import QApplication
 app = QApplication([])
-
 iface = Kovari.KovariHeadless().build(None, {'__netfilepath': sys.argv[1], '__workspace': sys.argv[2],
                                              '__simuafterload': False})
 net = iface.netInterface()
 link = net.links()[0]
+'''
 
+SCRIPT = OPEN_CROSSROADS + '''
 def param(**values):
     p = Kovari.Online.DynaRoadWorkZoneParam()
     p.roadId = link.id()
@@ -224,16 +226,7 @@ def test_every_stored_setter_takes_its_bounds_refuses_beyond_and_the_bounds_read
 
 # Ids and times a record keeps in 32 bits: a larger value is a ValueError naming the field, never
 # cut into another value; nothing is made or changed.
-WIDE_VALUES = '''
-import sys
-import Kovari
-from PySide2.QtWidgets import QApplication
-app = QApplication([])
-iface = Kovari.KovariHeadless().build(None, {'__netfilepath': sys.argv[1], '__workspace': sys.argv[2],
-                                             '__simuafterload': False})
-net = iface.netInterface()
-link = net.links()[0]
-PAST = 2 ** 31
+WIDE_VALUES = OPEN_CROSSROADS + '''PAST = 2 ** 31
 CASES = [('createReconstruction', Kovari.Online.DynaReconstructionParam, 'id', PAST),
          ('createReconstruction', Kovari.Online.DynaReconstructionParam, 'roadWorkZoneId', PAST + 5),
          ('createReconstruction', Kovari.Online.DynaReconstructionParam, 'limitedZoneId', 2 ** 40),
@@ -256,12 +249,17 @@ print('made', len(net.reconstructions()), len(net.limitedZones()), flush=True)
 '''
 
 
-def test_values_past_32_bits_are_value_errors_naming_the_field(tmp_path):
+def crossroads(tmp_path):
+    """The arguments of a script run on a copy of the crossroads network: its path and a workspace."""
     network = tmp_path / 'crossroads.kova'
     shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
     workspace = tmp_path / 'workspace'
     workspace.mkdir()
-    done = run_script(WIDE_VALUES, tmp_path, timeout=120, args=[str(network), str(workspace)])
+    return [str(network), str(workspace)]
+
+
+def test_values_past_32_bits_are_value_errors_naming_the_field(tmp_path):
+    done = run_script(WIDE_VALUES, tmp_path, timeout=120, args=crossroads(tmp_path))
     assert done.returncode == 0, done.stdout + done.stderr
     assert 'accepted' not in done.stdout, done.stdout
     assert done.stdout.count('refused') == 7, done.stdout
