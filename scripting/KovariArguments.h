@@ -349,6 +349,10 @@ inline void record(const char* method, int index, const Online::DynaLimitedZoneP
 {
     recordRefusal(method, index, ScriptValueBounds::limitedZone(param));
 }
+inline void record(const char* method, int index, const Online::DynaReconstructionParam& param)
+{
+    recordRefusal(method, index, ScriptValueBounds::reconstruction(param));
+}
 inline void record(const char* method, int index, const Online::TollStation::DynaTollLane& param)
 {
     recordRefusal(method, index, ModelArgumentBounds::tollLaneRefusal(param));

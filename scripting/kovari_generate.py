@@ -667,6 +667,8 @@ ARGUMENT_RANGES = {
     'NetInterface.updateAccidentZone': {0: ('record',)},
     'NetInterface.createLimitedZone': {0: ('record',)},
     'NetInterface.updateLimitedZone': {0: ('record',)},
+    'NetInterface.createReconstruction': {0: ('record',)},
+    'NetInterface.updateReconStruction': {0: ('record',)},
     'NetInterface.createTollLane': {0: ('record',)},
     'NetInterface.updateTollLane': {0: ('record',)},
     'NetInterface.createParkingRegion': {0: ('record',)},

@@ -278,6 +278,12 @@ QList<Rule> builtInModelRules()
                number("LimitedZone", "limitedZoneId", "zoneLength", 0, kMaxLength),
                number("LimitedZone", "limitedZoneId", "limitSpeed", 0, kMaxSpeed),
                whole("LimitedZone", "limitedZoneId", "roadId", 0, kMaxInt32),
+               // A reconstruction's reader keeps its ids and times in 32 bits.
+               whole("Reconstruction", "reconstructionId", "reconstructionId", 0, kMaxInt32),
+               whole("Reconstruction", "reconstructionId", "roadWorkZoneId", 0, kMaxInt32),
+               whole("Reconstruction", "reconstructionId", "limitedZoneId", -1, kMaxInt32),
+               whole("Reconstruction", "reconstructionId", "startDateTime", kMinInt32, kMaxInt32),
+               whole("Reconstruction", "reconstructionId", "endDateTime", kMinInt32, kMaxInt32),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "laneNumber", -1, 32767),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "toLaneNumber", -1, 32767),
            };

@@ -46,13 +46,13 @@ inline bool inColumn(const char* table, const char* column, double value)
 using ScriptValueBounds::Conversion;
 
 // Empty when every value of the toll lane can be stored and read back; else the first refused one
-// ("location is out of range: give 0 to 100000000 m (1e+18)"). A new lane's place along its link
-// is given in metres (stored in scene pixels).
+// ("location is out of range: give 0 to 100000000 m (1e+18)"). The lane's place along its link
+// is given and stored in metres (the item places it in scene units).
 inline QString tollLaneRefusal(const Online::TollStation::DynaTollLane& p)
 {
     QList<ScriptValueBounds::RecordValue> values{
-        {"location", "TollLane", "location", p.location, Conversion::MetresToPixels, "m"},
-        {"length", "TollLane", "length", p.length, Conversion::MetresToPixels, "m"},
+        {"location", "TollLane", "location", p.location, Conversion::AsStored, "m"},
+        {"length", "TollLane", "length", p.length, Conversion::AsStored, "m"},
         {"tollPointLen", "TollLane", "tollLaneLength", p.tollPointLen, Conversion::AsStored, "m"},
         {"tollPointLen", "TollPoint", "length", p.tollPointLen, Conversion::AsStored, "m"},
         {"startTime", "TollLane", "startSimSec", double(p.startTime), Conversion::AsStored, "s"},

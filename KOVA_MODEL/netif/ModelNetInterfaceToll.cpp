@@ -90,6 +90,18 @@ void refuseTollObject(const QString& text)
                                             QMessageBox::Ok);
 }
 
+// A toll lane's record holds its place and length along its link in metres, as the caller gives
+// them; the item and the link measure in scene units. As the toll lane editor judges it: a toll
+// lane that ends past its link's end (with the editor's 0.1 m to spare) would lie partly on no
+// road, and is refused with a word (rather than cut to the link by its item).
+bool tollLaneFitsLink(GLink* link, const Online::TollStation::DynaTollLane& param)
+{
+    if (link && link->length() >= (param.location + param.length + 0.1) / lanestrip::sceneScale())
+        return true;
+    refuseTollObject(gModelWords.mToll099);
+    return false;
+}
+
 } // namespace
 
 QList<ITollLane*> ModelNetInterfaceBaseImpl::tollLanes()
@@ -199,13 +211,10 @@ ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::
         }
     if (!lane)
         return nullptr;
-    const double s = lanestrip::sceneScale();
-    // As the toll lane editor judges it: a toll lane that ends past its link's end (with the editor's
-    // 0.1 m to spare) would lie partly on no road.
-    if (link->length() < (param.location + param.length + 0.1) / s) {
-        refuseTollObject(gModelWords.mToll099);
+    if (!tollLaneFitsLink(link, param))
         return nullptr;
-    }
+    // The record is made from scene units, as the editor's map tool gives them.
+    const double s = lanestrip::sceneScale();
     QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(link->id(), param.location / s, param.length / s,
                                                                  param.laneNumber, lane->id(), true, s);
     if (!record)
@@ -230,6 +239,9 @@ ITollLane* ModelNetInterfaceBaseImpl::updateTollLane(const Online::TollStation::
         if (candidate->record()->ID == param.id)
             item = candidate;
     if (!item || !ModelArgumentBounds::tollLane(param))
+        return nullptr;
+    if (item->record()->isOnLink &&
+        !tollLaneFitsLink(gpScene ? gpScene->findGLinkByLinkID(item->record()->roadID) : nullptr, param))
         return nullptr;
     TollLane& record = *item->record();
     record.location = param.location;

@@ -206,12 +206,37 @@ QString accidentZone(const Online::DynaAccidentZoneParam& p)
 QString limitedZone(const Online::DynaLimitedZoneParam& p)
 {
     const char* table = "LimitedZone";
-    return firstRefusal({
+    const QString refused = firstRefusal({
         {"location", table, "location", p.location, Conversion::MetresToPixels, "m"},
         {"length", table, "zoneLength", p.length, Conversion::MetresToPixels, "m"},
         {"limitSpeed", table, "limitSpeed", p.limitSpeed, Conversion::KmhToPixelsPerSecond, "km/h"},
         {"roadId", table, "roadId", double(p.roadId), Conversion::AsStored, nullptr},
     });
+    if (!refused.isEmpty())
+        return refused;
+    // The zone keeps its duration (seconds; no column holds it) in 32 bits.
+    constexpr double kMin = std::numeric_limits<qint32>::min();
+    constexpr double kMax = std::numeric_limits<qint32>::max();
+    const double duration = double(p.duration);
+    if (duration < kMin || duration > kMax)
+        return QStringLiteral("duration is out of range: give %1 (%2)")
+            .arg(rangeText(kMin, kMax, "s"), QString::number(duration, 'g', 17));
+    return QString();
+}
+
+QString reconstruction(const Online::DynaReconstructionParam& p)
+{
+    const char* table = "Reconstruction";
+    QList<RecordValue> values;
+    const RecordValue ids[] = {
+        {"id", table, "reconstructionId", double(p.id), Conversion::AsStored, nullptr},
+        {"roadWorkZoneId", table, "roadWorkZoneId", double(p.roadWorkZoneId), Conversion::AsStored, nullptr},
+        {"limitedZoneId", table, "limitedZoneId", double(p.limitedZoneId), Conversion::AsStored, nullptr},
+    };
+    for (const RecordValue& id : ids)
+        if (id.value > 0)
+            values.append(id);
+    return firstRefusal(values);
 }
 
 } // namespace ScriptValueBounds

@@ -71,5 +71,8 @@ KOVA_NET_EXPORT QString roadWorkZone(const Online::DynaRoadWorkZoneParam& param)
 // The same for an accident zone and a limited zone (metres, km/h, seconds).
 KOVA_NET_EXPORT QString accidentZone(const Online::DynaAccidentZoneParam& param);
 KOVA_NET_EXPORT QString limitedZone(const Online::DynaLimitedZoneParam& param);
+// The same for a reconstruction: the ids it is given go into 32-bit columns (an id below 1 asks for
+// a new one, or finds nothing).
+KOVA_NET_EXPORT QString reconstruction(const Online::DynaReconstructionParam& param);
 
 } // namespace ScriptValueBounds

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "GLane.h"
@@ -23,6 +24,7 @@
 #include "NetUnits.h"
 #include "Reconstruction.h"
 #include "RoadWorkZone.h"
+#include "ScriptValueBounds.h"
 #include "ZoneLane.h"
 
 using NetInterfaceRefusal::logCritical;
@@ -82,6 +84,9 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
     };
     if (NetInterfaceRefusal::simulationTimeMs() > 0)
         return refuse(QStringLiteral("simuTime > 0"));
+    const QString outOfBounds = ScriptValueBounds::reconstruction(param);
+    if (!outOfBounds.isEmpty())
+        return refuse(outOfBounds);
     GRoadWorkZone* zone = gpScene ? gpScene->findGRoadWorkZoneById(param.roadWorkZoneId) : nullptr;
     if (!zone || !zone->record())
         return refuse(QStringLiteral("RoadWorkZone未找到"));
@@ -140,6 +145,9 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
         return refuse(QStringLiteral("getIDByTableName < 1"));
     if (id == 0)
         return refuse(QStringLiteral("getIDByTableName == 0"));
+    // The record keeps its ids in 32 bits: an id past them would be saved as another.
+    if (id > std::numeric_limits<qint32>::max())
+        return refuse(QStringLiteral("getIDByTableName > 2147483647"));
 
     auto record = std::make_unique<Reconstruction>();
     record->reconstructionId = int(id);
@@ -242,7 +250,7 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
         return refuse(oppositeFailed);
     }
     const long limitedId = param.limitedZoneId > 0 ? param.limitedZoneId : nextId(QStringLiteral("LimitedZone"));
-    if (limitedId <= 0) {
+    if (limitedId <= 0 || limitedId > std::numeric_limits<qint32>::max()) {
         refuse(QStringLiteral("Failed to obtain the ID of limitedZone."));
         return refuse(oppositeFailed);
     }
@@ -288,6 +296,9 @@ bool NetInterfaceBaseImpl::updateReconStruction(Online::DynaReconstructionParam 
     };
     if (simulationRunning())
         return refuse(QStringLiteral("simu is running."));
+    const QString outOfBounds = ScriptValueBounds::reconstruction(param);
+    if (!outOfBounds.isEmpty())
+        return refuse(outOfBounds);
     NetInterface* net = NetInterfaceRefusal::appNet();
     GReconstruction* item = GReconstruction::iToGReconstruction(net ? net->findReconstruction(param.id) : nullptr);
     GLink* borrowed = gpScene ? gpScene->findGLinkByLinkID(param.beBorrowedLinkId) : nullptr;

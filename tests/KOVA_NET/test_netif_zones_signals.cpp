@@ -7,6 +7,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <functional>
 #include <sstream>
 
 #include "GRoadWorkZone.h"
@@ -399,6 +400,76 @@ TEST_F(NetInterfaceZonesTest, ReconstructionRefusals)
     EXPECT_EQ(mNet.createReconstruction(p), nullptr);
     EXPECT_TRUE(takeLog().contains(QStringLiteral("createReconstruction: failed, simuTime > 0")));
     EXPECT_TRUE(mNet.limitedZones().isEmpty());
+}
+
+// A reconstruction keeps its ids, and a limited zone its duration, in 32 bits: a value past them is
+// refused with the field's name, never cut into another.
+TEST_F(NetInterfaceZonesTest, IdsAndDurationsPast32BitsAreRefusedByName)
+{
+    constexpr long kPast = 2147483648L; // 2^31
+    IRoadWorkZone* zone = mNet.createRoadWorkZone(roadWork(1, {1}));
+    ASSERT_NE(zone, nullptr);
+    struct Case
+    {
+        const char* field;
+        std::function<void(Online::DynaReconstructionParam&)> set;
+    };
+    const Case cases[] = {
+        {"id", [](Online::DynaReconstructionParam& p) { p.id = kPast; }},
+        {"roadWorkZoneId", [](Online::DynaReconstructionParam& p) { p.roadWorkZoneId += kPast * 2; }},
+        {"limitedZoneId", [](Online::DynaReconstructionParam& p) { p.limitedZoneId = kPast + 7; }},
+    };
+    Online::DynaReconstructionParam sound;
+    sound.roadWorkZoneId = zone->id();
+    sound.beBorrowedLinkId = 2;
+    sound.passagewayLimitedSpeed = 15;
+    for (const Case& c : cases) {
+        Online::DynaReconstructionParam p = sound;
+        c.set(p);
+        EXPECT_EQ(mNet.createReconstruction(p), nullptr) << c.field;
+        const QString line = takeLog();
+        EXPECT_TRUE(line.contains(QStringLiteral("createReconstruction: failed, %1 is out of range: give ")
+                                      .arg(QLatin1String(c.field))) &&
+                    line.contains(QStringLiteral(" to 2147483647 (")))
+            << line.toStdString();
+        EXPECT_TRUE(mNet.reconstructions().isEmpty());
+        EXPECT_TRUE(mNet.limitedZones().isEmpty());
+    }
+    IReconstruction* made = mNet.createReconstruction(sound);
+    ASSERT_NE(made, nullptr) << takeLog().toStdString();
+    const double length = made->passagewayLength(Default);
+    for (const Case& c : cases) {
+        Online::DynaReconstructionParam p = sound;
+        p.id = made->id();
+        p.passagewayLength = 30;
+        c.set(p);
+        EXPECT_FALSE(mNet.updateReconStruction(p)) << c.field;
+        EXPECT_TRUE(takeLog().contains(QStringLiteral("updateReconStruction: failed, %1 is out of range")
+                                           .arg(QLatin1String(c.field))));
+        EXPECT_EQ(made->passagewayLength(Default), length) << "unchanged";
+    }
+    mNet.removeReconstruction(made);
+
+    Online::DynaLimitedZoneParam limited;
+    limited.roadId = 3;
+    limited.mlFromLaneNumber = {1};
+    for (const long duration : {kPast, -kPast - 1}) {
+        limited.duration = duration;
+        limited.id = 0;
+        EXPECT_EQ(mNet.createLimitedZone(limited), nullptr) << duration;
+        EXPECT_TRUE(takeLog().contains(QStringLiteral("createLimitedZone: failed, duration is out of range: give "
+                                                      "-2147483648 to 2147483647 s (%1)")
+                                           .arg(duration)));
+    }
+    EXPECT_TRUE(mNet.limitedZones().isEmpty());
+    limited.duration = 7200;
+    ILimitedZone* kept = mNet.createLimitedZone(limited);
+    ASSERT_NE(kept, nullptr);
+    limited.id = kept->id();
+    limited.duration = kPast;
+    EXPECT_FALSE(mNet.updateLimitedZone(limited));
+    EXPECT_TRUE(takeLog().contains(QStringLiteral("updateLimitedZone: failed, duration is out of range")));
+    EXPECT_EQ(kept->duration(), 7200);
 }
 
 // ---------------------------------------------------------------- reduced-speed areas

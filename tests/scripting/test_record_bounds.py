@@ -11,17 +11,19 @@ import pytest
 from conftest import EXAMPLES
 from kovarikit import run_script
 
-SCRIPT = '''
+# The head of a script on a copy of the crossroads network (see crossroads()).
+OPEN_CROSSROADS = '''
 import sys
 import Kovari
 from PySide2.QtWidgets import QApplication
 app = QApplication([])
-
 iface = Kovari.KovariHeadless().build(None, {'__netfilepath': sys.argv[1], '__workspace': sys.argv[2],
                                              '__simuafterload': False})
 net = iface.netInterface()
 link = net.links()[0]
+'''
 
+SCRIPT = OPEN_CROSSROADS + '''
 def param(**values):
     p = Kovari.Online.DynaRoadWorkZoneParam()
     p.roadId = link.id()
@@ -220,3 +222,45 @@ def test_every_stored_setter_takes_its_bounds_refuses_beyond_and_the_bounds_read
     got = [float(item.split('=')[1]) for item in read[0][5:].split(';')]
     assert got == [float(v) for v in values.values()], (got, values)
     assert '[错误信息]' not in again.stderr and '[提示信息]' not in again.stderr, again.stderr
+
+
+# Ids and times a record keeps in 32 bits: a larger value is a ValueError naming the field, never
+# cut into another value; nothing is made or changed.
+WIDE_VALUES = OPEN_CROSSROADS + '''PAST = 2 ** 31
+CASES = [('createReconstruction', Kovari.Online.DynaReconstructionParam, 'id', PAST),
+         ('createReconstruction', Kovari.Online.DynaReconstructionParam, 'roadWorkZoneId', PAST + 5),
+         ('createReconstruction', Kovari.Online.DynaReconstructionParam, 'limitedZoneId', 2 ** 40),
+         ('updateReconStruction', Kovari.Online.DynaReconstructionParam, 'id', PAST),
+         ('createLimitedZone', Kovari.Online.DynaLimitedZoneParam, 'duration', PAST),
+         ('createLimitedZone', Kovari.Online.DynaLimitedZoneParam, 'duration', -PAST - 1),
+         ('updateLimitedZone', Kovari.Online.DynaLimitedZoneParam, 'duration', PAST)]
+for method, record, field, value in CASES:
+    p = record()
+    if record is Kovari.Online.DynaLimitedZoneParam:
+        p.roadId, p.mlFromLaneNumber = link.id(), [1]
+    setattr(p, field, value)
+    try:
+        getattr(net, method)(p)
+        print('accepted', method, field, value, flush=True)
+    except ValueError as e:
+        assert '%s is out of range: give ' % field in str(e) and '(%d)' % value in str(e), str(e)
+        print('refused', method, field, flush=True)
+print('made', len(net.reconstructions()), len(net.limitedZones()), flush=True)
+'''
+
+
+def crossroads(tmp_path):
+    """The arguments of a script run on a copy of the crossroads network: its path and a workspace."""
+    network = tmp_path / 'crossroads.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
+    workspace = tmp_path / 'workspace'
+    workspace.mkdir()
+    return [str(network), str(workspace)]
+
+
+def test_values_past_32_bits_are_value_errors_naming_the_field(tmp_path):
+    done = run_script(WIDE_VALUES, tmp_path, timeout=120, args=crossroads(tmp_path))
+    assert done.returncode == 0, done.stdout + done.stderr
+    assert 'accepted' not in done.stdout, done.stdout
+    assert done.stdout.count('refused') == 7, done.stdout
+    assert 'made 0 0' in done.stdout, done.stdout

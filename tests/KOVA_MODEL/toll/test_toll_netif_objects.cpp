@@ -11,6 +11,8 @@
 #include "ITollLane.h"
 #include "ITollPoint.h"
 #include "ITollRouting.h"
+#include "ModelArgumentBounds.h"
+#include "Net.h"
 #include "NetInterface.h"
 #include "TollEditingFixture.h"
 
@@ -121,6 +123,62 @@ TEST_F(TollNetifObjects, ATollLaneEndingPastItsLinkIsRefused)
         if (made)
             n->removeTollLaneById(made->id());
     }
+}
+
+// At 2 m a scene unit: the record holds metres as given by the creation and by the update alike,
+// the item stands at the scene units they make, and the file keeps the metres.
+TEST_F(TollNetifObjects, AtAScaleOtherThanOneCreationAndUpdateKeepThePlaceInMetres)
+{
+    struct Scale
+    {
+        Scale() { gNet.config()->scale = 2; }
+        ~Scale() { gNet.config()->scale = 1; }
+    } scale;
+    NetInterface* n = net();
+    const double linkMetres = plaza()->length(UnitOfMeasure::Metric);
+    ASSERT_DOUBLE_EQ(linkMetres, 2 * plaza()->length());
+    Online::TollStation::DynaTollLane param = laneParam(plaza()->lanes().at(1)->number(), 1);
+    ITollLane* lane = n->createTollLane(param);
+    ASSERT_TRUE(lane);
+    const long id = lane->id();
+    param.id = id;
+    ASSERT_EQ(n->updateTollLane(param), lane);
+    auto placed = [&](const char* when) {
+        const QSharedPointer<TollLane> record = TollStations::findTollLane(id);
+        ASSERT_TRUE(record) << when;
+        EXPECT_DOUBLE_EQ(record->location, 300) << when;
+        EXPECT_DOUBLE_EQ(record->length, 40) << when;
+        auto* item = dynamic_cast<GTollLane*>(n->findTollLane(id));
+        ASSERT_TRUE(item) << when;
+        EXPECT_DOUBLE_EQ(item->dynaTollLane().location, 300) << when;
+        EXPECT_DOUBLE_EQ(item->dynaTollLane().length, 40) << when;
+        EXPECT_DOUBLE_EQ(item->distToStartPoint(), 150) << when; // scene units
+        EXPECT_DOUBLE_EQ(item->length(), 20) << when;
+    };
+    placed("updated");
+
+    // An update that would end past the link is refused as the creation is: nothing moves.
+    struct Case
+    {
+        double location; // metres
+        double length;
+    };
+    for (const Case c : {Case{linkMetres - 20, 40}, Case{1.5e8, 40}}) {
+        Online::TollStation::DynaTollLane past = param;
+        past.location = c.location;
+        past.length = c.length;
+        EXPECT_FALSE(n->updateTollLane(past)) << c.location;
+        placed("refused");
+    }
+    takeBoxes();
+    // The bounds are the stored column's, in metres at any scale.
+    Online::TollStation::DynaTollLane far = param;
+    far.location = 1.5e8;
+    EXPECT_EQ(ModelArgumentBounds::tollLaneRefusal(far),
+              QStringLiteral("location is out of range: give 0 to 100000000 m (150000000)"));
+
+    saveAndReopen();
+    placed("reopened");
 }
 
 TEST_F(TollNetifObjects, TollRoutesAreMadeOncePerPairAndRemovedById)
