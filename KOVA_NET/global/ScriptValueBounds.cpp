@@ -188,10 +188,26 @@ QString roadWorkZone(const Online::DynaRoadWorkZoneParam& p)
     return firstRefusal(values);
 }
 
+namespace {
+
+// A value the zone keeps in 32 bits (seconds) that no column holds; empty when it fits.
+QString secondsIn32Bits(const char* field, long seconds)
+{
+    constexpr double kMin = std::numeric_limits<qint32>::min();
+    constexpr double kMax = std::numeric_limits<qint32>::max();
+    const double value = double(seconds);
+    if (value >= kMin && value <= kMax)
+        return QString();
+    return QStringLiteral("%1 is out of range: give %2 (%3)")
+        .arg(QLatin1String(field), rangeText(kMin, kMax, "s"), QString::number(value, 'g', 17));
+}
+
+} // namespace
+
 QString accidentZone(const Online::DynaAccidentZoneParam& p)
 {
     const char* table = "AccidentZone";
-    return firstRefusal({
+    const QString refused = firstRefusal({
         {"location", table, "location", p.location, Conversion::MetresToPixels, "m"},
         {"length", table, "zoneLength", p.length, Conversion::MetresToPixels, "m"},
         {"limitSpeed", table, "limitedSpeed", p.limitSpeed, Conversion::KmhToPixelsPerSecond, "km/h"},
@@ -201,6 +217,11 @@ QString accidentZone(const Online::DynaAccidentZoneParam& p)
         {"startTime + duration", "AccidentZoneInterval", "endTime", double(p.startTime) + double(p.duration),
          Conversion::AsStored, "s"},
     });
+    if (!refused.isEmpty())
+        return refused;
+    // The rescue's times are the zone's own (no column holds them), kept in 32 bits.
+    const QString rescue = secondsIn32Bits("rescueTime", p.rescueTime);
+    return rescue.isEmpty() ? secondsIn32Bits("waitTimeBeforeRescue", p.waitTimeBeforeRescue) : rescue;
 }
 
 QString limitedZone(const Online::DynaLimitedZoneParam& p)
@@ -215,13 +236,7 @@ QString limitedZone(const Online::DynaLimitedZoneParam& p)
     if (!refused.isEmpty())
         return refused;
     // The zone keeps its duration (seconds; no column holds it) in 32 bits.
-    constexpr double kMin = std::numeric_limits<qint32>::min();
-    constexpr double kMax = std::numeric_limits<qint32>::max();
-    const double duration = double(p.duration);
-    if (duration < kMin || duration > kMax)
-        return QStringLiteral("duration is out of range: give %1 (%2)")
-            .arg(rangeText(kMin, kMax, "s"), QString::number(duration, 'g', 17));
-    return QString();
+    return secondsIn32Bits("duration", p.duration);
 }
 
 QString reconstruction(const Online::DynaReconstructionParam& p)

@@ -470,6 +470,36 @@ TEST_F(NetInterfaceZonesTest, IdsAndDurationsPast32BitsAreRefusedByName)
     EXPECT_FALSE(mNet.updateLimitedZone(limited));
     EXPECT_TRUE(takeLog().contains(QStringLiteral("updateLimitedZone: failed, duration is out of range")));
     EXPECT_EQ(kept->duration(), 7200);
+
+    // An accident zone's rescue times are kept in 32 bits too.
+    const struct
+    {
+        const char* field;
+        long Online::DynaAccidentZoneParam::*member;
+    } rescueTimes[] = {{"rescueTime", &Online::DynaAccidentZoneParam::rescueTime},
+                       {"waitTimeBeforeRescue", &Online::DynaAccidentZoneParam::waitTimeBeforeRescue}};
+    for (const auto& c : rescueTimes) {
+        Online::DynaAccidentZoneParam p = accident(3, {2});
+        p.*c.member = kPast;
+        EXPECT_EQ(mNet.createAccidentZone(p), nullptr) << c.field;
+        EXPECT_TRUE(takeLog().contains(QStringLiteral("createAccidentZone: failed, %1 is out of range: give "
+                                                      "-2147483648 to 2147483647 s (2147483648)")
+                                           .arg(QLatin1String(c.field))))
+            << c.field;
+        EXPECT_TRUE(mNet.accidentZones().isEmpty());
+    }
+    IAccidentZone* accidentKept = mNet.createAccidentZone(accident(3, {2}));
+    ASSERT_NE(accidentKept, nullptr);
+    for (const auto& c : rescueTimes) {
+        Online::DynaAccidentZoneParam p = accident(3, {2});
+        p.id = accidentKept->id();
+        p.*c.member = -kPast - 1;
+        EXPECT_FALSE(mNet.updateAccidentZone(p)) << c.field;
+        EXPECT_TRUE(takeLog().contains(QStringLiteral("updateAccidentZone: failed, %1 is out of range")
+                                           .arg(QLatin1String(c.field))))
+            << c.field;
+    }
+    mNet.removeAccidentZone(accidentKept);
 }
 
 // ---------------------------------------------------------------- reduced-speed areas
