@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "IdTable.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -324,7 +325,7 @@ bool DBTools::initSequence(QSqlDatabase& db, const QString& schemaName)
 
     long allTablesMax = 0;
     if (ok)
-        ok = getMaxIdByAllTables(db, allTablesMax, schemaName);
+        ok = IdTable(db).maxIdOfAllTables(allTablesMax, schemaName).recorded();
     else
         allTablesMax = 0;
 

@@ -24,6 +24,7 @@
 #include "GReconstruction.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LayerManager.h"
@@ -274,7 +275,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     NetFileSafety::killPoint(NetFileSafety::RowsWritten);
 
     // 7. Ids, commit and the check after it.
-    if (going(ok && DBTools::updateIds(db, false))) {
+    if (going(ok && stores.idTable().writeBack(false).recorded())) {
         if (transaction.commit()) {
             NetFileSafety::killPoint(NetFileSafety::Committed);
             return DBTools::validateDatabase(db);

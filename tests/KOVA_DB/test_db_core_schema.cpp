@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "IdTable.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
 
@@ -84,7 +85,7 @@ TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)
     const QHash<QString, QString> keys = DBTools::tablePK();
     EXPECT_EQ(keys.value(QStringLiteral("Link")), QStringLiteral("linkID"));
     EXPECT_EQ(keys.value(QStringLiteral("IDGenerater")), QStringLiteral("TableName"));
-    EXPECT_EQ(DBTools::getIDName(QStringLiteral("Vertex")), QStringLiteral("VertexID"));
+    EXPECT_EQ(IdTable::keyColumn(QStringLiteral("Vertex")), QStringLiteral("VertexID"));
 }
 
 TEST_F(DbCoreSchema, ChecksRecordFailures)
@@ -265,7 +266,7 @@ TEST_F(DbCoreDictionary, SequencesAreAServerMatter)
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_net_id')")).toLongLong(), 3);
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_table_id')")).toLongLong(), 301);
     long maxId = 0;
-    EXPECT_TRUE(DBTools::getMaxIdByAllTables(db, maxId, QStringLiteral("public")));
+    EXPECT_TRUE(IdTable(db).maxIdOfAllTables(maxId, QStringLiteral("public")).recorded());
     EXPECT_EQ(maxId, 300);
     closeConnection(db);
 }
