@@ -231,7 +231,6 @@ public:
     // Dictionary and sequences of a new network
     // ================================================================================
     static bool initDictionary(QSqlDatabase& db, long netId, bool englishTexts);
-    static bool initSequence(QSqlDatabase& db, const QString& schemaName);
 
     // ================================================================================
     // Database log

@@ -211,7 +211,7 @@ long NetInterfaceBaseImpl::getIDByItemName(QString name)
 
 bool NetInterfaceBaseImpl::initSequence(QString schemaName)
 {
-    return DBTools::initSequence(gDB, schemaName);
+    return IdTable(gDB).restartSequences(schemaName).recorded();
 }
 
 IRoadNet* NetInterfaceBaseImpl::setNetAttrs(QString name, QString sourceType, QPointF centerPoint,

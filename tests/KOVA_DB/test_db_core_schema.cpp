@@ -238,7 +238,7 @@ TEST_F(DbCoreDictionary, ServerDatabaseGetsTheDictionaryPerNetwork)
 
 TEST_F(DbCoreDictionary, SequencesAreAServerMatter)
 {
-    EXPECT_TRUE(DBTools::initSequence(mDb, QString()));
+    EXPECT_TRUE(IdTable(mDb).restartSequences(QString()).recorded());
     if (!PgScratchDatabase::serverConfigured())
         GTEST_SKIP() << "PGHOST not set";
     PgScratchDatabase scratch;
@@ -260,7 +260,7 @@ TEST_F(DbCoreDictionary, SequencesAreAServerMatter)
           "create sequence seq_lane_id", "create sequence seq_connector_id", "create sequence seq_vertex_id",
           "create sequence seq_table_id"})
         exec(db, QString::fromLatin1(statement));
-    EXPECT_TRUE(DBTools::initSequence(db, QString()));
+    EXPECT_TRUE(IdTable(db).restartSequences(QString()).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_link_id')")).toLongLong(), 58);
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_lane_id')")).toLongLong(), 1);
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_net_id')")).toLongLong(), 3);

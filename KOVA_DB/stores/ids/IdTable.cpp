@@ -396,3 +396,62 @@ bool IdTable::writeBackReserved(bool ownTransaction)
     // A row left at its block top only skips ids; a partial write-back is not kept.
     return ownTransaction ? commitOrRollback(ok) : ok;
 }
+
+bool IdTable::restartServerSequences(const QString& schemaName)
+{
+    QSqlDatabase& db = connection();
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+
+    bool ok = true;
+    const auto maxPlusOne = [&](const QString& select, qlonglong& value) {
+        QSqlQuery query(db);
+        query.exec(select);
+        const bool checked = DbFailureList::validateQuery(query);
+        ok = ok && checked;
+        value = 1;
+        if (checked && query.next())
+            value = query.value(0).toLongLong() + 1;
+        return checked;
+    };
+    const auto restart = [&](const char* sequence, qlonglong value) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("alter sequence %1 RESTART %2").arg(QLatin1String(sequence)).arg(value));
+        const bool checked = DbFailureList::validateQuery(query);
+        ok = ok && checked;
+    };
+
+    qlonglong value = 1;
+    if (maxPlusOne(QStringLiteral("select max(netid) from net"), value))
+        restart("seq_net_id", value);
+    if (maxPlusOne(QStringLiteral("select max(linkid) from Link"), value))
+        restart("seq_link_id", value);
+    if (maxPlusOne(QStringLiteral("select max(laneid) from lane"), value))
+        restart("seq_lane_id", value);
+    if (maxPlusOne(QStringLiteral("select max(connid) from connector"), value))
+        restart("seq_connector_id", value);
+    qlonglong vertexNext = 1;
+    if (maxPlusOne(QStringLiteral("select max(vertexid) from vertex"), vertexNext))
+        restart("seq_vertex_id", vertexNext);
+
+    long allTablesMax = 0;
+    if (ok)
+        ok = readMaxIdOfAllTables(allTablesMax, schemaName);
+    else
+        allTablesMax = 0;
+
+    qlonglong general = 0;
+    {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select nextval('\"seq_table_id\"')"));
+        if (DbFailureList::validateQuery(query) && query.next())
+            general = query.value(0).toLongLong();
+    }
+    const qlonglong restartValue = std::max({vertexNext - 1, static_cast<qlonglong>(allTablesMax), general}) + 1;
+    if (ok) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("alter sequence seq_table_id RESTART %1").arg(restartValue));
+        ok = DbFailureList::validateQuery(query);
+    }
+    return ok;
+}

@@ -42,6 +42,13 @@ public:
     {
         return run([&] { return readMaxIdOfAllTables(maxId, schemaName); });
     }
+    // Restarts the sequences of a PostgreSQL database above the ids its tables hold (those of
+    // nets, links, lanes, connectors and vertices, and the general one above every key of the
+    // schema, "" meaning "public"); true and nothing done on SQLite.
+    StoreReply<bool> restartSequences(const QString& schemaName)
+    {
+        return run([&] { return restartServerSequences(schemaName); });
+    }
     // Bulk-import mode: ids are counted in memory from the counters the network has and
     // written back when it is switched off. Switching it off clears the layer's failure list
     // first: the reply carries the write-back's failures only. True when nothing changes.
@@ -66,4 +73,5 @@ private:
     bool writeBackReserved(bool ownTransaction);
     bool readMaxIdOfAllTables(long& maxId, const QString& schemaName);
     bool switchImporting(bool importing);
+    bool restartServerSequences(const QString& schemaName);
 };
