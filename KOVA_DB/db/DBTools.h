@@ -1,13 +1,14 @@
 // The static database layer of single-network databases (schema versions up to 5):
-// opening the network database (SQLite file or PostgreSQL server), the id allocator,
+// opening the network database (SQLite file or PostgreSQL server), the id tables,
 // the header scrambling of old network files, checks and schema probes, the database
 // log, and writing and reading records. Every operation is a static member that takes
 // the connection it works on first. Databases of schema version 6 and later are served
 // by DBTools_V6, to which the front operations hand their calls.
 // Threads: the statics are written on the thread that owns gDB (the GUI thread); the
 // loader's worker threads read through their own clones of the connection (see
-// cloneConnectionForThread). The id allocator is serialised by idMutex(), so worker
-// threads may draw ids; failures are appended under a lock of their own.
+// cloneConnectionForThread). The id allocator (IdTable) is serialised by
+// DbIdTables::idMutex(), so worker threads may draw ids; failures are appended under a
+// lock of their own.
 // Saving: a whole save (removeNetData and the writers of every record kind of the
 // network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
