@@ -28,6 +28,7 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "DbStatementWatchdog.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
@@ -49,8 +50,6 @@ int DBTools::mDbKeepaliveCount = 3;
 int DBTools::mDbStatementTimeout = 300;
 
 int DBTools::mDbVer = 2;
-bool DBTools::mbCachedId = true;
-bool DBTools::mbImporting = false;
 bool DBTools::mbLinkHasRoadId = true;
 bool DBTools::mbConnectorHasAreaId = true;
 
@@ -162,9 +161,9 @@ FileState& vouchedFile()
 }
 
 // The reason a file cannot be opened as it is, or empty: SQLite's integrity check of the file,
-// then a network table the file lost, then the version row, then whether that version matches the layout of the id table
-// (multi-network files number ids per network). Reads only. A file a probe vouched for, unchanged
-// since, has passed the integrity check already.
+// then a network table the file lost, then the version row, then whether that version matches the layout of the id
+// table (multi-network files number ids per network). Reads only. A file a probe vouched for, unchanged since, has
+// passed the integrity check already.
 QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integrityChecked = false)
 {
     if (db.driverName() == QLatin1String("QSQLITE") && !integrityChecked) {
@@ -275,7 +274,7 @@ void DBTools::applyConfiguration(const QJsonObject& config)
     takeSeconds("__dbstatementtimeout", mDbStatementTimeout);
     const QJsonValue cacheId = config.value(QLatin1String("__cacheid"));
     if (!cacheId.isUndefined() && !cacheId.isNull())
-        mbCachedId = cacheId.toBool(false);
+        DbIdTables::mbCachedId = cacheId.toBool(false);
 }
 
 QString DBTools::serverConnectOptions()
@@ -350,7 +349,7 @@ void DBTools::openDefaultConnection(QSqlDatabase& db, bool keepServerConnection)
 bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache, bool keepServerConnection)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
         mhId.clear();
         mhNetMaxId.clear();
         // Key columns and table names describe the database opened before.
@@ -417,7 +416,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     mDbVer = static_cast<int>(version);
 
     if (clearIdCache) {
-        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
         mhId.clear();
     }
 
@@ -492,7 +491,7 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
 void DBTools::resetState()
 {
     DbOpenRefusal::forgetVouch();
-    failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     mDbDriver = QStringLiteral("QSQLITE");
     mDbHost = QStringLiteral("localhost");
     mDbPort = 5432;
@@ -508,9 +507,9 @@ void DBTools::resetState()
     mbLinkHasRoadId = true;
     mbConnectorHasAreaId = true;
     {
-        std::lock_guard<std::recursive_mutex> lock(idMutex());
-        mbCachedId = true;
-        mbImporting = false;
+        std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
+        DbIdTables::mbCachedId = true;
+        DbIdTables::mbImporting = false;
         mhId.clear();
         mhNetMaxId.clear();
         mhTablePK.clear();

@@ -1,13 +1,14 @@
 // The static database layer of single-network databases (schema versions up to 5):
-// opening the network database (SQLite file or PostgreSQL server), the id allocator,
+// opening the network database (SQLite file or PostgreSQL server), the id tables,
 // the header scrambling of old network files, checks and schema probes, the database
 // log, and writing and reading records. Every operation is a static member that takes
 // the connection it works on first. Databases of schema version 6 and later are served
 // by DBTools_V6, to which the front operations hand their calls.
 // Threads: the statics are written on the thread that owns gDB (the GUI thread); the
 // loader's worker threads read through their own clones of the connection (see
-// cloneConnectionForThread). The id allocator is serialised by idMutex(), so worker
-// threads may draw ids; failures are appended under a lock of their own.
+// cloneConnectionForThread). The id allocator (IdTable) is serialised by
+// DbIdTables::idMutex(), so worker threads may draw ids; failures are appended under a
+// lock of their own.
 // Saving: a whole save (removeNetData and the writers of every record kind of the
 // network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
@@ -168,32 +169,8 @@ public:
     };
 
     // ================================================================================
-    // Id allocator
+    // Id tables (the allocator itself is IdTable)
     // ================================================================================
-    // The next id for tableName in the current network (the id of gNet). One lock,
-    // idMutex(), serialises every user of the allocator and its caches.
-    static bool getIDByTableName(QSqlDatabase& db, const QString& tableName, long& id);
-    // Test seam of the allocator: the nth call of getIDByTableName from now on fails (false,
-    // a failure recorded) and every other call behaves as usual; 0 switches it off.
-    // idDrawsForTest() counts the calls since the last failIdDrawForTest. resetState clears both.
-    static void failIdDrawForTest(int nth);
-    static int idDrawsForTest();
-    // An id of the general counter.
-    static bool getID(QSqlDatabase& db, long& id);
-    // Key column of a table ("" for an unknown table).
-    static QString getIDName(const QString& tableName);
-    // Largest key value stored in the table (of network netId on schema 6); 0 when none.
-    static long getMaxID(QSqlDatabase& db, long netId, const QString& tableName);
-    // Largest key value over the tables of a PostgreSQL schema ("" means "public").
-    static bool getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& schemaName);
-    // Bulk-import mode: ids are counted in memory and written back when switched off.
-    static void setImporting(bool importing);
-    static bool isImporting();
-    // Writes ids reserved but not handed out back into IDGenerater (SQLite only).
-    static bool updateIds(QSqlDatabase& db, bool ownTransaction);
-    // The lock of the allocator and its caches (recursive: DBTools_V6 takes it as well).
-    static std::recursive_mutex& idMutex();
-
     // Network id -> allocator name -> ids reserved and not yet handed out (ascending).
     // The id tables shared with DBTools_V6 (DbIdTables).
     static QHash<long, QHash<QString, QList<long>>>& mhId;
@@ -255,7 +232,6 @@ public:
     // Dictionary and sequences of a new network
     // ================================================================================
     static bool initDictionary(QSqlDatabase& db, long netId, bool englishTexts);
-    static bool initSequence(QSqlDatabase& db, const QString& schemaName);
 
     // ================================================================================
     // Database log
@@ -366,16 +342,12 @@ private:
     // Ends a transaction: commits when ok (a failed commit is recorded and rolled back),
     // otherwise rolls back; true only after a successful commit.
     static bool commitOrRollback(QSqlDatabase& db, bool ok);
-    // The schema-5 allocator of a table (rules for SQLite and PostgreSQL).
-    static bool reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
     // Drop the links waiting for their lanes (resetState).
     static void forgetPendingRoadLanes();
 
-    static int mDbVer;       // schema version as kept; 2 until a database is opened
-    static bool mbCachedId;  // block mode of the allocator ("__cacheid")
-    static bool mbImporting; // import mode of the allocator
+    static int mDbVer; // schema version as kept; 2 until a database is opened
 
 public:
     // Flags of the optional columns, set by openDatabase (read by writers and readers).
@@ -384,7 +356,7 @@ public:
 
 private:
     static QHash<QString, QString>& mhTablePK; // table name -> key column (DbIdTables)
-    static QStringList mlTableName;           // tables seen by metadata
+    static QStringList mlTableName;            // tables seen by metadata
 
     // ===== Reading records: links, vertices, link types and nets (DBToolsReadNets.cpp) =====
 public:

@@ -14,6 +14,7 @@
 #include "Configuration.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
 #include "Net.h"
@@ -132,7 +133,7 @@ void DBTools::judgeIsInter(QSqlDatabase& db)
 
 void DBTools::metadata(QSqlDatabase& db)
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     if (!mlTableName.isEmpty())
         return;
     {
@@ -157,7 +158,7 @@ void DBTools::metadata(QSqlDatabase& db)
 
 QHash<QString, QString> DBTools::tablePK()
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     return mhTablePK;
 }
 

@@ -17,6 +17,8 @@
 
 #include "CustomerNet.h"
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
@@ -957,7 +959,7 @@ bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& f
         // an id fails the rebuild rather than being dropped.
         long id = 0;
         const bool reserved = multiNet ? DBTools_V6::getIDByTableName(db, long(row.netId), idTable, id)
-                                       : getIDByTableName(db, idTable, id);
+                                       : IdTable(db).draw(idTable, id).recorded();
         if (!reserved || id <= 0) {
             qDebug().noquote() << QStringLiteral("Error reserving an id for table ReduceSpeedVehiType");
             return false;
@@ -1106,14 +1108,14 @@ void DBTools::updateProbeCopy(QSqlDatabase& db)
     QHash<long, QHash<QString, QList<long>>> reserved;
     QHash<long, QHash<QString, long>> maxIds;
     {
-        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
         tables = mlTableName;
         keys = mhTablePK;
         reserved = mhId;
         maxIds = mhNetMaxId;
     }
     updateDatabase(db);
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     mlTableName = tables;
     mhTablePK = keys;
     mhId = reserved;

@@ -14,7 +14,9 @@
 #include <mutex>
 
 #include "DBTools.h"
+#include "DbIdTables.h"
 #include "DbIdentifier.h"
+#include "IdTable.h"
 #include "NetworkStores.h"
 #include "RunSettings.h"
 #include "SettingsStore.h"
@@ -236,7 +238,7 @@ void DBTools::upgradeV1FlowRatios(QSqlDatabase& db)
                                       ":endDateTime, :ratio)"));
         for (const auto& routing : qAsConst(routings)) {
             long id = 0;
-            if (!getIDByTableName(db, QStringLiteral("RoutingFLowRatio"), id)) {
+            if (!IdTable(db).draw(QStringLiteral("RoutingFLowRatio"), id).recorded()) {
                 // That routing stays without a ratio row.
                 qDebug().noquote() << QStringLiteral("No id for the flow ratio of routing %1").arg(routing.first);
                 continue;
@@ -382,7 +384,7 @@ void DBTools::updateDatabase1x(QSqlDatabase& db)
 
     // The table cache is read again from the upgraded file.
     {
-        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
         mlTableName.clear();
     }
     metadata(db);

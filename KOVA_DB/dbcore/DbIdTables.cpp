@@ -15,6 +15,8 @@
 QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
 QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
 QHash<QString, QString> DbIdTables::mhTablePK;
+bool DbIdTables::mbCachedId = true;
+bool DbIdTables::mbImporting = false;
 
 namespace {
 // Key columns of the tables whose key the database itself does not declare.

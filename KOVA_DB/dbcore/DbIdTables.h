@@ -43,6 +43,10 @@ public:
     static QHash<long, QHash<QString, QList<long>>> mhId;
     // Network id -> allocator name -> highest id reserved (block mode) or counted (import).
     static QHash<long, QHash<QString, long>> mhNetMaxId;
+    // Block mode of the allocator ("__cacheid" of the configuration): ids reserved 100 at a time.
+    static bool mbCachedId;
+    // Import mode of the allocator (IdTable::setImporting).
+    static bool mbImporting;
     // Table name -> key column declared by the database.
     static QHash<QString, QString> mhTablePK;
 };

@@ -1,24 +1,25 @@
 #include "NetworkStores.h"
 
 #include "DBTools.h"
+#include "DemandStoreV5.h"
+#include "DemandStoreV6.h"
+#include "DetectorStoreV5.h"
+#include "DetectorStoreV6.h"
+#include "IdTable.h"
 #include "NetStoreV5.h"
 #include "NetStoreV6.h"
+#include "PedestrianStoreV5.h"
+#include "PedestrianStoreV6.h"
 #include "SettingsStoreV5.h"
 #include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
 #include "SignalStoreV6.h"
-#include "PedestrianStoreV5.h"
-#include "PedestrianStoreV6.h"
-#include "DetectorStoreV5.h"
-#include "DetectorStoreV6.h"
-#include "ZoneStoreV5.h"
-#include "ZoneStoreV6.h"
-#include "DemandStoreV5.h"
-#include "DemandStoreV6.h"
-#include "VehicleTypeStoreV5.h"
-#include "VehicleTypeStoreV6.h"
 #include "TransitStoreV5.h"
 #include "TransitStoreV6.h"
+#include "VehicleTypeStoreV5.h"
+#include "VehicleTypeStoreV6.h"
+#include "ZoneStoreV5.h"
+#include "ZoneStoreV6.h"
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId)
     : NetworkStores(db, netId, static_cast<int>(DBTools::selectDbVersion(db)))
@@ -82,4 +83,11 @@ VehicleTypeStore& NetworkStores::vehicleTypeStore()
 TransitStore& NetworkStores::transitStore()
 {
     return made<TransitStore, TransitStoreV5, TransitStoreV6>(mpTransit);
+}
+
+IdTable& NetworkStores::idTable()
+{
+    if (!mpIds)
+        mpIds = std::make_unique<IdTable>(*mpDb);
+    return *mpIds;
 }

@@ -23,6 +23,7 @@ class ZoneStore;
 class DemandStore;
 class VehicleTypeStore;
 class TransitStore;
+class IdTable;
 
 class KOVA_DB_EXPORT NetworkStores
 {
@@ -50,6 +51,9 @@ public:
     DemandStore& demandStore();
     VehicleTypeStore& vehicleTypeStore();
     TransitStore& transitStore();
+    // The id table over the stores' connection, made on first use for the network open then
+    // (see IdTable).
+    IdTable& idTable();
 
 private:
     // The store in slot, made for the layout on first use.
@@ -67,4 +71,5 @@ private:
     std::unique_ptr<DemandStore> mpDemand;
     std::unique_ptr<VehicleTypeStore> mpVehicleTypes;
     std::unique_ptr<TransitStore> mpTransit;
+    std::unique_ptr<IdTable> mpIds;
 };

@@ -5,6 +5,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
@@ -67,12 +68,12 @@ bool reopenPlain(QSqlDatabase& db, const QString& path)
 
 void writeBackReservedIds(QSqlDatabase& db)
 {
-    DBTools::updateIds(db, true);
+    IdTable(db).writeBack(true).recorded();
 }
 
 bool nextSharedId(QSqlDatabase& db, long& id)
 {
-    return DBTools::getID(db, id);
+    return IdTable(db).drawShared(id).recorded();
 }
 
 bool writeLogRow(QSqlDatabase& db, long netId, const QString& operation, const QDateTime& when, bool withPlugin)

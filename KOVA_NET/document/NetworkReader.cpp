@@ -31,6 +31,7 @@
 #include "ConnectorLineBatch.h"
 #include "CreateGItemThread.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbOpenRefusal.h"
 #include "DbRowChecks.h"
 #include "DbSharedRead.h"
@@ -288,7 +289,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // checked as a file is when it is opened.
     const QString serverRefusal = DBTools::serverOpenRefusal(db);
     if (!serverRefusal.isEmpty()) {
-        DBTools::addCallDbResult(CallDbResult(QString(), 0, serverRefusal));
+        DbFailureList::add(CallDbResult(QString(), 0, serverRefusal));
         notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
                QStringLiteral("路网未打开：%1").arg(serverRefusal));
         mbReadRefused = true;

@@ -15,6 +15,7 @@
 #include "DBTools.h"
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
+#include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
 #include "DbWholeTransaction.h"
 #include "GBackgroundMap.h"
@@ -24,6 +25,7 @@
 #include "GReconstruction.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LayerManager.h"
@@ -69,7 +71,7 @@ bool readCarriedRows(QSqlDatabase& db, long netId, const QStringList& tables, QL
         if (carried.byNetwork)
             query.addBindValue(qlonglong(netId));
         if (!query.exec()) {
-            ok = DBTools::validateQuery(query) && false;
+            ok = DbFailureList::validateQuery(query) && false;
             continue;
         }
         while (query.next())
@@ -86,7 +88,7 @@ bool writeCarriedRows(QSqlDatabase& db, const QList<CarriedRows>& carried)
             QStringList columns;
             QStringList marks;
             for (int i = 0; i < row.count(); ++i) {
-                if (!DBTools::isPlainIdentifier(row.fieldName(i)))
+                if (!DbIdentifier::isPlain(row.fieldName(i)))
                     return false;
                 columns << row.fieldName(i);
                 marks << QStringLiteral("?");
@@ -97,7 +99,7 @@ bool writeCarriedRows(QSqlDatabase& db, const QList<CarriedRows>& carried)
             for (int i = 0; i < row.count(); ++i)
                 query.addBindValue(row.value(i));
             if (!query.exec()) {
-                DBTools::validateQuery(query);
+                DbFailureList::validateQuery(query);
                 return false;
             }
         }
@@ -204,7 +206,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     DbWholeTransaction transaction(db);
     if (!transaction.began())
         return false;
-    bool ok = DBTools::validateDatabase(db);
+    bool ok = DbFailureList::validateDatabase(db);
     NetFileSafety::killPoint(NetFileSafety::TransactionOpen);
     auto going = [&transaction](bool stepOk) { return stepOk && transaction.intact(); };
 
@@ -274,10 +276,10 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     NetFileSafety::killPoint(NetFileSafety::RowsWritten);
 
     // 7. Ids, commit and the check after it.
-    if (going(ok && DBTools::updateIds(db, false))) {
+    if (going(ok && stores.idTable().writeBack(false).recorded())) {
         if (transaction.commit()) {
             NetFileSafety::killPoint(NetFileSafety::Committed);
-            return DBTools::validateDatabase(db);
+            return DbFailureList::validateDatabase(db);
         }
         // Never "failed" without a word: a server lost during the commit may have stored it.
         DbConnectionLoss::recordCommitFailure(db);
@@ -330,7 +332,7 @@ bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
                                   ? QStringLiteral("文件名过长（%1 字节，最多 255 字节）")
                                         .arg(QFileInfo(target).fileName().toUtf8().size())
                                   : source.errorString();
-        DBTools::addCallDbResult(CallDbResult(
+        DbFailureList::add(CallDbResult(
             QString(), -1, QStringLiteral("copy of %1 to %2 failed: %3").arg(db.databaseName(), target, cause)));
     }
     NetFileSafety::killPoint(NetFileSafety::SaveAsCopyMade);
@@ -374,7 +376,7 @@ bool NetworkWriter::writeToDatabase(QSqlDatabase& db)
     query.finish();
     const bool ok = write(db, id, true);
     if (ok && db.driverName() == QLatin1String("QPSQL"))
-        DBTools::initSequence(db, QString());
+        IdTable(db).restartSequences(QString()).recorded();
     return ok;
 }
 

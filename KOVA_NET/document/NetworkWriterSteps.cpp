@@ -14,6 +14,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbSchemaProbe.h"
 #include "DecisionPoint.h"
 #include "DemandStore.h"
@@ -86,7 +87,7 @@ bool refuseUnallocated(const char* kind, long id)
 {
     if (id >= 0)
         return true;
-    DBTools::addCallDbResult(
+    DbFailureList::add(
         CallDbResult(QString(), -1, QStringLiteral("%1 without an id (allocation failed) is not saved").arg(kind)));
     return false;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "DBTools.h"
+#include "IdTable.h"
 
 namespace {
 std::atomic<IdAllocator*> gpInstalledIdAllocator{nullptr};
@@ -31,5 +32,5 @@ IdAllocator* IdAllocator::install(IdAllocator* allocator)
 
 bool DatabaseIdAllocator::next(const QString& table, long& id)
 {
-    return DBTools::getIDByTableName(gDB, table, id);
+    return IdTable(gDB).draw(table, id).recorded();
 }

@@ -27,6 +27,7 @@
 #include "GraphicsView.h"
 #include "GuiInterface.h"
 #include "IdAllocator.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LaneConnector.h"
@@ -192,12 +193,12 @@ void NetInterfaceBaseImpl::setPixelRatio(double newRatio)
 
 void NetInterfaceBaseImpl::beginImportData()
 {
-    DBTools::setImporting(true);
+    IdTable(gDB).setImporting(true).recorded();
 }
 
 void NetInterfaceBaseImpl::endImportData()
 {
-    DBTools::setImporting(false);
+    IdTable(gDB).setImporting(false).recorded();
 }
 
 long NetInterfaceBaseImpl::getIDByItemName(QString name)
@@ -210,7 +211,7 @@ long NetInterfaceBaseImpl::getIDByItemName(QString name)
 
 bool NetInterfaceBaseImpl::initSequence(QString schemaName)
 {
-    return DBTools::initSequence(gDB, schemaName);
+    return IdTable(gDB).restartSequences(schemaName).recorded();
 }
 
 IRoadNet* NetInterfaceBaseImpl::setNetAttrs(QString name, QString sourceType, QPointF centerPoint,

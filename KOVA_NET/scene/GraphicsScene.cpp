@@ -46,6 +46,7 @@
 #include "GraphicsView.h"
 #include "GuideArrow.h"
 #include "IVehicle.h"
+#include "IdTable.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "LinkType.h"
@@ -687,7 +688,7 @@ void GraphicsScene::init()
     if (gpScene == this)
         Net::releaseNet();
     GConnectorArea::generId = 0;
-    DBTools::setImporting(false);
+    IdTable(gDB).setImporting(false).recorded();
     OneOper::generId = 0;
     gNet = mNet;
     ghVehicleComposition.clear();

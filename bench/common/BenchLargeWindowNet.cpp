@@ -15,6 +15,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "IdAllocator.h"
+#include "IdTable.h"
 #include "KOVA.h"
 #include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
@@ -108,9 +109,9 @@ KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, i
 
     QElapsedTimer timer;
     timer.start();
-    DBTools::setImporting(true);
+    IdTable(gDB).setImporting(true).recorded();
     const bool built = buildNetwork(roads, perRoad);
-    DBTools::setImporting(false);
+    IdTable(gDB).setImporting(false).recorded();
     std::printf("built %d links, %d connectors in %.0f ms (not part of the aims)\n", int(gpScene->mlGLink.size()),
                 int(gpScene->mlGConnector.size()), ms(timer.nsecsElapsed()));
     if (!built)

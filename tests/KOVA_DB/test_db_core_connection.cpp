@@ -17,6 +17,7 @@
 #include "DBTools_V6.h"
 #include "ExampleChecker.h"
 #include "FileHelper.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetworkStores.h"
@@ -67,7 +68,7 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
                                             {QStringLiteral("__dbpassword"), QStringLiteral("secret")}});
     DBTools::mDbPort = 6543;
     DBTools::setDbVersion(6);
-    DBTools::setImporting(true);
+    IdTable(gDB).setImporting(true).recorded();
     DBTools::mhId[1][QStringLiteral("Link")] = {7, 8};
     DBTools::mhNetMaxId[1][QStringLiteral("Link")] = 8;
     DBTools::mhLinkVertex[3].append(new Vertex(1, 0, 0));
@@ -81,7 +82,7 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
     EXPECT_EQ(DBTools::mDbPort, 5432);
     EXPECT_TRUE(DBTools::mDbName.isEmpty() && DBTools::mDbUser.isEmpty() && DBTools::mDbPassword.isEmpty());
     EXPECT_EQ(DBTools::dbVer(), 2);
-    EXPECT_FALSE(DBTools::isImporting());
+    EXPECT_FALSE(IdTable::isImporting());
     EXPECT_TRUE(DBTools::mhId.isEmpty());
     EXPECT_TRUE(DBTools::mhNetMaxId.isEmpty());
     EXPECT_TRUE(DBTools::mhLinkVertex.isEmpty());
@@ -114,7 +115,7 @@ TEST_F(DbCoreConnection, OpeningReadsTheApplicationConfiguration)
     EXPECT_EQ(DBTools::mDbUser, QStringLiteral("alice"));
     EXPECT_EQ(DBTools::mDbName, path); // SQLite: the path wins
     long first = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("Node"), first));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Node"), first).recorded());
     EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Node'")).toLongLong(), first);
 }
 
@@ -132,7 +133,7 @@ TEST_F(DbCoreConnection, CacheIdSwitchSelectsSingleIdsWhenFalseOrNotBoolean)
         DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__cacheid"), value}});
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
         long id = 0;
-        ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("Node"), id));
+        ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Node"), id).recorded());
         // Single-id mode writes the row on every call.
         EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Node'")).toLongLong(), id);
         closeAllConnections();

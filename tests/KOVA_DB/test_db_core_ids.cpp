@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "DBTools.h"
+#include "IdTable.h"
 #include "KovaTestDb.h"
 #include "Net.h"
 #include "test_db_core_support.h"
@@ -36,7 +37,7 @@ protected:
     long next(const QString& table)
     {
         long id = -1;
-        EXPECT_TRUE(DBTools::getIDByTableName(gDB, table, id));
+        EXPECT_TRUE(IdTable(gDB).draw(table, id).recorded());
         return id;
     }
     QString mPath;
@@ -62,16 +63,16 @@ TEST_F(DbCoreIds, TestSeamFailsExactlyTheNthDraw)
 {
     openFile(QStringLiteral("seam.kova"));
     DBTools::mlCallDbResult.clear();
-    DBTools::failIdDrawForTest(2);
+    IdTable::failDrawForTest(2);
     EXPECT_EQ(next(QStringLiteral("Vertex")), 1);
     long id = -1;
-    EXPECT_FALSE(DBTools::getIDByTableName(gDB, QStringLiteral("Vertex"), id));
+    EXPECT_FALSE(IdTable(gDB).draw(QStringLiteral("Vertex"), id).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(next(QStringLiteral("Vertex")), 2);
-    EXPECT_EQ(DBTools::idDrawsForTest(), 3);
-    DBTools::failIdDrawForTest(0);
+    EXPECT_EQ(IdTable::drawsForTest(), 3);
+    IdTable::failDrawForTest(0);
     EXPECT_EQ(next(QStringLiteral("Vertex")), 3);
-    EXPECT_EQ(DBTools::idDrawsForTest(), 1);
+    EXPECT_EQ(IdTable::drawsForTest(), 1);
 }
 
 // Where the counter row stands and which ids the table already holds decide the next id;
@@ -129,11 +130,11 @@ TEST_F(DbCoreIds, CloseTimeRowGivesBackUnusedIds)
     for (int i = 0; i < 40; ++i)
         next(QStringLiteral("Lane"));
     EXPECT_EQ(row(QStringLiteral("Lane")), 100);
-    ASSERT_TRUE(DBTools::updateIds(gDB, true));
+    ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
     EXPECT_EQ(row(QStringLiteral("Lane")), 40);
     // The cache keeps serving; the next open continues after the last id handed out.
     EXPECT_EQ(next(QStringLiteral("Lane")), 41);
-    ASSERT_TRUE(DBTools::updateIds(gDB, false));
+    ASSERT_TRUE(IdTable(gDB).writeBack(false).recorded());
     EXPECT_EQ(row(QStringLiteral("Lane")), 41);
     closeAllConnections();
     ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
@@ -148,7 +149,7 @@ TEST_F(DbCoreIds, FailedWriteBackIsReportedAndRolledBack)
     exec(gDB, QStringLiteral("create trigger refuse_node before update on IDGenerater when new.TableName = 'Node' "
                              "begin select raise(abort, 'refused'); end"));
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::updateIds(gDB, true));
+    EXPECT_FALSE(IdTable(gDB).writeBack(true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // Nothing of the failed write-back was kept.
     EXPECT_EQ(row(QStringLiteral("Lane")), 100);
@@ -159,9 +160,9 @@ TEST_F(DbCoreIds, ImportModeCountsInMemoryAndWritesBackWhenSwitchedOff)
 {
     openFile(QStringLiteral("import.kova"));
     exec(gDB, QStringLiteral("insert into IDGenerater values('Link', 20)"));
-    DBTools::setImporting(true);
-    DBTools::setImporting(true); // no change
-    EXPECT_TRUE(DBTools::isImporting());
+    IdTable(gDB).setImporting(true).recorded();
+    IdTable(gDB).setImporting(true).recorded(); // no change
+    EXPECT_TRUE(IdTable::isImporting());
     // Switching on took one id per row: Link 21 (row now 120), Vertex 1.
     EXPECT_EQ(row(QStringLiteral("Link")), 120);
     long previous = 21;
@@ -175,9 +176,9 @@ TEST_F(DbCoreIds, ImportModeCountsInMemoryAndWritesBackWhenSwitchedOff)
     exec(gDB, QStringLiteral("insert into Lane(laneID, linkID) values(77, 1)"));
     EXPECT_EQ(next(QStringLiteral("Lane")), 78);
 
-    DBTools::setImporting(false);
-    DBTools::setImporting(false); // no change
-    EXPECT_FALSE(DBTools::isImporting());
+    IdTable(gDB).setImporting(false).recorded();
+    IdTable(gDB).setImporting(false).recorded(); // no change
+    EXPECT_FALSE(IdTable::isImporting());
     EXPECT_EQ(row(QStringLiteral("Link")), 1021);
     EXPECT_TRUE(DBTools::mhId.isEmpty());
 }
@@ -192,25 +193,25 @@ TEST_F(DbCoreIds, HostileTableNamesInTheFileStayData)
     insert.bindValue(QStringLiteral(":name"), hostile);
     ASSERT_TRUE(insert.exec());
     insert.finish();
-    DBTools::setImporting(true);
+    IdTable(gDB).setImporting(true).recorded();
     long id = 0;
-    EXPECT_TRUE(DBTools::getIDByTableName(gDB, hostile, id));
-    DBTools::setImporting(false);
+    EXPECT_TRUE(IdTable(gDB).draw(hostile, id).recorded());
+    IdTable(gDB).setImporting(false).recorded();
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     QSqlQuery query(gDB);
     query.prepare(QStringLiteral("select ID from IDGenerater where TableName = :name"));
     query.bindValue(QStringLiteral(":name"), hostile);
     ASSERT_TRUE(query.exec() && query.next());
     EXPECT_EQ(query.value(0).toLongLong(), id);
-    EXPECT_EQ(DBTools::getMaxID(gDB, 0, hostile), 0);
+    EXPECT_EQ(IdTable::maxStoredId(gDB, 0, hostile), 0);
 }
 
 TEST_F(DbCoreIds, KeyColumnsComeFromTheDatabaseThenTheFixedList)
 {
-    EXPECT_EQ(DBTools::getIDName(QStringLiteral("PedestrianType")), QStringLiteral("pedestrianTypeId"));
-    EXPECT_EQ(DBTools::getIDName(QStringLiteral("PedestrianTravelDetector")),
+    EXPECT_EQ(IdTable::keyColumn(QStringLiteral("PedestrianType")), QStringLiteral("pedestrianTypeId"));
+    EXPECT_EQ(IdTable::keyColumn(QStringLiteral("PedestrianTravelDetector")),
               QStringLiteral("pedestrianTravelDetectorId"));
-    EXPECT_TRUE(DBTools::getIDName(QStringLiteral("NoSuchTable")).isEmpty());
+    EXPECT_TRUE(IdTable::keyColumn(QStringLiteral("NoSuchTable")).isEmpty());
     EXPECT_TRUE(DBTools::tablePK().contains(QStringLiteral("NoSuchTable")));
 }
 
@@ -231,7 +232,7 @@ TEST_F(DbCoreIds, KeyColumnsFollowTheDatabaseOpened)
     }
     for (const auto& f : files) {
         ASSERT_TRUE(DBTools::openDatabase(gDB, tempPath(QString::fromLatin1(f.file)), true));
-        EXPECT_EQ(DBTools::getIDName(QStringLiteral("Extra")), QString::fromLatin1(f.keyColumn)) << f.file;
+        EXPECT_EQ(IdTable::keyColumn(QStringLiteral("Extra")), QString::fromLatin1(f.keyColumn)) << f.file;
         closeAllConnections();
     }
 }
@@ -240,16 +241,16 @@ TEST_F(DbCoreIds, UnsupportedDriverIsAFailure)
 {
     QSqlDatabase none;
     long id = 99;
-    EXPECT_FALSE(DBTools::getIDByTableName(none, QStringLiteral("Link"), id));
+    EXPECT_FALSE(IdTable(none).draw(QStringLiteral("Link"), id).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_FALSE(DBTools::getID(none, id));
+    EXPECT_FALSE(IdTable(none).drawShared(id).recorded());
 }
 
 TEST_F(DbCoreIds, GeneralCounterServesGetId)
 {
     openFile(QStringLiteral("general.kova"));
     long id = 0;
-    ASSERT_TRUE(DBTools::getID(gDB, id));
+    ASSERT_TRUE(IdTable(gDB).drawShared(id).recorded());
     EXPECT_EQ(id, 1);
     EXPECT_EQ(row(QStringLiteral("General")), 100);
 }
@@ -267,7 +268,7 @@ TEST_F(DbCoreIds, ThreadsDrawDistinctIds)
             QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
             for (int i = 0; i < 250; ++i) {
                 long id = 0;
-                const bool ok = DBTools::getIDByTableName(clone, QStringLiteral("Vertex"), id);
+                const bool ok = IdTable(clone).draw(QStringLiteral("Vertex"), id).recorded();
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!ok)
                     ++failures;
@@ -306,20 +307,20 @@ TEST_F(DbCoreIds, ServerSequencesWithSharedFallback)
         long id = 0;
         // No sequence at all: a failure, and the caller's transaction survives it.
         ASSERT_TRUE(db.transaction());
-        EXPECT_FALSE(DBTools::getIDByTableName(db, QStringLiteral("Link"), id));
-        EXPECT_FALSE(DBTools::getID(db, id));
+        EXPECT_FALSE(IdTable(db).draw(QStringLiteral("Link"), id).recorded());
+        EXPECT_FALSE(IdTable(db).drawShared(id).recorded());
         exec(db, QStringLiteral("create sequence seq_link_id start 40"));
         exec(db, QStringLiteral("create sequence seq_table_id start 900"));
         ASSERT_TRUE(db.commit());
 
-        ASSERT_TRUE(DBTools::getIDByTableName(db, QStringLiteral("Link"), id));
+        ASSERT_TRUE(IdTable(db).draw(QStringLiteral("Link"), id).recorded());
         EXPECT_EQ(id, 40);
-        ASSERT_TRUE(DBTools::getIDByTableName(db, QStringLiteral("Vertex"), id));
+        ASSERT_TRUE(IdTable(db).draw(QStringLiteral("Vertex"), id).recorded());
         EXPECT_EQ(id, 900);
-        ASSERT_TRUE(DBTools::getID(db, id));
+        ASSERT_TRUE(IdTable(db).drawShared(id).recorded());
         EXPECT_EQ(id, 901);
         // The write-back is an SQLite matter.
-        EXPECT_TRUE(DBTools::updateIds(db, true));
+        EXPECT_TRUE(IdTable(db).writeBack(true).recorded());
     }
     closeConnection(db);
 }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "IdTable.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
 
@@ -84,7 +85,7 @@ TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)
     const QHash<QString, QString> keys = DBTools::tablePK();
     EXPECT_EQ(keys.value(QStringLiteral("Link")), QStringLiteral("linkID"));
     EXPECT_EQ(keys.value(QStringLiteral("IDGenerater")), QStringLiteral("TableName"));
-    EXPECT_EQ(DBTools::getIDName(QStringLiteral("Vertex")), QStringLiteral("VertexID"));
+    EXPECT_EQ(IdTable::keyColumn(QStringLiteral("Vertex")), QStringLiteral("VertexID"));
 }
 
 TEST_F(DbCoreSchema, ChecksRecordFailures)
@@ -237,7 +238,7 @@ TEST_F(DbCoreDictionary, ServerDatabaseGetsTheDictionaryPerNetwork)
 
 TEST_F(DbCoreDictionary, SequencesAreAServerMatter)
 {
-    EXPECT_TRUE(DBTools::initSequence(mDb, QString()));
+    EXPECT_TRUE(IdTable(mDb).restartSequences(QString()).recorded());
     if (!PgScratchDatabase::serverConfigured())
         GTEST_SKIP() << "PGHOST not set";
     PgScratchDatabase scratch;
@@ -259,13 +260,13 @@ TEST_F(DbCoreDictionary, SequencesAreAServerMatter)
           "create sequence seq_lane_id", "create sequence seq_connector_id", "create sequence seq_vertex_id",
           "create sequence seq_table_id"})
         exec(db, QString::fromLatin1(statement));
-    EXPECT_TRUE(DBTools::initSequence(db, QString()));
+    EXPECT_TRUE(IdTable(db).restartSequences(QString()).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_link_id')")).toLongLong(), 58);
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_lane_id')")).toLongLong(), 1);
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_net_id')")).toLongLong(), 3);
     EXPECT_EQ(scalar(db, QStringLiteral("select nextval('seq_table_id')")).toLongLong(), 301);
     long maxId = 0;
-    EXPECT_TRUE(DBTools::getMaxIdByAllTables(db, maxId, QStringLiteral("public")));
+    EXPECT_TRUE(IdTable(db).maxIdOfAllTables(maxId, QStringLiteral("public")).recorded());
     EXPECT_EQ(maxId, 300);
     closeConnection(db);
 }

@@ -13,6 +13,7 @@
 #include "DBTools.h"
 #include "DriveFollowedModelParam.h"
 #include "DriveFollowedModelParamOVM.h"
+#include "IdTable.h"
 #include "KovaTestSupport.h"
 #include "Logger.h"
 #include "Net.h"
@@ -276,7 +277,7 @@ TEST_F(DbCoreWriters, RemovingANetworkKeepsSettingsTypesAndCounters)
     exec(gDB, QStringLiteral("insert into Lane(laneID, linkID) values(11, 10)"));
     exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
     long id = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("Link"), id));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Link"), id).recorded());
     ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
     EXPECT_EQ(count(QStringLiteral("Link")), 0);
     EXPECT_EQ(count(QStringLiteral("Lane")), 0);
@@ -285,7 +286,7 @@ TEST_F(DbCoreWriters, RemovingANetworkKeepsSettingsTypesAndCounters)
     EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Link'")).toInt(), 110);
     long after = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("Link"), after));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Link"), after).recorded());
     EXPECT_GT(after, id);
 }
 
@@ -316,7 +317,7 @@ TEST_F(DbCoreWriters, MultiNetworkDatabasesAreHandedOver)
     const long savedNet = gNet.mId;
     gNet.mId = 4;
     long id = 0;
-    const bool ok = DBTools::getIDByTableName(gDB, QStringLiteral("Link"), id);
+    const bool ok = IdTable(gDB).draw(QStringLiteral("Link"), id).recorded();
     gNet.mId = savedNet;
     ASSERT_TRUE(ok);
     EXPECT_EQ(id, 1);

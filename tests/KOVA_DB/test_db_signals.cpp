@@ -17,6 +17,7 @@
 #include "DBTools.h"
 #include "DbFailureList.h"
 #include "DbSchema.h"
+#include "IdTable.h"
 #include "KovaDialogService.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
@@ -180,7 +181,8 @@ TEST_F(DbSignalsTest, LampTableWithoutControllerColumnsReadsTheGroupModel)
     lamp.phases = {p73};
     lamp.TrafficLightId = 7;
     lamp.laneID = 501;
-    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertLamp(&lamp, true).recorded()) << DBTools::mlCallDbResult.size();
+    ASSERT_TRUE(NetworkStores(gDB, 0).signalStore().insertLamp(&lamp, true).recorded())
+        << DBTools::mlCallDbResult.size();
     std::unique_ptr<SignalLamp> read(NetworkStores(gDB, 0).signalStore().lamp(21).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->TrafficLightId, 7);
@@ -441,7 +443,7 @@ TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
     ASSERT_NE(threaded, nullptr);
     EXPECT_TRUE(dialogs.requests().isEmpty());
     long next = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("TrafficLight"), next));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("TrafficLight"), next).recorded());
     EXPECT_GT(next, threaded->mId);
 
     // Without an allocator the conversion is refused and said so.

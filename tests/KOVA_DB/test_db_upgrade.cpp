@@ -16,6 +16,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbSchema.h"
+#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
@@ -241,7 +242,7 @@ TEST_F(DbUpgradeOldFile, GainsTheNetworkDetectorDisplayTablesAndColumns)
 
     // The table cache is filled at the end (it is kept for the process once filled).
     if (cacheWasEmpty)
-        EXPECT_EQ(DBTools::getIDName(QStringLiteral("Rsu")), QStringLiteral("rsuID"));
+        EXPECT_EQ(IdTable::keyColumn(QStringLiteral("Rsu")), QStringLiteral("rsuID"));
 
     // A second open finds everything in place and changes nothing.
     const QStringList first = upgradeSnapshot(gDB);

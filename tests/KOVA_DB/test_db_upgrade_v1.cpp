@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "DBTools.h"
+#include "IdTable.h"
 #include "test_db_core_support.h"
 #include "test_db_upgrade_support.h"
 
@@ -155,7 +156,7 @@ TEST_F(DbUpgradeV1, FirstGenerationFileGainsTheSecondGenerationTablesAndRows)
         QStringLiteral("ab"));
     EXPECT_EQ(scalar(db, QStringLiteral("select operation from Logger")).toString(), QStringLiteral("saved"));
     // The table cache was read from the upgraded file.
-    EXPECT_EQ(DBTools::getIDName(QStringLiteral("RoutingFLowRatio")), QStringLiteral("RoutingFLowRatioID"));
+    EXPECT_EQ(IdTable::keyColumn(QStringLiteral("RoutingFLowRatio")), QStringLiteral("RoutingFLowRatioID"));
 
     // Running it again adds nothing.
     const QStringList first = dbupgradesupport::snapshotWithRows(db);
@@ -239,7 +240,7 @@ TEST_F(DbUpgradeV1, AFailedIdTableRebuildKeepsTheFileUsable)
     EXPECT_TRUE(DBTools::hasTable(db, QStringLiteral("DbVersion")));
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from RoutingFLowRatio")).toLongLong(), 3);
     long id = 0;
-    EXPECT_TRUE(DBTools::getIDByTableName(db, QStringLiteral("Link"), id));
+    EXPECT_TRUE(IdTable(db).draw(QStringLiteral("Link"), id).recorded());
     EXPECT_GT(id, 7);
     closeConnection(db);
 }

@@ -6,6 +6,7 @@
 #include "DeparturePoint.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
+#include "IdTable.h"
 #include "KovaNetGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
@@ -56,7 +57,7 @@ VehicleComposition composition(long code, QList<QPair<long, double>> shares)
 
 TEST_F(DeparturePointTest, IntervalsCoverWholeSecondsFromOne)
 {
-    DBTools::setImporting(true); // ids from the running counters
+    IdTable(gDB).setImporting(true).recorded(); // ids from the running counters
     ghVehicleComposition.insert(3, composition(3, {{1, 0.75}, {2, 0.25}}));
     GDeparturePoint* point = addPoint(7);
     EXPECT_TRUE(point->dispatchIntervals().isEmpty());

@@ -7,6 +7,7 @@
 #include <QPair>
 
 #include "IdAllocator.h"
+#include "IdTable.h"
 #include "LayerManager.h"
 #include "ListedIdAllocator.h"
 #include "NetFileFixture.h"
@@ -31,7 +32,7 @@ TEST_F(IdAllocatorTest, WithoutAnInstalledAllocatorTheNetworkDatabaseAnswersInTu
         long viaAllocator = 0;
         long viaTools = 0;
         ASSERT_TRUE(IdAllocator::current().next(tables[i], viaAllocator)) << i;
-        ASSERT_TRUE(DBTools::getIDByTableName(gDB, tables[i], viaTools)) << i;
+        ASSERT_TRUE(IdTable(gDB).draw(tables[i], viaTools).recorded()) << i;
         EXPECT_GT(viaAllocator, 0) << i;
         EXPECT_EQ(viaTools, viaAllocator + 1) << tables[i].toStdString();
         drawn.append({tables[i], viaTools});
@@ -40,10 +41,10 @@ TEST_F(IdAllocatorTest, WithoutAnInstalledAllocatorTheNetworkDatabaseAnswersInTu
     EXPECT_EQ(drawn.at(3).second, drawn.at(1).second + 2);
 
     // A refusal of the database is the allocator's refusal.
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     long refused = 0;
     EXPECT_FALSE(IdAllocator::current().next(QStringLiteral("Link"), refused));
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
 }
 
 TEST_F(IdAllocatorTest, AnInstalledAllocatorReceivesTheDrawsAndItsRefusalRefuses)

@@ -17,6 +17,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "IdAllocator.h"
+#include "IdTable.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
@@ -68,7 +69,7 @@ protected:
     long drawId(const char* table)
     {
         long id = 0;
-        EXPECT_TRUE(DBTools::getIDByTableName(gDB, QLatin1String(table), id));
+        EXPECT_TRUE(IdTable(gDB).draw(QLatin1String(table), id).recorded());
         return id;
     }
 

@@ -18,6 +18,7 @@
 #include "GRoadWorkZone.h"
 #include "GVertex.h"
 #include "HerringbonePile.h"
+#include "IdTable.h"
 #include "LimitedZone.h"
 #include "NetTestSupport.h"
 #include "NetworkStores.h"
@@ -88,7 +89,7 @@ protected:
         mLimited = new GLimitedZone(readLimited);
         mScene->addCustomerItem(mLimited);
         mFirstFreeId = 0;
-        DBTools::getIDByTableName(gDB, QStringLiteral("RoadWorkZone"), mFirstFreeId);
+        IdTable(gDB).draw(QStringLiteral("RoadWorkZone"), mFirstFreeId).recorded();
         mItem = new GReconstruction(readRecord, false);
         mScene->addCustomerItem(mItem);
     }

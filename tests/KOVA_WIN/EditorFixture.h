@@ -17,6 +17,7 @@
 #include "DbSchema.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IdTable.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaTestHost.h"
@@ -29,9 +30,9 @@ namespace wintest {
 class EditorRecordingDialogs : public KovaDialogService
 {
 public:
-    QStringList boxes;        // "title|text" of every message box, in order
-    QStringList fileRequests; // the start folder or path of every file dialog
-    QString filePath;         // the answer of file dialogs
+    QStringList boxes;            // "title|text" of every message box, in order
+    QStringList fileRequests;     // the start folder or path of every file dialog
+    QString filePath;             // the answer of file dialogs
     QList<QColor> colourRequests; // the colour offered first by every colour choice
     QColor colour;                // the answer of colour choices (invalid: cancelled)
 
@@ -98,7 +99,7 @@ protected:
     long drawId(const char* table)
     {
         long id = 0;
-        EXPECT_TRUE(DBTools::getIDByTableName(gDB, QLatin1String(table), id));
+        EXPECT_TRUE(IdTable(gDB).draw(QLatin1String(table), id).recorded());
         return id;
     }
 

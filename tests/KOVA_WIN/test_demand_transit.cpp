@@ -42,6 +42,7 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "KOVA.h"
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
@@ -576,9 +577,9 @@ TEST_F(DemandTransitTest, AnIdFailurePartWayThroughOkChangesNothing)
         const int opers = gpScene->mlOneOper.size();
         QMainWindow* window = c.open();
         ASSERT_NE(window, nullptr) << c.what;
-        DBTools::failIdDrawForTest(2);
+        IdTable::failDrawForTest(2);
         transitChild<QPushButton>(window, "btnSave")->click();
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
         EXPECT_EQ(messages(), QStringList(c.message)) << c.what;
         EXPECT_TRUE(window->isVisible()) << c.what;
         EXPECT_EQ(gpScene->mlOneOper.size(), opers) << c.what;

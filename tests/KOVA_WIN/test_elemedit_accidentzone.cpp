@@ -19,6 +19,7 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GMapToolEditAccidentZone.h"
+#include "IdTable.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
 #include "ZoneLane.h"
@@ -237,21 +238,21 @@ TEST_F(AccidentZoneTest, NoIdsMeansNoZoneAndNoIntervalRow)
     // The zone's id, then the interval's: either failing draws nothing and opens nothing.
     for (int nth : {1, 2}) {
         SCOPED_TRACE(nth);
-        DBTools::failIdDrawForTest(nth);
+        IdTable::failDrawForTest(nth);
         rightDrag(100, 140);
         EXPECT_FALSE(editor()->isVisible());
         EXPECT_EQ(zoneCount(), 0);
     }
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     GAccidentZone* zone = confirmedZone();
     ASSERT_NE(zone, nullptr);
     ctrlKeyOn(zone, Qt::Key_E);
     widget<QTableView>(editor(), "tvInterval")
         ->selectionModel()
         ->select(editor()->intervalModel()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     click(editor(), "btnAddInterval");
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_EQ(editor()->intervalModel()->rowCount(), 1) << "a row without an interval is not added";
     EXPECT_EQ(zone->record()->intervals.size(), 1);
     click(editor(), "btnSave");

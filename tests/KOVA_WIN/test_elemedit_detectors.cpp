@@ -22,6 +22,7 @@
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
+#include "IdTable.h"
 #include "KovaTestRecordDump.h"
 #include "NetItemType.h"
 #include "VehicleDetector.h"
@@ -244,9 +245,9 @@ TEST_F(DetectorWindowsTest, NoCollectorIdMeansAnErrorBoxAndNoWindow)
     GLane* lane = firstCollector()->gLane();
     ASSERT_NE(lane, nullptr);
     VehicleDrivInfoCollecterEditor* editor = mWindow->vehicleDrivInfoCollecterEditor();
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     editor->openWindow(pointAlong(lane, 10), lane);
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_FALSE(editor->isVisible());
     ASSERT_FALSE(mDialogs.asked().isEmpty());
     EXPECT_EQ(mDialogs.asked().last().title, QStringLiteral("错误信息"));

@@ -24,6 +24,7 @@
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "KOVA.h"
 #include "LCStruct.h"
 #include "LinkEditFixture.h"
@@ -125,11 +126,11 @@ TEST_F(DecisionPointModifyTest, AClickOnTheMarkerSelectsThePointAndTheRouteToolS
         if (link != mPoint->mpGLink)
             target = link;
     ASSERT_NE(target, nullptr);
-    const QPoint onLink = view()->mapFromScene(target->mlGVertex.first()->scenePos() * 0.5 +
-                                                target->mlGVertex.last()->scenePos() * 0.5);
+    const QPoint onLink =
+        view()->mapFromScene(target->mlGVertex.first()->scenePos() * 0.5 + target->mlGVertex.last()->scenePos() * 0.5);
     view()->centerOn(view()->mapToScene(onLink));
-    const QPoint press = view()->mapFromScene(target->mlGVertex.first()->scenePos() * 0.5 +
-                                               target->mlGVertex.last()->scenePos() * 0.5);
+    const QPoint press =
+        view()->mapFromScene(target->mlGVertex.first()->scenePos() * 0.5 + target->mlGVertex.last()->scenePos() * 0.5);
     const int routes = gpScene->mlGRouting.size();
     mDialogs.clear();
     QTest::mousePress(view()->viewport(), Qt::RightButton, Qt::NoModifier, press);
@@ -351,9 +352,9 @@ TEST_F(DecisionPointModifyTest, AShareIdThatCannotBeDrawnEndsTheNewIntervalWithT
     ASSERT_NE(shares, nullptr);
     mDialogs.clear();
     QTimer::singleShot(0, [] { CustomInputDialog::instance()->accept(); });
-    DBTools::failIdDrawForTest(2);
+    IdTable::failDrawForTest(2);
     QTest::mouseClick(shares->findChild<QToolButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("错误信息|在获取路径流量ID时发生错误！")});
     ASSERT_EQ(record->mlFlowInterval.size(), intervals + 1);
     EXPECT_EQ(record->mlFlowInterval.last()->mlRatio.size(), 1);

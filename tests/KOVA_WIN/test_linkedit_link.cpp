@@ -16,6 +16,7 @@
 #include "GConnector.h"
 #include "GLane.h"
 #include "GVertex.h"
+#include "IdTable.h"
 #include "Lane.h"
 #include "LaneItemDelegate.h"
 #include "LaneTableModel.h"
@@ -106,7 +107,7 @@ TEST_F(LinkModifyWindowTest, AConfirmedEditIsSavedAndOneUndoPutsTheFileBack)
     model->setData(model->index(1, LaneTableModel::LimitChangeColumn), 3);
     const long nextLane = [] {
         long id = 0;
-        DBTools::getIDByTableName(gDB, QStringLiteral("Lane"), id);
+        IdTable(gDB).draw(QStringLiteral("Lane"), id).recorded();
         return id + 1;
     }();
     click("btnAddLane");
@@ -260,9 +261,9 @@ TEST_F(LinkModifyWindowTest, ALaneIdThatCannotBeDrawnAddsNoRow)
     ASSERT_NE(link, nullptr);
     ASSERT_NE(openFor(link), nullptr);
     mDialogs.clear();
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     click("btnAddLane");
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("错误信息|在获取车道ID时发生错误！")});
     EXPECT_EQ(column(LaneTableModel::NumberColumn), (QStringList{"01", "02"}));
     click("btnClose");

@@ -44,6 +44,7 @@
 #include "GraphicsView.h"
 #include "GuideArrow.h"
 #include "GuideArrowEditor.h"
+#include "IdTable.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -345,7 +346,7 @@ TEST_F(MapToolsTest, CutFailingAtEachIdDrawChangesNoRecord)
     bool cut = false;
     for (int nth = 1; nth <= 30 && !cut; ++nth) {
         SCOPED_TRACE(nth);
-        DBTools::failIdDrawForTest(nth);
+        IdTable::failDrawForTest(nth);
         mDialogs.mlAsked.clear();
         cut = tool.cutLink(link, at);
         if (cut)
@@ -357,7 +358,7 @@ TEST_F(MapToolsTest, CutFailingAtEachIdDrawChangesNoRecord)
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath, skip),
                                    QStringLiteral("id draw %1 failing").arg(nth));
     }
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     // Link, two nodes, two vertices, two lanes and the connector.
     EXPECT_GE(failed, 8);
     EXPECT_TRUE(cut);

@@ -38,6 +38,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "ItemSelected.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
@@ -85,7 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
         gpKovaInterface = nullptr;
         delete mWindow;
         KovaDialogService::setInstance(nullptr);
@@ -363,9 +364,9 @@ TEST_F(FacilityToolsTest, FailedIdDrawsCreateNothing)
         const int items = gpScene->scene()->items().size();
         const int steps = gpScene->mlOneOper.size();
         mDialogs.mlAsked.clear();
-        DBTools::failIdDrawForTest(1);
+        IdTable::failDrawForTest(1);
         rightDrag(start, c.drag ? end : start);
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
         EXPECT_EQ(mDialogs.mlAsked, QStringList{c.message});
         EXPECT_EQ(gpScene->scene()->items().size(), items);
         EXPECT_EQ(gpScene->mlOneOper.size(), steps);

@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "GMapTool.h"
 #include "IGraphicsRegionItem.h"
+#include "IdTable.h"
 #include "PedestrianAreaTools.h"
 #include "PedestrianEditorFixture.h"
 #include "PedestrianRegionEditor.h"
@@ -350,7 +351,7 @@ TEST_F(PedestrianAreaToolsTest, AFailedIdDrawMakesNoArea)
         const int before = areas().size();
         const int items = gpScene->scene()->items().size();
         mDialogs.clear();
-        DBTools::failIdDrawForTest(1);
+        IdTable::failDrawForTest(1);
         if (row.drag) {
             rightDrag(at, at + QPointF(m2p(24), m2p(6)));
         } else {
@@ -360,7 +361,7 @@ TEST_F(PedestrianAreaToolsTest, AFailedIdDrawMakesNoArea)
             press(at + QPointF(m2p(24), m2p(12)), Qt::RightButton);
             press(at, Qt::LeftButton);
         }
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
         EXPECT_EQ(areas().size(), before);
         EXPECT_EQ(gpScene->scene()->items().size(), items);
         EXPECT_EQ(messages(), QStringList{QStringLiteral("在获取行人区域ID时发生错误！")});

@@ -19,6 +19,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "ElemEditFixture.h"
+#include "IdTable.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -118,7 +119,7 @@ TEST_F(PedestrianAreasSaveTest, EveryKindSavedReopenedAndCompared)
 
     // A light through the network interface's way: an id from "SignalLamp".
     long lampId = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("SignalLamp"), lampId).recorded());
     auto* lamp = new CrossWalkSignalLamp();
     lamp->id = lampId;
     lamp->name = QStringLiteral("北");
@@ -238,7 +239,7 @@ TEST_F(PedestrianAreasSaveTest, CrosswalkLightDialogSwapsTheDirection)
     auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))), gpScene->mlCrossWalkRegion,
                        {380, 340});
     long lampId = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("SignalLamp"), lampId).recorded());
     auto* lamp = new CrossWalkSignalLamp();
     lamp->id = lampId;
     lamp->name = QStringLiteral("东");
@@ -358,7 +359,7 @@ TEST_F(PedestrianAreasSaveTest, ALightWithoutAPhaseIsKeptByAFileOfSeveralNetwork
     auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0))), gpScene->mlCrossWalkRegion,
                        {380, 340});
     long lampId = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), lampId));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("SignalLamp"), lampId).recorded());
     auto* lamp = new CrossWalkSignalLamp();
     lamp->id = lampId;
     lamp->name = QStringLiteral("南");
@@ -415,8 +416,8 @@ TEST_F(PedestrianAreasSaveTest, PathsAndMiddlePointsSavedReopenedAndCompared)
     ASSERT_TRUE(start && decision && end && first && second);
     long staticId = 0;
     long localId = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), staticId));
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), localId));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("PedestrianPath"), staticId).recorded());
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("PedestrianPath"), localId).recorded());
     manager()->addPedestrianPath(new PedestrianPath(staticId, start, end, {first, second}, manager()), false);
     manager()->addPedestrianPath(new PedestrianPath(localId, decision, end, {}, manager()), false);
     const PedestrianPathData staticBefore = manager()->findPedestrianPath(staticId)->getDbData();

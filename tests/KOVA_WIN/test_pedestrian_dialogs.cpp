@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "DBTools.h"
+#include "IdTable.h"
 #include "ItemSelected.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestHost.h"
@@ -171,9 +172,9 @@ TEST_F(PedestrianDialogsTest, NewTypeOrCompositionIsRefusedWhenItsIdCannotBeDraw
     whileOpen(
         types,
         [&] {
-            DBTools::failIdDrawForTest(1);
+            IdTable::failDrawForTest(1);
             click(types, "addPushButton");
-            DBTools::failIdDrawForTest(0);
+            IdTable::failDrawForTest(0);
             EXPECT_EQ(child<QTableWidget>(types, "tableWidget")->rowCount(), 2);
             click(types, "savePushButton");
         },
@@ -186,9 +187,9 @@ TEST_F(PedestrianDialogsTest, NewTypeOrCompositionIsRefusedWhenItsIdCannotBeDraw
     whileOpen(
         compositions,
         [&] {
-            DBTools::failIdDrawForTest(1);
+            IdTable::failDrawForTest(1);
             click(compositions, "pushButton_addComposition");
-            DBTools::failIdDrawForTest(0);
+            IdTable::failDrawForTest(0);
             EXPECT_EQ(child<QTableWidget>(compositions, "tableWidget_allComposition")->rowCount(), 0);
             click(compositions, "pushButton_save");
         },

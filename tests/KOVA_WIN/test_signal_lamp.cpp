@@ -19,6 +19,7 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "KovaInterface.h"
 #include "KovaTestRecordDump.h"
 #include "Lane.h"
@@ -501,7 +502,7 @@ TEST_F(SignalLampFailureTest, AFailedIdDrawKeepsWhatWasMadeAndTellsTheUser)
         SCOPED_TRACE(c.what);
         const int lamps = gpScene->mlGSignalLamp.size();
         mDialogs.mlAsked.clear();
-        DBTools::failIdDrawForTest(c.failAtOpen);
+        IdTable::failDrawForTest(c.failAtOpen);
         window()->openWindow(lane, mid, 0);
         EXPECT_EQ(window()->isVisible(), c.visible);
         if (c.visible) {
@@ -509,7 +510,7 @@ TEST_F(SignalLampFailureTest, AFailedIdDrawKeepsWhatWasMadeAndTellsTheUser)
             window()->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
             EXPECT_TRUE(window()->isVisible());
         }
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
         EXPECT_EQ(mDialogs.mlAsked, QStringList{failure});
         EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps + c.newLamps);
         window()->closeWindow();

@@ -33,6 +33,7 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
+#include "IdTable.h"
 #include "InteractionModelParameterProvider.h"
 #include "InteractionRelationshipSettingDialog.h"
 #include "ItemSelected.h"
@@ -232,7 +233,7 @@ TEST_F(SignalLampEditorTest, CrosswalkModeShowsDirectionsAndPlacesTheCheckedLigh
     }
     EXPECT_TRUE(ids.contains(shownId));
     long next = 0;
-    ASSERT_TRUE(DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), next));
+    ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("SignalLamp"), next).recorded());
     EXPECT_GT(next, std::max(ids.at(0), ids.at(1))) << "the lights' ids come from the lamps' table";
 
     const long phaseId = mpPhase->mId; // the reopen replaces the phase

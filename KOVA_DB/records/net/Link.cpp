@@ -10,6 +10,7 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbWords.h"
+#include "IdTable.h"
 #include "KovaDialogService.h"
 #include "Lane.h"
 #include "Net.h"
@@ -155,7 +156,7 @@ bool Link::allocateLaneId(long& id)
     }
     if (allocator)
         return allocator(id);
-    return DBTools::getIDByTableName(gDB, QStringLiteral("Lane"), id);
+    return IdTable(gDB).draw(QStringLiteral("Lane"), id).recorded();
 }
 
 void Link::reportLaneIdFailure()

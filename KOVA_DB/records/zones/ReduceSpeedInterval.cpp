@@ -1,6 +1,7 @@
 #include "ReduceSpeedInterval.h"
 
 #include "DBTools.h"
+#include "IdTable.h"
 #include "ReduceSpeedVehiType.h"
 
 ReduceSpeedInterval::ReduceSpeedInterval() = default;
@@ -12,7 +13,7 @@ IReduceSpeedVehiType* ReduceSpeedInterval::addReduceSpeedVehiType(Online::DynaRe
     if (param.vehicleTypeCode < 0 || param.avgSpeed < 0 || param.speedSD < 0)
         return nullptr;
     long newId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedVehiType"), newId))
+    if (!IdTable(gDB).draw(QStringLiteral("ReduceSpeedVehiType"), newId).recorded())
         return nullptr;
     auto* type = new ReduceSpeedVehiType;
     type->reduceSpeedVehiTypeId = newId;

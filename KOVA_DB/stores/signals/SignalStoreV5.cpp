@@ -19,6 +19,7 @@
 #include "DbFailureList.h"
 #include "DbRowValue.h"
 #include "IdListReader.h"
+#include "IdTable.h"
 #include "Net.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -252,9 +253,9 @@ bool SignalStoreV5::readerId(const QString& tableName, long& id)
     // gDB may only be used on the thread that opened it; a loader thread draws through
     // its own connection to the same database, under the allocator's one lock.
     if (dbsignalread::onSignalGdbThread())
-        return DBTools::getIDByTableName(gDB, tableName, id);
+        return IdTable(gDB).draw(tableName, id).recorded();
     if (dbsignalread::connectsToGdbDatabase(db))
-        return DBTools::getIDByTableName(db, tableName, id);
+        return IdTable(db).draw(tableName, id).recorded();
     DbFailureList::add(CallDbResult(
         QString(), 0,
         QObject::tr("%1: no id can be drawn off the main connection's thread without a connection to its database")
@@ -373,7 +374,7 @@ CrossWalkSignalLamp* SignalStoreV5::readCrossWalkLamp(long lampId)
     // may draw; elsewhere the lamp waits for createPendingSignalLampIds.
     if (dbsignalread::onSignalGdbThread()) {
         long newId = 0;
-        if (DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), newId))
+        if (IdTable(gDB).draw(QStringLiteral("SignalLamp"), newId).recorded())
             dbsignalread::completeOlderCrossWalkLamp(lamp, phase, newId);
     } else {
         dbsignalread::PendingSignalLamps& pending = dbsignalread::pendingSignalLamps();
@@ -418,7 +419,7 @@ int SignalStoreV5::completeLamps()
         if (!entry.lamp || !entry.phase)
             continue;
         long newId = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), newId))
+        if (!IdTable(gDB).draw(QStringLiteral("SignalLamp"), newId).recorded())
             continue;
         dbsignalread::completeOlderCrossWalkLamp(entry.lamp.data(), entry.phase.data(), newId);
         ++completed;

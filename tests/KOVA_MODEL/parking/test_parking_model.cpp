@@ -5,6 +5,7 @@
 
 #include "IKovaModel.h"
 #include "IModelNet.h"
+#include "IdTable.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "ModelManager.h"
@@ -186,7 +187,7 @@ TEST_F(ParkingModelTest, NetworkInterfaceListsByIdIgnoresUnknownUpdatesAndRefuse
     netif.removeParkingTimeDis(5);
     EXPECT_EQ(netif.parkingTimeDis().size(), 2);
 
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     EXPECT_EQ(netif.createParkingTimeDis(renamed).id, -1);
     EXPECT_EQ(netif.parkingTimeDis().size(), 2);
     ASSERT_EQ(mDialogs.requests.size(), 1);

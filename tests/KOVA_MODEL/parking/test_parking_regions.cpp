@@ -3,6 +3,7 @@
 // stalls sorted, orphans skipped, identities drawn at the save; the removal queue with undo.
 #include "TollDbFixture.h"
 
+#include "IdTable.h"
 #include "ParkingGarageTables.h"
 #include "ParkingRegionStore.h"
 
@@ -149,9 +150,9 @@ TEST_F(ParkingRegionStoreTest, LoadSortsStallsSkipsOrphansAndOldStallsGetAnIdent
     ASSERT_TRUE(exec("update ParkingStall set identity = -1, location = 1 where ID = 3"));
     ASSERT_TRUE(exec("insert into ParkingStall (ID, parkingGarageID, linkID, parkingStallType, parkingStallLength, "
                      "parkingStallWidth, location, length, laneNumber) values (1, 99, 21, 1, 6, 2.5, 0, 0, 0)"));
-    const int drawsBefore = DBTools::idDrawsForTest();
+    const int drawsBefore = IdTable::drawsForTest();
     ASSERT_TRUE(parkingRegionStore().load(gDB));
-    EXPECT_EQ(DBTools::idDrawsForTest(), drawsBefore) << "no id drawn while opening";
+    EXPECT_EQ(IdTable::drawsForTest(), drawsBefore) << "no id drawn while opening";
     ASSERT_EQ(parkingRegionStore().loaded().size(), 1);
     const ParkingRegion region = parkingRegionStore().loaded().first();
     ASSERT_EQ(region.stalls.size(), 3);

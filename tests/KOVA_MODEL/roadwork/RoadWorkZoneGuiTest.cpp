@@ -29,6 +29,7 @@
 #include "GeometryTools.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
+#include "IdTable.h"
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
 #include "KovaTestRunSettings.h"
@@ -387,9 +388,9 @@ TEST_F(RoadWorkZoneToolTest, CancelledAndUnallocatedZonesLeaveNothing)
     EXPECT_TRUE(mGui->askedTexts().isEmpty());
 
     // A failed id allocation makes nothing and says so.
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     mGui->rightDrag(mZoneGui->zoneTool(), along(lane, 100), along(lane, 140));
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_FALSE(zoneEditor()->isVisible());
     EXPECT_EQ(mGui->askedTexts(), QStringList{"在获取施工区ID时发生错误"});
     EXPECT_EQ(gpScene->items().size(), items);

@@ -15,6 +15,7 @@
 #include "IDecisionPoint.h"
 #include "IRouting.h"
 #include "ITollRouting.h"
+#include "IdTable.h"
 #include "NetInterface.h"
 #include "OneOper.h"
 #include "TollDeciEditors.h"
@@ -384,9 +385,9 @@ TEST_F(TollDecisionEditing, PlugInSharesReplaceTheRecordsOnesUntilAnIdCannotBeDr
     EXPECT_EQ(record.vehicleDisList.at(1).details.first().staticPathVehicleDisID, record.vehicleDisList.at(1).id);
 
     // The second vehicle type's id cannot be drawn: the first one stays, the rest is not made.
-    DBTools::failIdDrawForTest(2);
+    IdTable::failDrawForTest(2);
     item->updateTollDisInfoList({info});
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_EQ(record.etcConfigs.size(), 1);
     EXPECT_EQ(record.vehicleDisList.size(), 1);
 }

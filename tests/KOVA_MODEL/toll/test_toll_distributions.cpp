@@ -5,6 +5,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "IdTable.h"
 #include "KovaDialogService.h"
 #include "SpecialWords.h"
 #include "TollStationTables.h"
@@ -108,7 +109,7 @@ TEST_F(TollDistributionsTest, NetworkWithoutSetsGetsTheDefaultSetByVehicleTypeNa
         EXPECT_DOUBLE_EQ(e->speedDisList[0].limitSpeed, want.speed) << want.code;
         EXPECT_EQ(e->id, 0) << "no id drawn while opening";
     }
-    EXPECT_EQ(DBTools::idDrawsForTest(), 0);
+    EXPECT_EQ(IdTable::drawsForTest(), 0);
     ASSERT_TRUE(inTransaction([] { return tollParkingTimeDisStore().save(gDB); }));
     for (const TollParkingTime& e : working[1].parkingTimeList)
         EXPECT_GT(e.id, 0);
@@ -178,7 +179,7 @@ TEST_F(TollDistributionsTest, EntriesWithoutClassesGetDefaultsByTypeCode)
 TEST_F(TollDistributionsTest, FailedIdDrawShowsTheBoxAndFailsTheSave)
 {
     ASSERT_TRUE(tollParkingTimeDisStore().load(gDB));
-    DBTools::failIdDrawForTest(2); // the first entry's id
+    IdTable::failDrawForTest(2); // the first entry's id
     EXPECT_FALSE(inTransaction([] { return tollParkingTimeDisStore().save(gDB); }));
     EXPECT_TRUE(tollParkingTimeDisStore().savedMap.isEmpty());
     EXPECT_EQ(scalar("select count(*) from TollParkingTime").toInt(), 0);

@@ -3,6 +3,7 @@
 // script is saved with the network and read back.
 #include "TollDbFixture.h"
 
+#include "IdTable.h"
 #include "KovaDialogService.h"
 #include "ModelNetInterfaceBaseImpl.h"
 
@@ -125,11 +126,11 @@ TEST_F(TollNetifDistributionsTest, FailedIdDrawRefusesTheNewSet)
     for (int failingDraw : {1, 3}) {
         SCOPED_TRACE(failingDraw);
         mDialogs.requests.clear();
-        DBTools::failIdDrawForTest(failingDraw);
+        IdTable::failDrawForTest(failingDraw);
         EXPECT_EQ(mNet.createTollParkingTimeDis(twoTypes("x")).id, -1);
         EXPECT_TRUE(mNet.tollParkingTimeDis().isEmpty());
         EXPECT_EQ(mDialogs.requests.size(), 1);
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ITollLane.h"
 #include "ITollPoint.h"
 #include "ITollRouting.h"
+#include "IdTable.h"
 #include "ModelArgumentBounds.h"
 #include "Net.h"
 #include "NetInterface.h"
@@ -229,9 +230,9 @@ TEST_F(TollNetifObjects, TollRoutesAreMadeOncePerPairAndRemovedById)
     };
     for (const Refusal& r : refusals) {
         takeBoxes();
-        DBTools::failIdDrawForTest(1);
+        IdTable::failDrawForTest(1);
         EXPECT_FALSE(r.make()) << r.what;
-        DBTools::failIdDrawForTest(0);
+        IdTable::failDrawForTest(0);
         EXPECT_EQ(takeBoxes(), QStringList{r.box}) << r.what;
     }
     EXPECT_EQ(n->tollDecisionPoints().size(), 1);

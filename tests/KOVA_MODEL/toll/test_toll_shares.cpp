@@ -2,6 +2,7 @@
 // default ETC shares of toll lane records; a new toll lane record and its refused id.
 #include "TollDbFixture.h"
 
+#include "IdTable.h"
 #include "ShareCounting.h"
 #include "TollLaneTexts.h"
 
@@ -127,7 +128,7 @@ TEST_F(NewTollLaneTest, NewLaneIsNamedByItsIdInMetresWithOneManualPoint)
 
 TEST_F(NewTollLaneTest, FailedIdDrawRefusesTheLaneWithABox)
 {
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     EXPECT_FALSE(TollLaneTexts::newTollLane(12, 100.0, 40.0, 1, 34, true, 0.5));
     ASSERT_EQ(mDialogs.requests.size(), 1);
     EXPECT_EQ(mDialogs.requests.first().title, QStringLiteral("错误信息"));

@@ -29,6 +29,7 @@
 #include "IKovaModel.h"
 #include "IModelNet.h"
 #include "IModelSimu.h"
+#include "IdTable.h"
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
 #include "LimitLaneEditWin.h"
@@ -206,9 +207,9 @@ TEST_F(ToolsModelGuiTest, RestrictionDragsTheToolRefuses)
     EXPECT_FALSE(tool->editor()->isVisible());
     // A failed id allocation says so and opens nothing.
     mGui->dialogs().clear();
-    DBTools::failIdDrawForTest(1);
+    IdTable::failDrawForTest(1);
     mGui->rightDrag(tool, along(right, 50), along(right, 150));
-    DBTools::failIdDrawForTest(0);
+    IdTable::failDrawForTest(0);
     EXPECT_EQ(askedTexts(), QStringList{"在获取 LaneLimitChange ID时发生错误！"});
     EXPECT_FALSE(tool->editor()->isVisible());
     EXPECT_TRUE(right->limitChanges().isEmpty());

@@ -1,20 +1,21 @@
-// The id allocator: ids per table name, reserved in blocks of 100 in IDGenerater (or one
-// at a time), counted in memory during a bulk import, drawn from sequences on a
-// PostgreSQL server. One recursive lock serialises every user, loader threads included.
-#include "DBTools.h"
+#include "IdTable.h"
 
-#include <QDebug>
-#include <QSqlError>
+#include <QObject>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
+#include <mutex>
 
+#include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "LaneConnector.h"
+#include "Net.h"
+
+IdTable::IdTable(QSqlDatabase& db) : RecordStore(db, gNet.id(), DBTools::dbVer()) {}
 
 namespace {
 // Next value of a PostgreSQL sequence that exists; the existence is asked first so that
@@ -25,7 +26,7 @@ bool dbCoreNextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id
     exists.prepare(QStringLiteral("select 1 from pg_class where relkind = 'S' and relname = :name"));
     exists.bindValue(QStringLiteral(":name"), sequence);
     if (!exists.exec()) {
-        DBTools::validateQuery(exists);
+        DbFailureList::validateQuery(exists);
         return false;
     }
     if (!exists.next())
@@ -35,7 +36,7 @@ bool dbCoreNextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id
         return false;
     QSqlQuery query(db);
     query.exec(QStringLiteral("select nextval('%1')").arg(sequenceText));
-    if (!DBTools::validateQuery(query) || !query.next())
+    if (!DbFailureList::validateQuery(query) || !query.next())
         return false;
     id = static_cast<long>(query.value(0).toLongLong());
     return true;
@@ -57,81 +58,78 @@ bool dbCoreWriteIdCounter(QSqlDatabase& db, bool multiNet, long netId, const QSt
     query.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(value));
     query.bindValue(QStringLiteral(":tableName"), table);
     query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
-// The allocator's test seam (see failIdDrawForTest), under idMutex().
+// The allocator's test seam (see failDrawForTest), under the id lock.
 int gIdDrawFailAt = 0;
 int gIdDrawsCounted = 0;
 } // namespace
 
-void DBTools::failIdDrawForTest(int nth)
+void IdTable::failDrawForTest(int nth)
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     gIdDrawFailAt = nth > 0 ? nth : 0;
     gIdDrawsCounted = 0;
 }
 
-int DBTools::idDrawsForTest()
+int IdTable::drawsForTest()
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     return gIdDrawsCounted;
 }
 
-std::recursive_mutex& DBTools::idMutex()
+bool IdTable::isImporting()
 {
-    return DbIdTables::idMutex();
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
+    return DbIdTables::mbImporting;
 }
 
-bool DBTools::isImporting()
-{
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
-    return mbImporting;
-}
-
-QString DBTools::getIDName(const QString& tableName)
+QString IdTable::keyColumn(const QString& tableName)
 {
     return DbIdTables::keyColumn(tableName);
 }
 
-long DBTools::getMaxID(QSqlDatabase& db, long netId, const QString& tableName)
+long IdTable::maxStoredId(QSqlDatabase& db, long netId, const QString& tableName)
 {
-    return DbIdTables::maxId(db, netId, tableName, isMultiNetDatabase(db));
+    return DbIdTables::maxId(db, netId, tableName, DBTools::isMultiNetDatabase(db));
 }
 
-bool DBTools::getIDByTableName(QSqlDatabase& db, const QString& tableName, long& id)
+bool IdTable::drawId(const QString& tableName, long& id)
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    QSqlDatabase& db = connection();
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     if (++gIdDrawsCounted == gIdDrawFailAt) {
-        addCallDbResult(CallDbResult(QString(), 0, QObject::tr("无法为表 %1 分配编号").arg(tableName)));
+        DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("无法为表 %1 分配编号").arg(tableName)));
         return false;
     }
-    const long netId = currentNetId();
-    if (mbImporting) {
-        QHash<QString, long>& counters = mhNetMaxId[netId];
+    const long netId = this->netId();
+    if (DbIdTables::mbImporting) {
+        QHash<QString, long>& counters = DbIdTables::mhNetMaxId[netId];
         auto it = counters.find(tableName);
         // A table without a counter continues above the ids it already stores.
         if (it == counters.end())
-            it = counters.insert(tableName, getMaxID(db, netId, tableName));
+            it = counters.insert(tableName, maxStoredId(db, netId, tableName));
         id = ++it.value();
         return true;
     }
-    if (mDbVer < 6 && tableName == QLatin1String("LaneConnector")) {
+    if (schema() < 6 && tableName == QLatin1String("LaneConnector")) {
         id = ++LaneConnector::generId;
         return true;
     }
     // An open writes nothing to the file: ids its readers need (lanes generated from a lane
     // count, a new connector area) are counted in memory, above every id the file knows.
     if (db.driverName() == QLatin1String("QSQLITE") && DbIdTables::networkReadUnderway())
-        return DbIdTables::drawDuringRead(db, netId, tableName, mDbVer >= 6, id);
-    if (mDbVer >= 6) {
+        return DbIdTables::drawDuringRead(db, netId, tableName, schema() >= 6, id);
+    if (schema() >= 6) {
         return DBTools_V6::getIDByTableName(db, netId, tableName, id);
     }
-    return reserveSingleNetId(db, tableName, id);
+    return reserveSingleNetId(tableName, id);
 }
 
-bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, long& id)
+bool IdTable::reserveSingleNetId(const QString& tableName, long& id)
 {
-    const long netId = currentNetId();
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
     const QString driver = db.driverName();
 
     if (driver == QLatin1String("QSQLITE")) {
@@ -145,33 +143,33 @@ bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, lon
             select.prepare(QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
             select.bindValue(QStringLiteral(":tableName"), tableName);
             select.exec();
-            if (!validateQuery(select))
+            if (!DbFailureList::validateQuery(select))
                 return false;
             hasRow = select.next();
             stored = hasRow ? static_cast<long>(select.value(0).toLongLong()) : 0;
             const bool counterIsWhole = !hasRow || select.value(0).userType() != QMetaType::Double;
             select.finish();
-            inTable = std::max(getMaxID(db, netId, tableName), mhNetMaxId[netId].value(tableName, 0));
+            inTable = std::max(maxStoredId(db, netId, tableName), DbIdTables::mhNetMaxId[netId].value(tableName, 0));
             // Past the bound the counter cannot grow by a block without leaving the integer
             // range (SQLite would store it as a REAL).
             if (!counterIsWhole || stored >= DbIdTables::kMaxIdCounter || inTable >= DbIdTables::kMaxIdCounter) {
-                addCallDbResult(CallDbResult(QStringLiteral("IDGenerater"), 0,
-                                             QObject::tr("表 %1 的编号计数 %2 超出范围 (0 .. %3)")
-                                                 .arg(tableName)
-                                                 .arg(std::max(stored, inTable))
-                                                 .arg(DbIdTables::kMaxIdCounter)));
+                DbFailureList::add(CallDbResult(QStringLiteral("IDGenerater"), 0,
+                                                QObject::tr("表 %1 的编号计数 %2 超出范围 (0 .. %3)")
+                                                    .arg(tableName)
+                                                    .arg(std::max(stored, inTable))
+                                                    .arg(DbIdTables::kMaxIdCounter)));
                 return false;
             }
             return true;
         };
 
-        if (mbCachedId) {
-            QList<long>& reserved = mhId[netId][tableName];
+        if (DbIdTables::mbCachedId) {
+            QList<long>& reserved = DbIdTables::mhId[netId][tableName];
             bool ok = true;
             if (reserved.isEmpty()) {
                 ok = false;
                 if (readCounter()) {
-                    const long cached = mhNetMaxId[netId].value(tableName, 0);
+                    const long cached = DbIdTables::mhNetMaxId[netId].value(tableName, 0);
                     long base = std::max(inTable, cached);
                     QSqlQuery write(db);
                     if (!hasRow) {
@@ -187,10 +185,10 @@ bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, lon
                     }
                     write.bindValue(QStringLiteral(":tableName"), tableName);
                     write.exec();
-                    if (validateQuery(write)) {
+                    if (DbFailureList::validateQuery(write)) {
                         for (long i = 1; i <= 100; ++i)
                             reserved.append(base + i);
-                        mhNetMaxId[netId][tableName] = base + 100;
+                        DbIdTables::mhNetMaxId[netId][tableName] = base + 100;
                         ok = true;
                     }
                 }
@@ -217,7 +215,7 @@ bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, lon
         write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(next) + 1);
         write.bindValue(QStringLiteral(":tableName"), tableName);
         write.exec();
-        if (!validateQuery(write)) {
+        if (!DbFailureList::validateQuery(write)) {
             id = 0;
             return false;
         }
@@ -226,41 +224,43 @@ bool DBTools::reserveSingleNetId(QSqlDatabase& db, const QString& tableName, lon
     }
 
     if (driver == QLatin1String("QPSQL")) {
-        if (!isPlainIdentifier(tableName)) {
-            addCallDbResult(CallDbResult(QString(), 0, QObject::tr("无效的表名: %1").arg(tableName)));
+        if (!DbIdentifier::isPlain(tableName)) {
+            DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("无效的表名: %1").arg(tableName)));
             return false;
         }
         if (dbCoreNextSequenceValue(db, QStringLiteral("seq_%1_id").arg(tableName.toLower()), id))
             return true;
         if (dbCoreNextSequenceValue(db, QStringLiteral("seq_table_id"), id))
             return true;
-        addCallDbResult(
+        DbFailureList::add(
             CallDbResult(QString(), 0, QObject::tr("数据库中没有表 %1 的序列, 也没有 seq_table_id").arg(tableName)));
         return false;
     }
 
-    addCallDbResult(CallDbResult(QString(), 0, QObject::tr("不支持的数据库驱动: %1").arg(driver)));
+    DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("不支持的数据库驱动: %1").arg(driver)));
     return false;
 }
 
-bool DBTools::getID(QSqlDatabase& db, long& id)
+bool IdTable::drawSharedId(long& id)
 {
+    QSqlDatabase& db = connection();
     const QString driver = db.driverName();
     if (driver == QLatin1String("QSQLITE"))
-        return getIDByTableName(db, QStringLiteral("General"), id);
+        return drawId(QStringLiteral("General"), id);
     if (driver == QLatin1String("QPSQL")) {
-        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
         if (dbCoreNextSequenceValue(db, QStringLiteral("seq_table_id"), id))
             return true;
-        addCallDbResult(CallDbResult(QString(), 0, QObject::tr("数据库中没有序列 seq_table_id")));
+        DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("数据库中没有序列 seq_table_id")));
         return false;
     }
-    addCallDbResult(CallDbResult(QString(), 0, QObject::tr("不支持的数据库驱动: %1").arg(driver)));
+    DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("不支持的数据库驱动: %1").arg(driver)));
     return false;
 }
 
-bool DBTools::getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& schemaName)
+bool IdTable::readMaxIdOfAllTables(long& maxId, const QString& schemaName)
 {
+    QSqlDatabase& db = connection();
     maxId = 0;
     if (db.driverName() != QLatin1String("QPSQL"))
         return true;
@@ -273,7 +273,7 @@ bool DBTools::getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& 
                                      "and table_type = 'BASE TABLE' order by table_name"));
         query.bindValue(QStringLiteral(":schema"), schema);
         if (!query.exec())
-            return validateQuery(query);
+            return DbFailureList::validateQuery(query);
         while (query.next())
             tables.append(query.value(0).toString());
     }
@@ -291,7 +291,7 @@ bool DBTools::getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& 
         keys.bindValue(QStringLiteral(":tableName"), table);
         keys.bindValue(QStringLiteral(":schema"), schema);
         if (!keys.exec()) {
-            validateQuery(keys);
+            DbFailureList::validateQuery(keys);
             ok = false;
             break;
         }
@@ -322,18 +322,26 @@ bool DBTools::getMaxIdByAllTables(QSqlDatabase& db, long& maxId, const QString& 
     return ok;
 }
 
-void DBTools::setImporting(bool importing)
+StoreReply<bool> IdTable::setImporting(bool importing)
 {
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
-    if (importing == mbImporting)
-        return;
-    const long netId = currentNetId();
-    const bool multiNet = mDbVer >= 6;
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
+    if (importing == DbIdTables::mbImporting)
+        return StoreReply<bool>(true, {});
+    if (!importing)
+        DbFailureList::clear();
+    return run([&] { return switchImporting(importing); });
+}
+
+bool IdTable::switchImporting(bool importing)
+{
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    const bool multiNet = schema() >= 6;
 
     if (importing) {
         QStringList names;
         {
-            QSqlQuery query(gDB);
+            QSqlQuery query(db);
             if (multiNet) {
                 query.prepare(QStringLiteral("select TableName from IDGenerater where NetId = :netId"));
                 query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
@@ -346,37 +354,39 @@ void DBTools::setImporting(bool importing)
         }
         for (const QString& name : qAsConst(names)) {
             long id = 0;
-            getIDByTableName(gDB, name, id);
-            mhNetMaxId[netId][name] = id;
+            drawId(name, id);
+            DbIdTables::mhNetMaxId[netId][name] = id;
         }
-        mbImporting = true;
-        return;
+        DbIdTables::mbImporting = true;
+        return true;
     }
 
-    const QHash<QString, long> counters = mhNetMaxId.value(netId);
-    DbFailureList::clear();
+    const QHash<QString, long> counters = DbIdTables::mhNetMaxId.value(netId);
     // Joins a transaction the caller holds open (never commits it early).
-    const bool own = beginTransaction(gDB);
+    const bool own = beginWriterTransaction();
+    bool written = own;
     for (auto it = counters.cbegin(); it != counters.cend(); ++it)
-        dbCoreWriteIdCounter(gDB, multiNet, netId, it.key(), it.value());
+        written = dbCoreWriteIdCounter(db, multiNet, netId, it.key(), it.value()) && written;
     if (own)
-        commitOrRollback(gDB, true);
-    mhId.clear();
-    mbImporting = false;
+        written = commitOrRollback(true) && written;
+    DbIdTables::mhId.clear();
+    DbIdTables::mbImporting = false;
+    return written;
 }
 
-bool DBTools::updateIds(QSqlDatabase& db, bool ownTransaction)
+bool IdTable::writeBackReserved(bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (db.driverName() != QLatin1String("QSQLITE"))
         return true;
-    std::lock_guard<std::recursive_mutex> lock(idMutex());
-    const long netId = currentNetId();
-    const bool multiNet = mDbVer >= 6;
-    if (ownTransaction && !beginTransaction(db))
+    std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
+    const long netId = this->netId();
+    const bool multiNet = schema() >= 6;
+    if (ownTransaction && !beginWriterTransaction())
         return false;
 
     bool ok = true;
-    const QHash<QString, QList<long>> reserved = mhId.value(netId);
+    const QHash<QString, QList<long>> reserved = DbIdTables::mhId.value(netId);
     for (auto it = reserved.cbegin(); it != reserved.cend(); ++it) {
         if (it.value().isEmpty())
             continue;
@@ -384,5 +394,64 @@ bool DBTools::updateIds(QSqlDatabase& db, bool ownTransaction)
             ok = false;
     }
     // A row left at its block top only skips ids; a partial write-back is not kept.
-    return ownTransaction ? commitOrRollback(db, ok) : ok;
+    return ownTransaction ? commitOrRollback(ok) : ok;
+}
+
+bool IdTable::restartServerSequences(const QString& schemaName)
+{
+    QSqlDatabase& db = connection();
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+
+    bool ok = true;
+    const auto maxPlusOne = [&](const QString& select, qlonglong& value) {
+        QSqlQuery query(db);
+        query.exec(select);
+        const bool checked = DbFailureList::validateQuery(query);
+        ok = ok && checked;
+        value = 1;
+        if (checked && query.next())
+            value = query.value(0).toLongLong() + 1;
+        return checked;
+    };
+    const auto restart = [&](const char* sequence, qlonglong value) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("alter sequence %1 RESTART %2").arg(QLatin1String(sequence)).arg(value));
+        const bool checked = DbFailureList::validateQuery(query);
+        ok = ok && checked;
+    };
+
+    qlonglong value = 1;
+    if (maxPlusOne(QStringLiteral("select max(netid) from net"), value))
+        restart("seq_net_id", value);
+    if (maxPlusOne(QStringLiteral("select max(linkid) from Link"), value))
+        restart("seq_link_id", value);
+    if (maxPlusOne(QStringLiteral("select max(laneid) from lane"), value))
+        restart("seq_lane_id", value);
+    if (maxPlusOne(QStringLiteral("select max(connid) from connector"), value))
+        restart("seq_connector_id", value);
+    qlonglong vertexNext = 1;
+    if (maxPlusOne(QStringLiteral("select max(vertexid) from vertex"), vertexNext))
+        restart("seq_vertex_id", vertexNext);
+
+    long allTablesMax = 0;
+    if (ok)
+        ok = readMaxIdOfAllTables(allTablesMax, schemaName);
+    else
+        allTablesMax = 0;
+
+    qlonglong general = 0;
+    {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select nextval('\"seq_table_id\"')"));
+        if (DbFailureList::validateQuery(query) && query.next())
+            general = query.value(0).toLongLong();
+    }
+    const qlonglong restartValue = std::max({vertexNext - 1, static_cast<qlonglong>(allTablesMax), general}) + 1;
+    if (ok) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("alter sequence seq_table_id RESTART %1").arg(restartValue));
+        ok = DbFailureList::validateQuery(query);
+    }
+    return ok;
 }
