@@ -20,6 +20,8 @@
 #include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "FileHelper.h"
+#include "FollowingModels.h"
+#include "FollowingParamsByType.h"
 #include "GBusLine.h"
 #include "GDecisionPoint.h"
 #include "GDeparturePoint.h"
@@ -33,7 +35,6 @@
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "KovaDialogService.h"
-#include "ResultTextFile.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
@@ -44,6 +45,7 @@
 #include "NetItemType.h"
 #include "NetworkSettings.h"
 #include "RandomNumberManager.h"
+#include "ResultTextFile.h"
 #include "RunContext.h"
 #include "RunDrawing.h"
 #include "RunImageItems.h"
@@ -119,9 +121,12 @@ SimuRun::SimuRun(SimulateConfiguration* config, QObject* parent)
     : QObject(parent), mOwnState(config ? nullptr : std::make_unique<SimulateConfiguration>()),
       mConfig(config ? *config : *mOwnState), mSimulators(std::make_unique<RunSimulators>()),
       mVehicles(std::make_unique<VehicleSupervisor>()), mDepartures(std::make_unique<DepartureGeneration>()),
-      mValues(std::make_unique<RunContext::Values>())
+      mValues(std::make_unique<RunContext::Values>()), mFollowingRows(std::make_unique<FollowingParamsByType::Table>()),
+      mFollowingModels(std::make_unique<carfollowing::FollowingModelCache>())
 {
     mValues->registry = mVehicles.get();
+    mValues->followingRows = mFollowingRows.get();
+    mValues->followingModels = mFollowingModels.get();
     RunContext::enterRunObject(*mValues);
     // Its clock answers between runs (RunContext).
     RunContext::publish(&mConfig);
@@ -586,7 +591,8 @@ void SimuRun::writeSimuResultToFile()
     const QString dir = FileHelper::simuReusltDir(stamp, netFile, root);
     if (!QFileInfo(dir).isDir()) {
         qWarning().noquote() << QStringLiteral("The result folder %1 could not be made; no results written.").arg(dir);
-        mLastResultFailures << QStringLiteral("%1: the result folder could not be made").arg(QDir::toNativeSeparators(dir));
+        mLastResultFailures
+            << QStringLiteral("%1: the result folder could not be made").arg(QDir::toNativeSeparators(dir));
         return;
     }
     mLastResultDir = dir;

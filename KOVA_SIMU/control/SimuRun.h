@@ -39,6 +39,12 @@ class SimulateConfiguration;
 class VehicleDrivingManagerTask;
 class VehicleDrivingTask;
 class VehicleSupervisor;
+namespace FollowingParamsByType {
+class Table;
+}
+namespace carfollowing {
+class FollowingModelCache;
+}
 namespace RunContext {
 struct Values;
 }
@@ -172,4 +178,7 @@ private:
     // The settings, clock and switches of the run as the kernel's threads read them, with the
     // registry: RunContext answers from them while the object is the last run object made.
     std::unique_ptr<RunContext::Values> mValues;
+    // The run's car-following tables, which its values name.
+    std::unique_ptr<FollowingParamsByType::Table> mFollowingRows;
+    std::unique_ptr<carfollowing::FollowingModelCache> mFollowingModels;
 };

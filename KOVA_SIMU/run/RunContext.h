@@ -44,6 +44,9 @@
 // vehicles stepped by hand) from the values of the process outside a run. What belongs to the
 // process rather than to a run (the application's switches, the count of runs, the published
 // simulators) is held apart (Process).
+//
+// The car-following tables are the run's too: the plug-in's rows by vehicle type and the model
+// sets built from them and the driver-model settings (FollowingParamsByType, FollowingModels).
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -65,6 +68,12 @@ class VehicleDrivInfoCollecterSimulator;
 class VehicleQueueCounterSimulator;
 class VehicleSupervisor;
 class VehicleTravelDetectorSimulator;
+namespace FollowingParamsByType {
+class Table;
+}
+namespace carfollowing {
+class FollowingModelCache;
+}
 
 namespace RunContext {
 
@@ -127,6 +136,9 @@ struct Values
     // operation of the system fills them yet.
     QMap<long, LinkWithCross> linksWithCross;
     QMap<long, ConnectorWithArea> connectorsWithArea;
+    // The run object's car-following tables (see above); null: the process's outside a run.
+    FollowingParamsByType::Table* followingRows = nullptr;
+    carfollowing::FollowingModelCache* followingModels = nullptr;
 };
 
 // What the process holds apart from its runs. The switches are written only while no vehicle is
@@ -140,6 +152,8 @@ struct Process
     // The run switches (see the accessors below).
     std::atomic<bool> pluginCallsBySteps{true};
     std::atomic<bool> viewVectors3D{false};
+    // Counts the car-following model sets built, whichever run built them (FollowingModelSet::version).
+    std::atomic<long> followingModelSets{0};
 };
 
 // The values the door answers from (see above): never null. The run object's are entered and

@@ -135,8 +135,7 @@ TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
         }
         const carfollowing::FollowingParameters& p = d.followingModel().parameters();
         EXPECT_DOUBLE_EQ(p.gapExponent, 2);
-        EXPECT_DOUBLE_EQ(p.motorSafeTimeInterval,
-                         networkModels().motor.safeTimeInterval);
+        EXPECT_DOUBLE_EQ(p.motorSafeTimeInterval, networkModels().motor.safeTimeInterval);
     }
 }
 
@@ -239,6 +238,37 @@ TEST_F(FollowingModelsTest, OutsideARunEveryCallSeesTheSettings)
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
     networkModels().motor.alfa = 1;
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+}
+
+// Each run object holds its own rows and models: rows a run's plug-in gave stay with that run,
+// and a vehicle that kept a model of one run object never takes it for the model of the next.
+TEST_F(FollowingModelsTest, ARunObjectHoldsItsOwnRowsAndModels)
+{
+    VehicleDriving& car = makeDriving(true, 7);
+    auto first = std::make_unique<RunContext::Values>();
+    auto second = std::make_unique<RunContext::Values>();
+    FollowingParamsByType::Table firstRows, secondRows;
+    carfollowing::FollowingModelCache firstModels, secondModels;
+    first->followingRows = &firstRows;
+    first->followingModels = &firstModels;
+    second->followingRows = &secondRows;
+    second->followingModels = &secondModels;
+    RunContext::enterRunObject(*first);
+    FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
+    EXPECT_DOUBLE_EQ(car.followingModel().parameters().safeTimeInterval, 2.5);
+    RunContext::withdrawRunObject(*first);
+    DriveFollowedModelParam found;
+    EXPECT_FALSE(FollowingParamsByType::find(7, found));
+
+    RunContext::enterRunObject(*second);
+    EXPECT_FALSE(FollowingParamsByType::find(7, found));
+    EXPECT_DOUBLE_EQ(car.followingModel().parameters().safeTimeInterval, 1.5);
+    RunContext::withdrawRunObject(*second);
+
+    RunContext::enterRunObject(*first);
+    EXPECT_TRUE(FollowingParamsByType::find(7, found));
+    EXPECT_DOUBLE_EQ(car.followingModel().parameters().safeTimeInterval, 2.5);
+    RunContext::withdrawRunObject(*first);
 }
 
 } // namespace followingmodelstest

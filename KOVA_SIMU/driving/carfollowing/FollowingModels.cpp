@@ -73,28 +73,25 @@ bool sameParameters(const FollowingParameters& a, const FollowingParameters& b)
            sameBits(a.ovmAlpha, b.ovmAlpha) && sameBits(a.w74, b.w74) && sameBits(a.w99, b.w99);
 }
 
-// What a set is built from.
-struct Sources
-{
-    FollowingParameters kinds[2]; // non-motor, motor
-    long tableVersion = -1;
-    double scale = 0;
+} // namespace
 
-    static Sources now()
-    {
-        Sources s;
-        s.scale = RunContext::scale();
-        s.tableVersion = FollowingParamsByType::version();
-        for (int motor = 0; motor < 2; ++motor)
-            s.kinds[motor] = parameters(kindSet(motor == 1), nullptr, s.scale);
-        return s;
-    }
-    bool operator==(const Sources& o) const
-    {
-        return tableVersion == o.tableVersion && sameBits(scale, o.scale) && sameParameters(kinds[0], o.kinds[0]) &&
-               sameParameters(kinds[1], o.kinds[1]);
-    }
-};
+FollowingModelSources FollowingModelSources::now()
+{
+    FollowingModelSources s;
+    s.scale = RunContext::scale();
+    s.tableVersion = FollowingParamsByType::version();
+    for (int motor = 0; motor < 2; ++motor)
+        s.kinds[motor] = parameters(kindSet(motor == 1), nullptr, s.scale);
+    return s;
+}
+
+bool FollowingModelSources::operator==(const FollowingModelSources& o) const
+{
+    return tableVersion == o.tableVersion && sameBits(scale, o.scale) && sameParameters(kinds[0], o.kinds[0]) &&
+           sameParameters(kinds[1], o.kinds[1]);
+}
+
+namespace {
 
 // The run and batch a set was last checked for, in one word so that a reader never sees one of a
 // check and the other of the check before (run serial above, batch number below 40 bits).
@@ -106,28 +103,11 @@ long long checkKey(long run, long batch)
 constexpr long long kNotChecked = -1;
 constexpr size_t kKeptSets = 8;
 
-std::atomic<const FollowingModelSet*> gCurrent{nullptr};
-std::atomic<long long> gCheckedFor{kNotChecked};
-
-struct Owner
-{
-    std::mutex mutex;
-    std::deque<std::unique_ptr<const FollowingModelSet>> sets; // newest last
-    Sources sources;
-    long version = 0;
-};
-
-Owner& owner()
-{
-    static Owner instance;
-    return instance;
-}
-
 } // namespace
 
 struct FollowingModelsBuilder
 {
-    static std::unique_ptr<const FollowingModelSet> build(long version, const Sources& sources)
+    static std::unique_ptr<const FollowingModelSet> build(long version, const FollowingModelSources& sources)
     {
         auto set = std::make_unique<FollowingModelSet>(version);
         for (int motor = 0; motor < 2; ++motor)
@@ -144,42 +124,69 @@ struct FollowingModelsBuilder
     }
 };
 
-namespace FollowingModels {
+FollowingModelCache::FollowingModelCache() = default;
 
-namespace {
-// Under the owner's mutex: the current set, replaced when its sources changed.
-const FollowingModelSet& checkLocked(Owner& o)
+FollowingModelCache::~FollowingModelCache() = default;
+
+// Under the mutex: the current set, replaced when its sources changed.
+const FollowingModelSet& FollowingModelCache::checkLocked()
 {
-    Sources sources = Sources::now();
-    const FollowingModelSet* set = gCurrent.load(std::memory_order_acquire);
-    if (set && sources == o.sources)
+    FollowingModelSources sources = FollowingModelSources::now();
+    const FollowingModelSet* set = mCurrent.load(std::memory_order_acquire);
+    if (set && sources == mSources)
         return *set;
-    o.sets.push_back(FollowingModelsBuilder::build(++o.version, sources));
-    while (o.sets.size() > kKeptSets)
-        o.sets.pop_front();
-    o.sources = sources;
-    set = o.sets.back().get();
-    gCurrent.store(set, std::memory_order_release);
+    // Numbered for the whole process: a vehicle never takes another run's set for the one it kept.
+    const long version = RunContext::gProcess.followingModelSets.fetch_add(1, std::memory_order_relaxed) + 1;
+    mSets.push_back(FollowingModelsBuilder::build(version, sources));
+    while (mSets.size() > kKeptSets)
+        mSets.pop_front();
+    mSources = sources;
+    set = mSets.back().get();
+    mCurrent.store(set, std::memory_order_release);
     return *set;
 }
-} // namespace
+
+const FollowingModelSet& FollowingModelCache::checked(long long key)
+{
+    if (mCheckedFor.load(std::memory_order_acquire) == key)
+        return *mCurrent.load(std::memory_order_relaxed);
+    std::lock_guard<std::mutex> guard(mMutex);
+    const FollowingModelSet& set = checkLocked();
+    mCheckedFor.store(key, std::memory_order_release);
+    return set;
+}
+
+const FollowingModelSet& FollowingModelCache::checkedAlways()
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    mCheckedFor.store(kNotChecked, std::memory_order_relaxed);
+    return checkLocked();
+}
+
+void FollowingModelCache::clear()
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    mCheckedFor.store(kNotChecked, std::memory_order_relaxed);
+    mCurrent.store(nullptr, std::memory_order_release);
+    mSets.clear();
+    mSources = FollowingModelSources();
+}
+
+namespace FollowingModels {
+
+FollowingModelCache& cacheOutsideRuns()
+{
+    static FollowingModelCache cache;
+    return cache;
+}
 
 const FollowingModelSet& current()
 {
-    if (!RunContext::taken()) {
-        Owner& o = owner();
-        std::lock_guard<std::mutex> guard(o.mutex);
-        gCheckedFor.store(kNotChecked, std::memory_order_relaxed);
-        return checkLocked(o);
-    }
-    const long long key = checkKey(RunContext::runSerial(), RunContext::batchNumber());
-    if (gCheckedFor.load(std::memory_order_acquire) == key)
-        return *gCurrent.load(std::memory_order_relaxed);
-    Owner& o = owner();
-    std::lock_guard<std::mutex> guard(o.mutex);
-    const FollowingModelSet& set = checkLocked(o);
-    gCheckedFor.store(key, std::memory_order_release);
-    return set;
+    RunContext::Values& run = RunContext::run();
+    FollowingModelCache& cache = run.followingModels ? *run.followingModels : cacheOutsideRuns();
+    if (!run.taken.load(std::memory_order_acquire))
+        return cache.checkedAlways();
+    return cache.checked(checkKey(RunContext::runSerial(), run.batchNumber.load(std::memory_order_relaxed)));
 }
 
 FollowingParameters parametersFor(long vehicleTypeCode, bool isMotor)
@@ -191,12 +198,8 @@ FollowingParameters parametersFor(long vehicleTypeCode, bool isMotor)
 
 void clear()
 {
-    Owner& o = owner();
-    std::lock_guard<std::mutex> guard(o.mutex);
-    gCheckedFor.store(kNotChecked, std::memory_order_relaxed);
-    gCurrent.store(nullptr, std::memory_order_release);
-    o.sets.clear();
-    o.sources = Sources();
+    RunContext::Values& run = RunContext::run();
+    (run.followingModels ? *run.followingModels : cacheOutsideRuns()).clear();
 }
 
 } // namespace FollowingModels

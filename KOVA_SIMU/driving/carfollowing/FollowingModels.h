@@ -11,13 +11,19 @@
 // Readers of the same batch then pay two atomic loads and a comparison. Outside a run (tests,
 // a single vehicle driven by hand) every call checks. A replaced set stays allocated for the next
 // seven replacements: a reader holds a model for one evaluation at most.
+//
+// The sets are the run's (RunContext::run() holds them with the run's other values, beside the
+// table they are built from); outside a run object the process's.
 #pragma once
 
 #include "CarFollowingLaws.h"
 
 #include <QHash>
 
+#include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 namespace carfollowing {
 
@@ -27,7 +33,8 @@ public:
     explicit FollowingModelSet(long version);
     ~FollowingModelSet();
 
-    // Counts the sets built in this process; a vehicle that keeps a model asks again when it moved.
+    // Counts the sets built in this process (each run's sets too); a vehicle that keeps a model asks again when it
+    // moved.
     long version() const { return mVersion; }
     // The model of a vehicle of the type code and kind.
     const FollowingModel& of(long vehicleTypeCode, bool isMotor) const;
@@ -39,8 +46,47 @@ private:
     QHash<long, std::shared_ptr<const FollowingModel>> mTypeRows[2];
 };
 
+// What a set is built from.
+struct FollowingModelSources
+{
+    FollowingParameters kinds[2]; // non-motor, motor
+    long tableVersion = -1;
+    double scale = 0;
+
+    static FollowingModelSources now();
+    bool operator==(const FollowingModelSources& o) const;
+};
+
+// The sets of one run's values.
+class KOVA_SIMU_EXPORT FollowingModelCache
+{
+public:
+    FollowingModelCache();
+    ~FollowingModelCache();
+    FollowingModelCache(const FollowingModelCache&) = delete;
+    FollowingModelCache& operator=(const FollowingModelCache&) = delete;
+
+    // The set for the run and batch checked for by checkKey (see FollowingModels::current).
+    const FollowingModelSet& checked(long long key);
+    // Checks whatever the batch (outside a run).
+    const FollowingModelSet& checkedAlways();
+    void clear();
+
+private:
+    const FollowingModelSet& checkLocked();
+
+    std::atomic<const FollowingModelSet*> mCurrent{nullptr};
+    // The run and batch mCurrent was last checked for; kNotChecked: none.
+    std::atomic<long long> mCheckedFor{-1};
+    std::mutex mMutex;
+    std::deque<std::unique_ptr<const FollowingModelSet>> mSets; // newest last
+    FollowingModelSources mSources;
+};
+
 namespace FollowingModels {
 
+// The sets of the process outside a run object.
+KOVA_SIMU_EXPORT FollowingModelCache& cacheOutsideRuns();
 // The set of the current batch (checked and built as the header says).
 KOVA_SIMU_EXPORT const FollowingModelSet& current();
 // The parameters of a vehicle of the type code and kind from the current settings (what current()

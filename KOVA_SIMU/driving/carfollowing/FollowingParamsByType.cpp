@@ -6,33 +6,11 @@
 #include <memory>
 #include <mutex>
 
+#include "RunContext.h"
+
 namespace FollowingParamsByType {
 
-namespace table {
-
-using Rows = QHash<long, DriveFollowedModelParam>;
-
-// The published table (null: no rows). Readers load the pointer and look up in the table it
-// names; a table is never changed after it is published. The manager replaces the table between
-// batches, while every worker waits in the step handshake; the table replaced last is kept beside
-// the current one all the same, so a worker whose batch overran the manager's bounded permit wait
-// still reads a live table (older ones are freed at the next change).
-std::atomic<const Rows*> gCurrent{nullptr};
-std::atomic<long> gVersion{0};
-
-struct Owner
-{
-    std::mutex mutex; // writers only
-    std::unique_ptr<const Rows> current;
-    std::unique_ptr<const Rows> previous;
-    QList<Online::FollowingParamByVehiType> lastRows; // the plug-in's rows of the current table
-};
-
-Owner& owner()
-{
-    static Owner instance;
-    return instance;
-}
+namespace {
 
 bool sameRows(const QList<Online::FollowingParamByVehiType>& a, const QList<Online::FollowingParamByVehiType>& b)
 {
@@ -48,28 +26,43 @@ bool sameRows(const QList<Online::FollowingParamByVehiType>& a, const QList<Onli
     return true;
 }
 
-void publish(Owner& o, std::unique_ptr<const Rows> rows)
+Table& ofRun()
 {
-    gCurrent.store(rows.get(), std::memory_order_release);
-    gVersion.fetch_add(1, std::memory_order_acq_rel);
-    o.previous = std::move(o.current);
-    o.current = std::move(rows);
+    Table* table = RunContext::run().followingRows;
+    return table ? *table : tableOutsideRuns();
 }
 
-} // namespace table
+} // namespace
 
-void setFromPlugin(const QList<Online::FollowingParamByVehiType>& rows)
+Table& tableOutsideRuns()
 {
-    table::Owner& o = table::owner();
-    std::lock_guard<std::mutex> guard(o.mutex);
+    static Table table;
+    return table;
+}
+
+Table::Table() = default;
+
+Table::~Table() = default;
+
+void Table::publish(std::unique_ptr<const Rows> rows)
+{
+    mPublished.store(rows.get(), std::memory_order_release);
+    mVersion.fetch_add(1, std::memory_order_acq_rel);
+    mPrevious = std::move(mCurrent);
+    mCurrent = std::move(rows);
+}
+
+void Table::setFromPlugin(const QList<Online::FollowingParamByVehiType>& rows)
+{
+    std::lock_guard<std::mutex> guard(mMutex);
     // The plug-in may hand the same rows in every batch: nothing to rebuild then.
-    if (o.current && table::sameRows(rows, o.lastRows))
+    if (mCurrent && sameRows(rows, mLastRows))
         return;
-    if (rows.isEmpty() && !o.current)
+    if (rows.isEmpty() && !mCurrent)
         return;
-    std::unique_ptr<table::Rows> built;
+    std::unique_ptr<Rows> built;
     if (!rows.isEmpty()) {
-        built = std::make_unique<table::Rows>();
+        built = std::make_unique<Rows>();
         for (const Online::FollowingParamByVehiType& row : rows) {
             DriveFollowedModelParam param;
             param.safeTimeInterval = row.safeInterval;
@@ -79,18 +72,13 @@ void setFromPlugin(const QList<Online::FollowingParamByVehiType>& rows)
             built->insert(row.vtype, param);
         }
     }
-    o.lastRows = rows;
-    table::publish(o, std::move(built));
+    mLastRows = rows;
+    publish(std::move(built));
 }
 
-void clear()
+bool Table::find(long vehicleTypeCode, DriveFollowedModelParam& row) const
 {
-    setFromPlugin({});
-}
-
-bool find(long vehicleTypeCode, DriveFollowedModelParam& row)
-{
-    const table::Rows* rows = table::gCurrent.load(std::memory_order_acquire);
+    const Rows* rows = mPublished.load(std::memory_order_acquire);
     if (!rows)
         return false;
     const auto it = rows->constFind(vehicleTypeCode);
@@ -100,17 +88,37 @@ bool find(long vehicleTypeCode, DriveFollowedModelParam& row)
     return true;
 }
 
-QList<long> typeCodes()
+QList<long> Table::typeCodes() const
 {
-    const table::Rows* rows = table::gCurrent.load(std::memory_order_acquire);
+    const Rows* rows = mPublished.load(std::memory_order_acquire);
     QList<long> codes = rows ? rows->keys() : QList<long>();
     std::sort(codes.begin(), codes.end());
     return codes;
 }
 
+void setFromPlugin(const QList<Online::FollowingParamByVehiType>& rows)
+{
+    ofRun().setFromPlugin(rows);
+}
+
+void clear()
+{
+    setFromPlugin({});
+}
+
+bool find(long vehicleTypeCode, DriveFollowedModelParam& row)
+{
+    return ofRun().find(vehicleTypeCode, row);
+}
+
+QList<long> typeCodes()
+{
+    return ofRun().typeCodes();
+}
+
 long version()
 {
-    return table::gVersion.load(std::memory_order_acquire);
+    return ofRun().version();
 }
 
 Values resolve(long vehicleTypeCode, const DriveFollowedModelParam& ownKindSet)
