@@ -18,7 +18,6 @@
 #include <limits>
 #include <mutex>
 
-#include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
@@ -32,6 +31,8 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "PendingRoadLanes.h"
+#include "RoadRows.h"
 #include "ServerClientCalls.h"
 #include "SignalStoreV5.h"
 #include "Vertex.h"
@@ -518,7 +519,7 @@ void DBTools::resetState()
     for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
         qDeleteAll(vertices);
     mhLinkVertex.clear();
-    forgetPendingRoadLanes();
+    PendingRoadLanes::forget();
     SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();
 }
@@ -566,48 +567,6 @@ void DBTools::removeThreadConnection(QSqlDatabase& clone)
     clone = QSqlDatabase();
     if (!name.isEmpty() && QSqlDatabase::contains(name))
         QSqlDatabase::removeDatabase(name);
-}
-
-bool DBTools::beginNetworkRead(QSqlDatabase& db)
-{
-    const bool server = db.driverName() == QLatin1String("QPSQL");
-    if (!beginTransaction(db))
-        return false;
-    // The first statement of the transaction fixes its moment: on the server the isolation
-    // level, on SQLite a read that takes the shared lock now instead of at the first reader.
-    if (execChecked(db, server ? QStringLiteral("set transaction isolation level repeatable read")
-                               : QStringLiteral("select count(*) from sqlite_master"))) {
-        // The tables cannot change under the read: each schema probe is asked once, and
-        // the readers may fetch the rows of many records at once and keep them.
-        DbSchemaProbe::hold();
-        DbReadSnapshot::begin(db);
-        return true;
-    }
-    db.rollback();
-    return false;
-}
-
-bool DBTools::endNetworkRead(QSqlDatabase& db)
-{
-    DbReadSnapshot::end(db);
-    // Statements prepared on this connection must not outlive it: a later connection of the
-    // same name (the loader's clones of each pass) would run them on a closed one.
-    if (!DbReadSnapshot::active(db))
-        DbSchemaProbe::forget(db);
-    DbSchemaProbe::release();
-    if (!db.isOpen()) {
-        // A connection lost in the read (the driver counts it closed): nothing to end on the
-        // server, and the loss is the read's failure.
-        validateDatabase(db);
-        return false;
-    }
-    if (db.commit())
-        return true;
-    // Through the check that reports a lost connection once.
-    if (validateDatabase(db))
-        addCallDbResult(CallDbResult(QString(), 0, db.lastError().text()));
-    db.rollback();
-    return false;
 }
 
 bool DBTools::execChecked(QSqlDatabase& db, const QString& statement)

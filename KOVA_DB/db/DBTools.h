@@ -133,42 +133,6 @@ public:
     static void removeThreadConnection(QSqlDatabase& clone);
 
     // ================================================================================
-    // Reading a whole network as one moment of the database
-    // ================================================================================
-    // The loader wraps the whole read of a network (id lists, then every record) in
-    // beginNetworkRead / endNetworkRead on the connection it reads through (or holds a
-    // NetworkReadScope): every statement then sees the database as it was when the read
-    // began, even while another client saves the same network. On a server this is a
-    // repeatable-read transaction; on SQLite a read transaction whose shared lock is taken
-    // at once. The read may still draw ids (lanes generated for links without lane rows),
-    // so it is not declared read-only. Begin fails (recorded) when a transaction is
-    // already open on the connection. A reader that does not find a row an id list named
-    // records a failure. Worker threads reading through clones each need a read of their
-    // own, begun before any of them reads.
-    static bool beginNetworkRead(QSqlDatabase& db);
-    // Ends the read; false (recorded) when the transaction could not be ended. What the
-    // readers kept for db (rows read ahead, prepared statements, schema answers) is dropped, so
-    // a later connection of the same name starts afresh.
-    static bool endNetworkRead(QSqlDatabase& db);
-    class NetworkReadScope
-    {
-    public:
-        explicit NetworkReadScope(QSqlDatabase& db) : mDb(db), mActive(beginNetworkRead(db)) {}
-        ~NetworkReadScope()
-        {
-            if (mActive)
-                endNetworkRead(mDb);
-        }
-        NetworkReadScope(const NetworkReadScope&) = delete;
-        NetworkReadScope& operator=(const NetworkReadScope&) = delete;
-        bool isActive() const { return mActive; }
-
-    private:
-        QSqlDatabase& mDb;
-        bool mActive;
-    };
-
-    // ================================================================================
     // Id tables (the allocator itself is IdTable)
     // ================================================================================
     // Network id -> allocator name -> ids reserved and not yet handed out (ascending).
@@ -344,9 +308,6 @@ private:
     static bool commitOrRollback(QSqlDatabase& db, bool ok);
     // Configuration object of the running application (empty without one).
     static QJsonObject applicationConfiguration();
-    // Drop the links waiting for their lanes (resetState).
-    static void forgetPendingRoadLanes();
-
     static int mDbVer; // schema version as kept; 2 until a database is opened
 
 public:
@@ -358,87 +319,13 @@ private:
     static QHash<QString, QString>& mhTablePK; // table name -> key column (DbIdTables)
     static QStringList mlTableName;            // tables seen by metadata
 
-    // ===== Reading records: links, vertices, link types and nets (DBToolsReadNets.cpp) =====
+    // ===== Reading records: link points and nets (DBToolsReadNets.cpp) =====
 public:
-    // Link ids and link types are handed to DBTools_V6 on a database of schema 6 or later;
-    // the network-row functions run the same statements for every version. Except for the
-    // link ids, no reader here records a failed select: it reads as no rows.
-    // Appends the link ids in ascending order to the caller's list; false when the select
-    // failed (recorded, see IdListReader::append).
-    static bool selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Appends the link types ordered by id (type words as the application uses them);
-    // always true.
-    static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
-    // Every link that can be read (selectLinkByID in id order).
-    static QList<class Link*> selectLinks(QSqlDatabase& db, long netId);
     // Appends the points of every link of the database, in order, to mhLinkVertex (new
     // vertices with z 0); always true.
     static bool selectLinksVertex(QSqlDatabase& db, long netId);
     // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
     static QHash<long, QList<class Vertex*>> mhLinkVertex;
-
-    // ===== Writing records: road network (DBToolsInsertRoad.cpp) =====
-public:
-    // Each writer hands its call to DBTools_V6 on a database of schema 6 or later. With
-    // ownTransaction it runs in a transaction of its own that is committed only when every
-    // statement succeeded and rolled back otherwise. Without it the caller (the saver)
-    // owns the transaction. Failed statements are recorded in mlCallDbResult; the result is
-    // true only when every statement succeeded.
-    // A link with its vertices, end nodes, lanes (emergency flag included) and the lanes'
-    // barred vehicle types, lane-change restrictions and speed limits. An empty node name
-    // becomes the node id, a road id of 0 the link id, in the record as well.
-    static bool insertLink(QSqlDatabase& db, long netId, class Link* link, bool ownTransaction);
-    // insertLink for each link until the first failure.
-    static bool insertLinks(QSqlDatabase& db, long netId, QList<class Link*>& links, bool ownTransaction);
-    // A connector with its barred vehicle types and lane connectors (their further
-    // attributes included). A road id of 0 becomes the connector id.
-    static bool insertConnector(QSqlDatabase& db, long netId, class Connector* connector, bool ownTransaction);
-    // insertConnector for every connector, whatever fails.
-    static bool insertConnectors(QSqlDatabase& db, long netId, QList<class Connector*>& connectors,
-                                 bool ownTransaction);
-    static bool insertConnectorArea(QSqlDatabase& db, long netId, class ConnectorArea* area, bool ownTransaction);
-    // insertConnectorArea for each area until the first failure.
-    static bool insertConnectorAreas(QSqlDatabase& db, long netId, QList<class ConnectorArea*> areas,
-                                     bool ownTransaction);
-    static bool insertGuideArrow(QSqlDatabase& db, long netId, class GuideArrow* arrow, bool ownTransaction);
-
-    // ===== Reading records: road network (DBToolsReadRoad.cpp) =====
-    // Each reader works on the connection it is given only (a loader thread passes its own
-    // clone, never gDB) and hands its call to DBTools_V6 on a database of schema 6 or
-    // later. Links, lanes and connectors are entered in gNet's tables under
-    // gNet.tableLock(); gNet owns them from then on.
-    // The link of gNet's table, or the link read from db with its vertices, end nodes,
-    // lanes (emergency flag included) and lane restrictions; null without a row or with
-    // fewer than two vertices. A link without lane rows gets generated lanes; off the
-    // thread that owns gDB that step is deferred to createPendingRoadLanes.
-    static class Link* selectLinkByID(QSqlDatabase& db, long netId, long linkId);
-    // A connector with its barred vehicle types and lane connectors, entered in gNet's
-    // connector table; null without a row, without both end links registered, or when no
-    // lane connector has both lanes registered.
-    static class Connector* selectConnectorByID(QSqlDatabase& db, long netId, long connectorId);
-    // Id lists: append to the caller's list (never cleared); false when the select failed
-    // (recorded), true without ids when the table is missing (IdListReader::append).
-    static bool selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // Only arrows whose lane row exists.
-    static bool selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // New objects owned by the caller; null without a row.
-    static class ConnectorArea* selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId);
-    static QList<class ConnectorArea*> selectConnectorAreas(QSqlDatabase& db, long netId);
-    static class GuideArrow* selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId);
-    // Links read by a thread other than gDB's that had no lane rows wait here for their
-    // generated lanes (new lane ids come from gDB's allocator, which only gDB's thread may
-    // use). Call on gDB's thread after the parallel phase (it completes the multi-network
-    // layer's waiting links as well); answers the links completed. Given which, only the links
-    // of the ids it accepts leave the waiting lists (in the order they came), the others wait on:
-    // readers of two id ranges draw the lanes of one range before the other's.
-    static int createPendingRoadLanes(const std::function<bool(long linkId)>& which = nullptr);
-
-private:
-    // Ends a writer's own transaction: commits when ok (rolling back when the commit or
-    // the connection check fails), rolls back otherwise.
-    static bool finishRoadTransaction(QSqlDatabase& db, bool ok);
-    // ===== End of the road network section =====
 
     // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp)
     // =====

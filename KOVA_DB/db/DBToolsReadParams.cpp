@@ -11,7 +11,6 @@
 
 #include "ChangeLaneModelParam.h"
 #include "DBTools.h"
-#include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
 #include "DriveFollowedModelParam.h"
 #include "DriveFollowedModelParamOVM.h"
@@ -23,6 +22,7 @@
 #include "Logger.h"
 #include "ModelParamColumns.h"
 #include "Net.h"
+#include "RoadRows.h"
 #include "RunSettings.h"
 
 namespace dbreadparams {

@@ -46,5 +46,5 @@ bool DBTools::insertLayerInfo(QSqlDatabase& db, long netId, LayerDbInfo info, bo
     query.bindValue(QStringLiteral(":visible"), info.visible);
     query.bindValue(QStringLiteral(":locked"), info.locked);
     const bool ok = dbtransit::execTransitRecorded(query);
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? (commitOrRollback(db, ok) && validateDatabase(db)) : ok;
 }

@@ -6,8 +6,8 @@
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
 // their own clones. The id allocator takes DbIdTables::idMutex(); failures are appended
 // to the one failure list (DbFailureList) under a lock of their own. No other state is
-// kept here but the links waiting for their lanes (see createPendingLanes) and the schema
-// probes held for a batch; resetState empties them.
+// kept here but the schema probes held for a batch; resetState empties them (and the links
+// waiting for their lanes, PendingRoadLanes).
 // Saving: a whole save (removeNetData and the writers of every record kind of the
 // network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
@@ -112,11 +112,9 @@ public:
     static bool lockNetworkForSave(QSqlDatabase& db, long netId);
 
     // ================================================================================
-    // Record families, each in a source file of its own (DBTools_V6<Family>.cpp):
-    //   links and lanes; connectors and lane connectors; networks, link types,
-    //   connector areas, guide arrows and layers. The demand, vehicle types, signal
-    //   control, transit, zones, detectors and pedestrian rows are record stores
-    //   (KOVA_DB/stores/, their schema-6 implementations *StoreV6).
+    // Record families: the layers (DBTools_V6Nets.cpp). The road network, demand,
+    //   vehicle types, signal control, transit, zones, detectors and pedestrian rows are
+    //   record stores (KOVA_DB/stores/, their schema-6 implementations *StoreV6).
     // ================================================================================
 
     // ================================================================================
@@ -175,106 +173,11 @@ private:
     static bool deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing,
                                        bool onlyNetwork);
 
-    // ===== BEGIN links and lanes (DBTools_V6Links.cpp) =============
+    // ===== BEGIN layers (DBTools_V6Nets.cpp) ============================================
 public:
-    // Writes the link with its vertices, end nodes, lanes and the lanes' restrictions
-    // (barred vehicle types, lane-change restrictions, speed limits). An empty node name
-    // becomes the node id and a road id of 0 the link id, in the record too. True only
-    // when every row was written; with ownTransaction a failure rolls everything back.
-    static bool insertLink(QSqlDatabase& db, long netId, class Link* link, bool ownTransaction);
-    // Writes the links as insertLink does, each table's rows in multi-row statements (one
-    // call of a save writes every link of the network). A missing link, or one with numbers
-    // no column takes (recorded), ends the list: the links before it are written and the
-    // answer is false.
-    static bool insertLinks(QSqlDatabase& db, long netId, const QList<class Link*>& links, bool ownTransaction);
-    // The link of gNet's link table, or the link read from db (null without a row or with
-    // fewer than two vertices). A read link and its lanes are entered in gNet's tables
-    // under gNet.tableLock(); the caller's connection is the only one used. Inside a
-    // network read (DBTools::beginNetworkRead) the rows of the links of the following ids
-    // are fetched along and kept for the later calls of the calling thread (DbReadSnapshot),
-    // so that a loader reading ids in ascending order needs a few statements per hundreds
-    // of links.
-    static class Link* selectLinkByID(QSqlDatabase& db, long netId, long linkId);
-    // Appends the network's link ids in ascending order; false when the select failed
-    // (recorded, see IdListReader::append).
-    static bool selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    // A link without lane rows gets lanes with new ids from gDB's allocator, which only
-    // gDB's thread may use: a loader thread leaves such a link without lanes and parks it
-    // here. Call on gDB's thread after the parallel phase: builds the parked links' lanes
-    // and enters them in gNet's lane table; answers the number of links completed. Given
-    // which, only the parked ids it accepts are taken (see DBTools::createPendingRoadLanes).
-    static int createPendingLanes(const std::function<bool(long linkId)>& which = nullptr);
-
-    // JSON columns: compact JSON, UTF-8 bytes under QSQLITE, a text string otherwise.
-    static QVariant jsonColumnValue(const QSqlDatabase& db, const class QJsonObject& object);
-    // The object of a JSON column value; empty for NULL, empty or unparsable text.
-    static class QJsonObject jsonFromColumn(const QVariant& value);
-    // A stored link-type word as the application uses it: translated back from English
-    // and retired words replaced by their successors.
-    static QString linkTypeFromDb(const QString& stored);
-
-private:
-    static bool writeLinkRows(QSqlDatabase& db, long netId, const QList<class Link*>& links);
-    static bool insertLaneRestrictions(QSqlDatabase& db, long netId, const QList<class Lane*>& lanes);
-    // Rows of links of consecutive ids (DBTools_V6Links.cpp).
-    struct LinkWindow;
-    // Fetches the rows of at most size links from fromId on into window; false (recorded)
-    // when a statement failed.
-    static bool loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window);
-    static void setLaneRestrictions(const LinkWindow& window, const QList<class Lane*>& lanes);
-    static void parkLinkWithoutLanes(class Link* link);
-    // ===== END links and lanes ==========================================================
-
-    // ===== BEGIN connectors and lane connectors (DBTools_V6Connectors.cpp) ==
-public:
-    // Writes the connector (with its connector area where the table has the column), its
-    // barred vehicle types and its lane connectors. A road id of 0 becomes the connector
-    // id, in the record too. True only when every row was written; with ownTransaction a
-    // failure rolls everything back.
-    static bool insertConnector(QSqlDatabase& db, long netId, class Connector* connector, bool ownTransaction);
-    // Writes the connectors as insertConnector does, each table's rows in multi-row
-    // statements. A missing connector fails the call; the others are written all the same.
-    static bool insertConnectors(QSqlDatabase& db, long netId, const QList<class Connector*>& connectors,
-                                 bool ownTransaction);
-    // The connector read from db between links and lanes of gNet's tables, entered in
-    // gNet's connector table under gNet.tableLock(); null without a row, when a link is
-    // not in the table yet or when none of its lane connectors joins known lanes. Inside a
-    // network read the rows of the connectors of the following ids are fetched along, as
-    // selectLinkByID does.
-    static class Connector* selectConnectorByID(QSqlDatabase& db, long netId, long connId);
-    // Appends the network's connector ids in ascending order; false when the select failed
-    // (recorded, see IdListReader::append).
-    static bool selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-
-private:
-    static bool writeConnectorRows(QSqlDatabase& db, long netId, const QList<class Connector*>& connectors);
-    // Rows of connectors of consecutive ids (DBTools_V6Connectors.cpp).
-    struct ConnectorWindow;
-    static bool loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window);
-    // ===== END connectors and lane connectors ===========================================
-
-    // ===== BEGIN networks, link types, connector areas, guide arrows, layers ============
-    // ===== (DBTools_V6Nets.cpp) ======================================
-public:
-    // Appends the network's link types ordered by id (type words as the application
-    // uses them); always true.
-    static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
-    static bool insertConnectorArea(QSqlDatabase& db, long netId, class ConnectorArea* area, bool ownTransaction);
-    // The areas' rows, many to a statement, up to the first missing area (then false).
-    static bool insertConnectorAreas(QSqlDatabase& db, long netId, const QList<class ConnectorArea*>& areas,
-                                     bool ownTransaction);
-    // Always a new area: the stored one, or a default area when there is no row.
-    static class ConnectorArea* selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId);
-    // False when the select failed (recorded, see IdListReader::append).
-    static bool selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids);
-    static bool insertGuideArrow(QSqlDatabase& db, long netId, class GuideArrow* arrow, bool ownTransaction);
-    static class GuideArrow* selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId);
-    // Only arrows whose lane exists in the same network; false when the select failed
-    // (recorded, see IdListReader::append).
-    static bool selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids);
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
     // True with nothing appended when the database has no LayerInfo table.
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // ===== END networks, link types, connector areas, guide arrows, layers ==============
+    // ===== END layers ===================================================================
 };

@@ -1,8 +1,8 @@
 // What one thread keeps while it reads a whole network on a connection inside one
-// snapshot (DBTools::beginNetworkRead .. endNetworkRead): the rows the readers fetched
+// snapshot (NetworkRead::begin .. end): the rows the readers fetched
 // ahead for many records at once, and answers that cannot change during the read (the
 // schema version). Kept per thread and connection name (each loader thread reads on its own
-// clone), so the store needs no lock; endNetworkRead drops it.
+// clone), so the store needs no lock; NetworkRead::end drops it.
 // A writer that changes rows on a connection forgets what was kept for it, so a read never
 // answers from rows fetched before its own connection's change.
 #pragma once

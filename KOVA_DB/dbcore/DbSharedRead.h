@@ -19,13 +19,13 @@ namespace DbSharedRead {
 // the server (abandon it then and begin again). The name holds as long as db's transaction does.
 KOVA_DB_EXPORT QString exportSnapshot(QSqlDatabase& db);
 // Ends the network read of db without a word: rolled back, nothing recorded, what the readers
-// kept for db dropped (as DBTools::endNetworkRead does).
+// kept for db dropped (as NetworkRead::end does).
 KOVA_DB_EXPORT void abandon(QSqlDatabase& db);
 // Begins on db (an open server connection) a network read at snapshot, another connection's
 // repeatable-read transaction's: every statement on db then sees what that transaction sees.
 // Read-only when asked (a reader that draws no ids). False, with nothing recorded and no
 // transaction left open, when the server refuses (the exporting transaction has ended, another
-// database). End it with DBTools::endNetworkRead.
+// database). End it with NetworkRead::end.
 // On the connection holding the read exported as snapshot (hold), that read is taken over as it
 // was begun (readOnly does not change it); false, the transaction rolled back, when a statement
 // failed in it since.

@@ -10,6 +10,8 @@
 #include "NetStoreV6.h"
 #include "PedestrianStoreV5.h"
 #include "PedestrianStoreV6.h"
+#include "RoadStoreV5.h"
+#include "RoadStoreV6.h"
 #include "SettingsStoreV5.h"
 #include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
@@ -43,6 +45,11 @@ template <class Store, class SingleNet, class MultiNet> Store& NetworkStores::ma
 NetStore& NetworkStores::netStore()
 {
     return made<NetStore, NetStoreV5, NetStoreV6>(mpNets);
+}
+
+RoadStore& NetworkStores::roadStore()
+{
+    return made<RoadStore, RoadStoreV5, RoadStoreV6>(mpRoad);
 }
 
 SettingsStore& NetworkStores::settingsStore()

@@ -15,6 +15,7 @@
 #include "KovaDbGlobal.h"
 
 class NetStore;
+class RoadStore;
 class SettingsStore;
 class SignalStore;
 class PedestrianStore;
@@ -43,6 +44,7 @@ public:
     bool multiNet() const { return mSchema >= 6; }
 
     NetStore& netStore();
+    RoadStore& roadStore();
     SettingsStore& settingsStore();
     SignalStore& signalStore();
     PedestrianStore& pedestrianStore();
@@ -63,6 +65,7 @@ private:
     long mNetId;
     int mSchema;
     std::unique_ptr<NetStore> mpNets;
+    std::unique_ptr<RoadStore> mpRoad;
     std::unique_ptr<SettingsStore> mpSettings;
     std::unique_ptr<SignalStore> mpSignals;
     std::unique_ptr<PedestrianStore> mpPedestrians;

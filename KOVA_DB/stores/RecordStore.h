@@ -9,7 +9,7 @@
 // the StoreReply it answers, in order; nothing reaches the layer's failure list unless the
 // caller hands it on (StoreReply::recorded).
 //
-// Read snapshot: inside DBTools::beginNetworkRead .. endNetworkRead on the store's connection,
+// Read snapshot: inside NetworkRead::begin .. end on the store's connection,
 // every statement of the store sees one moment of the database (DbReadSnapshot); readInSnapshot
 // tells, and the readers keep rows read ahead there.
 //

@@ -61,9 +61,11 @@
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetStore.h"
+#include "NetworkRead.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "RoadReaderThread.h"
+#include "RoadStore.h"
 #include "RoutingTools.h"
 #include "SettingsStore.h"
 #include "SignalStore.h"
@@ -494,7 +496,7 @@ void NetworkReader::beginNetworkRead(QSqlDatabase& db)
         mbReadAtProbe = true;
     }
     NetFileSafety::releaseServerVouch();
-    if (!mpReadDb && DBTools::beginNetworkRead(db))
+    if (!mpReadDb && NetworkRead::begin(db).recorded())
         mpReadDb = &db;
     // On a server the links and connectors are read by reader threads at the read's snapshot,
     // exported before anything is read (a refused export ends the transaction: the read begins
@@ -505,7 +507,7 @@ void NetworkReader::beginNetworkRead(QSqlDatabase& db)
             DbSharedRead::abandon(db);
             mpReadDb = nullptr;
             mbReadAtProbe = false;
-            if (DBTools::beginNetworkRead(db))
+            if (NetworkRead::begin(db).recorded())
                 mpReadDb = &db;
         }
     }
@@ -544,7 +546,7 @@ void NetworkReader::endNetworkRead()
     QSqlDatabase* db = mpReadDb;
     mpReadDb = nullptr;
     // Also on a connection lost in the read: what the readers kept for it goes.
-    DBTools::endNetworkRead(*db);
+    NetworkRead::end(*db).recorded();
 }
 
 bool NetworkReader::refuseIncompleteRead(QSqlDatabase& db, int firstFailure)
@@ -684,7 +686,7 @@ Link* NetworkReader::readLink(QSqlDatabase& db, long netId, long id)
     if (mpRoadReader)
         if (Link* link = mpRoadReader->takeLink(id, &served); served)
             return link;
-    return DBTools::selectLinkByID(db, netId, id);
+    return stores(db, netId).roadStore().link(id).recorded();
 }
 
 Connector* NetworkReader::readConnector(QSqlDatabase& db, long netId, long id)
@@ -693,26 +695,27 @@ Connector* NetworkReader::readConnector(QSqlDatabase& db, long netId, long id)
     if (mpRoadReader)
         if (Connector* connector = mpRoadReader->takeConnector(id, &served); served)
             return connector;
-    return DBTools::selectConnectorByID(db, netId, id);
+    return stores(db, netId).roadStore().connector(id).recorded();
 }
 
 void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
 {
     // 1. Links.
     const QList<long> linkIds =
-        loadByPass(db, netId, QStringLiteral("创建路段......"), &DBTools::selectLinkIDs, NetItemType::GLinkType);
+        loadByPass(db, netId, QStringLiteral("创建路段......"), idsOf(&NetworkStores::roadStore, &RoadStore::linkIds),
+                   NetItemType::GLinkType);
     // Links read through the clones wait for their generated lanes until now (gDB's thread).
-    timedRead([] { DBTools::createPendingRoadLanes(); });
+    timedRead([&] { stores(db, netId).roadStore().completePendingLanes().recorded(); });
     NetFileSafety::killPoint(NetFileSafety::OpenLinksBuilt);
     std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(), [](GLink* a, GLink* b) { return a->id() < b->id(); });
     for (GLink* link : qAsConst(gpScene->mlGLink))
         gpScene->mrLowestZValue = std::min(gpScene->mrLowestZValue, link->zValue());
 
     // 2-3. Guide arrows, connectors.
-    loadByPass(db, netId, QStringLiteral("创建导向箭头......"), &DBTools::selectGuideArrowIDs,
-               NetItemType::GGuideArrowType);
-    loadByPass(db, netId, QStringLiteral("创建连接段......"), &DBTools::selectConnectorIDs,
-               NetItemType::GConnectorType);
+    loadByPass(db, netId, QStringLiteral("创建导向箭头......"),
+               idsOf(&NetworkStores::roadStore, &RoadStore::guideArrowIds), NetItemType::GGuideArrowType);
+    loadByPass(db, netId, QStringLiteral("创建连接段......"),
+               idsOf(&NetworkStores::roadStore, &RoadStore::connectorIds), NetItemType::GConnectorType);
     for (GLink* link : qAsConst(gpScene->mlGLink))
         for (GLane* lane : qAsConst(link->mlGLane))
             lane->calcDirectionType();
@@ -785,7 +788,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     glLinkType.clear();
     timedRead([&] {
         readRunSettings(stores(db, netId).settingsStore());
-        DBTools::selectLinkType(db, netId, glLinkType);
+        stores(db, netId).roadStore().linkTypes(glLinkType).recorded();
     });
 
     // 18-21. Zones (the reconstructions after the road-work and limited zones they join).
@@ -859,7 +862,7 @@ void NetworkReader::buildConnectorAreas(QSqlDatabase& db, long netId, int linkCo
     QElapsedTimer timer;
     timer.start();
     QList<long> areaIds;
-    timedRead([&] { DBTools::selectConnectorAreaIDs(db, netId, areaIds); });
+    timedRead([&] { stores(db, netId).roadStore().connectorAreaIds(areaIds).recorded(); });
     const QString message = QStringLiteral("正在构建第%1条路段相关面域");
     if (areaIds.isEmpty()) {
         int n = 0;
@@ -911,7 +914,8 @@ void NetworkReader::buildConnectorAreas(QSqlDatabase& db, long netId, int linkCo
         const long areaId = connector->connectorRecord()->connAreaId;
         GConnectorArea* area = areas.value(areaId);
         if (!area || !area->areaRecord()) {
-            ConnectorArea* record = timedRead([&] { return DBTools::selectConnectorAreaByID(db, netId, areaId); });
+            ConnectorArea* record =
+                timedRead([&] { return stores(db, netId).roadStore().connectorArea(areaId).recorded(); });
             if (!record)
                 continue;
             area = new GConnectorArea(record);

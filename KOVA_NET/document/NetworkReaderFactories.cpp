@@ -52,6 +52,7 @@
 #include "PedestrianType.h"
 #include "Reconstruction.h"
 #include "ReduceSpeedArea.h"
+#include "RoadStore.h"
 #include "RoadWorkZone.h"
 #include "Routing.h"
 #include "TransitStore.h"
@@ -196,7 +197,7 @@ GLink* NetworkReader::createGLink(QSqlDatabase& db, long netId, long id, bool ad
 
 GGuideArrow* NetworkReader::createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
-    GuideArrow* record = timedRead([&] { return DBTools::selectGuideArrowByID(db, netId, id); });
+    GuideArrow* record = timedRead([&] { return stores(db, netId).roadStore().guideArrow(id).recorded(); });
     if (!record)
         return nullptr;
     GLane* lane = gpScene->findGLaneByLaneID(record->laneID);

@@ -54,6 +54,7 @@
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
 #include "ReduceSpeedArea.h"
+#include "RoadStore.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalStore.h"
@@ -255,7 +256,7 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
         ok = writeInCalls(links.size(), ok, tick, [&](int from, int to) {
             return writeUpToFirstUnusable<Link>(
                 from, to, [&](int i) { return links.at(i)->id() >= 0; }, [&](int i) { return links.at(i)->mpLink; },
-                [&](QList<Link*>& records) { return DBTools::insertLinks(db, netId, records, false); },
+                [&](QList<Link*>& records) { return stores.roadStore().insertLinks(records, false).recorded(); },
                 [&](int i) { return refuseUnallocated("link", links.at(i)->id()); });
         });
 
@@ -283,7 +284,7 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
                 }
             }
         }
-        ok = ok && DBTools::insertConnectorAreas(db, netId, areaRecords, false);
+        ok = ok && stores.roadStore().insertConnectorAreas(areaRecords, false).recorded();
 
         // Connectors.
         counted(QStringLiteral("保存连接段......"), scene->mlGConnector.size());
@@ -293,7 +294,9 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
             return writeUpToFirstUnusable<Connector>(
                 from, to, [&](int i) { return connectors.at(i)->id() >= 0 && connectors.at(i)->connectorRecord(); },
                 [&](int i) { return connectors.at(i)->connectorRecord(); },
-                [&](QList<Connector*>& records) { return DBTools::insertConnectors(db, netId, records, false); },
+                [&](QList<Connector*>& records) {
+                    return stores.roadStore().insertConnectors(records, false).recorded();
+                },
                 [&](int i) { return refuseUnallocated("connector", connectors.at(i)->id()) && false; });
         });
     }
@@ -334,7 +337,7 @@ bool NetworkWriter::writeElementSteps(NetworkStores& stores, bool ok)
     for (GGuideArrow* arrow : qAsConst(scene->mlGGuideArrow)) {
         if (!arrow->validate())
             continue;
-        ok = ok && DBTools::insertGuideArrow(db, netId, arrow->guideArrow(), false);
+        ok = ok && stores.roadStore().insertGuideArrow(arrow->guideArrow(), false).recorded();
         tick(++arrows, scene->mlGGuideArrow.size());
     }
 

@@ -37,7 +37,11 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "PendingRoadLanes.h"
+#include "RoadStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -117,19 +121,21 @@ long long readNetwork(long netId, int threadCount)
 {
     QList<long> links;
     QList<long> connectors;
-    DBTools::selectLinkIDs(gDB, netId, links);
-    DBTools::selectConnectorIDs(gDB, netId, connectors);
+    NetworkStores stores(gDB, netId);
+    RoadStore& road = stores.roadStore();
+    road.linkIds(links).recorded();
+    road.connectorIds(connectors).recorded();
     std::atomic<long long> records{0};
     const auto runPhase = [&](const QList<long>& ids, bool readLinks) {
         if (threadCount <= 1) {
             // One read transaction per phase, as a loader does: SQLite then takes its
             // file lock once instead of once per statement.
-            DBTools::NetworkReadScope read(gDB);
+            NetworkRead read(gDB);
             for (long id : ids) {
                 if (readLinks) {
-                    if (Link* link = DBTools::selectLinkByID(gDB, netId, id))
+                    if (Link* link = road.link(id).recorded())
                         records += 1 + link->mlLane.size() + link->mlVertex.size();
-                } else if (Connector* connector = DBTools::selectConnectorByID(gDB, netId, id)) {
+                } else if (Connector* connector = road.connector(id).recorded()) {
                     records += 1 + connector->mlLaneConnector.size();
                 }
             }
@@ -139,7 +145,9 @@ long long readNetwork(long netId, int threadCount)
         for (int t = 0; t < threadCount; ++t) {
             threads.push_back(QThread::create([&, t] {
                 QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
-                DBTools::beginNetworkRead(clone);
+                NetworkRead::begin(clone).recorded();
+                NetworkStores cloneStores(clone, netId, stores.schema());
+                RoadStore& cloneRoad = cloneStores.roadStore();
                 // A contiguous share of the ids: rows of neighbouring ids share pages, so each
                 // clone's page cache serves its own share instead of every thread reading
                 // every page of the file.
@@ -147,13 +155,13 @@ long long readNetwork(long netId, int threadCount)
                 const int last = static_cast<int>(static_cast<qint64>(ids.size()) * (t + 1) / threadCount);
                 for (int i = first; i < last; ++i) {
                     if (readLinks) {
-                        if (Link* link = DBTools::selectLinkByID(clone, netId, ids[i]))
+                        if (Link* link = cloneRoad.link(ids[i]).recorded())
                             records += 1 + link->mlLane.size() + link->mlVertex.size();
-                    } else if (Connector* connector = DBTools::selectConnectorByID(clone, netId, ids[i])) {
+                    } else if (Connector* connector = cloneRoad.connector(ids[i]).recorded()) {
                         records += 1 + connector->mlLaneConnector.size();
                     }
                 }
-                DBTools::endNetworkRead(clone);
+                NetworkRead::end(clone).recorded();
                 DBTools::removeThreadConnection(clone);
             }));
             threads.back()->start();
@@ -171,7 +179,7 @@ long long readNetwork(long netId, int threadCount)
     timer.restart();
     runPhase(connectors, false);
     const double connectorSeconds = timer.nsecsElapsed() / 1e9;
-    DBTools::createPendingRoadLanes();
+    PendingRoadLanes::complete();
     std::printf("  links: %.3f s, %.0f records/s; connectors: %.3f s, %.0f records/s\n", linkSeconds,
                 linkRecords / linkSeconds, connectorSeconds, (records.load() - linkRecords) / connectorSeconds);
     return records.load();
@@ -214,8 +222,8 @@ bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& 
         bool ok = gDB.transaction();
         if (removeFirst)
             ok = ok && DBTools::removeNetData(gDB, netId, false);
-        ok = ok && DBTools::insertLinks(gDB, netId, net.links, false);
-        ok = DBTools::insertConnectors(gDB, netId, net.connectors, false) && ok;
+        ok = ok && NetworkStores(gDB, netId).roadStore().insertLinks(net.links, false).recorded();
+        ok = NetworkStores(gDB, netId).roadStore().insertConnectors(net.connectors, false).recorded() && ok;
         ok = gDB.commit() && ok;
         writeSeconds = timer.nsecsElapsed() / 1e9;
         if (!ok) {

@@ -53,7 +53,10 @@
 #include "NetBuilder.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
 #include "OpenFileWatcherWindow.h"
+#include "RoadStore.h"
 #include "SaveDataWatcherWindow.h"
 
 using benchwin::ms;
@@ -252,17 +255,19 @@ bool serverOpen(KOVA* window, int links)
         if (!DBTools::openDatabase(gDB, QString(), true))
             return qint64(-1);
         {
-            std::unique_ptr<DBTools::NetworkReadScope> scope;
+            std::unique_ptr<NetworkRead> scope;
             if (insideNetworkRead)
-                scope = std::make_unique<DBTools::NetworkReadScope>(gDB);
+                scope = std::make_unique<NetworkRead>(gDB);
+            NetworkStores stores(gDB, netId);
+            RoadStore& road = stores.roadStore();
             QList<long> ids;
-            DBTools::selectLinkIDs(gDB, netId, ids);
+            road.linkIds(ids).recorded();
             for (long id : ids.mid(0, ids.size() / share))
-                linksRead += DBTools::selectLinkByID(gDB, netId, id) ? 1 : 0;
+                linksRead += road.link(id).recorded() ? 1 : 0;
             ids.clear();
-            DBTools::selectConnectorIDs(gDB, netId, ids);
+            road.connectorIds(ids).recorded();
             for (long id : ids.mid(0, ids.size() / share))
-                connectorsRead += DBTools::selectConnectorByID(gDB, netId, id) ? 1 : 0;
+                connectorsRead += road.connector(id).recorded() ? 1 : 0;
         }
         const qint64 elapsed = clock.nsecsElapsed();
         gDB.close();
@@ -289,7 +294,7 @@ bool serverOpen(KOVA* window, int links)
     gNet.removeNet();
     Net::releaseNet();
     if (DBTools::openDatabase(gDB, QString(), true)) {
-        DBTools::NetworkReadScope scope(gDB);
+        NetworkRead scope(gDB);
         timer.restart();
         DbRowChecks::checkNetwork(gDB, netId);
         std::printf("  the window's row checks of the network, on their own: %.0f ms\n", ms(timer.nsecsElapsed()));

@@ -27,6 +27,9 @@
 #include "Net.h"
 #include "NetStoreV6.h"
 #include "NetworkStores.h"
+#include "PendingRoadLanes.h"
+#include "RoadStore.h"
+#include "RoadStoreV6.h"
 #include "SettingsStore.h"
 #include "SignalStore.h"
 #include "Vertex.h"
@@ -77,7 +80,7 @@ protected:
     }
     void TearDown() override
     {
-        DBTools::createPendingRoadLanes();
+        PendingRoadLanes::complete();
         dbv6road::resetNet();
         DBTools_V6::mlCallDbResult.clear();
         DbCoreFixture::TearDown();
@@ -150,9 +153,11 @@ protected:
         ASSERT_TRUE(gDB.transaction());
         EXPECT_TRUE(DBTools::removeNetData(gDB, net.id, false)) << recordedFailures().toStdString();
         dbv6road::addVehicleTypes(gDB, net.id);
-        EXPECT_TRUE(DBTools::insertLinks(gDB, net.id, net.links, false)) << recordedFailures().toStdString();
+        EXPECT_TRUE(NetworkStores(gDB, net.id).roadStore().insertLinks(net.links, false).recorded())
+            << recordedFailures().toStdString();
         QList<Connector*> connectors{net.connector};
-        EXPECT_TRUE(DBTools::insertConnectors(gDB, net.id, connectors, false)) << recordedFailures().toStdString();
+        EXPECT_TRUE(NetworkStores(gDB, net.id).roadStore().insertConnectors(connectors, false).recorded())
+            << recordedFailures().toStdString();
         ASSERT_TRUE(gDB.commit());
         EXPECT_EQ(recordedFailures(), QString());
     }
@@ -162,17 +167,17 @@ protected:
         SCOPED_TRACE(QStringLiteral("reading network %1").arg(net.id).toStdString());
         dbv6road::resetNet();
         QList<long> linkIds;
-        EXPECT_TRUE(DBTools::selectLinkIDs(gDB, net.id, linkIds));
+        EXPECT_TRUE(NetworkStores(gDB, net.id).roadStore().linkIds(linkIds).recorded());
         EXPECT_EQ(linkIds, (QList<long>{1, 2}));
         for (Link* expected : qAsConst(net.links)) {
-            Link* read = DBTools::selectLinkByID(gDB, net.id, expected->linkID);
+            Link* read = NetworkStores(gDB, net.id).roadStore().link(expected->linkID).recorded();
             ASSERT_NE(read, nullptr);
             dbcompare::expectSameLink(*expected, *read);
         }
         QList<long> connectorIds;
-        EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, net.id, connectorIds));
+        EXPECT_TRUE(NetworkStores(gDB, net.id).roadStore().connectorIds(connectorIds).recorded());
         EXPECT_EQ(connectorIds, QList<long>{1});
-        Connector* read = DBTools::selectConnectorByID(gDB, net.id, 1);
+        Connector* read = NetworkStores(gDB, net.id).roadStore().connector(1).recorded();
         ASSERT_NE(read, nullptr);
         dbv6road::sortLaneConnectors(net.connector);
         dbcompare::expectSameConnector(*net.connector, *read);
@@ -278,7 +283,8 @@ TEST_P(DamagedLaneCount, CountBeyondTheEditorsIsARecordedFailureNotALoop)
 {
     openFresh(GetParam());
     std::unique_ptr<Link> link(dbv6road::makeLink(1, 7, 70, 70, 0, 2, false));
-    ASSERT_TRUE(DBTools::insertLink(gDB, 1, link.get(), true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(link.get(), true).recorded())
+        << recordedFailures().toStdString();
     const bool multiNet = GetParam() == DbSchema::MultiNetwork;
     exec(gDB, QStringLiteral("delete from Lane"));
 
@@ -297,7 +303,7 @@ TEST_P(DamagedLaneCount, CountBeyondTheEditorsIsARecordedFailureNotALoop)
         dbv6road::resetNet();
         clearFailures();
         exec(gDB, QStringLiteral("update Link set laneNumber = %1").arg(QLatin1String(c.stored)));
-        Link* read = DBTools::selectLinkByID(gDB, 1, 7);
+        Link* read = NetworkStores(gDB, 1).roadStore().link(7).recorded();
         if (c.refused) {
             EXPECT_EQ(read, nullptr);
             EXPECT_EQ(gNet.getLinkById(7), nullptr);
@@ -342,7 +348,8 @@ protected:
     {
         openFresh(GetParam());
         std::unique_ptr<Link> link(dbv6road::makeLink(1, 7, 70, 70, 0, 2, false));
-        ASSERT_TRUE(DBTools::insertLink(gDB, 1, link.get(), true)) << recordedFailures().toStdString();
+        ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(link.get(), true).recorded())
+            << recordedFailures().toStdString();
         const int pageSize = scalar(gDB, QStringLiteral("PRAGMA page_size")).toInt();
         ASSERT_GT(pageSize, 0);
         // The table's pages and those of its indexes (a select may read an index only).
@@ -387,7 +394,7 @@ TEST_P(DamagedMalformed, IdListsAnswerFalseAndRecordTheFailedSelect)
     gDB = openSqlite(mPath, QStringLiteral("malformed"));
     clearFailures();
     QList<long> ids;
-    EXPECT_FALSE(DBTools::selectLinkIDs(gDB, 1, ids));
+    EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().linkIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_TRUE(anyFailureContains(QStringLiteral("malformed"))) << recordedFailures().toStdString();
 }
@@ -410,7 +417,8 @@ TEST_P(DamagedIndex, IndexThatLacksRowsIsRefusedAtOpenAndTheFileLeftAsItWas)
     std::unique_ptr<Link> damaged(dbv6road::makeLink(1, 7, 70, 70, 0, 3, false));
     std::unique_ptr<Link> sound(dbv6road::makeLink(1, 8, 80, 80, 100, 2, false));
     QList<Link*> links{damaged.get(), sound.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 1, links, true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLinks(links, true).recorded())
+        << recordedFailures().toStdString();
     closeAllConnections();
     const bool multi = GetParam() == DbSchema::MultiNetwork;
     const QString index = multi ? QStringLiteral("IX_LANE_NET_LINKID") : QStringLiteral("IX_LANE_LINKID");
@@ -451,7 +459,7 @@ TEST_F(DamagedFileTest, IdListsTellAFailedSelectFromAMissingTable)
     EXPECT_TRUE(NetworkStores(gDB, 1).signalStore().controllerIds(ids).recorded());
     EXPECT_EQ(recordedFailures(), QString());
     exec(gDB, QStringLiteral("alter table Connector rename column connID to connIdOld"));
-    EXPECT_FALSE(DBTools::selectConnectorIDs(gDB, 1, ids));
+    EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().connectorIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     EXPECT_TRUE(recordedFailures().contains(QStringLiteral("connID"), Qt::CaseInsensitive))
         << recordedFailures().toStdString();
@@ -525,9 +533,10 @@ TEST_P(DamagedCallerTransaction, FailingWriterKeepsTheCallersWork)
     std::unique_ptr<Link> first(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
     std::unique_ptr<Link> again(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
     ASSERT_TRUE(gDB.transaction());
-    ASSERT_TRUE(DBTools::insertLink(gDB, 1, first.get(), false)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(first.get(), false).recorded())
+        << recordedFailures().toStdString();
     // The same ids again, in a transaction of the writer's own: refused by the keys.
-    EXPECT_FALSE(DBTools::insertLink(gDB, 1, again.get(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().insertLink(again.get(), true).recorded());
     EXPECT_TRUE(WriterTransaction::isOpen(gDB));
     ASSERT_TRUE(gDB.commit());
     EXPECT_EQ(count("Link"), 1);
@@ -542,8 +551,9 @@ TEST_P(DamagedCallerTransaction, SucceedingWriterLeavesTheCommitToTheCaller)
     std::unique_ptr<Link> second(dbv6road::makeLink(1, 2, 4, 5, 80, 2, false));
     const long logEntries = count("Logger");
     ASSERT_TRUE(gDB.transaction());
-    ASSERT_TRUE(DBTools::insertLink(gDB, 1, first.get(), false));
-    EXPECT_TRUE(DBTools::insertLink(gDB, 1, second.get(), true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(first.get(), false).recorded());
+    EXPECT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(second.get(), true).recorded())
+        << recordedFailures().toStdString();
     EXPECT_TRUE(DBTools::logInfo(gDB, 1, QStringLiteral("save"), QStringLiteral("2024-01-01 00:00:00")))
         << recordedFailures().toStdString();
     EXPECT_TRUE(DBTools::removeNetData(gDB, 7, true)) << recordedFailures().toStdString();
@@ -560,7 +570,8 @@ TEST_P(DamagedCallerTransaction, WriterOnItsOwnStillCommits)
     openFresh(GetParam());
     std::unique_ptr<Link> link(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
     EXPECT_FALSE(WriterTransaction::isOpen(gDB));
-    ASSERT_TRUE(DBTools::insertLink(gDB, 1, link.get(), true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(link.get(), true).recorded())
+        << recordedFailures().toStdString();
     EXPECT_FALSE(WriterTransaction::isOpen(gDB));
     EXPECT_EQ(count("Link"), 1);
 }
@@ -593,20 +604,20 @@ TEST_F(DamagedCallerTransactionPostgres, WritersJoinTheCallersTransaction)
     std::unique_ptr<Link> second(dbv6road::makeLink(1, 2, 4, 5, 80, 2, false));
     // A failing writer takes back only its own rows; the caller's commit keeps the first.
     ASSERT_TRUE(db().transaction());
-    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, first.get(), false));
-    EXPECT_FALSE(DBTools_V6::insertLink(db(), 1, again.get(), true));
+    ASSERT_TRUE(RoadStoreV6(db(), 1, 6).insertLink(first.get(), false).recorded());
+    EXPECT_FALSE(RoadStoreV6(db(), 1, 6).insertLink(again.get(), true).recorded());
     EXPECT_TRUE(WriterTransaction::isOpen(db()));
     ASSERT_TRUE(db().commit());
     EXPECT_EQ(links(), 1);
     // A succeeding writer leaves the commit to the caller: the roll-back takes it back.
     ASSERT_TRUE(db().transaction());
-    EXPECT_TRUE(DBTools_V6::insertLink(db(), 1, second.get(), true));
+    EXPECT_TRUE(RoadStoreV6(db(), 1, 6).insertLink(second.get(), true).recorded());
     EXPECT_TRUE(WriterTransaction::isOpen(db()));
     ASSERT_TRUE(db().rollback());
     EXPECT_EQ(links(), 1);
     EXPECT_FALSE(WriterTransaction::isOpen(db()));
     // On its own the writer commits.
-    EXPECT_TRUE(DBTools_V6::insertLink(db(), 1, second.get(), true));
+    EXPECT_TRUE(RoadStoreV6(db(), 1, 6).insertLink(second.get(), true).recorded());
     EXPECT_EQ(links(), 2);
 }
 
@@ -624,7 +635,7 @@ TEST_F(DamagedCallerTransactionPostgres, AWritersCommitThatLosesTheServerSaysThe
         ASSERT_TRUE(QSqlQuery(db()).exec(QString::fromLatin1(statement))) << statement;
     std::unique_ptr<Link> link(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
     const int before = DbFailureList::snapshot().size();
-    EXPECT_FALSE(DBTools_V6::insertLink(db(), 1, link.get(), true));
+    EXPECT_FALSE(RoadStoreV6(db(), 1, 6).insertLink(link.get(), true).recorded());
     const QList<CallDbResult> failures = DbFailureList::snapshot().mid(before);
     ASSERT_FALSE(failures.isEmpty());
     EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("保存结果未知")))
@@ -656,8 +667,8 @@ TEST_F(DamagedTemplateSave, InterruptedSaveLeavesTheOldNetworkWhole)
     ASSERT_TRUE(gDB.transaction());
     EXPECT_TRUE(DBTools::removeNetData(gDB, 1, false));
     dbv6road::addVehicleTypes(gDB, 1);
-    EXPECT_TRUE(DBTools::insertLinks(gDB, 1, replacement.links, false));
-    EXPECT_FALSE(DBTools::insertLink(gDB, 1, broken.get(), false));
+    EXPECT_TRUE(NetworkStores(gDB, 1).roadStore().insertLinks(replacement.links, false).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().insertLink(broken.get(), false).recorded());
     ASSERT_TRUE(gDB.rollback());
 
     DBTools::mlCallDbResult.clear();
@@ -694,7 +705,7 @@ TEST_P(DamagedNumbers, WriterNamesTheObjectAndWritesNothing)
         clearFailures();
         std::unique_ptr<Link> link(dbv6road::makeLink(1, 3, 1, 1, 0, 2, false));
         c.spoil(*link, nan, inf);
-        EXPECT_FALSE(DBTools::insertLink(gDB, 1, link.get(), true));
+        EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().insertLink(link.get(), true).recorded());
         EXPECT_TRUE(anyFailureContains(QStringLiteral("路段 3"))) << recordedFailures().toStdString();
         EXPECT_TRUE(anyFailureContains(QString::fromUtf8(c.named))) << recordedFailures().toStdString();
         EXPECT_FALSE(anyFailureContains(QStringLiteral("NOT NULL"))) << recordedFailures().toStdString();
@@ -704,7 +715,8 @@ TEST_P(DamagedNumbers, WriterNamesTheObjectAndWritesNothing)
     std::unique_ptr<Link> plain(dbv6road::makeLink(1, 3, 1, 1, 0, 2, false));
     plain->addValue = inf;
     clearFailures();
-    EXPECT_TRUE(DBTools::insertLink(gDB, 1, plain.get(), true)) << recordedFailures().toStdString();
+    EXPECT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(plain.get(), true).recorded())
+        << recordedFailures().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, DamagedNumbers, testing::Values(DbSchema::Current, DbSchema::MultiNetwork),

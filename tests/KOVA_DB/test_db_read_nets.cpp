@@ -24,6 +24,7 @@
 #include "NetStoreV6.h"
 #include "NetworkStores.h"
 #include "Node.h"
+#include "RoadStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
@@ -106,13 +107,13 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
 {
     std::unique_ptr<Link> a(readNetsLink(30)), b(readNetsLink(10)), c(readNetsLink(20));
     QList<Link*> written{a.get(), b.get(), c.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, written, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(written, true).recorded());
 
     QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 7, ids)); // the network id does not filter schema 5
+    EXPECT_TRUE(NetworkStores(gDB, 7).roadStore().linkIds(ids).recorded()); // the network id does not filter schema 5
     EXPECT_EQ(ids, (QList<long>{99, 10, 20, 30}));
 
-    const QList<Link*> links = DBTools::selectLinks(gDB, 0);
+    const QList<Link*> links = NetworkStores(gDB, 0).roadStore().links().recorded();
     ASSERT_EQ(links.size(), 3);
     EXPECT_EQ(links[0]->linkID, 10);
     EXPECT_EQ(links[1]->linkID, 20);
@@ -123,7 +124,7 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
     dbcoretest::exec(gDB, "delete from LinkVertex where LinkID = 20 and VertexID = 202");
     gNet.removeNet();
     Net::releaseNet();
-    const QList<Link*> again = DBTools::selectLinks(gDB, 0);
+    const QList<Link*> again = NetworkStores(gDB, 0).roadStore().links().recorded();
     ASSERT_EQ(again.size(), 2);
     EXPECT_EQ(again[0]->linkID, 10);
     EXPECT_EQ(again[1]->linkID, 30);
@@ -132,7 +133,7 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
     dbcoretest::exec(gDB, "alter table Link rename to LinkGone");
     QList<long> none;
     DBTools::mlCallDbResult.clear();
-    EXPECT_FALSE(DBTools::selectLinkIDs(gDB, 0, none));
+    EXPECT_FALSE(NetworkStores(gDB, 0).roadStore().linkIds(none).recorded());
     EXPECT_TRUE(none.isEmpty());
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools::mlCallDbResult.first().errorText.contains(QStringLiteral("缺少表 Link")))
@@ -163,7 +164,7 @@ TEST_F(DbReadNetsTest, LinkTypesAreReadInIdOrderWithApplicationWords)
     }
 
     QList<LinkType> types;
-    EXPECT_TRUE(DBTools::selectLinkType(gDB, 0, types));
+    EXPECT_TRUE(NetworkStores(gDB, 0).roadStore().linkTypes(types).recorded());
     ASSERT_EQ(types.size(), 3);
     EXPECT_EQ(types[0].linkTypeID, 3);
     EXPECT_EQ(types[0].typeName, gSpecialWords.mArterialRoad);
@@ -181,7 +182,7 @@ TEST_F(DbReadNetsTest, LinkPointsAreGatheredPerLinkInNumberOrderWithZeroHeight)
 {
     std::unique_ptr<Link> a(readNetsLink(5)), b(readNetsLink(6));
     QList<Link*> written{a.get(), b.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, written, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(written, true).recorded());
     // Reverse the stored order of link 5's points.
     dbcoretest::exec(gDB, "update LinkVertex set Num = 10 - Num where LinkID = 5");
     // An entry already present is appended to.
@@ -358,18 +359,18 @@ TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkSt
     std::unique_ptr<Link> a(readNetsLink(1)), b(readNetsLink(2));
     QList<Link*> inThree{a.get()};
     QList<Link*> inEight{b.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 3, inThree, true));
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 8, inEight, true));
+    ASSERT_TRUE(NetworkStores(gDB, 3).roadStore().insertLinks(inThree, true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 8).roadStore().insertLinks(inEight, true).recorded());
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 3, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 3).roadStore().linkIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{1});
 
     dbcoretest::exec(gDB,
                      "insert into LinkType(NetId, linkTypeID, typeName, trafficCapacity, trafficSpeed, limitSpeed, "
                      "minSpeed) values(8, 40, '城市主要干道', 1, 2, 3, 4)");
     QList<LinkType> types;
-    EXPECT_TRUE(DBTools::selectLinkType(gDB, 8, types));
+    EXPECT_TRUE(NetworkStores(gDB, 8).roadStore().linkTypes(types).recorded());
     ASSERT_FALSE(types.isEmpty());
     EXPECT_EQ(types.last().linkTypeID, 40);
     EXPECT_EQ(types.last().typeName, gSpecialWords.mArterialRoad);

@@ -1,4 +1,4 @@
-// Road network writers and readers of DBTools on a fresh copy of the schema-5 template:
+// The road store of single-network databases on a fresh copy of the schema-5 template:
 // round trips of connector areas and guide arrows, own-transaction roll-back, the
 // readers' edge cases, older layouts, and reading in a worker thread on a cloned
 // connection. (Links and connectors round trip on every back end in
@@ -25,7 +25,10 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "PendingRoadLanes.h"
+#include "RoadStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 #include "test_db_record_compare.h"
@@ -137,7 +140,7 @@ protected:
 TEST_F(DbRoadTest, ConnectorAreasAndGuideArrowsRoundTrip)
 {
     std::unique_ptr<Link> link(makeLink(3, 1));
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, link.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(link.get(), true).recorded());
 
     ConnectorArea north;
     north.connAreaId = 4;
@@ -145,15 +148,15 @@ TEST_F(DbRoadTest, ConnectorAreasAndGuideArrowsRoundTrip)
     ConnectorArea south;
     south.connAreaId = 2;
     south.name = QStringLiteral("南口");
-    ASSERT_TRUE(DBTools::insertConnectorAreas(gDB, 0, {&north, &south}, true));
-    QList<ConnectorArea*> areas = DBTools::selectConnectorAreas(gDB, 0);
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnectorAreas({&north, &south}, true).recorded());
+    QList<ConnectorArea*> areas = NetworkStores(gDB, 0).roadStore().connectorAreas().recorded();
     ASSERT_EQ(areas.size(), 2);
     EXPECT_EQ(areas[0]->connAreaId, 2);
     EXPECT_EQ(areas[0]->name, south.name);
     EXPECT_EQ(areas[1]->connAreaId, 4);
     EXPECT_EQ(areas[1]->name, north.name);
     qDeleteAll(areas);
-    EXPECT_EQ(DBTools::selectConnectorAreaByID(gDB, 0, 77), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).roadStore().connectorArea(77).recorded(), nullptr);
 
     GuideArrow onLane;
     onLane.guideArrowID = 8;
@@ -164,30 +167,30 @@ TEST_F(DbRoadTest, ConnectorAreasAndGuideArrowsRoundTrip)
     GuideArrow orphan = onLane;
     orphan.guideArrowID = 9;
     orphan.laneID = 12345; // no such lane
-    ASSERT_TRUE(DBTools::insertGuideArrow(gDB, 0, &onLane, true));
-    ASSERT_TRUE(DBTools::insertGuideArrow(gDB, 0, &orphan, false));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertGuideArrow(&onLane, true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertGuideArrow(&orphan, false).recorded());
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectGuideArrowIDs(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).roadStore().guideArrowIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{8});
-    std::unique_ptr<GuideArrow> read(DBTools::selectGuideArrowByID(gDB, 0, 8));
+    std::unique_ptr<GuideArrow> read(NetworkStores(gDB, 0).roadStore().guideArrow(8).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->laneID, onLane.laneID);
     EXPECT_DOUBLE_EQ(read->length, 6.5);
     EXPECT_DOUBLE_EQ(read->distToTerminal, 12.25);
     EXPECT_EQ(read->arrowType, 3);
-    EXPECT_EQ(DBTools::selectGuideArrowByID(gDB, 0, 10), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).roadStore().guideArrow(10).recorded(), nullptr);
 }
 
 TEST_F(DbRoadTest, OwnTransactionRollsBackEveryRowOfAFailedWrite)
 {
     std::unique_ptr<Link> first(makeLink(1, 1));
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, first.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(first.get(), true).recorded());
 
     // A second link whose lane reuses the first link's lane id: the lane row fails.
     std::unique_ptr<Link> clash(makeLink(2, 1));
     clash->mlLane[0]->laneID = first->mlLane[0]->laneID;
-    EXPECT_FALSE(DBTools::insertLink(gDB, 0, clash.get(), true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).roadStore().insertLink(clash.get(), true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
     EXPECT_EQ(scalarOf(gDB, "select count(*) from Link where LinkID = 2").toInt(), 0);
@@ -200,24 +203,24 @@ TEST_F(DbRoadTest, OwnTransactionRollsBackEveryRowOfAFailedWrite)
     // The list writer rolls back the links written before the failing one.
     std::unique_ptr<Link> third(makeLink(3, 1));
     QList<Link*> links{third.get(), clash.get()};
-    EXPECT_FALSE(DBTools::insertLinks(gDB, 0, links, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).roadStore().insertLinks(links, true).recorded());
     EXPECT_EQ(scalarOf(gDB, "select count(*) from Link").toInt(), 1);
 
     // A failing connector row (unknown duplicate id) rolls back its lane connectors.
     std::unique_ptr<Link> target(makeLink(4, 1));
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, target.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(target.get(), true).recorded());
     Connector connector(60, first.get(), target.get());
     connector.mlLaneConnector.append(new LaneConnector(&connector, first->mlLane[0], target->mlLane[0]));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnector(&connector, true).recorded());
     Connector again(60, first.get(), target.get());
     again.mlLaneConnector.append(new LaneConnector(&again, target->mlLane[0], first->mlLane[0]));
-    EXPECT_FALSE(DBTools::insertConnector(gDB, 0, &again, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).roadStore().insertConnector(&again, true).recorded());
     EXPECT_EQ(scalarOf(gDB, "select count(*) from LaneConnector").toInt(), 1);
 
     // Without an own transaction the caller decides: rows of the healthy statements stay
     // in the caller's transaction until it rolls back.
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_FALSE(DBTools::insertLink(gDB, 0, clash.get(), false));
+    EXPECT_FALSE(NetworkStores(gDB, 0).roadStore().insertLink(clash.get(), false).recorded());
     EXPECT_EQ(scalarOf(gDB, "select count(*) from Link where LinkID = 2").toInt(), 1);
     ASSERT_TRUE(gDB.rollback());
     EXPECT_EQ(scalarOf(gDB, "select count(*) from Link where LinkID = 2").toInt(), 0);
@@ -229,16 +232,16 @@ TEST_F(DbRoadTest, ReaderEdgeCases)
     delete lonely->mlVertex.takeLast();
     lonely->mpEndNode->mpVertex = nullptr;
     lonely->centerLinePointsJson = QJsonObject();
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, lonely.get(), true));
-    EXPECT_EQ(DBTools::selectLinkByID(gDB, 0, 1), nullptr);
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(lonely.get(), true).recorded());
+    EXPECT_EQ(NetworkStores(gDB, 0).roadStore().link(1).recorded(), nullptr);
     EXPECT_EQ(gNet.getLinkById(1), nullptr);
-    EXPECT_EQ(DBTools::selectLinkByID(gDB, 0, 404), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).roadStore().link(404).recorded(), nullptr);
 
     // No lane rows: generated lanes (ids from the allocator), the stored lane count kept.
     std::unique_ptr<Link> bare(makeLink(2, 0));
     bare->laneNumber = 2;
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, bare.get(), true));
-    Link* generated = DBTools::selectLinkByID(gDB, 0, 2);
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(bare.get(), true).recorded());
+    Link* generated = NetworkStores(gDB, 0).roadStore().link(2).recorded();
     ASSERT_NE(generated, nullptr);
     EXPECT_DOUBLE_EQ(generated->laneNumber, 2);
     ASSERT_EQ(generated->mlLane.size(), 2);
@@ -251,11 +254,11 @@ TEST_F(DbRoadTest, ReaderEdgeCases)
     std::unique_ptr<Link> from(makeLink(3, 2));
     std::unique_ptr<Link> to(makeLink(4, 1));
     QList<Link*> links{from.get(), to.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(links, true).recorded());
     Connector connector(70, from.get(), to.get());
     connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[0], to->mlLane[0]));
     connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[1], to->mlLane[0]));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnector(&connector, true).recorded());
     execOn(gDB, "update LaneConnector set weight = 2.7 where connID = 70");
     execOn(gDB, "update Connector set extSize = 3.9, otherAttrsJson = '[1, 2]', leftBreakPointsJson = 'no json' "
                 "where ConnID = 70");
@@ -264,17 +267,17 @@ TEST_F(DbRoadTest, ReaderEdgeCases)
     execOn(gDB,
            QStringLiteral("update Lane set ExpectTravelDirection = '' where LaneID = %1").arg(from->mlLane[1]->laneID));
 
-    Link* readFrom = DBTools::selectLinkByID(gDB, 0, 3);
+    Link* readFrom = NetworkStores(gDB, 0).roadStore().link(3).recorded();
     ASSERT_NE(readFrom, nullptr);
     EXPECT_EQ(readFrom->linkType, gSpecialWords.mArterialRoad);
     EXPECT_NEAR(readFrom->mlVertex[0]->z, 1.25, dbcompare::kTolerance);
     EXPECT_EQ(readFrom->mlLane[1]->expectTravelDirection, gSpecialWords.trEnToZh(QStringLiteral("FreeRunning")));
 
     // The end link is not registered yet: no connector, nothing entered.
-    EXPECT_EQ(DBTools::selectConnectorByID(gDB, 0, 70), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).roadStore().connector(70).recorded(), nullptr);
     EXPECT_EQ(gNet.getConnectorById(70), nullptr);
-    ASSERT_NE(DBTools::selectLinkByID(gDB, 0, 4), nullptr);
-    Connector* read = DBTools::selectConnectorByID(gDB, 0, 70);
+    ASSERT_NE(NetworkStores(gDB, 0).roadStore().link(4).recorded(), nullptr);
+    Connector* read = NetworkStores(gDB, 0).roadStore().connector(70).recorded();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->extSize, 3);
     EXPECT_TRUE(read->otherAttrsJson.isEmpty());
@@ -284,7 +287,7 @@ TEST_F(DbRoadTest, ReaderEdgeCases)
 
     // A connector whose lane connectors all name unregistered lanes is dropped.
     execOn(gDB, "update LaneConnector set StartLaneID = StartLaneID + 900000 where connID = 70");
-    EXPECT_EQ(DBTools::selectConnectorByID(gDB, 0, 70), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).roadStore().connector(70).recorded(), nullptr);
     EXPECT_EQ(gNet.getConnectorById(70), read); // the earlier entry stays
 }
 
@@ -294,7 +297,7 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
     std::unique_ptr<Link> bare(makeLink(2, 0));
     bare->laneNumber = 3;
     QList<Link*> links{full.get(), bare.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(links, true).recorded());
 
     Link* readFull = nullptr;
     Link* readBare = nullptr;
@@ -303,8 +306,8 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
         QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
         cloneOpen = clone.isOpen();
         if (cloneOpen) {
-            readFull = DBTools::selectLinkByID(clone, 0, 1);
-            readBare = DBTools::selectLinkByID(clone, 0, 2);
+            readFull = NetworkStores(clone, 0).roadStore().link(1).recorded();
+            readBare = NetworkStores(clone, 0).roadStore().link(2).recorded();
         }
         DBTools::removeThreadConnection(clone);
     });
@@ -318,9 +321,9 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
     EXPECT_EQ(readFull->mlLane.size(), 2);
     // The worker did not draw lane ids on gDB: the link waits for its lanes.
     EXPECT_TRUE(readBare->mlLane.isEmpty());
-    EXPECT_EQ(DBTools::createPendingRoadLanes(), 1);
+    EXPECT_EQ(PendingRoadLanes::complete(), 1);
     EXPECT_EQ(readBare->mlLane.size(), 3);
-    EXPECT_EQ(DBTools::createPendingRoadLanes(), 0);
+    EXPECT_EQ(PendingRoadLanes::complete(), 0);
 }
 
 } // namespace
@@ -339,12 +342,12 @@ TEST_F(DbRoadTest, OlderLaneLayoutIsWrittenAndReadInItsOwnColumns)
     // Stored in the reverse order of the list: the reader orders by the stored number.
     written->mlLane[0]->serialNumber = 2;
     written->mlLane[1]->serialNumber = 1;
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, written.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(written.get(), true).recorded());
     EXPECT_EQ(scalarOf(gDB, "select SerialNnumber from Lane where LaneID = 55").toInt(), 2);
     EXPECT_EQ(scalarOf(gDB, "select ActionType from Lane where LaneID = 55").toString(),
               gSpecialWords.trZhToEn(written->mlLane[0]->actionType));
 
-    Link* read = DBTools::selectLinkByID(gDB, 0, 5);
+    Link* read = NetworkStores(gDB, 0).roadStore().link(5).recorded();
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->mlLane.size(), 2);
     EXPECT_EQ(read->mlLane[0]->laneID, 56);
@@ -375,19 +378,19 @@ TEST_F(DbRoadTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     std::unique_ptr<Link> from(makeLink(1, 1));
     std::unique_ptr<Link> to(makeLink(2, 1));
     QList<Link*> links{from.get(), to.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 3, links, true));
+    ASSERT_TRUE(NetworkStores(gDB, 3).roadStore().insertLinks(links, true).recorded());
     Connector connector(50, from.get(), to.get());
     connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[0], to->mlLane[0]));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, 3, &connector, true));
+    ASSERT_TRUE(NetworkStores(gDB, 3).roadStore().insertConnector(&connector, true).recorded());
     EXPECT_EQ(scalarOf(gDB, "select NetId from Link where LinkID = 2").toLongLong(), 3);
     EXPECT_EQ(scalarOf(gDB, "select NetId from Connector where ConnID = 50").toLongLong(), 3);
 
-    ASSERT_NE(DBTools::selectLinkByID(gDB, 3, 1), nullptr);
-    ASSERT_NE(DBTools::selectLinkByID(gDB, 3, 2), nullptr);
+    ASSERT_NE(NetworkStores(gDB, 3).roadStore().link(1).recorded(), nullptr);
+    ASSERT_NE(NetworkStores(gDB, 3).roadStore().link(2).recorded(), nullptr);
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, 3, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 3).roadStore().connectorIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{50});
-    Connector* read = DBTools::selectConnectorByID(gDB, 3, 50);
+    Connector* read = NetworkStores(gDB, 3).roadStore().connector(50).recorded();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->mlLaneConnector.size(), 1);
 }
@@ -410,21 +413,21 @@ TEST_F(DbRoadTest, RoadIdColumnsTakeTheOwnIdWhenUnset)
     std::unique_ptr<Link> to(makeLink(2, 1));
     to->roadId = 77;
     QList<Link*> links{from.get(), to.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(links, true).recorded());
     EXPECT_EQ(from->roadId, 1);
     Connector connector(50, from.get(), to.get());
     connector.roadId = 0;
     connector.mlLaneConnector.append(new LaneConnector(&connector, from->mlLane[0], to->mlLane[0]));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnector(&connector, true).recorded());
     EXPECT_EQ(connector.roadId, 50);
 
-    Link* readFrom = DBTools::selectLinkByID(gDB, 0, 1);
-    Link* readTo = DBTools::selectLinkByID(gDB, 0, 2);
+    Link* readFrom = NetworkStores(gDB, 0).roadStore().link(1).recorded();
+    Link* readTo = NetworkStores(gDB, 0).roadStore().link(2).recorded();
     ASSERT_NE(readFrom, nullptr);
     ASSERT_NE(readTo, nullptr);
     EXPECT_EQ(readFrom->roadId, 1);
     EXPECT_EQ(readTo->roadId, 77);
-    Connector* read = DBTools::selectConnectorByID(gDB, 0, 50);
+    Connector* read = NetworkStores(gDB, 0).roadStore().connector(50).recorded();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->roadId, 50);
 }

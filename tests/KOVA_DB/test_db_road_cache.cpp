@@ -16,7 +16,9 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "RoadStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -68,7 +70,7 @@ protected:
     static void writeLink(long id, int lanes, const QString& name)
     {
         std::unique_ptr<Link> link(makeCacheLink(id, lanes, name));
-        ASSERT_TRUE(DBTools::insertLink(gDB, 0, link.get(), true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(link.get(), true).recorded());
     }
 
     static void forget()
@@ -82,7 +84,7 @@ TEST_F(DbRoadCache, ReadingAfterTheLaneLayoutChangedUsesTheNewColumns)
 {
     ASSERT_TRUE(DBTools::openDatabase(gDB, freshFile(QStringLiteral("layout.kova")), true));
     writeLink(1, 2, QStringLiteral("first"));
-    Link* first = DBTools::selectLinkByID(gDB, 0, 1);
+    Link* first = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->mlLane.size(), 2);
 
@@ -95,10 +97,10 @@ TEST_F(DbRoadCache, ReadingAfterTheLaneLayoutChangedUsesTheNewColumns)
     std::unique_ptr<Link> written(makeCacheLink(2, 2, QStringLiteral("second")));
     written->mlLane[0]->serialNumber = 2;
     written->mlLane[1]->serialNumber = 1;
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, written.get(), true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(written.get(), true).recorded());
     EXPECT_EQ(DBTools::mlCallDbResult.size(), 0);
 
-    Link* second = DBTools::selectLinkByID(gDB, 0, 2);
+    Link* second = NetworkStores(gDB, 0).roadStore().link(2).recorded();
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->mlLane.size(), 2);
     EXPECT_EQ(second->mlLane[0]->laneID, 26);
@@ -115,7 +117,7 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
     ASSERT_TRUE(DBTools::openDatabase(gDB, pathA, true));
     writeLink(1, 1, QStringLiteral("in a"));
 
-    Link* fromA = DBTools::selectLinkByID(gDB, 0, 1);
+    Link* fromA = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(fromA, nullptr);
     EXPECT_EQ(fromA->linkName, QStringLiteral("in a"));
     EXPECT_EQ(fromA->mlLane.size(), 1);
@@ -125,7 +127,7 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
     gDB.close();
     gDB.setDatabaseName(pathB);
     ASSERT_TRUE(gDB.open());
-    Link* fromB = DBTools::selectLinkByID(gDB, 0, 1);
+    Link* fromB = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(fromB, nullptr);
     EXPECT_EQ(fromB->linkName, QStringLiteral("in b"));
     EXPECT_EQ(fromB->mlLane.size(), 3);
@@ -134,14 +136,14 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
     // Closed and opened again on the same file.
     gDB.close();
     ASSERT_TRUE(gDB.open());
-    Link* again = DBTools::selectLinkByID(gDB, 0, 1);
+    Link* again = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->mlLane.size(), 3);
     forget();
 
     // A new connection of the same name (as openDatabase makes) on the first file.
     ASSERT_TRUE(DBTools::openDatabase(gDB, pathA, true));
-    Link* reopened = DBTools::selectLinkByID(gDB, 0, 1);
+    Link* reopened = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->linkName, QStringLiteral("in a"));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
@@ -154,7 +156,7 @@ TEST_F(DbRoadCache, AMissingTableIsStillRecordedAsAFailedRead)
     QSqlQuery query(gDB);
     ASSERT_TRUE(query.exec("drop table LaneLimitSpeed"));
     DBTools::mlCallDbResult.clear();
-    Link* link = DBTools::selectLinkByID(gDB, 0, 3);
+    Link* link = NetworkStores(gDB, 0).roadStore().link(3).recorded();
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->mlLane.size(), 2);
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());

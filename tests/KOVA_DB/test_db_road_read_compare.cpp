@@ -11,7 +11,10 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Net.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
 #include "RoadReaderThread.h"
+#include "RoadStore.h"
 #include "test_db_record_compare.h"
 
 namespace dbroadread {
@@ -60,9 +63,9 @@ RoadRead readRoadOneWay(QSqlDatabase& db, long netId, ReadWay way)
     QList<Connector*> connectors;
     QList<long> ids;
     {
-        std::unique_ptr<DBTools::NetworkReadScope> scope;
+        std::unique_ptr<NetworkRead> scope;
         if (way != ReadWay::OwnStatements)
-            scope = std::make_unique<DBTools::NetworkReadScope>(db);
+            scope = std::make_unique<NetworkRead>(db);
         QString snapshot;
         if (way == ReadWay::ReaderThread) {
             snapshot = DbSharedRead::exportSnapshot(db);
@@ -82,7 +85,7 @@ RoadRead readRoadOneWay(QSqlDatabase& db, long netId, ReadWay way)
                     EXPECT_EQ(served, id != 1000 && id != 5000) << id;
             }
         };
-        DBTools::selectLinkIDs(db, netId, ids);
+        NetworkStores(db, netId).roadStore().linkIds(ids).recorded();
         if (way == ReadWay::ReaderThread) {
             reader = std::make_unique<RoadReaderThread>(db.connectionName(), snapshot, netId,
                                                         RoadReaderThread::Kind::Links, ids, true);
@@ -91,28 +94,30 @@ RoadRead readRoadOneWay(QSqlDatabase& db, long netId, ReadWay way)
         // An id no row has, between and after the others.
         ids.insert(ids.size() / 2, 1000);
         ids.append(5000);
-        readAll(&DBTools::selectLinkByID,
-                [](RoadReaderThread& from, long id, bool* served) { return from.takeLink(id, served); }, links);
+        readAll(
+            [](QSqlDatabase& on, long net, long id) { return NetworkStores(on, net).roadStore().link(id).recorded(); },
+            [](RoadReaderThread& from, long id, bool* served) { return from.takeLink(id, served); }, links);
         ids.clear();
-        DBTools::selectConnectorIDs(db, netId, ids);
+        NetworkStores(db, netId).roadStore().connectorIds(ids).recorded();
         // A reader that does not go on (a link it read waits for its lanes) leaves the
         // connectors to db.
         read.connectorsFromLinksReader = reader && reader->continueWithConnectors(ids);
         if (!read.connectorsFromLinksReader)
             reader.reset();
         ids.insert(ids.size() / 2, 1000);
-        readAll(&DBTools::selectConnectorByID,
+        readAll([](QSqlDatabase& on, long net,
+                   long id) { return NetworkStores(on, net).roadStore().connector(id).recorded(); },
                 [](RoadReaderThread& from, long id, bool* served) { return from.takeConnector(id, served); },
                 connectors);
         reader.reset();
         ids.clear();
-        DBTools::selectConnectorAreaIDs(db, netId, ids);
+        NetworkStores(db, netId).roadStore().connectorAreaIds(ids).recorded();
         ids.insert(ids.size() / 2, 1000);
         if (ids.size() > 4)
             std::swap(ids[2], ids[3]); // one step back
         ids.append(ids.first() - 1);
         for (long id : qAsConst(ids))
-            read.areas.emplace_back(DBTools::selectConnectorAreaByID(db, netId, id));
+            read.areas.emplace_back(NetworkStores(db, netId).roadStore().connectorArea(id).recorded());
     }
     for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
         read.failures << failure.statement + QLatin1Char('|') + failure.errorText;

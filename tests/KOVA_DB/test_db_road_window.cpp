@@ -27,7 +27,9 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "RoadStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 #include "test_db_road_read_compare.h"
@@ -109,7 +111,7 @@ protected:
         std::vector<std::unique_ptr<Link>> links;
         for (long id = 1; id <= count; ++id) {
             links.emplace_back(makeWindowLink(id));
-            ASSERT_TRUE(DBTools::insertLink(gDB, 0, links.back().get(), false));
+            ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(links.back().get(), false).recorded());
         }
         // Connector id + 500 from link id to link id + 1, both lane pairs, barred types on
         // every third.
@@ -129,7 +131,7 @@ protected:
                     type.vehicleTypeCode = code;
                     connector.mlLimitVehicleType.append(type);
                 }
-            ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, false));
+            ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnector(&connector, false).recorded());
         }
         // Areas 1 to count / 2.
         QSqlQuery query(gDB);

@@ -24,6 +24,7 @@
 #include "Net.h"
 #include "NetworkStores.h"
 #include "Node.h"
+#include "RoadStore.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -106,7 +107,8 @@ TEST_P(DbRoundTrip, LinkKeepsEveryField)
     // Three lanes, the first with barred types, a lane-change restriction and a speed limit.
     ensureBarredTypes();
     std::unique_ptr<Link> written(dbv6road::makeLink(kNetId, 7, 71, 75, 0, 3, true));
-    ASSERT_TRUE(DBTools::insertLink(gDB, kNetId, written.get(), true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).roadStore().insertLink(written.get(), true).recorded())
+        << failures().toStdString();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures().toStdString();
     // The writer takes the node id as the empty node name; the length is stored in metres.
     EXPECT_EQ(written->mpStartNode->nodeName, QStringLiteral("71"));
@@ -115,9 +117,9 @@ TEST_P(DbRoundTrip, LinkKeepsEveryField)
     EXPECT_EQ(count(QStringLiteral("select count(*) from LinkVertex where linkID = 7")), 3);
 
     QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).roadStore().linkIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{99, 7})); // appended
-    Link* read = DBTools::selectLinkByID(gDB, kNetId, 7);
+    Link* read = NetworkStores(gDB, kNetId).roadStore().link(7).recorded();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(gNet.getLinkById(7), read);
     for (Lane* lane : qAsConst(read->mlLane))
@@ -128,7 +130,7 @@ TEST_P(DbRoundTrip, LinkKeepsEveryField)
 
     // A registered link is answered from gNet without reading the database.
     ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("update Link set linkName = 'changed' where linkID = 7")));
-    EXPECT_EQ(DBTools::selectLinkByID(gDB, kNetId, 7), read);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).roadStore().link(7).recorded(), read);
     EXPECT_EQ(read->linkName, written->linkName);
 }
 
@@ -139,23 +141,24 @@ TEST_P(DbRoundTrip, ConnectorKeepsBarredTypesAndOrdersLaneConnectors)
     std::unique_ptr<Link> from(dbv6road::makeLink(kNetId, 1, 1, 1, 0, 2, false));
     std::unique_ptr<Link> to(dbv6road::makeLink(kNetId, 2, 4, 5, 80, 2, false));
     QList<Link*> links{from.get(), to.get()};
-    ASSERT_TRUE(DBTools::insertLinks(gDB, kNetId, links, true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).roadStore().insertLinks(links, true).recorded()) << failures().toStdString();
     // Lane connectors written out of the order of the lanes they leave.
     std::unique_ptr<Connector> written(dbv6road::makeConnector(kNetId, 50, from.get(), to.get(), 1, 0));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, kNetId, written.get(), true)) << failures().toStdString();
+    ASSERT_TRUE(NetworkStores(gDB, kNetId).roadStore().insertConnector(written.get(), true).recorded())
+        << failures().toStdString();
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << failures().toStdString();
     EXPECT_NEAR(scalar(QStringLiteral("select length from Connector where connID = 50")).toDouble(), written->length,
                 0.01);
 
     // Without its links in gNet a connector is not read.
-    EXPECT_EQ(DBTools::selectConnectorByID(gDB, kNetId, 50), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, kNetId).roadStore().connector(50).recorded(), nullptr);
     DBTools::mlCallDbResult.clear();
-    ASSERT_NE(DBTools::selectLinkByID(gDB, kNetId, 1), nullptr);
-    ASSERT_NE(DBTools::selectLinkByID(gDB, kNetId, 2), nullptr);
+    ASSERT_NE(NetworkStores(gDB, kNetId).roadStore().link(1).recorded(), nullptr);
+    ASSERT_NE(NetworkStores(gDB, kNetId).roadStore().link(2).recorded(), nullptr);
     QList<long> ids{99};
-    EXPECT_TRUE(DBTools::selectConnectorIDs(gDB, kNetId, ids));
+    EXPECT_TRUE(NetworkStores(gDB, kNetId).roadStore().connectorIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{99, 50}));
-    Connector* read = DBTools::selectConnectorByID(gDB, kNetId, 50);
+    Connector* read = NetworkStores(gDB, kNetId).roadStore().connector(50).recorded();
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(gNet.getConnectorById(50), read);
     EXPECT_EQ(read->mpFromLink, gNet.getLinkById(1));

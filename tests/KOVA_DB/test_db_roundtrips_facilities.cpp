@@ -27,6 +27,7 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "RoadStore.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -92,7 +93,7 @@ protected:
     Link* addLink(long id, long firstLaneId, bool registered = true)
     {
         Link* link = dbv6road::makeLink(kNetId, id, id * 10, firstLaneId, 0, 2, false);
-        EXPECT_TRUE(DBTools::insertLink(gDB, kNetId, link, true)) << failures();
+        EXPECT_TRUE(NetworkStores(gDB, kNetId).roadStore().insertLink(link, true).recorded()) << failures();
         if (!registered) {
             mUnregistered.emplace_back(link);
             return link;

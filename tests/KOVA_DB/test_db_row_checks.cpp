@@ -25,7 +25,10 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "KovaTestSupport.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
 #include "RoadReaderThread.h"
+#include "RoadStore.h"
 #include "test_db_v6_support.h"
 
 namespace {
@@ -359,6 +362,12 @@ TEST_F(RowChecksTest, MissingRequiredTableFailsTheNetworkCheck)
 TEST_F(RowChecksTest, TheLayersReadersOutsideTheNetworkReadAreCheckedToo)
 {
     using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
+    const Lister linkIds = [](QSqlDatabase& db, long netId, QList<long>& ids) {
+        return NetworkStores(db, netId).roadStore().linkIds(ids).recorded();
+    };
+    const Lister connectorIds = [](QSqlDatabase& db, long netId, QList<long>& ids) {
+        return NetworkStores(db, netId).roadStore().connectorIds(ids).recorded();
+    };
     const struct
     {
         const char* name;
@@ -367,25 +376,21 @@ TEST_F(RowChecksTest, TheLayersReadersOutsideTheNetworkReadAreCheckedToo)
         bool listed;
         QString named; // in the failures; empty: none recorded
     } cases[] = {
-        {"sound", {}, &DBTools::selectLinkIDs, true, QString()},
-        {"links dropped",
-         {QStringLiteral("drop table Link")},
-         &DBTools::selectConnectorIDs,
-         false,
-         QStringLiteral("Link")},
+        {"sound", {}, linkIds, true, QString()},
+        {"links dropped", {QStringLiteral("drop table Link")}, connectorIds, false, QStringLiteral("Link")},
         {"lane count text",
          {QStringLiteral("update Link set laneNumber = 'abc' where LinkID = 2")},
-         &DBTools::selectLinkIDs,
+         linkIds,
          false,
          QStringLiteral("'abc'")},
         {"vertex text, connectors listed",
          {QStringLiteral("update Vertex set X = 'x' where VertexID = 2")},
-         &DBTools::selectConnectorIDs,
+         connectorIds,
          false,
          QStringLiteral("Vertex")},
         {"a point of no link",
          {QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 2")},
-         &DBTools::selectLinkIDs,
+         linkIds,
          true,
          QString()},
     };
@@ -412,7 +417,7 @@ TEST_F(RowChecksTest, TheLayersReadersOutsideTheNetworkReadAreCheckedToo)
     // Mended since (here by the same connection), the file is checked afresh and read.
     ASSERT_TRUE(runAll(mDb, {QStringLiteral("update Vertex set X = 1 where VertexID = 2")}));
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectLinkIDs(mDb, -1, ids));
+    EXPECT_TRUE(NetworkStores(mDb, -1).roadStore().linkIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{1, 2}));
 }
 
@@ -437,20 +442,20 @@ TEST_F(RowChecksTest, AReadCheckedAtItsStartIsNotCheckedAgainByItsReaders)
         const int checked = DbFailureList::snapshot().size();
         EXPECT_GT(checked, before);
         QList<long> ids;
-        EXPECT_TRUE(DBTools::selectLinkIDs(file, -1, ids));
-        EXPECT_TRUE(DBTools::selectConnectorIDs(clone, -1, ids));
+        EXPECT_TRUE(NetworkStores(file, -1).roadStore().linkIds(ids).recorded());
+        EXPECT_TRUE(NetworkStores(clone, -1).roadStore().connectorIds(ids).recorded());
         EXPECT_EQ(DbFailureList::snapshot().size(), checked);
         DbReadSnapshot::end(file);
         // Once the read ended, a reader checks again.
         ids.clear();
-        EXPECT_FALSE(DBTools::selectLinkIDs(clone, -1, ids));
+        EXPECT_FALSE(NetworkStores(clone, -1).roadStore().linkIds(ids).recorded());
         EXPECT_GT(DbFailureList::snapshot().size(), checked);
         // A read begun without the checks (a plug-in's own) refuses every list of the damaged
         // network, not only its first.
         DbReadSnapshot::begin(file);
-        EXPECT_FALSE(DBTools::selectLinkIDs(file, -1, ids));
-        EXPECT_FALSE(DBTools::selectConnectorIDs(file, -1, ids));
-        EXPECT_FALSE(DBTools::selectLinkIDs(clone, -1, ids));
+        EXPECT_FALSE(NetworkStores(file, -1).roadStore().linkIds(ids).recorded());
+        EXPECT_FALSE(NetworkStores(file, -1).roadStore().connectorIds(ids).recorded());
+        EXPECT_FALSE(NetworkStores(clone, -1).roadStore().linkIds(ids).recorded());
         DbReadSnapshot::end(file);
         EXPECT_TRUE(ids.isEmpty());
         clone.close();
@@ -778,7 +783,7 @@ TEST_F(RowChecksServerTest, IdsReadByTheRoadReaderNameWhatTheReadsOwnConnectionN
         return out;
     };
 
-    DBTools::NetworkReadScope scope(db);
+    NetworkRead scope(db);
     const QString snapshot = DbSharedRead::exportSnapshot(db);
     ASSERT_FALSE(snapshot.isEmpty());
     {

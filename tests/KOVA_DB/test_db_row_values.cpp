@@ -12,6 +12,8 @@
 #include "IdListReader.h"
 #include "KovaGlobals.h"
 #include "Net.h"
+#include "NetworkStores.h"
+#include "RoadStore.h"
 #include "test_db_v6_support.h"
 
 using namespace dbv6test;
@@ -75,7 +77,7 @@ TEST(DbRowValueTest, BothSchemaLayersCutStoredRealsAlike)
         }
         QList<long> ids;
         DBTools::mlCallDbResult.clear();
-        EXPECT_FALSE(DBTools::selectLinkIDs(db, 1, ids));
+        EXPECT_FALSE(NetworkStores(db, 1).roadStore().linkIds(ids).recorded());
         EXPECT_TRUE(ids.isEmpty());
         QStringList texts;
         for (const CallDbResult& r : DBTools::mlCallDbResult)

@@ -39,6 +39,9 @@
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
+#include "RoadStore.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -168,8 +171,8 @@ struct TestNetwork
         if (!db.transaction())
             return false;
         bool ok = DBTools::removeNetData(db, 1, false);
-        ok = ok && DBTools::insertLinks(db, 1, links, false);
-        ok = ok && DBTools::insertConnectors(db, 1, connectors, false);
+        ok = ok && NetworkStores(db, 1).roadStore().insertLinks(links, false).recorded();
+        ok = ok && NetworkStores(db, 1).roadStore().insertConnectors(connectors, false).recorded();
         if (!ok) {
             db.rollback();
             return false;
@@ -326,7 +329,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
     // The first client's save is under way (not yet committed) ...
     ASSERT_TRUE(first.transaction());
     ASSERT_TRUE(DBTools::removeNetData(first, 1, false));
-    ASSERT_TRUE(DBTools::insertLinks(first, 1, older.links, false));
+    ASSERT_TRUE(NetworkStores(first, 1).roadStore().insertLinks(older.links, false).recorded());
 
     // ... when the second client saves the same network on a connection of its own.
     std::atomic<bool> secondSaved{false};
@@ -356,7 +359,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
         EXPECT_TRUE(waiting) << "the second save did not wait for the first";
     }
 
-    EXPECT_TRUE(DBTools::insertConnectors(first, 1, older.connectors, false));
+    EXPECT_TRUE(NetworkStores(first, 1).roadStore().insertConnectors(older.connectors, false).recorded());
     EXPECT_TRUE(first.commit());
     {
         HangGuard guard("the second client's save", std::chrono::seconds(120));
@@ -387,23 +390,23 @@ TEST_F(DbServerDatabase, ReadWhileAnotherClientSavesSeesTheWholeOldNetwork)
     QSqlDatabase writer = QSqlDatabase::cloneDatabase(reader.connectionName(), QStringLiteral("other_client"));
     ASSERT_TRUE(writer.open());
     {
-        DBTools::NetworkReadScope read(reader);
+        NetworkRead read(reader);
         ASSERT_TRUE(read.isActive());
         QList<long> linkIds;
         QList<long> connectorIds;
-        DBTools::selectLinkIDs(reader, 1, linkIds);
-        DBTools::selectConnectorIDs(reader, 1, connectorIds);
+        NetworkStores(reader, 1).roadStore().linkIds(linkIds).recorded();
+        NetworkStores(reader, 1).roadStore().connectorIds(connectorIds).recorded();
         ASSERT_EQ(linkIds, (QList<long>{100, 101}));
-        ASSERT_NE(DBTools::selectLinkByID(reader, 1, linkIds.at(0)), nullptr);
+        ASSERT_NE(NetworkStores(reader, 1).roadStore().link(linkIds.at(0)).recorded(), nullptr);
 
         // Another client replaces the network in the middle of the read.
         TestNetwork newer(200);
         ASSERT_TRUE(newer.save(writer));
 
-        Link* second = DBTools::selectLinkByID(reader, 1, linkIds.at(1));
+        Link* second = NetworkStores(reader, 1).roadStore().link(linkIds.at(1)).recorded();
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->mlLane.size(), 2);
-        Connector* connector = DBTools::selectConnectorByID(reader, 1, connectorIds.value(0));
+        Connector* connector = NetworkStores(reader, 1).roadStore().connector(connectorIds.value(0)).recorded();
         ASSERT_NE(connector, nullptr);
         EXPECT_EQ(connector->mlLaneConnector.size(), 2);
     }
@@ -416,10 +419,10 @@ TEST_F(DbServerDatabase, ReadWhileAnotherClientSavesSeesTheWholeOldNetwork)
 
 TEST_F(DbServerDatabase, RowThatAReaderExpectedAndDidNotFindIsRecorded)
 {
-    EXPECT_EQ(DBTools::selectLinkByID(mPg->db(), 1, 4711), nullptr);
+    EXPECT_EQ(NetworkStores(mPg->db(), 1).roadStore().link(4711).recorded(), nullptr);
     EXPECT_TRUE(anyFailureContains(QStringLiteral("selectLinkByID")));
     dbv6test::clearCallResults();
-    EXPECT_EQ(DBTools::selectConnectorByID(mPg->db(), 1, 4712), nullptr);
+    EXPECT_EQ(NetworkStores(mPg->db(), 1).roadStore().connector(4712).recorded(), nullptr);
     EXPECT_TRUE(anyFailureContains(QStringLiteral("selectConnectorByID")));
 }
 
@@ -554,7 +557,7 @@ TEST_F(DbServerDatabase, ALockedTableEndsTheRowChecksAtTheStatementBound)
         HangGuard guard("the row checks on a locked table", std::chrono::seconds(120));
         QElapsedTimer waited;
         waited.start();
-        DBTools::NetworkReadScope read(gDB);
+        NetworkRead read(gDB);
         checked = DbRowChecks::checkNetwork(gDB, 1);
         waitedMs = waited.elapsed();
     }

@@ -33,6 +33,7 @@
 #include "NetworkStores.h"
 #include "Node.h"
 #include "PassengerArriving.h"
+#include "RoadStore.h"
 #include "RunSettings.h"
 #include "SettingsStore.h"
 #include "SpecialWords.h"
@@ -99,7 +100,7 @@ protected:
         link->mpStartNode->mpVertex = link->mlVertex.first();
         link->mpEndNode->nodeID = id * 10 + 2;
         link->mpEndNode->mpVertex = link->mlVertex.last();
-        EXPECT_TRUE(DBTools::insertLink(gDB, 0, link, true));
+        EXPECT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(link, true).recorded());
         if (registered) {
             std::lock_guard<std::mutex> lock(gNet.tableLock());
             gNet.mhLink.insert(id, link);

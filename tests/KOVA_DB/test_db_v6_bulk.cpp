@@ -26,6 +26,9 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
+#include "RoadStore.h"
 #include "Vertex.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_road_support.h"
@@ -72,8 +75,8 @@ void writeNetworks(QSqlDatabase& db, BulkNetwork (&nets)[2])
     ASSERT_TRUE(db.transaction());
     for (BulkNetwork& net : nets) {
         addVehicleTypes(db, net.id);
-        EXPECT_TRUE(DBTools::insertLinks(db, net.id, net.links, false));
-        EXPECT_TRUE(DBTools::insertConnectors(db, net.id, net.connectors, false));
+        EXPECT_TRUE(NetworkStores(db, net.id).roadStore().insertLinks(net.links, false).recorded());
+        EXPECT_TRUE(NetworkStores(db, net.id).roadStore().insertConnectors(net.connectors, false).recorded());
     }
     ASSERT_TRUE(db.commit());
     ASSERT_TRUE(DBTools::mlCallDbResult.isEmpty()) << DBTools::mlCallDbResult.first().errorText.toStdString();
@@ -94,14 +97,14 @@ void readAndCompare(QSqlDatabase& db, const BulkNetwork& net, Order order)
     if (order == Order::Shuffled)
         std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
     for (long id : ids) {
-        Link* read = DBTools::selectLinkByID(db, net.id, id);
+        Link* read = NetworkStores(db, net.id).roadStore().link(id).recorded();
         ASSERT_NE(read, nullptr) << "link " << id;
         dbcompare::expectSameLink(*net.links[id - 1], *read);
     }
     for (long id : ids) {
         if (id == kLinks)
             continue;
-        Connector* read = DBTools::selectConnectorByID(db, net.id, id);
+        Connector* read = NetworkStores(db, net.id).roadStore().connector(id).recorded();
         ASSERT_NE(read, nullptr) << "connector " << id;
         sortLaneConnectors(net.connectors[id - 1]);
         dbcompare::expectSameConnector(*net.connectors[id - 1], *read);
@@ -118,7 +121,7 @@ void roundTripInOrders(QSqlDatabase& db, const QList<Order>& orders)
     makeNetwork(2, nets[1]);
     writeNetworks(db, nets);
     {
-        DBTools::NetworkReadScope read(db);
+        NetworkRead read(db);
         ASSERT_TRUE(read.isActive());
         for (Order order : orders) {
             for (const BulkNetwork& net : nets) {
@@ -182,13 +185,13 @@ void writeAndCheckAreaLists(QSqlDatabase& db)
             (c.missingAt < half ? second[0][c.missingAt] : second[1][c.missingAt - half]) = nullptr;
         }
         ASSERT_TRUE(db.transaction());
-        EXPECT_EQ(DBTools::insertConnectorAreas(db, 1, first, false), complete);
+        EXPECT_EQ(NetworkStores(db, 1).roadStore().insertConnectorAreas(first, false).recorded(), complete);
         {
             const DbSchemaProbe::Hold probes;
-            const bool firstHalf = DBTools::insertConnectorAreas(db, 2, second[0], false);
+            const bool firstHalf = NetworkStores(db, 2).roadStore().insertConnectorAreas(second[0], false).recorded();
             EXPECT_EQ(firstHalf, complete || c.missingAt >= c.count / 2);
             if (firstHalf)
-                EXPECT_EQ(DBTools::insertConnectorAreas(db, 2, second[1], false), complete);
+                EXPECT_EQ(NetworkStores(db, 2).roadStore().insertConnectorAreas(second[1], false).recorded(), complete);
         }
         ASSERT_TRUE(db.commit());
         dbv6test::clearCallResults();
@@ -262,13 +265,14 @@ TEST_F(DbV6Bulk, LoaderThreadsEachReadAShareInsideTheirOwnRead)
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
                 QSqlDatabase clone = DBTools::cloneConnectionForThread(mDb);
-                DBTools::beginNetworkRead(clone);
+                NetworkRead::begin(clone).recorded();
                 const long count = links ? kLinks : kLinks - 1;
                 for (long id = 1 + count * t / kThreads; id <= count * (t + 1) / kThreads; ++id) {
-                    if (links ? !DBTools::selectLinkByID(clone, 2, id) : !DBTools::selectConnectorByID(clone, 2, id))
+                    if (links ? !NetworkStores(clone, 2).roadStore().link(id).recorded()
+                              : !NetworkStores(clone, 2).roadStore().connector(id).recorded())
                         ++missing;
                 }
-                DBTools::endNetworkRead(clone);
+                NetworkRead::end(clone).recorded();
                 DBTools::removeThreadConnection(clone);
             });
         }
@@ -295,25 +299,25 @@ TEST_F(DbV6Bulk, ReadInsideANetworkReadSeesMissingRowsAndItsOwnWrites)
     // Links 1, 3 and 4: one fetch ahead covers ids 1 to 4.
     QList<Link*> links{makeLink(1, 1, 10, 10, 0, 2, false), makeLink(1, 3, 30, 30, 300, 2, false),
                        makeLink(1, 4, 40, 40, 400, 2, false)};
-    ASSERT_TRUE(DBTools::insertLinks(mDb, 1, links, true));
+    ASSERT_TRUE(NetworkStores(mDb, 1).roadStore().insertLinks(links, true).recorded());
     resetNet();
     {
-        DBTools::NetworkReadScope read(mDb);
-        ASSERT_NE(DBTools::selectLinkByID(mDb, 1, 1), nullptr);
+        NetworkRead read(mDb);
+        ASSERT_NE(NetworkStores(mDb, 1).roadStore().link(1).recorded(), nullptr);
         // A row the id list named and the network lacks is a recorded failure.
-        EXPECT_EQ(DBTools::selectLinkByID(mDb, 1, 2), nullptr);
+        EXPECT_EQ(NetworkStores(mDb, 1).roadStore().link(2).recorded(), nullptr);
         ASSERT_EQ(DBTools::mlCallDbResult.size(), 1);
         EXPECT_TRUE(DBTools::mlCallDbResult.first().errorText.contains(QLatin1String("no row of id 2")));
         dbv6test::clearCallResults();
         // A link written on the same connection during the read is found afterwards.
         Link* added = makeLink(1, 2, 20, 20, 200, 2, false);
         QList<Link*> more{added};
-        ASSERT_TRUE(DBTools::insertLinks(mDb, 1, more, false));
-        Link* again = DBTools::selectLinkByID(mDb, 1, 2);
+        ASSERT_TRUE(NetworkStores(mDb, 1).roadStore().insertLinks(more, false).recorded());
+        Link* again = NetworkStores(mDb, 1).roadStore().link(2).recorded();
         ASSERT_NE(again, nullptr);
         dbcompare::expectSameLink(*added, *again);
         links.append(added);
-        EXPECT_NE(DBTools::selectLinkByID(mDb, 1, 4), nullptr);
+        EXPECT_NE(NetworkStores(mDb, 1).roadStore().link(4).recorded(), nullptr);
     }
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     resetNet();
@@ -326,7 +330,7 @@ TEST_F(DbV6Bulk, ALinkThatFailsItsChecksEndsTheListAfterTheLinksBeforeIt)
                        makeLink(1, 3, 30, 30, 300, 2, false)};
     links[1]->mlVertex.first()->x = std::numeric_limits<double>::quiet_NaN();
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools::insertLinks(mDb, 1, links, false));
+    EXPECT_FALSE(NetworkStores(mDb, 1).roadStore().insertLinks(links, false).recorded());
     ASSERT_TRUE(mDb.commit());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select group_concat(linkID) from Link")).toString(), QStringLiteral("1"));

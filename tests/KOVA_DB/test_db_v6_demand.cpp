@@ -22,6 +22,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "RoadStoreV6.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -69,13 +70,13 @@ void loadRoad(QSqlDatabase& db, long netId)
 {
     dbv6road::resetNet();
     QList<long> ids;
-    DBTools_V6::selectLinkIDs(db, netId, ids);
+    RoadStoreV6(db, netId, 6).linkIds(ids).recorded();
     for (long id : qAsConst(ids))
-        ASSERT_NE(DBTools_V6::selectLinkByID(db, netId, id), nullptr);
+        ASSERT_NE(RoadStoreV6(db, netId, 6).link(id).recorded(), nullptr);
     ids.clear();
-    DBTools_V6::selectConnectorIDs(db, netId, ids);
+    RoadStoreV6(db, netId, 6).connectorIds(ids).recorded();
     for (long id : qAsConst(ids))
-        ASSERT_NE(DBTools_V6::selectConnectorByID(db, netId, id), nullptr);
+        ASSERT_NE(RoadStoreV6(db, netId, 6).connector(id).recorded(), nullptr);
 }
 
 struct Network
@@ -155,8 +156,8 @@ bool writeNetwork(QSqlDatabase& db, Network& net, bool ownTxn)
 {
     bool ok = true;
     for (Link* link : qAsConst(net.links))
-        ok = DBTools_V6::insertLink(db, net.id, link, ownTxn) && ok;
-    ok = DBTools_V6::insertConnector(db, net.id, net.connector, ownTxn) && ok;
+        ok = RoadStoreV6(db, net.id, 6).insertLink(link, ownTxn).recorded() && ok;
+    ok = RoadStoreV6(db, net.id, 6).insertConnector(net.connector, ownTxn).recorded() && ok;
     ok = DemandStoreV6(db, net.id, 6).insertDecisionPoint(net.point, ownTxn).recorded() && ok;
     // Lane pairs of routing 1 in connector 1; the last joins no lane connector.
     for (const QPair<long, long>& pair : QList<QPair<long, long>>{{2, 5}, {1, 5}, {3, 5}})
@@ -256,7 +257,7 @@ void failedDecisionPointRollsBack(QSqlDatabase& db)
     net.id = 1;
     buildNetwork(db, net);
     for (Link* link : qAsConst(net.links))
-        ASSERT_TRUE(DBTools_V6::insertLink(db, 1, link, true));
+        ASSERT_TRUE(RoadStoreV6(db, 1, 6).insertLink(link, true).recorded());
     ASSERT_TRUE(exec(db, QStringLiteral("insert into RoutingFLowRatio(NetId, RoutingFLowRatioID, routingID, "
                                         "startDateTime, endDateTime, ratio) values(1, 3, 9, 0, 0, 1)")));
     EXPECT_FALSE(DemandStoreV6(db, 1, 6).insertDecisionPoint(net.point, true).recorded());

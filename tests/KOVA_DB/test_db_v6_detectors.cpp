@@ -19,6 +19,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "ReduceSpeedArea.h"
+#include "RoadStoreV6.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -47,7 +48,7 @@ void addSmallNetwork(QSqlDatabase& db, long netId)
                             "values(%1, 1, 'g', 90, 0, 3600)")
                  .arg(netId));
     Link* link = dbv6road::makeLink(netId, 1, 1, 1, 0, 2, false);
-    EXPECT_TRUE(DBTools_V6::insertLink(db, netId, link, true));
+    EXPECT_TRUE(RoadStoreV6(db, netId, 6).insertLink(link, true).recorded());
     if (netId != 1) {
         delete link;
         return;

@@ -23,6 +23,8 @@
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "PendingRoadLanes.h"
+#include "RoadStoreV6.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 #include "test_db_record_compare.h"
@@ -76,8 +78,8 @@ TEST_F(DbV6Road, RestrictionsWithoutNetworkColumnRoundTripForOneNetwork)
     addUpgradeColumns(mDb, false);
     addVehicleTypes(mDb, 1);
     Link* link = makeLink(1, 3, 1, 1, 0, 2, true);
-    ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, link, true));
-    Link* read = DBTools_V6::selectLinkByID(mDb, 1, 3);
+    ASSERT_TRUE(RoadStoreV6(mDb, 1, 6).insertLink(link, true).recorded());
+    Link* read = RoadStoreV6(mDb, 1, 6).link(3).recorded();
     ASSERT_NE(read, nullptr);
     dbcompare::expectSameLink(*link, *read);
     delete link;
@@ -86,7 +88,7 @@ TEST_F(DbV6Road, RestrictionsWithoutNetworkColumnRoundTripForOneNetwork)
 TEST_F(DbV6Road, JsonColumnsHoldCompactUtf8Bytes)
 {
     Link* link = makeLink(1, 1, 1, 1, 0, 1, false);
-    ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, link, false));
+    ASSERT_TRUE(RoadStoreV6(mDb, 1, 6).insertLink(link, false).recorded());
     QSqlQuery query(mDb);
     ASSERT_TRUE(query.exec(QStringLiteral("select typeof(centerLinePointsJson), centerLinePointsJson, "
                                           "typeof(otherAttrsJson) from Link where NetId = 1")));
@@ -104,7 +106,7 @@ TEST_F(DbV6Road, FailedLinkWithOwnTransactionLeavesNothing)
     // A vertex row that is already taken makes the first statement fail.
     exec(mDb, QStringLiteral("insert into Vertex(NetId, vertexID, x, y, z) values(1, 2, 0, 0, 0)"));
     Link* link = makeLink(1, 1, 1, 1, 0, 2, true);
-    EXPECT_FALSE(DBTools_V6::insertLink(mDb, 1, link, true));
+    EXPECT_FALSE(RoadStoreV6(mDb, 1, 6).insertLink(link, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Vertex")), 1);
     for (const char* table : {"Node", "Link", "Lane", "LinkVertex", "LaneLimitVehicle", "LaneLimitChange"})
@@ -120,7 +122,7 @@ TEST_F(DbV6Road, FailedLinkInCallersTransactionWritesLanesButNoPointOrder)
     exec(mDb, QStringLiteral("insert into Vertex(NetId, vertexID, x, y, z) values(1, 2, 0, 0, 0)"));
     Link* link = makeLink(1, 1, 1, 1, 0, 3, false);
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertLink(mDb, 1, link, false));
+    EXPECT_FALSE(RoadStoreV6(mDb, 1, 6).insertLink(link, false).recorded());
     ASSERT_TRUE(mDb.commit());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Lane")), 3);
     EXPECT_EQ(count(QStringLiteral("select count(*) from LinkVertex")), 0);
@@ -134,7 +136,7 @@ TEST_F(DbV6Road, RestrictionsForAMissingTableAreReportedAndRolledBack)
     // The bare template has no LaneLimitChange table: the restriction would be lost.
     addVehicleTypes(mDb, 1);
     Link* link = makeLink(1, 1, 1, 1, 0, 2, true);
-    EXPECT_FALSE(DBTools_V6::insertLink(mDb, 1, link, true));
+    EXPECT_FALSE(RoadStoreV6(mDb, 1, 6).insertLink(link, true).recorded());
     bool reported = false;
     for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
         reported = reported || failure.errorText.contains(QLatin1String("LaneLimitChange"));
@@ -149,7 +151,7 @@ TEST_F(DbV6Road, LinkWithIdZeroIsStoredWithoutJsonColumns)
     addUpgradeColumns(mDb, true);
     Link* link = makeLink(1, 0, 1, 1, 0, 1, false);
     link->mbAutoZ = false;
-    EXPECT_TRUE(DBTools_V6::insertLink(mDb, 1, link, false));
+    EXPECT_TRUE(RoadStoreV6(mDb, 1, 6).insertLink(link, false).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Link where centerLinePointsJson is null and "
                                    "otherAttrsJson is null and autoZ = 0")),
               1);
@@ -184,7 +186,7 @@ TEST_F(DbV6Road, ReaderRules)
     for (const QString& row : rows)
         ASSERT_TRUE(exec(mDb, row));
 
-    Link* link = DBTools_V6::selectLinkByID(mDb, 1, 1);
+    Link* link = RoadStoreV6(mDb, 1, 6).link(1).recorded();
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->linkType, QStringLiteral("高速路"));
     EXPECT_TRUE(link->mbAutoZ);
@@ -207,14 +209,14 @@ TEST_F(DbV6Road, ReaderRules)
     EXPECT_EQ(link->mlLane[1]->otherAttrsJson.value(QLatin1String("k")).toInt(), 1);
     // A known link is returned without reading.
     exec(mDb, QStringLiteral("delete from Link where linkID = 1"));
-    EXPECT_EQ(DBTools_V6::selectLinkByID(mDb, 1, 1), link);
+    EXPECT_EQ(RoadStoreV6(mDb, 1, 6).link(1).recorded(), link);
 
-    EXPECT_EQ(DBTools_V6::selectLinkByID(mDb, 1, 2), nullptr);
+    EXPECT_EQ(RoadStoreV6(mDb, 1, 6).link(2).recorded(), nullptr);
     EXPECT_EQ(gNet.getLinkById(2), nullptr);
-    EXPECT_EQ(DBTools_V6::selectLinkByID(mDb, 1, 99), nullptr);
-    EXPECT_EQ(DBTools_V6::selectLinkByID(mDb, 2, 3), nullptr); // another network's id
+    EXPECT_EQ(RoadStoreV6(mDb, 1, 6).link(99).recorded(), nullptr);
+    EXPECT_EQ(RoadStoreV6(mDb, 2, 6).link(3).recorded(), nullptr); // another network's id
 
-    Link* built = DBTools_V6::selectLinkByID(mDb, 1, 3);
+    Link* built = RoadStoreV6(mDb, 1, 6).link(3).recorded();
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->linkType, QStringLiteral("城市次干道"));
     EXPECT_DOUBLE_EQ(built->mlVertex[0]->z, 7.0); // heights kept: centre line is one entry short
@@ -228,9 +230,9 @@ TEST_F(DbV6Road, ConnectorReaderRules)
     Link* from = makeLink(1, 1, 1, 1, 0, 2, false);
     Link* to = makeLink(1, 2, 4, 5, 80, 2, false);
     Connector* connector = makeConnector(1, 1, from, to, 1, 0);
-    ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, from, false));
-    ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, to, false));
-    ASSERT_TRUE(DBTools_V6::insertConnector(mDb, 1, connector, false));
+    ASSERT_TRUE(RoadStoreV6(mDb, 1, 6).insertLink(from, false).recorded());
+    ASSERT_TRUE(RoadStoreV6(mDb, 1, 6).insertLink(to, false).recorded());
+    ASSERT_TRUE(RoadStoreV6(mDb, 1, 6).insertConnector(connector, false).recorded());
     // A lane connector to a lane nobody knows, and a connector whose lanes are all unknown.
     exec(mDb, QStringLiteral("insert into LaneConnector(NetId, laneConnId, connID, startLaneID, endLaneID, weight) "
                              "values(1, 50, 1, 1, 777, 1), (1, 51, 2, 777, 778, 1)"));
@@ -238,11 +240,11 @@ TEST_F(DbV6Road, ConnectorReaderRules)
                              "desiredSpeed) values(1, 2, 1, 2, 'x', 2, 40)"));
 
     // Links not read yet: no connector.
-    EXPECT_EQ(DBTools_V6::selectConnectorByID(mDb, 1, 1), nullptr);
-    ASSERT_NE(DBTools_V6::selectLinkByID(mDb, 1, 1), nullptr);
-    ASSERT_NE(DBTools_V6::selectLinkByID(mDb, 1, 2), nullptr);
+    EXPECT_EQ(RoadStoreV6(mDb, 1, 6).connector(1).recorded(), nullptr);
+    ASSERT_NE(RoadStoreV6(mDb, 1, 6).link(1).recorded(), nullptr);
+    ASSERT_NE(RoadStoreV6(mDb, 1, 6).link(2).recorded(), nullptr);
 
-    Connector* read = DBTools_V6::selectConnectorByID(mDb, 1, 1);
+    Connector* read = RoadStoreV6(mDb, 1, 6).connector(1).recorded();
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->mlLaneConnector.size(), 2);
     EXPECT_EQ(read->mlLaneConnector[0]->mpFromLane->serialNumber, 1);
@@ -252,9 +254,9 @@ TEST_F(DbV6Road, ConnectorReaderRules)
     EXPECT_TRUE(counter == read->mlLaneConnector[0]->laneConnID + 1000000 ||
                 counter == read->mlLaneConnector[1]->laneConnID + 1000000)
         << counter;
-    EXPECT_EQ(DBTools_V6::selectConnectorByID(mDb, 1, 2), nullptr);
+    EXPECT_EQ(RoadStoreV6(mDb, 1, 6).connector(2).recorded(), nullptr);
     EXPECT_EQ(gNet.getConnectorById(2), nullptr);
-    EXPECT_EQ(DBTools_V6::selectConnectorByID(mDb, 2, 1), nullptr);
+    EXPECT_EQ(RoadStoreV6(mDb, 2, 6).connector(1).recorded(), nullptr);
 
     delete connector;
     delete from;
@@ -270,14 +272,14 @@ TEST_F(DbV6Road, FailedConnectorRowSkipsLaneConnectorsAndRollsBack)
     exec(mDb, QStringLiteral("insert into Connector(NetId, connID, StartlinkID, EndlinkID, connName, roadId, "
                              "desiredSpeed) values(1, 1, 1, 2, 'taken', 1, 40)"));
     ASSERT_TRUE(mDb.transaction());
-    EXPECT_FALSE(DBTools_V6::insertConnector(mDb, 1, connector, false));
+    EXPECT_FALSE(RoadStoreV6(mDb, 1, 6).insertConnector(connector, false).recorded());
     ASSERT_TRUE(mDb.commit());
     EXPECT_EQ(count(QStringLiteral("select count(*) from LaneConnector")), 0);
 
     // With its own transaction, a failed lane connector takes the whole connector back.
     Connector* second = makeConnector(1, 2, from, to, 1, 0);
     exec(mDb, QStringLiteral("insert into LaneConnector(NetId, laneConnId, connID, startLaneID) values(1, 2, 9, 1)"));
-    EXPECT_FALSE(DBTools_V6::insertConnector(mDb, 1, second, true));
+    EXPECT_FALSE(RoadStoreV6(mDb, 1, 6).insertConnector(second, true).recorded());
     EXPECT_EQ(count(QStringLiteral("select count(*) from Connector where connID = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ConnectorLimitVehicle")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from LaneConnector")), 1);
@@ -295,7 +297,7 @@ TEST_F(DbV6Road, LoaderThreadsReadOnTheirOwnConnections)
     QList<Link*> written;
     for (long id = 1; id <= 24; ++id) {
         Link* link = makeLink(1, id, id * 10, id * 10, double(id) * 100, 2, id % 3 == 0);
-        ASSERT_TRUE(DBTools_V6::insertLink(mDb, 1, link, true));
+        ASSERT_TRUE(RoadStoreV6(mDb, 1, 6).insertLink(link, true).recorded());
         written.append(link);
     }
     // A link without lane rows: its lanes wait for gDB's thread.
@@ -310,7 +312,7 @@ TEST_F(DbV6Road, LoaderThreadsReadOnTheirOwnConnections)
             // The clone is made by name; the loader thread never uses the source itself.
             QSqlDatabase clone = DBTools::cloneConnectionForThread(source);
             for (long id = t + 1; id <= 24; id += 4) {
-                if (!DBTools_V6::selectLinkByID(clone, 1, id))
+                if (!RoadStoreV6(clone, 1, 6).link(id).recorded())
                     ++nullLinks;
             }
             DBTools::removeThreadConnection(clone);
@@ -321,7 +323,7 @@ TEST_F(DbV6Road, LoaderThreadsReadOnTheirOwnConnections)
     EXPECT_EQ(nullLinks.load(), 0);
     EXPECT_EQ(gNet.mhLink.size(), 24);
     EXPECT_TRUE(gNet.getLinkById(24)->mlLane.isEmpty());
-    EXPECT_EQ(DBTools_V6::createPendingLanes(), 1);
+    EXPECT_EQ(PendingRoadLanes::complete(), 1);
     EXPECT_EQ(gNet.getLinkById(24)->mlLane.size(), 2);
     EXPECT_EQ(gNet.mhLane.size(), 23 * 2 + 2);
     for (int i = 0; i < 23; ++i)

@@ -14,6 +14,7 @@
 #include "LayerDbInfo.h"
 #include "LinkType.h"
 #include "NetStoreV6.h"
+#include "RoadStoreV6.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -110,7 +111,7 @@ TEST_F(DbV6RoadNets, LinkTypesReadInTheApplicationsWords)
                              "limitSpeed, minSpeed) values(1, 2, '次要干道', 1200, 40, 50, 10), "
                              "(1, 1, '城市主干道', 1800, 60.5, 70, 20), (2, 1, 'x', 1, 1, 1, 1)"));
     QList<LinkType> types;
-    EXPECT_TRUE(DBTools_V6::selectLinkType(mDb, 1, types));
+    EXPECT_TRUE(RoadStoreV6(mDb, 1, 6).linkTypes(types).recorded());
     ASSERT_EQ(types.size(), 2);
     EXPECT_EQ(types[0].linkTypeID, 1);
     EXPECT_EQ(types[0].typeName, QStringLiteral("城市主干道"));
@@ -127,14 +128,14 @@ TEST_F(DbV6RoadNets, AreasArrowsAndLayersPerNetwork)
         ConnectorArea area;
         area.connAreaId = 3;
         area.name = QStringLiteral("区域%1").arg(net);
-        EXPECT_TRUE(DBTools_V6::insertConnectorArea(mDb, net, &area, net == 2));
+        EXPECT_TRUE(RoadStoreV6(mDb, net, 6).insertConnectorArea(&area, net == 2).recorded());
         GuideArrow arrow;
         arrow.guideArrowID = 4;
         arrow.laneID = 7;
         arrow.length = 5.5 + net;
         arrow.distToTerminal = 12.25;
         arrow.arrowType = int(net);
-        EXPECT_TRUE(DBTools_V6::insertGuideArrow(mDb, net, &arrow, net == 2));
+        EXPECT_TRUE(RoadStoreV6(mDb, net, 6).insertGuideArrow(&arrow, net == 2).recorded());
         LayerDbInfo layer;
         layer.id = 9;
         layer.name = QStringLiteral("图层%1").arg(net);
@@ -149,16 +150,16 @@ TEST_F(DbV6RoadNets, AreasArrowsAndLayersPerNetwork)
     for (long net : {1L, 2L}) {
         SCOPED_TRACE(net);
         QList<long> ids;
-        EXPECT_TRUE(DBTools_V6::selectConnectorAreaIDs(mDb, net, ids));
+        EXPECT_TRUE(RoadStoreV6(mDb, net, 6).connectorAreaIds(ids).recorded());
         EXPECT_EQ(ids, QList<long>{3});
-        std::unique_ptr<ConnectorArea> area(DBTools_V6::selectConnectorAreaByID(mDb, net, 3));
+        std::unique_ptr<ConnectorArea> area(RoadStoreV6(mDb, net, 6).connectorArea(3).recorded());
         EXPECT_EQ(area->connAreaId, 3);
         EXPECT_EQ(area->name, QStringLiteral("区域%1").arg(net));
 
         ids.clear();
-        EXPECT_TRUE(DBTools_V6::selectGuideArrowIDs(mDb, net, ids));
+        EXPECT_TRUE(RoadStoreV6(mDb, net, 6).guideArrowIds(ids).recorded());
         EXPECT_EQ(ids, net == 1 ? QList<long>{4} : QList<long>{});
-        std::unique_ptr<GuideArrow> arrow(DBTools_V6::selectGuideArrowByID(mDb, net, 4));
+        std::unique_ptr<GuideArrow> arrow(RoadStoreV6(mDb, net, 6).guideArrow(4).recorded());
         ASSERT_NE(arrow, nullptr); // read by id even without its lane
         EXPECT_EQ(arrow->laneID, 7);
         EXPECT_DOUBLE_EQ(arrow->length, 5.5 + net);
@@ -176,11 +177,11 @@ TEST_F(DbV6RoadNets, AreasArrowsAndLayersPerNetwork)
         EXPECT_EQ(layer->locked, net == 2);
     }
     // Missing rows: a default area, no arrow, no layer.
-    std::unique_ptr<ConnectorArea> none(DBTools_V6::selectConnectorAreaByID(mDb, 1, 99));
+    std::unique_ptr<ConnectorArea> none(RoadStoreV6(mDb, 1, 6).connectorArea(99).recorded());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->connAreaId, 0);
     EXPECT_TRUE(none->name.isEmpty());
-    EXPECT_EQ(DBTools_V6::selectGuideArrowByID(mDb, 1, 99), nullptr);
+    EXPECT_EQ(RoadStoreV6(mDb, 1, 6).guideArrow(99).recorded(), nullptr);
     EXPECT_EQ(DBTools_V6::selectLayerConfigInfo(mDb, 3, 9), nullptr);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
@@ -194,7 +195,7 @@ TEST_F(DbV6RoadNets, WithoutTheUpgradeTables)
     EXPECT_TRUE(ids.isEmpty());
     ConnectorArea area;
     area.connAreaId = 1;
-    EXPECT_FALSE(DBTools_V6::insertConnectorArea(mDb, 1, &area, true));
+    EXPECT_FALSE(RoadStoreV6(mDb, 1, 6).insertConnectorArea(&area, true).recorded());
     EXPECT_FALSE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_TRUE(mDb.transaction());
     EXPECT_TRUE(mDb.rollback());

@@ -17,6 +17,7 @@
 #include "LayerDbInfo.h"
 #include "Link.h"
 #include "NetStoreV6.h"
+#include "RoadStoreV6.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -41,7 +42,7 @@ TEST_F(DbV6RoadPostgres, TwoNetworksWithTheSameIdsRoundTrip)
 TEST_F(DbV6RoadPostgres, JsonColumnsHoldText)
 {
     Link* link = makeLink(1, 1, 1, 1, 0, 1, false);
-    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, link, true));
+    ASSERT_TRUE(RoadStoreV6(db(), 1, 6).insertLink(link, true).recorded());
     EXPECT_EQ(
         dbv6test::scalar(db(), QStringLiteral("select centerLinePointsJson from Link where NetId = 1")).toString(),
         QString::fromUtf8(QJsonDocument(link->centerLinePointsJson).toJson(QJsonDocument::Compact)));
@@ -53,19 +54,19 @@ TEST_F(DbV6RoadPostgres, FailedWritersWithOwnTransactionLeaveNothing)
     addVehicleTypes(db(), 1);
     Link* from = makeLink(1, 1, 1, 1, 0, 2, true);
     Link* to = makeLink(1, 2, 4, 5, 80, 2, false);
-    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, to, true));
+    ASSERT_TRUE(RoadStoreV6(db(), 1, 6).insertLink(to, true).recorded());
     // The same vertex ids again: the server aborts the transaction at the first failure.
     Link* clash = makeLink(1, 3, 4, 9, 0, 2, true);
-    EXPECT_FALSE(DBTools_V6::insertLink(db(), 1, clash, true));
+    EXPECT_FALSE(RoadStoreV6(db(), 1, 6).insertLink(clash, true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from Link where linkID = 3")).toInt(), 0);
     EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from LaneLimitChange")).toInt(), 0);
 
-    ASSERT_TRUE(DBTools_V6::insertLink(db(), 1, from, true));
+    ASSERT_TRUE(RoadStoreV6(db(), 1, 6).insertLink(from, true).recorded());
     Connector* connector = makeConnector(1, 1, from, to, 1, 0);
-    ASSERT_TRUE(DBTools_V6::insertConnector(db(), 1, connector, true));
+    ASSERT_TRUE(RoadStoreV6(db(), 1, 6).insertConnector(connector, true).recorded());
     Connector* again = makeConnector(1, 1, from, to, 10, 0);
-    EXPECT_FALSE(DBTools_V6::insertConnector(db(), 1, again, true));
+    EXPECT_FALSE(RoadStoreV6(db(), 1, 6).insertConnector(again, true).recorded());
     EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from LaneConnector")).toInt(), 2);
     // The connection is usable afterwards.
     EXPECT_EQ(dbv6test::scalar(db(), QStringLiteral("select count(*) from Connector")).toInt(), 1);
@@ -97,21 +98,21 @@ TEST_F(DbV6RoadPostgres, NetworkRowsAreasArrowsAndLayers)
     ConnectorArea area;
     area.connAreaId = 2;
     area.name = QStringLiteral("区域");
-    EXPECT_TRUE(DBTools_V6::insertConnectorArea(db(), 1, &area, true));
+    EXPECT_TRUE(RoadStoreV6(db(), 1, 6).insertConnectorArea(&area, true).recorded());
     GuideArrow arrow;
     arrow.guideArrowID = 4;
     arrow.laneID = 7;
     arrow.arrowType = 2;
-    EXPECT_TRUE(DBTools_V6::insertGuideArrow(db(), 1, &arrow, true));
+    EXPECT_TRUE(RoadStoreV6(db(), 1, 6).insertGuideArrow(&arrow, true).recorded());
     LayerDbInfo layer;
     layer.id = 9;
     layer.visible = false;
     layer.locked = true;
     EXPECT_TRUE(DBTools_V6::insertLayerInfo(db(), 1, layer, true));
 
-    std::unique_ptr<ConnectorArea> readArea(DBTools_V6::selectConnectorAreaByID(db(), 1, 2));
+    std::unique_ptr<ConnectorArea> readArea(RoadStoreV6(db(), 1, 6).connectorArea(2).recorded());
     EXPECT_EQ(readArea->name, QStringLiteral("区域"));
-    std::unique_ptr<GuideArrow> readArrow(DBTools_V6::selectGuideArrowByID(db(), 1, 4));
+    std::unique_ptr<GuideArrow> readArrow(RoadStoreV6(db(), 1, 6).guideArrow(4).recorded());
     ASSERT_NE(readArrow, nullptr);
     EXPECT_EQ(readArrow->arrowType, 2);
     QList<long> ids;

@@ -16,6 +16,7 @@
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "RoadStoreV6.h"
 #include "Vertex.h"
 #include "test_db_record_compare.h"
 #include "test_db_v6_support.h"
@@ -255,13 +256,13 @@ void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
     // Network 1 inside the caller's transaction, as the saver writes.
     ASSERT_TRUE(db.transaction());
     for (Link* link : qAsConst(nets[0].links))
-        EXPECT_TRUE(DBTools_V6::insertLink(db, 1, link, false));
-    EXPECT_TRUE(DBTools_V6::insertConnector(db, 1, nets[0].connector, false));
+        EXPECT_TRUE(RoadStoreV6(db, 1, 6).insertLink(link, false).recorded());
+    EXPECT_TRUE(RoadStoreV6(db, 1, 6).insertConnector(nets[0].connector, false).recorded());
     ASSERT_TRUE(db.commit());
     // Network 2 with each writer's own transaction.
     for (Link* link : qAsConst(nets[1].links))
-        EXPECT_TRUE(DBTools_V6::insertLink(db, 2, link, true));
-    EXPECT_TRUE(DBTools_V6::insertConnector(db, 2, nets[1].connector, true));
+        EXPECT_TRUE(RoadStoreV6(db, 2, 6).insertLink(link, true).recorded());
+    EXPECT_TRUE(RoadStoreV6(db, 2, 6).insertConnector(nets[1].connector, true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty())
         << (DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
@@ -279,10 +280,10 @@ void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
         resetNet();
         gNet.config()->scale = scale;
         QList<long> linkIds;
-        EXPECT_TRUE(DBTools_V6::selectLinkIDs(db, net.id, linkIds));
+        EXPECT_TRUE(RoadStoreV6(db, net.id, 6).linkIds(linkIds).recorded());
         EXPECT_EQ(linkIds, (QList<long>{1, 2}));
         for (int i = 0; i < net.links.size(); ++i) {
-            Link* read = DBTools_V6::selectLinkByID(db, net.id, net.links[i]->linkID);
+            Link* read = RoadStoreV6(db, net.id, 6).link(net.links[i]->linkID).recorded();
             ASSERT_NE(read, nullptr);
             EXPECT_EQ(gNet.getLinkById(read->linkID), read);
             for (Lane* lane : qAsConst(read->mlLane))
@@ -292,9 +293,9 @@ void roundTripTwoNetworks(QSqlDatabase& db, bool withOptional)
             dbcompare::expectSameLink(*net.links[i], *read);
         }
         QList<long> connectorIds;
-        EXPECT_TRUE(DBTools_V6::selectConnectorIDs(db, net.id, connectorIds));
+        EXPECT_TRUE(RoadStoreV6(db, net.id, 6).connectorIds(connectorIds).recorded());
         EXPECT_EQ(connectorIds, QList<long>{1});
-        Connector* read = DBTools_V6::selectConnectorByID(db, net.id, 1);
+        Connector* read = RoadStoreV6(db, net.id, 6).connector(1).recorded();
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(gNet.getConnectorById(1), read);
         sortLaneConnectors(net.connector);

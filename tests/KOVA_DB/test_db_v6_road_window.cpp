@@ -27,7 +27,11 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
+#include "PendingRoadLanes.h"
 #include "RoadReaderThread.h"
+#include "RoadStore.h"
 #include "test_db_road_read_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
@@ -56,8 +60,8 @@ void writeNetworks(QSqlDatabase& db, const QStringList& statements)
             links.append(dbv6road::makeLink(netId, id, id * 10, id * 10, id * 100.0, 2, id % 5 == 0));
         for (long id = 1; id < kLinks; ++id)
             connectors.append(dbv6road::makeConnector(netId, id, links[id - 1], links[id], id * 10, id * 100.0));
-        EXPECT_TRUE(DBTools::insertLinks(db, netId, links, false));
-        EXPECT_TRUE(DBTools::insertConnectors(db, netId, connectors, false));
+        EXPECT_TRUE(NetworkStores(db, netId).roadStore().insertLinks(links, false).recorded());
+        EXPECT_TRUE(NetworkStores(db, netId).roadStore().insertConnectors(connectors, false).recorded());
         qDeleteAll(connectors);
         qDeleteAll(links);
     }
@@ -269,7 +273,7 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
     QSqlDatabase& db = mPg->db();
     writeNetworks(db, {});
     QList<long> ids;
-    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, ids));
+    ASSERT_TRUE(NetworkStores(db, 1).roadStore().linkIds(ids).recorded());
     ASSERT_EQ(ids.size(), kLinks);
     struct CutReset
     {
@@ -297,7 +301,7 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
         dbv6road::resetNet();
-        DBTools::NetworkReadScope scope(db);
+        NetworkRead scope(db);
         const QString snapshot = DbSharedRead::exportSnapshot(db);
         ASSERT_FALSE(snapshot.isEmpty());
         dbv6test::clearCallResults();
@@ -337,13 +341,13 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
             << texts.first().toStdString();
         // The load's own connection reads on in its read.
         QList<long> connectorIds;
-        EXPECT_TRUE(DBTools::selectConnectorIDs(db, 1, connectorIds));
+        EXPECT_TRUE(NetworkStores(db, 1).roadStore().connectorIds(connectorIds).recorded());
         EXPECT_EQ(connectorIds.size(), kLinks - 1);
     }
     dbv6road::resetNet();
     dbv6test::clearCallResults();
     {
-        DBTools::NetworkReadScope scope(db);
+        NetworkRead scope(db);
         RoadReaderThread stale(db.connectionName(), QStringLiteral("00000003-00000002-1"), 1,
                                RoadReaderThread::Kind::Links, ids);
         stale.start();
@@ -351,7 +355,7 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
         EXPECT_EQ(stale.takeLink(ids.first(), &served), nullptr);
         EXPECT_FALSE(served);
         EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
-        EXPECT_NE(DBTools::selectLinkByID(db, 1, ids.first()), nullptr);
+        EXPECT_NE(NetworkStores(db, 1).roadStore().link(ids.first()).recorded(), nullptr);
     }
 }
 
@@ -370,16 +374,16 @@ TEST_F(DbV6RoadWindow, ServerReaderOfConnectorsServesWhatItReadBeforeTheLoaderTo
     QSqlDatabase& db = mPg->db();
     writeNetworks(db, {});
     QList<long> linkIds;
-    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, linkIds));
+    ASSERT_TRUE(NetworkStores(db, 1).roadStore().linkIds(linkIds).recorded());
     QList<long> ids;
-    ASSERT_TRUE(DBTools::selectConnectorIDs(db, 1, ids));
+    ASSERT_TRUE(NetworkStores(db, 1).roadStore().connectorIds(ids).recorded());
     ASSERT_EQ(ids.size(), kLinks - 1);
     QList<Connector*> connectors;
     {
-        DBTools::NetworkReadScope scope(db);
+        NetworkRead scope(db);
         for (long id : qAsConst(linkIds))
-            DBTools::selectLinkByID(db, 1, id);
-        DBTools::createPendingRoadLanes();
+            NetworkStores(db, 1).roadStore().link(id).recorded();
+        PendingRoadLanes::complete();
         const QString snapshot = DbSharedRead::exportSnapshot(db);
         ASSERT_FALSE(snapshot.isEmpty());
         RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Connectors, ids);
@@ -403,7 +407,7 @@ TEST_F(DbV6RoadWindow, ServerReaderOfConnectorsServesWhatItReadBeforeTheLoaderTo
 
     Connector* first = connectors.first();
     ASSERT_NE(first, nullptr);
-    Connector* again = DBTools::selectConnectorByID(db, 1, ids.first());
+    Connector* again = NetworkStores(db, 1).roadStore().connector(ids.first()).recorded();
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again, first);
     EXPECT_EQ(gNet.mhConnector.value(ids.first()), again);
@@ -426,9 +430,9 @@ TEST_F(DbV6RoadWindow, ConnectorsTheLinksReaderReadForAnOpenWhoseOwnListFailedGo
     QSqlDatabase& db = mPg->db();
     writeNetworks(db, {});
     QList<long> linkIds;
-    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, linkIds));
+    ASSERT_TRUE(NetworkStores(db, 1).roadStore().linkIds(linkIds).recorded());
     QList<long> connectorIds;
-    ASSERT_TRUE(DBTools::selectConnectorIDs(db, 1, connectorIds));
+    ASSERT_TRUE(NetworkStores(db, 1).roadStore().connectorIds(connectorIds).recorded());
     ASSERT_EQ(connectorIds.size(), kLinks - 1);
     struct Case
     {
@@ -441,7 +445,7 @@ TEST_F(DbV6RoadWindow, ConnectorsTheLinksReaderReadForAnOpenWhoseOwnListFailedGo
         dbv6road::resetNet();
         const QList<long> openList = connectorIds.mid(0, c.readByTheOpen);
         {
-            DBTools::NetworkReadScope scope(db);
+            NetworkRead scope(db);
             const QString snapshot = DbSharedRead::exportSnapshot(db);
             ASSERT_FALSE(snapshot.isEmpty());
             RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, linkIds, true);
@@ -451,7 +455,7 @@ TEST_F(DbV6RoadWindow, ConnectorsTheLinksReaderReadForAnOpenWhoseOwnListFailedGo
                 reader.takeLink(id, &served);
                 EXPECT_TRUE(served) << id;
             }
-            DBTools::createPendingRoadLanes();
+            PendingRoadLanes::complete();
             ASSERT_TRUE(reader.wait(120000)); // its connectors read and queued, its run over
             {
                 std::lock_guard<std::mutex> lock(gNet.tableLock());
@@ -459,7 +463,7 @@ TEST_F(DbV6RoadWindow, ConnectorsTheLinksReaderReadForAnOpenWhoseOwnListFailedGo
             }
             EXPECT_FALSE(reader.continueWithConnectors(openList));
             for (long id : openList)
-                EXPECT_NE(DBTools::selectConnectorByID(db, 1, id), nullptr) << id;
+                EXPECT_NE(NetworkStores(db, 1).roadStore().connector(id).recorded(), nullptr) << id;
         }
         std::lock_guard<std::mutex> lock(gNet.tableLock());
         EXPECT_EQ(gNet.mhConnector.size(), connectorIds.size());
@@ -512,7 +516,7 @@ TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
     gDB = db;
     QList<Link*> links;
     {
-        DBTools::NetworkReadScope scope(db);
+        NetworkRead scope(db);
         const QString snapshot = DbSharedRead::exportSnapshot(db);
         ASSERT_FALSE(snapshot.isEmpty());
         RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, ids);
@@ -531,7 +535,7 @@ TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
             EXPECT_TRUE(served) << id;
         }
     }
-    DBTools::createPendingRoadLanes();
+    PendingRoadLanes::complete();
     QList<long> drawn;
     EXPECT_EQ(links.size() - links.count(nullptr), kLinks);
     for (Link* link : qAsConst(links)) {

@@ -31,6 +31,8 @@
 #include "NetBuilder.h"
 #include "NetFileFixture.h"
 #include "NetItemType.h"
+#include "NetworkStores.h"
+#include "RoadStore.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ public:
         mlConnections.append(db.connectionName());
         if (GLink* held = gpScene->findGLinkByLinkID(id))
             return held;
-        Link* record = DBTools::selectLinkByID(db, netId, id);
+        Link* record = NetworkStores(db, netId).roadStore().link(id).recorded();
         if (!record)
             return nullptr;
         auto* item = new GLink(record);
@@ -62,7 +64,7 @@ public:
         mlConnections.append(db.connectionName());
         if (GConnector* held = gpScene->findGConnectorByConnID(id))
             return held;
-        Connector* record = DBTools::selectConnectorByID(db, netId, id);
+        Connector* record = NetworkStores(db, netId).roadStore().connector(id).recorded();
         if (!record)
             return nullptr;
         GLink* from = gpScene->findGLinkByLinkID(record->mpFromLink->linkID);
@@ -165,8 +167,8 @@ protected:
             }
             previous = link;
         }
-        ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
-        ASSERT_TRUE(DBTools::insertConnectors(gDB, 0, connectors, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(links, true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnectors(connectors, true).recorded());
         mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
         gpScene = mScene.get();
     }

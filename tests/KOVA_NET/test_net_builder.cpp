@@ -28,7 +28,9 @@
 #include "NetBuilder.h"
 #include "NetFileFixture.h"
 #include "NetWords.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "RoadStore.h"
 #include "Vertex.h"
 
 namespace {
@@ -408,9 +410,9 @@ TEST_F(NetBuilderTest, ABuiltNetworkIsSavedAndReadBackFromTheFile)
     ASSERT_NE(record, nullptr);
     ASSERT_NE(gNetBuilder.wrapConnector(record, true), nullptr);
 
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, mFrom->mpLink, true));
-    ASSERT_TRUE(DBTools::insertLink(gDB, 0, mTo->mpLink, true));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, 0, record, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(mFrom->mpLink, true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLink(mTo->mpLink, true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnector(record, true).recorded());
     const long fromId = mFrom->id();
     const long connectorId = record->connID;
     const QList<long> laneIds = {mFrom->mpLink->mlLane.at(0)->laneID, mFrom->mpLink->mlLane.at(1)->laneID};
@@ -419,7 +421,7 @@ TEST_F(NetBuilderTest, ABuiltNetworkIsSavedAndReadBackFromTheFile)
     kovatest::closeConnection(gDB);
     ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
     // The record read joins gNet's tables, which the reset between tests releases.
-    Link* link = DBTools::selectLinkByID(gDB, 0, fromId);
+    Link* link = NetworkStores(gDB, 0).roadStore().link(fromId).recorded();
     ASSERT_NE(link, nullptr);
     ASSERT_EQ(link->mlLane.size(), 2);
     EXPECT_EQ(link->mlLane.at(0)->laneID, laneIds.at(0));

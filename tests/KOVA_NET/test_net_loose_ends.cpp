@@ -26,6 +26,7 @@
 #include "NetFileFixture.h"
 #include "NetItemType.h"
 #include "NetworkStores.h"
+#include "RoadStore.h"
 #include "SignalLamp.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -142,8 +143,8 @@ protected:
         mConnector = gNetBuilder.wrapConnector(joint, true);
         QList<Link*> links{first, second};
         QList<Connector*> connectors{joint};
-        ASSERT_TRUE(DBTools::insertLinks(gDB, 0, links, true));
-        ASSERT_TRUE(DBTools::insertConnectors(gDB, 0, connectors, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertLinks(links, true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, 0).roadStore().insertConnectors(connectors, true).recorded());
     }
 
     // Creates the ids of one kind as the loader does: one worker, started, triggered, waited for.

@@ -25,7 +25,9 @@
 #include "Link.h"
 #include "NetFileController.h"
 #include "NetInterfaceApp.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "RoadStore.h"
 #include "Vertex.h"
 
 namespace {
@@ -180,9 +182,12 @@ TEST_F(NetInterfaceAppTest, LinksAndConnectorsMadeForAScriptSurviveTheNetworkFil
     const long toId = to->id();
     const long connectorId = connector->id();
     const long netId = gNet.id();
-    ASSERT_TRUE(DBTools::insertLink(gDB, netId, record(from), true));
-    ASSERT_TRUE(DBTools::insertLink(gDB, netId, record(to), true));
-    ASSERT_TRUE(DBTools::insertConnector(gDB, netId, GConnector::iToGConnector(connector)->connectorRecord(), true));
+    ASSERT_TRUE(NetworkStores(gDB, netId).roadStore().insertLink(record(from), true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, netId).roadStore().insertLink(record(to), true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, netId)
+                    .roadStore()
+                    .insertConnector(GConnector::iToGConnector(connector)->connectorRecord(), true)
+                    .recorded());
     const QList<long> laneIds{record(from)->mlLane.at(0)->laneID, record(from)->mlLane.at(1)->laneID};
 
     // The network goes (scene first, then its records) and comes back from the file.
@@ -190,8 +195,8 @@ TEST_F(NetInterfaceAppTest, LinksAndConnectorsMadeForAScriptSurviveTheNetworkFil
     gpScene = nullptr;
     gNet.removeNet();
     Net::releaseNet();
-    Link* in = DBTools::selectLinkByID(gDB, netId, fromId);
-    Link* out = DBTools::selectLinkByID(gDB, netId, toId);
+    Link* in = NetworkStores(gDB, netId).roadStore().link(fromId).recorded();
+    Link* out = NetworkStores(gDB, netId).roadStore().link(toId).recorded();
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(in->linkName, QStringLiteral("in"));
@@ -203,7 +208,7 @@ TEST_F(NetInterfaceAppTest, LinksAndConnectorsMadeForAScriptSurviveTheNetworkFil
     EXPECT_NEAR(in->mlLane.at(1)->width, 3.0, 1e-9);
     EXPECT_EQ(out->mlLane.size(), 2);
     EXPECT_EQ(out->mpStartNode->nodeName, QString::number(out->mpStartNode->nodeID));
-    Connector* joined = DBTools::selectConnectorByID(gDB, netId, connectorId);
+    Connector* joined = NetworkStores(gDB, netId).roadStore().connector(connectorId).recorded();
     ASSERT_NE(joined, nullptr);
     ASSERT_EQ(joined->mlLaneConnector.size(), 2);
     EXPECT_EQ(joined->mlLaneConnector.at(0)->mpFromLane->serialNumber, 1);

@@ -7,9 +7,9 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBToolsRoadRows.h"
 #include "Link.h"
 #include "Net.h"
+#include "RoadRows.h"
 
 namespace dbdemand {
 

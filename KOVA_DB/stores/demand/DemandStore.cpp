@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "Connector.h"
-#include "DBToolsRoadRows.h"
 #include "DemandLookups.h"
 #include "DemandRecordHelper.h"
 #include "LCStruct.h"
 #include "Link.h"
 #include "Net.h"
+#include "RoadRows.h"
 #include "Routing.h"
 
 bool DemandStore::readStagedRoutings()

@@ -15,7 +15,6 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBToolsRoadRows.h"
 #include "DbFailureList.h"
 #include "DecisionPoint.h"
 #include "DemandLookups.h"
@@ -25,6 +24,7 @@
 #include "LCStruct.h"
 #include "Link.h"
 #include "Net.h"
+#include "RoadRows.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"

@@ -10,12 +10,12 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "BusStationLine.h"
-#include "DBToolsRoadRows.h"
 #include "DbFailureList.h"
 #include "IdListReader.h"
 #include "Link.h"
 #include "Net.h"
 #include "PassengerArriving.h"
+#include "RoadRows.h"
 #include "TransitRows.h"
 
 namespace transitdbread {

@@ -2,7 +2,7 @@
 #pragma once
 #include <QSqlQuery>
 
-#include "DBToolsRoadRows.h"
+#include "RoadRows.h"
 #include "VehicleTypeStore.h"
 
 class KOVA_DB_EXPORT VehicleTypeStoreV5 : public VehicleTypeStore

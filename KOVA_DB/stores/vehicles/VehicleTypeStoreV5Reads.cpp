@@ -6,8 +6,8 @@
 
 #include <QSqlQuery>
 
-#include "DBToolsRoadRows.h"
 #include "DemandRecordHelper.h"
+#include "RoadRows.h"
 #include "SpecialWords.h"
 #include "VehicleComposition.h"
 #include "VehicleType.h"

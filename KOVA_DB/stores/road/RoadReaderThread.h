@@ -6,7 +6,7 @@
 // connection belongs to the thread that made it), in a read-only transaction at the snapshot the
 // load's network read exported (DbSharedRead::join): it sees exactly the rows the load's
 // connection sees. It reads every id of its list, in the list's order, through the layer's own
-// readers (DBTools::selectLinkByID, selectConnectorByID), so the records, the read-ahead windows
+// readers (RoadStore::link, RoadStore::connector), so the records, the read-ahead windows
 // and the refusals are those of the load's own reads. What the reads record as failures is kept
 // with each record (DbFailureList::Diversion) and recorded by take on the loader's thread when the
 // loader takes the record: the failure list comes out in the order of a read on the loader's
@@ -22,7 +22,7 @@
 // record handed over after it is null with nothing recorded, as on one lost connection.
 //
 // Links whose lanes are generated from their count wait for lane ids from the load's connection
-// (DBTools::createPendingRoadLanes, loader's thread only): take completes them before it hands
+// (PendingRoadLanes, loader's thread only): take completes them before it hands
 // such a link over, between two of its range's records, and only those of its range, so that
 // the ids are drawn in the list's order.
 //

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "DBToolsRoadRows.h"
 #include "DbReadSnapshot.h"
 #include "DbRowValue.h"
+#include "RoadRows.h"
 
 namespace dbioroad {
 

@@ -17,6 +17,10 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkRead.h"
+#include "NetworkStores.h"
+#include "PendingRoadLanes.h"
+#include "RoadStore.h"
 
 namespace {
 std::atomic<int> sCutBefore{-1};
@@ -75,6 +79,15 @@ void RoadReaderThread::readRange(QSqlDatabase& db, Kind kind, Queue queue, int b
         ids = mIds[int(kind)];
     }
     end = std::min(end, int(ids.size()));
+    // What finding the layout records goes with the first record, as the record's own read
+    // would have met it.
+    int unhanded = recorded.size();
+    std::unique_ptr<NetworkStores> stores;
+    {
+        const DbFailureList::Diversion diverted(recorded);
+        stores = std::make_unique<NetworkStores>(db, mNetId);
+    }
+    RoadStore& road = stores->roadStore();
     for (int position = begin; position < end; ++position) {
         {
             std::lock_guard<std::mutex> lock(mMutex);
@@ -88,18 +101,19 @@ void RoadReaderThread::readRange(QSqlDatabase& db, Kind kind, Queue queue, int b
         entry.id = ids.at(position);
         {
             std::lock_guard<std::mutex> reading(mReading[queue]);
-            const int before = recorded.size();
+            const int before = unhanded;
             const DbFailureList::Diversion diverted(recorded);
             if (kind == Kind::Links) {
-                Link* link = DBTools::selectLinkByID(db, mNetId, entry.id);
+                Link* link = road.link(entry.id).recorded();
                 // Looked at before the loader may complete its lanes.
                 if (link && link->mlLane.isEmpty())
                     read.lanesAll = false;
                 entry.record = link;
             } else {
-                entry.record = DBTools::selectConnectorByID(db, mNetId, entry.id);
+                entry.record = road.connector(entry.id).recorded();
             }
             entry.failures = recorded.mid(before);
+            unhanded = recorded.size();
         }
         // Rows read ahead may still serve records after the cut: the loss is struck by the first
         // record that recorded failures on the lost connection.
@@ -120,7 +134,7 @@ bool RoadReaderThread::readConnectorIds(QSqlDatabase& db, QList<long>& ids)
 {
     QList<CallDbResult> recorded;
     const DbFailureList::Diversion diverted(recorded);
-    const bool read = DBTools::selectConnectorIDs(db, mNetId, ids);
+    const bool read = NetworkStores(db, mNetId).roadStore().connectorIds(ids).recorded();
     return read && recorded.isEmpty() && QSet<long>(ids.begin(), ids.end()).size() == ids.size();
 }
 
@@ -158,11 +172,9 @@ public:
     ~JoinedConnection()
     {
         if (mJoined) {
-            // The read's end says nothing about the rows read in it: what it records is the
+            // The read's end says nothing about the rows read in it: its failures are the
             // reader's own business (its transaction changed nothing).
-            QList<CallDbResult> ignored;
-            const DbFailureList::Diversion diverted(ignored);
-            DBTools::endNetworkRead(mDb);
+            NetworkRead::end(mDb);
         }
         mDb.close();
         mDb = QSqlDatabase();
@@ -392,7 +404,7 @@ void RoadReaderThread::dropLink(Link* link)
     // Out of the links waiting for lanes: no longer in gNet, it gets none.
     if (link->mlLane.isEmpty()) {
         const long id = link->linkID;
-        DBTools::createPendingRoadLanes([id](long waiting) { return waiting == id; });
+        PendingRoadLanes::complete([id](long waiting) { return waiting == id; });
     }
     delete link;
 }
@@ -412,9 +424,9 @@ Link* RoadReaderThread::takeLink(long id, bool* served)
                 const QList<long>& ids = mIds[int(Kind::Links)];
                 mFirstRange = QSet<long>(ids.begin(), ids.begin() + mSecondBegin);
             }
-            DBTools::createPendingRoadLanes([this](long waiting) { return mFirstRange.contains(waiting); });
+            PendingRoadLanes::complete([this](long waiting) { return mFirstRange.contains(waiting); });
         } else {
-            DBTools::createPendingRoadLanes();
+            PendingRoadLanes::complete();
         }
     }
     return link;

@@ -1,7 +1,9 @@
-// Writers of the road network on single-network databases: links with their vertices,
+// Writers of the road store of single-network databases: links with their vertices,
 // nodes, lanes and lane restrictions, connectors with their lane connectors, connector
 // areas and guide arrows. Statements are prepared once per call and rebound per row, so a
 // list writer costs one preparation per table however many records it writes.
+#include "RoadStoreV5.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,8 +12,7 @@
 #include "Connector.h"
 #include "ConnectorArea.h"
 #include "DBTools.h"
-#include "DBToolsRoadRows.h"
-#include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "GuideArrow.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -19,6 +20,7 @@
 #include "Net.h"
 #include "Node.h"
 #include "RecordChecks.h"
+#include "RoadRows.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -28,7 +30,7 @@ namespace dbioroad {
 inline bool execRecorded(QSqlQuery& query)
 {
     query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 // The prepared statements of the link writer, shared by the links of one call.
@@ -119,7 +121,7 @@ bool LinkStatements::writeNode(Node* record, Vertex* fallback)
 
 bool LinkStatements::write(long netId, Link* record)
 {
-    if (!RecordChecks::linkNumbersStorable(*record, &DBTools::addCallDbResult))
+    if (!RecordChecks::linkNumbersStorable(*record, &DbFailureList::add))
         return false;
     bool ok = true;
     const qint64 linkId = record->linkID;
@@ -396,101 +398,48 @@ bool ConnectorStatements::write(Connector* record)
 
 } // namespace dbioroad
 
-bool DBTools::finishRoadTransaction(QSqlDatabase& db, bool ok)
+bool RoadStoreV5::writeLinks(const QList<Link*>& links, bool ownTransaction)
 {
-    // A partial record is never committed (nor kept in a caller's transaction it joined).
-    return commitOrRollback(db, ok) && validateDatabase(db);
-}
-
-bool DBTools::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertLink(db, netId, link, ownTransaction);
-    if (!link)
-        return false;
-    if (ownTransaction && !beginTransaction(db))
-        return false;
-    const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
-    bool ok = false;
-    {
-        dbioroad::LinkStatements statements(db, columns);
-        ok = statements.write(netId, link);
-    }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
-}
-
-bool DBTools::insertLinks(QSqlDatabase& db, long netId, QList<Link*>& links, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertLinks(db, netId, links, ownTransaction);
-    if (ownTransaction && !beginTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTransaction && !beginWriterTransaction())
         return false;
     const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
     bool ok = true;
     {
         dbioroad::LinkStatements statements(db, columns);
-        for (Link* link : qAsConst(links)) {
-            ok = link && statements.write(netId, link);
+        for (Link* link : links) {
+            ok = link && statements.write(netId(), link);
             if (!ok)
                 break;
         }
     }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }
 
-bool DBTools::insertConnector(QSqlDatabase& db, long netId, Connector* connector, bool ownTransaction)
+bool RoadStoreV5::writeConnectors(const QList<Connector*>& connectors, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertConnector(db, netId, connector, ownTransaction);
-    if (!connector)
-        return false;
-    if (ownTransaction && !beginTransaction(db))
-        return false;
-    const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);
-    bool ok = false;
-    {
-        dbioroad::ConnectorStatements statements(db, columns);
-        ok = statements.write(connector);
-    }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
-}
-
-bool DBTools::insertConnectors(QSqlDatabase& db, long netId, QList<Connector*>& connectors, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertConnectors(db, netId, connectors, ownTransaction);
-    if (ownTransaction && !beginTransaction(db))
+    QSqlDatabase& db = connection();
+    if (ownTransaction && !beginWriterTransaction())
         return false;
     const dbioroad::RoadColumns columns = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);
     bool ok = true;
     {
         dbioroad::ConnectorStatements statements(db, columns);
-        for (Connector* connector : qAsConst(connectors))
+        for (Connector* connector : connectors)
             ok = (connector && statements.write(connector)) && ok;
     }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }
 
-bool DBTools::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea* area, bool ownTransaction)
+bool RoadStoreV5::writeConnectorAreas(const QList<ConnectorArea*>& areas, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertConnectorArea(db, netId, area, ownTransaction);
-    QList<ConnectorArea*> areas;
-    areas.append(area);
-    return insertConnectorAreas(db, netId, areas, ownTransaction);
-}
-
-bool DBTools::insertConnectorAreas(QSqlDatabase& db, long netId, QList<ConnectorArea*> areas, bool ownTransaction)
-{
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertConnectorAreas(db, netId, areas, ownTransaction);
-    if (ownTransaction && !beginTransaction(db))
+    if (ownTransaction && !beginWriterTransaction())
         return false;
     bool ok = true;
     {
-        QSqlQuery query(db);
+        QSqlQuery query(connection());
         query.prepare(QStringLiteral("insert into ConnectorArea(connAreaId, name) values(:connAreaId, :name)"));
-        for (const ConnectorArea* area : qAsConst(areas)) {
+        for (const ConnectorArea* area : areas) {
             if (!area) {
                 ok = false;
                 break;
@@ -501,20 +450,18 @@ bool DBTools::insertConnectorAreas(QSqlDatabase& db, long netId, QList<Connector
                 break;
         }
     }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }
 
-bool DBTools::insertGuideArrow(QSqlDatabase& db, long netId, GuideArrow* arrow, bool ownTransaction)
+bool RoadStoreV5::writeGuideArrow(GuideArrow* arrow, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db))
-        return DBTools_V6::insertGuideArrow(db, netId, arrow, ownTransaction);
     if (!arrow)
         return false;
-    if (ownTransaction && !beginTransaction(db))
+    if (ownTransaction && !beginWriterTransaction())
         return false;
     bool ok = false;
     {
-        QSqlQuery query(db);
+        QSqlQuery query(connection());
         query.prepare(QStringLiteral("insert into GuideArrow(guideArrowID, laneID, length, distToTerminal, arrowType) "
                                      "values(:guideArrowID, :laneID, :length, :distToTerminal, :arrowType)"));
         query.bindValue(QStringLiteral(":guideArrowID"), static_cast<qint64>(arrow->guideArrowID));
@@ -524,5 +471,5 @@ bool DBTools::insertGuideArrow(QSqlDatabase& db, long netId, GuideArrow* arrow, 
         query.bindValue(QStringLiteral(":arrowType"), arrow->arrowType);
         ok = dbioroad::execRecorded(query);
     }
-    return ownTransaction ? finishRoadTransaction(db, ok) : ok;
+    return ownTransaction ? finishWriterTransaction(ok) : ok;
 }

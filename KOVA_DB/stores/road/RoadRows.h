@@ -1,7 +1,7 @@
-// Small helpers shared by the road-network writers and readers of DBTools: JSON column
-// values, reading the columns of a result row by name without regard to letter case, the
-// optional columns of the road tables probed once per connection and schema, and the
-// statements of the readers prepared once per connection. Internal to KOVA_DB. The only
+// Small helpers shared by the road store of single-network databases and the other stores of
+// that layout: JSON column values, reading the columns of a result row by name without regard
+// to letter case, the optional columns of the road tables probed once per connection and
+// schema, and the statements of the readers prepared once per connection. Internal to KOVA_DB. The only
 // state is kept per thread (each thread reads on its own connection) and holds no
 // connection object.
 #pragma once
@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbIdentifier.h"
 #include "DbJsonTexts.h"
 #include "DbReadSnapshot.h"
@@ -233,14 +234,14 @@ public:
     CachedRoadStatement& operator=(const CachedRoadStatement&) = delete;
 
     // Binds the id (when the statement has ":id"), runs the statement and checks it; a
-    // failure is recorded in DBTools::mlCallDbResult.
+    // failure is recorded (DbFailureList).
     bool run(qint64 id)
     {
         if (mPlain)
             mQuery->prepare(mText);
         mQuery->bindValue(QStringLiteral(":id"), id);
         mQuery->exec();
-        return DBTools::validateQuery(*mQuery);
+        return DbFailureList::validateQuery(*mQuery);
     }
     bool run()
     {
@@ -248,7 +249,7 @@ public:
             mQuery->exec(mText);
         else
             mQuery->exec();
-        return DBTools::validateQuery(*mQuery);
+        return DbFailureList::validateQuery(*mQuery);
     }
     QSqlQuery& query() { return *mQuery; }
 

@@ -2,7 +2,7 @@
 // JSON geometry, lanes, the lanes' restrictions and the order of the link's points.
 // Readers run on the loader's worker threads, each on its own connection; gNet's tables
 // are only touched under gNet.tableLock().
-#include "DBTools_V6.h"
+#include "RoadStoreV6.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "Configuration.h"
+#include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbJsonTexts.h"
 #include "DbReadAhead.h"
@@ -31,24 +32,12 @@
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "PendingRoadLanes.h"
 #include "RecordChecks.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
 namespace {
-
-// Ids of links parked by loader threads until their lanes can be made on gDB's thread.
-std::mutex& dbV6PendingLaneMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-QList<long>& dbV6PendingLaneLinks()
-{
-    static QList<long> links;
-    return links;
-}
 
 // Boolean columns: numbers are true when not 0; texts unless empty, "0" or "false".
 bool dbV6FlagValue(const QVariant& value)
@@ -75,10 +64,10 @@ bool dbV6FlagValue(const QVariant& value)
 } // namespace
 
 // ------------------------------------------------------------------------------------
-// JSON columns and type words
+// JSON columns
 // ------------------------------------------------------------------------------------
 
-QVariant DBTools_V6::jsonColumnValue(const QSqlDatabase& db, const QJsonObject& object)
+QVariant RoadStoreV6::jsonColumnValue(const QSqlDatabase& db, const QJsonObject& object)
 {
     const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
     if (db.driverName() == QLatin1String("QSQLITE"))
@@ -86,7 +75,7 @@ QVariant DBTools_V6::jsonColumnValue(const QSqlDatabase& db, const QJsonObject& 
     return QString::fromUtf8(bytes);
 }
 
-QJsonObject DBTools_V6::jsonFromColumn(const QVariant& value)
+QJsonObject RoadStoreV6::jsonFromColumn(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return QJsonObject();
@@ -100,23 +89,11 @@ QJsonObject DBTools_V6::jsonFromColumn(const QVariant& value)
     return document.object();
 }
 
-QString DBTools_V6::linkTypeFromDb(const QString& stored)
-{
-    return DbRowValue::linkTypeWord(stored);
-}
-
 // ------------------------------------------------------------------------------------
 // Writer
 // ------------------------------------------------------------------------------------
 
-bool DBTools_V6::insertLink(QSqlDatabase& db, long netId, Link* link, bool ownTransaction)
-{
-    if (!link)
-        return false;
-    return insertLinks(db, netId, QList<Link*>{link}, ownTransaction);
-}
-
-bool DBTools_V6::insertLinks(QSqlDatabase& db, long netId, const QList<Link*>& links, bool ownTransaction)
+bool RoadStoreV6::writeLinks(const QList<Link*>& links, bool ownTransaction)
 {
     // The links before the first one that is missing or holds numbers no column takes.
     QList<Link*> storable;
@@ -130,16 +107,18 @@ bool DBTools_V6::insertLinks(QSqlDatabase& db, long netId, const QList<Link*>& l
     }
     if (storable.isEmpty())
         return ok;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    ok = writeLinkRows(db, netId, storable) && ok;
+    ok = writeLinkRows(storable) && ok;
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>& links)
+bool RoadStoreV6::writeLinkRows(const QList<Link*>& links)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     const DbSchemaProbe::Hold probes;
     DbReadSnapshot::forget(db);
     const qlonglong net = netId;
@@ -183,7 +162,8 @@ bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>&
     // and, where the table has it, the height switch; these columns follow only good rows
     // of points and nodes.
     const bool withColumns = rowsOk;
-    const bool hasAutoZ = withColumns && tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"));
+    const bool hasAutoZ =
+        withColumns && DBTools_V6::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"));
     QStringList linkColumns{QStringLiteral("NetId"),
                             QStringLiteral("linkID"),
                             QStringLiteral("roadid"),
@@ -236,7 +216,7 @@ bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>&
     rowsOk = linkRows.finish() && rowsOk;
 
     // Lanes.
-    const bool hasEmergency = tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
+    const bool hasEmergency = DBTools_V6::tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
     QStringList laneColumns{QStringLiteral("NetId"),
                             QStringLiteral("LaneID"),
                             QStringLiteral("LinkID"),
@@ -269,7 +249,7 @@ bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>&
     // before succeeded (a server refuses every statement after a failed one anyway, and
     // its probes would then report tables as missing).
     if (result)
-        result = insertLaneRestrictions(db, netId, allLanes);
+        result = insertLaneRestrictions(allLanes);
     if (result) {
         DbRowBatch order(
             db, QStringLiteral("LinkVertex"),
@@ -284,8 +264,10 @@ bool DBTools_V6::writeLinkRows(QSqlDatabase& db, long netId, const QList<Link*>&
     return result;
 }
 
-bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QList<Lane*>& lanes)
+bool RoadStoreV6::insertLaneRestrictions(const QList<Lane*>& lanes)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     bool anyVehicle = false, anyChange = false, anySpeed = false;
     for (const Lane* lane : lanes) {
         anyVehicle = anyVehicle || !lane->mlLimitVehicleType.isEmpty();
@@ -299,7 +281,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
     const qlonglong net = netId;
     // A restriction table the database lacks would silently lose the restrictions.
     const auto missingTable = [&db](const QString& table) {
-        if (tableExists(db, table))
+        if (DBTools_V6::tableExists(db, table))
             return false;
         const QString text = QStringLiteral("DBTools_V6::insertLink: table %1 is missing").arg(table);
         DbFailureList::add(CallDbResult(QString(), 0, text));
@@ -331,7 +313,8 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
         if (missingTable(QStringLiteral("LaneLimitChange"))) {
             ok = false;
         } else {
-            const bool keyed = tableHasColumn(db, QStringLiteral("LaneLimitChange"), QStringLiteral("netId"));
+            const bool keyed =
+                DBTools_V6::tableHasColumn(db, QStringLiteral("LaneLimitChange"), QStringLiteral("netId"));
             QSqlQuery query(db);
             query.prepare(QStringLiteral("insert into LaneLimitChange(id, name, laneId, location, length, distToLeft, "
                                          "distToRight, allowForcedChange, fullLane, direction%1) values(:id, :name, "
@@ -364,7 +347,8 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
         if (missingTable(QStringLiteral("LaneLimitSpeed"))) {
             ok = false;
         } else {
-            const bool keyed = tableHasColumn(db, QStringLiteral("LaneLimitSpeed"), QStringLiteral("netId"));
+            const bool keyed =
+                DBTools_V6::tableHasColumn(db, QStringLiteral("LaneLimitSpeed"), QStringLiteral("netId"));
             QSqlQuery query(db);
             query.prepare(
                 QStringLiteral("insert into LaneLimitSpeed(id, laneId, maxSpeed, minSpeed, vehicleTypeCode%1) "
@@ -396,7 +380,7 @@ bool DBTools_V6::insertLaneRestrictions(QSqlDatabase& db, long netId, const QLis
 // The rows of links whose ids follow one another: the link rows, their vertices in point
 // order, end-node names, lanes in serial-number order and the lanes' restrictions. Inside
 // a network read one window serves many calls of the reader; outside it holds one link.
-struct DBTools_V6::LinkWindow : DbReadAhead
+struct RoadStoreV6::LinkWindow : DbReadAhead
 {
     DbRowSet vertices;
     QHash<qint64, QVector<int>> verticesOf; // by link
@@ -506,7 +490,7 @@ enum ChangeColumn {
 enum SpeedColumn { SpeedIdColumn, SpeedMaxColumn, SpeedMinColumn, SpeedVehicleTypeColumn };
 } // namespace
 
-bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window)
+bool RoadStoreV6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window)
 {
     if (!window.readRecords(
             db,
@@ -520,7 +504,7 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
     // The rows of the links' parts, each table in one statement over the window's ids.
     const auto run = [&](const QString& text, DbRowSet& rows, const char* byColumn, QHash<qint64, QVector<int>>* byId) {
         std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(db, text, own);
+        QSqlQuery& query = DBTools_V6::preparedStatement(db, text, own);
         for (const char* name : {":net", ":lnet"}) {
             if (text.contains(QLatin1String(name)))
                 query.bindValue(QString::fromLatin1(name), net);
@@ -596,13 +580,14 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
                  .arg(lanesOfWindow),
              window.barred, "laneid", &window.barredOf);
     const auto networkFilter = [&db](const QString& table) {
-        return tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = :net and ") : QString();
+        return DBTools_V6::tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = :net and ")
+                                                                              : QString();
     };
-    if (ok && tableExists(db, QStringLiteral("LaneLimitChange")))
+    if (ok && DBTools_V6::tableExists(db, QStringLiteral("LaneLimitChange")))
         ok = run(QStringLiteral("select * from LaneLimitChange where %1laneId in %2 order by location, id")
                      .arg(networkFilter(QStringLiteral("LaneLimitChange")), lanesOfWindow),
                  window.changes, "laneid", &window.changesOf);
-    if (ok && tableExists(db, QStringLiteral("LaneLimitSpeed")))
+    if (ok && DBTools_V6::tableExists(db, QStringLiteral("LaneLimitSpeed")))
         ok = run(QStringLiteral("select * from LaneLimitSpeed where %1laneId in %2 order by id")
                      .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), lanesOfWindow),
                  window.speeds, "laneid", &window.speedsOf);
@@ -613,8 +598,10 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
     return ok;
 }
 
-Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
+Link* RoadStoreV6::readLink(long linkId)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
         if (Link* known = gNet.getLinkById(linkId))
@@ -631,7 +618,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         return nullptr;
     const int row = window->rowOf(linkId);
     if (row < 0) {
-        recordMissingRow("selectLinkByID", netId, linkId);
+        DBTools_V6::recordMissingRow("selectLinkByID", netId, linkId);
         return nullptr;
     }
     window->findColumns();
@@ -651,7 +638,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     link->laneNumber = value(LinkLaneNumberColumn).toDouble();
     link->laneWidth = value(LinkLaneWidthColumn).toDouble();
     link->laneColor = value(LinkLaneColorColumn).toString();
-    link->linkType = linkTypeFromDb(value(LinkTypeColumn).toString());
+    link->linkType = DbRowValue::linkTypeWord(value(LinkTypeColumn).toString());
     link->length = value(LinkLengthColumn).toDouble();
     link->curvature = value(LinkCurvatureColumn).toDouble();
     link->nonLinearCoefficient = value(LinkNonLinearColumn).toDouble();
@@ -749,7 +736,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         // New lanes need ids from gDB's allocator: only on gDB's own thread.
         const QSqlDriver* owner = gDB.isValid() ? gDB.driver() : nullptr;
         if (owner && owner->thread() != QThread::currentThread())
-            parkLinkWithoutLanes(link);
+            PendingRoadLanes::parkId(link->linkID);
         else
             link->createLanes();
     }
@@ -763,7 +750,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     return link;
 }
 
-void DBTools_V6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*>& lanes)
+void RoadStoreV6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*>& lanes)
 {
     // The window's columns are found (findColumns) before its first record is built.
     for (Lane* lane : lanes) {
@@ -809,59 +796,12 @@ void DBTools_V6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*
     }
 }
 
-bool DBTools_V6::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool RoadStoreV6::appendLinkIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     return IdListReader::appendChecked(
         db, netId, QStringLiteral("Link"),
         QStringLiteral("select LinkID from Link where netId= %1 order by LinkID").arg(qlonglong(netId)), ids,
         &DbFailureList::add, &DbRowValue::wholeOf);
-}
-
-void DBTools_V6::parkLinkWithoutLanes(Link* link)
-{
-    std::lock_guard<std::mutex> lock(dbV6PendingLaneMutex());
-    dbV6PendingLaneLinks().append(link->linkID);
-}
-
-void DBTools_V6::resetState()
-{
-    {
-        std::lock_guard<std::mutex> lock(dbV6PendingLaneMutex());
-        dbV6PendingLaneLinks().clear();
-    }
-    DbFailureList::clear();
-}
-
-int DBTools_V6::createPendingLanes(const std::function<bool(long linkId)>& which)
-{
-    QList<long> ids;
-    {
-        std::lock_guard<std::mutex> lock(dbV6PendingLaneMutex());
-        QList<long>& parked = dbV6PendingLaneLinks();
-        if (which) {
-            QList<long> waiting;
-            for (long id : qAsConst(parked))
-                (which(id) ? ids : waiting).append(id);
-            parked.swap(waiting);
-        } else {
-            ids.swap(parked);
-        }
-    }
-    int completed = 0;
-    for (long id : qAsConst(ids)) {
-        // A link released meanwhile is no longer in the table and is skipped.
-        Link* link = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(gNet.tableLock());
-            link = gNet.getLinkById(id);
-        }
-        if (!link || !link->mlLane.isEmpty())
-            continue;
-        link->createLanes();
-        std::lock_guard<std::mutex> lock(gNet.tableLock());
-        for (Lane* lane : qAsConst(link->mlLane))
-            gNet.mhLane.insert(lane->laneID, lane);
-        ++completed;
-    }
-    return completed;
 }

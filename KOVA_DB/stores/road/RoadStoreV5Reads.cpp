@@ -1,6 +1,6 @@
-// Readers of the road network on single-network databases: links with their vertices,
-// nodes, lanes and lane restrictions, connectors with their lane connectors, connector
-// areas, guide arrows and their id lists. They run concurrently in the loader's worker
+// Readers of the road store of single-network databases: links with their vertices, nodes,
+// lanes and lane restrictions, connectors with their lane connectors, connector areas, guide
+// arrows, link types and the id lists. They run concurrently in the loader's worker
 // threads, each on its own connection; gNet's link, lane and connector tables are only
 // touched under gNet.tableLock().
 #include <QCoreApplication>
@@ -19,18 +19,22 @@
 
 #include "Connector.h"
 #include "ConnectorArea.h"
+#include "RoadStoreV5.h"
+
 #include "DBTools.h"
-#include "DBToolsLinkWindow.h"
-#include "DBToolsRoadRows.h"
-#include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "GuideArrow.h"
 #include "IdListReader.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "LinkType.h"
 #include "Net.h"
 #include "Node.h"
+#include "PendingRoadLanes.h"
 #include "RecordChecks.h"
+#include "RoadRows.h"
+#include "RoadWindowRows.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -46,19 +50,6 @@ struct SqliteMemoryStatisticsOff
     SqliteMemoryStatisticsOff() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
 };
 static const SqliteMemoryStatisticsOff sqliteMemoryStatisticsOff;
-
-// Links that wait for generated lanes until gDB's thread can draw their ids.
-struct PendingRoadLanes
-{
-    std::mutex mutex;
-    QList<Link*> links;
-};
-
-inline PendingRoadLanes& pendingRoadLanes()
-{
-    static PendingRoadLanes pending;
-    return pending;
-}
 
 // True on the thread that owns gDB (the only one that may use it); without a gDB, the
 // application's main thread.
@@ -93,14 +84,14 @@ inline bool execWithId(QSqlQuery& query, const QString& statement, qint64 id)
     query.prepare(statement);
     query.bindValue(QStringLiteral(":id"), id);
     query.exec();
-    return DBTools::validateQuery(query);
+    return DbFailureList::validateQuery(query);
 }
 
 // Appends the first column of every row of a statement over table to ids (see
 // IdListReader::append).
 inline bool appendIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::appendChecked(db, -1, table, statement, ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(db, -1, table, statement, ids, &DbFailureList::add);
 }
 
 // A row of a reader's own statement read through its columns (DbRowColumns), in the form of
@@ -402,11 +393,10 @@ inline LinkWindowRows* heldLinkWindow(QSqlDatabase& db, qint64 linkId)
 
 } // namespace dbioroad
 
-Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
+Link* RoadStoreV5::readLink(long linkId)
 {
+    QSqlDatabase& db = connection();
     using dbioroad::RowColumns;
-    if (dbioroad::roadDbVersion(db) >= 6)
-        return DBTools_V6::selectLinkByID(db, netId, linkId);
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
         if (Link* registered = gNet.mhLink.value(linkId, nullptr))
@@ -470,7 +460,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     // writer refuses it: the lanes and markings built from it would never finish.
     const QString coordinates = RecordChecks::vertexRefusal(*link);
     if (!coordinates.isEmpty()) {
-        addCallDbResult(CallDbResult::refusal(coordinates));
+        DbFailureList::add(CallDbResult::refusal(coordinates));
         dbioroad::unregisterLink(link);
         delete link;
         return nullptr;
@@ -519,7 +509,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     if (lanesRead.isEmpty() && !Link::isBuildableLaneCount(link->laneNumber)) {
         // Lanes would be generated from the count: a count no editor gives is refused.
-        addCallDbResult(CallDbResult::refusal(RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
+        DbFailureList::add(CallDbResult::refusal(RecordChecks::laneCountRefusal(link->linkID, link->laneNumber)));
         dbioroad::unregisterLink(link);
         delete link;
         return nullptr;
@@ -530,9 +520,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         link->createLanes();
     } else {
         // New lane ids come from gDB's allocator, which this thread may not use.
-        dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
-        std::lock_guard<std::mutex> lock(pending.mutex);
-        pending.links.append(link);
+        PendingRoadLanes::park(link);
     }
 
     if (!lanesRead.isEmpty()) {
@@ -544,45 +532,6 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
     link->calcuLength();
     return link;
-}
-
-void DBTools::forgetPendingRoadLanes()
-{
-    dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
-    std::lock_guard<std::mutex> lock(pending.mutex);
-    pending.links.clear();
-}
-
-int DBTools::createPendingRoadLanes(const std::function<bool(long linkId)>& which)
-{
-    QList<Link*> links;
-    {
-        dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
-        std::lock_guard<std::mutex> lock(pending.mutex);
-        if (which) {
-            QList<Link*> waiting;
-            for (Link* link : qAsConst(pending.links))
-                (which(link->linkID) ? links : waiting).append(link);
-            pending.links.swap(waiting);
-        } else {
-            links.swap(pending.links);
-        }
-    }
-    int completed = 0;
-    for (Link* link : qAsConst(links)) {
-        bool registered = false;
-        {
-            std::lock_guard<std::mutex> lock(gNet.tableLock());
-            registered = gNet.mhLink.value(link->linkID, nullptr) == link;
-        }
-        // A link released meanwhile is gone; only registered links are completed.
-        if (!registered || !link->mlLane.isEmpty())
-            continue;
-        link->createLanes();
-        ++completed;
-    }
-    // Links of a multi-network database wait in the multi-network layer's list.
-    return completed + DBTools_V6::createPendingLanes(which);
 }
 
 namespace dbioroad {
@@ -678,14 +627,13 @@ inline bool loadConnectorWindow(QSqlDatabase& db, ConnectorWindowRows& window)
 
 } // namespace dbioroad
 
-Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long connectorId)
+Connector* RoadStoreV5::readConnector(long connectorId)
 {
+    QSqlDatabase& db = connection();
     using dbioroad::RowColumns;
-    if (dbioroad::roadDbVersion(db) >= 6)
-        return DBTools_V6::selectConnectorByID(db, netId, connectorId);
 
     // Inside a network read the rows of the following connectors come along (see
-    // DBToolsLinkWindow.h); otherwise the connector's own statements.
+    // RoadWindowRows.h); otherwise the connector's own statements.
     dbioroad::ConnectorWindowRows* window = dbioroad::heldWindow<dbioroad::ConnectorWindowRows>(
         db, "DBTools.singleNetworkConnectors", connectorId, dbioroad::RoadColumns::ConnectorTables,
         [&db](dbioroad::ConnectorWindowRows& rows) { return dbioroad::loadConnectorWindow(db, rows); });
@@ -804,26 +752,23 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
     return connector;
 }
 
-bool DBTools::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool RoadStoreV5::appendConnectorIds(QList<long>& ids)
 {
-    if (selectDbVersion(db) >= 6)
-        return DBTools_V6::selectConnectorIDs(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbioroad::appendIds(db, QStringLiteral("Connector"),
                                QStringLiteral("select connID from Connector order by connID"), ids);
 }
 
-bool DBTools::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool RoadStoreV5::appendConnectorAreaIds(QList<long>& ids)
 {
-    if (selectDbVersion(db) >= 6)
-        return DBTools_V6::selectConnectorAreaIDs(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbioroad::appendIds(db, QStringLiteral("ConnectorArea"),
                                QStringLiteral("select connAreaId from ConnectorArea order by connAreaId"), ids);
 }
 
-bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool RoadStoreV5::appendGuideArrowIds(QList<long>& ids)
 {
-    if (selectDbVersion(db) >= 6)
-        return DBTools_V6::selectGuideArrowIDs(db, netId, ids);
+    QSqlDatabase& db = connection();
     return dbioroad::appendIds(db, QStringLiteral("GuideArrow"),
                                QStringLiteral("select guideArrowID from GuideArrow as a join lane b on a.laneID = "
                                               "b.laneID order by guideArrowID"),
@@ -842,13 +787,11 @@ template <class Row> ConnectorArea* connectorAreaOf(const Row& row)
 
 } // namespace dbioroad
 
-ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
+ConnectorArea* RoadStoreV5::readConnectorArea(long areaId)
 {
-    // Asked for each record: the version is read once per network read.
-    if (dbioroad::roadDbVersion(db) >= 6)
-        return DBTools_V6::selectConnectorAreaByID(db, netId, areaId);
+    QSqlDatabase& db = connection();
     // Inside a network read the rows of the following areas come along (see
-    // DBToolsLinkWindow.h); otherwise the area's own statement.
+    // RoadWindowRows.h); otherwise the area's own statement.
     dbioroad::ConnectorAreaWindowRows* window = dbioroad::heldWindowPrepared<dbioroad::ConnectorAreaWindowRows>(
         db, "DBTools.singleNetworkConnectorAreas", areaId, [](dbioroad::ConnectorAreaWindowRows&) {},
         [&db](dbioroad::ConnectorAreaWindowRows& rows) {
@@ -872,23 +815,9 @@ ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, lo
     return dbioroad::connectorAreaOf(dbioroad::QueryRow{columns, query});
 }
 
-QList<ConnectorArea*> DBTools::selectConnectorAreas(QSqlDatabase& db, long netId)
+GuideArrow* RoadStoreV5::readGuideArrow(long arrowId)
 {
-    QList<long> ids;
-    selectConnectorAreaIDs(db, netId, ids);
-    QList<ConnectorArea*> areas;
-    for (long id : qAsConst(ids)) {
-        if (ConnectorArea* area = selectConnectorAreaByID(db, netId, id))
-            areas.append(area);
-    }
-    return areas;
-}
-
-GuideArrow* DBTools::selectGuideArrowByID(QSqlDatabase& db, long netId, long arrowId)
-{
-    // Asked for each record: the version is read once per network read.
-    if (dbioroad::roadDbVersion(db) >= 6)
-        return DBTools_V6::selectGuideArrowByID(db, netId, arrowId);
+    QSqlDatabase& db = connection();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!dbioroad::execWithId(query, QStringLiteral("select * from GuideArrow where guideArrowID = :id"), arrowId) ||
@@ -902,4 +831,42 @@ GuideArrow* DBTools::selectGuideArrowByID(QSqlDatabase& db, long netId, long arr
     arrow->distToTerminal = columns.real(query, QStringLiteral("disttoterminal"));
     arrow->arrowType = static_cast<int>(columns.whole(query, QStringLiteral("arrowtype")));
     return arrow;
+}
+
+bool RoadStoreV5::appendLinkIds(QList<long>& ids)
+{
+    return IdListReader::appendChecked(connection(), -1, QStringLiteral("Link"),
+                                       QStringLiteral("select LinkID from Link order by LinkID"), ids,
+                                       &DbFailureList::add, &DbRowValue::wholeOf);
+}
+
+namespace dbioroad {
+
+// Value of a column of the current row by name, ignoring letter case; an invalid QVariant
+// (reads as 0, false or "") when the row has no such column.
+inline QVariant linkTypeColumn(const QSqlQuery& query, const QString& column)
+{
+    const int index = query.record().indexOf(column);
+    return index < 0 ? QVariant() : query.value(index);
+}
+
+} // namespace dbioroad
+
+bool RoadStoreV5::appendLinkTypes(QList<LinkType>& types)
+{
+    using dbioroad::linkTypeColumn;
+    QSqlQuery query(connection());
+    if (!query.exec(QStringLiteral("select * from LinkType order by linkTypeID")))
+        return true;
+    while (query.next()) {
+        LinkType type;
+        type.linkTypeID = static_cast<long>(linkTypeColumn(query, QStringLiteral("linkTypeID")).toLongLong());
+        type.typeName = DbRowValue::linkTypeWord(linkTypeColumn(query, QStringLiteral("typeName")).toString());
+        type.trafficCapacity = linkTypeColumn(query, QStringLiteral("trafficCapacity")).toInt();
+        type.trafficSpeed = linkTypeColumn(query, QStringLiteral("trafficSpeed")).toDouble();
+        type.limitSpeed = linkTypeColumn(query, QStringLiteral("limitSpeed")).toDouble();
+        type.minSpeed = linkTypeColumn(query, QStringLiteral("minSpeed")).toDouble();
+        types.append(type);
+    }
+    return true;
 }

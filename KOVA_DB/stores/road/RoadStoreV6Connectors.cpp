@@ -1,7 +1,7 @@
 // Connectors of a multi-network database with their barred vehicle types and lane
 // connectors. The reader finds the links and lanes in gNet's tables, so all links are
 // read first; it touches those tables only under gNet.tableLock().
-#include "DBTools_V6.h"
+#include "RoadStoreV6.h"
 
 #include <QJsonObject>
 #include <QSqlError>
@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "Connector.h"
+#include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbJsonTexts.h"
 #include "DbReadAhead.h"
@@ -27,15 +28,7 @@
 #include "Net.h"
 #include "SpecialWords.h"
 
-bool DBTools_V6::insertConnector(QSqlDatabase& db, long netId, Connector* connector, bool ownTransaction)
-{
-    if (!connector)
-        return false;
-    return insertConnectors(db, netId, QList<Connector*>{connector}, ownTransaction);
-}
-
-bool DBTools_V6::insertConnectors(QSqlDatabase& db, long netId, const QList<Connector*>& connectors,
-                                  bool ownTransaction)
+bool RoadStoreV6::writeConnectors(const QList<Connector*>& connectors, bool ownTransaction)
 {
     // A missing connector fails the call; the others are written all the same.
     QList<Connector*> present;
@@ -46,16 +39,18 @@ bool DBTools_V6::insertConnectors(QSqlDatabase& db, long netId, const QList<Conn
     bool ok = present.size() == connectors.size();
     if (present.isEmpty())
         return ok;
-    if (ownTransaction && !beginOwnTransaction(db))
+    if (ownTransaction && !beginOwnTransaction())
         return false;
-    ok = writeConnectorRows(db, netId, present) && ok;
+    ok = writeConnectorRows(present) && ok;
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
 
-bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Connector*>& connectors)
+bool RoadStoreV6::writeConnectorRows(const QList<Connector*>& connectors)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     const DbSchemaProbe::Hold probes;
     DbReadSnapshot::forget(db);
     const qlonglong net = netId;
@@ -63,7 +58,7 @@ bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Co
 
     // The connector rows with their geometry; the area and the extension values where the
     // table has the columns.
-    const QStringList connectorColumns = tableColumns(db, QStringLiteral("Connector"));
+    const QStringList connectorColumns = DBTools_V6::tableColumns(db, QStringLiteral("Connector"));
     const bool hasArea = connectorColumns.contains(QStringLiteral("connareaid"));
     const bool hasExt = connectorColumns.contains(QStringLiteral("ext1"));
     QStringList columns{QStringLiteral("NetId"),
@@ -105,7 +100,7 @@ bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Co
         return false;
 
     // Lane connectors, with their geometry where the table has it.
-    const QStringList laneConnectorColumns = tableColumns(db, QStringLiteral("LaneConnector"));
+    const QStringList laneConnectorColumns = DBTools_V6::tableColumns(db, QStringLiteral("LaneConnector"));
     const bool hasCenter = laneConnectorColumns.contains(QStringLiteral("centerlinepointsjson"));
     const bool hasBorders = hasCenter && laneConnectorColumns.contains(QStringLiteral("leftbreakpointsjson"));
     const bool hasAttrs = laneConnectorColumns.contains(QStringLiteral("otherattrsjson"));
@@ -158,7 +153,7 @@ bool DBTools_V6::writeConnectorRows(QSqlDatabase& db, long netId, const QList<Co
 // The rows of connectors whose ids follow one another: the connector rows, their lane
 // connectors and barred vehicle types. Inside a network read one window serves many calls
 // of the reader; outside it holds one connector.
-struct DBTools_V6::ConnectorWindow : DbReadAhead
+struct RoadStoreV6::ConnectorWindow : DbReadAhead
 {
     DbRowSet items;
     QHash<qint64, QVector<int>> itemsOf; // lane connectors by connector
@@ -217,7 +212,7 @@ enum LaneConnectorColumn {
 };
 } // namespace
 
-bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window)
+bool RoadStoreV6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window)
 {
     if (!window.readRecords(
             db,
@@ -231,7 +226,7 @@ bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId
 
     const auto run = [&](const QString& text, DbRowSet& rows, QHash<qint64, QVector<int>>& byConnector) {
         std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = preparedStatement(db, text, own);
+        QSqlQuery& query = DBTools_V6::preparedStatement(db, text, own);
         query.bindValue(QStringLiteral(":net"), net);
         query.bindValue(QStringLiteral(":first"), qlonglong(window.first));
         query.bindValue(QStringLiteral(":last"), qlonglong(window.last));
@@ -257,8 +252,10 @@ bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId
     return ok;
 }
 
-Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long connId)
+Connector* RoadStoreV6::readConnector(long connId)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     // Inside a network read the rows of the following connectors come along; otherwise
     // this connector's only.
     ConnectorWindow single;
@@ -270,7 +267,7 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
         return nullptr;
     const int row = window->rowOf(connId);
     if (row < 0) {
-        recordMissingRow("selectConnectorByID", netId, connId);
+        DBTools_V6::recordMissingRow("selectConnectorByID", netId, connId);
         return nullptr;
     }
     window->findColumns();
@@ -374,8 +371,10 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
     return connector;
 }
 
-bool DBTools_V6::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
+bool RoadStoreV6::appendConnectorIds(QList<long>& ids)
 {
+    QSqlDatabase& db = connection();
+    const long netId = RecordStore::netId();
     return IdListReader::appendChecked(
         db, netId, QStringLiteral("Connector"),
         QStringLiteral("select connID from Connector where NetId = %1 order by connID").arg(qlonglong(netId)), ids,
