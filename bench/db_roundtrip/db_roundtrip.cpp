@@ -37,7 +37,9 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
 #include "Node.h"
+#include "RemovalStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -213,7 +215,7 @@ bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& 
         timer.start();
         bool ok = gDB.transaction();
         if (removeFirst)
-            ok = ok && DBTools::removeNetData(gDB, netId, false);
+            ok = ok && NetworkStores(gDB, netId).removalStore().removeNetData(false).recorded();
         ok = ok && DBTools::insertLinks(gDB, netId, net.links, false);
         ok = DBTools::insertConnectors(gDB, netId, net.connectors, false) && ok;
         ok = gDB.commit() && ok;

@@ -32,6 +32,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbFailureLog.h"
 #include "DbRowChecks.h"
 #include "DbSchema.h"
 #include "DbStatementWatchdog.h"
@@ -39,6 +40,8 @@
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -167,7 +170,7 @@ struct TestNetwork
     {
         if (!db.transaction())
             return false;
-        bool ok = DBTools::removeNetData(db, 1, false);
+        bool ok = NetworkStores(db, 1).removalStore().removeNetData(false).recorded();
         ok = ok && DBTools::insertLinks(db, 1, links, false);
         ok = ok && DBTools::insertConnectors(db, 1, connectors, false);
         if (!ok) {
@@ -325,7 +328,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
 
     // The first client's save is under way (not yet committed) ...
     ASSERT_TRUE(first.transaction());
-    ASSERT_TRUE(DBTools::removeNetData(first, 1, false));
+    ASSERT_TRUE(NetworkStores(first, 1).removalStore().removeNetData(false).recorded());
     ASSERT_TRUE(DBTools::insertLinks(first, 1, older.links, false));
 
     // ... when the second client saves the same network on a connection of its own.
@@ -432,7 +435,7 @@ TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
         ASSERT_TRUE(db.open());
         DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 0, QStringLiteral("server gone away")));
         db.close();
-        DBTools::logError(db);
+        DbFailureLog::write(db, DbFailureList::snapshot(), DBTools::mDbName);
     }
     QSqlDatabase::removeDatabase(name);
     bool found = false;
