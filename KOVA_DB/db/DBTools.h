@@ -32,7 +32,6 @@
 #include "KovaDbGlobal.h"
 
 class QSqlQuery;
-class Logger;
 class NetDisplayConfig;
 struct RunSettings;
 class ChangeLaneModelParam;
@@ -142,24 +141,6 @@ public:
     static QHash<long, QHash<QString, long>>& mhNetMaxId;
 
     // ================================================================================
-    // Header scrambling of network files of schema versions 1 and 2
-    // ================================================================================
-    static QString encryptKey1;      // first pair, version 1 (33 characters)
-    static QString encryptKey1_ver2; // first pair, version 2 (38 characters)
-    static QString encryptKey2;      // second pair, version 1 (17 characters)
-    static QString encryptKey2_ver2; // second pair, version 2 (22 characters)
-
-    // Toggles the first bytes of the file with the key (exclusive or). False when the
-    // file cannot be read or the bytes cannot be written back.
-    static bool encryptDecryptFile(QSqlDatabase& db, const QString& path, const QString& key);
-    static bool encryptDecryptFile(QSqlDatabase& db, const QString& path);
-    // Key of the first / second pair by version (0 or less: the kept version).
-    static bool encryptDecryptFileByKey1(QSqlDatabase& db, const QString& path, int version);
-    static bool encryptDecryptFileByKey2(QSqlDatabase& db, const QString& path, int version);
-    // Scrambles a plain network file; leaves a file that does not answer as one alone.
-    static bool encryptFile(QSqlDatabase& db, const QString& path);
-
-    // ================================================================================
     // Statement checks and the failure list
     // ================================================================================
     // Records the query's error (if any) in mlCallDbResult; true when it has none.
@@ -191,30 +172,6 @@ public:
     // True for a plain SQL identifier (letters, digits, underscore): the only table and
     // column names the layer ever places into a statement text (DbIdentifier).
     static bool isPlainIdentifier(const QString& name);
-
-    // ================================================================================
-    // Dictionary and sequences of a new network
-    // ================================================================================
-    static bool initDictionary(QSqlDatabase& db, long netId, bool englishTexts);
-
-    // ================================================================================
-    // Database log
-    // ================================================================================
-    static bool logInfo(QSqlDatabase& db, long netId, const Logger& entry);
-    static bool logInfo(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate);
-    static bool logInfoWithPlugin(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
-                                  const QString& pluginName, const QString& pluginVersion, const QString& pluginUuid,
-                                  const QString& pluginFileName);
-    // Writes the collected failures to the network's log file, also when the connection is
-    // closed or lost.
-    static void logError(QSqlDatabase& db);
-    // The text logError writes (exposed for its callers and tests).
-    static QString callDbResultText(const QString& name, const QString& stamp);
-
-    // ================================================================================
-    // Removal of a network (the settings rows are the settings store's, SettingsStore)
-    // ================================================================================
-    static bool removeNetData(QSqlDatabase& db, long netId, bool ownTransaction);
 
     // ================================================================================
     // Insert family (writers of every record kind)
@@ -327,31 +284,12 @@ public:
     // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
     static QHash<long, QList<class Vertex*>> mhLinkVertex;
 
-    // ===== BEGIN bus lines, stations, nets, layers, parameter sets, logger (DBToolsTransit.cpp, DBToolsReadParams.cpp)
-    // =====
+    // ===== BEGIN the background map (DBToolsReadParams.cpp) =====
 public:
-    // Writers hand their call to DBTools_V6 on a database of schema 6 or later (except the
-    // object and global forms of insertNet). With ownTransaction they run in a transaction
-    // of their own that is committed only when every statement succeeded. Failed
-    // statements are recorded in mlCallDbResult.
-    static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
-
-    // Readers use only the connection they are given and hand their call to DBTools_V6 on
-    // a database of schema 6 or later (selectBackgroundMap instead filters by network).
-    // A failed select reads as no rows. Records returned are new and the caller's.
-    // Null without a row.
-    static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
-    // Id lists append to the caller's list (never cleared) and answer false after a failed
-    // select (recorded), true with nothing appended when the file lacks the table
-    // (IdListReader::append).
-    static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // The stored background image (decoded from Base64 on a server); empty without one.
+    // The stored background image (decoded from Base64 on a server; a database of several
+    // networks filtered by the network); empty without one.
     static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
-    // Appends every change-log entry ordered by logID (missing plug-in columns read as
-    // empty texts); always true.
-    static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
-
-    // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
+    // ===== END the background map =====
 
     // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp,
     // DBToolsUpgradeV1.cpp) =====
@@ -363,6 +301,9 @@ public:
     // probes first, so running it twice adds nothing. No VACUUM. Nothing in the
     // application calls it: it is an operation for hosts that still meet such files.
     static void updateDatabase1x(QSqlDatabase& db);
+    // Keys of the first generation's id table in their order (the first keys of a new
+    // network's id rows as well: DictionaryStore).
+    static const QStringList& upgradeV1IdKeys();
 
 private:
     // The pedestrian steps of updateDatabase: types and compositions with their default
@@ -394,9 +335,6 @@ private:
     static void upgradeV1SimulationSettings(QSqlDatabase& db);
     static void upgradeV1VersionArrowsAndLog(QSqlDatabase& db);
     static void upgradeV1TraceOptions(QSqlDatabase& db);
-    // Keys of the first generation's id table in their order (the first keys of a new
-    // network's id rows as well).
-    static const QStringList& upgradeV1IdKeys();
     // ===== END pedestrian upgrade steps and the version-1 upgrade =====
 
     // ===== BEGIN transfer to PostgreSQL and conversion of stored words (DBToolsTransfer.cpp) =====

@@ -10,6 +10,8 @@
 
 #include "DBTools.h"
 #include "FileHelper.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "SpecialWords.h"
 
 namespace dbtransfer {
@@ -106,7 +108,7 @@ bool DBTools::transToPostgreSql(QSqlDatabase& db)
         qWarning().noquote() << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(mDbHost).arg(mDbPort).arg(mDbName);
         return false;
     }
-    return removeNetData(db, 1, true);
+    return NetworkStores(db, 1).removalStore().removeNetData(true).recorded();
 }
 
 bool DBTools::updateZhToEn(QSqlDatabase& db)

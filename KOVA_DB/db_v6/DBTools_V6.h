@@ -30,7 +30,6 @@
 #include "KovaDbGlobal.h"
 
 class QSqlQuery;
-class Logger;
 class NetDisplayConfig;
 struct RunSettings;
 class ChangeLaneModelParam;
@@ -78,38 +77,6 @@ public:
     // validateDatabase of it. The flag has no effect.
     static bool openDatabaseForBackup(QSqlDatabase& db, const QString& path, bool flag);
     static const char* const kBackupConnection;
-
-    // ================================================================================
-    // Change log (table Logger, one numbered entry per operation and network)
-    // ================================================================================
-    // Copies a whole entry unchanged (its logID included) into network netId.
-    static bool logInfo(QSqlDatabase& db, long netId, const Logger& entry);
-    // Appends an entry numbered after the network's highest, stamped with the current
-    // release, in a transaction of its own. True only when the entry was written.
-    static bool logInfo(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate);
-    // The same with the identity of the loaded plug-in; no transaction of its own.
-    static bool logInfoWithPlugin(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
-                                  const QString& pluginName, const QString& pluginVersion, const QString& pluginUuid,
-                                  const QString& pluginFileName);
-    // Appends the network's entries ordered by logID to entries; always true.
-    static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
-
-    // ================================================================================
-    // Removal of one network's rows before it is saved again
-    // ================================================================================
-    // Lets the loaded plug-in delete its data, then deletes the network's rows of every
-    // network table (the Net row, settings, id counters and change log stay). True only
-    // when every delete succeeded; with ownTransaction a failure rolls everything back.
-    // On a server it first takes the network's save lock (lockNetworkForSave).
-    static bool removeNetData(QSqlDatabase& db, long netId, bool ownTransaction);
-    // Serialises the saves of one network on a server: takes a lock on the network id that
-    // the server holds until the caller's transaction ends, waiting while another client's
-    // save of the same network runs (bounded by the statement timeout). A whole save is one
-    // transaction that begins with removeNetData, which takes it, so the saves of two
-    // clients follow each other and the network is always one client's whole save. True
-    // without doing anything on SQLite (whose writer lock covers the file); a lock that
-    // cannot be taken is recorded.
-    static bool lockNetworkForSave(QSqlDatabase& db, long netId);
 
     // ================================================================================
     // Record families: the layers (DBTools_V6Nets.cpp). The road network, demand,
@@ -162,22 +129,8 @@ private:
     // Allocators by driver.
     static bool reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
     static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);
-    // Change-log insert of a new entry numbered after the network's highest.
-    static bool insertNewLogEntry(QSqlDatabase& db, long netId, const QString& operation, const QString& operDate,
-                                  const QStringList& pluginValues);
-    // Deletes the network's rows of one table; a missing table has nothing to delete.
-    static bool deleteNetRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing);
-    // Deletes the rows of a table that single-network writers fill without (or before)
-    // a network column: by network when the column exists, all rows when the database
-    // holds this network only.
-    static bool deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing,
-                                       bool onlyNetwork);
 
     // ===== BEGIN layers (DBTools_V6Nets.cpp) ============================================
 public:
-    static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
-    static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
-    // True with nothing appended when the database has no LayerInfo table.
-    static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
     // ===== END layers ===================================================================
 };

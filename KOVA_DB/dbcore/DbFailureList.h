@@ -1,6 +1,6 @@
 // The one failure list of the database layer: failed statements, connections and
-// commits of both schema layers are appended here, and the save report (logError) and
-// the callers that show the last failure read it. DBTools::mlCallDbResult and
+// commits of both schema layers are appended here, unless a read or save of the document
+// gathers them into a list of its own meanwhile (Collection). DBTools::mlCallDbResult and
 // DBTools_V6::mlCallDbResult name this same list.
 // Threads: appending is serialised by a lock of its own (loader threads check their
 // statements too); read the list while no worker thread runs a reader. A thread may divert
@@ -50,6 +50,36 @@ public:
         QList<CallDbResult>* mPrevious;
     };
 
+    // While one lives, what any thread records without a diversion of its own goes into the
+    // collection instead of the list it stands in for (the layer's list, or an enclosing
+    // collection): the list of the document's read or save that runs meanwhile, whatever thread
+    // records (loader threads, the statement watchdog). clear(), contains() and snapshot() see
+    // the list as it would be without the collection. When it ends, what it gathered is handed
+    // on to the list it stood in for (emptied first when clear() was called meanwhile), so
+    // that list ends as it would have without it. Made and ended on one thread, innermost first.
+    class KOVA_DB_EXPORT Collection
+    {
+    public:
+        Collection();
+        ~Collection();
+        Collection(const Collection&) = delete;
+        Collection& operator=(const Collection&) = delete;
+
+        // What was gathered so far (since the last clear()), oldest first (thread-safe).
+        QList<CallDbResult> failures() const;
+
+    private:
+        friend class DbFailureList;
+        QList<CallDbResult> mGathered;
+        Collection* mpOuter;
+        bool mbCleared = false;
+    };
+
     // Failures, oldest first.
     static QList<CallDbResult> mlFailures;
+
+private:
+    // The list as it would be without the collections from collection outwards (called under
+    // the list's lock).
+    static QList<CallDbResult> seenLocked(const Collection* collection);
 };

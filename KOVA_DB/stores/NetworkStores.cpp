@@ -5,13 +5,20 @@
 #include "DemandStoreV6.h"
 #include "DetectorStoreV5.h"
 #include "DetectorStoreV6.h"
+#include "DictionaryStore.h"
 #include "IdTable.h"
+#include "LayerStoreV5.h"
+#include "LayerStoreV6.h"
+#include "LogStoreV5.h"
+#include "LogStoreV6.h"
 #include "NetStoreV5.h"
 #include "NetStoreV6.h"
 #include "PedestrianStoreV5.h"
 #include "PedestrianStoreV6.h"
 #include "RoadStoreV5.h"
 #include "RoadStoreV6.h"
+#include "RemovalStoreV5.h"
+#include "RemovalStoreV6.h"
 #include "SettingsStoreV5.h"
 #include "SettingsStoreV6.h"
 #include "SignalStoreV5.h"
@@ -90,6 +97,28 @@ VehicleTypeStore& NetworkStores::vehicleTypeStore()
 TransitStore& NetworkStores::transitStore()
 {
     return made<TransitStore, TransitStoreV5, TransitStoreV6>(mpTransit);
+}
+
+LogStore& NetworkStores::logStore()
+{
+    return made<LogStore, LogStoreV5, LogStoreV6>(mpLog);
+}
+
+LayerStore& NetworkStores::layerStore()
+{
+    return made<LayerStore, LayerStoreV5, LayerStoreV6>(mpLayers);
+}
+
+RemovalStore& NetworkStores::removalStore()
+{
+    return made<RemovalStore, RemovalStoreV5, RemovalStoreV6>(mpRemoval);
+}
+
+DictionaryStore& NetworkStores::dictionaryStore()
+{
+    if (!mpDictionary)
+        mpDictionary = std::make_unique<DictionaryStore>(*mpDb, mNetId, mSchema);
+    return *mpDictionary;
 }
 
 IdTable& NetworkStores::idTable()

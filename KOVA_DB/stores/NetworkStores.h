@@ -25,6 +25,10 @@ class DemandStore;
 class VehicleTypeStore;
 class TransitStore;
 class IdTable;
+class LogStore;
+class LayerStore;
+class RemovalStore;
+class DictionaryStore;
 
 class KOVA_DB_EXPORT NetworkStores
 {
@@ -53,6 +57,11 @@ public:
     DemandStore& demandStore();
     VehicleTypeStore& vehicleTypeStore();
     TransitStore& transitStore();
+    LogStore& logStore();
+    LayerStore& layerStore();
+    RemovalStore& removalStore();
+    // The dictionary rows of a new network (one implementation for every layout).
+    DictionaryStore& dictionaryStore();
     // The id table over the stores' connection, made on first use for the network open then
     // (see IdTable).
     IdTable& idTable();
@@ -74,5 +83,9 @@ private:
     std::unique_ptr<DemandStore> mpDemand;
     std::unique_ptr<VehicleTypeStore> mpVehicleTypes;
     std::unique_ptr<TransitStore> mpTransit;
+    std::unique_ptr<LogStore> mpLog;
+    std::unique_ptr<LayerStore> mpLayers;
+    std::unique_ptr<RemovalStore> mpRemoval;
+    std::unique_ptr<DictionaryStore> mpDictionary;
     std::unique_ptr<IdTable> mpIds;
 };

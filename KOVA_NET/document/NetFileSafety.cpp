@@ -22,6 +22,7 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "FileHelper.h"
+#include "NetFileScramble.h"
 
 namespace NetFileSafety {
 
@@ -182,9 +183,15 @@ namespace {
 
 // Headers are scrambled only by the first two schema generations; for later ones no copy is
 // made at all (the database layer would leave the copy as it is).
+// The schema version a scramble of version (0 or less: the open database's) uses.
+int scrambleVersion(int version)
+{
+    return version <= 0 ? DBTools::dbVer() : version;
+}
+
 bool hasScrambleKey(int version)
 {
-    const int effective = version <= 0 ? DBTools::dbVer() : version;
+    const int effective = scrambleVersion(version);
     return effective == 1 || effective == 2;
 }
 
@@ -192,17 +199,19 @@ bool hasScrambleKey(int version)
 
 bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
 {
+    Q_UNUSED(db) // the header is the file's alone: no connection takes part
     if (!hasScrambleKey(version))
         return false;
     return changeThroughCopy(
-        path, [&db, version](const QString& copy) { return DBTools::encryptDecryptFileByKey1(db, copy, version); });
+        path, [version](const QString& copy) { return NetFileScramble::toggleByKey1(copy, scrambleVersion(version)); });
 }
 
 bool scrambleFileSafely(QSqlDatabase& db, const QString& path)
 {
     if (!hasScrambleKey(0))
         return false;
-    return changeThroughCopy(path, [&db](const QString& copy) { return DBTools::encryptFile(db, copy); });
+    return changeThroughCopy(
+        path, [&db](const QString& copy) { return NetFileScramble::scramble(db, copy, scrambleVersion(0)); });
 }
 
 QString baseName(const QString& path)
@@ -275,8 +284,9 @@ bool withPlainCopy(const QString& path, const std::function<void(QSqlDatabase&)>
             return false;
         QByteArray head = file.read(1024); // longer than every key
         if (!head.startsWith(plainSqliteHeader())) {
-            const QList<QStringList> toggles{
-                {DBTools::encryptKey1_ver2}, {DBTools::encryptKey1}, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}};
+            const QList<QStringList> toggles{{NetFileScramble::key1Version2()},
+                                             {NetFileScramble::key1()},
+                                             {NetFileScramble::key1(), NetFileScramble::key1Version2()}};
             const auto plain = std::find_if(toggles.begin(), toggles.end(), [&head](const QStringList& keys) {
                 return toggledBytes(head, keys).startsWith(plainSqliteHeader());
             });
@@ -358,11 +368,11 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
     if (head != sqliteHeader) {
         // The header toggles of the oldest generations: each key, and both first-pair keys on top
         // of each other (the loader tries them in turn).
-        const QList<QStringList> toggles{{DBTools::encryptKey1},
-                                         {DBTools::encryptKey1_ver2},
-                                         {DBTools::encryptKey2},
-                                         {DBTools::encryptKey2_ver2},
-                                         {DBTools::encryptKey1, DBTools::encryptKey1_ver2}};
+        const QList<QStringList> toggles{{NetFileScramble::key1()},
+                                         {NetFileScramble::key1Version2()},
+                                         {NetFileScramble::key2()},
+                                         {NetFileScramble::key2Version2()},
+                                         {NetFileScramble::key1(), NetFileScramble::key1Version2()}};
         for (const QStringList& keys : toggles) {
             if (toggledBytes(head, keys) == sqliteHeader)
                 return true;
@@ -688,7 +698,7 @@ bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupD
         return false;
     killPoint(BackupCopied);
     // Stored like a closed network file: scrambled when it reads as a plain database.
-    DBTools::encryptFile(db, work);
+    NetFileScramble::scramble(db, work, scrambleVersion(0));
     if (!syncFile(work) || QFileInfo::exists(target) || !replaceFile(work, target)) {
         QFile::remove(work);
         return false;

@@ -5,10 +5,13 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DictionaryStore.h"
 #include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "LogStore.h"
 #include "Net.h"
+#include "NetFileScramble.h"
 #include "NetFileStamp.h"
 #include "NetStore.h"
 #include "NetStoreV6.h"
@@ -62,7 +65,7 @@ bool reopenPlain(QSqlDatabase& db, const QString& path)
 {
     return NetFileStamp::reopening(db, path, [&] {
         return DBTools::openDatabase(db, path, false) ||
-               (DBTools::encryptDecryptFileByKey1(db, path, 0) && DBTools::openDatabase(db, path, false));
+               (NetFileScramble::toggleByKey1(path, DBTools::dbVer()) && DBTools::openDatabase(db, path, false));
     });
 }
 
@@ -76,29 +79,35 @@ bool nextSharedId(QSqlDatabase& db, long& id)
     return IdTable(db).drawShared(id).recorded();
 }
 
-bool writeLogRow(QSqlDatabase& db, long netId, const QString& operation, const QDateTime& when, bool withPlugin)
+bool writeLogRow(QSqlDatabase& db, long netId, const QString& operation, const QDateTime& when, bool withPlugin,
+                 QString* failure)
 {
     const QString stamp = when.toString(kStamp);
-    if (withPlugin && gpKovaPlugin)
-        return DBTools::logInfoWithPlugin(db, netId, operation, stamp, gpKovaPlugin->name(), gpKovaPlugin->version(),
-                                          gpKovaPlugin->uuid(), gpKovaPlugin->pluginFileName());
-    return DBTools::logInfo(db, netId, operation, stamp);
+    NetworkStores stores(db, netId);
+    const StoreReply<bool> written =
+        withPlugin && gpKovaPlugin
+            ? stores.logStore().logInfoWithPlugin(operation, stamp, gpKovaPlugin->name(), gpKovaPlugin->version(),
+                                                  gpKovaPlugin->uuid(), gpKovaPlugin->pluginFileName())
+            : stores.logStore().logInfo(operation, stamp);
+    if (failure)
+        *failure = written.failed() ? written.failures().last().errorText : QString();
+    return written.recorded();
 }
 
 QList<Logger> readLogRows(QSqlDatabase& db, long netId)
 {
-    QList<Logger> rows;
-    DBTools::selectLogger(db, netId, rows);
-    return rows;
+    return NetworkStores(db, netId).logStore().selectLogger().recorded();
 }
 
 bool writeLogRows(QSqlDatabase& db, long netId, const QList<Logger>& rows, const QString& operation,
                   const QDateTime& when)
 {
+    NetworkStores stores(db, netId);
+    LogStore& log = stores.logStore();
     bool ok = true;
     for (const Logger& entry : rows)
-        ok = ok && DBTools::logInfo(db, netId, entry);
-    return ok && DBTools::logInfo(db, netId, operation, when.toString(kStamp));
+        ok = ok && log.logInfo(entry).recorded();
+    return ok && log.logInfo(operation, when.toString(kStamp)).recorded();
 }
 
 bool storeBackgroundMapShown(QSqlDatabase& db)
@@ -124,7 +133,7 @@ void createServerNetwork(QSqlDatabase& db, long netId, const QString& name, bool
     NetStoreV6(db, netId, 6)
         .insertNet(name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(), false, true)
         .recorded();
-    DBTools::initDictionary(db, netId, englishTexts);
+    NetworkStores(db, netId).dictionaryStore().initDictionary(englishTexts).recorded();
     NetworkStores(db, netId).netStore().selectNetById().recorded();
 }
 
@@ -154,11 +163,6 @@ bool holdsSeveralNetworks(QSqlDatabase& db)
 int schemaVersion()
 {
     return DBTools::dbVer();
-}
-
-QString lastFailureText()
-{
-    return DBTools::mlCallDbResult.isEmpty() ? QString() : DBTools::mlCallDbResult.last().errorText;
 }
 
 } // namespace NetworkDatabase

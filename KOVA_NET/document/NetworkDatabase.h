@@ -39,8 +39,9 @@ KOVA_NET_EXPORT bool nextSharedId(QSqlDatabase& db, long& id);
 
 // A row of the network's operation log stamped "yyyyMMddHHmmss" with the time: with the
 // plug-in's name, version, uuid and file when a plug-in is loaded (withPlugin), else plain.
+// failure (when given) gets the text of the last failure the write met (empty: none).
 KOVA_NET_EXPORT bool writeLogRow(QSqlDatabase& db, long netId, const QString& operation, const QDateTime& when,
-                                 bool withPlugin = false);
+                                 bool withPlugin = false, QString* failure = nullptr);
 // The operation log of netId, to be written into another database with writeLogRows: the rows
 // in their order, then a row of operation.
 KOVA_NET_EXPORT QList<Logger> readLogRows(QSqlDatabase& db, long netId);
@@ -64,7 +65,5 @@ KOVA_NET_EXPORT qint64 changedRows(const QSqlDatabase& db);
 KOVA_NET_EXPORT bool holdsSeveralNetworks(QSqlDatabase& db);
 // The schema version of the open network's database.
 KOVA_NET_EXPORT int schemaVersion();
-// The text of the last failed statement the database layer recorded (empty: none).
-KOVA_NET_EXPORT QString lastFailureText();
 
 } // namespace NetworkDatabase

@@ -1,5 +1,8 @@
 #include "NetworkReader.h"
 #include "DemandStore.h"
+#include "DictionaryStore.h"
+#include "LayerStore.h"
+#include "LogStore.h"
 #include "PedestrianStore.h"
 #include "TransitStore.h"
 #include "VehicleTypeStore.h"
@@ -164,14 +167,14 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
                 Net* first = NetworkStores(db, -1).netStore().selectNetIdByName(QString()).recorded();
                 mNetId = first ? first->id() : 0;
             } else if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
-                DBTools::initDictionary(db, mNetId, notZh);
+                stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
                 NetworkStores(db, mNetId).netStore().selectNetById().recorded();
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
         if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false, mbKeepServerConnection); }, true) &&
             !NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
-            DBTools::initDictionary(db, mNetId, notZh);
+            stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
             NetworkStores(db, mNetId).netStore().selectNetById().recorded();
         }
     }
@@ -234,10 +237,9 @@ namespace {
 
 // The texts of the failures from index first on that are (or are not) refusals of records,
 // the first ten and a line for the rest; empty when there are none.
-QStringList listedFailures(int first, bool refusals)
+QStringList listedFailures(const QList<CallDbResult>& failures, int first, bool refusals)
 {
     QStringList texts;
-    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
     for (int i = std::max(0, first); i < failures.size(); ++i)
         if (failures.at(i).refusedRecord == refusals)
             texts << failures.at(i).errorText;
@@ -305,7 +307,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // moment of the database: another client's save in the middle of the load changes
     // nothing of what is read. (The probes above may fail on purpose, which on a server would
     // end the read's transaction.)
-    const int failuresBeforeRead = DBTools::mlCallDbResult.size();
+    const int failuresBeforeRead = int(readFailures().size());
     struct ReadEnd
     {
         NetworkReader* loader;
@@ -324,7 +326,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     timedRead([&] {
         probed ? DbRowChecks::checkReferences(db, mCheckedNetId) : DbRowChecks::checkNetwork(db, mCheckedNetId);
     });
-    if (!listedFailures(failuresBeforeRead, false).isEmpty()) {
+    if (!listedFailures(readFailures(), failuresBeforeRead, false).isEmpty()) {
         endNetworkRead();
         refuseIncompleteRead(db, failuresBeforeRead);
         return false;
@@ -416,7 +418,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 void NetworkReader::reportReadFailures(int firstFailure)
 {
     QStringList unread;
-    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    const QList<CallDbResult> failures = readFailures();
     for (int i = std::max(0, firstFailure); i < failures.size(); ++i)
         if (failures.at(i).refusedRecord)
             unread << failures.at(i).errorText;
@@ -424,7 +426,7 @@ void NetworkReader::reportReadFailures(int firstFailure)
     sOpenNetworkUnreadRows = unread;
     if (mpObserver)
         mpObserver->unreadRows(mUnreadRows);
-    const QStringList texts = listedFailures(firstFailure, true);
+    const QStringList texts = listedFailures(failures, firstFailure, true);
     if (texts.isEmpty())
         return;
     notify(NetworkNotice::Warning, QStringLiteral("提示信息"),
@@ -456,7 +458,7 @@ void NetworkReader::accountRoadRows(QSqlDatabase& db, long netId, int firstFailu
     QSet<long>* built[] = {&links, &lanes, &connectors};
     const QList<QPair<QString, QString>> tables = accountedTables();
     // A row the checks or a reader named already is not named once more as not built.
-    const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
+    const QList<CallDbResult> failures = readFailures();
     for (int f = std::max(0, firstFailure); f < failures.size(); ++f) {
         QString table;
         QString key;
@@ -551,7 +553,7 @@ void NetworkReader::endNetworkRead()
 
 bool NetworkReader::refuseIncompleteRead(QSqlDatabase& db, int firstFailure)
 {
-    const QStringList texts = listedFailures(firstFailure, false);
+    const QStringList texts = listedFailures(readFailures(), firstFailure, false);
     if (texts.isEmpty())
         return false;
     // Nothing of the partial network stays: no item, no record, no connection a Save could use.
@@ -964,7 +966,7 @@ void NetworkReader::loadLayers(QSqlDatabase& db, long netId)
         return; // wired with the layer page
     gpLayerManager->clearLayerInfo();
     QList<long> ids;
-    DBTools::selectLayerConfigInfoIds(db, netId, ids);
+    stores(db, netId).layerStore().selectLayerConfigInfoIds(ids).recorded();
     if (ids.isEmpty()) {
         // A default layer only in memory: its id is drawn, its row is written by the save
         // that writes layers (with the pedestrian model).
@@ -999,8 +1001,7 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     if (!mpHooks->createNetFile(newPath))
         return;
 
-    QList<Logger> logRows;
-    DBTools::selectLogger(db, mNetId, logRows);
+    const QList<Logger> logRows = NetworkStores(db, mNetId).logStore().selectLogger().recorded();
     db.close();
     db = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
@@ -1022,10 +1023,13 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     }
     settings.updateConfigIfShowBackgroundMap(true).recorded();
     settings.updateConfigIfShowGrid(true).recorded();
-    for (const Logger& row : qAsConst(logRows))
-        DBTools::logInfo(db, mNetId, row);
-    DBTools::logInfo(db, mNetId, QStringLiteral("updateToDBVer2"),
-                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    NetworkStores logged(db, mNetId, upgraded.schema());
+    LogStore& log = logged.logStore();
+    for (const Logger& row : logRows)
+        log.logInfo(row).recorded();
+    log.logInfo(QStringLiteral("updateToDBVer2"),
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+        .recorded();
 
     mNetPath = newPath.isEmpty() ? db.databaseName() : newPath;
     // The remembered path follows the open file: the old one would be upgraded again at the

@@ -262,8 +262,26 @@ private:
     static LoadTimes sLoadTimes;
     static QStringList sOpenNetworkUnreadRows;
 
-    // The error text of a failed open with the most recent failed statement appended.
-    static QString failureText(const QString& head);
+    // The error text of a failed open with the most recent failure of the read appended.
+    QString failureText(const QString& head) const;
+    // What the read under way recorded so far, oldest first (see ReadFailures).
+    QList<CallDbResult> readFailures() const;
+
+    // While one lives, what the layer records goes into the list of the read it belongs to
+    // (DbFailureList::Collection), made by the outermost entry of this reader (readFile,
+    // readServer, readPlainFile, readForRecover) and dropped when it returns.
+    class ReadFailures
+    {
+    public:
+        explicit ReadFailures(NetworkReader& reader);
+        ~ReadFailures();
+        ReadFailures(const ReadFailures&) = delete;
+        ReadFailures& operator=(const ReadFailures&) = delete;
+
+    private:
+        NetworkReader& mReader;
+        bool mbOwn;
+    };
 
     bool mbLoaded = false;
     QDateTime mNetFileCreatedTime;
@@ -287,6 +305,8 @@ private:
     std::unique_ptr<RoadReaderThread> mpRoadReader;
     // The record stores of the read under way (see stores).
     std::unique_ptr<NetworkStores> mpStores;
+    // The failures of the read under way (see ReadFailures).
+    std::unique_ptr<DbFailureList::Collection> mpFailures;
     // The connectors of the connector pass under way whose lane connectors' lines are computed
     // together when the pass is done (null outside that pass, or with a plug-in's callbacks).
     std::unique_ptr<ConnectorLineBatch> mpConnectorLines;

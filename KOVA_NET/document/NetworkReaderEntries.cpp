@@ -124,11 +124,29 @@ bool NetworkReader::refusesFile(const QString& path)
     return false;
 }
 
-QString NetworkReader::failureText(const QString& head)
+NetworkReader::ReadFailures::ReadFailures(NetworkReader& reader) : mReader(reader), mbOwn(!reader.mpFailures)
+{
+    if (mbOwn)
+        mReader.mpFailures = std::make_unique<DbFailureList::Collection>();
+}
+
+NetworkReader::ReadFailures::~ReadFailures()
+{
+    if (mbOwn)
+        mReader.mpFailures.reset();
+}
+
+QList<CallDbResult> NetworkReader::readFailures() const
+{
+    return mpFailures ? mpFailures->failures() : DbFailureList::snapshot();
+}
+
+QString NetworkReader::failureText(const QString& head) const
 {
     QString text = head;
-    if (!DBTools::mlCallDbResult.isEmpty())
-        text += QStringLiteral("( %1 )").arg(DBTools::mlCallDbResult.last().errorText);
+    const QList<CallDbResult> failures = readFailures();
+    if (!failures.isEmpty())
+        text += QStringLiteral("( %1 )").arg(failures.last().errorText);
     return text;
 }
 
@@ -174,6 +192,7 @@ bool NetworkReader::reopenPrevious(const QString& path, long netId)
 
 bool NetworkReader::readFile(const QString& path)
 {
+    const ReadFailures collecting(*this);
     mNetPath = path;
     mNetId = -1;
     mOpenMode = QStringLiteral("openFileByKey");
@@ -198,8 +217,8 @@ bool NetworkReader::readFile(const QString& path)
     if (QFileInfo::exists(mNetPath)) {
         bool loaded = openFile(gDB, -1);
         // Why the file as it is was not opened (each open clears the failures recorded before).
-        const QString firstReason =
-            loaded || DBTools::mlCallDbResult.isEmpty() ? QString() : DBTools::mlCallDbResult.last().errorText;
+        const QList<CallDbResult> firstFailures = loaded ? QList<CallDbResult>() : readFailures();
+        const QString firstReason = firstFailures.isEmpty() ? QString() : firstFailures.last().errorText;
         // Each header variant is tried on the file renamed into place whole; a failed try
         // puts the bytes back the same way, so the file on disk is never half toggled.
         // A file that opened but whose read failed is no other variant's: none is tried.
@@ -227,8 +246,9 @@ bool NetworkReader::readFile(const QString& path)
             QStringList reasons;
             if (!firstReason.isEmpty())
                 reasons.append(firstReason);
-            if (!DBTools::mlCallDbResult.isEmpty() && !reasons.contains(DBTools::mlCallDbResult.last().errorText))
-                reasons.append(DBTools::mlCallDbResult.last().errorText);
+            const QList<CallDbResult> failures = readFailures();
+            if (!failures.isEmpty() && !reasons.contains(failures.last().errorText))
+                reasons.append(failures.last().errorText);
             const QString head = QStringLiteral("打开数据文件时发生错误");
             notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
                    reasons.isEmpty() ? failureText(head)
@@ -244,6 +264,7 @@ bool NetworkReader::readFile(const QString& path)
 
 bool NetworkReader::readServer(long netId)
 {
+    const ReadFailures collecting(*this);
     mNetPath.clear();
     mNetId = netId;
     const long previous = gDB.isOpen() && gDB.driverName() == QLatin1String("QPSQL") ? gNet.id() : -1;
@@ -270,6 +291,7 @@ bool NetworkReader::readServer(long netId)
 
 void NetworkReader::readPlainFile(QSqlDatabase& db, const QString& path, long netId)
 {
+    const ReadFailures collecting(*this);
     mOpenMode = QStringLiteral("openFileByPath");
     mNetPath = path;
     mNetId = netId;
@@ -285,6 +307,7 @@ bool NetworkReader::readForRecover(QSqlDatabase& db, long netId)
 {
     if (netId < 0)
         return false;
+    const ReadFailures collecting(*this);
     mNetId = netId;
     if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
         // The network is read from the file open now: it stays the network's file (an empty

@@ -42,6 +42,7 @@
 #include "LCStruct.h"
 #include "LayerDbInfo.h"
 #include "LayerManager.h"
+#include "LayerStore.h"
 #include "LimitedZone.h"
 #include "Link.h"
 #include "LinkLineBatch.h"
@@ -525,7 +526,7 @@ void NetworkReader::createPedestrianComposition(QSqlDatabase& db, long netId, lo
 
 void NetworkReader::createLayerInfo(QSqlDatabase& db, long netId, long id)
 {
-    if (LayerDbInfo* record = DBTools::selectLayerConfigInfo(db, netId, id)) {
+    if (LayerDbInfo* record = stores(db, netId).layerStore().selectLayerConfigInfo(id).recorded()) {
         if (gpLayerManager)
             gpLayerManager->updateLayerInfo(id, *record);
         delete record;

@@ -18,9 +18,9 @@ namespace NetworkSave {
 
 namespace {
 
-bool writeLogRow(const QDateTime& now)
+bool writeLogRow(const QDateTime& now, QString* failure)
 {
-    return NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("log"), now, true);
+    return NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("log"), now, true, failure);
 }
 
 // True when the save may go on: nothing was left unread, or the user agrees to drop it.
@@ -146,22 +146,23 @@ bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs)
 
     // The log row; a file whose header is still scrambled is made plain (as a whole file renamed
     // into place) and the row written once more.
-    bool logged = writeLogRow(now);
+    QString cause;
+    bool logged = writeLogRow(now, &cause);
     if (!logged && NetworkDatabase::inFiles()) {
         const QString name = gDB.databaseName();
-        const QString cause = NetworkDatabase::lastFailureText();
+        QString again;
         // Only a scrambled header is toggled: a plain file that refused the row (a full disk)
         // stays as it is.
         if (!headerIsPlain(name)) {
             gDB.close();
             NetFileSafety::toggleHeaderSafely(gDB, name, 0);
             NetworkDatabase::reopen(gDB, name);
-            logged = gDB.isOpen() && writeLogRow(now);
+            logged = gDB.isOpen() && writeLogRow(now, &again);
         }
         if (!logged) {
             QString text = whyNotWritable(name);
             const QLatin1String full("database or disk is full");
-            if (text.isEmpty() && (cause.contains(full) || NetworkDatabase::lastFailureText().contains(full)))
+            if (text.isEmpty() && (cause.contains(full) || again.contains(full)))
                 text = QStringLiteral("磁盘空间已满，无法保存！路网文件未作任何改动。");
             if (text.isEmpty())
                 text = QStringLiteral("路网文件版本较高或已被另一程序关闭，无法保存！");

@@ -15,9 +15,11 @@
 #include "DBTools.h"
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
+#include "DbFailureLog.h"
 #include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
 #include "DbWholeTransaction.h"
+#include "DictionaryStore.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -35,8 +37,10 @@
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetStore.h"
+#include "NetworkDatabase.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "SettingsStore.h"
 #include "SpecialWords.h"
 
@@ -184,14 +188,16 @@ void NetworkWriter::writeVersionCopy()
     if (query.exec(QStringLiteral("select max(NetId) from Net")) && query.next())
         id = query.value(0).toLongLong() + 1;
     query.finish();
+    WriteFailures gathered(mFailures);
     if (writeRows(gDB, id))
         return;
     // The network itself is saved: what failed is the copy (rolled back whole, its network row
     // with it), and the user is told that, not that the save failed.
+    const QList<CallDbResult> failures = gathered.now();
     QStringList texts;
-    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+    for (const CallDbResult& failure : failures)
         texts << failure.errorText;
-    DBTools::logError(gDB);
+    logFailures(gDB, failures);
     notify(NetworkNotice::Warning, QStringLiteral("提示信息"),
            QStringLiteral("路网已保存，但未能写入路网的版本副本：\r\n%1").arg(texts.join(QStringLiteral("\r\n"))),
            QMessageBox::Yes, false);
@@ -222,7 +228,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
         gSpecialWords.setLangIsNotZh(notZh);
         if (DBTools::isMultiNetDatabase(db))
-            ok = going(DBTools::initDictionary(db, netId, notZh));
+            ok = going(stores.dictionaryStore().initDictionary(notZh).recorded());
         else
             ok = going(stores.netStore()
                            .insertNet(gNet.netName(), QPointF(gNet.mCenterX, gNet.mCenterY), gNet.mSourceType,
@@ -240,7 +246,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     setRange(1, 1000);
     for (int i = 1; i < 100; ++i) {
         if (i == 10)
-            ok = going(ok && DBTools::removeNetData(db, netId, false));
+            ok = going(ok && stores.removalStore().removeNetData(false).recorded());
         setValue(i);
         letPaint();
     }
@@ -293,9 +299,11 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
 
 bool NetworkWriter::write(QSqlDatabase& db, long netId, bool closeOnly)
 {
+    WriteFailures gathered(mFailures);
     if (!writeRows(db, netId)) {
-        reportErrors();
-        DBTools::logError(db);
+        const QList<CallDbResult> failures = gathered.now();
+        reportErrors(failures);
+        logFailures(db, failures);
         // A connection the server or the statement watchdog broke serves no further statement:
         // closed, the next Save connects afresh (the network is still in memory).
         if (DbConnectionLoss::isLost(db.driver()))
@@ -314,6 +322,7 @@ bool NetworkWriter::write(QSqlDatabase& db, long netId, bool closeOnly)
 
 bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
 {
+    WriteFailures gathered(mFailures);
     if (!db.isOpen() || path.isEmpty()) {
         notify(NetworkNotice::Critical, QStringLiteral("提示信息"), QStringLiteral("另存文件失败"));
         return false;
@@ -346,8 +355,9 @@ bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
     }
     if (!ok) {
         QFile::remove(work);
-        reportErrors();
-        DBTools::logError(db);
+        const QList<CallDbResult> failures = gathered.now();
+        reportErrors(failures);
+        logFailures(db, failures);
         return false;
     }
     NetFileSafety::setNormalPermissions(work);
@@ -382,10 +392,20 @@ bool NetworkWriter::writeToDatabase(QSqlDatabase& db)
 
 void NetworkWriter::reportErrors()
 {
+    reportErrors(DbFailureList::snapshot());
+}
+
+void NetworkWriter::logFailures(const QSqlDatabase& db, const QList<CallDbResult>& failures)
+{
+    DbFailureLog::write(db, failures, NetworkDatabase::configuredName());
+}
+
+void NetworkWriter::reportErrors(const QList<CallDbResult>& failures)
+{
     QStringList texts;
     bool diskFull = false;
     bool outcomeUnknown = false;
-    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult)) {
+    for (const CallDbResult& failure : failures) {
         texts << failure.errorText;
         diskFull = diskFull || failure.errorText.contains(QLatin1String("database or disk is full")) ||
                    failure.errorText.contains(QLatin1String("No space left on device"));

@@ -9,11 +9,16 @@
 // layers above through its hooks (NetworkWriteHooks).
 //
 // Owned by its caller (the save's progress view, a headless program). GUI thread only; a write
-// does not return to the event loop (the observer may let a view paint in short turns).
+// does not return to the event loop (the observer may let a view paint in short turns). What a
+// write records (its statements, the plug-in's and the models' writes, the statement watchdog)
+// is the writer's list of that write (failures()), which its notices and the log file name.
 #pragma once
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
+#include "CallDbResult.h"
+#include "DbFailureList.h"
 #include "KovaNetGlobal.h"
 #include "NetworkDocumentObserver.h"
 #include "NetworkWriteHooks.h"
@@ -39,8 +44,12 @@ public:
     // The schema-6 version copy of the open network (gDB) after a save: a complete copy of the
     // network under the next free id; a failure is a notice, the network itself is saved.
     void writeVersionCopy();
-    // Notices of the collected failed statements and what became of the stored network.
+    // Notices of the failed statements the layer holds (those of the last write, see
+    // DbFailureList) and what became of the stored network.
     void reportErrors();
+    // The failures of this writer's last write (write, writeAs, writeToDatabase or the version
+    // copy), oldest first; empty after a write without any.
+    const QList<CallDbResult>& failures() const { return mFailures; }
     // The advice after a failed write: the stored network is the last saved one (a full disk
     // named as such), or, when a lost server may have committed it, that reading it again tells.
     static QString failureAdvice(bool diskFull, bool outcomeUnknown);
@@ -60,8 +69,25 @@ private:
     void setValue(int value);
     void setMessage(const QString& text);
     void letPaint(bool force = false);
+    void reportErrors(const QList<CallDbResult>& failures);
+    // Writes the failures to the network's log file.
+    static void logFailures(const QSqlDatabase& db, const QList<CallDbResult>& failures);
+
+    // What one write records, gathered into the writer's list (see DbFailureList::Collection).
+    class WriteFailures
+    {
+    public:
+        explicit WriteFailures(QList<CallDbResult>& into) : mInto(into) {}
+        ~WriteFailures() { mInto = mCollection.failures(); }
+        QList<CallDbResult> now() const { return mCollection.failures(); }
+
+    private:
+        DbFailureList::Collection mCollection;
+        QList<CallDbResult>& mInto;
+    };
 
     NetworkDocumentObserver* mpObserver = nullptr;
     NetworkWriteHooks mOwnHooks;
     NetworkWriteHooks* mpHooks = nullptr;
+    QList<CallDbResult> mFailures;
 };

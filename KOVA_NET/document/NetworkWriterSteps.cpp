@@ -40,6 +40,7 @@
 #include "GuideArrow.h"
 #include "LCStruct.h"
 #include "LayerManager.h"
+#include "LayerStore.h"
 #include "Link.h"
 #include "NetworkStores.h"
 #include "NetworkWriter.h"
@@ -133,7 +134,7 @@ bool insertPedestrianItems(NetworkStores& stores, GraphicsScene* scene)
     bool ok = true;
     if (gpLayerManager)
         for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
-            ok = ok && DBTools::insertLayerInfo(db, netId, layer, false);
+            ok = ok && stores.layerStore().insertLayerInfo(layer, false).recorded();
     for (TGraphicsRectItem* item : qAsConst(scene->mlRectRegion))
         ok = ok && stores.pedestrianStore().insertRectArea(item->getDbData(), false).recorded();
     for (TGraphicsEllipseItem* item : qAsConst(scene->mlEllipseRegion))

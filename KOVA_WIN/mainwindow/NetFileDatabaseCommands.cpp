@@ -151,9 +151,12 @@ void NetFileController::expToPostgreSql()
     QString reason;
     bool exported = openExportTarget(reason);
     if (exported) {
-        exported = writeWithSaveView([](NetworkWriter& writer) { return writer.writeToDatabase(gDBForBackup); });
-        if (!exported)
-            reason = NetworkDatabase::lastFailureText();
+        exported = writeWithSaveView([&reason](NetworkWriter& writer) {
+            const bool written = writer.writeToDatabase(gDBForBackup);
+            if (!written && !writer.failures().isEmpty())
+                reason = writer.failures().last().errorText;
+            return written;
+        });
     }
     closeExportTarget();
     if (!exported) {

@@ -42,6 +42,7 @@
 #include "Node.h"
 #include "PendingRoadLanes.h"
 #include "RoadStore.h"
+#include "RemovalStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -221,7 +222,7 @@ bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& 
         timer.start();
         bool ok = gDB.transaction();
         if (removeFirst)
-            ok = ok && DBTools::removeNetData(gDB, netId, false);
+            ok = ok && NetworkStores(gDB, netId).removalStore().removeNetData(false).recorded();
         ok = ok && NetworkStores(gDB, netId).roadStore().insertLinks(net.links, false).recorded();
         ok = NetworkStores(gDB, netId).roadStore().insertConnectors(net.connectors, false).recorded() && ok;
         ok = gDB.commit() && ok;

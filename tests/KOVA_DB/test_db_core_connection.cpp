@@ -20,6 +20,7 @@
 #include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "NetFileScramble.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 #include "Vertex.h"
@@ -264,12 +265,12 @@ TEST_F(DbCoreConnection, ScrambledFileFailsToOpenUntilRestored)
     const QString path = tempPath(QStringLiteral("scrambled.kova"));
     createCoreFile(path);
     DBTools::setDbVersion(2);
-    ASSERT_TRUE(DBTools::encryptDecryptFileByKey1(gDB, path, 2));
+    ASSERT_TRUE(NetFileScramble::toggleByKey1(path, 2));
     const QByteArray scrambled = readFile(path);
     EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
     closeAllConnections();
     EXPECT_EQ(readFile(path), scrambled);
-    ASSERT_TRUE(DBTools::encryptDecryptFileByKey1(gDB, path, 2));
+    ASSERT_TRUE(NetFileScramble::toggleByKey1(path, 2));
     EXPECT_TRUE(DBTools::openDatabase(gDB, path, true));
 }
 

@@ -7,7 +7,9 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "DictionaryStore.h"
 #include "IdTable.h"
+#include "NetworkStores.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
 
@@ -146,7 +148,7 @@ protected:
 
 TEST_F(DbCoreDictionary, WritesEveryMissingBlockOnce)
 {
-    ASSERT_TRUE(DBTools::initDictionary(mDb, 3, false));
+    ASSERT_TRUE(NetworkStores(mDb, 3).dictionaryStore().initDictionary(false).recorded());
     EXPECT_EQ(text(QStringLiteral("select name from Net where NetId = 3")), QStringLiteral("Template"));
     EXPECT_EQ(count(QStringLiteral("IDGenerater"), 3), 35);
     EXPECT_EQ(count(QStringLiteral("DriveFollowedModelParam"), 3), 2);
@@ -169,7 +171,7 @@ TEST_F(DbCoreDictionary, WritesEveryMissingBlockOnce)
     // vehicle types are missing.
     exec(mDb, QStringLiteral("delete from VehicleType where NetId = 3"));
     exec(mDb, QStringLiteral("update LinkType set typeName = 'mine' where NetId = 3 and linkTypeID = 1"));
-    ASSERT_TRUE(DBTools::initDictionary(mDb, 3, false));
+    ASSERT_TRUE(NetworkStores(mDb, 3).dictionaryStore().initDictionary(false).recorded());
     EXPECT_EQ(count(QStringLiteral("IDGenerater"), 3), 35);
     EXPECT_EQ(count(QStringLiteral("VehicleType"), 3), 12);
     EXPECT_EQ(text(QStringLiteral("select typeName from LinkType where NetId = 3 and linkTypeID = 1")),
@@ -180,7 +182,7 @@ TEST_F(DbCoreDictionary, WritesEveryMissingBlockOnce)
 // English names are the vocabulary's words, so they translate back to the Chinese ones.
 TEST_F(DbCoreDictionary, EnglishNamesAreTheVocabularyWords)
 {
-    ASSERT_TRUE(DBTools::initDictionary(mDb, 1, true));
+    ASSERT_TRUE(NetworkStores(mDb, 1).dictionaryStore().initDictionary(true).recorded());
     SpecialWords words;
     QSqlQuery query(mDb);
     ASSERT_TRUE(query.exec(QStringLiteral("select linkTypeID, typeName from LinkType where NetId = 1")));
@@ -204,7 +206,7 @@ TEST_F(DbCoreDictionary, EnglishNamesAreTheVocabularyWords)
 TEST_F(DbCoreDictionary, FailedBlockLeavesNoPartialDictionary)
 {
     exec(mDb, QStringLiteral("drop table VehicleConsDetail"));
-    EXPECT_FALSE(DBTools::initDictionary(mDb, 2, false));
+    EXPECT_FALSE(NetworkStores(mDb, 2).dictionaryStore().initDictionary(false).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("Net"), 2), 0);
     EXPECT_EQ(count(QStringLiteral("LinkType"), 2), 0);
@@ -220,9 +222,9 @@ TEST_F(DbCoreDictionary, ServerDatabaseGetsTheDictionaryPerNetwork)
     ASSERT_TRUE(scratch.created()) << scratch.error().toStdString();
     QSqlDatabase db = scratch.open(QStringLiteral("dbcore_pgdict"));
     createMultiNetTables(db);
-    ASSERT_TRUE(DBTools::initDictionary(db, 1, true));
-    ASSERT_TRUE(DBTools::initDictionary(db, 2, false));
-    ASSERT_TRUE(DBTools::initDictionary(db, 2, false));
+    ASSERT_TRUE(NetworkStores(db, 1).dictionaryStore().initDictionary(true).recorded());
+    ASSERT_TRUE(NetworkStores(db, 2).dictionaryStore().initDictionary(false).recorded());
+    ASSERT_TRUE(NetworkStores(db, 2).dictionaryStore().initDictionary(false).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from idgenerater where netid = 2")).toLongLong(), 35);
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from vehicletype where netid = 1")).toLongLong(), 12);
     EXPECT_EQ(scalar(db, QStringLiteral("select typename from linktype where netid = 1 and linktypeid = 3")).toString(),
@@ -231,7 +233,7 @@ TEST_F(DbCoreDictionary, ServerDatabaseGetsTheDictionaryPerNetwork)
               QStringLiteral("城市支路"));
     // A failing block aborts the server transaction: nothing of network 3 is kept.
     exec(db, QStringLiteral("drop table vehicleconsdetail"));
-    EXPECT_FALSE(DBTools::initDictionary(db, 3, false));
+    EXPECT_FALSE(NetworkStores(db, 3).dictionaryStore().initDictionary(false).recorded());
     EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from net where netid = 3")).toLongLong(), 0);
     closeConnection(db);
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "DBTools.h"
+#include "NetFileScramble.h"
 #include "test_db_core_support.h"
 
 using namespace dbcoretest;
@@ -16,10 +17,10 @@ using DbCoreScramble = DbCoreFixture;
 
 TEST(DbCoreScrambleKeys, KeysHaveTheFixedLengths)
 {
-    EXPECT_EQ(DBTools::encryptKey1.size(), 33);
-    EXPECT_EQ(DBTools::encryptKey1_ver2.size(), 38);
-    EXPECT_EQ(DBTools::encryptKey2.size(), 17);
-    EXPECT_EQ(DBTools::encryptKey2_ver2.size(), 22);
+    EXPECT_EQ(NetFileScramble::key1().size(), 33);
+    EXPECT_EQ(NetFileScramble::key1Version2().size(), 38);
+    EXPECT_EQ(NetFileScramble::key2().size(), 17);
+    EXPECT_EQ(NetFileScramble::key2Version2().size(), 22);
 }
 
 // A file made in the test, scrambled as a version-1 and as a version-2 file: the first
@@ -32,7 +33,7 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
         int version;
         QString key;
     };
-    const Case cases[] = {{1, DBTools::encryptKey1}, {2, DBTools::encryptKey1_ver2}};
+    const Case cases[] = {{1, NetFileScramble::key1()}, {2, NetFileScramble::key1Version2()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const QString path = tempPath(QStringLiteral("scramble%1.kova").arg(c.version));
@@ -42,7 +43,7 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
         const QByteArray plain = readFile(path);
         DBTools::setDbVersion(c.version);
 
-        ASSERT_TRUE(DBTools::encryptFile(gDB, path));
+        ASSERT_TRUE(NetFileScramble::scramble(gDB, path, DBTools::dbVer()));
         const QByteArray scrambled = readFile(path);
         const QByteArray key = c.key.toUtf8();
         ASSERT_EQ(scrambled.size(), plain.size());
@@ -57,10 +58,10 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
 
         EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
         closeAllConnections();
-        EXPECT_FALSE(DBTools::encryptFile(gDB, path));
+        EXPECT_FALSE(NetFileScramble::scramble(gDB, path, DBTools::dbVer()));
         EXPECT_EQ(readFile(path), scrambled);
 
-        ASSERT_TRUE(DBTools::encryptDecryptFileByKey1(gDB, path, 0));
+        ASSERT_TRUE(NetFileScramble::toggleByKey1(path, DBTools::dbVer()));
         EXPECT_EQ(readFile(path), plain);
         EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
     }
@@ -72,29 +73,27 @@ TEST_F(DbCoreScramble, KeyChoiceByVersion)
     const QByteArray plain(100, '\0');
     struct Case
     {
-        int kept;
-        int argument;
+        int version;
         bool second;
         QString key; // empty: refused, file unchanged
     };
     const Case cases[] = {
-        {3, 0, false, QString()},
-        {5, 0, false, QString()},
-        {6, 0, false, QString()},
-        {2, 7, false, QString()},
-        {2, 0, false, DBTools::encryptKey1_ver2},
-        {5, 1, false, DBTools::encryptKey1},
-        {5, 1, true, DBTools::encryptKey2},
-        {1, 0, true, DBTools::encryptKey2},
-        {2, 2, true, DBTools::encryptKey2_ver2},
+        {0, false, QString()},
+        {3, false, QString()},
+        {5, false, QString()},
+        {6, false, QString()},
+        {7, false, QString()},
+        {2, false, NetFileScramble::key1Version2()},
+        {1, false, NetFileScramble::key1()},
+        {1, true, NetFileScramble::key2()},
+        {0, true, QString()},
+        {2, true, NetFileScramble::key2Version2()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(
-            QStringLiteral("kept %1, argument %2, second %3").arg(c.kept).arg(c.argument).arg(c.second).toStdString());
+        SCOPED_TRACE(QStringLiteral("version %1, second %2").arg(c.version).arg(c.second).toStdString());
         writeFile(path, plain);
-        DBTools::setDbVersion(c.kept);
-        const bool result = c.second ? DBTools::encryptDecryptFileByKey2(gDB, path, c.argument)
-                                     : DBTools::encryptDecryptFileByKey1(gDB, path, c.argument);
+        const bool result =
+            c.second ? NetFileScramble::toggleByKey2(path, c.version) : NetFileScramble::toggleByKey1(path, c.version);
         const QByteArray after = readFile(path);
         if (c.key.isEmpty()) {
             EXPECT_FALSE(result);
@@ -113,13 +112,13 @@ TEST_F(DbCoreScramble, ShortFileHasAllBytesToggledAndKeepsItsLength)
     const QString path = tempPath(QStringLiteral("short.bin"));
     const QByteArray plain("0123456789");
     writeFile(path, plain);
-    ASSERT_TRUE(DBTools::encryptDecryptFile(gDB, path, DBTools::encryptKey1));
+    ASSERT_TRUE(NetFileScramble::toggle(path, NetFileScramble::key1()));
     const QByteArray scrambled = readFile(path);
     ASSERT_EQ(scrambled.size(), plain.size());
-    const QByteArray key = DBTools::encryptKey1.toUtf8();
+    const QByteArray key = NetFileScramble::key1().toUtf8();
     for (int i = 0; i < plain.size(); ++i)
         EXPECT_EQ(static_cast<char>(plain.at(i) ^ key.at(i)), scrambled.at(i));
-    ASSERT_TRUE(DBTools::encryptDecryptFile(gDB, path));
+    ASSERT_TRUE(NetFileScramble::toggle(path, NetFileScramble::key1()));
     EXPECT_EQ(readFile(path), plain);
 }
 
@@ -127,19 +126,16 @@ TEST_F(DbCoreScramble, FailuresAreReported)
 {
     // Unreadable (missing) file: false and not created.
     const QString missing = tempPath(QStringLiteral("missing.kova"));
-    EXPECT_FALSE(DBTools::encryptDecryptFile(gDB, missing, DBTools::encryptKey1));
-    EXPECT_FALSE(DBTools::encryptFile(gDB, missing));
+    EXPECT_FALSE(NetFileScramble::toggle(missing, NetFileScramble::key1()));
+    EXPECT_FALSE(NetFileScramble::scramble(gDB, missing, DBTools::dbVer()));
     EXPECT_FALSE(QFileInfo::exists(missing));
     // Readable, but the bytes cannot be written back.
     if (QFileInfo::exists(QStringLiteral("/dev/full")))
-        EXPECT_FALSE(DBTools::encryptDecryptFile(gDB, QStringLiteral("/dev/full"), DBTools::encryptKey1));
+        EXPECT_FALSE(NetFileScramble::toggle(QStringLiteral("/dev/full"), NetFileScramble::key1()));
     // An empty key changes nothing.
     const QString path = tempPath(QStringLiteral("nokey.bin"));
     writeFile(path, QByteArray("abc"));
-    const QString saved = DBTools::encryptKey1;
-    DBTools::encryptKey1.clear();
-    EXPECT_FALSE(DBTools::encryptDecryptFile(gDB, path));
-    DBTools::encryptKey1 = saved;
+    NetFileScramble::toggle(path, QString());
     EXPECT_EQ(readFile(path), QByteArray("abc"));
 }
 
@@ -149,7 +145,7 @@ TEST_F(DbCoreScramble, PlainFilesOfLaterVersionsAreLeftAlone)
     createCoreFile(path);
     const QByteArray plain = readFile(path);
     DBTools::setDbVersion(5);
-    EXPECT_FALSE(DBTools::encryptFile(gDB, path));
+    EXPECT_FALSE(NetFileScramble::scramble(gDB, path, DBTools::dbVer()));
     EXPECT_EQ(readFile(path), plain);
 }
 

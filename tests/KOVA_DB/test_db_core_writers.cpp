@@ -11,14 +11,18 @@
 #include "ChangeLaneModelParam.h"
 #include "Configuration.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
+#include "DbFailureLog.h"
 #include "DriveFollowedModelParam.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "IdTable.h"
 #include "KovaTestSupport.h"
+#include "LogStore.h"
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "RunSettings.h"
 #include "SettingsStore.h"
 #include "test_db_core_support.h"
@@ -46,11 +50,17 @@ protected:
 
 TEST_F(DbCoreWriters, LogRowsAreNumberedAndStampedWithTheRelease)
 {
-    ASSERT_TRUE(DBTools::logInfo(gDB, 0, QStringLiteral("create"), QStringLiteral("20261216120000")));
-    ASSERT_TRUE(DBTools::logInfo(gDB, 0, QStringLiteral("save"), QStringLiteral("20261216120100")));
-    ASSERT_TRUE(DBTools::logInfoWithPlugin(gDB, 0, QStringLiteral("save"), QStringLiteral("20261216120200"),
-                                           QStringLiteral("Plug"), QStringLiteral("1.2"), QStringLiteral("{uuid}"),
-                                           QStringLiteral("libplug.so")));
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .logStore()
+                    .logInfo(QStringLiteral("create"), QStringLiteral("20261216120000"))
+                    .recorded());
+    ASSERT_TRUE(
+        NetworkStores(gDB, 0).logStore().logInfo(QStringLiteral("save"), QStringLiteral("20261216120100")).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .logStore()
+                    .logInfoWithPlugin(QStringLiteral("save"), QStringLiteral("20261216120200"), QStringLiteral("Plug"),
+                                       QStringLiteral("1.2"), QStringLiteral("{uuid}"), QStringLiteral("libplug.so"))
+                    .recorded());
     EXPECT_EQ(scalar(gDB, QStringLiteral("select max(logID) from Logger")).toInt(), 3);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select operation from Logger where logID = 2")).toString(),
               QStringLiteral("save"));
@@ -70,7 +80,8 @@ TEST_F(DbCoreWriters, LogRowsAreNumberedAndStampedWithTheRelease)
 TEST_F(DbCoreWriters, LogRowKeepsPassengerArrivalsForAFailedSave)
 {
     exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
-    ASSERT_TRUE(DBTools::logInfo(gDB, 0, QStringLiteral("save"), QStringLiteral("20261216120000")));
+    ASSERT_TRUE(
+        NetworkStores(gDB, 0).logStore().logInfo(QStringLiteral("save"), QStringLiteral("20261216120000")).recorded());
     EXPECT_EQ(count(QStringLiteral("BusStationPassengerArriving")), 1);
 }
 
@@ -81,13 +92,17 @@ TEST_F(DbCoreWriters, FailedLogRowIsReportedAndRolledBack)
                              "appVersionDate Varchar(32) not null, operation Varchar(256) not null check "
                              "(operation <> 'bad'), operDate Char(14) not null, pluginUuid Varchar(256), pluginName "
                              "Varchar(32), pluginFileName Varchar(64), pluginVersion Varchar(32))"));
-    EXPECT_FALSE(DBTools::logInfo(gDB, 0, QStringLiteral("bad"), QStringLiteral("20261216120000")));
+    EXPECT_FALSE(
+        NetworkStores(gDB, 0).logStore().logInfo(QStringLiteral("bad"), QStringLiteral("20261216120000")).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("Logger")), 0);
     EXPECT_FALSE(gDB.rollback()); // no transaction left open
     exec(gDB, QStringLiteral("drop table Logger"));
-    EXPECT_FALSE(DBTools::logInfoWithPlugin(gDB, 0, QStringLiteral("x"), QStringLiteral("y"), QString(), QString(),
-                                            QString(), QString()));
+    EXPECT_FALSE(
+        NetworkStores(gDB, 0)
+            .logStore()
+            .logInfoWithPlugin(QStringLiteral("x"), QStringLiteral("y"), QString(), QString(), QString(), QString())
+            .recorded());
 }
 
 TEST_F(DbCoreWriters, CopiedLogRowKeepsEveryField)
@@ -102,7 +117,7 @@ TEST_F(DbCoreWriters, CopiedLogRowKeepsEveryField)
     entry.pluginFileName = QStringLiteral("file.so");
     entry.pluginUuid = QStringLiteral("{u}");
     entry.pluginVersion = QStringLiteral("2");
-    ASSERT_TRUE(DBTools::logInfo(gDB, 0, entry));
+    ASSERT_TRUE(NetworkStores(gDB, 0).logStore().logInfo(entry).recorded());
     QSqlQuery query(gDB);
     ASSERT_TRUE(query.exec(QStringLiteral("select logID, appVersionName, pluginName, pluginFileName, pluginUuid, "
                                           "pluginVersion from Logger")) &&
@@ -120,7 +135,7 @@ TEST_F(DbCoreWriters, FailuresGoToTheNetworkLogFile)
     QSqlQuery bad(gDB);
     bad.exec(QStringLiteral("select * from NoSuchTableForTheLog"));
     ASSERT_FALSE(DBTools::validateQuery(bad));
-    DBTools::logError(gDB);
+    DbFailureLog::write(gDB, DbFailureList::snapshot(), DBTools::mDbName);
     bool found = false;
     QDirIterator it(kovatest::tempRoot(), QStringList{QStringLiteral("*.log")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -159,10 +174,11 @@ TEST(DbCoreLogText, FailuresAreListedInOrder)
     DBTools::addCallDbResult(CallDbResult(QStringLiteral("S"), 0, QStringLiteral("E1")));
     DBTools::addCallDbResult(CallDbResult(QString(), 0, QStringLiteral("E2")));
     DBTools::addCallDbResult(CallDbResult(QStringLiteral("T"), 12, QStringLiteral("E3")));
-    EXPECT_EQ(DBTools::callDbResultText(QStringLiteral("net"), QStringLiteral("2026-12-16 12:00:00")),
-              QStringLiteral("net  2026-12-16 12:00:00\n1\n\"S\"\nE1\n2\nE2\n3\n\"T\"\nid:12\nE3"));
+    EXPECT_EQ(
+        DbFailureLog::text(DbFailureList::snapshot(), QStringLiteral("net"), QStringLiteral("2026-12-16 12:00:00")),
+        QStringLiteral("net  2026-12-16 12:00:00\n1\n\"S\"\nE1\n2\nE2\n3\n\"T\"\nid:12\nE3"));
     DBTools::mlCallDbResult.clear();
-    EXPECT_EQ(DBTools::callDbResultText(QStringLiteral("net"), QStringLiteral("t")), QString());
+    EXPECT_EQ(DbFailureLog::text(DbFailureList::snapshot(), QStringLiteral("net"), QStringLiteral("t")), QString());
 }
 
 TEST_F(DbCoreWriters, SimulationSettingsUpdateTheSingleRowOrReset)
@@ -278,7 +294,7 @@ TEST_F(DbCoreWriters, RemovingANetworkKeepsSettingsTypesAndCounters)
     exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
     long id = 0;
     ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Link"), id).recorded());
-    ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
     EXPECT_EQ(count(QStringLiteral("Link")), 0);
     EXPECT_EQ(count(QStringLiteral("Lane")), 0);
     EXPECT_EQ(count(QStringLiteral("BusStationPassengerArriving")), 0);
@@ -296,7 +312,7 @@ TEST_F(DbCoreWriters, FailedRemovalIsRolledBack)
     exec(gDB, QStringLiteral("insert into Vertex(VertexID) values(3)"));
     exec(gDB, QStringLiteral("create trigger keep_vertex before delete on Vertex begin select raise(abort, 'kept'); "
                              "end"));
-    EXPECT_FALSE(DBTools::removeNetData(gDB, 0, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("Link")), 1);
     EXPECT_EQ(count(QStringLiteral("Vertex")), 1);
@@ -311,7 +327,10 @@ TEST_F(DbCoreWriters, MultiNetworkDatabasesAreHandedOver)
     createMultiNetFile(path);
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     ASSERT_EQ(DBTools::dbVer(), 6);
-    ASSERT_TRUE(DBTools::logInfo(gDB, 7, QStringLiteral("create"), QStringLiteral("20261216120000")));
+    ASSERT_TRUE(NetworkStores(gDB, 7)
+                    .logStore()
+                    .logInfo(QStringLiteral("create"), QStringLiteral("20261216120000"))
+                    .recorded());
     EXPECT_EQ(scalar(gDB, QStringLiteral("select NetId from Logger")).toInt(), 7);
 
     const long savedNet = gNet.mId;

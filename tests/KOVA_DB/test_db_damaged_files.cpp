@@ -18,18 +18,21 @@
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbSchema.h"
+#include "DictionaryStore.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann99.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "Link.h"
+#include "LogStore.h"
 #include "Net.h"
 #include "NetStoreV6.h"
 #include "NetworkStores.h"
 #include "PendingRoadLanes.h"
 #include "RoadStore.h"
 #include "RoadStoreV6.h"
+#include "RemovalStore.h"
 #include "SettingsStore.h"
 #include "SignalStore.h"
 #include "Vertex.h"
@@ -151,7 +154,8 @@ protected:
     {
         SCOPED_TRACE(QStringLiteral("saving network %1").arg(net.id).toStdString());
         ASSERT_TRUE(gDB.transaction());
-        EXPECT_TRUE(DBTools::removeNetData(gDB, net.id, false)) << recordedFailures().toStdString();
+        EXPECT_TRUE(NetworkStores(gDB, net.id).removalStore().removeNetData(false).recorded())
+            << recordedFailures().toStdString();
         dbv6road::addVehicleTypes(gDB, net.id);
         EXPECT_TRUE(NetworkStores(gDB, net.id).roadStore().insertLinks(net.links, false).recorded())
             << recordedFailures().toStdString();
@@ -225,7 +229,8 @@ TEST_F(DamagedTemplateSave, CarFollowingSetsOfEveryModelAreKeptPerNetwork)
 {
     openFresh(DbSchema::MultiNetwork);
     for (long net : {1L, 2L})
-        ASSERT_TRUE(DBTools::initDictionary(gDB, net, false)) << recordedFailures().toStdString();
+        ASSERT_TRUE(NetworkStores(gDB, net).dictionaryStore().initDictionary(false).recorded())
+            << recordedFailures().toStdString();
     clearFailures();
 
     DriveFollowedModelParamOVM ovm;
@@ -269,7 +274,8 @@ TEST_F(DamagedTemplateSave, IntervalTableWithoutNetworkColumnIsMendedOnOpen)
     ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true)) << recordedFailures().toStdString();
     EXPECT_TRUE(DBTools_V6::tableHasColumn(gDB, QStringLiteral("AccidentZoneInterval"), QStringLiteral("NetId")));
     DBTools::mlCallDbResult.clear();
-    EXPECT_TRUE(DBTools::removeNetData(gDB, 1, true)) << recordedFailures().toStdString();
+    EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(true).recorded())
+        << recordedFailures().toStdString();
 }
 
 // ------------------------------------------------------------------------------------
@@ -554,9 +560,13 @@ TEST_P(DamagedCallerTransaction, SucceedingWriterLeavesTheCommitToTheCaller)
     ASSERT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(first.get(), false).recorded());
     EXPECT_TRUE(NetworkStores(gDB, 1).roadStore().insertLink(second.get(), true).recorded())
         << recordedFailures().toStdString();
-    EXPECT_TRUE(DBTools::logInfo(gDB, 1, QStringLiteral("save"), QStringLiteral("2024-01-01 00:00:00")))
+    EXPECT_TRUE(NetworkStores(gDB, 1)
+                    .logStore()
+                    .logInfo(QStringLiteral("save"), QStringLiteral("2024-01-01 00:00:00"))
+                    .recorded())
         << recordedFailures().toStdString();
-    EXPECT_TRUE(DBTools::removeNetData(gDB, 7, true)) << recordedFailures().toStdString();
+    EXPECT_TRUE(NetworkStores(gDB, 7).removalStore().removeNetData(true).recorded())
+        << recordedFailures().toStdString();
     // Still the caller's transaction: rolling it back leaves nothing of either link.
     EXPECT_TRUE(WriterTransaction::isOpen(gDB));
     ASSERT_TRUE(gDB.rollback());
@@ -665,7 +675,7 @@ TEST_F(DamagedTemplateSave, InterruptedSaveLeavesTheOldNetworkWhole)
     std::unique_ptr<Link> broken(dbv6road::makeLink(1, 9, 90, 90, 500, 1, false));
     broken->mlVertex[1]->x = std::numeric_limits<double>::quiet_NaN();
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_TRUE(DBTools::removeNetData(gDB, 1, false));
+    EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(false).recorded());
     dbv6road::addVehicleTypes(gDB, 1);
     EXPECT_TRUE(NetworkStores(gDB, 1).roadStore().insertLinks(replacement.links, false).recorded());
     EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().insertLink(broken.get(), false).recorded());

@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
+#include "DbFailureLog.h"
 #include "KovaGlobals.h"
-#include "Net.h"
 #include "KovaTestSupport.h"
+#include "LogStore.h"
+#include "LogStoreV6.h"
+#include "Net.h"
+#include "NetworkStores.h"
 #include "test_db_v6_support.h"
 
 using namespace dbv6test;
@@ -33,7 +39,8 @@ protected:
         EXPECT_TRUE(failure.statement.contains(table) || failure.errorText.contains(table))
             << failure.statement.toStdString() << " / " << failure.errorText.toStdString();
         EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), DBTools::mlCallDbResult.size());
-        const QString report = DBTools::callDbResultText(QStringLiteral("net"), QStringLiteral("stamp"));
+        const QString report =
+            DbFailureLog::text(DbFailureList::snapshot(), QStringLiteral("net"), QStringLiteral("stamp"));
         EXPECT_TRUE(report.contains(failure.errorText)) << report.toStdString();
     }
 
@@ -53,11 +60,15 @@ TEST_F(DbFailureListTest, AFailureOfEitherLayerReachesTheSaveReport)
 {
     const QList<LayerCase> cases = {
         {"schema-5 writer", false,
-         [](QSqlDatabase& db) { return DBTools::logInfo(db, 1, QStringLiteral("save"), kDate); }},
+         [](QSqlDatabase& db) {
+             return NetworkStores(db, 1).logStore().logInfo(QStringLiteral("save"), kDate).recorded();
+         }},
         {"schema-6 writer through the front", true,
-         [](QSqlDatabase& db) { return DBTools::logInfo(db, 1, QStringLiteral("save"), kDate); }},
+         [](QSqlDatabase& db) {
+             return NetworkStores(db, 1).logStore().logInfo(QStringLiteral("save"), kDate).recorded();
+         }},
         {"schema-6 writer called directly", true,
-         [](QSqlDatabase& db) { return DBTools_V6::logInfo(db, 1, QStringLiteral("save"), kDate); }},
+         [](QSqlDatabase& db) { return LogStoreV6(db, 1, 6).logInfo(QStringLiteral("save"), kDate).recorded(); }},
         {"schema-6 statement check", true,
          [](QSqlDatabase& db) {
              QSqlQuery query(db);
@@ -93,3 +104,80 @@ TEST_F(DbFailureListTest, ClearingEitherNameEmptiesTheOneList)
 }
 
 } // namespace
+
+namespace {
+
+QStringList textsOf(const QList<CallDbResult>& failures)
+{
+    QStringList texts;
+    for (const CallDbResult& failure : failures)
+        texts << failure.errorText;
+    return texts;
+}
+
+void record(const char* text)
+{
+    DbFailureList::add(CallDbResult(QString(), 0, QString::fromLatin1(text)));
+}
+
+} // namespace
+
+// A read's or save's collection gathers what every thread records meanwhile (a loader thread, the
+// statement watchdog), while the layer's list reads as it would without it; when it ends the list
+// is what it would have been (emptied by a clear() meanwhile).
+TEST(DbFailureCollection, GathersEveryThreadsFailuresAndHandsThemOn)
+{
+    struct Case
+    {
+        const char* name;
+        bool clearInside;
+        QStringList gathered;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"kept", false, {"mine", "worker's"}, {"before", "mine", "worker's"}},
+        {"cleared", true, {"worker's"}, {"worker's"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbFailureList::clear();
+        record("before");
+        QStringList gathered;
+        {
+            DbFailureList::Collection collection;
+            record("mine");
+            if (c.clearInside)
+                DbFailureList::clear();
+            std::thread([] { record("worker's"); }).join();
+            gathered = textsOf(collection.failures());
+            EXPECT_EQ(textsOf(DbFailureList::snapshot()), c.after);
+            EXPECT_EQ(DbFailureList::contains(QStringLiteral("before")), !c.clearInside);
+            EXPECT_TRUE(DbFailureList::contains(QStringLiteral("worker's")));
+        }
+        EXPECT_EQ(gathered, c.gathered);
+        EXPECT_EQ(textsOf(DbFailureList::snapshot()), c.after);
+    }
+    DbFailureList::clear();
+}
+
+TEST(DbFailureCollection, NestsAndLeavesDiversionsTheirOwn)
+{
+    DbFailureList::clear();
+    DbFailureList::Collection outer;
+    record("outer");
+    QList<CallDbResult> diverted;
+    {
+        DbFailureList::Collection inner;
+        record("inner");
+        {
+            DbFailureList::Diversion diversion(diverted);
+            record("diverted");
+        }
+        EXPECT_EQ(textsOf(outer.failures()), QStringList{"outer"});
+        EXPECT_EQ(textsOf(inner.failures()), QStringList{"inner"});
+    }
+    EXPECT_EQ(textsOf(outer.failures()), (QStringList{"outer", "inner"}));
+    EXPECT_EQ(textsOf(diverted), QStringList{"diverted"});
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << "the layer's list gets them when the outer one ends";
+    DbFailureList::clear(); // the layer's list too, when the outer one ends
+}

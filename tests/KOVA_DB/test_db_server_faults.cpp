@@ -32,6 +32,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
+#include "DbFailureLog.h"
 #include "DbRowChecks.h"
 #include "DbSchema.h"
 #include "DbStatementWatchdog.h"
@@ -42,6 +43,7 @@
 #include "NetworkRead.h"
 #include "NetworkStores.h"
 #include "RoadStore.h"
+#include "RemovalStore.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -170,7 +172,7 @@ struct TestNetwork
     {
         if (!db.transaction())
             return false;
-        bool ok = DBTools::removeNetData(db, 1, false);
+        bool ok = NetworkStores(db, 1).removalStore().removeNetData(false).recorded();
         ok = ok && NetworkStores(db, 1).roadStore().insertLinks(links, false).recorded();
         ok = ok && NetworkStores(db, 1).roadStore().insertConnectors(connectors, false).recorded();
         if (!ok) {
@@ -328,7 +330,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
 
     // The first client's save is under way (not yet committed) ...
     ASSERT_TRUE(first.transaction());
-    ASSERT_TRUE(DBTools::removeNetData(first, 1, false));
+    ASSERT_TRUE(NetworkStores(first, 1).removalStore().removeNetData(false).recorded());
     ASSERT_TRUE(NetworkStores(first, 1).roadStore().insertLinks(older.links, false).recorded());
 
     // ... when the second client saves the same network on a connection of its own.
@@ -435,7 +437,7 @@ TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
         ASSERT_TRUE(db.open());
         DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 0, QStringLiteral("server gone away")));
         db.close();
-        DBTools::logError(db);
+        DbFailureLog::write(db, DbFailureList::snapshot(), DBTools::mDbName);
     }
     QSqlDatabase::removeDatabase(name);
     bool found = false;

@@ -26,7 +26,9 @@
 #include "DriveFollowedModelParamWiedemann99.h"
 #include "KovaTestSupport.h"
 #include "LayerDbInfo.h"
+#include "LayerStore.h"
 #include "Link.h"
+#include "LogStore.h"
 #include "Logger.h"
 #include "Net.h"
 #include "NetStore.h"
@@ -228,34 +230,34 @@ TEST_F(DbTransitTest, LayersRoundTrip)
     upper.height = 3.5;
     upper.visible = false;
     upper.locked = true;
-    ASSERT_TRUE(DBTools::insertLayerInfo(gDB, 0, upper, true));
+    ASSERT_TRUE(NetworkStores(gDB, 0).layerStore().insertLayerInfo(upper, true).recorded());
     LayerDbInfo plain;
     plain.id = 3;
-    ASSERT_TRUE(DBTools::insertLayerInfo(gDB, 0, plain, true));
-    EXPECT_FALSE(DBTools::insertLayerInfo(gDB, 0, plain, true)); // id taken
+    ASSERT_TRUE(NetworkStores(gDB, 0).layerStore().insertLayerInfo(plain, true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).layerStore().insertLayerInfo(plain, true).recorded()); // id taken
     EXPECT_EQ(dbcoretest::scalar(gDB, "select count(*) from LayerInfo").toInt(), 3);
 
     QList<long> ids;
-    EXPECT_TRUE(DBTools::selectLayerConfigInfoIds(gDB, 0, ids));
+    EXPECT_TRUE(NetworkStores(gDB, 0).layerStore().selectLayerConfigInfoIds(ids).recorded());
     EXPECT_EQ(ids, (QList<long>{1, 2, 3})); // the template's base layer first
 
-    std::unique_ptr<LayerDbInfo> read(DBTools::selectLayerConfigInfo(gDB, 0, 2));
+    std::unique_ptr<LayerDbInfo> read(NetworkStores(gDB, 0).layerStore().selectLayerConfigInfo(2).recorded());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->id, 2);
     EXPECT_EQ(read->name, upper.name);
     EXPECT_DOUBLE_EQ(read->height, 3.5);
     EXPECT_FALSE(read->visible);
     EXPECT_TRUE(read->locked);
-    std::unique_ptr<LayerDbInfo> other(DBTools::selectLayerConfigInfo(gDB, 0, 3));
+    std::unique_ptr<LayerDbInfo> other(NetworkStores(gDB, 0).layerStore().selectLayerConfigInfo(3).recorded());
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->visible);
     EXPECT_FALSE(other->locked);
-    EXPECT_EQ(DBTools::selectLayerConfigInfo(gDB, 0, 404), nullptr);
+    EXPECT_EQ(NetworkStores(gDB, 0).layerStore().selectLayerConfigInfo(404).recorded(), nullptr);
 
     // A file without the layer table lists nothing and still answers true.
     dbcoretest::exec(gDB, "drop table LayerInfo");
     QList<long> untouched{7};
-    EXPECT_TRUE(DBTools::selectLayerConfigInfoIds(gDB, 0, untouched));
+    EXPECT_TRUE(NetworkStores(gDB, 0).layerStore().selectLayerConfigInfoIds(untouched).recorded());
     EXPECT_EQ(untouched, QList<long>{7});
 }
 
@@ -460,11 +462,11 @@ TEST_F(DbTransitTest, ChangeLogEntriesInLogOrder)
     earlier.appVersionDate = QStringLiteral("20250101");
     earlier.operation = QStringLiteral("open");
     earlier.operDate = QStringLiteral("20251216120000");
-    ASSERT_TRUE(DBTools::logInfo(gDB, 0, later));
-    ASSERT_TRUE(DBTools::logInfo(gDB, 0, earlier));
+    ASSERT_TRUE(NetworkStores(gDB, 0).logStore().logInfo(later).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).logStore().logInfo(earlier).recorded());
 
     QList<Logger> entries;
-    EXPECT_TRUE(DBTools::selectLogger(gDB, 0, entries));
+    entries += NetworkStores(gDB, 0).logStore().selectLogger().recorded();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].logID, 3);
     EXPECT_EQ(entries[0].operation, QStringLiteral("open"));
@@ -487,7 +489,7 @@ TEST_F(DbTransitTest, ChangeLogEntriesInLogOrder)
                      "Varchar(32) not null, operation Varchar(256) not null, operDate Char(14) not null)");
     dbcoretest::exec(gDB, "insert into Logger values(1, '2.1', '20200101', 'create', '20200101000000')");
     QList<Logger> old;
-    EXPECT_TRUE(DBTools::selectLogger(gDB, 0, old));
+    old += NetworkStores(gDB, 0).logStore().selectLogger().recorded();
     ASSERT_EQ(old.size(), 1);
     EXPECT_EQ(old[0].operation, QStringLiteral("create"));
     EXPECT_TRUE(old[0].pluginUuid.isEmpty());

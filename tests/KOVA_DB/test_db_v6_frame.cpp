@@ -14,6 +14,7 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "KovaTestSupport.h"
+#include "LogStoreV6.h"
 #include "Logger.h"
 #include "Net.h"
 #include "SettingsStoreV6.h"
@@ -248,17 +249,19 @@ TEST_F(DbV6Frame, BackupConnectionLeavesTheDefaultConnectionAlone)
 TEST_F(DbV6Frame, LogEntriesAreNumberedPerNetworkAndStampedWithTheRelease)
 {
     const AppVersion release = AppVersionManager().currVersion();
-    EXPECT_TRUE(DBTools_V6::logInfo(mDb, 1, QStringLiteral("create"), QStringLiteral("20241001120000")));
-    EXPECT_TRUE(DBTools_V6::logInfo(mDb, 2, QStringLiteral("create"), QStringLiteral("20241001120001")));
+    EXPECT_TRUE(LogStoreV6(mDb, 1, 6).logInfo(QStringLiteral("create"), QStringLiteral("20241001120000")).recorded());
+    EXPECT_TRUE(LogStoreV6(mDb, 2, 6).logInfo(QStringLiteral("create"), QStringLiteral("20241001120001")).recorded());
     // A gap: the next number follows the largest, gaps are not reused.
     exec(mDb, QStringLiteral("insert into Logger(NetId, logID, appVersionName, appVersionDate, operation, operDate) "
                              "values(1, 7, 'x', 'y', 'old', '20200101000000')"));
-    EXPECT_TRUE(DBTools_V6::logInfoWithPlugin(mDb, 1, QStringLiteral("save"), QStringLiteral("20241001130000"),
-                                              QStringLiteral("PlugName"), QStringLiteral("1.2"),
-                                              QStringLiteral("{uuid}"), QStringLiteral("libplug.so")));
+    EXPECT_TRUE(LogStoreV6(mDb, 1, 6)
+                    .logInfoWithPlugin(QStringLiteral("save"), QStringLiteral("20241001130000"),
+                                       QStringLiteral("PlugName"), QStringLiteral("1.2"), QStringLiteral("{uuid}"),
+                                       QStringLiteral("libplug.so"))
+                    .recorded());
 
     QList<Logger> net1;
-    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 1, net1));
+    net1 += LogStoreV6(mDb, 1, 6).selectLogger().recorded();
     ASSERT_EQ(net1.size(), 3);
     EXPECT_EQ(net1.at(0).logID, 1);
     EXPECT_EQ(net1.at(0).operation, QStringLiteral("create"));
@@ -275,7 +278,7 @@ TEST_F(DbV6Frame, LogEntriesAreNumberedPerNetworkAndStampedWithTheRelease)
     EXPECT_EQ(plugged.pluginFileName, QStringLiteral("libplug.so"));
 
     QList<Logger> net2;
-    DBTools_V6::selectLogger(mDb, 2, net2);
+    net2 += LogStoreV6(mDb, 2, 6).selectLogger().recorded();
     ASSERT_EQ(net2.size(), 1);
     EXPECT_EQ(net2.at(0).logID, 1);
 }
@@ -290,13 +293,13 @@ TEST_F(DbV6Frame, WholeEntriesAreCopiedUnchangedAndSelectAppends)
     entry.operDate = QStringLiteral("20230102030405");
     entry.pluginName = QStringLiteral("name");
     entry.pluginFileName = QStringLiteral("file");
-    EXPECT_TRUE(DBTools_V6::logInfo(mDb, 2, entry));
+    EXPECT_TRUE(LogStoreV6(mDb, 2, 6).logInfo(entry).recorded());
 
     QList<Logger> list;
     list.append(Logger());
-    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 1, list)); // no entries: list unchanged
+    list += LogStoreV6(mDb, 1, 6).selectLogger().recorded(); // no entries: list unchanged
     EXPECT_EQ(list.size(), 1);
-    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 2, list));
+    list += LogStoreV6(mDb, 2, 6).selectLogger().recorded();
     ASSERT_EQ(list.size(), 2);
     const Logger& copy = list.at(1);
     EXPECT_EQ(copy.logID, 42);
@@ -305,21 +308,23 @@ TEST_F(DbV6Frame, WholeEntriesAreCopiedUnchangedAndSelectAppends)
     EXPECT_EQ(copy.pluginName, QStringLiteral("name"));
     EXPECT_EQ(copy.pluginFileName, QStringLiteral("file"));
     // Copying the same entry twice collides with its key and says so.
-    EXPECT_FALSE(DBTools_V6::logInfo(mDb, 2, entry));
+    EXPECT_FALSE(LogStoreV6(mDb, 2, 6).logInfo(entry).recorded());
 }
 
 TEST_F(DbV6Frame, FailedLogEntryIsReportedAndLeavesNoTransactionOpen)
 {
     exec(mDb, QStringLiteral("drop table Logger"));
-    EXPECT_FALSE(DBTools_V6::logInfo(mDb, 1, QStringLiteral("save"), QStringLiteral("20241001120000")));
+    EXPECT_FALSE(LogStoreV6(mDb, 1, 6).logInfo(QStringLiteral("save"), QStringLiteral("20241001120000")).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-    EXPECT_FALSE(DBTools_V6::logInfoWithPlugin(mDb, 1, QStringLiteral("save"), QStringLiteral("20241001120000"),
-                                               QString(), QString(), QString(), QString()));
+    EXPECT_FALSE(LogStoreV6(mDb, 1, 6)
+                     .logInfoWithPlugin(QStringLiteral("save"), QStringLiteral("20241001120000"), QString(), QString(),
+                                        QString(), QString())
+                     .recorded());
     // No transaction was left open: a new one can start.
     EXPECT_TRUE(mDb.transaction());
     mDb.rollback();
     QList<Logger> list;
-    EXPECT_TRUE(DBTools_V6::selectLogger(mDb, 1, list));
+    list += LogStoreV6(mDb, 1, 6).selectLogger().recorded();
     EXPECT_TRUE(list.isEmpty());
 }
 

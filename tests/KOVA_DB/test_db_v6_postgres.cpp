@@ -10,7 +10,9 @@
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "KovaTestSupport.h"
+#include "LogStoreV6.h"
 #include "Logger.h"
+#include "RemovalStoreV6.h"
 #include "RunSettings.h"
 #include "SettingsStoreV6.h"
 #include "test_db_v6_settings_cases.h"
@@ -106,10 +108,10 @@ TEST_F(DbV6Postgres, SceneConfigurationStoresTheMapAsBase64)
 
 TEST_F(DbV6Postgres, ChangeLogAndRemoval)
 {
-    EXPECT_TRUE(DBTools_V6::logInfo(db(), 1, QStringLiteral("create"), QStringLiteral("20241001120000")));
-    EXPECT_TRUE(DBTools_V6::logInfo(db(), 1, QStringLiteral("save"), QStringLiteral("20241001120100")));
+    EXPECT_TRUE(LogStoreV6(db(), 1, 6).logInfo(QStringLiteral("create"), QStringLiteral("20241001120000")).recorded());
+    EXPECT_TRUE(LogStoreV6(db(), 1, 6).logInfo(QStringLiteral("save"), QStringLiteral("20241001120100")).recorded());
     QList<Logger> entries;
-    DBTools_V6::selectLogger(db(), 1, entries);
+    entries += LogStoreV6(db(), 1, 6).selectLogger().recorded();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries.at(1).logID, 2);
 
@@ -125,7 +127,7 @@ TEST_F(DbV6Postgres, ChangeLogAndRemoval)
     // Saved twice inside the saver's transaction.
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(db().transaction());
-        EXPECT_TRUE(DBTools_V6::removeNetData(db(), 1, false));
+        EXPECT_TRUE(RemovalStoreV6(db(), 1, 6).removeNetData(false).recorded());
         EXPECT_TRUE(exec(db(), QStringLiteral("insert into SignalMainLine(netId, SignalMainLineId, name, Mainlines) "
                                               "values(1, 1, 'm', '[]')")));
         EXPECT_TRUE(db().commit());

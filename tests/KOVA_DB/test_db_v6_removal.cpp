@@ -13,6 +13,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaTestSupport.h"
+#include "RemovalStoreV6.h"
 #include "test_db_upgrade_support.h"
 #include "test_db_v6_support.h"
 
@@ -166,7 +167,7 @@ protected:
 TEST_F(DbV6Removal, RemovesOneNetworkAndLeavesTheOtherAndTheKeptTables)
 {
     fillBothNetworks();
-    EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, true));
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     for (const QString& table : removedTables()) {
         SCOPED_TRACE(table.toStdString());
@@ -183,8 +184,8 @@ TEST_F(DbV6Removal, EmptyNetworkAndMissingTablesAreNoFailure)
 {
     exec(mDb, QStringLiteral("drop table PedestrianTravelDetector"));
     exec(mDb, QStringLiteral("drop table LaneLimitSpeed"));
-    EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 3, false));
-    EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, true));
+    EXPECT_TRUE(RemovalStoreV6(mDb, 3, 6).removeNetData(false).recorded());
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 }
 
@@ -199,7 +200,7 @@ TEST_F(DbV6Removal, MainLinesOfTheOnlyNetworkAreClearedSoItSavesTwice)
     for (int save = 0; save < 2; ++save) {
         SCOPED_TRACE(save);
         ASSERT_TRUE(mDb.transaction());
-        EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, false));
+        EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(false).recorded());
         EXPECT_TRUE(exec(mDb, QStringLiteral("insert into SignalMainLine(SignalMainLineId, name, Mainlines) "
                                              "values(1, '干线', '[]')")));
         insertNetRow(mDb, QStringLiteral("LaneLimitVehicle"), 1);
@@ -217,7 +218,7 @@ TEST_F(DbV6Removal, MainLinesOfSeveralNetworksGoByNetwork)
                              "primary key (netId, SignalMainLineId))"));
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(mDb.transaction());
-        EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, false));
+        EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(false).recorded());
         EXPECT_TRUE(exec(mDb, QStringLiteral("insert into SignalMainLine(netId, SignalMainLineId, name, Mainlines) "
                                              "values(1, 1, 'a', '[]')")));
         if (save == 0)
@@ -235,7 +236,7 @@ TEST_F(DbV6Removal, AFailedDeleteIsReportedAndRolledBack)
     // A network table without a network column cannot be emptied by network.
     exec(mDb, QStringLiteral("drop table PedestrianPath"));
     exec(mDb, QStringLiteral("create table PedestrianPath (rowId Bigint)"));
-    EXPECT_FALSE(DBTools_V6::removeNetData(mDb, 1, true));
+    EXPECT_FALSE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools::mlCallDbResult.last().statement.contains(QStringLiteral("PedestrianPath")));
     // Everything deleted before and after the failure came back.
@@ -249,9 +250,9 @@ TEST_F(DbV6Removal, PluginDeletesItsDataFirstWhenItHasANetworkPart)
 {
     CountingPlugin plugin;
     gpKovaPlugin = &plugin;
-    EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, true)); // no network part: no call
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded()); // no network part: no call
     CountingCustomerNet net;
     plugin.net = &net;
-    EXPECT_TRUE(DBTools_V6::removeNetData(mDb, 1, true));
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
     EXPECT_EQ(net.calls, 1);
 }

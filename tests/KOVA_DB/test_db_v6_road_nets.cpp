@@ -12,6 +12,7 @@
 #include "GuideArrow.h"
 #include "KovaTestSupport.h"
 #include "LayerDbInfo.h"
+#include "LayerStoreV6.h"
 #include "LinkType.h"
 #include "NetStoreV6.h"
 #include "RoadStoreV6.h"
@@ -142,7 +143,7 @@ TEST_F(DbV6RoadNets, AreasArrowsAndLayersPerNetwork)
         layer.height = 2.5 * net;
         layer.visible = net == 1;
         layer.locked = net == 2;
-        EXPECT_TRUE(DBTools_V6::insertLayerInfo(mDb, net, layer, net == 2));
+        EXPECT_TRUE(LayerStoreV6(mDb, net, 6).insertLayerInfo(layer, net == 2).recorded());
     }
     // Only network 1 has the arrow's lane.
     exec(mDb, QStringLiteral("insert into Lane(NetId, laneID, linkID, serialNumber, width) values(1, 7, 1, 1, 3)"));
@@ -167,9 +168,9 @@ TEST_F(DbV6RoadNets, AreasArrowsAndLayersPerNetwork)
         EXPECT_EQ(arrow->arrowType, int(net));
 
         ids.clear();
-        EXPECT_TRUE(DBTools_V6::selectLayerConfigInfoIds(mDb, net, ids));
+        EXPECT_TRUE(LayerStoreV6(mDb, net, 6).selectLayerConfigInfoIds(ids).recorded());
         EXPECT_EQ(ids, QList<long>{9});
-        std::unique_ptr<LayerDbInfo> layer(DBTools_V6::selectLayerConfigInfo(mDb, net, 9));
+        std::unique_ptr<LayerDbInfo> layer(LayerStoreV6(mDb, net, 6).selectLayerConfigInfo(9).recorded());
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->name, QStringLiteral("图层%1").arg(net));
         EXPECT_DOUBLE_EQ(layer->height, 2.5 * net);
@@ -182,7 +183,7 @@ TEST_F(DbV6RoadNets, AreasArrowsAndLayersPerNetwork)
     EXPECT_EQ(none->connAreaId, 0);
     EXPECT_TRUE(none->name.isEmpty());
     EXPECT_EQ(RoadStoreV6(mDb, 1, 6).guideArrow(99).recorded(), nullptr);
-    EXPECT_EQ(DBTools_V6::selectLayerConfigInfo(mDb, 3, 9), nullptr);
+    EXPECT_EQ(LayerStoreV6(mDb, 3, 6).selectLayerConfigInfo(9).recorded(), nullptr);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
 }
@@ -191,7 +192,7 @@ TEST_F(DbV6RoadNets, WithoutTheUpgradeTables)
 {
     // No LayerInfo table: no layers and success. No ConnectorArea table: a failed write.
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectLayerConfigInfoIds(mDb, 1, ids));
+    EXPECT_TRUE(LayerStoreV6(mDb, 1, 6).selectLayerConfigInfoIds(ids).recorded());
     EXPECT_TRUE(ids.isEmpty());
     ConnectorArea area;
     area.connAreaId = 1;

@@ -15,6 +15,7 @@
 #include "DBTools_V6.h"
 #include "GuideArrow.h"
 #include "LayerDbInfo.h"
+#include "LayerStoreV6.h"
 #include "Link.h"
 #include "NetStoreV6.h"
 #include "RoadStoreV6.h"
@@ -108,7 +109,7 @@ TEST_F(DbV6RoadPostgres, NetworkRowsAreasArrowsAndLayers)
     layer.id = 9;
     layer.visible = false;
     layer.locked = true;
-    EXPECT_TRUE(DBTools_V6::insertLayerInfo(db(), 1, layer, true));
+    EXPECT_TRUE(LayerStoreV6(db(), 1, 6).insertLayerInfo(layer, true).recorded());
 
     std::unique_ptr<ConnectorArea> readArea(RoadStoreV6(db(), 1, 6).connectorArea(2).recorded());
     EXPECT_EQ(readArea->name, QStringLiteral("区域"));
@@ -116,9 +117,9 @@ TEST_F(DbV6RoadPostgres, NetworkRowsAreasArrowsAndLayers)
     ASSERT_NE(readArrow, nullptr);
     EXPECT_EQ(readArrow->arrowType, 2);
     QList<long> ids;
-    EXPECT_TRUE(DBTools_V6::selectLayerConfigInfoIds(db(), 1, ids)); // the server's own catalogue
+    EXPECT_TRUE(LayerStoreV6(db(), 1, 6).selectLayerConfigInfoIds(ids).recorded()); // the server's own catalogue
     EXPECT_EQ(ids, QList<long>{9});
-    std::unique_ptr<LayerDbInfo> readLayer(DBTools_V6::selectLayerConfigInfo(db(), 1, 9));
+    std::unique_ptr<LayerDbInfo> readLayer(LayerStoreV6(db(), 1, 6).selectLayerConfigInfo(9).recorded());
     ASSERT_NE(readLayer, nullptr);
     EXPECT_FALSE(readLayer->visible);
     EXPECT_TRUE(readLayer->locked);

@@ -31,6 +31,7 @@
 #include "DbSchema.h"
 #include "DepartureDistributionEditor.h"
 #include "DeparturePoint.h"
+#include "DictionaryStore.h"
 #include "DriveFollowedModelHelp.h"
 #include "DriveFollowedParamEditor.h"
 #include "GDeparturePoint.h"
@@ -590,7 +591,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::createPostgresTables(server, &error)) << error.toStdString();
         ASSERT_TRUE(DBTools::isMultiNetDatabase(server));
-        ASSERT_TRUE(DBTools::initDictionary(server, gNet.id(), false));
+        ASSERT_TRUE(NetworkStores(server, gNet.id()).dictionaryStore().initDictionary(false).recorded());
         gDB = server;
     }
     void TearDown() override

@@ -45,11 +45,13 @@
 #include "KovaGlobals.h"
 #include "KovaTestCsv.h"
 #include "Link.h"
+#include "LogStore.h"
 #include "Logger.h"
 #include "NetFileCommands.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "NetworkStores.h"
 #include "OpenFileWatcherWindow.h"
 #include "RoadReaderThread.h"
 #include "WinIoFixture.h"
@@ -429,7 +431,7 @@ TEST_F(DbCommandsTest, OpenTheDirShowsTheOpenFileAndNothingWithoutOne)
 int loggedOperations(const QString& operation)
 {
     QList<Logger> log;
-    DBTools::selectLogger(gDB, gNet.id(), log);
+    log += NetworkStores(gDB, gNet.id()).logStore().selectLogger().recorded();
     int count = 0;
     for (const Logger& entry : qAsConst(log))
         if (operation.isEmpty() || entry.operation == operation)

@@ -20,8 +20,10 @@
 #include "KovaTestRecordDump.h"
 #include "KovaTestRunSettings.h"
 #include "LayerDbInfo.h"
+#include "LayerStore.h"
 #include "Link.h"
 #include "NetFileCommands.h"
+#include "NetworkStores.h"
 #include "SimulateConfiguration.h"
 #include "WinIoFixture.h"
 
@@ -177,7 +179,7 @@ TEST_F(OpenSaveTest, RowsOfKindsNotLoadedSurviveASaveWithoutThePedestrianModel)
     LayerDbInfo layer;
     layer.id = 7;
     layer.name = QStringLiteral("基础7");
-    ASSERT_TRUE(DBTools::insertLayerInfo(gDB, gNet.id(), layer, true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).layerStore().insertLayerInfo(layer, true).recorded());
     QSqlQuery insert(gDB);
     ASSERT_TRUE(insert.exec(QStringLiteral("insert into PedestrianPathEndPoint (pedestrianPathEndPointId, areaId, pos) "
                                            "values (40, 1, x'00')")))

@@ -11,6 +11,7 @@
 #include "FileHelper.h"
 #include "GLink.h"
 #include "NetFileCommands.h"
+#include "NetFileScramble.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -30,7 +31,7 @@ int storedLinks(const QString& path)
         return plain;
     const QString copy = path + QStringLiteral(".unscrambled");
     QFile::remove(copy);
-    if (!QFile::copy(path, copy) || !DBTools::encryptDecryptFileByKey1(gDB, copy, 0))
+    if (!QFile::copy(path, copy) || !NetFileScramble::toggleByKey1(copy, DBTools::dbVer()))
         return -1;
     const int rows = rowsInFile(copy, QStringLiteral("Link"));
     QFile::remove(copy);

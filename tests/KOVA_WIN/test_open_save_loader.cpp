@@ -25,6 +25,8 @@
 #include "ILink.h"
 #include "IReconstruction.h"
 #include "IRoadWorkZone.h"
+#include "LogStore.h"
+#include "NetworkStores.h"
 #include "WinIoFixture.h"
 #include "ZoneLane.h"
 
@@ -358,7 +360,10 @@ TEST(LoaderUpgradedPath, TakesTheNameBesideTheOldFileWithTheVer2Suffix)
 TEST_F(LoaderItemsTest, AFirstGenerationFileIsWrittenIntoANewFileThatStaysOpen)
 {
     const NetworkCounts saved = saveCrossroads();
-    ASSERT_TRUE(DBTools::logInfo(gDB, gNet.id(), QStringLiteral("made long ago"), QStringLiteral("20150101000000")));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id())
+                    .logStore()
+                    .logInfo(QStringLiteral("made long ago"), QStringLiteral("20150101000000"))
+                    .recorded());
     // The misspelt column names of the first generation mark the file as one.
     QSqlQuery query(gDB);
     ASSERT_TRUE(query.exec(QStringLiteral("create table FirstGenerationCounts (laneNnumber Integer)")))

@@ -15,6 +15,7 @@
 #include "NetFileCommands.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
+#include "NetFileScramble.h"
 #include "WinIoFixture.h"
 
 namespace rowstest {
@@ -350,9 +351,9 @@ QList<EarlierLayout> earlierLayouts()
     return {
         {"Version4", 4, {}},
         {"Version3", 3, {}},
-        {"Version2Toggled", 2, {DBTools::encryptKey1_ver2}},
-        {"Version2ToggledWithTheFirstKey", 2, {DBTools::encryptKey1}},
-        {"Version2ToggledTwice", 2, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}},
+        {"Version2Toggled", 2, {NetFileScramble::key1Version2()}},
+        {"Version2ToggledWithTheFirstKey", 2, {NetFileScramble::key1()}},
+        {"Version2ToggledTwice", 2, {NetFileScramble::key1(), NetFileScramble::key1Version2()}},
     };
 }
 
@@ -366,7 +367,7 @@ protected:
                               << QStringLiteral("update DbVersion set versionId = %1").arg(layout.version));
         QSqlDatabase none;
         for (const QString& key : layout.keys)
-            ASSERT_TRUE(DBTools::encryptDecryptFile(none, mPath, key));
+            ASSERT_TRUE(NetFileScramble::toggle(mPath, key));
     }
     void openSoundNetwork()
     {

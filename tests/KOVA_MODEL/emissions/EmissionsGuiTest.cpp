@@ -49,6 +49,8 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "SimuInterface.h"
 #include "SimulateConfiguration.h"
 
@@ -323,7 +325,7 @@ TEST_F(EmissionsWindowsTest, AreaDrawnNamedRefusedSavedAndReadBack)
     EXPECT_TRUE(mDialogs.asked().size() == 1) << "no second refusal";
 
     // Saved with the network and read back.
-    ASSERT_TRUE(DBTools::removeNetData(gDB, gNet.id(), true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded());
     EXPECT_EQ(rows(QStringLiteral("select count(*) from EvaluateArea")), 2);
     emissionsNet()->afterLoadNet();
     ASSERT_EQ(emissionsState().areas.size(), 2);

@@ -22,6 +22,8 @@
 #include "KovaModelRunFixture.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 
 namespace emissions_model_test {
 
@@ -163,7 +165,7 @@ class EmissionsTablesTest : public kovatest::ModelRunFixture
 {
 protected:
     IModelNet* emissionsNet() const { return gpModelManager->findModel(ModelTypes::emissionsModel)->modelNet(); }
-    bool saveRows() { return DBTools::removeNetData(gDB, gNet.id(), true); }
+    bool saveRows() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded(); }
     static int rowCount(const QString& statement)
     {
         QSqlQuery query(gDB);

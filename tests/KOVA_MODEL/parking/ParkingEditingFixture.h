@@ -15,8 +15,10 @@
 #include "GeometryTools.h"
 #include "GraphicsView.h"
 #include "IModelNet.h"
+#include "NetworkStores.h"
 #include "ParkingStreetFixture.h"
 #include "PubModel.h"
+#include "RemovalStore.h"
 #include "TollDbFixture.h"
 
 namespace parkingtest {
@@ -89,7 +91,7 @@ protected:
     // The network saved as the saver does (one transaction) and the parking objects read back.
     void saveAndReopen()
     {
-        ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
         gpPubModel->modelNet()->afterLoadNet();
     }
     static GParkingRegion* regionById(qint64 id) { return roadsideParkingGarageStore().findRegionById(id); }

@@ -1,6 +1,8 @@
 // The roadside parking model's tables and parking-time distributions: created where a file lacks
 // them (at its save, never at opening), defaults for a network without distributions, the save
 // inside the saver's transaction, reopened and compared; the network interface's operations.
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "TollDbFixture.h"
 
 #include "IKovaModel.h"
@@ -53,7 +55,7 @@ protected:
     static void openedByHost() { gpPubModel->modelNet()->afterLoadNet(); }
     void savedReopened()
     {
-        ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
         reopen();
         openedByHost();
     }
@@ -202,7 +204,7 @@ TEST_F(ParkingModelTest, FailedParkingWriteFailsTheSave)
     const int before = scalar("select count(*) from ParkingGarageParkTimeDis").toInt();
     ASSERT_GT(before, 0);
     parkingTimeDisStore().current.first().name = "renamed";
-    EXPECT_FALSE(DBTools::removeNetData(gDB, 0, true));
+    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
     EXPECT_EQ(scalar("select count(*) from ParkingGarageParkTimeDis").toInt(), before);
     EXPECT_EQ(scalar("select count(*) from ParkingGarageParkTimeDis where NAME = 'renamed'").toInt(), 0);
 }

@@ -15,16 +15,18 @@
 #include "IParkingRouting.h"
 #include "ModelManager.h"
 #include "NetItemType.h"
+#include "NetworkStores.h"
 #include "OneOper.h"
 #include "ParkingStreetFixture.h"
 #include "PubModel.h"
+#include "RemovalStore.h"
 
 namespace parking_persistence_test {
 
 class ParkingPersistenceTest : public parkingtest::ParkingStreetFixture
 {
 protected:
-    bool saved() { return DBTools::removeNetData(gDB, 0, true); }
+    bool saved() { return NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded(); }
     void reopened() { gpPubModel->modelNet()->afterLoadNet(); }
     static int count(const QString& table)
     {

@@ -14,9 +14,11 @@
 #include "GVertex.h"
 #include "KovaTestRecordDump.h"
 #include "NetItemType.h"
+#include "NetworkStores.h"
 #include "OneOper.h"
 #include "ParkingEditingFixture.h"
 #include "ParkingRegionEditor.h"
+#include "RemovalStore.h"
 
 namespace parking_region_editing_test {
 
@@ -304,7 +306,7 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
     };
     const QString file = gDB.databaseName();
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
-    ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true)); // the save's write step
+    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded()); // the save's write step
     const QStringList before = recorddump::dumpDatabaseFile(file, skip);
     ASSERT_FALSE(before.isEmpty());
     CopyTools tools;
@@ -318,11 +320,11 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
             c.edit(editor);
             click(&editor, "btnSave");
         }
-        ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
         EXPECT_NE(recorddump::dumpDatabaseFile(file, skip), before) << "the edit reached the file";
         ASSERT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
         ASSERT_TRUE(tools.restoreIncrement());
-        ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(file, skip), QString::fromLatin1(c.what));
     }
 }

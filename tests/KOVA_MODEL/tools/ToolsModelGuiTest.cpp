@@ -35,6 +35,8 @@
 #include "LimitLaneEditWin.h"
 #include "NetImageOperatorWin.h"
 #include "NetTextOperatorWin.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "ToolsModelGui.h"
 
 namespace tools_model_gui_test {
@@ -277,7 +279,7 @@ TEST_F(ToolsModelGuiTest, TextsAndPicturesPlacedWithTheToolsAreSavedReopenedAndR
     ASSERT_EQ(items<GImageItem>().size(), 2);
 
     // Stored ids are overwritten by the save's numbering 1..n; reopened in a new scene.
-    ASSERT_TRUE(DBTools::removeNetData(gDB, gNet.id(), true));
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded());
     mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
     gpScene = mScene.get();
     model()->modelNet()->afterLoadNet();

@@ -22,6 +22,8 @@
 #include "IModelNet.h"
 #include "KovaModelRunFixture.h"
 #include "NetTextImageTables.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "RunSignalModelSimu.h"
 #include "ToolsModel.h"
 
@@ -32,7 +34,7 @@ class ToolsModelTest : public kovatest::ModelRunFixture
 protected:
     IModelNet* toolsNet() const { return gpModelManager->findModel(ModelTypes::toolsModel)->modelNet(); }
     // The save's row removal step, in its own transaction, as the saver runs it.
-    bool saveRows() { return DBTools::removeNetData(gDB, gNet.id(), true); }
+    bool saveRows() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded(); }
     // A fresh scene loaded from the file by the model, as opening the network does.
     void reopen()
     {

@@ -19,6 +19,8 @@
 #include "LampStandardManager.h"
 #include "ModelManager.h"
 #include "NetInterface.h"
+#include "NetworkStores.h"
+#include "RemovalStore.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 #include "VynTraffic3DPlugin.h"
@@ -107,7 +109,7 @@ protected:
 
     // The network is saved as the saver does it: its rows removed inside one transaction, the
     // models' rows written there; true when the transaction was committed.
-    static bool save() { return DBTools::removeNetData(gDB, gNet.id(), true); }
+    static bool save() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded(); }
     // The composite model is told again that the network was loaded.
     static void reload() { gpPubModel->modelNet()->afterLoadNet(); }
 

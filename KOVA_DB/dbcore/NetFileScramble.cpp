@@ -1,26 +1,40 @@
-// Header scrambling of network files of the two oldest schema generations (versions 1
-// and 2): the first bytes of the file are combined with a key text by exclusive or, so
-// one routine both scrambles and restores. Runs on the thread that owns the main
-// connection while no connection has the file open for writing.
-#include "DBTools.h"
+#include "NetFileScramble.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstring>
 
-// Fixed in the library: files scrambled by one build open only with the same texts.
-QString DBTools::encryptKey1 = QStringLiteral("Kv7#nQ2@rT9!mW4$xL8%pZ3^bH6&jD1*s");
-QString DBTools::encryptKey1_ver2 = QStringLiteral("Gf5!tR8@yU2#iO7$pA4%sD9^fG3&hJ6*kL1(zX");
-QString DBTools::encryptKey2 = QStringLiteral("Qw3$eR6%tY9^uI2&o");
-QString DBTools::encryptKey2_ver2 = QStringLiteral("Zx4#cV7$bN1%mQ8^wE5&rT");
+namespace NetFileScramble {
 
-bool DBTools::encryptDecryptFile(QSqlDatabase& db, const QString& path, const QString& key)
+QString key1()
 {
-    Q_UNUSED(db)
+    return QStringLiteral("Kv7#nQ2@rT9!mW4$xL8%pZ3^bH6&jD1*s");
+}
+
+QString key1Version2()
+{
+    return QStringLiteral("Gf5!tR8@yU2#iO7$pA4%sD9^fG3&hJ6*kL1(zX");
+}
+
+QString key2()
+{
+    return QStringLiteral("Qw3$eR6%tY9^uI2&o");
+}
+
+QString key2Version2()
+{
+    return QStringLiteral("Zx4#cV7$bN1%mQ8^wE5&rT");
+}
+
+bool toggle(const QString& path, const QString& key)
+{
     char keyBytes[1024];
     std::memset(keyBytes, 0, sizeof keyBytes);
     const QByteArray utf8 = key.toUtf8();
@@ -58,34 +72,25 @@ bool DBTools::encryptDecryptFile(QSqlDatabase& db, const QString& path, const QS
     return written && file.error() == QFileDevice::NoError;
 }
 
-bool DBTools::encryptDecryptFile(QSqlDatabase& db, const QString& path)
+bool toggleByKey1(const QString& path, int version)
 {
-    if (encryptKey1.isEmpty())
-        return false;
-    return encryptDecryptFile(db, path, encryptKey1);
-}
-
-bool DBTools::encryptDecryptFileByKey1(QSqlDatabase& db, const QString& path, int version)
-{
-    const int ver = version <= 0 ? mDbVer : version;
-    if (ver == 1)
-        return encryptDecryptFile(db, path, encryptKey1);
-    if (ver == 2)
-        return encryptDecryptFile(db, path, encryptKey1_ver2);
+    if (version == 1)
+        return toggle(path, key1());
+    if (version == 2)
+        return toggle(path, key1Version2());
     return false;
 }
 
-bool DBTools::encryptDecryptFileByKey2(QSqlDatabase& db, const QString& path, int version)
+bool toggleByKey2(const QString& path, int version)
 {
-    const int ver = version <= 0 ? mDbVer : version;
-    if (ver == 1)
-        return encryptDecryptFile(db, path, encryptKey2);
-    if (ver == 2)
-        return encryptDecryptFile(db, path, encryptKey2_ver2);
+    if (version == 1)
+        return toggle(path, key2());
+    if (version == 2)
+        return toggle(path, key2Version2());
     return false;
 }
 
-bool DBTools::encryptFile(QSqlDatabase& db, const QString& path)
+bool scramble(const QSqlDatabase& db, const QString& path, int version)
 {
     // The SQLite driver would create a missing file.
     if (!QFileInfo(path).isFile())
@@ -111,5 +116,7 @@ bool DBTools::encryptFile(QSqlDatabase& db, const QString& path)
     QSqlDatabase::removeDatabase(path);
     if (scrambledAlready)
         return false;
-    return encryptDecryptFileByKey1(db, path, 0);
+    return toggleByKey1(path, version);
 }
+
+} // namespace NetFileScramble

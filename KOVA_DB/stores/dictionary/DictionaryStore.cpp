@@ -1,7 +1,5 @@
-// Dictionary rows of a new network (network row, id counters, driving parameters,
-// settings, link types, vehicle types and the default composition) and the sequences of
-// a PostgreSQL database. Runs on the thread that owns the connection.
-#include "DBTools.h"
+// The dictionary rows of a new network.
+#include "DictionaryStore.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -10,6 +8,8 @@
 
 #include <algorithm>
 
+#include "DBTools.h"
+#include "DbFailureList.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -35,7 +35,7 @@ bool dbCoreRun(QSqlDatabase& db, const QString& statement, const QVariantMap& va
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         query.bindValue(it.key(), it.value());
     query.exec();
-    const bool ok = DBTools::validateQuery(query);
+    const bool ok = DbFailureList::validateQuery(query);
     if (result)
         *result = query;
     return ok;
@@ -71,9 +71,11 @@ QVariantMap dbCoreBind(const QStringList& columns, const QVariantList& values)
 }
 } // namespace
 
-bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
+bool DictionaryStore::writeDictionary(bool englishTexts)
 {
-    if (!beginTransaction(db))
+    QSqlDatabase& db = connection();
+    const long netId = this->netId();
+    if (!beginWriterTransaction())
         return false;
 
     // English names are the vocabulary's own words, so that they translate back.
@@ -95,9 +97,9 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
         if (count < 0) {
             ok = false;
         } else if (count == 0) {
-            const bool hasCenter = tableHasField(db, QStringLiteral("Net"), QStringLiteral("centerX"));
-            const bool hasDefault = tableHasField(db, QStringLiteral("Net"), QStringLiteral("isDefault"));
-            const bool hasCaption = tableHasField(db, QStringLiteral("Net"), QStringLiteral("caption"));
+            const bool hasCenter = DBTools::tableHasField(db, QStringLiteral("Net"), QStringLiteral("centerX"));
+            const bool hasDefault = DBTools::tableHasField(db, QStringLiteral("Net"), QStringLiteral("isDefault"));
+            const bool hasCaption = DBTools::tableHasField(db, QStringLiteral("Net"), QStringLiteral("caption"));
             QString values;
             if (!hasCenter)
                 values = QStringLiteral(":netId, 'Template', null, 'KOVARI', null, null");
@@ -115,7 +117,7 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
 
     // 2. Id allocator rows.
     {
-        const bool keyed = tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));
+        const bool keyed = DBTools::tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));
         const long long count =
             keyed ? dbCoreCountRows(db, QStringLiteral("select count(*) from IDGenerater where NetId = :netId"), netId)
                   : dbCoreCountRows(db, QStringLiteral("select count(*) from IDGenerater"), netId);
@@ -123,7 +125,7 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
             ok = false;
         } else if (count == 0) {
             // The first generation's keys, then those later generations added.
-            QStringList names = upgradeV1IdKeys();
+            QStringList names = DBTools::upgradeV1IdKeys();
             names << QStringLiteral("GuideArrow") << QStringLiteral("VehicleDetector") << QStringLiteral("Net")
                   << QStringLiteral("VehicleDrivInfoCollector");
             for (const QString& name : qAsConst(names)) {
@@ -186,7 +188,8 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
                                "simuAccuracy",
                                "randSeed"};
         QVariantList row = {3600, QStringLiteral("F"), 0, 0, 0, 1, 20, 0};
-        if (tableHasField(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace"))) {
+        if (DBTools::tableHasField(db, QStringLiteral("SimulateConfiguration"),
+                                   QStringLiteral("recordPedestrianTrace"))) {
             columns.append(QStringLiteral("recordPedestrianTrace"));
             row.append(0);
         }
@@ -240,8 +243,10 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
                                "widthSD",         "avgSpeed",        "speedSD", "maxSpeed", "avgAcce",
                                "acceSD",          "maxAcce",         "avgDece", "deceSD",   "maxDece"};
         // Columns the in-place upgrade adds to older multi-network files.
-        const bool commercial = tableHasField(db, QStringLiteral("VehicleType"), QStringLiteral("commercialVehicle"));
-        const bool capacity = tableHasField(db, QStringLiteral("VehicleType"), QStringLiteral("maxPassengerCapacity"));
+        const bool commercial =
+            DBTools::tableHasField(db, QStringLiteral("VehicleType"), QStringLiteral("commercialVehicle"));
+        const bool capacity =
+            DBTools::tableHasField(db, QStringLiteral("VehicleType"), QStringLiteral("maxPassengerCapacity"));
         if (commercial)
             columns.append(QStringLiteral("commercialVehicle"));
         if (capacity)
@@ -283,5 +288,5 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
     }
 
     // 4. A dictionary is written whole or not at all.
-    return commitOrRollback(db, ok);
+    return commitOrRollback(ok);
 }

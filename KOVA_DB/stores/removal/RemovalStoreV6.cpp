@@ -1,16 +1,15 @@
-// Removal of one network's rows from a multi-network database, run before the network
-// is written back by the saver.
-#include "DBTools_V6.h"
-#include "DbSchema.h"
+// The removal of one network of a multi-network database.
+#include "RemovalStoreV6.h"
 
 #include <QDebug>
-#include <QSqlError>
 #include <QSqlQuery>
-
-#include "DbFailureList.h"
-#include "DbIdentifier.h"
+#include <QVariant>
 
 #include "CustomerNet.h"
+#include "DbFailureList.h"
+#include "DbIdentifier.h"
+#include "DbSchema.h"
+#include "DbSchemaProbe.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 
@@ -25,26 +24,27 @@ bool quotedTable(const QSqlDatabase& db, const QString& table, QString& text)
 }
 } // namespace
 
-bool DBTools_V6::deleteNetRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing)
+bool RemovalStoreV6::deleteNetRows(const QString& table, const QStringList& existing)
 {
     if (!existing.contains(table, Qt::CaseInsensitive))
         return true; // nothing stored, nothing to delete
+    QSqlDatabase& db = connection();
     QString tableText;
     if (!quotedTable(db, table, tableText))
         return false;
     QSqlQuery query(db);
     const bool queryPrepared = query.prepare(QStringLiteral("delete from %1 where NetId = :netId").arg(tableText));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
     if (queryPrepared)
         query.exec();
     return DbFailureList::validateQuery(query);
 }
 
-bool DBTools_V6::deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QString& table, const QStringList& existing,
-                                        bool onlyNetwork)
+bool RemovalStoreV6::deleteLooselyKeyedRows(const QString& table, const QStringList& existing, bool onlyNetwork)
 {
     if (!existing.contains(table, Qt::CaseInsensitive))
         return true;
+    QSqlDatabase& db = connection();
     if (onlyNetwork) {
         // Every row belongs to this network, whatever its network column says.
         QString tableText;
@@ -54,16 +54,17 @@ bool DBTools_V6::deleteLooselyKeyedRows(QSqlDatabase& db, long netId, const QStr
         query.exec(QStringLiteral("delete from %1").arg(tableText));
         return DbFailureList::validateQuery(query);
     }
-    if (!tableHasColumn(db, table, QStringLiteral("NetId"))) {
-        qWarning() << "DBTools_V6::removeNetData:" << table
+    if (!DbSchemaProbe::tableHasColumn(db, table, QStringLiteral("NetId"))) {
+        qWarning() << "removing a network:" << table
                    << "has no network column; its rows cannot be told apart and are kept";
         return true;
     }
-    return deleteNetRows(db, netId, table, existing);
+    return deleteNetRows(table, existing);
 }
 
-bool DBTools_V6::lockNetworkForSave(QSqlDatabase& db, long netId)
+bool RemovalStoreV6::lockNetworkForSave()
 {
+    QSqlDatabase& db = connection();
     if (db.driverName() != QLatin1String("QPSQL"))
         return true;
     // The two-key form keeps these locks apart from any other user of the server's
@@ -72,22 +73,23 @@ bool DBTools_V6::lockNetworkForSave(QSqlDatabase& db, long netId)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("select pg_advisory_xact_lock(:space, :net)"));
     query.bindValue(QStringLiteral(":space"), kSaveLockSpace);
-    query.bindValue(QStringLiteral(":net"), static_cast<qint32>(netId));
+    query.bindValue(QStringLiteral(":net"), static_cast<qint32>(netId()));
     query.exec();
     return DbFailureList::validateQuery(query);
 }
 
-bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction)
+bool RemovalStoreV6::removeRows(bool ownTransaction)
 {
+    QSqlDatabase& db = connection();
     if (ownTransaction) {
         // A caller's open transaction is joined, never rolled back or closed.
-        if (!beginOwnTransaction(db))
+        if (!beginOwnTransaction())
             return false;
-        if (!validateDatabase(db))
-            return finishOwnTransaction(db, false);
+        if (!DbFailureList::validateDatabase(db))
+            return finishOwnTransaction(false);
     }
 
-    if (!lockNetworkForSave(db, netId)) {
+    if (!lockNetworkForSave()) {
         if (ownTransaction)
             db.rollback();
         return false;
@@ -98,19 +100,18 @@ bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction
             customer->deleteCustomerData();
     }
 
-    // The first failed statement ends the removal: after some failures (a full disk) SQLite has
-    // ended the caller's transaction, and a later delete would commit on its own.
+    // The first failed statement ends the removal.
     const QStringList existing = db.tables(QSql::Tables);
     bool ok = true;
     for (const QString& table : DbSchema::networkTables())
-        ok = ok && deleteNetRows(db, netId, table, existing);
+        ok = ok && deleteNetRows(table, existing);
 
     // Does the database hold any other network?
     bool onlyNetwork = false;
     if (ok) {
         QSqlQuery others(db);
         const bool othersPrepared = others.prepare(QStringLiteral("select count(*) from Net where NetId <> :netId"));
-        others.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+        others.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
         if (othersPrepared && others.exec() && others.next())
             onlyNetwork = others.value(0).toLongLong() == 0;
         else
@@ -119,9 +120,9 @@ bool DBTools_V6::removeNetData(QSqlDatabase& db, long netId, bool ownTransaction
     // The loosely keyed tables are cleared too: otherwise the second save of the same
     // network collides with its own rows.
     for (const QString& table : DbSchema::looselyKeyedNetworkTables())
-        ok = ok && deleteLooselyKeyedRows(db, netId, table, existing, onlyNetwork);
+        ok = ok && deleteLooselyKeyedRows(table, existing, onlyNetwork);
 
     if (ownTransaction)
-        return finishOwnTransaction(db, ok);
+        return finishOwnTransaction(ok);
     return ok;
 }
