@@ -32,6 +32,8 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "SchemaChecks.h"
+#include "SchemaUpgrade.h"
 #include "ServerClientCalls.h"
 #include "SignalStoreV5.h"
 #include "Vertex.h"
@@ -224,7 +226,6 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integr
 QHash<long, QHash<QString, QList<long>>>& DBTools::mhId = DbIdTables::mhId;
 QHash<long, QHash<QString, long>>& DBTools::mhNetMaxId = DbIdTables::mhNetMaxId;
 QHash<QString, QString>& DBTools::mhTablePK = DbIdTables::mhTablePK;
-QStringList DBTools::mlTableName;
 QList<CallDbResult>& DBTools::mlCallDbResult = DbFailureList::mlFailures;
 
 DBTools::DBTools() : QObject(nullptr) {}
@@ -354,7 +355,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         mhNetMaxId.clear();
         // Key columns and table names describe the database opened before.
         mhTablePK.clear();
-        mlTableName.clear();
+        DbIdTables::mlTableName.clear();
     }
     DbFailureList::clear();
 
@@ -423,9 +424,9 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     // SQLite files are brought up to the current table set before any record is read. The
     // upgrade never writes DbVersion, so mDbVer keeps the version read above.
     if (db.driverName() == QLatin1String("QSQLITE"))
-        updateDatabase(db);
+        SchemaUpgrade::updateDatabase(db);
 
-    judgeIsInter(db);
+    SchemaChecks::judgeIsInter(db);
     mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));
     mbConnectorHasAreaId = tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
     return true;
@@ -513,7 +514,7 @@ void DBTools::resetState()
         mhId.clear();
         mhNetMaxId.clear();
         mhTablePK.clear();
-        mlTableName.clear();
+        DbIdTables::mlTableName.clear();
     }
     for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
         qDeleteAll(vertices);

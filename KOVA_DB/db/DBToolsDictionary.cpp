@@ -2,6 +2,7 @@
 // settings, link types, vehicle types and the default composition) and the sequences of
 // a PostgreSQL database. Runs on the thread that owns the connection.
 #include "DBTools.h"
+#include "DbIdTables.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -123,7 +124,7 @@ bool DBTools::initDictionary(QSqlDatabase& db, long netId, bool englishTexts)
             ok = false;
         } else if (count == 0) {
             // The first generation's keys, then those later generations added.
-            QStringList names = upgradeV1IdKeys();
+            QStringList names = DbIdTables::firstGenerationKeys();
             names << QStringLiteral("GuideArrow") << QStringLiteral("VehicleDetector") << QStringLiteral("Net")
                   << QStringLiteral("VehicleDrivInfoCollector");
             for (const QString& name : qAsConst(names)) {

@@ -22,6 +22,7 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "FileHelper.h"
+#include "SchemaUpgrade.h"
 
 namespace NetFileSafety {
 
@@ -314,7 +315,7 @@ QStringList upgradedCopyFailures(const QString& path)
             failures = QStringList{refusal};
             return;
         }
-        DBTools::updateProbeCopy(copy);
+        SchemaUpgrade::updateProbeCopy(copy);
         failures = DbRowChecks::networkFailures(copy, -1);
     });
     return failures;

@@ -27,6 +27,7 @@
 #include "KovaTestSupport.h"
 #include "RoadReaderThread.h"
 #include "test_db_v6_support.h"
+#include "SchemaUpgrade.h"
 
 namespace {
 
@@ -551,7 +552,7 @@ TEST_F(RowChecksTest, TheUpgradeOfAProbesCopyLeavesTheIdCachesAsTheyWere)
                                   QStringLiteral("insert into ReduceSpeedVehiType values (1, 7, 30, 5)")}));
         const auto reserved = DbIdTables::mhId;
         const auto maxIds = DbIdTables::mhNetMaxId;
-        DBTools::updateProbeCopy(copy);
+        SchemaUpgrade::updateProbeCopy(copy);
         EXPECT_TRUE(DbSchemaProbe::tableHasColumn(copy, QStringLiteral("ReduceSpeedVehiType"),
                                                   QStringLiteral("reduceSpeedVehiTypeId")));
         EXPECT_EQ(DbIdTables::mhId, reserved);
