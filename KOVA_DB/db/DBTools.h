@@ -368,7 +368,7 @@ public:
     static bool insertLayerInfo(QSqlDatabase& db, long netId, class LayerDbInfo info, bool ownTransaction);
 
     // Readers use only the connection they are given and hand their call to DBTools_V6 on
-    // a database of schema 6 or later (selectBackgroundMap instead filters by network).
+    // a database of schema 6 or later.
     // A failed select reads as no rows. Records returned are new and the caller's.
     // Null without a row.
     static class LayerDbInfo* selectLayerConfigInfo(QSqlDatabase& db, long netId, long layerId);
@@ -376,8 +376,6 @@ public:
     // select (recorded), true with nothing appended when the file lacks the table
     // (IdListReader::append).
     static bool selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>& ids);
-    // The stored background image (decoded from Base64 on a server); empty without one.
-    static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
     // Appends every change-log entry ordered by logID (missing plug-in columns read as
     // empty texts); always true.
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);

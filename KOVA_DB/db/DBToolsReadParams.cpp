@@ -1,8 +1,7 @@
 // Readers of single-network databases for public transport (bus lines with their stops
-// and passenger arrivals, bus stations), drawing layers, the background map, the
-// lane-change and car-following parameter sets, the change log and the run settings.
-// Each hands its call to DBTools_V6 on a database of schema 6 or later, except
-// selectBackgroundMap, which filters by network there. Bus lines and stations are read in
+// and passenger arrivals, bus stations), drawing layers, the lane-change and car-following
+// parameter sets, the change log and the run settings. Each hands its call to DBTools_V6 on
+// a database of schema 6 or later. Bus lines and stations are read in
 // the loader's worker threads on their own connections; gNet's link table is searched
 // under gNet.tableLock() only.
 #include <QDebug>
@@ -79,23 +78,6 @@ bool DBTools::selectLayerConfigInfoIds(QSqlDatabase& db, long netId, QList<long>
     while (ok && query.next())
         ids.append(static_cast<long>(dbioroad::wholeOf(query.value(0))));
     return ok;
-}
-
-QByteArray DBTools::selectBackgroundMap(QSqlDatabase& db, long netId)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const QString statement = isMultiNetDatabase(db) ? QStringLiteral("select backgroundMap from Configuration "
-                                                                      "where NetId = %1")
-                                                           .arg(qlonglong(netId))
-                                                     : QStringLiteral("select backgroundMap from Configuration");
-    if (!query.exec(statement) || !query.next())
-        return QByteArray();
-    const QVariant map = query.value(0);
-    // A server keeps the image as Base64 text.
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return QByteArray::fromBase64(map.toString().toLatin1());
-    return map.toByteArray();
 }
 
 // ------------------------------------------------------------------------------------
