@@ -874,7 +874,7 @@ bool SchemaUpgrade::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QStr
         // Each row gets its own id (per network in a multi-network file); a row without
         // an id fails the rebuild rather than being dropped.
         long id = 0;
-        const bool reserved = multiNet ? DBTools_V6::getIDByTableName(db, long(row.netId), idTable, id)
+        const bool reserved = multiNet ? IdTable::drawOfNetwork(db, long(row.netId), idTable, id)
                                        : IdTable(db).draw(idTable, id).recorded();
         if (!reserved || id <= 0) {
             qDebug().noquote() << QStringLiteral("Error reserving an id for table ReduceSpeedVehiType");

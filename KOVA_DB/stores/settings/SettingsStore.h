@@ -1,8 +1,8 @@
 // The store of a network's settings rows: the scene configuration (written from gNet's
-// configuration) with its two display switches and the background image, the display configuration, the run settings, the lane-change
-// parameter sets and the car-following parameter sets (rows 1 and 2 of the default law, OVM,
-// Wiedemann 74 and 99). SettingsStoreV5 serves databases of one network (schema versions up to
-// 5), SettingsStoreV6 those of several (every row keyed by the store's network).
+// configuration) with its two display switches and the background image, the display configuration, the run settings,
+// the lane-change parameter sets and the car-following parameter sets (rows 1 and 2 of the default law, OVM, Wiedemann
+// 74 and 99). SettingsStoreV5 serves databases of one network (schema versions up to 5), SettingsStoreV6 those of
+// several (every row keyed by the store's network).
 //
 // Every call answers its failures with its value (StoreReply). Writers: with ownTransaction the
 // call commits only when every statement succeeded and rolls back otherwise, joining a caller's
