@@ -33,6 +33,8 @@
 #include "Net.h"
 #include "PendingRoadLanes.h"
 #include "RoadRows.h"
+#include "SchemaChecks.h"
+#include "SchemaUpgrade.h"
 #include "ServerClientCalls.h"
 #include "SignalStoreV5.h"
 #include "Vertex.h"
@@ -225,7 +227,6 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integr
 QHash<long, QHash<QString, QList<long>>>& DBTools::mhId = DbIdTables::mhId;
 QHash<long, QHash<QString, long>>& DBTools::mhNetMaxId = DbIdTables::mhNetMaxId;
 QHash<QString, QString>& DBTools::mhTablePK = DbIdTables::mhTablePK;
-QStringList DBTools::mlTableName;
 QList<CallDbResult>& DBTools::mlCallDbResult = DbFailureList::mlFailures;
 
 DBTools::DBTools() : QObject(nullptr) {}
@@ -355,7 +356,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         mhNetMaxId.clear();
         // Key columns and table names describe the database opened before.
         mhTablePK.clear();
-        mlTableName.clear();
+        DbIdTables::mlTableName.clear();
     }
     DbFailureList::clear();
 
@@ -424,9 +425,9 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     // SQLite files are brought up to the current table set before any record is read. The
     // upgrade never writes DbVersion, so mDbVer keeps the version read above.
     if (db.driverName() == QLatin1String("QSQLITE"))
-        updateDatabase(db);
+        SchemaUpgrade::updateDatabase(db);
 
-    judgeIsInter(db);
+    SchemaChecks::judgeIsInter(db);
     mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));
     mbConnectorHasAreaId = tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
     return true;
@@ -514,7 +515,7 @@ void DBTools::resetState()
         mhId.clear();
         mhNetMaxId.clear();
         mhTablePK.clear();
-        mlTableName.clear();
+        DbIdTables::mlTableName.clear();
     }
     for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
         qDeleteAll(vertices);

@@ -97,6 +97,10 @@ public:
     // ("__dbdriver", "__dbhost", "__dbname", "__dbuser", "__dbpassword", "__cacheid", and
     // the guards above; a guard value that is not a whole number from 0 up is ignored).
     static void applyConfiguration(const QJsonObject& config);
+    // Replaces the toolkit's default connection by one to the kept driver, host, port,
+    // database and user, and opens it (the caller checks the outcome); with keepServerConnection
+    // an open default connection that keptServerConnection accepts stays instead.
+    static void openDefaultConnection(QSqlDatabase& db, bool keepServerConnection = false);
     // Connect options of a server connection made from the guards (see mDbConnectTimeout).
     static QString serverConnectOptions();
     // Schema version stored in the database's DbVersion table; 0 when unreadable or when
@@ -159,19 +163,6 @@ public:
     static bool hasTable(QSqlDatabase& db, const QString& tableName);
     static bool tableHasField(QSqlDatabase& db, const QString& tableName, const QString& field);
     static bool hasErrorFieldName(QSqlDatabase& db);
-    static void judgeIsInter(QSqlDatabase& db);
-    static void metadata(QSqlDatabase& db);
-    static QHash<QString, QString> tablePK();
-    static bool alterTable(QSqlDatabase& db, const QString& tableName, const QStringList& names,
-                           const QStringList& types, const QStringList& defaults);
-    static bool checkConstraint(QSqlDatabase& db, const QString& statement);
-    static bool checkLinkVertex(QSqlDatabase& db, long linkId, long vertexId);
-    static bool checkNodeVertex(QSqlDatabase& db, long nodeId, long vertexId);
-    static bool checkConnectorArea(QSqlDatabase& db, long netId);
-    static QString breakPoints(const QJsonObject& object);
-    // True for a plain SQL identifier (letters, digits, underscore): the only table and
-    // column names the layer ever places into a statement text (DbIdentifier).
-    static bool isPlainIdentifier(const QString& name);
 
     // ================================================================================
     // Insert family (writers of every record kind)
@@ -181,83 +172,11 @@ public:
     // Select family (readers of every record kind)
     // ================================================================================
 
-    // ================================================================================
-    // In-place upgrade and conversions
-    // ================================================================================
-    // Brings an SQLite network file of an earlier release up to the current table set, in
-    // place; openDatabase calls it for SQLite files only. Every step probes first and
-    // changes only what is missing, so a current file costs probes only (and the final
-    // VACUUM). A failed step is logged and the next one runs. DbVersion is never written.
-    static void updateDatabase(QSqlDatabase& db);
-    // updateDatabase on a probe's own copy of a network file (db, never the open network's),
-    // leaving what the layer keeps of the network that is open as it was: the table caches the
-    // upgrade fills when they are empty (nothing open yet) and the id caches its id draws change
-    // are put back afterwards.
-    static void updateProbeCopy(QSqlDatabase& db);
-    // Copies rows of fromTable into toTable (see rebuildTable); false on failure.
-    using RebuildCopy = bool (*)(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
-    // Rebuilds tableName in a transaction of its own: createStatement makes the new form
-    // under newName, copyRows fills it, the copy is checked (as many rows as the original),
-    // and only then the original is dropped and the new table renamed to tableName. On any
-    // failure everything is rolled back, the original table stays as it was and the answer
-    // is false (the reason in the log). Both names must be plain identifiers. Must not be
-    // called inside another transaction.
-    static bool rebuildTable(QSqlDatabase& db, const QString& tableName, const QString& newName,
-                             const QString& createStatement, RebuildCopy copyRows);
-    // "insert into toTable(columns) select columns from fromTable"; plain identifiers only.
-    static bool copyTableColumns(QSqlDatabase& db, const QString& fromTable, const QString& toTable,
-                                 const QStringList& columns);
-
-private:
-    // Upgrade helpers (DBToolsUpgrade.cpp). Table and column names are constants of the
-    // upgrade; none is taken from the file.
-    static bool upgradeTextProbe(QSqlDatabase& db, const QString& tableName, const QString& text);
-    static bool upgradeExec(QSqlDatabase& db, const QString& statement);
-    static void upgradeAddColumn(QSqlDatabase& db, const QString& tableName, const QString& column,
-                                 const QString& definition);
-    // Adds each (column, definition) the table lacks, in order, probing as upgradeAddColumn
-    // does but reading the table's CREATE text once (and again after each added column).
-    static void upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
-                                  const QList<QPair<QString, QString>>& columns);
-    // The stored CREATE text of a table with ASCII letters in lower case; false when the
-    // file has no such table.
-    static bool upgradeCreateText(QSqlDatabase& db, const QString& tableName, QString& text);
-    static bool upgradeSeedId(QSqlDatabase& db, const QString& tableName);
-    static bool upgradeInsertCurrentNet(QSqlDatabase& db);
-    static void upgradeDetectorTables(QSqlDatabase& db);
-    static void upgradeNetTables(QSqlDatabase& db);
-    static void upgradeCoreColumns(QSqlDatabase& db);
-    static void upgradeDisplayAndRsu(QSqlDatabase& db);
-    static void upgradeLateColumns(QSqlDatabase& db);
-    static void upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet);
-    static void upgradePluginTables(QSqlDatabase& db);
-    // Creates a missing table (creation error logged) and, when idTable is not empty,
-    // seeds its id row; then creates a missing child table (result not checked).
-    static void upgradeCreateZoneTable(QSqlDatabase& db, const QString& tableName, const QString& createStatement,
-                                       const QString& idTable, const QString& childName = QString(),
-                                       const QString& childStatement = QString());
-    static void upgradeZoneTables(QSqlDatabase& db);
-    static void upgradeConnectorArea(QSqlDatabase& db);
-    static void upgradeReconstructionTables(QSqlDatabase& db);
-    // Adds netId to each listed table that exists and lacks it (multi-network files only).
-    static void upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables, bool multiNet);
-    static QStringList upgradeCreatedTablesWithNetworkId();
-    static QStringList upgradeSignalTablesWithNetworkId();
-    // ReduceSpeedVehiType with its own ids and intervals, rebuilt through rebuildTable.
-    static QString upgradeReduceSpeedVehiTypeStatement(const QString& tableName, bool multiNet);
-    static void upgradeReduceSpeedVehiTypes(QSqlDatabase& db, bool multiNetFile);
-    static bool upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
-    static void upgradeSignalTables(QSqlDatabase& db);
-
 private:
     // Id of the current network (gNet), the first key of the id caches.
     static long currentNetId();
     // Runs one statement on db; false (recorded) when it fails.
     static bool execChecked(QSqlDatabase& db, const QString& statement);
-    // Replaces the toolkit's default connection by one to the kept driver, host, port,
-    // database and user, and opens it (the caller checks the outcome); with keepServerConnection
-    // an open default connection that keptServerConnection accepts stays instead.
-    static void openDefaultConnection(QSqlDatabase& db, bool keepServerConnection = false);
     // Begins a transaction; a failure is recorded.
     static bool beginTransaction(QSqlDatabase& db);
     // Ends a transaction: commits when ok (a failed commit is recorded and rolled back),
@@ -274,7 +193,6 @@ public:
 
 private:
     static QHash<QString, QString>& mhTablePK; // table name -> key column (DbIdTables)
-    static QStringList mlTableName;            // tables seen by metadata
 
     // ===== Reading records: link points and nets (DBToolsReadNets.cpp) =====
 public:
@@ -283,78 +201,4 @@ public:
     static bool selectLinksVertex(QSqlDatabase& db, long netId);
     // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
     static QHash<long, QList<class Vertex*>> mhLinkVertex;
-
-    // ===== BEGIN the background map (DBToolsReadParams.cpp) =====
-public:
-    // The stored background image (decoded from Base64 on a server; a database of several
-    // networks filtered by the network); empty without one.
-    static QByteArray selectBackgroundMap(QSqlDatabase& db, long netId);
-    // ===== END the background map =====
-
-    // ===== BEGIN pedestrian upgrade steps and the version-1 upgrade (DBToolsUpgradePedestrian.cpp,
-    // DBToolsUpgradeV1.cpp) =====
-public:
-    // Gives a network file of the first generation (SQLite) the id table, tables and rows
-    // of the second: id rows above the stored ids, flow ratios per routing, simulation
-    // settings, version table, guide arrows, operation log, trajectory switches, vehicle
-    // detectors and the plug-in's tables; reloads the table cache at the end. Every step
-    // probes first, so running it twice adds nothing. No VACUUM. Nothing in the
-    // application calls it: it is an operation for hosts that still meet such files.
-    static void updateDatabase1x(QSqlDatabase& db);
-    // Keys of the first generation's id table in their order (the first keys of a new
-    // network's id rows as well: DictionaryStore).
-    static const QStringList& upgradeV1IdKeys();
-
-private:
-    // The pedestrian steps of updateDatabase: types and compositions with their default
-    // rows, the area, side-walk, crosswalk and queue tables (missing columns added), the
-    // crosswalk lamps, the path points, the path table (rebuilt once without its old
-    // start-point key), generation settings, travel detectors, model parameters and layers.
-    static void upgradePedestrianTables(QSqlDatabase& db);
-    static void upgradePedestrianTypes(QSqlDatabase& db);
-    static void upgradePedestrianCompositions(QSqlDatabase& db);
-    static void upgradePedestrianAreas(QSqlDatabase& db);
-    static void upgradePedestrianLampsAndPoints(QSqlDatabase& db);
-    static void upgradePedestrianPaths(QSqlDatabase& db);
-    static void upgradePedestrianSettingTables(QSqlDatabase& db);
-    // Creates a table when it is missing; a creation error is logged. True when it was
-    // created now.
-    static bool upgradeCreateMissing(QSqlDatabase& db, const QString& tableName, const QString& createStatement);
-    // The CREATE statement of the path table under a name, with netId when withNetId.
-    static QString upgradePedestrianPathDdl(const QString& tableName, bool withNetId);
-    // Copy step of the path rebuild: the four path columns, and netId when both tables
-    // have it (a multi-network file keeps its rows' networks).
-    static bool upgradeCopyPedestrianPaths(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
-    // True when the table has a column of exactly that name (letter case ignored).
-    static bool upgradeHasColumnNamed(QSqlDatabase& db, const QString& tableName, const QString& column);
-
-    // Steps of updateDatabase1x.
-    static void upgradeV1IdTable(QSqlDatabase& db);
-    static void upgradeV1DrivingRows(QSqlDatabase& db);
-    static void upgradeV1FlowRatios(QSqlDatabase& db);
-    static void upgradeV1SimulationSettings(QSqlDatabase& db);
-    static void upgradeV1VersionArrowsAndLog(QSqlDatabase& db);
-    static void upgradeV1TraceOptions(QSqlDatabase& db);
-    // ===== END pedestrian upgrade steps and the version-1 upgrade =====
-
-    // ===== BEGIN transfer to PostgreSQL and conversion of stored words (DBToolsTransfer.cpp) =====
-public:
-    // Moves the layer from the open SQLite network file to the PostgreSQL server named by
-    // the configuration ("__pgdbdriver", "__pgdbhost", "__pgdbport", "__pgdbname",
-    // "__pgdbuser", "__pgdbpassword"; a missing or null key keeps the setting): closes the
-    // file, opens the server as the default connection (db then refers to it), sets the
-    // kept schema version to 3 and clears network 1 there. False at once for a database
-    // that is not SQLite, and, with the file left open and every setting unchanged, for a
-    // configuration that names no server (a non-SQLite driver, a host, and a database
-    // name given by the configuration itself); false with the failure recorded when the server cannot be opened (the
-    // file is then closed and the settings keep the copied values) or network 1 cannot be cleared. The password is
-    // never logged.
-    static bool transToPostgreSql(QSqlDatabase& db);
-    // Rewrites the Chinese vocabulary words stored by an older database into their English
-    // forms, stamps DbVersion as version 3 and switches gSpecialWords to English words.
-    // One transaction: every update is checked, and only when all of them succeeded is it
-    // committed and the vocabulary switched; otherwise everything is rolled back, the
-    // failures are in mlCallDbResult and the answer is false.
-    static bool updateZhToEn(QSqlDatabase& db);
-    // ===== END transfer to PostgreSQL and conversion of stored words =====
 };

@@ -2,9 +2,9 @@
 // table carries the network id, record ids are unique per network and table, and
 // DBTools hands each of its front operations here when the database is of version 6
 // or later. A class of static functions only, never instantiated.
-// Threads: writers, the id allocator and the change log run on the thread that owns
+// Threads: writers and the change log run on the thread that owns
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
-// their own clones. The id allocator takes DbIdTables::idMutex(); failures are appended
+// their own clones. Failures are appended
 // to the one failure list (DbFailureList) under a lock of their own. No other state is
 // kept here but the schema probes held for a batch; resetState empties them (and the links
 // waiting for their lanes, PendingRoadLanes).
@@ -42,16 +42,6 @@ class KOVA_DB_EXPORT DBTools_V6
 {
 public:
     DBTools_V6() = delete;
-
-    // ================================================================================
-    // Id allocator (per network and table; SQLite reserves blocks of 100 in
-    // IDGenerater, PostgreSQL draws from "seq_<table>_id" or "seq_table_id")
-    // ================================================================================
-    // Delivers the next id of tableName in network netId. False (id 0 on SQLite, id
-    // unchanged otherwise) when no id could be reserved; callers must not use it then.
-    static bool getIDByTableName(QSqlDatabase& db, long netId, const QString& tableName, long& id);
-    // Size of one reservation.
-    static constexpr long kIdBlockSize = 100;
 
     // ================================================================================
     // Statement and connection checks
@@ -126,9 +116,6 @@ private:
     static bool appendNetIds(QSqlDatabase& db, long netId, const char* table, const char* idColumn, QList<long>& ids);
     // Appends one failure to mlCallDbResult (thread-safe).
     static void addCallDbResult(const CallDbResult& result);
-    // Allocators by driver.
-    static bool reserveSqliteId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
-    static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);
 
     // ===== BEGIN layers (DBTools_V6Nets.cpp) ============================================
 public:

@@ -15,6 +15,7 @@
 QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
 QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
 QHash<QString, QString> DbIdTables::mhTablePK;
+QStringList DbIdTables::mlTableName;
 bool DbIdTables::mbCachedId = true;
 bool DbIdTables::mbImporting = false;
 
@@ -152,4 +153,79 @@ bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tab
     id = long(base + 1);
     known = id;
     return true;
+}
+
+void DbIdTables::learnTableKeys(QSqlDatabase& db)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    if (!mlTableName.isEmpty())
+        return;
+    {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select * from sqlite_master where type = 'table' order by name"));
+        while (query.next())
+            mlTableName.append(query.value(QStringLiteral("name")).toString());
+    }
+    for (const QString& table : qAsConst(mlTableName)) {
+        // The PRAGMA cannot bind its table: a name that is not a plain identifier is skipped.
+        QString tableText;
+        QSqlQuery query(db);
+        if (!DbIdentifier::quote(db, table, tableText) ||
+            !query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText)))
+            continue;
+        while (query.next()) {
+            if (query.value(QStringLiteral("pk")).toInt() <= 0)
+                continue;
+            const QString column = query.value(QStringLiteral("name")).toString();
+            if (table != QLatin1String("Net") && column != QLatin1String("NetId"))
+                mhTablePK.insert(table, column);
+        }
+    }
+}
+
+QHash<QString, QString> DbIdTables::tableKeys()
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    return mhTablePK;
+}
+
+// Keys of the first generation's id table, in the order they are written; a new network's
+// id rows begin with the same keys. The four driving-model keys differ from their tables'
+// names ("DriveFollowed..."), so they stay 0.
+const QStringList& DbIdTables::firstGenerationKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("Vertex"),
+        QStringLiteral("Link"),
+        QStringLiteral("Lane"),
+        QStringLiteral("Connector"),
+        QStringLiteral("LaneConnector"),
+        QStringLiteral("DecisionPoint"),
+        QStringLiteral("DeparturePoint"),
+        QStringLiteral("BusLine"),
+        QStringLiteral("BusStation"),
+        QStringLiteral("ChangeLaneModelParam"),
+        QStringLiteral("DepartureInterval"),
+        QStringLiteral("DriveFollowModelParam"),
+        QStringLiteral("DriveFollowModelParamOVM"),
+        QStringLiteral("DriveFollowModelParamWiedemann74"),
+        QStringLiteral("DriveFollowModelParamWiedemann99"),
+        QStringLiteral("Node"),
+        QStringLiteral("ReduceSpeedArea"),
+        QStringLiteral("ReduceSpeedInterval"),
+        QStringLiteral("Routing"),
+        QStringLiteral("SignalGroup"),
+        QStringLiteral("SignalPhase"),
+        QStringLiteral("VehicleConstitutent"),
+        QStringLiteral("VehicleDrivInfoCollecter"),
+        QStringLiteral("VehicleQueueCounter"),
+        QStringLiteral("VehicleTravelDetector"),
+        QStringLiteral("General"),
+        QStringLiteral("SignalLamp"),
+        QStringLiteral("BusStationLine"),
+        QStringLiteral("EventArea"),
+        QStringLiteral("ParkingLot"),
+        QStringLiteral("RoutingFLowRatio"),
+    };
+    return keys;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 
@@ -19,8 +20,8 @@ public:
     // The lock of the allocators and of the tables below (recursive: an allocator may
     // probe a maximum while holding it).
     static std::recursive_mutex& idMutex();
-    // Key column of a table: the one the database declares (mhTablePK, filled by the
-    // schema-5 layer's metadata) or else the fixed list; "" for an unknown table.
+    // Key column of a table: the one the database declares (mhTablePK, filled by
+    // learnTableKeys) or else the fixed list; "" for an unknown table.
     static QString keyColumn(const QString& tableName);
     // Largest key value stored in the table (of network netId when multiNet); 0 when
     // none, when the select fails or for a table without a plain key column.
@@ -49,4 +50,16 @@ public:
     static bool mbImporting;
     // Table name -> key column declared by the database.
     static QHash<QString, QString> mhTablePK;
+    // Tables seen by learnTableKeys (its answers are kept until both are cleared).
+    static QStringList mlTableName;
+
+    // Learns the tables of an SQLite file and the key column each declares (the network id
+    // column and the Net table's keys excepted) into mhTablePK, once: a later call answers from
+    // what was learnt until mlTableName is cleared (a new open does).
+    static void learnTableKeys(QSqlDatabase& db);
+    // Keys of the first generation's id table in their order: the first keys of a new
+    // network's id rows as well.
+    static const QStringList& firstGenerationKeys();
+    // A copy of mhTablePK, taken under the lock.
+    static QHash<QString, QString> tableKeys();
 };

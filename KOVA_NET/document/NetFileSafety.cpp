@@ -23,6 +23,7 @@
 #include "DbSharedRead.h"
 #include "FileHelper.h"
 #include "NetFileScramble.h"
+#include "SchemaUpgrade.h"
 
 namespace NetFileSafety {
 
@@ -324,7 +325,7 @@ QStringList upgradedCopyFailures(const QString& path)
             failures = QStringList{refusal};
             return;
         }
-        DBTools::updateProbeCopy(copy);
+        SchemaUpgrade::updateProbeCopy(copy);
         failures = DbRowChecks::networkFailures(copy, -1);
     });
     return failures;

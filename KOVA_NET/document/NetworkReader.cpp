@@ -602,7 +602,7 @@ void NetworkReader::loadBackgroundMap(QSqlDatabase& db, long netId)
         gpScene->addItem(gpScene->mpBackgroundMap);
     if (gpScene->mpItemGroup && !gpScene->mpItemGroup->scene())
         gpScene->addItem(gpScene->mpItemGroup);
-    timedRead([&] { gNet.readConfiguration(db, netId); });
+    timedRead([&] { stores(db, netId).settingsStore().selectConfiguration(*gNet.config()).recorded(); });
     gpScene->setSceneRectByConfig();
     Configuration* config = gNet.config();
     if (gpScene->mpBackgroundMap && config) {
@@ -828,7 +828,9 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     loadPedestrianSettings(db, netId);
 
     // 43. Display settings and routing tools.
-    timedRead([&] { NetworkSettings::ofOpenNetwork().display.readNetDisplayConfig(db, netId); });
+    timedRead([&] {
+        stores(db, netId).settingsStore().selectNetDisplayConfig(NetworkSettings::ofOpenNetwork().display).recorded();
+    });
     gRoutingTools.init();
 
     // 44. Relations of links, routings and bus lines; vertex handles as children of their link.

@@ -25,6 +25,7 @@
 #include "SettingsStore.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
+#include "DbIdTables.h"
 
 using namespace dbcoretest;
 
@@ -89,7 +90,7 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
     EXPECT_TRUE(DBTools::mhLinkVertex.isEmpty());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
-    EXPECT_TRUE(DBTools::tablePK().isEmpty());
+    EXPECT_TRUE(DbIdTables::tableKeys().isEmpty());
 }
 
 // An application interface whose configuration the test chooses.

@@ -14,6 +14,7 @@
 #include "KovaTestDb.h"
 #include "Net.h"
 #include "test_db_core_support.h"
+#include "DbIdTables.h"
 
 using namespace dbcoretest;
 
@@ -212,7 +213,7 @@ TEST_F(DbCoreIds, KeyColumnsComeFromTheDatabaseThenTheFixedList)
     EXPECT_EQ(IdTable::keyColumn(QStringLiteral("PedestrianTravelDetector")),
               QStringLiteral("pedestrianTravelDetectorId"));
     EXPECT_TRUE(IdTable::keyColumn(QStringLiteral("NoSuchTable")).isEmpty());
-    EXPECT_TRUE(DBTools::tablePK().contains(QStringLiteral("NoSuchTable")));
+    EXPECT_TRUE(DbIdTables::tableKeys().contains(QStringLiteral("NoSuchTable")));
 }
 
 // Key columns are those of the database open now, not of one opened before.

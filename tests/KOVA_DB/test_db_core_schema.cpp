@@ -12,6 +12,8 @@
 #include "NetworkStores.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
+#include "DbIdTables.h"
+#include "SchemaChecks.h"
 
 using namespace dbcoretest;
 
@@ -54,8 +56,8 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     const QString path = tempPath(QStringLiteral("alter.kova"));
     createCoreFile(path);
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_FALSE(DBTools::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("a")}, {}, {}));
-    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
+    EXPECT_FALSE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("a")}, {}, {}));
+    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
                                     {QStringLiteral("Varchar(32)"), QStringLiteral("Char(1)")},
                                     {QStringLiteral("''"), QStringLiteral("'T'")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Link"), QStringLiteral("autoZ")));
@@ -63,10 +65,10 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     EXPECT_EQ(scalar(gDB, QStringLiteral("select autoZ from Link")).toString(), QStringLiteral("T"));
     // Names are quoted: a keyword is a name like any other, anything else is refused.
     exec(gDB, QStringLiteral("create table \"Group\" (id Integer)"));
-    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("order")},
+    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("order")},
                                     {QStringLiteral("Integer")}, {QStringLiteral("7")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("order")));
-    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("x Integer; drop table Link")},
+    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("x Integer; drop table Link")},
                                     {QStringLiteral("Integer")}, {QStringLiteral("0")}));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     EXPECT_FALSE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("x")));
@@ -79,12 +81,12 @@ TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     EXPECT_FALSE(gSpecialWords.dbIsEnglish);
     exec(gDB, QStringLiteral("update LinkType set typeName = 'Freeway'"));
-    DBTools::judgeIsInter(gDB);
+    SchemaChecks::judgeIsInter(gDB);
     EXPECT_TRUE(gSpecialWords.dbIsEnglish);
     gSpecialWords.setDbIsEnglish(false);
 
-    DBTools::metadata(gDB);
-    const QHash<QString, QString> keys = DBTools::tablePK();
+    DbIdTables::learnTableKeys(gDB);
+    const QHash<QString, QString> keys = DbIdTables::tableKeys();
     EXPECT_EQ(keys.value(QStringLiteral("Link")), QStringLiteral("linkID"));
     EXPECT_EQ(keys.value(QStringLiteral("IDGenerater")), QStringLiteral("TableName"));
     EXPECT_EQ(IdTable::keyColumn(QStringLiteral("Vertex")), QStringLiteral("VertexID"));
@@ -107,12 +109,12 @@ TEST_F(DbCoreSchema, ChecksRecordFailures)
     EXPECT_EQ(DBTools::mlCallDbResult.first().statement, QStringLiteral("select * from NoSuchTable"));
     EXPECT_FALSE(DBTools::mlCallDbResult.first().errorText.isEmpty());
 
-    EXPECT_TRUE(DBTools::checkConstraint(gDB, QStringLiteral("select * from Link where linkID = 6")));
-    EXPECT_FALSE(DBTools::checkConstraint(gDB, QStringLiteral("select * from Link where linkID = 5")));
-    EXPECT_FALSE(DBTools::checkConstraint(gDB, QStringLiteral("select * from Nothing")));
-    EXPECT_TRUE(DBTools::checkConnectorArea(gDB, 0));
+    EXPECT_TRUE(SchemaChecks::checkConstraint(gDB, QStringLiteral("select * from Link where linkID = 6")));
+    EXPECT_FALSE(SchemaChecks::checkConstraint(gDB, QStringLiteral("select * from Link where linkID = 5")));
+    EXPECT_FALSE(SchemaChecks::checkConstraint(gDB, QStringLiteral("select * from Nothing")));
+    EXPECT_TRUE(SchemaChecks::checkConnectorArea(gDB, 0));
     exec(gDB, QStringLiteral("insert into Connector(ConnID, connAreaId) values(1, 0)"));
-    EXPECT_FALSE(DBTools::checkConnectorArea(gDB, 0));
+    EXPECT_FALSE(SchemaChecks::checkConnectorArea(gDB, 0));
 }
 
 TEST(DbCoreBreakPoints, PointListAsText)
@@ -120,11 +122,11 @@ TEST(DbCoreBreakPoints, PointListAsText)
     const QJsonObject object{
         {QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2.5}},
                                             QJsonObject{{QStringLiteral("x"), -3}, {QStringLiteral("y"), 0}}}}};
-    EXPECT_EQ(DBTools::breakPoints(object), QStringLiteral("1,2.5;-3,0"));
-    EXPECT_EQ(DBTools::breakPoints(QJsonObject()), QString());
+    EXPECT_EQ(SchemaChecks::breakPoints(object), QStringLiteral("1,2.5;-3,0"));
+    EXPECT_EQ(SchemaChecks::breakPoints(QJsonObject()), QString());
     const QJsonObject precise{
         {QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("x"), 0.1}, {QStringLiteral("y"), 1e-7}}}}};
-    EXPECT_EQ(DBTools::breakPoints(precise), QStringLiteral("0.1,1e-07"));
+    EXPECT_EQ(SchemaChecks::breakPoints(precise), QStringLiteral("0.1,1e-07"));
 }
 
 class DbCoreDictionary : public DbCoreFixture

@@ -30,6 +30,7 @@
 #include "RoadReaderThread.h"
 #include "RoadStore.h"
 #include "test_db_v6_support.h"
+#include "SchemaUpgrade.h"
 
 namespace {
 
@@ -556,7 +557,7 @@ TEST_F(RowChecksTest, TheUpgradeOfAProbesCopyLeavesTheIdCachesAsTheyWere)
                                   QStringLiteral("insert into ReduceSpeedVehiType values (1, 7, 30, 5)")}));
         const auto reserved = DbIdTables::mhId;
         const auto maxIds = DbIdTables::mhNetMaxId;
-        DBTools::updateProbeCopy(copy);
+        SchemaUpgrade::updateProbeCopy(copy);
         EXPECT_TRUE(DbSchemaProbe::tableHasColumn(copy, QStringLiteral("ReduceSpeedVehiType"),
                                                   QStringLiteral("reduceSpeedVehiTypeId")));
         EXPECT_EQ(DbIdTables::mhId, reserved);

@@ -19,6 +19,7 @@
 #include "KovaTestSupport.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
+#include "NetTransfer.h"
 
 namespace dbtransfertest {
 
@@ -101,7 +102,7 @@ protected:
 
 TEST_F(DbTransferWords, ChineseWordsBecomeEnglishAndVersionThreeIsStamped)
 {
-    ASSERT_TRUE(DBTools::updateZhToEn(mDb));
+    ASSERT_TRUE(NetTransfer::updateZhToEn(mDb));
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(gSpecialWords.dbIsEnglish);
 
@@ -142,7 +143,7 @@ TEST_F(DbTransferWords, ChineseWordsBecomeEnglishAndVersionThreeIsStamped)
 
     // A database whose words are English already: only the version row is written again.
     QMap<QString, QStringList> before = snapshot(mDb);
-    ASSERT_TRUE(DBTools::updateZhToEn(mDb));
+    ASSERT_TRUE(NetTransfer::updateZhToEn(mDb));
     QMap<QString, QStringList> after = snapshot(mDb);
     before.remove(QStringLiteral("DbVersion"));
     after.remove(QStringLiteral("DbVersion"));
@@ -163,7 +164,7 @@ TEST_P(DbTransferFailingUpdate, NothingChangesAndTheFailureIsRecorded)
     ASSERT_TRUE(exec(mDb, QString::fromUtf8(GetParam().breakStatement)));
     const QMap<QString, QStringList> before = snapshot(mDb);
 
-    EXPECT_FALSE(DBTools::updateZhToEn(mDb));
+    EXPECT_FALSE(NetTransfer::updateZhToEn(mDb));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_FALSE(gSpecialWords.dbIsEnglish);
     // The earlier columns were rewritten before the failure: all of it is rolled back.
@@ -222,7 +223,7 @@ TEST_P(DbTransferNoServer, IsRefusedAndTheFileStaysAsItWas)
     }
     const int versionBefore = DBTools::dbVer();
 
-    EXPECT_FALSE(DBTools::transToPostgreSql(gDB));
+    EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // Nothing changed: the file is still open as the default connection, with its rows.
     EXPECT_TRUE(gDB.isOpen());
@@ -252,7 +253,7 @@ TEST_F(DbTransferServer, ADatabaseThatIsNotSqliteIsRefusedAtOnce)
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         GTEST_SKIP() << "no QPSQL driver";
     QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("transfer_not_sqlite"));
-    EXPECT_FALSE(DBTools::transToPostgreSql(server));
+    EXPECT_FALSE(NetTransfer::transToPostgreSql(server));
     EXPECT_EQ(server.connectionName(), "transfer_not_sqlite");
     EXPECT_TRUE(gDB.isOpen());
     EXPECT_EQ(DBTools::mDbName, mPath);
@@ -270,7 +271,7 @@ TEST_F(DbTransferServer, AnUnreachableServerFailsWithoutShowingThePassword)
                             {"__pgdbuser", "kova"},
                             {"__pgdbpassword", secret}});
     dbcoretest::MessageCapture capture;
-    EXPECT_FALSE(DBTools::transToPostgreSql(gDB));
+    EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB));
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     for (const CallDbResult& result : DBTools::mlCallDbResult) {
         EXPECT_FALSE(result.errorText.contains(secret));
@@ -315,7 +316,7 @@ TEST_F(DbTransferServer, TheServerBecomesTheDefaultConnectionAndNetworkOneIsClea
                             {"__pgdbpassword", password}});
 
     dbcoretest::MessageCapture capture;
-    ASSERT_TRUE(DBTools::transToPostgreSql(gDB))
+    ASSERT_TRUE(NetTransfer::transToPostgreSql(gDB))
         << (DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString());
     EXPECT_EQ(gDB.driverName(), "QPSQL");
     EXPECT_EQ(gDB.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));

@@ -545,24 +545,24 @@ TEST_F(DbTransitTest, SimulationSettingsRow)
 TEST_F(DbTransitTest, BackgroundMapOfTheNetworkAndOfAnotherNetworkRecord)
 {
     // The template's row holds no image.
-    EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 0).isEmpty());
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectBackgroundMap().recorded().isEmpty());
 
     const QByteArray image("\x89PNG\r\n\x1a\n\0\x01\x02", 11);
     QSqlQuery update(gDB);
     update.prepare(QStringLiteral("update Configuration set backgroundMap = :map"));
     update.bindValue(QStringLiteral(":map"), image);
     ASSERT_TRUE(update.exec());
-    EXPECT_EQ(DBTools::selectBackgroundMap(gDB, 0), image);
+    EXPECT_EQ(NetworkStores(gDB, 0).settingsStore().selectBackgroundMap().recorded(), image);
 
     // A network record other than gNet takes its image through the reader.
     gNet.mId = 0;
     Net other;
     other.mId = 9;
-    EXPECT_EQ(other.readConfiguration(gDB, 9), 0);
+    EXPECT_TRUE(NetworkStores(gDB, 9).settingsStore().selectConfiguration(*other.config()).recorded());
     EXPECT_EQ(other.config()->backgroundMap, image);
 
     dbcoretest::exec(gDB, "delete from Configuration");
-    EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 0).isEmpty());
+    EXPECT_TRUE(NetworkStores(gDB, 0).settingsStore().selectBackgroundMap().recorded().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -619,9 +619,9 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
         insert.bindValue(QStringLiteral(":map"), QByteArray("map of ") + QByteArray::number(net));
         ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
     }
-    EXPECT_EQ(DBTools::selectBackgroundMap(gDB, 4), QByteArray("map of 4"));
-    EXPECT_EQ(DBTools::selectBackgroundMap(gDB, 3), QByteArray("map of 3"));
-    EXPECT_TRUE(DBTools::selectBackgroundMap(gDB, 5).isEmpty());
+    EXPECT_EQ(NetworkStores(gDB, 4).settingsStore().selectBackgroundMap().recorded(), QByteArray("map of 4"));
+    EXPECT_EQ(NetworkStores(gDB, 3).settingsStore().selectBackgroundMap().recorded(), QByteArray("map of 3"));
+    EXPECT_TRUE(NetworkStores(gDB, 5).settingsStore().selectBackgroundMap().recorded().isEmpty());
 }
 
 // A server keeps the image as Base64 text: the reader hands back the image itself, also
@@ -643,11 +643,11 @@ TEST(DbTransitPostgres, ServerBackgroundMapIsDecoded)
     insert.bindValue(QStringLiteral(":map"), QString::fromLatin1(image.toBase64()));
     ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
 
-    EXPECT_EQ(DBTools::selectBackgroundMap(db, 3), image);
-    EXPECT_TRUE(DBTools::selectBackgroundMap(db, 4).isEmpty());
+    EXPECT_EQ(NetworkStores(db, 3).settingsStore().selectBackgroundMap().recorded(), image);
+    EXPECT_TRUE(NetworkStores(db, 4).settingsStore().selectBackgroundMap().recorded().isEmpty());
     gNet.mId = 0;
     Net other;
-    other.readConfiguration(db, 3);
+    NetworkStores(db, 3).settingsStore().selectConfiguration(*other.config()).recorded();
     EXPECT_EQ(other.config()->backgroundMap, image);
     dbcoretest::closeConnection(db);
 }

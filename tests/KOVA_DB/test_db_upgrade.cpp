@@ -27,6 +27,8 @@
 #include "test_db_core_support.h"
 #include "test_db_upgrade_support.h"
 #include "test_db_zones_support.h"
+#include "DbIdTables.h"
+#include "TableUpgrade.h"
 
 #include <algorithm>
 #include <memory>
@@ -152,7 +154,7 @@ TEST_F(DbUpgradeOldFile, GainsTheNetworkDetectorDisplayTablesAndColumns)
     gNet.mCenterY = -3;
     gNet.mOtherAttrsJson = QStringLiteral("{\"k\": 1}");
 
-    const bool cacheWasEmpty = DBTools::tablePK().isEmpty();
+    const bool cacheWasEmpty = DbIdTables::tableKeys().isEmpty();
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     EXPECT_EQ(DBTools::dbVer(), 5);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select versionId from DbVersion")).toLongLong(), 5);
@@ -901,7 +903,7 @@ protected:
     }
     static bool copyAll(QSqlDatabase& db, const QString& from, const QString& to)
     {
-        return DBTools::copyTableColumns(db, from, to, {QStringLiteral("a"), QStringLiteral("b")});
+        return TableUpgrade::copyTableColumns(db, from, to, {QStringLiteral("a"), QStringLiteral("b")});
     }
 
     QString mPath;
@@ -910,7 +912,7 @@ protected:
 
 TEST_F(DbUpgradeRebuild, ReplacesTheTableWithAllItsRows)
 {
-    ASSERT_TRUE(DBTools::rebuildTable(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs1"), createNew(), copyAll));
+    ASSERT_TRUE(TableUpgrade::rebuildTable(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs1"), createNew(), copyAll));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("Pairs1")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select group_concat(b, '') from (select b from Pairs order by a)")),
               QVariant(QStringLiteral("xyz")));
@@ -923,7 +925,7 @@ TEST_F(DbUpgradeRebuild, NamesAreQuotedSoAKeywordNameIsRebuiltToo)
 {
     ASSERT_TRUE(exec(gDB, QStringLiteral("create table \"Order\" (a Bigint not null, b Varchar(8))")));
     ASSERT_TRUE(exec(gDB, QStringLiteral("insert into \"Order\" values(1, 'x'), (2, 'y')")));
-    ASSERT_TRUE(DBTools::rebuildTable(gDB, QStringLiteral("Order"), QStringLiteral("Order1"),
+    ASSERT_TRUE(TableUpgrade::rebuildTable(gDB, QStringLiteral("Order"), QStringLiteral("Order1"),
                                       QStringLiteral("CREATE TABLE \"Order1\" (a Bigint not null primary key, "
                                                      "b Varchar(8))"),
                                       copyAll));
@@ -940,7 +942,7 @@ TEST_F(DbUpgradeRebuild, AFailedRebuildLeavesTheOriginalIntact)
         const char* table;
         const char* newName;
         QString create;
-        DBTools::RebuildCopy copy;
+        TableUpgrade::RebuildCopy copy;
     };
     const Case cases[] = {
         {"copy reports failure", "Pairs", "Pairs1", createNew(),
@@ -951,8 +953,8 @@ TEST_F(DbUpgradeRebuild, AFailedRebuildLeavesTheOriginalIntact)
          }},
         {"copy fails on a duplicate key", "Pairs", "Pairs1", createNew(),
          [](QSqlDatabase& db, const QString& from, const QString& to) {
-             return DBTools::copyTableColumns(db, from, to, {QStringLiteral("a"), QStringLiteral("b")}) &&
-                    DBTools::copyTableColumns(db, from, to, {QStringLiteral("a"), QStringLiteral("b")});
+             return TableUpgrade::copyTableColumns(db, from, to, {QStringLiteral("a"), QStringLiteral("b")}) &&
+                    TableUpgrade::copyTableColumns(db, from, to, {QStringLiteral("a"), QStringLiteral("b")});
          }},
         {"new table cannot be made", "Pairs", "Pairs1", QStringLiteral("CREATE TABLE Pairs1 (a Bigint,"), copyAll},
         {"statement makes another table", "Pairs", "Pairs1", QStringLiteral("CREATE TABLE Other (a Bigint)"), copyAll},
@@ -964,7 +966,7 @@ TEST_F(DbUpgradeRebuild, AFailedRebuildLeavesTheOriginalIntact)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(DBTools::rebuildTable(gDB, QLatin1String(c.table), QLatin1String(c.newName), c.create, c.copy));
+        EXPECT_FALSE(TableUpgrade::rebuildTable(gDB, QLatin1String(c.table), QLatin1String(c.newName), c.create, c.copy));
         EXPECT_EQ(upgradeSnapshot(gDB), mBefore);
         // No transaction is left open.
         EXPECT_TRUE(gDB.transaction());
@@ -975,14 +977,14 @@ TEST_F(DbUpgradeRebuild, AFailedRebuildLeavesTheOriginalIntact)
 TEST_F(DbUpgradeRebuild, CopyOfColumnsRefusesNamesThatAreNotIdentifiers)
 {
     ASSERT_TRUE(exec(gDB, QStringLiteral("create table Pairs2 (a Bigint, b Varchar(8))")));
-    EXPECT_FALSE(DBTools::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"), {}));
-    EXPECT_FALSE(DBTools::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"),
+    EXPECT_FALSE(TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"), {}));
+    EXPECT_FALSE(TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"),
                                            {QStringLiteral("a) select 1; --")}));
     EXPECT_FALSE(
-        DBTools::copyTableColumns(gDB, QStringLiteral("Pairs x"), QStringLiteral("Pairs2"), {QStringLiteral("a")}));
+        TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs x"), QStringLiteral("Pairs2"), {QStringLiteral("a")}));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from Pairs2")).toLongLong(), 0);
     EXPECT_TRUE(
-        DBTools::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"), {QStringLiteral("a")}));
+        TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"), {QStringLiteral("a")}));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from Pairs2 where b is null")).toLongLong(), 3);
 }
 

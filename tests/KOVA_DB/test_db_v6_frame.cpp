@@ -19,6 +19,7 @@
 #include "Net.h"
 #include "SettingsStoreV6.h"
 #include "test_db_v6_support.h"
+#include "IdTable.h"
 
 using namespace dbv6test;
 
@@ -36,7 +37,7 @@ protected:
     long nextId(long netId, const QString& table)
     {
         long id = -1;
-        EXPECT_TRUE(DBTools_V6::getIDByTableName(mDb, netId, table, id));
+        EXPECT_TRUE(IdTable::drawOfNetwork(mDb, netId, table, id));
         return id;
     }
     long counter(long netId, const QString& table)
@@ -134,11 +135,11 @@ TEST_F(DbV6Frame, FailedReservationDeliversNoIdAndIsRecorded)
 {
     exec(mDb, QStringLiteral("drop table IDGenerater"));
     long id = 77;
-    EXPECT_FALSE(DBTools_V6::getIDByTableName(mDb, 1, QStringLiteral("Link"), id));
+    EXPECT_FALSE(IdTable::drawOfNetwork(mDb, 1, QStringLiteral("Link"), id));
     EXPECT_EQ(id, 0);
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // Nothing was cached: a later call tries again (and fails again).
-    EXPECT_FALSE(DBTools_V6::getIDByTableName(mDb, 1, QStringLiteral("Link"), id));
+    EXPECT_FALSE(IdTable::drawOfNetwork(mDb, 1, QStringLiteral("Link"), id));
     EXPECT_EQ(id, 0);
 }
 
@@ -146,7 +147,7 @@ TEST_F(DbV6Frame, ConnectionWithoutDriverDeliversNoId)
 {
     QSqlDatabase none;
     long id = 5;
-    EXPECT_FALSE(DBTools_V6::getIDByTableName(none, 1, QStringLiteral("Link"), id));
+    EXPECT_FALSE(IdTable::drawOfNetwork(none, 1, QStringLiteral("Link"), id));
     EXPECT_EQ(id, 5);
 }
 

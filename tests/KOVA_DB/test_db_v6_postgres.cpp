@@ -17,6 +17,7 @@
 #include "SettingsStoreV6.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
+#include "IdTable.h"
 
 using namespace dbv6test;
 
@@ -44,13 +45,13 @@ TEST_F(DbV6Postgres, IdsComeFromTheTableSequenceOrTheGeneralOne)
     exec(db(), QStringLiteral("alter sequence seq_link_id restart with 40"));
     exec(db(), QStringLiteral("alter sequence seq_table_id restart with 7"));
     long id = 0;
-    ASSERT_TRUE(DBTools_V6::getIDByTableName(db(), 1, QStringLiteral("Link"), id));
+    ASSERT_TRUE(IdTable::drawOfNetwork(db(), 1, QStringLiteral("Link"), id));
     EXPECT_EQ(id, 40);
     // One sequence serves every network.
-    ASSERT_TRUE(DBTools_V6::getIDByTableName(db(), 2, QStringLiteral("Link"), id));
+    ASSERT_TRUE(IdTable::drawOfNetwork(db(), 2, QStringLiteral("Link"), id));
     EXPECT_EQ(id, 41);
     // A table without a sequence of its own draws from the general one.
-    ASSERT_TRUE(DBTools_V6::getIDByTableName(db(), 1, QStringLiteral("GuideArrow"), id));
+    ASSERT_TRUE(IdTable::drawOfNetwork(db(), 1, QStringLiteral("GuideArrow"), id));
     EXPECT_EQ(id, 7);
     EXPECT_TRUE(DBTools::mhId.isEmpty());
 }
@@ -61,7 +62,7 @@ TEST_F(DbV6Postgres, MissingSequencesFailWithoutSpoilingTheTransaction)
     exec(db(), QStringLiteral("drop sequence seq_table_id"));
     ASSERT_TRUE(db().transaction());
     long id = 12;
-    EXPECT_FALSE(DBTools_V6::getIDByTableName(db(), 1, QStringLiteral("Link"), id));
+    EXPECT_FALSE(IdTable::drawOfNetwork(db(), 1, QStringLiteral("Link"), id));
     EXPECT_EQ(id, 12);
     // The transaction is still usable.
     EXPECT_TRUE(exec(db(), QStringLiteral("insert into Vertex(NetId, vertexID, x, y, z) values(1, 1, 0, 0, 0)")));

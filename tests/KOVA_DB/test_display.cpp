@@ -17,6 +17,9 @@
 #include "NetDisplayConfig.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
+#include "DBTools.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 
 namespace {
 
@@ -452,7 +455,7 @@ TEST_F(DisplayStoredRow, NoRowGivesTheDefaults)
     NetDisplayConfig c;
     c.centerPos = QPointF(9, 9);
     c.scale = 7;
-    EXPECT_EQ(c.readNetDisplayConfig(mDb, 0), 0);
+    EXPECT_TRUE(NetworkStores(mDb, 0, DBTools::dbVer()).settingsStore().selectNetDisplayConfig(c).recorded());
     EXPECT_EQ(c.centerPos, QPointF(0, 0));
     EXPECT_EQ(c.scale, 1.0);
     EXPECT_TRUE(c.mbLink_Id_DispOrNot);
@@ -469,7 +472,7 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
     ASSERT_TRUE(q.exec());
 
     NetDisplayConfig c;
-    EXPECT_EQ(c.readNetDisplayConfig(mDb, 0), 0);
+    EXPECT_TRUE(NetworkStores(mDb, 0, DBTools::dbVer()).settingsStore().selectNetDisplayConfig(c).recorded());
     EXPECT_EQ(c.backgroundMapPos, QPointF(1.5, 2.5));
     EXPECT_EQ(c.centerPos, QPointF(100, -50));
     EXPECT_EQ(c.scale, 0.75);
@@ -477,7 +480,7 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
 
     // A damaged object text leaves the defaults of init().
     ASSERT_TRUE(q.exec(QStringLiteral("update NetDisplayConfig set otherAttrsJson = '{broken'")));
-    EXPECT_EQ(c.readNetDisplayConfig(mDb, 0), 0);
+    EXPECT_TRUE(NetworkStores(mDb, 0, DBTools::dbVer()).settingsStore().selectNetDisplayConfig(c).recorded());
     EXPECT_EQ(c.mLink_Id_FontSize, 5);
     EXPECT_EQ(c.scale, 0.75);
 }

@@ -32,6 +32,8 @@
 #include "SegmData.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
+#include "NetworkStores.h"
+#include "SettingsStore.h"
 
 namespace {
 
@@ -455,7 +457,7 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
         net.mId = gNet.mId;
         net.config()->sceneWidth = 50;
         net.config()->sceneHeight = 60;
-        EXPECT_EQ(net.readConfiguration(db, gNet.mId), 0);
+        EXPECT_TRUE(NetworkStores(db, gNet.mId, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded());
         EXPECT_EQ(net.config()->sceneWidth, c.expectWidth);
         EXPECT_EQ(net.config()->sceneHeight, c.expectHeight);
         EXPECT_EQ(net.config()->showGrid, c.expectGrid);
@@ -466,36 +468,33 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
     }
 }
 
-// Schema 6 keeps several networks: the row of the asked network is read. A server keeps
-// the background map as Base64 text.
-TEST(RecordsNetReadConfiguration, NetworkRowAndServerBackgroundMap)
+// Schema 6 keeps several networks: the row of the asked network is read, with its image (as
+// the connection's driver stores it: a server's Base64 text is DbTransitPostgres's case).
+TEST(RecordsNetReadConfiguration, NetworkRowAndItsBackgroundMap)
 {
-    const QString oldDriver = DBTools::mDbDriver;
     const int oldVersion = DBTools::dbVer();
     ConfigurationDb dbs;
     QSqlDatabase db = dbs.open();
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec(QStringLiteral("alter table Configuration add column NetId integer")));
     ConfigurationDb::insert(db, 1000, 1000, 0.5, QStringLiteral("T"), QStringLiteral("T"), 1,
-                            QByteArray("image").toBase64());
+                            QByteArray("image"));
     ConfigurationDb::insert(db, 2000, 2000, 0.25, QStringLiteral("F"), QStringLiteral("F"), 1, QByteArray());
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 7 where sceneWidth = 2000")));
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 3 where sceneWidth = 1000")));
 
     DBTools::setDbVersion(6);
-    DBTools::mDbDriver = QStringLiteral("QPSQL");
     Net net;
-    net.readConfiguration(db, 7);
+    NetworkStores(db, 7, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded();
     EXPECT_EQ(net.config()->sceneWidth, 2000);
     EXPECT_EQ(net.config()->scale, 0.25);
     EXPECT_FALSE(net.config()->showBackgroundMap);
     const long oldId = gNet.mId;
     gNet.mId = 3;
-    net.readConfiguration(db, 3);
+    NetworkStores(db, 3, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded();
     EXPECT_EQ(net.config()->sceneWidth, 1000);
     EXPECT_EQ(net.config()->backgroundMap, QByteArray("image"));
     gNet.mId = oldId;
-    DBTools::mDbDriver = oldDriver;
     DBTools::setDbVersion(oldVersion);
 }
 
@@ -509,7 +508,7 @@ TEST(RecordsNetReadConfiguration, NoRowGivesDefaults)
     net.config()->showGrid = false;
     net.config()->scaleFactor = 4;
     net.config()->backgroundMap = QByteArray("keep");
-    EXPECT_EQ(net.readConfiguration(db, 0), 0);
+    EXPECT_TRUE(NetworkStores(db, 0, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded());
     EXPECT_EQ(net.config()->sceneWidth, 100000);
     EXPECT_EQ(net.config()->sceneHeight, 100000);
     EXPECT_EQ(net.config()->scale, 1);
@@ -520,7 +519,7 @@ TEST(RecordsNetReadConfiguration, NoRowGivesDefaults)
     // A failing statement (no table at all) counts as no row.
     QSqlQuery(db).exec(QStringLiteral("drop table Configuration"));
     net.config()->scale = 3;
-    EXPECT_EQ(net.readConfiguration(db, 0), 0);
+    EXPECT_TRUE(NetworkStores(db, 0, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded());
     EXPECT_EQ(net.config()->scale, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "KovaTestSupport.h"
+#include "SchemaUpgrade.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST(SchemaV6Layouts, SqliteFileAfterItsUpgradeAndServerTablesMatch)
     ASSERT_TRUE(file.isOpen());
     {
         QSqlDatabase db = file.db();
-        DBTools::updateDatabase(db);
+        SchemaUpgrade::updateDatabase(db);
     }
     Layout sqlite = file.layout();
     // The two vehicle tables of the template are written by nothing and not kept on a server.

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <random>
 
-#include "DBTools.h"
 #include "DbWords.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
@@ -650,24 +649,3 @@ void NetDisplayConfig::parseJsonObj(const QJsonObject& obj)
     publishLiveColouring();
 }
 
-int NetDisplayConfig::readNetDisplayConfig(QSqlDatabase& db, long netId)
-{
-    init();
-    QString sql = QStringLiteral("select * from NetDisplayConfig");
-    if (DBTools::dbVer() > 5)
-        sql = QStringLiteral("select * from NetDisplayConfig where NetId = ") +
-              QString::number(static_cast<qint64>(netId));
-    QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
-        return 0;
-    const QSqlRecord row = query.record();
-    backgroundMapPos = QPointF(row.value(QStringLiteral("backgroundmapposx")).toDouble(),
-                               row.value(QStringLiteral("backgroundmapposy")).toDouble());
-    centerPos =
-        QPointF(row.value(QStringLiteral("centerx")).toDouble(), row.value(QStringLiteral("centery")).toDouble());
-    scale = row.value(QStringLiteral("scale")).toDouble();
-    const QString json = row.value(QStringLiteral("otherAttrsJson")).toString();
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
-    parseJsonObj(doc.isObject() ? doc.object() : QJsonObject());
-    return 0;
-}

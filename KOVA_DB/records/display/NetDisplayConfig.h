@@ -88,9 +88,6 @@ public:
     // The persisted part as one JSON object, and applying such an object.
     QJsonObject exportJsonObj() const;
     void parseJsonObj(const QJsonObject& obj);
-    // init(), then the stored row of the network (view position, centre, scale and the
-    // JSON object); the defaults stay when there is no row. Always 0.
-    int readNetDisplayConfig(QSqlDatabase& db, long netId);
 
     // View and run state (not in the JSON object)
     // Set by the run class in the application's thread, read every batch by the manager's lamp step.

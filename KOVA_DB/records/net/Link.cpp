@@ -8,9 +8,8 @@
 #include <mutex>
 
 #include "Configuration.h"
-#include "DBTools.h"
 #include "DbWords.h"
-#include "IdTable.h"
+#include "RecordIdSource.h"
 #include "KovaDialogService.h"
 #include "Lane.h"
 #include "Net.h"
@@ -156,7 +155,7 @@ bool Link::allocateLaneId(long& id)
     }
     if (allocator)
         return allocator(id);
-    return IdTable(gDB).draw(QStringLiteral("Lane"), id).recorded();
+    return RecordIdSource::draw(QStringLiteral("Lane"), id);
 }
 
 void Link::reportLaneIdFailure()

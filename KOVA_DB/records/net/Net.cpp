@@ -12,7 +12,6 @@
 
 #include "Configuration.h"
 #include "Connector.h"
-#include "DBTools.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -177,55 +176,6 @@ QList<Link*> Net::lLink() const
 QList<Connector*> Net::lConnector() const
 {
     return mhConnector.values();
-}
-
-int Net::readConfiguration(QSqlDatabase& db, long netId)
-{
-    Configuration* configuration = mpConfig.get();
-    QSqlQuery query(db);
-    bool ok = false;
-    if (DBTools::dbVer() >= 6) {
-        ok = query.prepare(QStringLiteral("select * from Configuration where NetId = :netId"));
-        query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
-        ok = ok && query.exec();
-    } else {
-        ok = query.exec(QStringLiteral("select * from Configuration"));
-    }
-    if (!ok || !query.next()) {
-        configuration->sceneWidth = 100000;
-        configuration->sceneHeight = 100000;
-        configuration->scale = 1;
-        configuration->showBackgroundMap = true;
-        configuration->showGrid = true;
-        configuration->scaleFactor = 1;
-        return 0;
-    }
-
-    const double sceneWidth = query.value(QStringLiteral("sceneWidth")).toDouble();
-    const double sceneHeight = query.value(QStringLiteral("sceneHeight")).toDouble();
-    // 600 x 400 is the placeholder size of a template row: such a row keeps the size the
-    // configuration already has.
-    if (sceneWidth != 600 && sceneHeight != 400) {
-        configuration->sceneWidth = sceneWidth;
-        configuration->sceneHeight = sceneHeight;
-    }
-    configuration->scale = query.value(QStringLiteral("scale")).toDouble();
-    configuration->showGrid = query.value(QStringLiteral("showGrid")).toString() == QLatin1String("T");
-    configuration->showBackgroundMap =
-        query.value(QStringLiteral("showBackgroundMap")).toString() == QLatin1String("T");
-    configuration->scaleFactor = query.value(QStringLiteral("scaleFactor")).toDouble();
-
-    if (netId == gNet.mId) {
-        const QVariant map = query.value(QStringLiteral("backgroundMap"));
-        if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
-            configuration->backgroundMap = map.toByteArray();
-        else
-            configuration->backgroundMap = QByteArray::fromBase64(map.toString().toLatin1());
-    } else {
-        // Another network's image comes from that network's row.
-        configuration->backgroundMap = DBTools::selectBackgroundMap(db, netId);
-    }
-    return 0;
 }
 
 void Net::putReadLink(Link* link)

@@ -67,9 +67,6 @@ public:
     QList<Link*> lLink() const;
     QList<Connector*> lConnector() const;
 
-    // Fills the configuration from the network database; always returns 0.
-    int readConfiguration(QSqlDatabase& db, long netId);
-
     // First step of taking the network down: parks every record of the four tables in
     // the class-wide lists, empties the tables and resets the configuration.
     void removeNet();

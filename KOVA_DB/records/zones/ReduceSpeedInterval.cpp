@@ -1,7 +1,6 @@
 #include "ReduceSpeedInterval.h"
 
-#include "DBTools.h"
-#include "IdTable.h"
+#include "RecordIdSource.h"
 #include "ReduceSpeedVehiType.h"
 
 ReduceSpeedInterval::ReduceSpeedInterval() = default;
@@ -13,7 +12,7 @@ IReduceSpeedVehiType* ReduceSpeedInterval::addReduceSpeedVehiType(Online::DynaRe
     if (param.vehicleTypeCode < 0 || param.avgSpeed < 0 || param.speedSD < 0)
         return nullptr;
     long newId = 0;
-    if (!IdTable(gDB).draw(QStringLiteral("ReduceSpeedVehiType"), newId).recorded())
+    if (!RecordIdSource::draw(QStringLiteral("ReduceSpeedVehiType"), newId))
         return nullptr;
     auto* type = new ReduceSpeedVehiType;
     type->reduceSpeedVehiTypeId = newId;

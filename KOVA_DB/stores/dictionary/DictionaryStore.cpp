@@ -1,5 +1,6 @@
 // The dictionary rows of a new network.
 #include "DictionaryStore.h"
+#include "DbIdTables.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -125,7 +126,7 @@ bool DictionaryStore::writeDictionary(bool englishTexts)
             ok = false;
         } else if (count == 0) {
             // The first generation's keys, then those later generations added.
-            QStringList names = DBTools::upgradeV1IdKeys();
+            QStringList names = DbIdTables::firstGenerationKeys();
             names << QStringLiteral("GuideArrow") << QStringLiteral("VehicleDetector") << QStringLiteral("Net")
                   << QStringLiteral("VehicleDrivInfoCollector");
             for (const QString& name : qAsConst(names)) {

@@ -121,7 +121,7 @@ bool IdTable::drawId(const QString& tableName, long& id)
     if (db.driverName() == QLatin1String("QSQLITE") && DbIdTables::networkReadUnderway())
         return DbIdTables::drawDuringRead(db, netId, tableName, schema() >= 6, id);
     if (schema() >= 6) {
-        return DBTools_V6::getIDByTableName(db, netId, tableName, id);
+        return drawOfNetwork(db, netId, tableName, id);
     }
     return reserveSingleNetId(tableName, id);
 }

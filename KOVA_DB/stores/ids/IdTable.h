@@ -55,6 +55,13 @@ public:
     StoreReply<bool> setImporting(bool importing);
     static bool isImporting();
 
+    // The next id of tableName in network netId of a database of several networks (SQLite
+    // reserves blocks of kIdBlockSize in IDGenerater, a server draws from "seq_<table>_id" or
+    // "seq_table_id"). False (id 0 on SQLite, id unchanged otherwise) when no id could be
+    // reserved (recorded); callers must not use it then.
+    static bool drawOfNetwork(QSqlDatabase& db, long netId, const QString& tableName, long& id);
+    static constexpr long kIdBlockSize = 100;
+
     // Key column of a table ("" for an unknown table).
     static QString keyColumn(const QString& tableName);
     // Largest key value stored in the table (of network netId on schema 6); 0 when none.
@@ -67,6 +74,9 @@ public:
     static int drawsForTest();
 
 private:
+    // drawOfNetwork by driver.
+    static bool reserveNetworkId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
+    static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);
     bool drawId(const QString& tableName, long& id);
     bool reserveSingleNetId(const QString& tableName, long& id);
     bool drawSharedId(long& id);

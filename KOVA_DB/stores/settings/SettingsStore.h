@@ -1,8 +1,8 @@
-// The store of a network's settings rows: the scene configuration (from gNet's configuration)
-// with its two display switches, the display configuration, the run settings, the lane-change
-// parameter sets and the car-following parameter sets (rows 1 and 2 of the default law, OVM,
-// Wiedemann 74 and 99). SettingsStoreV5 serves databases of one network (schema versions up to
-// 5), SettingsStoreV6 those of several (every row keyed by the store's network).
+// The store of a network's settings rows: the scene configuration (written from gNet's
+// configuration) with its two display switches and the background image, the display configuration, the run settings,
+// the lane-change parameter sets and the car-following parameter sets (rows 1 and 2 of the default law, OVM, Wiedemann
+// 74 and 99). SettingsStoreV5 serves databases of one network (schema versions up to 5), SettingsStoreV6 those of
+// several (every row keyed by the store's network).
 //
 // Every call answers its failures with its value (StoreReply). Writers: with ownTransaction the
 // call commits only when every statement succeeded and rolls back otherwise, joining a caller's
@@ -10,12 +10,14 @@
 // (a missing row leaves its record as passed) and answer true, except where said.
 // Threads: see RecordStore.
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QPointF>
 
 #include "RecordStore.h"
 
 class ChangeLaneModelParam;
+class Configuration;
 class DriveFollowedModelParam;
 class DriveFollowedModelParamOVM;
 class DriveFollowedModelParamWiedemann74;
@@ -41,6 +43,25 @@ public:
     StoreReply<bool> updateConfigIfShowGrid(bool ownTransaction)
     {
         return run([&] { return writeShowGrid(ownTransaction); });
+    }
+    // The scene configuration row into configuration: scene size (a template row's 600 x 400
+    // placeholder keeps the size passed), scale, switches and the background image (Base64 text
+    // on a server). Without a row, or when the select fails, the defaults of a new network (the
+    // image left as passed). Always true.
+    StoreReply<bool> selectConfiguration(Configuration& configuration)
+    {
+        return run([&] { return readConfiguration(configuration); });
+    }
+    // The stored background image of the network (decoded on a server); empty without one.
+    StoreReply<QByteArray> selectBackgroundMap()
+    {
+        return run([&] { return readBackgroundMap(); });
+    }
+    // display.init(), then the stored display row (view position, centre, scale and the JSON
+    // object); the defaults stay without a row. Always true.
+    StoreReply<bool> selectNetDisplayConfig(NetDisplayConfig& display)
+    {
+        return run([&] { return readDisplay(display); });
     }
     // The display configuration (its attributes as compact JSON) with the background map's
     // position, the view's centre and scale (replacing the stored row).
@@ -128,4 +149,10 @@ protected:
     virtual bool readOvm(DriveFollowedModelParamOVM& param) = 0;
     virtual bool readWiedemann74(DriveFollowedModelParamWiedemann74& param) = 0;
     virtual bool readWiedemann99(DriveFollowedModelParamWiedemann99& param) = 0;
+
+private:
+    // The same statements on every layout (SettingsStore.cpp).
+    bool readConfiguration(Configuration& configuration);
+    QByteArray readBackgroundMap();
+    bool readDisplay(NetDisplayConfig& display);
 };

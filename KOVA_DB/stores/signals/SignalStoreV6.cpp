@@ -19,6 +19,7 @@
 #include "SignalPlan.h"
 #include "SignalRowBinder.h"
 #include "SignalRowReader.h"
+#include "IdTable.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ SignalController* SignalStoreV6::readConvertedGroup(long groupId)
     QSqlDatabase& db = connection();
     const qlonglong net = netId();
     long controllerId = 0;
-    const bool controllerIdDrawn = DBTools_V6::getIDByTableName(db, net, QStringLiteral("TrafficLight"), controllerId);
+    const bool controllerIdDrawn = IdTable::drawOfNetwork(db, net, QStringLiteral("TrafficLight"), controllerId);
     SignalController* controller = SignalRowReader::newGroupController(controllerIdDrawn, controllerId);
     if (!controller)
         return nullptr;
@@ -183,7 +184,7 @@ SignalController* SignalStoreV6::readConvertedGroup(long groupId)
     }
 
     long planId = 0;
-    if (!DBTools_V6::getIDByTableName(db, net, QStringLiteral("SignalPlan"), planId)) {
+    if (!IdTable::drawOfNetwork(db, net, QStringLiteral("SignalPlan"), planId)) {
         SignalRowReader::showGroupPlanIdFailure();
         delete controller;
         return nullptr;

@@ -8,11 +8,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "NetTransfer.h"
+
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "FileHelper.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "SpecialWords.h"
+#include "WriterTransaction.h"
 
 namespace dbtransfer {
 
@@ -71,7 +75,7 @@ constexpr WordColumn kWordColumns[] = {
 
 } // namespace dbtransfer
 
-bool DBTools::transToPostgreSql(QSqlDatabase& db)
+bool NetTransfer::transToPostgreSql(QSqlDatabase& db)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return false;
@@ -87,33 +91,36 @@ bool DBTools::transToPostgreSql(QSqlDatabase& db)
         !configuredName.isString() || configuredName.toString().isEmpty()) {
         const QString text =
             QObject::tr("未配置PostgreSQL服务器(__pgdbdriver, __pgdbhost, __pgdbname), 不转换网络数据库");
-        addCallDbResult(CallDbResult(QString(), 0, text));
+        DbFailureList::add(CallDbResult(QString(), 0, text));
         qWarning().noquote() << text;
         return false;
     }
 
     if (db.isOpen())
         db.close();
-    mDbDriver = settings.driver;
-    mDbHost = settings.host;
-    mDbPort = settings.port;
-    mDbName = settings.name;
-    mDbUser = settings.user;
-    mDbPassword = settings.password;
-    mDbVer = 3;
+    DBTools::mDbDriver = settings.driver;
+    DBTools::mDbHost = settings.host;
+    DBTools::mDbPort = settings.port;
+    DBTools::mDbName = settings.name;
+    DBTools::mDbUser = settings.user;
+    DBTools::mDbPassword = settings.password;
+    DBTools::setDbVersion(3);
 
-    openDefaultConnection(db);
-    if (!validateDatabase(db)) {
+    DBTools::openDefaultConnection(db);
+    if (!DbFailureList::validateDatabase(db)) {
         // The driver's text names host and database, never the password.
-        qWarning().noquote() << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(mDbHost).arg(mDbPort).arg(mDbName);
+        qWarning().noquote() << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3")
+                                    .arg(DBTools::mDbHost)
+                                    .arg(DBTools::mDbPort)
+                                    .arg(DBTools::mDbName);
         return false;
     }
     return NetworkStores(db, 1).removalStore().removeNetData(true).recorded();
 }
 
-bool DBTools::updateZhToEn(QSqlDatabase& db)
+bool NetTransfer::updateZhToEn(QSqlDatabase& db)
 {
-    if (!beginTransaction(db))
+    if (!WriterTransaction::begin(db, &DbFailureList::add))
         return false;
 
     // The words are bound as values; table and column names come from the fixed list.
@@ -123,7 +130,7 @@ bool DBTools::updateZhToEn(QSqlDatabase& db)
         QSqlQuery query(db);
         query.prepare(QStringLiteral("update %1 set %2 = :en where %2 = :zh")
                           .arg(QLatin1String(target.table), QLatin1String(target.column)));
-        if (!validateQuery(query)) {
+        if (!DbFailureList::validateQuery(query)) {
             ok = false;
             break;
         }
@@ -131,7 +138,7 @@ bool DBTools::updateZhToEn(QSqlDatabase& db)
             query.bindValue(QStringLiteral(":en"), it.value());
             query.bindValue(QStringLiteral(":zh"), it.key());
             query.exec();
-            ok = validateQuery(query);
+            ok = DbFailureList::validateQuery(query);
         }
         if (!ok)
             break;
@@ -142,7 +149,7 @@ bool DBTools::updateZhToEn(QSqlDatabase& db)
         query.bindValue(QStringLiteral(":en"), QStringLiteral("Default"));
         query.bindValue(QStringLiteral(":zh"), QStringLiteral("默认"));
         query.exec();
-        ok = validateQuery(query);
+        ok = DbFailureList::validateQuery(query);
     }
     if (ok) {
         QSqlQuery query(db);
@@ -156,13 +163,13 @@ bool DBTools::updateZhToEn(QSqlDatabase& db)
         query.bindValue(QStringLiteral(":updateDate"),
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
         query.exec();
-        ok = validateQuery(query);
+        ok = DbFailureList::validateQuery(query);
     }
-    ok = ok && validateDatabase(db);
+    ok = ok && DbFailureList::validateDatabase(db);
 
     if (!ok)
         qWarning().noquote() << QObject::tr("词汇转换失败, 数据库未修改");
-    if (!commitOrRollback(db, ok))
+    if (!WriterTransaction::finish(db, ok, &DbFailureList::add))
         return false;
     gSpecialWords.setDbIsEnglish(true);
     return true;

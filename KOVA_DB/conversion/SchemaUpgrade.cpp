@@ -3,8 +3,7 @@
 // core tables, the traffic-facility and signal tables, the rebuilt speed-reduction vehicle
 // types, the network-id columns of multi-network files, the plug-in's tables, and the
 // transactional table rebuild that the rebuilding steps use.
-#include "DBTools.h"
-#include "DbIdentifier.h"
+#include "SchemaUpgrade.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -16,108 +15,20 @@
 #include <QVector>
 
 #include "CustomerNet.h"
+#include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "DbIdTables.h"
+#include "DbIdentifier.h"
 #include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
+#include "PedestrianTablesUpgrade.h"
+#include "SchemaChecks.h"
+#include "TableUpgrade.h"
 
-// ----------------------------------------------------------------------------------------
-// Probes and small statements
-// ----------------------------------------------------------------------------------------
-
-bool DBTools::upgradeTextProbe(QSqlDatabase& db, const QString& tableName, const QString& text)
-{
-    // SQLite keeps the CREATE text of a table, with every column added later appended, so
-    // a column counts as present when that text contains its name (letter case ignored).
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select * from sqlite_master where type = 'table' and name = :name and "
-                                 "sql like(:pattern)"));
-    query.bindValue(QStringLiteral(":name"), tableName);
-    query.bindValue(QStringLiteral(":pattern"), QLatin1Char('%') + text + QLatin1Char('%'));
-    return query.exec() && query.next();
-}
-
-bool DBTools::upgradeExec(QSqlDatabase& db, const QString& statement)
-{
-    QSqlQuery query(db);
-    if (query.exec(statement))
-        return true;
-    qDebug().noquote() << query.lastError().text();
-    return false;
-}
-
-bool DBTools::upgradeCreateText(QSqlDatabase& db, const QString& tableName, QString& text)
-{
-    text.clear();
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select sql from sqlite_master where type = 'table' and name = :name"));
-    query.bindValue(QStringLiteral(":name"), tableName);
-    if (!query.exec() || !query.next())
-        return false;
-    // Letter case folded as LIKE folds it (ASCII only), so contains() below answers as
-    // upgradeTextProbe does for a name without LIKE wildcards.
-    text = query.value(0).toString();
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return true;
-}
-
-void DBTools::upgradeAddColumn(QSqlDatabase& db, const QString& tableName, const QString& column,
-                               const QString& definition)
-{
-    upgradeAddColumns(db, tableName, {{column, definition}});
-}
-
-void DBTools::upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
-                                const QList<QPair<QString, QString>>& columns)
-{
-    QString tableText;
-    if (!DbIdentifier::quote(db, tableName, tableText))
-        return;
-    // The CREATE text is read once and again only after a column was added.
-    QString text;
-    bool haveText = upgradeCreateText(db, tableName, text);
-    for (const auto& column : columns) {
-        const QString& name = column.first;
-        QString nameText;
-        if (!DbIdentifier::quote(db, name, nameText))
-            continue;
-        // An underscore is a LIKE wildcard: such a name is probed as before.
-        const bool present = name.contains(QLatin1Char('_')) ? upgradeTextProbe(db, tableName, name)
-                                                             : haveText && text.contains(name.toLower());
-        if (present)
-            continue;
-        // A table the file lacks changes nothing; the failure is logged only.
-        if (upgradeExec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableText, nameText, column.second)))
-            haveText = upgradeCreateText(db, tableName, text);
-    }
-}
-
-bool DBTools::upgradeSeedId(QSqlDatabase& db, const QString& tableName)
-{
-    // A multi-network id table keys its rows by network as well: each network the file lists
-    // gets its row (one the allocator has not made yet), and a network added later gets it
-    // from the allocator at its first id.
-    QSqlQuery query(db);
-    if (tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId")))
-        query.prepare(QStringLiteral("insert into IDGenerater(NetId, TableName, ID) select n.NetId, :tableName, 0 "
-                                     "from Net n where not exists (select 1 from IDGenerater g where g.NetId = "
-                                     "n.NetId and g.TableName = :tableName2)"));
-    else
-        query.prepare(QStringLiteral("insert into IDGenerater([TableName], [ID]) values(:tableName, 0)"));
-    query.bindValue(QStringLiteral(":tableName"), tableName);
-    query.bindValue(QStringLiteral(":tableName2"), tableName);
-    if (query.exec())
-        return true;
-    qDebug().noquote() << query.lastError().text();
-    return false;
-}
-
-bool DBTools::upgradeInsertCurrentNet(QSqlDatabase& db)
+bool SchemaUpgrade::upgradeInsertCurrentNet(QSqlDatabase& db)
 {
     // The current network becomes the first row of the new Net table, as the network
     // writer stores it, in a transaction of its own.
@@ -156,69 +67,70 @@ bool DBTools::upgradeInsertCurrentNet(QSqlDatabase& db)
 // Steps on the detector, network, display and core tables
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeDetectorTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradeDetectorTables(QSqlDatabase& db)
 {
-    if (!hasTable(db, QStringLiteral("VehicleDetector"))) {
-        upgradeExec(db, QStringLiteral("CREATE TABLE VehicleDetector (\n"
-                                       "    vehicleDetectorId Bigint not null,\n"
-                                       "    signalGroupID Bigint not null,\n"
-                                       "    name Varchar(32) not null,\n"
-                                       "    phaseNumber Integer not null,\n"
-                                       "    roadId Bigint not null,\n"
-                                       "    roadType Varchar(32) not null,\n"
-                                       "    laneNumber Integer not null,\n"
-                                       "    toLaneNumber Integer null,\n"
-                                       "    length Numeric(9,4) not null,\n"
-                                       "    distToTerminal Numeric(9,4) not null,\n"
-                                       "    [type] Varchar(32) not null,\n"
-                                       "    maxGreen Integer not null,\n"
-                                       "    constraint PK_VEHICLEDETECTOR primary key (vehicleDetectorId),\n"
-                                       "    constraint FK_VEHICLED_R_33_SIGNALGR foreign key (signalGroupID)\n"
-                                       "        references SignalGroup (signalGroupID) on update restrict on "
-                                       "delete restrict\n"
-                                       ")"));
+    if (!DBTools::hasTable(db, QStringLiteral("VehicleDetector"))) {
+        TableUpgrade::exec(db, QStringLiteral("CREATE TABLE VehicleDetector (\n"
+                                              "    vehicleDetectorId Bigint not null,\n"
+                                              "    signalGroupID Bigint not null,\n"
+                                              "    name Varchar(32) not null,\n"
+                                              "    phaseNumber Integer not null,\n"
+                                              "    roadId Bigint not null,\n"
+                                              "    roadType Varchar(32) not null,\n"
+                                              "    laneNumber Integer not null,\n"
+                                              "    toLaneNumber Integer null,\n"
+                                              "    length Numeric(9,4) not null,\n"
+                                              "    distToTerminal Numeric(9,4) not null,\n"
+                                              "    [type] Varchar(32) not null,\n"
+                                              "    maxGreen Integer not null,\n"
+                                              "    constraint PK_VEHICLEDETECTOR primary key (vehicleDetectorId),\n"
+                                              "    constraint FK_VEHICLED_R_33_SIGNALGR foreign key (signalGroupID)\n"
+                                              "        references SignalGroup (signalGroupID) on update restrict on "
+                                              "delete restrict\n"
+                                              ")"));
         // Seeded also when the creation failed.
-        upgradeSeedId(db, QStringLiteral("VehicleDetector"));
+        TableUpgrade::seedId(db, QStringLiteral("VehicleDetector"));
     }
-    if (!hasTable(db, QStringLiteral("DetectorVehiType"))) {
-        upgradeExec(db, QStringLiteral("CREATE TABLE DetectorVehiType (\n"
-                                       "    vehicleDetectorId Bigint not null,\n"
-                                       "    vehicleTypeCode Bigint not null,\n"
-                                       "    constraint PK_DETECTORVEHITYPE primary key (vehicleDetectorId, "
-                                       "vehicleTypeCode),\n"
-                                       "    constraint FK_DETECTOR_DETECTORV_VEHICLED foreign key "
-                                       "(vehicleDetectorId)\n"
-                                       "        references VehicleDetector (vehicleDetectorId) on update restrict "
-                                       "on delete restrict,\n"
-                                       "    constraint FK_DETECTOR_DETECTORV_VEHICLET foreign key (vehicleTypeCode)\n"
-                                       "        references VehicleType (vehicleTypeCode) on update restrict on "
-                                       "delete restrict\n"
-                                       ")"));
+    if (!DBTools::hasTable(db, QStringLiteral("DetectorVehiType"))) {
+        TableUpgrade::exec(
+            db, QStringLiteral("CREATE TABLE DetectorVehiType (\n"
+                               "    vehicleDetectorId Bigint not null,\n"
+                               "    vehicleTypeCode Bigint not null,\n"
+                               "    constraint PK_DETECTORVEHITYPE primary key (vehicleDetectorId, "
+                               "vehicleTypeCode),\n"
+                               "    constraint FK_DETECTOR_DETECTORV_VEHICLED foreign key "
+                               "(vehicleDetectorId)\n"
+                               "        references VehicleDetector (vehicleDetectorId) on update restrict "
+                               "on delete restrict,\n"
+                               "    constraint FK_DETECTOR_DETECTORV_VEHICLET foreign key (vehicleTypeCode)\n"
+                               "        references VehicleType (vehicleTypeCode) on update restrict on "
+                               "delete restrict\n"
+                               ")"));
     }
 }
 
-void DBTools::upgradeNetTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradeNetTables(QSqlDatabase& db)
 {
     // A file that has Net is taken to have the network and geometry columns as well.
-    if (hasTable(db, QStringLiteral("Net")))
+    if (DBTools::hasTable(db, QStringLiteral("Net")))
         return;
-    if (!upgradeExec(db, QStringLiteral("CREATE TABLE Net (\n"
-                                        "    NetId Bigint not null,\n"
-                                        "    name Varchar(128) not null,\n"
-                                        "    sourceUrl Varchar(256) null,\n"
-                                        "    sourceType Varchar(64) not null,\n"
-                                        "    backgroundUrl Varchar(256) null,\n"
-                                        "    centerX NUMBER(12, 6) DEFAULT 0,\n"
-                                        "    centerY NUMBER(12, 6) DEFAULT 0,\n"
-                                        "    otherAttrsJson Varchar(102400) null,\n"
-                                        "    constraint PK_NET primary key (NetId)\n"
-                                        ")")))
+    if (!TableUpgrade::exec(db, QStringLiteral("CREATE TABLE Net (\n"
+                                               "    NetId Bigint not null,\n"
+                                               "    name Varchar(128) not null,\n"
+                                               "    sourceUrl Varchar(256) null,\n"
+                                               "    sourceType Varchar(64) not null,\n"
+                                               "    backgroundUrl Varchar(256) null,\n"
+                                               "    centerX NUMBER(12, 6) DEFAULT 0,\n"
+                                               "    centerY NUMBER(12, 6) DEFAULT 0,\n"
+                                               "    otherAttrsJson Varchar(102400) null,\n"
+                                               "    constraint PK_NET primary key (NetId)\n"
+                                               ")")))
         return;
     upgradeInsertCurrentNet(db);
 
     const QString json = QStringLiteral("BINARY(102400)");
-    upgradeAddColumn(db, QStringLiteral("Link"), QStringLiteral("NetId"),
-                     QStringLiteral("BIGINT NOT NULL ON CONFLICT IGNORE DEFAULT 0"));
+    TableUpgrade::addColumn(db, QStringLiteral("Link"), QStringLiteral("NetId"),
+                            QStringLiteral("BIGINT NOT NULL ON CONFLICT IGNORE DEFAULT 0"));
     struct JsonColumn
     {
         const char* table;
@@ -234,10 +146,10 @@ void DBTools::upgradeNetTables(QSqlDatabase& db)
         {"LaneConnector", "otherAttrsJson"},
     };
     for (const JsonColumn& c : jsonColumns)
-        upgradeAddColumn(db, QLatin1String(c.table), QLatin1String(c.column), json);
+        TableUpgrade::addColumn(db, QLatin1String(c.table), QLatin1String(c.column), json);
 }
 
-void DBTools::upgradeCoreColumns(QSqlDatabase& db)
+void SchemaUpgrade::upgradeCoreColumns(QSqlDatabase& db)
 {
     struct Column
     {
@@ -262,26 +174,26 @@ void DBTools::upgradeCoreColumns(QSqlDatabase& db)
     for (const Column& c : columns) {
         if (table != QLatin1String(c.table)) {
             if (!batch.isEmpty())
-                upgradeAddColumns(db, table, batch);
+                TableUpgrade::addColumns(db, table, batch);
             table = QLatin1String(c.table);
             batch.clear();
         }
         batch.append({QLatin1String(c.column), QLatin1String(c.definition)});
     }
-    upgradeAddColumns(db, table, batch);
+    TableUpgrade::addColumns(db, table, batch);
 }
 
-void DBTools::upgradeDisplayAndRsu(QSqlDatabase& db)
+void SchemaUpgrade::upgradeDisplayAndRsu(QSqlDatabase& db)
 {
-    if (!hasTable(db, QStringLiteral("NetDisplayConfig"))) {
-        upgradeExec(db, QStringLiteral("CREATE TABLE NetDisplayConfig (\n"
-                                       "    backgroundmapposx Numeric(15, 5) not null,\n"
-                                       "    backgroundmapposy Numeric(15, 5) not null,\n"
-                                       "    centerx Numeric(15, 5) not null,\n"
-                                       "    centery Numeric(15, 5) null,\n"
-                                       "    scale Numeric(15, 5) not null,\n"
-                                       "    otherAttrsJson Varchar(102400) not null\n"
-                                       ")"));
+    if (!DBTools::hasTable(db, QStringLiteral("NetDisplayConfig"))) {
+        TableUpgrade::exec(db, QStringLiteral("CREATE TABLE NetDisplayConfig (\n"
+                                              "    backgroundmapposx Numeric(15, 5) not null,\n"
+                                              "    backgroundmapposy Numeric(15, 5) not null,\n"
+                                              "    centerx Numeric(15, 5) not null,\n"
+                                              "    centery Numeric(15, 5) null,\n"
+                                              "    scale Numeric(15, 5) not null,\n"
+                                              "    otherAttrsJson Varchar(102400) not null\n"
+                                              ")"));
         // The default row, written also when the creation failed.
         QSqlQuery query(db);
         query.prepare(QStringLiteral("insert into NetDisplayConfig(backgroundmapposx, backgroundmapposy, centerx, "
@@ -297,36 +209,37 @@ void DBTools::upgradeDisplayAndRsu(QSqlDatabase& db)
         if (!query.exec())
             qDebug().noquote() << query.lastError().text();
     }
-    if (!hasTable(db, QStringLiteral("Rsu"))) {
-        upgradeExec(db, QStringLiteral("CREATE TABLE Rsu (\n"
-                                       "    rsuID Bigint not null,\n"
-                                       "    name Varchar(32) not null,\n"
-                                       "    roadID Bigint not null,\n"
-                                       "    roadName Varchar(32) null,\n"
-                                       "    roadType Varchar(32) not null,\n"
-                                       "    detectDist Numeric(9, 2) not null,\n"
-                                       "    x Numeric(15, 5) not null,\n"
-                                       "    y Numeric(15, 5) not null,\n"
-                                       "    z Numeric(9, 2) not null,\n"
-                                       "    angle Numeric(9, 2) not null,\n"
-                                       "    constraint PK_RSU primary key (rsuID)\n"
-                                       ")"));
-        upgradeSeedId(db, QStringLiteral("Rsu"));
+    if (!DBTools::hasTable(db, QStringLiteral("Rsu"))) {
+        TableUpgrade::exec(db, QStringLiteral("CREATE TABLE Rsu (\n"
+                                              "    rsuID Bigint not null,\n"
+                                              "    name Varchar(32) not null,\n"
+                                              "    roadID Bigint not null,\n"
+                                              "    roadName Varchar(32) null,\n"
+                                              "    roadType Varchar(32) not null,\n"
+                                              "    detectDist Numeric(9, 2) not null,\n"
+                                              "    x Numeric(15, 5) not null,\n"
+                                              "    y Numeric(15, 5) not null,\n"
+                                              "    z Numeric(9, 2) not null,\n"
+                                              "    angle Numeric(9, 2) not null,\n"
+                                              "    constraint PK_RSU primary key (rsuID)\n"
+                                              ")"));
+        TableUpgrade::seedId(db, QStringLiteral("Rsu"));
     }
 }
 
-void DBTools::upgradeLateColumns(QSqlDatabase& db)
+void SchemaUpgrade::upgradeLateColumns(QSqlDatabase& db)
 {
-    if (hasTable(db, QStringLiteral("Lane")))
-        upgradeAddColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"), QStringLiteral("int default 0"));
+    if (DBTools::hasTable(db, QStringLiteral("Lane")))
+        TableUpgrade::addColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"),
+                                QStringLiteral("int default 0"));
     // The run settings' pedestrian-trace switch; without it the switch could only be added
     // by the first save of the run settings.
-    if (hasTable(db, QStringLiteral("SimulateConfiguration")))
-        upgradeAddColumn(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace"),
-                         QStringLiteral("Integer not null default 0"));
+    if (DBTools::hasTable(db, QStringLiteral("SimulateConfiguration")))
+        TableUpgrade::addColumn(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace"),
+                                QStringLiteral("Integer not null default 0"));
 }
 
-void DBTools::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet)
+void SchemaUpgrade::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet)
 {
     // Multi-network files made from the template have no parameter tables of the OVM and
     // Wiedemann models, so their settings could neither be stored nor read. They are made in
@@ -335,7 +248,7 @@ void DBTools::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet)
     if (!multiNet)
         return;
     const auto create = [&db](const QString& table, const QStringList& columns) {
-        if (hasTable(db, table))
+        if (DBTools::hasTable(db, table))
             return;
         QString statement = QStringLiteral("CREATE TABLE %1 (\n    NetId Bigint not null,\n"
                                            "    modelParamID Bigint not null,\n")
@@ -343,7 +256,7 @@ void DBTools::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet)
         for (const QString& column : columns)
             statement += QStringLiteral("    %1 Numeric(12,2) not null,\n").arg(column);
         statement += QStringLiteral("    constraint PK_%1 primary key (NetId, modelParamID)\n)").arg(table.toUpper());
-        upgradeExec(db, statement);
+        TableUpgrade::exec(db, statement);
     };
     create(QStringLiteral("DriveFollowedModelParamOVM"), {QStringLiteral("hc"), QStringLiteral("alpha")});
     create(QStringLiteral("DriveFollowedModelParamWiedemann74"),
@@ -356,7 +269,7 @@ void DBTools::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiNet)
             QStringLiteral("BMAXadd"), QStringLiteral("BMINadd")});
 }
 
-void DBTools::upgradePluginTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradePluginTables(QSqlDatabase& db)
 {
     if (!gpKovaPlugin)
         return;
@@ -366,10 +279,10 @@ void DBTools::upgradePluginTables(QSqlDatabase& db)
     const QMap<QString, QString> tables = customer->customerTableDDL();
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         const QString& tableName = it.key();
-        if (hasTable(db, tableName))
+        if (DBTools::hasTable(db, tableName))
             continue;
         // The plug-in's own CREATE statement, executed as it stands.
-        if (!upgradeExec(db, it.value()))
+        if (!TableUpgrade::exec(db, it.value()))
             continue;
         QSqlQuery existing(db);
         existing.prepare(QStringLiteral("select * from IDGenerater where TableName = :tableName"));
@@ -381,7 +294,7 @@ void DBTools::upgradePluginTables(QSqlDatabase& db)
         if (existing.next())
             continue;
         existing.finish();
-        upgradeSeedId(db, tableName);
+        TableUpgrade::seedId(db, tableName);
     }
 }
 
@@ -389,31 +302,33 @@ void DBTools::upgradePluginTables(QSqlDatabase& db)
 // Steps on the traffic-facility tables
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeCreateZoneTable(QSqlDatabase& db, const QString& tableName, const QString& createStatement,
-                                     const QString& idTable, const QString& childName, const QString& childStatement)
+void SchemaUpgrade::upgradeCreateZoneTable(QSqlDatabase& db, const QString& tableName, const QString& createStatement,
+                                           const QString& idTable, const QString& childName,
+                                           const QString& childStatement)
 {
-    if (!hasTable(db, tableName)) {
-        upgradeExec(db, createStatement);
+    if (!DBTools::hasTable(db, tableName)) {
+        TableUpgrade::exec(db, createStatement);
         // Seeded also when the creation failed.
         if (!idTable.isEmpty())
-            upgradeSeedId(db, idTable);
+            TableUpgrade::seedId(db, idTable);
     }
     // The lane table of a zone is probed on its own, so a file that has the zone table
     // but lost its lane table gets it back.
-    if (!childName.isEmpty() && !hasTable(db, childName)) {
+    if (!childName.isEmpty() && !DBTools::hasTable(db, childName)) {
         QSqlQuery query(db);
         query.exec(childStatement);
     }
 }
 
-void DBTools::upgradeZoneTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradeZoneTables(QSqlDatabase& db)
 {
     // Road-work zones of earlier releases lack the section lengths, sign switches and
     // sign names; existing rows take the defaults.
     const QString roadWork = QStringLiteral("RoadWorkZone");
-    if (hasTable(db, roadWork) && !(tableHasField(db, roadWork, QStringLiteral("borrowed")) &&
-                                    tableHasField(db, roadWork, QStringLiteral("roadWorkZoneStartName")) &&
-                                    tableHasField(db, roadWork, QStringLiteral("createCPUTime")))) {
+    if (DBTools::hasTable(db, roadWork) &&
+        !(DBTools::tableHasField(db, roadWork, QStringLiteral("borrowed")) &&
+          DBTools::tableHasField(db, roadWork, QStringLiteral("roadWorkZoneStartName")) &&
+          DBTools::tableHasField(db, roadWork, QStringLiteral("createCPUTime")))) {
         struct Column
         {
             const char* name;
@@ -452,7 +367,7 @@ void DBTools::upgradeZoneTables(QSqlDatabase& db)
             types.append(QLatin1String(c.type));
             defaults.append(QLatin1String(c.defaultValue));
         }
-        alterTable(db, roadWork, names, types, defaults);
+        SchemaChecks::alterTable(db, roadWork, names, types, defaults);
     }
 
     upgradeCreateZoneTable(db, roadWork,
@@ -502,13 +417,14 @@ void DBTools::upgradeZoneTables(QSqlDatabase& db)
     // Accident zones of earlier releases lack the duration, start, limited speed and
     // control length.
     const QString accident = QStringLiteral("AccidentZone");
-    if (hasTable(db, accident) && !tableHasField(db, accident, QStringLiteral("controlLength"))) {
-        alterTable(db, accident,
-                   {QStringLiteral("duration"), QStringLiteral("startTime"), QStringLiteral("limitedSpeed"),
-                    QStringLiteral("controlLength")},
-                   {QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("Numeric(9, 3)"),
-                    QStringLiteral("Numeric(9, 3)")},
-                   {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("20.0"), QStringLiteral("50.0")});
+    if (DBTools::hasTable(db, accident) && !DBTools::tableHasField(db, accident, QStringLiteral("controlLength"))) {
+        SchemaChecks::alterTable(
+            db, accident,
+            {QStringLiteral("duration"), QStringLiteral("startTime"), QStringLiteral("limitedSpeed"),
+             QStringLiteral("controlLength")},
+            {QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("Numeric(9, 3)"),
+             QStringLiteral("Numeric(9, 3)")},
+            {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("20.0"), QStringLiteral("50.0")});
     }
 
     upgradeCreateZoneTable(db, accident,
@@ -720,12 +636,12 @@ bool rekeyByNetwork(QSqlDatabase& db, const QString& table)
 
 } // namespace
 
-void DBTools::upgradeConnectorArea(QSqlDatabase& db)
+void SchemaUpgrade::upgradeConnectorArea(QSqlDatabase& db)
 {
-    const bool multiNet = selectDbVersion(db) > 5;
+    const bool multiNet = DBTools::selectDbVersion(db) > 5;
     // Connector.connAreaId comes only together with ConnectorArea: a file that has the
     // table is taken to have the column (openDatabase reads its presence afterwards).
-    if (hasTable(db, QStringLiteral("ConnectorArea")))
+    if (DBTools::hasTable(db, QStringLiteral("ConnectorArea")))
         return; // a multi-network file keyed by the area alone is rekeyed with the other tables
     const QString create = multiNet ? QString::fromLatin1(kMultiNetConnectorArea).arg(QStringLiteral("ConnectorArea"))
                                     : QStringLiteral("CREATE TABLE ConnectorArea (\n"
@@ -733,13 +649,13 @@ void DBTools::upgradeConnectorArea(QSqlDatabase& db)
                                                      "    name Varchar(32) not null,\n"
                                                      "    constraint PK_CONNECTORAREA primary key (connAreaId)\n"
                                                      ")");
-    if (!upgradeExec(db, create))
+    if (!TableUpgrade::exec(db, create))
         return;
-    upgradeSeedId(db, QStringLiteral("ConnectorArea"));
-    upgradeExec(db, QStringLiteral("ALTER TABLE Connector ADD COLUMN connAreaId Bigint not null default 0"));
+    TableUpgrade::seedId(db, QStringLiteral("ConnectorArea"));
+    TableUpgrade::exec(db, QStringLiteral("ALTER TABLE Connector ADD COLUMN connAreaId Bigint not null default 0"));
 }
 
-void DBTools::upgradeReconstructionTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradeReconstructionTables(QSqlDatabase& db)
 {
     upgradeCreateZoneTable(db, QStringLiteral("Reconstruction"),
                            QStringLiteral("CREATE TABLE Reconstruction (\n"
@@ -790,7 +706,7 @@ void DBTools::upgradeReconstructionTables(QSqlDatabase& db)
 // Network-id columns of multi-network files
 // ----------------------------------------------------------------------------------------
 
-QStringList DBTools::upgradeCreatedTablesWithNetworkId()
+QStringList SchemaUpgrade::upgradeCreatedTablesWithNetworkId()
 {
     return {QStringLiteral("PedestrianType"),
             QStringLiteral("PedestrianComposition"),
@@ -821,23 +737,23 @@ QStringList DBTools::upgradeCreatedTablesWithNetworkId()
             QStringLiteral("Rsu")};
 }
 
-QStringList DBTools::upgradeSignalTablesWithNetworkId()
+QStringList SchemaUpgrade::upgradeSignalTablesWithNetworkId()
 {
     return {QStringLiteral("SignalMainLine"), QStringLiteral("NweSignalPhase"), QStringLiteral("SignalPlan"),
             QStringLiteral("SignalColor"),    QStringLiteral("SignalLamp"),     QStringLiteral("SignalPhase"),
             QStringLiteral("TrafficLight")};
 }
 
-void DBTools::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables, bool multiNet)
+void SchemaUpgrade::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& tables, bool multiNet)
 {
     // Only multi-network files carry a network id in every row; rows that exist when the
     // column is added read network 0.
     if (!multiNet)
         return;
     for (const QString& table : tables) {
-        if (!hasTable(db, table))
+        if (!DBTools::hasTable(db, table))
             continue;
-        upgradeAddColumn(db, table, QStringLiteral("netId"), QStringLiteral("Bigint not null default 0"));
+        TableUpgrade::addColumn(db, table, QStringLiteral("netId"), QStringLiteral("Bigint not null default 0"));
         rekeyByNetwork(db, table);
     }
 }
@@ -846,7 +762,7 @@ void DBTools::upgradeNetworkIdColumns(QSqlDatabase& db, const QStringList& table
 // Speed-reduction vehicle types
 // ----------------------------------------------------------------------------------------
 
-QString DBTools::upgradeReduceSpeedVehiTypeStatement(const QString& tableName, bool multiNet)
+QString SchemaUpgrade::upgradeReduceSpeedVehiTypeStatement(const QString& tableName, bool multiNet)
 {
     if (multiNet) {
         // Multi-network files keep the network id of every row; ids are unique per network.
@@ -882,32 +798,32 @@ QString DBTools::upgradeReduceSpeedVehiTypeStatement(const QString& tableName, b
         .arg(tableName);
 }
 
-void DBTools::upgradeReduceSpeedVehiTypes(QSqlDatabase& db, bool multiNetFile)
+void SchemaUpgrade::upgradeReduceSpeedVehiTypes(QSqlDatabase& db, bool multiNetFile)
 {
     const QString table = QStringLiteral("ReduceSpeedVehiType");
-    if (tableHasField(db, table, QStringLiteral("reduceSpeedVehiTypeId")))
+    if (DBTools::tableHasField(db, table, QStringLiteral("reduceSpeedVehiTypeId")))
         return;
-    if (!hasTable(db, table)) {
-        upgradeExec(db, upgradeReduceSpeedVehiTypeStatement(table, multiNetFile));
+    if (!DBTools::hasTable(db, table)) {
+        TableUpgrade::exec(db, upgradeReduceSpeedVehiTypeStatement(table, multiNetFile));
         return;
     }
     // The old form is keyed by vehicle type and area. The new table is filled and checked
     // before the old one goes, all in one transaction: a failure keeps the old rows.
     const QString newName = QStringLiteral("New_ReduceSpeedVehiType");
-    const bool multiNet = tableHasField(db, table, QStringLiteral("NetId"));
-    if (!rebuildTable(db, table, newName, upgradeReduceSpeedVehiTypeStatement(newName, multiNet),
-                      &DBTools::upgradeCopyReduceSpeedVehiTypes)) {
+    const bool multiNet = DBTools::tableHasField(db, table, QStringLiteral("NetId"));
+    if (!TableUpgrade::rebuildTable(db, table, newName, upgradeReduceSpeedVehiTypeStatement(newName, multiNet),
+                                    &SchemaUpgrade::upgradeCopyReduceSpeedVehiTypes)) {
         qDebug().noquote() << QStringLiteral("ReduceSpeedVehiType not rebuilt; its rows are kept in the old form");
     }
 }
 
-bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable)
+bool SchemaUpgrade::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& fromTable, const QString& toTable)
 {
     QString fromText;
     QString toText;
     if (!DbIdentifier::quote(db, fromTable, fromText) || !DbIdentifier::quote(db, toTable, toText))
         return false;
-    const bool multiNet = tableHasField(db, fromTable, QStringLiteral("NetId"));
+    const bool multiNet = DBTools::tableHasField(db, fromTable, QStringLiteral("NetId"));
     struct OldRow
     {
         qlonglong netId;
@@ -958,7 +874,7 @@ bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& f
         // Each row gets its own id (per network in a multi-network file); a row without
         // an id fails the rebuild rather than being dropped.
         long id = 0;
-        const bool reserved = multiNet ? DBTools_V6::getIDByTableName(db, long(row.netId), idTable, id)
+        const bool reserved = multiNet ? IdTable::drawOfNetwork(db, long(row.netId), idTable, id)
                                        : IdTable(db).draw(idTable, id).recorded();
         if (!reserved || id <= 0) {
             qDebug().noquote() << QStringLiteral("Error reserving an id for table ReduceSpeedVehiType");
@@ -995,14 +911,14 @@ bool DBTools::upgradeCopyReduceSpeedVehiTypes(QSqlDatabase& db, const QString& f
 // Tables of the newer signal model
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeSignalTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradeSignalTables(QSqlDatabase& db)
 {
     QSqlQuery query(db);
-    if (!hasTable(db, QStringLiteral("TrafficLight")))
+    if (!DBTools::hasTable(db, QStringLiteral("TrafficLight")))
         query.exec(QStringLiteral("CREATE TABLE TrafficLight (TrafficLightId INTEGER PRIMARY KEY AUTOINCREMENT,name "
                                   "VARCHAR(32) )"));
 
-    if (hasTable(db, QStringLiteral("SignalPlan"))) {
+    if (DBTools::hasTable(db, QStringLiteral("SignalPlan"))) {
         // The column must be named exactly so; a longer name containing it does not count.
         bool hasPhaseDifference = false;
         if (query.exec(QStringLiteral("PRAGMA table_info(SignalPlan)"))) {
@@ -1022,13 +938,13 @@ void DBTools::upgradeSignalTables(QSqlDatabase& db)
                                   "NULL, TrafficLightId INTEGER, phasedifference INTEGER NOT NULL)"));
     }
 
-    if (!hasTable(db, QStringLiteral("NweSignalPhase")))
+    if (!DBTools::hasTable(db, QStringLiteral("NweSignalPhase")))
         query.exec(QStringLiteral("CREATE TABLE NweSignalPhase (NweSignalPhaseId INTEGER PRIMARY KEY, name "
                                   "VARCHAR(32), lsignalLampsId VARCHAR NULL, SignalPlanId INTEGER)"));
 
     // Multi-network files get the network id of every signal table, SignalPlan included,
     // in the step after this one.
-    if (!hasTable(db, QStringLiteral("SignalMainLine")))
+    if (!DBTools::hasTable(db, QStringLiteral("SignalMainLine")))
         query.exec(QStringLiteral("CREATE TABLE SignalMainLine (SignalMainLineId INTEGER PRIMARY KEY, name "
                                   "VARCHAR(32) NOT NULL, Mainlines VARCHAR(102400))"));
 }
@@ -1056,11 +972,11 @@ QPair<qlonglong, qlonglong> upgradeMarks(QSqlDatabase& db)
 }
 } // namespace
 
-void DBTools::updateDatabase(QSqlDatabase& db)
+void SchemaUpgrade::updateDatabase(QSqlDatabase& db)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
     // No step writes DbVersion, so the file's version is read once here.
-    const bool multiNet = selectDbVersion(db) > 5;
+    const bool multiNet = DBTools::selectDbVersion(db) > 5;
     const QPair<qlonglong, qlonglong> before = upgradeMarks(db);
     upgradeDetectorTables(db);
     upgradeNetTables(db);
@@ -1071,16 +987,16 @@ void DBTools::updateDatabase(QSqlDatabase& db)
     upgradeReconstructionTables(db);
 
     // The pedestrian tables and layers.
-    upgradePedestrianTables(db);
+    PedestrianTablesUpgrade::upgradePedestrianTables(db);
 
     upgradeNetworkIdColumns(db, upgradeCreatedTablesWithNetworkId(), multiNet);
     upgradeLateColumns(db);
     upgradeCarFollowingModelTables(db, multiNet);
     upgradeReduceSpeedVehiTypes(db, multiNet);
 
-    if (!tableHasField(db, QStringLiteral("Configuration"), QStringLiteral("scaleFactor"))) {
-        alterTable(db, QStringLiteral("Configuration"), {QStringLiteral("scaleFactor")},
-                   {QStringLiteral("Numeric(6, 2)")}, {QStringLiteral("1.0")});
+    if (!DBTools::tableHasField(db, QStringLiteral("Configuration"), QStringLiteral("scaleFactor"))) {
+        SchemaChecks::alterTable(db, QStringLiteral("Configuration"), {QStringLiteral("scaleFactor")},
+                                 {QStringLiteral("Numeric(6, 2)")}, {QStringLiteral("1.0")});
     }
 
     upgradeSignalTables(db);
@@ -1095,10 +1011,10 @@ void DBTools::updateDatabase(QSqlDatabase& db)
         QSqlQuery query(db);
         query.exec(QStringLiteral("VACUUM"));
     }
-    metadata(db);
+    DbIdTables::learnTableKeys(db);
 }
 
-void DBTools::updateProbeCopy(QSqlDatabase& db)
+void SchemaUpgrade::updateProbeCopy(QSqlDatabase& db)
 {
     // The id caches too: a step that gives rows new ids draws them through the allocator, which
     // would keep a block reserved from the copy's counters, or the copy's largest ids, as the
@@ -1109,107 +1025,15 @@ void DBTools::updateProbeCopy(QSqlDatabase& db)
     QHash<long, QHash<QString, long>> maxIds;
     {
         std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
-        tables = mlTableName;
-        keys = mhTablePK;
-        reserved = mhId;
-        maxIds = mhNetMaxId;
+        tables = DbIdTables::mlTableName;
+        keys = DbIdTables::mhTablePK;
+        reserved = DbIdTables::mhId;
+        maxIds = DbIdTables::mhNetMaxId;
     }
     updateDatabase(db);
     std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
-    mlTableName = tables;
-    mhTablePK = keys;
-    mhId = reserved;
-    mhNetMaxId = maxIds;
-}
-
-// ----------------------------------------------------------------------------------------
-// Table rebuild
-// ----------------------------------------------------------------------------------------
-
-bool DBTools::copyTableColumns(QSqlDatabase& db, const QString& fromTable, const QString& toTable,
-                               const QStringList& columns)
-{
-    QString fromText;
-    QString toText;
-    if (columns.isEmpty() || !DbIdentifier::quote(db, fromTable, fromText) || !DbIdentifier::quote(db, toTable, toText))
-        return false;
-    QStringList quoted;
-    for (const QString& column : columns) {
-        QString columnText;
-        if (!DbIdentifier::quote(db, column, columnText))
-            return false;
-        quoted.append(columnText);
-    }
-    const QString list = quoted.join(QStringLiteral(", "));
-    return upgradeExec(db, QStringLiteral("insert into %1(%2) select %2 from %3").arg(toText, list, fromText));
-}
-
-namespace {
-// Number of rows of a table; -1 when it cannot be counted.
-qlonglong dbUpgradeRowCount(QSqlDatabase& db, const QString& table)
-{
-    QString tableText;
-    QSqlQuery query(db);
-    if (!DbIdentifier::quote(db, table, tableText) ||
-        !query.exec(QStringLiteral("select count(*) from %1").arg(tableText)) || !query.next()) {
-        qDebug().noquote() << query.lastError().text();
-        return -1;
-    }
-    return query.value(0).toLongLong();
-}
-} // namespace
-
-bool DBTools::rebuildTable(QSqlDatabase& db, const QString& tableName, const QString& newName,
-                           const QString& createStatement, RebuildCopy copyRows)
-{
-    QString tableText;
-    QString newText;
-    if (!copyRows || !DbIdentifier::quote(db, tableName, tableText) || !DbIdentifier::quote(db, newName, newText) ||
-        tableName.compare(newName, Qt::CaseInsensitive) == 0) {
-        qDebug().noquote() << QStringLiteral("Refused to rebuild table %1 as %2").arg(tableName, newName);
-        return false;
-    }
-    if (!hasTable(db, tableName)) {
-        qDebug().noquote() << QStringLiteral("Cannot rebuild missing table %1").arg(tableName);
-        return false;
-    }
-    if (hasTable(db, newName)) {
-        // Never drop or fill a table this operation did not make.
-        qDebug().noquote() << QStringLiteral("Cannot rebuild table %1: table %2 exists").arg(tableName, newName);
-        return false;
-    }
-    if (!db.transaction()) {
-        qDebug().noquote() << QStringLiteral("Cannot rebuild table %1:").arg(tableName) << db.lastError().text();
-        return false;
-    }
-
-    // Copy, check, and only then drop the original: a failure before the commit leaves
-    // the file as it was.
-    bool ok = upgradeExec(db, createStatement);
-    if (ok && !hasTable(db, newName)) {
-        qDebug().noquote() << QStringLiteral("Rebuild of table %1 did not create table %2").arg(tableName, newName);
-        ok = false;
-    }
-    if (ok && !copyRows(db, tableName, newName)) {
-        qDebug().noquote() << QStringLiteral("Error copying table %1 into %2").arg(tableName, newName);
-        ok = false;
-    }
-    if (ok) {
-        const qlonglong before = dbUpgradeRowCount(db, tableName);
-        const qlonglong after = dbUpgradeRowCount(db, newName);
-        if (before < 0 || before != after) {
-            qDebug().noquote()
-                << QStringLiteral("Rebuild of table %1 copied %2 of %3 rows").arg(tableName).arg(after).arg(before);
-            ok = false;
-        }
-    }
-    ok = ok && upgradeExec(db, QStringLiteral("DROP TABLE %1").arg(tableText));
-    ok = ok && upgradeExec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(newText, tableText));
-    if (ok && !db.commit()) {
-        qDebug().noquote() << db.lastError().text();
-        ok = false;
-    }
-    if (!ok)
-        db.rollback();
-    return ok;
+    DbIdTables::mlTableName = tables;
+    DbIdTables::mhTablePK = keys;
+    DbIdTables::mhId = reserved;
+    DbIdTables::mhNetMaxId = maxIds;
 }

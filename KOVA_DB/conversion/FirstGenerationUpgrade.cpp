@@ -13,18 +13,24 @@
 #include <iterator>
 #include <mutex>
 
+#include "FirstGenerationUpgrade.h"
+
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "IdTable.h"
+#include "Net.h"
 #include "NetworkStores.h"
 #include "RunSettings.h"
+#include "SchemaUpgrade.h"
 #include "SettingsStore.h"
+#include "TableUpgrade.h"
 
 namespace {
 
 // Largest value of the first column of a table (compared as 32-bit integers, from 0);
-// 0 for a missing or empty table. The name is one of the fixed keys of upgradeV1IdKeys.
+// 0 for a missing or empty table. The name is one of the fixed keys of DbIdTables::firstGenerationKeys.
 qint32 dbUpgradeV1LargestFirstColumn(QSqlDatabase& db, const QString& table)
 {
     qint32 largest = 0;
@@ -50,52 +56,11 @@ bool dbUpgradeV1Run(QSqlQuery& query)
 
 } // namespace
 
-// Keys of the first generation's id table, in the order they are written; a new network's
-// id rows begin with the same keys. The four driving-model keys differ from their tables'
-// names ("DriveFollowed..."), so they stay 0.
-const QStringList& DBTools::upgradeV1IdKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("Vertex"),
-        QStringLiteral("Link"),
-        QStringLiteral("Lane"),
-        QStringLiteral("Connector"),
-        QStringLiteral("LaneConnector"),
-        QStringLiteral("DecisionPoint"),
-        QStringLiteral("DeparturePoint"),
-        QStringLiteral("BusLine"),
-        QStringLiteral("BusStation"),
-        QStringLiteral("ChangeLaneModelParam"),
-        QStringLiteral("DepartureInterval"),
-        QStringLiteral("DriveFollowModelParam"),
-        QStringLiteral("DriveFollowModelParamOVM"),
-        QStringLiteral("DriveFollowModelParamWiedemann74"),
-        QStringLiteral("DriveFollowModelParamWiedemann99"),
-        QStringLiteral("Node"),
-        QStringLiteral("ReduceSpeedArea"),
-        QStringLiteral("ReduceSpeedInterval"),
-        QStringLiteral("Routing"),
-        QStringLiteral("SignalGroup"),
-        QStringLiteral("SignalPhase"),
-        QStringLiteral("VehicleConstitutent"),
-        QStringLiteral("VehicleDrivInfoCollecter"),
-        QStringLiteral("VehicleQueueCounter"),
-        QStringLiteral("VehicleTravelDetector"),
-        QStringLiteral("General"),
-        QStringLiteral("SignalLamp"),
-        QStringLiteral("BusStationLine"),
-        QStringLiteral("EventArea"),
-        QStringLiteral("ParkingLot"),
-        QStringLiteral("RoutingFLowRatio"),
-    };
-    return keys;
-}
-
 // ----------------------------------------------------------------------------------------
 // Id table
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeV1IdTable(QSqlDatabase& db)
+void FirstGenerationUpgrade::upgradeV1IdTable(QSqlDatabase& db)
 {
     {
         QSqlQuery count(db);
@@ -109,7 +74,7 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
     // The new table is made and filled under another name, checked, and only then put in
     // place of the old one, all in one transaction: a failure keeps the old id table.
     const QString newName = QStringLiteral("IDGenerater_rebuild");
-    if (hasTable(db, newName)) {
+    if (DBTools::hasTable(db, newName)) {
         qDebug().noquote() << QStringLiteral("Cannot rebuild table IDGenerater: table %1 exists").arg(newName);
         return;
     }
@@ -119,14 +84,15 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
     }
     QString newText;
     DbIdentifier::quote(db, newName, newText);
-    bool ok = upgradeExec(db, QStringLiteral("CREATE TABLE %1 ([TableName] VARCHAR(32) NOT NULL, [ID] Bigint NOT "
-                                             "NULL)")
-                                  .arg(newText));
+    bool ok =
+        TableUpgrade::exec(db, QStringLiteral("CREATE TABLE %1 ([TableName] VARCHAR(32) NOT NULL, [ID] Bigint NOT "
+                                              "NULL)")
+                                   .arg(newText));
     int written = 0;
     if (ok) {
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("insert into %1(TableName, ID) values(:tableName, :id)").arg(newText));
-        const QStringList& keys = upgradeV1IdKeys();
+        const QStringList& keys = DbIdTables::firstGenerationKeys();
         for (const QString& table : keys) {
             insert.bindValue(QStringLiteral(":tableName"), table);
             insert.bindValue(QStringLiteral(":id"), qlonglong(dbUpgradeV1LargestFirstColumn(db, table)));
@@ -140,12 +106,12 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
     if (ok) {
         QSqlQuery count(db);
         ok = count.exec(QStringLiteral("select count(*) from %1").arg(newText)) && count.next() &&
-             count.value(0).toInt() == written && written == upgradeV1IdKeys().size();
+             count.value(0).toInt() == written && written == DbIdTables::firstGenerationKeys().size();
         if (!ok)
             qDebug().noquote() << QStringLiteral("Rebuild of table IDGenerater wrote an incomplete table");
     }
-    ok = ok && upgradeExec(db, QStringLiteral("drop table IDGenerater"));
-    ok = ok && upgradeExec(db, QStringLiteral("ALTER TABLE %1 RENAME TO IDGenerater").arg(newText));
+    ok = ok && TableUpgrade::exec(db, QStringLiteral("drop table IDGenerater"));
+    ok = ok && TableUpgrade::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO IDGenerater").arg(newText));
     if (ok && !db.commit()) {
         qDebug().noquote() << db.lastError().text();
         ok = false;
@@ -160,7 +126,7 @@ void DBTools::upgradeV1IdTable(QSqlDatabase& db)
 // Flow-ratio id row and the second car-following set
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeV1DrivingRows(QSqlDatabase& db)
+void FirstGenerationUpgrade::upgradeV1DrivingRows(QSqlDatabase& db)
 {
     {
         QSqlQuery query(db);
@@ -199,9 +165,9 @@ void DBTools::upgradeV1DrivingRows(QSqlDatabase& db)
 // Flow ratios
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeV1FlowRatios(QSqlDatabase& db)
+void FirstGenerationUpgrade::upgradeV1FlowRatios(QSqlDatabase& db)
 {
-    if (hasTable(db, QStringLiteral("RoutingFLowRatio")))
+    if (DBTools::hasTable(db, QStringLiteral("RoutingFLowRatio")))
         return;
 
     // The table and its rows appear together: when the table or the commit fails, both are
@@ -211,17 +177,18 @@ void DBTools::upgradeV1FlowRatios(QSqlDatabase& db)
         qDebug().noquote() << db.lastError().text();
         return;
     }
-    bool ok = upgradeExec(db, QStringLiteral("CREATE TABLE RoutingFLowRatio (\n"
-                                             "    RoutingFLowRatioID Bigint not null,\n"
-                                             "    routingID Bigint not null,\n"
-                                             "    startDateTime Bigint not null,\n"
-                                             "    endDateTime Bigint not null,\n"
-                                             "    ratio Numeric(9, 2) not null,\n"
-                                             "    constraint PK_ROUTINGFLOWRATIO primary key (RoutingFLowRatioID),\n"
-                                             "    constraint FK_ROUTINGF_R32_ROUTING foreign key (routingID)\n"
-                                             "        references Routing (routingID) on update restrict on delete "
-                                             "restrict\n"
-                                             ")"));
+    bool ok =
+        TableUpgrade::exec(db, QStringLiteral("CREATE TABLE RoutingFLowRatio (\n"
+                                              "    RoutingFLowRatioID Bigint not null,\n"
+                                              "    routingID Bigint not null,\n"
+                                              "    startDateTime Bigint not null,\n"
+                                              "    endDateTime Bigint not null,\n"
+                                              "    ratio Numeric(9, 2) not null,\n"
+                                              "    constraint PK_ROUTINGFLOWRATIO primary key (RoutingFLowRatioID),\n"
+                                              "    constraint FK_ROUTINGF_R32_ROUTING foreign key (routingID)\n"
+                                              "        references Routing (routingID) on update restrict on delete "
+                                              "restrict\n"
+                                              ")"));
     if (ok) {
         QList<QPair<int, double>> routings;
         {
@@ -266,91 +233,93 @@ void DBTools::upgradeV1FlowRatios(QSqlDatabase& db)
 // Simulation settings, version table, guide arrows and the operation log
 // ----------------------------------------------------------------------------------------
 
-void DBTools::upgradeV1SimulationSettings(QSqlDatabase& db)
+void FirstGenerationUpgrade::upgradeV1SimulationSettings(QSqlDatabase& db)
 {
-    if (hasTable(db, QStringLiteral("SimulateConfiguration"))) {
-        if (!upgradeTextProbe(db, QStringLiteral("SimulateConfiguration"), QStringLiteral("recordPedestrianTrace"))) {
-            upgradeExec(db, QStringLiteral("ALTER TABLE SimulateConfiguration ADD recordPedestrianTrace Integer not "
-                                           "null default 0"));
+    if (DBTools::hasTable(db, QStringLiteral("SimulateConfiguration"))) {
+        if (!TableUpgrade::textProbe(db, QStringLiteral("SimulateConfiguration"),
+                                     QStringLiteral("recordPedestrianTrace"))) {
+            TableUpgrade::exec(db,
+                               QStringLiteral("ALTER TABLE SimulateConfiguration ADD recordPedestrianTrace Integer not "
+                                              "null default 0"));
         }
         return;
     }
-    if (!upgradeExec(db, QStringLiteral("CREATE TABLE SimulateConfiguration (\n"
-                                        "    simuTimeInterval Integer not null,\n"
-                                        "    recordTrace Char(1) not null default 'F',\n"
-                                        "    recordPedestrianTrace Integer not null default 0,\n"
-                                        "    vehiCollectDataInterval Integer not null default 0,\n"
-                                        "    vehiQueueDataInterval Integer not null default 0,\n"
-                                        "    vehiTravelDataInterval Integer not null default 0,\n"
-                                        "    acceMultiples Integer not null default 1,\n"
-                                        "    simuAccuracy Integer not null default 20,\n"
-                                        "    randSeed Integer not null default 0\n"
-                                        ")")))
+    if (!TableUpgrade::exec(db, QStringLiteral("CREATE TABLE SimulateConfiguration (\n"
+                                               "    simuTimeInterval Integer not null,\n"
+                                               "    recordTrace Char(1) not null default 'F',\n"
+                                               "    recordPedestrianTrace Integer not null default 0,\n"
+                                               "    vehiCollectDataInterval Integer not null default 0,\n"
+                                               "    vehiQueueDataInterval Integer not null default 0,\n"
+                                               "    vehiTravelDataInterval Integer not null default 0,\n"
+                                               "    acceMultiples Integer not null default 1,\n"
+                                               "    simuAccuracy Integer not null default 20,\n"
+                                               "    randSeed Integer not null default 0\n"
+                                               ")")))
         return;
     RunSettings settings;
     settings.inital();
     settings.simuTimeInterval = 3600;
-    if (!NetworkStores(db, currentNetId()).settingsStore().saveSimuConfiguration(settings, true).recorded())
+    if (!NetworkStores(db, gNet.id()).settingsStore().saveSimuConfiguration(settings, true).recorded())
         qDebug().noquote() << QStringLiteral("Default simulation settings not written");
 }
 
-void DBTools::upgradeV1VersionArrowsAndLog(QSqlDatabase& db)
+void FirstGenerationUpgrade::upgradeV1VersionArrowsAndLog(QSqlDatabase& db)
 {
     // The version table stays without rows: such a file reads version 0.
-    upgradeCreateMissing(db, QStringLiteral("DbVersion"),
-                         QStringLiteral("CREATE TABLE DbVersion (\n"
-                                        "    versionId Bigint not null,\n"
-                                        "    appVersion Varchar(32) not null,\n"
-                                        "    updateContent Text not null,\n"
-                                        "    updateDate Varchar(8) not null,\n"
-                                        "    constraint PK_DBVERSION primary key (versionId)\n"
-                                        ")"));
+    TableUpgrade::createMissing(db, QStringLiteral("DbVersion"),
+                                QStringLiteral("CREATE TABLE DbVersion (\n"
+                                               "    versionId Bigint not null,\n"
+                                               "    appVersion Varchar(32) not null,\n"
+                                               "    updateContent Text not null,\n"
+                                               "    updateDate Varchar(8) not null,\n"
+                                               "    constraint PK_DBVERSION primary key (versionId)\n"
+                                               ")"));
 
-    if (!hasTable(db, QStringLiteral("GuideArrow"))) {
-        upgradeExec(db, QStringLiteral("CREATE TABLE GuideArrow (\n"
-                                       "    guideArrowID Bigint not null,\n"
-                                       "    laneID Bigint not null,\n"
-                                       "    length Numeric(6,2) not null,\n"
-                                       "    distToTerminal Numeric(6,2) not null,\n"
-                                       "    arrowType int not null,\n"
-                                       "    constraint PK_LANE primary key (guideArrowID),\n"
-                                       "    constraint FK_GuideArrow_R2_Lane foreign key (laneID)\n"
-                                       "        references Lane (laneID) on update restrict on delete restrict\n"
-                                       ")"));
+    if (!DBTools::hasTable(db, QStringLiteral("GuideArrow"))) {
+        TableUpgrade::exec(db, QStringLiteral("CREATE TABLE GuideArrow (\n"
+                                              "    guideArrowID Bigint not null,\n"
+                                              "    laneID Bigint not null,\n"
+                                              "    length Numeric(6,2) not null,\n"
+                                              "    distToTerminal Numeric(6,2) not null,\n"
+                                              "    arrowType int not null,\n"
+                                              "    constraint PK_LANE primary key (guideArrowID),\n"
+                                              "    constraint FK_GuideArrow_R2_Lane foreign key (laneID)\n"
+                                              "        references Lane (laneID) on update restrict on delete restrict\n"
+                                              ")"));
         // The id table has no key: a second row for the same name is not written.
         QSqlQuery existing(db);
         existing.exec(QStringLiteral("select * from IDGenerater where TableName = 'GuideArrow'"));
         const bool hasRow = existing.next();
         existing.finish();
         if (!hasRow)
-            upgradeSeedId(db, QStringLiteral("GuideArrow"));
+            TableUpgrade::seedId(db, QStringLiteral("GuideArrow"));
     }
 
-    upgradeCreateMissing(db, QStringLiteral("Logger"),
-                         QStringLiteral("CREATE TABLE [Logger] (\n"
-                                        "    [logID] Bigint NOT NULL,\n"
-                                        "    [appVersionName] Varchar(32) NOT NULL,\n"
-                                        "    [appVersionDate] Varchar(32) NOT NULL,\n"
-                                        "    [operation] Varchar(1000) NOT NULL,\n"
-                                        "    [operDate] Char(14) NOT NULL,\n"
-                                        "    CONSTRAINT [sqlite_autoindex_Logger_1] PRIMARY KEY ([logID])\n"
-                                        ")"));
-    if (hasTable(db, QStringLiteral("Logger"))) {
-        upgradeAddColumns(db, QStringLiteral("Logger"),
-                          {{QStringLiteral("pluginName"), QStringLiteral("Varchar(32) null")},
-                           {QStringLiteral("pluginVersion"), QStringLiteral("Varchar(32) null")},
-                           {QStringLiteral("pluginUuid"), QStringLiteral("Varchar(256) null")},
-                           {QStringLiteral("pluginFileName"), QStringLiteral("Varchar(64) null")}});
+    TableUpgrade::createMissing(db, QStringLiteral("Logger"),
+                                QStringLiteral("CREATE TABLE [Logger] (\n"
+                                               "    [logID] Bigint NOT NULL,\n"
+                                               "    [appVersionName] Varchar(32) NOT NULL,\n"
+                                               "    [appVersionDate] Varchar(32) NOT NULL,\n"
+                                               "    [operation] Varchar(1000) NOT NULL,\n"
+                                               "    [operDate] Char(14) NOT NULL,\n"
+                                               "    CONSTRAINT [sqlite_autoindex_Logger_1] PRIMARY KEY ([logID])\n"
+                                               ")"));
+    if (DBTools::hasTable(db, QStringLiteral("Logger"))) {
+        TableUpgrade::addColumns(db, QStringLiteral("Logger"),
+                                 {{QStringLiteral("pluginName"), QStringLiteral("Varchar(32) null")},
+                                  {QStringLiteral("pluginVersion"), QStringLiteral("Varchar(32) null")},
+                                  {QStringLiteral("pluginUuid"), QStringLiteral("Varchar(256) null")},
+                                  {QStringLiteral("pluginFileName"), QStringLiteral("Varchar(64) null")}});
     }
 }
 
-void DBTools::upgradeV1TraceOptions(QSqlDatabase& db)
+void FirstGenerationUpgrade::upgradeV1TraceOptions(QSqlDatabase& db)
 {
     static const char* const columns[] = {
         "recordTrace",    "startTime",       "endTime",     "acce",          "timeIntervalToFront",
         "distToFront",    "timeInterval",    "distance",    "delay",         "roadId",
         "laneIdOrNumber", "linkOrConnector", "vehiIdFront", "vehiSpeedFront"};
-    if (hasTable(db, QStringLiteral("VehicleTraceOption")))
+    if (DBTools::hasTable(db, QStringLiteral("VehicleTraceOption")))
         return;
     QStringList definitions;
     QStringList values;
@@ -358,19 +327,20 @@ void DBTools::upgradeV1TraceOptions(QSqlDatabase& db)
         definitions.append(QStringLiteral("    %1 Char(1) not null").arg(QLatin1String(column)));
         values.append(QStringLiteral("'F'"));
     }
-    if (!upgradeExec(
+    if (!TableUpgrade::exec(
             db,
             QStringLiteral("CREATE TABLE VehicleTraceOption (\n%1\n)").arg(definitions.join(QStringLiteral(",\n")))))
         return;
     // Every switch off.
-    upgradeExec(db, QStringLiteral("insert into VehicleTraceOption values(%1)").arg(values.join(QStringLiteral(", "))));
+    TableUpgrade::exec(
+        db, QStringLiteral("insert into VehicleTraceOption values(%1)").arg(values.join(QStringLiteral(", "))));
 }
 
 // ----------------------------------------------------------------------------------------
 // The entry
 // ----------------------------------------------------------------------------------------
 
-void DBTools::updateDatabase1x(QSqlDatabase& db)
+void FirstGenerationUpgrade::updateDatabase1x(QSqlDatabase& db)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
     upgradeV1IdTable(db);
@@ -379,13 +349,13 @@ void DBTools::updateDatabase1x(QSqlDatabase& db)
     upgradeV1SimulationSettings(db);
     upgradeV1VersionArrowsAndLog(db);
     upgradeV1TraceOptions(db);
-    upgradeDetectorTables(db);
-    upgradePluginTables(db);
+    SchemaUpgrade::upgradeDetectorTables(db);
+    SchemaUpgrade::upgradePluginTables(db);
 
     // The table cache is read again from the upgraded file.
     {
         std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
-        mlTableName.clear();
+        DbIdTables::mlTableName.clear();
     }
-    metadata(db);
+    DbIdTables::learnTableKeys(db);
 }

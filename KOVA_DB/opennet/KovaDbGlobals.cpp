@@ -4,10 +4,21 @@
 #include "KovaDbGlobals.h"
 
 #include "Configuration.h"
+#include "IdTable.h"
+#include "RecordIdSource.h"
 
 // Connections: gDB stays invalid until the database layer opens a network database.
 QSqlDatabase gDB;
 QSqlDatabase gDBForBackup;
+
+// Records draw the ids of the parts they make themselves from the open network's id table.
+namespace {
+bool drawForRecords(const QString& table, long& id)
+{
+    return IdTable(gDB).draw(table, id).recorded();
+}
+[[maybe_unused]] const RecordIdSource::Draw kNoRecordIdsBefore = RecordIdSource::install(&drawForRecords);
+} // namespace
 
 // Vocabulary before the records: the network root and the defaults of new records take
 // their words from it.
