@@ -40,7 +40,7 @@
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
 VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
-    : mpVehicle(record), mpGVehicle(vehicle), mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state()})
+    : mpVehicle(record), mpGVehicle(vehicle), mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
 {
 }
 
@@ -418,7 +418,7 @@ public:
     ISection* road() override { return mDriving.roadAndSegm().mpRoad; }
     ISection* nextRoad() override { return mDriving.mRoute.nextRoad(); }
     bool followsRoute() override { return mDriving.mRoute.routing(); }
-    cautions::CautionReactions::Vehicle cautionVehicle() override { return mDriving.cautionVehicle(); }
+    bool frontOnOtherRoad() override { return mDriving.mNeighbours.frontOnOtherRoad(); }
     NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
     double storedSideRearGap(bool left) override
     {
@@ -471,8 +471,6 @@ lanechange::OnLinkStep VehicleDriving::onLinkStep() const
     lanechange::OnLinkStep step;
     step.station = mBusStop.station();
     step.lampAhead = mAhead.lamp() != nullptr;
-    step.frontOnOtherRoad = mNeighbours.frontOnOtherRoad();
-    step.routeTargetLanes = &mRoute.routeTargetLanes();
     step.startBatch = long(mTimes.startBatch());
     return step;
 }

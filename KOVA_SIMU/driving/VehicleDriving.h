@@ -683,6 +683,9 @@ private:
     lanechange::LaneChangeOnLink mOnLink;
     lanechange::OnLinkStep onLinkStep() const;
     class OnLinkAsked;
+    // Of what the caution reactions read of the vehicle the part that never changes: the questions
+    // they may ask (the distance along the lane, the station ahead) and their context.
+    cautions::CautionReactions::Vehicle cautionAsks();
     // A free change between strips decided by the strip rules, with the change started (the
     // decision's true); what the lane-change flow asks on a lane with strips.
     bool changeVirtualLaneFreely(RoadAndSegmIndex& index);

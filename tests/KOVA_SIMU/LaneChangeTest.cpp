@@ -600,7 +600,13 @@ namespace lane_change_test {
 lanechange::OnLinkVehicle onLinkVehicle(GVehicle* v)
 {
     VehicleDriving* d = v->driver();
-    return {v, v->vehicleRecord(), &d->motion(), &d->plugin(), &d->laneChanger()};
+    return {v,
+            v->vehicleRecord(),
+            &d->motion(),
+            &d->plugin(),
+            &d->laneChanger(),
+            &d->route().routeTargetLanes(),
+            d->cautionVehicle()};
 }
 
 // The values of the step the rules read, from the vehicle's parts as they stand.
@@ -610,8 +616,6 @@ lanechange::OnLinkStep onLinkStep(GVehicle* v)
     lanechange::OnLinkStep step;
     step.station = d->busStop().station();
     step.lampAhead = d->ahead().lamp() != nullptr;
-    step.frontOnOtherRoad = d->neighbours().frontOnOtherRoad();
-    step.routeTargetLanes = &d->route().routeTargetLanes();
     step.startBatch = long(d->times().startBatch());
     return step;
 }
@@ -628,7 +632,7 @@ public:
     ISection* road() override { return mDriving.roadAndSegm().mpRoad; }
     ISection* nextRoad() override { return mDriving.route().nextRoad(); }
     bool followsRoute() override { return mDriving.route().routing(); }
-    cautions::CautionReactions::Vehicle cautionVehicle() override { return mDriving.cautionVehicle(); }
+    bool frontOnOtherRoad() override { return unexpected(false); }
     NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
     double storedSideRearGap(bool) override { return unexpected(0.0); }
     double storedSideRearSpeed(bool) override { return unexpected(0.0); }

@@ -71,6 +71,19 @@ bool lanechange::LaneChangeOnLink::isBus() const
     return mOwn.vehicle && mOwn.vehicle->busLine();
 }
 
+cautions::CautionReactions::Vehicle lanechange::LaneChangeOnLink::cautionVehicle() const
+{
+    cautions::CautionReactions::Vehicle v = mOwn.cautionAsks;
+    v.typeCode = mOwn.record ? mOwn.record->mVehicleType.vehicleTypeCode : 0;
+    v.length = length();
+    v.laneNumber = mOwn.motion->laneNumber();
+    v.targetLaneDiff = mOwn.change->targetLaneDiff();
+    // The road as any thread reads it alone (the stepping thread, its only writer, gets the same).
+    v.road = mOwn.motion->roadAlone();
+    v.routeTargetLanes = mOwn.routeTargetLanes;
+    return v;
+}
+
 cautions::CautionReactions lanechange::LaneChangeOnLink::zoneCautions() const
 {
     return cautions::CautionReactions(mOwn.vehicle ? mOwn.vehicle->v2xDynaInfo() : nullptr);
@@ -125,9 +138,9 @@ bool lanechange::LaneChangeOnLink::judgeTargetLanes(RoadAndSegmIndex& index, con
         // The lanes the event zones close take the place of an empty list, or are added unless
         // the vehicle is cloud-checked.
         if (limited.isEmpty()) {
-            limited = zoneCautions().re_calcLimitedLaneNumber(asks.cautionVehicle());
+            limited = zoneCautions().re_calcLimitedLaneNumber(cautionVehicle());
         } else if (!(mOwn.vehicle && mOwn.vehicle->isCloudChecked())) {
-            for (int lane : zoneCautions().re_calcLimitedLaneNumber(asks.cautionVehicle()))
+            for (int lane : zoneCautions().re_calcLimitedLaneNumber(cautionVehicle()))
                 if (!limited.contains(lane))
                     limited.append(lane);
         }
@@ -150,9 +163,9 @@ bool lanechange::LaneChangeOnLink::judgeTargetLanes(RoadAndSegmIndex& index, con
                 if (step.station->distance() - p - L / 2 < (motion.laneNumber() - n + 2) * m2p(30))
                     change.addTargetLane(n - 1);
             }
-        } else if (toEnd < m2p(50) && step.routeTargetLanes && !step.routeTargetLanes->isEmpty()) {
+        } else if (toEnd < m2p(50) && mOwn.routeTargetLanes && !mOwn.routeTargetLanes->isEmpty()) {
             // 2.3 Near the end the route's own target lanes hold again.
-            change.takeRouteTargets(*step.routeTargetLanes);
+            change.takeRouteTargets(*mOwn.routeTargetLanes);
             asks.routeTargetsTaken();
         }
     } else {
@@ -278,7 +291,7 @@ double lanechange::LaneChangeOnLink::safeChangeDistance(GBusStation* station, On
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
-        if (!cloud && zoneCautions().re_calcChangeLaneSafeDist(asks.cautionVehicle(), zoneSafe) &&
+        if (!cloud && zoneCautions().re_calcChangeLaneSafeDist(cautionVehicle(), zoneSafe) &&
             zoneSafe < safe)
             safe = zoneSafe;
     }
@@ -498,12 +511,13 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
                     startChange(true);
                 } else if (motion.roadLength() > m2p(150)) {
                     startChange(false);
-                } else if (!step.frontOnOtherRoad) {
+                } else if (!asks.frontOnOtherRoad()) {
                     startChange(true);
                 } else if (step.lampAhead || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     startChange(true);
                 }
-                if (!started() && step.frontOnOtherRoad && change.safeChangeDistance() < snapshot.mDistFront - L / 2)
+                if (!started() && asks.frontOnOtherRoad() &&
+                    change.safeChangeDistance() < snapshot.mDistFront - L / 2)
                     startChange(true);
                 late = !started();
             } else {
@@ -511,7 +525,7 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
                 const double rearSpeed = asks.storedSideRearSpeed(left);
                 if (b >= (ad * 0.5 + 1) * L || gapSF <= 0 || gapSR <= -0.4 * L)
                     late = true;
-                else if (step.frontOnOtherRoad)
+                else if (asks.frontOnOtherRoad())
                     startChange(true);
                 else if (b <= m2p(60) || storedRear <= 0)
                     late = true;

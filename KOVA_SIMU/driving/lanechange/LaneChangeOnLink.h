@@ -39,22 +39,26 @@ namespace lanechange {
 // type, deceleration) are read when a rule needs them, as a plug-in may change them on the way.
 struct OnLinkVehicle
 {
-    GVehicle* vehicle = nullptr;         // its bus line, start road, batch number, cloud check, V2X record
-    const Vehicle* record = nullptr;     // null: none (length and the rest read as 0)
-    const MotionState* motion = nullptr; // the position, lane and speed as the vehicle publishes them
-    const PluginPart* plugin = nullptr;  // the plug-in's simulator the vehicle took, its hooks and steps per call
-    LaneChanger* change = nullptr;       // the lane-change law's state the rules decide on
+    GVehicle* vehicle = nullptr;                  // its bus line, start road, batch, cloud check, V2X record
+    const Vehicle* record = nullptr;              // null: none (length and the rest read as 0)
+    const MotionState* motion = nullptr;          // the position, lane and speed as the vehicle publishes them
+    const PluginPart* plugin = nullptr;           // the plug-in's simulator the vehicle took, hooks, steps per call
+    LaneChanger* change = nullptr;                // the lane-change law's state the rules decide on
+    const QList<int>* routeTargetLanes = nullptr; // the route's own target lanes on the link (the list it keeps)
+    // What the caution reactions ask the vehicle on some of their paths (its distance along the
+    // lane, its station), with the context they ask it in; the rest of the value is the rules' to
+    // fill (cautionVehicle).
+    cautions::CautionReactions::Vehicle cautionAsks;
 };
 
-// What the other parts of the vehicle hold that changes from step to step, as the decision step
-// reads it: set before the tracing type is chosen, and unchanged by anything the rules ask or do.
+// What the other parts of the vehicle hold that changes from step to step and the decision step
+// reads on its common paths: set before the tracing type is chosen, and unchanged by anything the
+// rules ask or do.
 struct OnLinkStep
 {
-    GBusStation* station = nullptr;               // the station ahead on the road (buses' part)
-    bool lampAhead = false;                       // a signal lamp ahead on the lane
-    bool frontOnOtherRoad = false;                // the leader is on another road
-    const QList<int>* routeTargetLanes = nullptr; // the route's own target lanes on this link (the list kept)
-    long startBatch = 0;                          // the batch the vehicle entered the network in
+    GBusStation* station = nullptr; // the station ahead on the road (buses' part)
+    bool lampAhead = false;         // a signal lamp ahead on the lane
+    long startBatch = 0;            // the batch the vehicle entered the network in
 };
 
 // What a branch of the rules asks the vehicle, or has it do, when it needs it.
@@ -71,8 +75,8 @@ public:
     virtual ISection* road() = 0;
     virtual ISection* nextRoad() = 0;
     virtual bool followsRoute() = 0;
-    // What the caution reactions read of the vehicle.
-    virtual cautions::CautionReactions::Vehicle cautionVehicle() = 0;
+    // Whether the leader is on another road.
+    virtual bool frontOnOtherRoad() = 0;
     // The neighbour record as it is stored now, and of it the gap to the follower on a side lane
     // (px) and its speed (px/s) as they stand in the record.
     virtual NeighborVehicle storedNeighbours() = 0;
@@ -118,6 +122,8 @@ public:
 
     // Whether the vehicle type may use the lane (by its lane type word).
     bool judgeIfOnTargetLaneByVehiType(GLane* lane) const;
+    // What the caution reactions read of the vehicle as it stands.
+    cautions::CautionReactions::Vehicle cautionVehicle() const;
     // The target lanes of the current link and the difference of the own lane to them.
     void judgeIfOnTargetLane(RoadAndSegmIndex& index, const OnLinkStep& step, OnLinkAsks& asks);
     // The distance (px) within which the vehicle must have made its change to the target lane,
