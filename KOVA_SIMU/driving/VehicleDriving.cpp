@@ -39,7 +39,10 @@
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
-VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record) : mpVehicle(record), mpGVehicle(vehicle) {}
+VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
+    : mpVehicle(record), mpGVehicle(vehicle), mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
+{
+}
 
 VehicleDriving::~VehicleDriving()
 {
@@ -402,6 +405,82 @@ bool isWaitingType(int type)
 }
 } // namespace vdtc
 
+// What the on-link lane-change rules ask of the vehicle, or have it do, when a branch needs it.
+class VehicleDriving::OnLinkAsked final : public lanechange::OnLinkAsks
+{
+public:
+    explicit OnLinkAsked(VehicleDriving& driving) : mDriving(driving) {}
+    double toEnd() override { return mDriving.distToEnd(false); }
+    double toDecisionPoint(RoadAndSegmIndex& index, double toEnd) override
+    {
+        return mDriving.distToGDCP(index, &toEnd);
+    }
+    ISection* road() override { return mDriving.roadAndSegm().mpRoad; }
+    ISection* nextRoad() override { return mDriving.mRoute.nextRoad(); }
+    bool followsRoute() override { return mDriving.mRoute.routing(); }
+    bool frontOnOtherRoad() override { return mDriving.mNeighbours.frontOnOtherRoad(); }
+    NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
+    double storedSideRearGap(bool left) override
+    {
+        return left ? mDriving.vehiDistLLaneRear() : mDriving.vehiDistRLaneRear();
+    }
+    double storedSideRearSpeed(bool left) override
+    {
+        return left ? mDriving.vehiSpeedLLaneRear() : mDriving.vehiSpeedRLaneRear();
+    }
+    bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
+    void follow(int followingType) override { mDriving.setFollowingType(followingType, 0); }
+    void chooseNextRoad() override
+    {
+        RoadAndSegmIndex position = mDriving.roadAndSegm();
+        mDriving.nextRoad(position, false, false);
+    }
+    void routeTargetsTaken() override { mDriving.mRoute.clearRouteTargetLanes(); }
+    bool acceptsGap(bool left, char kind) override
+    {
+        lanechange::LaneChangeManoeuvre manoeuvre(mDriving);
+        return left ? manoeuvre.judgeChangeLaneToLeft(kind) : manoeuvre.judgeChangeLaneToRight(kind);
+    }
+    void startChange(RoadAndSegmIndex& index, bool left, bool force) override
+    {
+        lanechange::LaneChangeManoeuvre manoeuvre(mDriving);
+        left ? manoeuvre.toLeftLane(index, force) : manoeuvre.toRightLane(index, force);
+    }
+    bool changeFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index) override
+    {
+        return lanechange::LaneChangeManoeuvre(mDriving).changeLaneFreely(neighbours, index);
+    }
+    bool changeStripFreely(RoadAndSegmIndex& index) override { return mDriving.changeVirtualLaneFreely(index); }
+    ISection* roadOf(GVehicle* other) override { return other->driver()->roadAndSegm().mpRoad; }
+    QPointF positionOf(GVehicle* other) override
+    {
+        const MotionState& motion = other->driver()->motion();
+        return QPointF(motion.x(), motion.y());
+    }
+    double speedOf(GVehicle* other) override { return other->driver()->currSpeedValue(); }
+    GVehicle* leaderOf(GVehicle* other) override { return other->driver()->vehicleFront(); }
+    double gapAheadOf(GVehicle* other) override { return other->driver()->vehiDistFront(); }
+    int tracingTypeOf(GVehicle* other) override { return other->driver()->seenTracingType(); }
+
+private:
+    VehicleDriving& mDriving;
+};
+
+lanechange::OnLinkStep VehicleDriving::onLinkStep() const
+{
+    lanechange::OnLinkStep step;
+    step.station = mBusStop.station();
+    step.lampAhead = mAhead.lamp() != nullptr;
+    step.startBatch = long(mTimes.startBatch());
+    return step;
+}
+
+double VehicleDriving::distChangeLaneSafe()
+{
+    OnLinkAsked asks(*this);
+    return mOnLink.distChangeLaneSafe(mBusStop.station(), asks);
+}
+
 // The step's tracing type and following type for a vehicle on a lane or a lane connector: the
 // repair of vehicles that are each other's leader, the approach to a bus bay, the lane-change
 // decisions on a link and the sharing of a connector in their order, then the refinement of normal
@@ -496,7 +575,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
     } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
-        result = lanechange::LaneChangeOnLink(*this).changeLaneOnLink(snapshot, index, endEvaluation);
+        OnLinkAsked asks(*this);
+        result = mOnLink.changeLaneOnLink(snapshot, index, onLinkStep(), asks, endEvaluation);
         if (endEvaluation)
             return;
     } else if (mLaneChange.state().tracingType() == AlongLane && index.mpRoad) {
@@ -684,7 +764,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     } else if (onLink) {
         // On a link: the safe lane-change distance, then a free change between strips past the start, within
         // 1000 m of the end and with no decision point ahead.
-        lanechange::LaneChangeOnLink(*this).distChangeLaneSafe();
+        distChangeLaneSafe();
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         const bool pastStart = !mpGVehicle || mpGVehicle->startSection() != index.mpRoad ||
                                mMotion.distanceInRoad() > half + drivingshorthands::m2p(2);

@@ -32,9 +32,11 @@
 // do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
 // (calcTracingType, calcTracingTypeOnVirtualLane, runSubStep). Driving on virtual lanes
 // (virtuallanes/VirtualLaneDriving.h) keeps the strips beside the vehicle's and answers from what
-// the vehicle hands it. The lane-change flow (lanechange/LaneChangeManoeuvre.h, LaneChangeOnLink.h)
-// is still a view on this state, made for a call by the stepping thread (friends: it holds nothing
-// of its own).
+// the vehicle hands it. The lane changes towards the target lane on a link (lanechange/
+// LaneChangeOnLink.h) take what they know of the vehicle for its trip once, at construction, and
+// with each decision the values of this step and the vehicle's answers to what they ask. The
+// manoeuvre (lanechange/LaneChangeManoeuvre.h) is still a view on this state, made for a call by the
+// stepping thread (a friend: it holds nothing of its own).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -58,6 +60,7 @@
 #include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChangeLaw.h"
+#include "LaneChangeOnLink.h"
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
@@ -86,7 +89,6 @@ class FollowingModel;
 }
 namespace lanechange {
 class LaneChangeManoeuvre;
-class LaneChangeOnLink;
 } // namespace lanechange
 namespace speedtracing {
 struct SpeedInput;
@@ -667,13 +669,23 @@ public:
     // (gSpecialWords.mPositive); false without a record. On the stepping thread the answer is kept
     // until the record's style or the word holds other text.
     bool drivesAggressively();
+    // The distance (px) within which the change to the target lanes must be made, worked out anew
+    // by the on-link rules and kept in the lane-change state (what the car-following laws read).
+    double distChangeLaneSafe();
 
 private:
-    // The lane-change flow is still a view on the vehicle's state.
+    // The manoeuvre is still a view on the vehicle's state.
     friend class lanechange::LaneChangeManoeuvre;
-    friend class lanechange::LaneChangeOnLink;
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
+    // The lane changes towards the target lane on a link, with what they know of the vehicle for its
+    // trip; the values of a step they read (OnLinkStep) and the vehicle's answers to their asks.
+    lanechange::LaneChangeOnLink mOnLink;
+    lanechange::OnLinkStep onLinkStep() const;
+    class OnLinkAsked;
+    // Of what the caution reactions read of the vehicle the part that never changes: the questions
+    // they may ask (the distance along the lane, the station ahead) and their context.
+    cautions::CautionReactions::Vehicle cautionAsks();
     // A free change between strips decided by the strip rules, with the change started (the
     // decision's true); what the lane-change flow asks on a lane with strips.
     bool changeVirtualLaneFreely(RoadAndSegmIndex& index);

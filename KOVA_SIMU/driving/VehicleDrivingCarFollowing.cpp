@@ -23,7 +23,6 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
-#include "LaneChangeOnLink.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunContext.h"
@@ -234,7 +233,7 @@ public:
         return false;
     }
 
-    double distChangeLaneSafe() override { return lanechange::LaneChangeOnLink(mDriving).distChangeLaneSafe(); }
+    double distChangeLaneSafe() override { return mDriving.distChangeLaneSafe(); }
 
     bool laneConnectorLength(double& length) override
     {

@@ -460,13 +460,12 @@ cautions::CautionReactions VehicleDriving::cautions() const
 
 cautions::CautionReactions::Vehicle VehicleDriving::cautionVehicle()
 {
+    return mOnLink.cautionVehicle();
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionAsks()
+{
     cautions::CautionReactions::Vehicle v;
-    v.typeCode = typeCode(*this);
-    v.length = mpVehicle ? mpVehicle->mLength : 0;
-    v.laneNumber = mMotion.laneNumber();
-    v.targetLaneDiff = mLaneChange.state().targetLaneDiff();
-    v.road = getCurrRoad();
-    v.routeTargetLanes = &mRoute.routeTargetLanes();
     v.alongLane = [](void* self) { return static_cast<VehicleDriving*>(self)->distToStartPoint(false, true, Default); };
     v.busStation = [](void* self) {
         VehicleDriving* d = static_cast<VehicleDriving*>(self);

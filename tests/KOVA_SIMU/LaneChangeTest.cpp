@@ -596,6 +596,74 @@ TEST_F(ConnectorSharingTest, ACarStandingInTheCrossingStopsTheCarApproachingIt)
 
 namespace lane_change_test {
 
+// What the on-link rules know of a placed vehicle for its trip, from its driving's parts.
+lanechange::OnLinkVehicle onLinkVehicle(GVehicle* v)
+{
+    VehicleDriving* d = v->driver();
+    return {v,
+            v->vehicleRecord(),
+            &d->motion(),
+            &d->plugin(),
+            &d->laneChanger(),
+            &d->route().routeTargetLanes(),
+            d->cautionVehicle()};
+}
+
+// The values of the step the rules read, from the vehicle's parts as they stand.
+lanechange::OnLinkStep onLinkStep(GVehicle* v)
+{
+    VehicleDriving* d = v->driver();
+    lanechange::OnLinkStep step;
+    step.station = d->busStop().station();
+    step.lampAhead = d->ahead().lamp() != nullptr;
+    step.startBatch = long(d->times().startBatch());
+    return step;
+}
+
+// Answers the rules' asks from the vehicle's driving where a case lets them ask (the distance to
+// the end from toEnd when set), counts the new choices of the next road and fails on anything
+// else the case does not expect the rules to ask or do.
+class DrivingAsks final : public lanechange::OnLinkAsks
+{
+public:
+    explicit DrivingAsks(GVehicle* v) : mDriving(*v->driver()) {}
+    double toEnd() override { return mToEnd >= 0 ? mToEnd : mDriving.distToEnd(false); }
+    double toDecisionPoint(RoadAndSegmIndex&, double) override { return unexpected(-1.0); }
+    ISection* road() override { return mDriving.roadAndSegm().mpRoad; }
+    ISection* nextRoad() override { return mDriving.route().nextRoad(); }
+    bool followsRoute() override { return mDriving.route().routing(); }
+    bool frontOnOtherRoad() override { return unexpected(false); }
+    NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
+    double storedSideRearGap(bool) override { return unexpected(0.0); }
+    double storedSideRearSpeed(bool) override { return unexpected(0.0); }
+    bool hookDue(int) override { return unexpected(false); }
+    void follow(int) override { unexpected(0); }
+    void chooseNextRoad() override { ++nextRoadChoices; }
+    void routeTargetsTaken() override { mDriving.route().clearRouteTargetLanes(); }
+    bool acceptsGap(bool, char) override { return unexpected(false); }
+    void startChange(RoadAndSegmIndex&, bool, bool) override { unexpected(0); }
+    bool changeFreely(NeighborVehicle&, RoadAndSegmIndex&) override { return unexpected(false); }
+    bool changeStripFreely(RoadAndSegmIndex&) override { return unexpected(false); }
+    ISection* roadOf(GVehicle*) override { return unexpected<ISection*>(nullptr); }
+    QPointF positionOf(GVehicle*) override { return unexpected(QPointF()); }
+    double speedOf(GVehicle*) override { return unexpected(0.0); }
+    GVehicle* leaderOf(GVehicle*) override { return unexpected<GVehicle*>(nullptr); }
+    double gapAheadOf(GVehicle*) override { return unexpected(0.0); }
+    int tracingTypeOf(GVehicle*) override { return unexpected(0); }
+
+    double mToEnd = -1; // px; negative: the driving's own distance
+    int nextRoadChoices = 0;
+
+private:
+    template <class T> T unexpected(T value)
+    {
+        ADD_FAILURE() << "the rules asked what the case does not expect";
+        return value;
+    }
+
+    VehicleDriving& mDriving;
+};
+
 TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
 {
     struct Row
@@ -624,14 +692,15 @@ TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
         v->vehicleRecord()->mVehicleType.vehicleTypeName = row.typeName;
         // The vocabulary's own word, then the same word read anew (a string of its own, as a network
         // file gives it), then the word written over the last row's type in place.
+        const lanechange::LaneChangeOnLink rules(onLinkVehicle(v));
         lane(1)->laneRecord()->actionType = row.laneType;
-        EXPECT_EQ(lanechange::LaneChangeOnLink(*v->driver()).judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        EXPECT_EQ(rules.judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
         lane(1)->laneRecord()->actionType = QString(row.laneType.constData(), row.laneType.size());
-        EXPECT_EQ(lanechange::LaneChangeOnLink(*v->driver()).judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        EXPECT_EQ(rules.judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
         QString& inPlace = lane(1)->laneRecord()->actionType;
         inPlace.detach();
         inPlace.replace(0, inPlace.size(), row.laneType);
-        EXPECT_EQ(lanechange::LaneChangeOnLink(*v->driver()).judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        EXPECT_EQ(rules.judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
     }
     lane(1)->laneRecord()->actionType = kept;
 }
@@ -674,7 +743,9 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     d->laneChanger().clearTargetLanes();
     d->route().setRouteTargetLanes({1});
     RoadAndSegmIndex index = positionOf(own);
-    lanechange::LaneChangeOnLink(*d).judgeIfOnTargetLane(index);
+    lanechange::LaneChangeOnLink rules(onLinkVehicle(own));
+    DrivingAsks asks(own);
+    rules.judgeIfOnTargetLane(index, onLinkStep(own), asks);
     EXPECT_EQ(d->laneChanger().typeClosedLanes(), QList<int>{1});
     EXPECT_EQ(d->laneChanger().targetLanes(), QList<int>{0});
     EXPECT_EQ(d->differToTargetLaneNumber(), -1);
@@ -688,11 +759,53 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     d->motion().setDistanceInRoad(lane(1)->length() - 30);
     d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     index = positionOf(own);
-    lanechange::LaneChangeOnLink(*d).judgeIfOnTargetLane(index);
+    rules.judgeIfOnTargetLane(index, onLinkStep(own), asks);
     EXPECT_EQ(d->laneChanger().targetLanes(), QList<int>{1});
     EXPECT_TRUE(d->laneChanger().typeClosedLanes().isEmpty());
     EXPECT_EQ(d->differToTargetLaneNumber(), 0);
+    // The route's own target lanes were taken over: the route forgets them.
+    EXPECT_TRUE(d->route().routeTargetLanes().isEmpty());
     lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, TheSafeChangeDistanceLeavesRoomForUpToTwoLanes)
+{
+    // A car (4.5 long, scale 1) that is no bus, without a plug-in or V2X record: the distance is the
+    // room to the end D less half the length and 3.5 lengths (15.75) for each lane to cross, two at
+    // most. A failed attempt (a negative distance before) with more than 100 m now has the next
+    // road chosen anew.
+    struct Row
+    {
+        const char* name;
+        double toEnd;    // D
+        int lanes;       // the difference to the target lane
+        double previous; // the distance the last judgement kept
+        double safe;     // expected
+        int nextRoadChoices;
+    };
+    const Row rows[] = {
+        {"on a target lane", 200, 0, 0, 200 - 2.25, 0},
+        {"one lane to the left", 200, 1, 0, 200 - 2.25 - 15.75, 0},
+        {"two lanes to the left", 200, 2, 0, 200 - 2.25 - 31.5, 0},
+        {"three lanes to the right count as two", 200, -3, 0, 200 - 2.25 - 31.5, 0},
+        {"too near the end: negative", 10, 1, 0, 10 - 2.25 - 15.75, 0},
+        {"a failed attempt with room again", 200, 0, -8, 200 - 2.25, 1},
+        {"a failed attempt with less than 100 m", 90, 0, -8, 90 - 2.25, 0},
+        {"exactly 100 m is not more", 102.25, 0, -8, 100, 0},
+    };
+    GVehicle* own = car(0, 100, 10);
+    LaneChanger& state = own->driver()->laneChanger();
+    lanechange::LaneChangeOnLink rules(onLinkVehicle(own));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        state.setTargetLaneDiff(row.lanes);
+        state.setSafeChangeDistance(row.previous);
+        DrivingAsks asks(own);
+        asks.mToEnd = row.toEnd;
+        EXPECT_NEAR(rules.distChangeLaneSafe(nullptr, asks), row.safe, 1e-9);
+        EXPECT_NEAR(state.safeChangeDistance(), row.safe, 1e-9);
+        EXPECT_EQ(asks.nextRoadChoices, row.nextRoadChoices);
+    }
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTargetLane)
