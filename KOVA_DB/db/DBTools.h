@@ -9,8 +9,8 @@
 // cloneConnectionForThread). The id allocator (IdTable) is serialised by
 // DbIdTables::idMutex(), so worker threads may draw ids; failures are appended under a
 // lock of their own.
-// Saving: a whole save (removeNetData and the writers of every record kind of the
-// network) is one transaction, opened and committed by the saver (the window's saver
+// Saving: a whole save (the removal of the stored network, RemovalStore, and the writers
+// of every record kind of the network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
 // killed process anywhere then leaves the old network whole, never half of the new one.
 // A writer asked for a transaction of its own while the caller holds one open joins it

@@ -8,8 +8,8 @@
 // to the one failure list (DbFailureList) under a lock of their own. No other state is
 // kept here but the schema probes held for a batch; resetState empties them (and the links
 // waiting for their lanes, PendingRoadLanes).
-// Saving: a whole save (removeNetData and the writers of every record kind of the
-// network) is one transaction, opened and committed by the saver (the window's saver
+// Saving: a whole save (the removal of the stored network, RemovalStore, and the writers
+// of every record kind of the network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
 // killed process anywhere then leaves the old network whole, never half of the new one.
 // A writer asked for a transaction of its own while the caller holds one open joins it

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "KovaAnsweringDialogs.h"
+#include "DbFailureList.h"
 #include "DocumentFixture.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
@@ -109,12 +110,22 @@ TEST_P(FullDiskSaveTest, LeavesTheFileAsItWasAndSaysTheDiskIsFull)
     ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("PRAGMA cache_size = 10")));
     disk.arm(GetParam().bytes, !GetParam().journalCounts);
     NoticeRecorder notices;
-    EXPECT_FALSE(NetworkWriter(&notices).write(gDB, gNet.id(), false));
+    NetworkWriter writer(&notices);
+    EXPECT_FALSE(writer.write(gDB, gNet.id(), false));
     EXPECT_GT(disk.refusedWrites(), 0);
     disk.disarm();
     ASSERT_EQ(notices.mlTexts.size(), 2) << qPrintable(notices.mlTexts.join('\n'));
     EXPECT_TRUE(notices.mlTexts.at(0).contains(QStringLiteral("database or disk is full")))
         << qPrintable(notices.mlTexts.at(0));
+    // The notice names the write's own failures, which the layer's list holds as well afterwards.
+    QStringList failures;
+    for (const CallDbResult& failure : writer.failures())
+        failures << failure.errorText;
+    EXPECT_EQ(notices.mlTexts.at(0), QStringLiteral("错误信息|") + failures.join(QStringLiteral("\r\n")));
+    QStringList layers;
+    for (const CallDbResult& failure : DbFailureList::snapshot())
+        layers << failure.errorText;
+    EXPECT_EQ(layers, failures);
     EXPECT_EQ(notices.mlTexts.at(1).toStdString(),
               QStringLiteral("提示信息|磁盘空间已满，未能保存！路网文件中的数据未作任何改动，仍是上次保存的路网。")
                   .toStdString());

@@ -11,6 +11,7 @@
 #include "RecordStore.h"
 
 class LayerDbInfo;
+class QSqlQuery;
 
 class KOVA_DB_EXPORT LayerStore : public RecordStore
 {
@@ -36,4 +37,6 @@ protected:
     virtual bool writeLayer(const LayerDbInfo& info, bool ownTransaction) = 0;
     virtual LayerDbInfo* readLayer(long layerId) = 0;
     virtual bool appendLayerIds(QList<long>& ids) = 0;
+    // Binds the layer's values (":id", ":name", ":height", ":visible", ":locked") to an insert.
+    static void bindLayer(QSqlQuery& query, const LayerDbInfo& info);
 };

@@ -17,11 +17,7 @@ bool LayerStoreV5::writeLayer(const LayerDbInfo& info, bool ownTransaction)
     QSqlQuery query(connection());
     query.prepare(QStringLiteral("insert into LayerInfo(id, name, height, visible, locked) "
                                  "values(:id, :name, :height, :visible, :locked)"));
-    query.bindValue(QStringLiteral(":id"), qlonglong(info.id));
-    query.bindValue(QStringLiteral(":name"), info.name);
-    query.bindValue(QStringLiteral(":height"), info.height);
-    query.bindValue(QStringLiteral(":visible"), info.visible);
-    query.bindValue(QStringLiteral(":locked"), info.locked);
+    bindLayer(query, info);
     query.exec();
     const bool ok = DbFailureList::validateQuery(query);
     return ownTransaction ? finishWriterTransaction(ok) : ok;

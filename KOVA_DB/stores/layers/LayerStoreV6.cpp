@@ -17,11 +17,7 @@ bool LayerStoreV6::writeLayer(const LayerDbInfo& info, bool ownTransaction)
     query.prepare(QStringLiteral("insert into LayerInfo(netId, id, name, height, visible, locked) "
                                  "values(:netId, :id, :name, :height, :visible, :locked)"));
     query.bindValue(QStringLiteral(":netId"), qlonglong(netId()));
-    query.bindValue(QStringLiteral(":id"), qlonglong(info.id));
-    query.bindValue(QStringLiteral(":name"), info.name);
-    query.bindValue(QStringLiteral(":height"), info.height);
-    query.bindValue(QStringLiteral(":visible"), info.visible);
-    query.bindValue(QStringLiteral(":locked"), info.locked);
+    bindLayer(query, info);
     query.exec();
     const bool ok = DbFailureList::validateQuery(query);
     return ownTransaction ? finishOwnTransaction(ok) : ok;
