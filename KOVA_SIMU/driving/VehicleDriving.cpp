@@ -40,9 +40,9 @@
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
 VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
-    : mpVehicle(record), mpGVehicle(vehicle), mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
-{
-}
+    : mpVehicle(record), mpGVehicle(vehicle),
+      mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
+{}
 
 VehicleDriving::~VehicleDriving()
 {

@@ -620,28 +620,44 @@ lanechange::OnLinkStep onLinkStep(GVehicle* v)
     return step;
 }
 
-// Answers the rules' asks from the vehicle's driving where a case lets them ask (the distance to
-// the end from toEnd when set), counts the new choices of the next road and fails on anything
-// else the case does not expect the rules to ask or do.
+// Answers the rules' asks from the vehicle's driving (the distance to the end from mToEnd when
+// set, no decision point and no plug-in hook due), keeps a log of the gaps judged (accepted as
+// mAccepts says) and of the changes started (the tracing type then says a change is under way),
+// counts the new choices of the next road and fails on anything else, which the cases do not
+// expect the rules to ask or do.
 class DrivingAsks final : public lanechange::OnLinkAsks
 {
 public:
     explicit DrivingAsks(GVehicle* v) : mDriving(*v->driver()) {}
     double toEnd() override { return mToEnd >= 0 ? mToEnd : mDriving.distToEnd(false); }
-    double toDecisionPoint(RoadAndSegmIndex&, double) override { return unexpected(-1.0); }
+    double toDecisionPoint(RoadAndSegmIndex&, double) override { return -1; }
     ISection* road() override { return mDriving.roadAndSegm().mpRoad; }
     ISection* nextRoad() override { return mDriving.route().nextRoad(); }
     bool followsRoute() override { return mDriving.route().routing(); }
-    bool frontOnOtherRoad() override { return unexpected(false); }
+    bool frontOnOtherRoad() override { return mDriving.neighbours().frontOnOtherRoad(); }
     NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
-    double storedSideRearGap(bool) override { return unexpected(0.0); }
-    double storedSideRearSpeed(bool) override { return unexpected(0.0); }
-    bool hookDue(int) override { return unexpected(false); }
+    double storedSideRearGap(bool left) override
+    {
+        return left ? mDriving.vehiDistLLaneRear() : mDriving.vehiDistRLaneRear();
+    }
+    double storedSideRearSpeed(bool left) override
+    {
+        return left ? mDriving.vehiSpeedLLaneRear() : mDriving.vehiSpeedRLaneRear();
+    }
+    bool hookDue(int) override { return false; }
     void follow(int) override { unexpected(0); }
     void chooseNextRoad() override { ++nextRoadChoices; }
     void routeTargetsTaken() override { mDriving.route().clearRouteTargetLanes(); }
-    bool acceptsGap(bool, char) override { return unexpected(false); }
-    void startChange(RoadAndSegmIndex&, bool, bool) override { unexpected(0); }
+    bool acceptsGap(bool left, char kind) override
+    {
+        log += QStringLiteral("gap %1 %2; ").arg(left ? "left" : "right").arg(QChar(kind));
+        return mAccepts;
+    }
+    void startChange(RoadAndSegmIndex&, bool left, bool force) override
+    {
+        log += QStringLiteral("%1 %2; ").arg(left ? "left" : "right", force ? "forced" : "smooth");
+        mDriving.laneChanger().setTracingType(left ? DrivingStates::ToLeftLane : DrivingStates::ToRightLane);
+    }
     bool changeFreely(NeighborVehicle&, RoadAndSegmIndex&) override { return unexpected(false); }
     bool changeStripFreely(RoadAndSegmIndex&) override { return unexpected(false); }
     ISection* roadOf(GVehicle*) override { return unexpected<ISection*>(nullptr); }
@@ -652,6 +668,8 @@ public:
     int tracingTypeOf(GVehicle*) override { return unexpected(0); }
 
     double mToEnd = -1; // px; negative: the driving's own distance
+    bool mAccepts = false;
+    QString log;
     int nextRoadChoices = 0;
 
 private:
@@ -766,6 +784,50 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     // The route's own target lanes were taken over: the route forgets them.
     EXPECT_TRUE(d->route().routeTargetLanes().isEmpty());
     lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, TheDecisionTowardsTheTargetLaneByTheRoomLeft)
+{
+    // A car (4.5 long, 10 m/s, scale 1) 100 m into the 300 m approach on lane 0 whose route goes on
+    // from lane 1 only, nobody around it: one lane to the left, the safe distance D - 2.25 - 15.75
+    // (D the distance to the end), b = D - 2.25. More than 100 m of safe distance a lane is too early
+    // to change; with b above 100 m a mandatory gap is judged and a change starts smoothly into it;
+    // nearer the end an urgent gap, taken smoothly on a road longer than 150 m; without one the change
+    // waits until the safe distance is below 1 m, and is then forced.
+    struct Row
+    {
+        const char* name;
+        double toEnd; // D
+        bool accepts; // the gap judged
+        const char* log;
+        int result;
+        bool endEvaluation;
+    };
+    const Row rows[] = {
+        {"too early: 282 m of safe distance", 300, true, "", 1, true},
+        {"far from the end with a mandatory gap", 110, true, "gap left M; left smooth; ", -1, false},
+        {"far from the end without a gap", 110, false, "gap left M; ", 1, false},
+        {"near the end with an urgent gap", 50, true, "gap left F; left smooth; ", -1, false},
+        {"near the end without a gap, 32 m of safe distance", 50, false, "gap left F; ", 1, false},
+        {"no gap and 0.5 m of safe distance: forced", 18.5, false, "gap left F; left forced; ", -1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = carNeedingLeftLane(100, 10);
+        lanechange::LaneChangeOnLink rules(onLinkVehicle(own));
+        DrivingAsks asks(own);
+        asks.mToEnd = row.toEnd;
+        asks.mAccepts = row.accepts;
+        RoadAndSegmIndex index = positionOf(own);
+        NeighborVehicle nobody;
+        bool endEvaluation = false;
+        EXPECT_EQ(rules.changeLaneOnLink(nobody, index, onLinkStep(own), asks, endEvaluation), row.result);
+        EXPECT_EQ(asks.log, QString::fromLatin1(row.log));
+        EXPECT_EQ(endEvaluation, row.endEvaluation);
+        EXPECT_EQ(own->driver()->differToTargetLaneNumber(), 1);
+        EXPECT_NEAR(own->driver()->laneChanger().safeChangeDistance(), row.toEnd - 18, 1e-9);
+    }
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, TheSafeChangeDistanceLeavesRoomForUpToTwoLanes)

@@ -111,8 +111,8 @@ void lanechange::LaneChangeOnLink::judgeIfOnTargetLane(RoadAndSegmIndex& index, 
     judgeTargetLanes(index, step, asks, asks.toEnd());
 }
 
-bool lanechange::LaneChangeOnLink::judgeTargetLanes(RoadAndSegmIndex& index, const OnLinkStep& step,
-                                                    OnLinkAsks& asks, double toEnd)
+bool lanechange::LaneChangeOnLink::judgeTargetLanes(RoadAndSegmIndex& index, const OnLinkStep& step, OnLinkAsks& asks,
+                                                    double toEnd)
 {
     using vdtl::m2p;
     const MotionState& motion = *mOwn.motion;
@@ -291,8 +291,7 @@ double lanechange::LaneChangeOnLink::safeChangeDistance(GBusStation* station, On
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
-        if (!cloud && zoneCautions().re_calcChangeLaneSafeDist(cautionVehicle(), zoneSafe) &&
-            zoneSafe < safe)
+        if (!cloud && zoneCautions().re_calcChangeLaneSafeDist(cautionVehicle(), zoneSafe) && zoneSafe < safe)
             safe = zoneSafe;
     }
     change.setSafeChangeDistance(safe);
@@ -467,10 +466,7 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
         if (!step.lampAhead) {
-            if (motor &&
-                (p > m2p(1) ||
-                 !zoneCautions().accidentAreaAhead()) &&
-                asks.changeFreely(snapshot, index))
+            if (motor && (p > m2p(1) || !zoneCautions().accidentAreaAhead()) && asks.changeFreely(snapshot, index))
                 result = -1;
             if (!started()) {
                 if (hookDue(SimulatorHook::reCalcToLeftFreely, plugin.steps().steps_reCalcToLeftFreely) &&
@@ -516,8 +512,7 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
                 } else if (step.lampAhead || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     startChange(true);
                 }
-                if (!started() && asks.frontOnOtherRoad() &&
-                    change.safeChangeDistance() < snapshot.mDistFront - L / 2)
+                if (!started() && asks.frontOnOtherRoad() && change.safeChangeDistance() < snapshot.mDistFront - L / 2)
                     startChange(true);
                 late = !started();
             } else {

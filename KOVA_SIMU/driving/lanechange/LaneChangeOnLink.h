@@ -6,14 +6,16 @@
 //
 // Owned by the vehicle's VehicleDriving, which hands it, once when the driving is made, what it
 // knows of the vehicle for the whole trip (OnLinkVehicle: the vehicle, its record, its published
-// position, its plug-in part and the lane-change law's state the rules decide on), and with each
-// call the values of its other parts that change from step to step (OnLinkStep) and the few
-// things a branch asks of it or has it do (OnLinkAsks: the distance to the end, the stored
-// neighbours, the manoeuvre, the following type, other vehicles' values). The rules write only
-// the lane-change state (the target lanes, the lanes closed to the type, the difference to the
-// target lane and the safe change distance); everything else they decide goes back through the
-// asks. Used by the worker thread that steps the vehicle (and by tests while no worker runs).
-// Units as VehicleDriving's: scene pixels, pixels per second.
+// position, its plug-in part, the lane-change law's state the rules decide on, the route's target
+// lanes and what the caution reactions may ask), and with each call the values of its other parts
+// that change from step to step (OnLinkStep) and the few things a branch asks of it or has it do
+// (OnLinkAsks: the distance to the end, the next road, the stored neighbours, the manoeuvre, the
+// following type, other vehicles' values). The rules write only the lane-change state (the target
+// lanes, the lanes closed to the type, the difference to the target lane and the safe change
+// distance); everything else they decide goes back through the asks. The rules' only memory
+// between calls is that state's. Used by the worker thread that steps the vehicle (and by tests
+// while no worker runs); other vehicles are read through the asks. Units as VehicleDriving's: scene
+// pixels, pixels per second.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -132,8 +134,8 @@ public:
     double distChangeLaneSafe(GBusStation* station, OnLinkAsks& asks);
     // The decision step on a link: 1 nothing decided, -1 a change started (or nothing further to
     // do), 9 give way; endEvaluation when the tracing-type evaluation ends here.
-    int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, const OnLinkStep& step,
-                         OnLinkAsks& asks, bool& endEvaluation);
+    int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, const OnLinkStep& step, OnLinkAsks& asks,
+                         bool& endEvaluation);
 
 private:
     // judgeIfOnTargetLane and distChangeLaneSafe with the distance to the end as just asked (for
