@@ -13,6 +13,7 @@
 #include "DBTools_V6.h"
 #include "Logger.h"
 #include "MyLogger.h"
+#include "NetworkFile.h"
 
 namespace {
 // Next logID (largest plus one, 1 for an empty table); false when the select fails.
@@ -141,7 +142,7 @@ void DBTools::logError(QSqlDatabase& db)
     // messages, never the connection's password.
     QString name = QFileInfo(db.databaseName()).baseName();
     if (name.isEmpty())
-        name = QFileInfo(mDbName).baseName();
+        name = QFileInfo(NetworkFile::ofOpenNetwork().settings().name).baseName();
     const QString text =
         callDbResultText(name, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     MyLogger(name).error(text);

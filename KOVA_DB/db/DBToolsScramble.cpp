@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include "NetworkFile.h"
+
 // Fixed in the library: files scrambled by one build open only with the same texts.
 QString DBTools::encryptKey1 = QStringLiteral("Kv7#nQ2@rT9!mW4$xL8%pZ3^bH6&jD1*s");
 QString DBTools::encryptKey1_ver2 = QStringLiteral("Gf5!tR8@yU2#iO7$pA4%sD9^fG3&hJ6*kL1(zX");
@@ -67,7 +69,7 @@ bool DBTools::encryptDecryptFile(QSqlDatabase& db, const QString& path)
 
 bool DBTools::encryptDecryptFileByKey1(QSqlDatabase& db, const QString& path, int version)
 {
-    const int ver = version <= 0 ? mDbVer : version;
+    const int ver = version <= 0 ? NetworkFile::ofOpenNetwork().schemaVersion() : version;
     if (ver == 1)
         return encryptDecryptFile(db, path, encryptKey1);
     if (ver == 2)
@@ -77,7 +79,7 @@ bool DBTools::encryptDecryptFileByKey1(QSqlDatabase& db, const QString& path, in
 
 bool DBTools::encryptDecryptFileByKey2(QSqlDatabase& db, const QString& path, int version)
 {
-    const int ver = version <= 0 ? mDbVer : version;
+    const int ver = version <= 0 ? NetworkFile::ofOpenNetwork().schemaVersion() : version;
     if (ver == 1)
         return encryptDecryptFile(db, path, encryptKey2);
     if (ver == 2)

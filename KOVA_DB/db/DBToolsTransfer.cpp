@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "FileHelper.h"
+#include "NetworkFile.h"
 #include "SpecialWords.h"
 
 namespace dbtransfer {
@@ -28,8 +29,8 @@ struct ServerSettings
 // The layer's settings with every "__pgdb" key that is present and not null copied over.
 inline ServerSettings serverSettingsFrom(const QJsonObject& config)
 {
-    ServerSettings settings{DBTools::mDbDriver, DBTools::mDbHost, DBTools::mDbPort,
-                            DBTools::mDbName,   DBTools::mDbUser, DBTools::mDbPassword};
+    const DbConnectionSettings& kept = NetworkFile::ofOpenNetwork().settings();
+    ServerSettings settings{kept.driver, kept.host, kept.port, kept.name, kept.user, kept.password};
     const auto take = [&config](const char* key, QString& setting) {
         const QJsonValue value = config.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull())
@@ -92,18 +93,21 @@ bool DBTools::transToPostgreSql(QSqlDatabase& db)
 
     if (db.isOpen())
         db.close();
-    mDbDriver = settings.driver;
-    mDbHost = settings.host;
-    mDbPort = settings.port;
-    mDbName = settings.name;
-    mDbUser = settings.user;
-    mDbPassword = settings.password;
-    mDbVer = 3;
+    NetworkFile& file = NetworkFile::ofOpenNetwork();
+    DbConnectionSettings& kept = file.settings();
+    kept.driver = settings.driver;
+    kept.host = settings.host;
+    kept.port = settings.port;
+    kept.name = settings.name;
+    kept.user = settings.user;
+    kept.password = settings.password;
+    file.setSchemaVersion(3);
 
-    openDefaultConnection(db);
+    file.connect(db);
     if (!validateDatabase(db)) {
         // The driver's text names host and database, never the password.
-        qWarning().noquote() << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(mDbHost).arg(mDbPort).arg(mDbName);
+        qWarning().noquote()
+            << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(kept.host).arg(kept.port).arg(kept.name);
         return false;
     }
     return removeNetData(db, 1, true);

@@ -22,6 +22,7 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "FileHelper.h"
+#include "NetworkFile.h"
 
 namespace NetFileSafety {
 
@@ -184,7 +185,7 @@ namespace {
 // made at all (the database layer would leave the copy as it is).
 bool hasScrambleKey(int version)
 {
-    const int effective = version <= 0 ? DBTools::dbVer() : version;
+    const int effective = version <= 0 ? NetworkFile::ofOpenNetwork().schemaVersion() : version;
     return effective == 1 || effective == 2;
 }
 
@@ -314,7 +315,7 @@ QStringList upgradedCopyFailures(const QString& path)
             failures = QStringList{refusal};
             return;
         }
-        DBTools::updateProbeCopy(copy);
+        NetworkFile::upgradeCopy(copy);
         failures = DbRowChecks::networkFailures(copy, -1);
     });
     return failures;
@@ -520,7 +521,7 @@ QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
     // statement that fails here ends none, and the open reads on in the transaction judged in
     // instead of connecting (and hashing the password) once more for the probe.
     QSqlDatabase window = server;
-    if (DBTools::keptServerConnection(window)) {
+    if (NetworkFile::ofOpenNetwork().keepsServerConnection(window)) {
         QString snapshot;
         if (judgedAndKept(window, netId, false, failures, snapshot)) {
             DbSharedRead::hold(window, snapshot);

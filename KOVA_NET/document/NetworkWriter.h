@@ -18,6 +18,7 @@
 #include "NetworkDocumentObserver.h"
 #include "NetworkWriteHooks.h"
 
+class NetworkFile;
 class NetworkStores;
 class PedestrianStore;
 
@@ -64,4 +65,6 @@ private:
     NetworkDocumentObserver* mpObserver = nullptr;
     NetworkWriteHooks mOwnHooks;
     NetworkWriteHooks* mpHooks = nullptr;
+    // The database the open network lives in (the process's one, gDB's).
+    NetworkFile& mFile;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "DBTools.h"
+#include "NetworkFile.h"
 #include "test_db_core_support.h"
 
 using namespace dbcoretest;
@@ -40,7 +41,7 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                         QFileDevice::ReadOther);
         const QByteArray plain = readFile(path);
-        DBTools::setDbVersion(c.version);
+        NetworkFile::ofOpenNetwork().setSchemaVersion(c.version);
 
         ASSERT_TRUE(DBTools::encryptFile(gDB, path));
         const QByteArray scrambled = readFile(path);
@@ -55,7 +56,7 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
         EXPECT_FALSE(permissions & QFileDevice::WriteOther);
         EXPECT_FALSE(permissions & QFileDevice::WriteGroup);
 
-        EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
+        EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         closeAllConnections();
         EXPECT_FALSE(DBTools::encryptFile(gDB, path));
         EXPECT_EQ(readFile(path), scrambled);
@@ -92,7 +93,7 @@ TEST_F(DbCoreScramble, KeyChoiceByVersion)
         SCOPED_TRACE(
             QStringLiteral("kept %1, argument %2, second %3").arg(c.kept).arg(c.argument).arg(c.second).toStdString());
         writeFile(path, plain);
-        DBTools::setDbVersion(c.kept);
+        NetworkFile::ofOpenNetwork().setSchemaVersion(c.kept);
         const bool result = c.second ? DBTools::encryptDecryptFileByKey2(gDB, path, c.argument)
                                      : DBTools::encryptDecryptFileByKey1(gDB, path, c.argument);
         const QByteArray after = readFile(path);
@@ -148,7 +149,7 @@ TEST_F(DbCoreScramble, PlainFilesOfLaterVersionsAreLeftAlone)
     const QString path = tempPath(QStringLiteral("v5.kova"));
     createCoreFile(path);
     const QByteArray plain = readFile(path);
-    DBTools::setDbVersion(5);
+    NetworkFile::ofOpenNetwork().setSchemaVersion(5);
     EXPECT_FALSE(DBTools::encryptFile(gDB, path));
     EXPECT_EQ(readFile(path), plain);
 }

@@ -18,6 +18,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RunSettings.h"
 #include "SettingsStore.h"
@@ -34,7 +35,7 @@ protected:
     {
         mPath = tempPath(QStringLiteral("writers.kova"));
         createCoreFile(mPath, mOptions);
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
     qlonglong count(const QString& table)
     {
@@ -309,8 +310,8 @@ TEST_F(DbCoreWriters, MultiNetworkDatabasesAreHandedOver)
     closeAllConnections();
     const QString path = tempPath(QStringLiteral("multinet.kova"));
     createMultiNetFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    ASSERT_EQ(DBTools::dbVer(), 6);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    ASSERT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     ASSERT_TRUE(DBTools::logInfo(gDB, 7, QStringLiteral("create"), QStringLiteral("20261216120000")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select NetId from Logger")).toInt(), 7);
 

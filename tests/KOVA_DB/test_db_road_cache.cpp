@@ -16,6 +16,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "Node.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(DbRoadCache, ReadingAfterTheLaneLayoutChangedUsesTheNewColumns)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, freshFile(QStringLiteral("layout.kova")), true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, freshFile(QStringLiteral("layout.kova")), true));
     writeLink(1, 2, QStringLiteral("first"));
     Link* first = DBTools::selectLinkByID(gDB, 0, 1);
     ASSERT_NE(first, nullptr);
@@ -110,9 +111,9 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
 {
     const QString pathA = freshFile(QStringLiteral("a.kova"));
     const QString pathB = freshFile(QStringLiteral("b.kova"));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, pathB, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, pathB, true));
     writeLink(1, 3, QStringLiteral("in b"));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, pathA, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, pathA, true));
     writeLink(1, 1, QStringLiteral("in a"));
 
     Link* fromA = DBTools::selectLinkByID(gDB, 0, 1);
@@ -140,7 +141,7 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
     forget();
 
     // A new connection of the same name (as openDatabase makes) on the first file.
-    ASSERT_TRUE(DBTools::openDatabase(gDB, pathA, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, pathA, true));
     Link* reopened = DBTools::selectLinkByID(gDB, 0, 1);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->linkName, QStringLiteral("in a"));
@@ -149,7 +150,7 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
 
 TEST_F(DbRoadCache, AMissingTableIsStillRecordedAsAFailedRead)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, freshFile(QStringLiteral("missing.kova")), true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, freshFile(QStringLiteral("missing.kova")), true));
     writeLink(3, 2, QStringLiteral("x"));
     QSqlQuery query(gDB);
     ASSERT_TRUE(query.exec("drop table LaneLimitSpeed"));

@@ -28,6 +28,7 @@
 #include "Link.h"
 #include "LinkType.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "Node.h"
 #include "SegmData.h"
 #include "SpecialWords.h"
@@ -470,8 +471,8 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
 // the background map as Base64 text.
 TEST(RecordsNetReadConfiguration, NetworkRowAndServerBackgroundMap)
 {
-    const QString oldDriver = DBTools::mDbDriver;
-    const int oldVersion = DBTools::dbVer();
+    const QString oldDriver = NetworkFile::ofOpenNetwork().settings().driver;
+    const int oldVersion = NetworkFile::ofOpenNetwork().schemaVersion();
     ConfigurationDb dbs;
     QSqlDatabase db = dbs.open();
     QSqlQuery query(db);
@@ -482,8 +483,8 @@ TEST(RecordsNetReadConfiguration, NetworkRowAndServerBackgroundMap)
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 7 where sceneWidth = 2000")));
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 3 where sceneWidth = 1000")));
 
-    DBTools::setDbVersion(6);
-    DBTools::mDbDriver = QStringLiteral("QPSQL");
+    NetworkFile::ofOpenNetwork().setSchemaVersion(6);
+    NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QPSQL");
     Net net;
     net.readConfiguration(db, 7);
     EXPECT_EQ(net.config()->sceneWidth, 2000);
@@ -495,8 +496,8 @@ TEST(RecordsNetReadConfiguration, NetworkRowAndServerBackgroundMap)
     EXPECT_EQ(net.config()->sceneWidth, 1000);
     EXPECT_EQ(net.config()->backgroundMap, QByteArray("image"));
     gNet.mId = oldId;
-    DBTools::mDbDriver = oldDriver;
-    DBTools::setDbVersion(oldVersion);
+    NetworkFile::ofOpenNetwork().settings().driver = oldDriver;
+    NetworkFile::ofOpenNetwork().setSchemaVersion(oldVersion);
 }
 
 TEST(RecordsNetReadConfiguration, NoRowGivesDefaults)

@@ -13,8 +13,8 @@
 #include <mutex>
 #include <random>
 
-#include "DBTools.h"
 #include "DbWords.h"
+#include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
 
@@ -654,7 +654,7 @@ int NetDisplayConfig::readNetDisplayConfig(QSqlDatabase& db, long netId)
 {
     init();
     QString sql = QStringLiteral("select * from NetDisplayConfig");
-    if (DBTools::dbVer() > 5)
+    if (NetworkFile::ofOpenNetwork().schemaVersion() > 5)
         sql = QStringLiteral("select * from NetDisplayConfig where NetId = ") +
               QString::number(static_cast<qint64>(netId));
     QSqlQuery query(db);

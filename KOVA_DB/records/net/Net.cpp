@@ -16,6 +16,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "NetworkFile.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -184,7 +185,7 @@ int Net::readConfiguration(QSqlDatabase& db, long netId)
     Configuration* configuration = mpConfig.get();
     QSqlQuery query(db);
     bool ok = false;
-    if (DBTools::dbVer() >= 6) {
+    if (NetworkFile::ofOpenNetwork().schemaVersion() >= 6) {
         ok = query.prepare(QStringLiteral("select * from Configuration where NetId = :netId"));
         query.bindValue(QStringLiteral(":netId"), static_cast<qlonglong>(netId));
         ok = ok && query.exec();
@@ -217,7 +218,7 @@ int Net::readConfiguration(QSqlDatabase& db, long netId)
 
     if (netId == gNet.mId) {
         const QVariant map = query.value(QStringLiteral("backgroundMap"));
-        if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+        if (NetworkFile::ofOpenNetwork().settings().inFile())
             configuration->backgroundMap = map.toByteArray();
         else
             configuration->backgroundMap = QByteArray::fromBase64(map.toString().toLatin1());
