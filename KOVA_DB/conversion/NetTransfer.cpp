@@ -13,6 +13,7 @@
 #include "DBTools.h"
 #include "DbFailureList.h"
 #include "FileHelper.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "SpecialWords.h"
@@ -34,8 +35,8 @@ struct ServerSettings
 // The layer's settings with every "__pgdb" key that is present and not null copied over.
 inline ServerSettings serverSettingsFrom(const QJsonObject& config)
 {
-    ServerSettings settings{DBTools::mDbDriver, DBTools::mDbHost, DBTools::mDbPort,
-                            DBTools::mDbName,   DBTools::mDbUser, DBTools::mDbPassword};
+    const DbConnectionSettings& kept = NetworkFile::ofOpenNetwork().settings();
+    ServerSettings settings{kept.driver, kept.host, kept.port, kept.name, kept.user, kept.password};
     const auto take = [&config](const char* key, QString& setting) {
         const QJsonValue value = config.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull())
@@ -98,21 +99,21 @@ bool NetTransfer::transToPostgreSql(QSqlDatabase& db)
 
     if (db.isOpen())
         db.close();
-    DBTools::mDbDriver = settings.driver;
-    DBTools::mDbHost = settings.host;
-    DBTools::mDbPort = settings.port;
-    DBTools::mDbName = settings.name;
-    DBTools::mDbUser = settings.user;
-    DBTools::mDbPassword = settings.password;
-    DBTools::setDbVersion(3);
+    NetworkFile& file = NetworkFile::ofOpenNetwork();
+    DbConnectionSettings& kept = file.settings();
+    kept.driver = settings.driver;
+    kept.host = settings.host;
+    kept.port = settings.port;
+    kept.name = settings.name;
+    kept.user = settings.user;
+    kept.password = settings.password;
+    file.setSchemaVersion(3);
 
-    DBTools::openDefaultConnection(db);
+    file.connect(db);
     if (!DbFailureList::validateDatabase(db)) {
         // The driver's text names host and database, never the password.
-        qWarning().noquote() << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3")
-                                    .arg(DBTools::mDbHost)
-                                    .arg(DBTools::mDbPort)
-                                    .arg(DBTools::mDbName);
+        qWarning().noquote()
+            << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(kept.host).arg(kept.port).arg(kept.name);
         return false;
     }
     return NetworkStores(db, 1).removalStore().removeNetData(true).recorded();

@@ -1,6 +1,5 @@
 #include "NetworkStores.h"
 
-#include "DBTools.h"
 #include "DemandStoreV5.h"
 #include "DemandStoreV6.h"
 #include "DetectorStoreV5.h"
@@ -13,6 +12,7 @@
 #include "LogStoreV6.h"
 #include "NetStoreV5.h"
 #include "NetStoreV6.h"
+#include "NetworkFile.h"
 #include "PedestrianStoreV5.h"
 #include "PedestrianStoreV6.h"
 #include "RoadStoreV5.h"
@@ -31,7 +31,7 @@
 #include "ZoneStoreV6.h"
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId)
-    : NetworkStores(db, netId, static_cast<int>(DBTools::selectDbVersion(db)))
+    : NetworkStores(db, netId, static_cast<int>(NetworkFile::storedVersion(db)))
 {}
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId, int schema) : mpDb(&db), mNetId(netId), mSchema(schema) {}

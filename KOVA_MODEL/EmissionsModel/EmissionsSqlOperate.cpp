@@ -7,7 +7,6 @@
 #include <shared_mutex>
 #include <spdlog/spdlog.h>
 
-#include "DBTools.h"
 #include "EmissionFactorTable.h"
 #include "EmissionsSettings.h"
 #include "EmissionsState.h"
@@ -15,6 +14,7 @@
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "ModelStatements.h"
+#include "NetworkFile.h"
 
 namespace {
 QList<long> sortedVehicleTypeCodes()
@@ -28,7 +28,7 @@ QList<long> sortedVehicleTypeCodes()
 
 bool EmissionsSqlOperate::tablesAllowed()
 {
-    return gDB.isOpen() && !DBTools::isMultiNetDatabase(gDB);
+    return gDB.isOpen() && !NetworkFile::holdsSeveralNetworks(gDB);
 }
 
 void EmissionsSqlOperate::initGlobalData()
@@ -178,7 +178,7 @@ bool EmissionsSqlOperate::saveWithNetwork()
 {
     if (!gDB.isOpen())
         return false;
-    if (DBTools::isMultiNetDatabase(gDB)) {
+    if (NetworkFile::holdsSeveralNetworks(gDB)) {
         spdlog::warn("emission classes and evaluation areas are kept in single-network files only: not saved in {}",
                      gDB.databaseName().toStdString());
         return false;

@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "DBTools.h"
+#include "NetworkFile.h"
 
 namespace {
 void setError(QString* error, const QString& text)
@@ -32,7 +32,7 @@ bool InteractionSqlOperate::writeConfigJson(const QJsonObject& document, QString
         setError(error, QStringLiteral("no network database is open"));
         return false;
     }
-    if (DBTools::isMultiNetDatabase(gDB)) {
+    if (NetworkFile::holdsSeveralNetworks(gDB)) {
         setError(error, QStringLiteral("a database of several networks keeps no interaction rules"));
         return false;
     }

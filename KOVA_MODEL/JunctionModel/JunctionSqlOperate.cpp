@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QtDebug>
 
-#include "DBTools.h"
 #include "GConnector.h"
 #include "GJunction.h"
 #include "GLink.h"
@@ -18,6 +17,7 @@
 #include "JunctionChartConfig.h"
 #include "JunctionRecords.h"
 #include "KovaGlobals.h"
+#include "NetworkFile.h"
 
 JunctionSqlOperate* gpJunctionSqlOperate = new JunctionSqlOperate();
 
@@ -39,7 +39,7 @@ QJsonArray idArray(const QList<long>& ids)
 
 bool JunctionSqlOperate::tablesAvailable()
 {
-    return gDB.isOpen() && !DBTools::isMultiNetDatabase(gDB);
+    return gDB.isOpen() && !NetworkFile::holdsSeveralNetworks(gDB);
 }
 
 bool JunctionSqlOperate::initGlobalData()

@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "DBTools.h"
 #include "GImageItem.h"
 #include "GLane.h"
 #include "GLimitLane.h"
@@ -11,12 +10,13 @@
 #include "GraphicsScene.h"
 #include "NetItemType.h"
 #include "NetTextImageTables.h"
+#include "NetworkFile.h"
 
 ToolsModelNet::~ToolsModelNet() = default;
 
 bool ToolsModelNet::tablesAllowed()
 {
-    return gDB.isOpen() && !DBTools::isMultiNetDatabase(gDB);
+    return gDB.isOpen() && !NetworkFile::holdsSeveralNetworks(gDB);
 }
 
 void ToolsModelNet::afterLoadNet()
@@ -62,7 +62,7 @@ void ToolsModelNet::deleteCustomerData()
 {
     if (!gDB.isOpen())
         return;
-    if (DBTools::isMultiNetDatabase(gDB)) {
+    if (NetworkFile::holdsSeveralNetworks(gDB)) {
         spdlog::warn("network texts and pictures are kept in single-network files only: not saved in {}",
                      gDB.databaseName().toStdString());
         return;

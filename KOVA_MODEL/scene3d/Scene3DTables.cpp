@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DBTools.h"
 #include "DbFailureList.h"
 #include "DbRowChecks.h"
 #include "DbSchemaProbe.h"
+#include "NetworkFile.h"
 
 namespace {
 
@@ -476,7 +476,7 @@ double Scene3DTables::rounded6(double value)
 
 bool Scene3DTables::holdsTables(QSqlDatabase& db)
 {
-    return db.isOpen() && !DBTools::isMultiNetDatabase(db);
+    return db.isOpen() && !NetworkFile::holdsSeveralNetworks(db);
 }
 
 bool Scene3DTables::createTables(QSqlDatabase& db)

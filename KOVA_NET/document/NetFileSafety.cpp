@@ -23,6 +23,7 @@
 #include "DbSharedRead.h"
 #include "FileHelper.h"
 #include "NetFileScramble.h"
+#include "NetworkFile.h"
 #include "SchemaUpgrade.h"
 
 namespace NetFileSafety {
@@ -187,7 +188,7 @@ namespace {
 // The schema version a scramble of version (0 or less: the open database's) uses.
 int scrambleVersion(int version)
 {
-    return version <= 0 ? DBTools::dbVer() : version;
+    return version <= 0 ? NetworkFile::ofOpenNetwork().schemaVersion() : version;
 }
 
 bool hasScrambleKey(int version)
@@ -531,7 +532,7 @@ QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
     // statement that fails here ends none, and the open reads on in the transaction judged in
     // instead of connecting (and hashing the password) once more for the probe.
     QSqlDatabase window = server;
-    if (DBTools::keptServerConnection(window)) {
+    if (NetworkFile::ofOpenNetwork().keepsServerConnection(window)) {
         QString snapshot;
         if (judgedAndKept(window, netId, false, failures, snapshot)) {
             DbSharedRead::hold(window, snapshot);

@@ -80,7 +80,7 @@ KOVA_NET_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nul
 KOVA_NET_EXPORT QStringList openFailures(const QString& path);
 // The same for network netId of the PostgreSQL database the open connection server is connected
 // to. Judged on server itself when an open that keeps the server connection would keep it
-// (DBTools::keptServerConnection: idle, answering, the settings the open connects with), else on
+// (NetworkFile::keepsServerConnection: idle, answering, the settings the open connects with), else on
 // a connection of its own with server's settings (server busy in a transaction, broken, or
 // connected otherwise). Empty when none was found, when server is no open server connection
 // (nothing is open to keep then) and for no chosen network.

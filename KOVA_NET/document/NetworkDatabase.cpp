@@ -15,6 +15,7 @@
 #include "NetFileStamp.h"
 #include "NetStore.h"
 #include "NetStoreV6.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 
@@ -31,41 +32,44 @@ void configureConnection(const QJsonObject& config)
     const QJsonValue driver = config.value(QStringLiteral("__dbdriver"));
     if (driver.isUndefined() || driver.isNull())
         return;
-    DBTools::mDbDriver = driver.toString();
-    DBTools::mDbHost = config.value(QStringLiteral("__dbhost")).toString();
+    DbConnectionSettings& settings = NetworkFile::ofOpenNetwork().settings();
+    settings.driver = driver.toString();
+    settings.host = config.value(QStringLiteral("__dbhost")).toString();
     const QJsonValue port = config.value(QStringLiteral("__dbport"));
-    DBTools::mDbPort = port.isDouble() ? port.toInt() : 0;
-    DBTools::mDbName = config.value(QStringLiteral("__dbname")).toString();
-    DBTools::mDbUser = config.value(QStringLiteral("__dbuser")).toString();
-    DBTools::mDbPassword = config.value(QStringLiteral("__dbpassword")).toString();
+    settings.port = port.isDouble() ? port.toInt() : 0;
+    settings.name = config.value(QStringLiteral("__dbname")).toString();
+    settings.user = config.value(QStringLiteral("__dbuser")).toString();
+    settings.password = config.value(QStringLiteral("__dbpassword")).toString();
 }
 
 bool inFiles()
 {
-    return DBTools::mDbDriver == QLatin1String("QSQLITE");
+    return NetworkFile::ofOpenNetwork().settings().inFile();
 }
 
 bool onServer()
 {
-    return DBTools::mDbDriver == QLatin1String("QPSQL");
+    return NetworkFile::ofOpenNetwork().settings().onServer();
 }
 
 QString configuredName()
 {
-    return DBTools::mDbName;
+    return NetworkFile::ofOpenNetwork().settings().name;
 }
 
 // The open network's file stamp moves to the connection opened again (NetFileStamp).
 bool reopen(QSqlDatabase& db, const QString& path)
 {
-    return NetFileStamp::reopening(db, path, [&] { return DBTools::openDatabase(db, path, false); });
+    NetworkFile& file = NetworkFile::ofOpenNetwork();
+    return NetFileStamp::reopening(db, path, [&] { return file.open(db, path, false); });
 }
 
 bool reopenPlain(QSqlDatabase& db, const QString& path)
 {
+    NetworkFile& file = NetworkFile::ofOpenNetwork();
     return NetFileStamp::reopening(db, path, [&] {
-        return DBTools::openDatabase(db, path, false) ||
-               (NetFileScramble::toggleByKey1(path, DBTools::dbVer()) && DBTools::openDatabase(db, path, false));
+        return file.open(db, path, false) ||
+               (NetFileScramble::toggleByKey1(path, file.schemaVersion()) && file.open(db, path, false));
     });
 }
 
@@ -157,12 +161,12 @@ qint64 changedRows(const QSqlDatabase& db)
 
 bool holdsSeveralNetworks(QSqlDatabase& db)
 {
-    return DBTools::isMultiNetDatabase(db);
+    return NetworkFile::holdsSeveralNetworks(db);
 }
 
 int schemaVersion()
 {
-    return DBTools::dbVer();
+    return NetworkFile::ofOpenNetwork().schemaVersion();
 }
 
 } // namespace NetworkDatabase

@@ -2,8 +2,9 @@
 // beyond the reader and the writer: the connection the configuration names, whether the network
 // is in a file or on a server, reopening a file, the reserved ids written back, the log rows,
 // the display flags of the network's configuration row, a new network on a server and the
-// schema version. The database layer (DBTools) does the work; the window library calls these so
-// that it never reaches into the database layer for the network's own rows.
+// schema version. The database layer does the work (the open network's file, NetworkFile, and the
+// record stores); the window library calls these so that it never reaches into the database layer
+// for the network's own rows.
 // GUI thread only (gDB's thread), like the database layer's network calls.
 #pragma once
 #include <QDateTime>

@@ -64,6 +64,7 @@
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetStore.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
@@ -90,7 +91,7 @@ QString filledCount(int done, int total)
 NetworkReader::NetworkReader(NetworkDocumentObserver* observer, NetworkReadHooks* hooks, QObject* parent)
     : QObject(parent),
       mNetFileCreatedTime(QDateTime::fromString(QStringLiteral("20000101000000"), QStringLiteral("yyyyMMddHHmmss"))),
-      mpObserver(observer), mpHooks(hooks ? hooks : &mOwnHooks)
+      mpObserver(observer), mpHooks(hooks ? hooks : &mOwnHooks), mFile(NetworkFile::ofOpenNetwork())
 {}
 
 NetworkReader::~NetworkReader()
@@ -159,23 +160,24 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
     // rows (a network of a server database, a version of a file of several networks). A file
     // without any network is read as network 0 and written by the first save (takeNetwork).
     if (requestedNetId < 0) {
-        DBTools::setDbVersion(2);
-        if (DBTools::mDbDriver != QLatin1String("QSQLITE") || mNetPath.isEmpty())
-            DBTools::setDbVersion(3);
-        if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true)) {
+        mFile.setSchemaVersion(!mFile.settings().inFile() || mNetPath.isEmpty() ? 3 : 2);
+        if (timedRead([&] { return mFile.open(db, mNetPath, false); }, true)) {
+            forgetStores();
             if (mNetId < 0) {
-                Net* first = NetworkStores(db, -1).netStore().selectNetIdByName(QString()).recorded();
+                Net* first = stores(db, -1).netStore().selectNetIdByName(QString()).recorded();
                 mNetId = first ? first->id() : 0;
-            } else if (!NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
+            } else if (!stores(db, mNetId).netStore().selectNetById().recorded()) {
                 stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
-                NetworkStores(db, mNetId).netStore().selectNetById().recorded();
+                stores(db, mNetId).netStore().selectNetById().recorded();
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
-        if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false, mbKeepServerConnection); }, true) &&
-            !NetworkStores(db, mNetId).netStore().selectNetById().recorded()) {
-            stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
-            NetworkStores(db, mNetId).netStore().selectNetById().recorded();
+        if (timedRead([&] { return mFile.open(db, mNetPath, false, mbKeepServerConnection); }, true)) {
+            forgetStores();
+            if (!stores(db, mNetId).netStore().selectNetById().recorded()) {
+                stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
+                stores(db, mNetId).netStore().selectNetById().recorded();
+            }
         }
     }
     return gDB.isOpen();
@@ -183,7 +185,7 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
 
 bool NetworkReader::takeNetwork(QSqlDatabase& db, long netId)
 {
-    if (NetworkStores(db, netId).netStore().selectNetById().recorded())
+    if (stores(db, netId).netStore().selectNetById().recorded())
         return true;
     // A database without any network row: read as it stands, as network 0 under its attributes'
     // defaults. The save writes the row (NetworkWriter), so that nothing goes into the file
@@ -251,7 +253,7 @@ QStringList listedFailures(const QList<CallDbResult>& failures, int first, bool 
 bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 {
     // Stores of a database read before are of its layout, not necessarily this one's.
-    mpStores.reset();
+    forgetStores();
     sLoadTimes = LoadTimes();
     QElapsedTimer wholeLoad;
     wholeLoad.start();
@@ -291,7 +293,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 5. Schema version. A server database connected before (the network selector's) is
     // checked as a file is when it is opened.
-    const QString serverRefusal = DBTools::serverOpenRefusal(db);
+    const QString serverRefusal = NetworkFile::serverOpenRefusal(db);
     if (!serverRefusal.isEmpty()) {
         DbFailureList::add(CallDbResult(QString(), 0, serverRefusal));
         notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
@@ -300,8 +302,9 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
         failOpen();
         return false;
     }
-    const int version = DBTools::hasErrorFieldName(db) ? 1 : int(DBTools::selectDbVersion(db));
-    DBTools::setDbVersion(version);
+    const int storedVersion = stores(db, mNetId).schema();
+    const int version = NetworkFile::isFirstGeneration(db) ? 1 : storedVersion;
+    mFile.setSchemaVersion(version);
 
     // From here to the last element kind every read (on db, the creation passes' too) sees one
     // moment of the database: another client's save in the middle of the load changes
@@ -321,7 +324,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // The failures a probe of this file, unchanged since, found none of are not looked for again.
     // The checks look at the rows the readers read: in a file of one network every row of a table
     // whatever its NetId holds, in a database of several networks those of the one read.
-    mCheckedNetId = DBTools::isMultiNetDatabase(db) ? mNetId : -1;
+    mCheckedNetId = storedVersion >= 6 ? mNetId : -1;
     const bool probed = (!mNetPath.isEmpty() && DbOpenRefusal::takeVouch(mNetPath)) || mbReadAtProbe;
     timedRead([&] {
         probed ? DbRowChecks::checkReferences(db, mCheckedNetId) : DbRowChecks::checkNetwork(db, mCheckedNetId);
@@ -532,9 +535,24 @@ void NetworkReader::readRunSettings(SettingsStore& store)
 
 NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
 {
-    if (!mpStores || &mpStores->connection() != &db || mpStores->netId() != netId)
-        mpStores = std::make_unique<NetworkStores>(db, netId);
+    if (mpStores && &mpStores->connection() == &db && mpStores->netId() == netId)
+        return *mpStores;
+    const void* engine = db.driver();
+    if (mStoresSchema < 0 || mStoresConnection != db.connectionName() || mpStoresEngine != engine) {
+        mStoresSchema = static_cast<int>(NetworkFile::storedVersion(db));
+        mStoresConnection = db.connectionName();
+        mpStoresEngine = engine;
+    }
+    mpStores = std::make_unique<NetworkStores>(db, netId, mStoresSchema);
     return *mpStores;
+}
+
+void NetworkReader::forgetStores()
+{
+    mpStores.reset();
+    mStoresSchema = -1;
+    mStoresConnection.clear();
+    mpStoresEngine = nullptr;
 }
 
 void NetworkReader::endNetworkRead()
@@ -1008,14 +1026,14 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     db = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
-    DBTools::openDatabase(db, newPath, false);
-    DBTools::setDbVersion(DBTools::mDbDriver != QLatin1String("QSQLITE") ? 3 : 2);
+    mFile.open(db, newPath, false);
+    mFile.setSchemaVersion(mFile.settings().inFile() ? 2 : 3);
+    // The stores of the new file (the file read is of another layout).
+    forgetStores();
 
     const long netId = gNet.id();
     mpHooks->writeUpgradedNetwork(db, netId);
-    // The stores of the new file (the file read is of another layout).
-    NetworkStores upgraded(db, netId);
-    SettingsStore& settings = upgraded.settingsStore();
+    SettingsStore& settings = stores(db, netId).settingsStore();
     if (gpScene && gpView) {
         const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
         settings

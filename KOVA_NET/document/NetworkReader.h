@@ -38,6 +38,7 @@ class LinkLineBatch;
 class Link;
 class Connector;
 class SettingsStore;
+class NetworkFile;
 
 class KOVA_NET_EXPORT NetworkReader : public QObject, public IRoadNetLoader
 {
@@ -224,7 +225,11 @@ private:
     void startRoadReader(QSqlDatabase& db, long netId, int type, const QList<long>& ids);
     // The record stores of netId over db, made for the database's layout when the read of a
     // network begins on db (kept until it ends; made again for another connection or network).
+    // The layout is read once per open of the database: stores made again for another network
+    // of it, or after the read ended, are of the same layout.
     NetworkStores& stores(QSqlDatabase& db, long netId);
+    // Drops the stores and the layout read for them: db is opened again (another file, perhaps).
+    void forgetStores();
     // The ids of a kind for loadByPass and loadOneByOne: the list call of one of the read's stores, its failures
     // recorded.
     template <class Store> auto idsOf(Store& (NetworkStores::*store)(), StoreReply<bool> (Store::*list)(QList<long>&))
@@ -303,10 +308,17 @@ private:
     // of the pass under way.
     QString mReadSnapshot;
     std::unique_ptr<RoadReaderThread> mpRoadReader;
-    // The record stores of the read under way (see stores).
+    // The record stores of the read under way (see stores), and the layout read for them with
+    // the connection it was read on (its name and engine: a connection opened again has
+    // another).
     std::unique_ptr<NetworkStores> mpStores;
     // The failures of the read under way (see ReadFailures).
     std::unique_ptr<DbFailureList::Collection> mpFailures;
+    int mStoresSchema = -1;
+    QString mStoresConnection;
+    const void* mpStoresEngine = nullptr;
+    // The database the open network lives in (the process's one, gDB's).
+    NetworkFile& mFile;
     // The connectors of the connector pass under way whose lane connectors' lines are computed
     // together when the pass is done (null outside that pass, or with a plug-in's callbacks).
     std::unique_ptr<ConnectorLineBatch> mpConnectorLines;

@@ -13,6 +13,7 @@
 #include "KovaGlobals.h"
 #include "Net.h"
 #include "NetFileSafety.h"
+#include "NetworkFile.h"
 #include "NetworkReader.h"
 
 namespace {
@@ -179,7 +180,7 @@ bool NetworkReader::reopenPrevious(const QString& path, long netId)
     NetworkReader again(&progress, mpHooks);
     again.mbReopensPrevious = false;
     const bool read = path.isEmpty() ? again.readServer(netId) : again.readFile(path);
-    const QString where = path.isEmpty() ? QStringLiteral("%1 路网 %2").arg(DBTools::mDbName).arg(netId)
+    const QString where = path.isEmpty() ? QStringLiteral("%1 路网 %2").arg(mFile.settings().name).arg(netId)
                                          : QDir::toNativeSeparators(path);
     if (read)
         notify(NetworkNotice::Information, QStringLiteral("提示信息"),
@@ -227,7 +228,7 @@ bool NetworkReader::readFile(const QString& path)
             loaded = openFile(gDB, -1);
             if (!loaded) {
                 toggle(0);
-                if (!mbReadRefused && DBTools::dbVer() == 2 && toggle(1)) {
+                if (!mbReadRefused && mFile.schemaVersion() == 2 && toggle(1)) {
                     loaded = openFile(gDB, -1);
                     if (!loaded && !mbReadRefused && toggle(0)) {
                         loaded = openFile(gDB, -1);
@@ -309,7 +310,7 @@ bool NetworkReader::readForRecover(QSqlDatabase& db, long netId)
         return false;
     const ReadFailures collecting(*this);
     mNetId = netId;
-    if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+    if (mFile.settings().inFile()) {
         // The network is read from the file open now: it stays the network's file (an empty
         // path would forget where the next Save writes).
         if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
@@ -317,7 +318,7 @@ bool NetworkReader::readForRecover(QSqlDatabase& db, long netId)
         mNetPath = db.databaseName();
         return openFile(db, int(netId));
     }
-    if (DBTools::mDbDriver == QLatin1String("QPSQL"))
+    if (mFile.settings().onServer())
         return readServer(netId);
     return false;
 }

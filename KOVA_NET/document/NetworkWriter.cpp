@@ -38,6 +38,7 @@
 #include "NetItemType.h"
 #include "NetStore.h"
 #include "NetworkDatabase.h"
+#include "NetworkFile.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
@@ -68,7 +69,7 @@ bool readCarriedRows(QSqlDatabase& db, long netId, const QStringList& tables, QL
         CarriedRows carried;
         carried.table = table;
         carried.byNetwork =
-            DBTools::isMultiNetDatabase(db) && DBTools::tableHasField(db, table, QStringLiteral("netId"));
+            NetworkFile::holdsSeveralNetworks(db) && NetworkFile::tableHasColumn(db, table, QStringLiteral("netId"));
         QSqlQuery query(db);
         query.prepare(carried.byNetwork ? QStringLiteral("select * from %1 where netId = ?").arg(table)
                                         : QStringLiteral("select * from %1").arg(table));
@@ -114,7 +115,7 @@ bool writeCarriedRows(QSqlDatabase& db, const QList<CarriedRows>& carried)
 } // namespace
 
 NetworkWriter::NetworkWriter(NetworkDocumentObserver* observer, NetworkWriteHooks* hooks)
-    : mpObserver(observer), mpHooks(hooks ? hooks : &mOwnHooks)
+    : mpObserver(observer), mpHooks(hooks ? hooks : &mOwnHooks), mFile(NetworkFile::ofOpenNetwork())
 {}
 
 // Tables whose rows this build does not write from the open network (the pedestrian paths; the
@@ -181,7 +182,8 @@ void NetworkWriter::letPaint(bool force)
 void NetworkWriter::writeVersionCopy()
 {
     // The schema-6 version copy: a complete copy of the network under the next free id.
-    if (!gpScene || gpScene->mlGLink.isEmpty() || gDB.driverName() != QLatin1String("QSQLITE") || DBTools::dbVer() < 6)
+    if (!gpScene || gpScene->mlGLink.isEmpty() || gDB.driverName() != QLatin1String("QSQLITE") ||
+        mFile.schemaVersion() < 6)
         return;
     QSqlQuery query(gDB);
     long id = 1;
@@ -227,7 +229,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
             gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
         const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
         gSpecialWords.setLangIsNotZh(notZh);
-        if (DBTools::isMultiNetDatabase(db))
+        if (stores.multiNet())
             ok = going(stores.dictionaryStore().initDictionary(notZh).recorded());
         else
             ok = going(stores.netStore()

@@ -23,6 +23,7 @@
 #include "NetworkDocumentObserver.h"
 #include "NetworkWriteHooks.h"
 
+class NetworkFile;
 class NetworkStores;
 class PedestrianStore;
 
@@ -90,4 +91,6 @@ private:
     NetworkWriteHooks mOwnHooks;
     NetworkWriteHooks* mpHooks = nullptr;
     QList<CallDbResult> mFailures;
+    // The database the open network lives in (the process's one, gDB's).
+    NetworkFile& mFile;
 };

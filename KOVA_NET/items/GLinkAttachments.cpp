@@ -10,7 +10,6 @@
 #include "ConnectorArea.h"
 #include "ConnectorAreaIndex.h"
 #include "CustomerGraphicsObject.h"
-#include "DBTools.h"
 #include "GAccidentZone.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -34,6 +33,7 @@
 #include "IdAllocator.h"
 #include "Link.h"
 #include "NetUnits.h"
+#include "NetworkFile.h"
 #include "SceneRemovalSupport.h"
 #include "SignalLamp.h"
 #include "Vertex.h"
@@ -109,7 +109,7 @@ GConnectorArea* newAreaFor(GConnector* q)
 {
     GConnectorArea* area = nullptr;
     long id = 0;
-    if (DBTools::hasTable(gDB, QStringLiteral("ConnectorArea")) &&
+    if (NetworkFile::hasTable(gDB, QStringLiteral("ConnectorArea")) &&
         IdAllocator::current().next(QStringLiteral("ConnectorArea"), id)) {
         auto* record = new ConnectorArea();
         record->connAreaId = id;

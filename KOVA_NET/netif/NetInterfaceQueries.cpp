@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "CrossPointInfo.h"
-#include "DBTools.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GLane.h"
@@ -25,6 +24,7 @@
 #include "NetGrid.h"
 #include "NetInterfaceLists.h"
 #include "NetUnits.h"
+#include "NetworkFile.h"
 
 namespace {
 // Cell width of the grid index in metres.
@@ -231,7 +231,7 @@ QRectF NetInterfaceBaseImpl::boundingRect()
         return QRectF();
     // A database of several networks keeps the vertices of all of them: only this network's
     // count, where the tables carry a network id.
-    const bool multiNetwork = DBTools::selectDbVersion(gDB) >= 6;
+    const bool multiNetwork = NetworkFile::holdsSeveralNetworks(gDB);
     QSqlQuery query(gDB);
     if (multiNetwork) {
         query.prepare(QStringLiteral("select min(b.X) as minx, min(b.Y) as miny, max(b.X) as maxx, max(b.Y) as maxy "

@@ -26,6 +26,7 @@
 #include "KovaTestNetInterface.h"
 #include "MyopenglWidget.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "SampleNets.h"
 
 namespace bench3d {
@@ -96,7 +97,7 @@ public:
         const QString path = dir.filePath(QStringLiteral("grid.kova"));
         QString error;
         if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
-            !DBTools::openDatabase(gDB, path, true)) {
+            !NetworkFile::ofOpenNetwork().open(gDB, path, true)) {
             std::fprintf(stderr, "cannot open a network file: %s\n", qPrintable(error));
             return;
         }

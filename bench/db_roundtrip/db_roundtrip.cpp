@@ -37,6 +37,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkStores.h"
 #include "Node.h"
@@ -284,7 +285,7 @@ int sqliteV6RoundTrip(const QString& path, int linkCount, const QList<int>& thre
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
-    if (!DBTools::openDatabase(gDB, path, true)) {
+    if (!NetworkFile::ofOpenNetwork().open(gDB, path, true)) {
         std::fprintf(stderr, "cannot open the schema-6 file\n");
         return 1;
     }
@@ -344,13 +345,14 @@ int serverRoundTrip(int linkCount, const QList<int>& threadCounts)
         QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
 
         if (status == 0) {
-            DBTools::mDbDriver = QStringLiteral("QPSQL");
-            DBTools::mDbHost = env.value(QStringLiteral("PGHOST"));
-            DBTools::mDbPort = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
-            DBTools::mDbName = dbName;
-            DBTools::mDbUser = env.value(QStringLiteral("PGUSER"));
-            DBTools::mDbPassword = env.value(QStringLiteral("PGPASSWORD"));
-            if (!DBTools::openDatabase(gDB, QString(), true)) {
+            NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QPSQL");
+            NetworkFile::ofOpenNetwork().settings().host = env.value(QStringLiteral("PGHOST"));
+            NetworkFile::ofOpenNetwork().settings().port =
+                env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
+            NetworkFile::ofOpenNetwork().settings().name = dbName;
+            NetworkFile::ofOpenNetwork().settings().user = env.value(QStringLiteral("PGUSER"));
+            NetworkFile::ofOpenNetwork().settings().password = env.value(QStringLiteral("PGPASSWORD"));
+            if (!NetworkFile::ofOpenNetwork().open(gDB, QString(), true)) {
                 std::fprintf(stderr, "cannot open the server database\n");
                 status = 1;
             } else {
@@ -404,7 +406,7 @@ int main(int argc, char* argv[])
     const QString path = folder.filePath(QStringLiteral("roundtrip.kova"));
     QString error;
     if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
-        !DBTools::openDatabase(gDB, path, true)) {
+        !NetworkFile::ofOpenNetwork().open(gDB, path, true)) {
         std::fprintf(stderr, "cannot make the network file: %s\n", qPrintable(error));
         return 1;
     }

@@ -24,6 +24,7 @@
 #include "KovaPlatform.h"
 #include "KovaTestNetInterface.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "PathFlows.h"
 #include "SampleNets.h"
 #include "StaticPaths.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("grid.kova"));
     QString error;
     if (!dir.isValid() || !DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
-        !DBTools::openDatabase(gDB, path, true)) {
+        !NetworkFile::ofOpenNetwork().open(gDB, path, true)) {
         std::fprintf(stderr, "cannot open a network file: %s\n", qPrintable(error));
         return 1;
     }

@@ -31,6 +31,7 @@
 #include "Link.h"
 #include "NetBuilder.h"
 #include "NetGrid.h"
+#include "NetworkFile.h"
 #include "RoutingTools.h"
 
 namespace {
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     const QString path = dir.path() + QStringLiteral("/net_build.kova");
     QString error;
     if (!dir.isValid() || !DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
-        !DBTools::openDatabase(gDB, path, true)) {
+        !NetworkFile::ofOpenNetwork().open(gDB, path, true)) {
         std::fprintf(stderr, "cannot make the network file: %s\n", qPrintable(error));
         return 1;
     }

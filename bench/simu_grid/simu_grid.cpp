@@ -156,6 +156,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetworkFile.h"
 #include "NetworkSettings.h"
 #include "PubModel.h"
 #include "RoadsideParkingGarage.h"
@@ -620,7 +621,7 @@ int runOnce(int workers, int seconds, int flow)
     const QString path = dir.filePath(QStringLiteral("grid.kova"));
     QString error;
     if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
-        !DBTools::openDatabase(gDB, path, true)) {
+        !NetworkFile::ofOpenNetwork().open(gDB, path, true)) {
         std::fprintf(stderr, "cannot open a network file: %s\n", qPrintable(error));
         return 1;
     }

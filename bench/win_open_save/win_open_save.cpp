@@ -53,6 +53,7 @@
 #include "NetBuilder.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkStores.h"
 #include "OpenFileWatcherWindow.h"
@@ -194,12 +195,12 @@ bool serverOpen(KOVA* window, int links)
         std::printf("export to the server: skipped (%s holds the network)\n", qPrintable(database));
     }
 
-    DBTools::mDbDriver = QStringLiteral("QPSQL");
-    DBTools::mDbHost = env("PGHOST");
-    DBTools::mDbPort = env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt();
-    DBTools::mDbName = database;
-    DBTools::mDbUser = env("PGUSER");
-    DBTools::mDbPassword = env("PGPASSWORD");
+    NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QPSQL");
+    NetworkFile::ofOpenNetwork().settings().host = env("PGHOST");
+    NetworkFile::ofOpenNetwork().settings().port = env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt();
+    NetworkFile::ofOpenNetwork().settings().name = database;
+    NetworkFile::ofOpenNetwork().settings().user = env("PGUSER");
+    NetworkFile::ofOpenNetwork().settings().password = env("PGPASSWORD");
     constexpr int kRepeats = 5;
     long netId = 1;
     // The window's connection is on the server, as when a user opens a server network again:
@@ -207,7 +208,7 @@ bool serverOpen(KOVA* window, int links)
     gpScene->init();
     gDB.close();
     gDB = QSqlDatabase();
-    DBTools::openDatabase(gDB, QString(), true);
+    NetworkFile::ofOpenNetwork().open(gDB, QString(), true);
     qint64 windowNs = -1;
     int opened = 0;
     for (int run = 1; run <= kRepeats; ++run) {
@@ -252,7 +253,7 @@ bool serverOpen(KOVA* window, int links)
         Net::releaseNet();
         QElapsedTimer clock;
         clock.start();
-        if (!DBTools::openDatabase(gDB, QString(), true))
+        if (!NetworkFile::ofOpenNetwork().open(gDB, QString(), true))
             return qint64(-1);
         {
             std::unique_ptr<NetworkRead> scope;
@@ -293,7 +294,7 @@ bool serverOpen(KOVA* window, int links)
                 ms(perRecordNs), perRecordLinks, perRecordConnectors, 10 * ms(perRecordNs));
     gNet.removeNet();
     Net::releaseNet();
-    if (DBTools::openDatabase(gDB, QString(), true)) {
+    if (NetworkFile::ofOpenNetwork().open(gDB, QString(), true)) {
         NetworkRead scope(gDB);
         timer.restart();
         DbRowChecks::checkNetwork(gDB, netId);

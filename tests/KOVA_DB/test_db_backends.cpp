@@ -6,6 +6,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "test_db_v6_support.h"
 
 namespace dbbackend {
@@ -56,7 +57,7 @@ void DbBackendTest::SetUp()
         const DbSchema::Generation generation = multiNetwork() ? DbSchema::MultiNetwork : DbSchema::Current;
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), path, &error)) << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         return;
     }
     if (!dbv6test::PgDatabase::serverConfigured())
@@ -64,7 +65,7 @@ void DbBackendTest::SetUp()
     QString error;
     ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("roundtrip_pg"), {kNetId}, &error)) << error.toStdString();
     dbv6test::nameInLayerSettings(mPg->db());
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPg->db().databaseName(), true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPg->db().databaseName(), true));
 }
 
 QVariant DbBackendTest::scalar(const QString& statement)

@@ -1,7 +1,7 @@
 // The back ends a network is saved to, as one parameter of the round-trip tests: a
 // schema-5 file and a schema-6 file, each made from the shipped template, and a schema-6
 // database on the PostgreSQL server (skipped when no server is configured, PGHOST unset).
-// Each is opened as gDB through DBTools::openDatabase, as the application opens a
+// Each is opened as gDB through NetworkFile::open, as the application opens a
 // network, and the tests write and read through the DBTools front functions, which hand
 // the schema-6 calls to the multi-network layer.
 #pragma once

@@ -21,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetFileScramble.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 #include "Vertex.h"
@@ -35,41 +36,43 @@ using DbCoreConnection = DbCoreFixture;
 
 TEST_F(DbCoreConnection, ConfigurationKeysReplaceOnlyPresentNonNullValues)
 {
-    DBTools::mDbDriver = QStringLiteral("QSQLITE");
-    DBTools::mDbHost = QStringLiteral("keep-host");
-    DBTools::mDbPort = 6543;
-    DBTools::mDbUser = QStringLiteral("keep-user");
-    DBTools::applyConfiguration(QJsonObject{
+    NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QSQLITE");
+    NetworkFile::ofOpenNetwork().settings().host = QStringLiteral("keep-host");
+    NetworkFile::ofOpenNetwork().settings().port = 6543;
+    NetworkFile::ofOpenNetwork().settings().user = QStringLiteral("keep-user");
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{
         {QStringLiteral("__dbdriver"), QJsonValue::Null},      // null: kept
         {QStringLiteral("__dbname"), QStringLiteral("netdb")}, // text: taken
         {QStringLiteral("__dbpassword"), 12},                  // not text: empty
         {QStringLiteral("__dbport"), 7777},                    // never read
     });
-    EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QSQLITE"));
-    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("keep-host"));
-    EXPECT_EQ(DBTools::mDbUser, QStringLiteral("keep-user"));
-    EXPECT_EQ(DBTools::mDbName, QStringLiteral("netdb"));
-    EXPECT_TRUE(DBTools::mDbPassword.isEmpty());
-    EXPECT_EQ(DBTools::mDbPort, 6543);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, QStringLiteral("QSQLITE"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().host, QStringLiteral("keep-host"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().user, QStringLiteral("keep-user"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, QStringLiteral("netdb"));
+    EXPECT_TRUE(NetworkFile::ofOpenNetwork().settings().password.isEmpty());
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, 6543);
 
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
-                                            {QStringLiteral("__dbhost"), QStringLiteral("db.example")},
-                                            {QStringLiteral("__dbuser"), QStringLiteral("kova")}});
-    EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QPSQL"));
-    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("db.example"));
-    EXPECT_EQ(DBTools::mDbUser, QStringLiteral("kova"));
+    NetworkFile::ofOpenNetwork().settings().apply(
+        QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                    {QStringLiteral("__dbhost"), QStringLiteral("db.example")},
+                    {QStringLiteral("__dbuser"), QStringLiteral("kova")}});
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, QStringLiteral("QPSQL"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().host, QStringLiteral("db.example"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().user, QStringLiteral("kova"));
 }
 
 // A host that starts over gets the layer as at program start.
 TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
 {
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
-                                            {QStringLiteral("__dbhost"), QStringLiteral("db.example")},
-                                            {QStringLiteral("__dbname"), QStringLiteral("netdb")},
-                                            {QStringLiteral("__dbuser"), QStringLiteral("kova")},
-                                            {QStringLiteral("__dbpassword"), QStringLiteral("secret")}});
-    DBTools::mDbPort = 6543;
-    DBTools::setDbVersion(6);
+    NetworkFile::ofOpenNetwork().settings().apply(
+        QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                    {QStringLiteral("__dbhost"), QStringLiteral("db.example")},
+                    {QStringLiteral("__dbname"), QStringLiteral("netdb")},
+                    {QStringLiteral("__dbuser"), QStringLiteral("kova")},
+                    {QStringLiteral("__dbpassword"), QStringLiteral("secret")}});
+    NetworkFile::ofOpenNetwork().settings().port = 6543;
+    NetworkFile::ofOpenNetwork().setSchemaVersion(6);
     IdTable(gDB).setImporting(true).recorded();
     DBTools::mhId[1][QStringLiteral("Link")] = {7, 8};
     DBTools::mhNetMaxId[1][QStringLiteral("Link")] = 8;
@@ -79,11 +82,13 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
 
     DBTools::resetState();
     DBTools_V6::resetState();
-    EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QSQLITE"));
-    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("localhost"));
-    EXPECT_EQ(DBTools::mDbPort, 5432);
-    EXPECT_TRUE(DBTools::mDbName.isEmpty() && DBTools::mDbUser.isEmpty() && DBTools::mDbPassword.isEmpty());
-    EXPECT_EQ(DBTools::dbVer(), 2);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, QStringLiteral("QSQLITE"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().host, QStringLiteral("localhost"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, 5432);
+    EXPECT_TRUE(NetworkFile::ofOpenNetwork().settings().name.isEmpty() &&
+                NetworkFile::ofOpenNetwork().settings().user.isEmpty() &&
+                NetworkFile::ofOpenNetwork().settings().password.isEmpty());
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 2);
     EXPECT_FALSE(IdTable::isImporting());
     EXPECT_TRUE(DBTools::mhId.isEmpty());
     EXPECT_TRUE(DBTools::mhNetMaxId.isEmpty());
@@ -111,11 +116,11 @@ TEST_F(DbCoreConnection, OpeningReadsTheApplicationConfiguration)
                               {QStringLiteral("__cacheid"), false}};
     KovaInterface* const saved = gpKovaInterface;
     gpKovaInterface = &app;
-    const bool opened = DBTools::openDatabase(gDB, path, true);
+    const bool opened = NetworkFile::ofOpenNetwork().open(gDB, path, true);
     gpKovaInterface = saved;
     ASSERT_TRUE(opened);
-    EXPECT_EQ(DBTools::mDbUser, QStringLiteral("alice"));
-    EXPECT_EQ(DBTools::mDbName, path); // SQLite: the path wins
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().user, QStringLiteral("alice"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, path); // SQLite: the path wins
     long first = 0;
     ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Node"), first).recorded());
     EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Node'")).toLongLong(), first);
@@ -132,8 +137,8 @@ TEST_F(DbCoreConnection, CacheIdSwitchSelectsSingleIdsWhenFalseOrNotBoolean)
     const QString path = tempPath(QStringLiteral("cacheid.kova"));
     createCoreFile(path);
     for (const QJsonValue& value : {QJsonValue(false), QJsonValue(QStringLiteral("yes"))}) {
-        DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__cacheid"), value}});
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{QStringLiteral("__cacheid"), value}});
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         long id = 0;
         ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Node"), id).recorded());
         // Single-id mode writes the row on every call.
@@ -144,7 +149,7 @@ TEST_F(DbCoreConnection, CacheIdSwitchSelectsSingleIdsWhenFalseOrNotBoolean)
 
 TEST_F(DbCoreConnection, EmptyPathUnderSqliteConnectsNothing)
 {
-    EXPECT_FALSE(DBTools::openDatabase(gDB, QString(), true));
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
     EXPECT_FALSE(gDB.isValid());
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
 }
@@ -181,13 +186,13 @@ TEST_F(DbCoreConnection, OpensVersionAndSetsFlagsAndDispatchRule)
             exec(file, QStringLiteral("alter table IDGenerater add column NetId Bigint not null default 0"));
             closeConnection(file);
         }
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-        EXPECT_EQ(DBTools::dbVer(), c.expectedVersion);
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+        EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), c.expectedVersion);
         EXPECT_EQ(DBTools::mbLinkHasRoadId, c.roadId);
         // Present after opening: either the file had it or the upgrade added it.
         EXPECT_TRUE(DBTools::mbConnectorHasAreaId);
         EXPECT_EQ(DBTools::isMultiNetDatabase(gDB), c.multiNet);
-        EXPECT_EQ(DBTools::mDbName, path);
+        EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, path);
         EXPECT_EQ(gDB.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));
         closeAllConnections();
     }
@@ -201,9 +206,9 @@ TEST_F(DbCoreConnection, ReopeningReplacesTheDefaultConnection)
     CoreFileOptions options;
     options.version = 3;
     createCoreFile(second, options);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, first, true));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, second, true));
-    EXPECT_EQ(DBTools::dbVer(), 3);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, first, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, second, true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 3);
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), 1);
     EXPECT_EQ(gDB.databaseName(), second);
 }
@@ -244,15 +249,15 @@ TEST_F(DbCoreConnection, BadFilesAreRefusedAndLeftUntouched)
             writeFile(path, c.bytes);
         const bool existed = QFileInfo::exists(path);
         const QByteArray before = existed ? readFile(path) : QByteArray();
-        DBTools::setDbVersion(2);
+        NetworkFile::ofOpenNetwork().setSchemaVersion(2);
 
         MessageCapture capture;
-        EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
+        EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
         EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
         EXPECT_FALSE(capture.messages().isEmpty());
         EXPECT_FALSE(gDB.isOpen());
-        EXPECT_EQ(DBTools::dbVer(), 2);
+        EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 2);
 
         closeAllConnections();
         EXPECT_EQ(QFileInfo::exists(path), existed);
@@ -265,20 +270,21 @@ TEST_F(DbCoreConnection, ScrambledFileFailsToOpenUntilRestored)
 {
     const QString path = tempPath(QStringLiteral("scrambled.kova"));
     createCoreFile(path);
-    DBTools::setDbVersion(2);
+    NetworkFile::ofOpenNetwork().setSchemaVersion(2);
     ASSERT_TRUE(NetFileScramble::toggleByKey1(path, 2));
     const QByteArray scrambled = readFile(path);
-    EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     closeAllConnections();
     EXPECT_EQ(readFile(path), scrambled);
     ASSERT_TRUE(NetFileScramble::toggleByKey1(path, 2));
-    EXPECT_TRUE(DBTools::openDatabase(gDB, path, true));
+    EXPECT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 }
 
 TEST_F(DbCoreConnection, UnknownDriverIsReported)
 {
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QNOSUCHDRIVER")}});
-    EXPECT_FALSE(DBTools::openDatabase(gDB, QStringLiteral("whatever"), true));
+    NetworkFile::ofOpenNetwork().settings().apply(
+        QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QNOSUCHDRIVER")}});
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, QStringLiteral("whatever"), true));
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
 }
@@ -288,16 +294,16 @@ TEST_F(DbCoreConnection, MissingServerIsReportedWithoutThePassword)
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         GTEST_SKIP() << "no PostgreSQL driver";
     const QString password = QStringLiteral("Secret-Pw-4711");
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
-                                            {QStringLiteral("__dbhost"), QStringLiteral("127.0.0.1")},
-                                            {QStringLiteral("__dbname"), QStringLiteral("nonet")},
-                                            {QStringLiteral("__dbuser"), QStringLiteral("nobody")},
-                                            {QStringLiteral("__dbpassword"), password}});
-    DBTools::mDbPort = 1; // nothing listens there
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                                                              {QStringLiteral("__dbhost"), QStringLiteral("127.0.0.1")},
+                                                              {QStringLiteral("__dbname"), QStringLiteral("nonet")},
+                                                              {QStringLiteral("__dbuser"), QStringLiteral("nobody")},
+                                                              {QStringLiteral("__dbpassword"), password}});
+    NetworkFile::ofOpenNetwork().settings().port = 1; // nothing listens there
     MessageCapture capture;
     // Under QPSQL the empty path is ignored and the name comes from the configuration.
-    EXPECT_FALSE(DBTools::openDatabase(gDB, QString(), true));
-    EXPECT_EQ(DBTools::mDbName, QStringLiteral("nonet"));
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, QStringLiteral("nonet"));
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
     EXPECT_FALSE(capture.messages().isEmpty());
@@ -315,25 +321,26 @@ TEST_F(DbCoreConnection, OpensAServerDatabaseFromTheConfiguration)
     PgScratchDatabase scratch;
     ASSERT_TRUE(scratch.created()) << scratch.error().toStdString();
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
-                                            {QStringLiteral("__dbhost"), env.value(QStringLiteral("PGHOST"))},
-                                            {QStringLiteral("__dbname"), scratch.name()},
-                                            {QStringLiteral("__dbuser"), env.value(QStringLiteral("PGUSER"))},
-                                            {QStringLiteral("__dbpassword"), env.value(QStringLiteral("PGPASSWORD"))}});
-    DBTools::mDbPort = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
+    NetworkFile::ofOpenNetwork().settings().apply(
+        QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                    {QStringLiteral("__dbhost"), env.value(QStringLiteral("PGHOST"))},
+                    {QStringLiteral("__dbname"), scratch.name()},
+                    {QStringLiteral("__dbuser"), env.value(QStringLiteral("PGUSER"))},
+                    {QStringLiteral("__dbpassword"), env.value(QStringLiteral("PGPASSWORD"))}});
+    NetworkFile::ofOpenNetwork().settings().port = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
     {
         // Without a readable DbVersion a server database is refused: served by the
         // single-network statements it would mix the rows of its networks.
-        EXPECT_FALSE(DBTools::openDatabase(gDB, QStringLiteral("ignored-path"), true));
+        EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, QStringLiteral("ignored-path"), true));
         EXPECT_FALSE(gDB.isOpen());
         EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
-        EXPECT_EQ(DBTools::mDbName, scratch.name());
+        EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, scratch.name());
         ASSERT_TRUE(gDB.open());
         exec(gDB, QStringLiteral("create table dbversion (versionid bigint not null primary key, appversion "
                                  "varchar(32), updatecontent varchar(1024), updatesql text, updatedate varchar(8))"));
         exec(gDB, QStringLiteral("insert into dbversion values(6, '6', '', '', '20230202')"));
-        ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
-        EXPECT_EQ(DBTools::dbVer(), 6);
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
+        EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
         EXPECT_TRUE(DBTools::isMultiNetDatabase(gDB));
     }
     closeAllConnections();
@@ -349,7 +356,7 @@ TEST_F(DbCoreConnection, ReadOnlyFileOpensAndTheErrorComesWhenSaving)
         kovatest::PermissionsEnforced permissions; // also where the tests run as root
         QFile probe(path);
         ASSERT_FALSE(probe.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         EXPECT_FALSE(NetworkStores(gDB, 0).settingsStore().saveConfiguration(true).recorded());
         ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
         EXPECT_FALSE(DBTools::mlCallDbResult.last().errorText.isEmpty());
@@ -363,7 +370,7 @@ TEST_F(DbCoreConnection, WorkerThreadsReadThroughTheirOwnClones)
 {
     const QString path = tempPath(QStringLiteral("clones.kova"));
     createCoreFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     exec(gDB, QStringLiteral("insert into Link(linkID, linkName) values(7, 'seven')"));
 
     QStringList seenNames;

@@ -13,6 +13,7 @@
 #include "IdTable.h"
 #include "KovaTestDb.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "test_db_core_support.h"
 #include "DbIdTables.h"
 
@@ -27,7 +28,7 @@ protected:
     {
         mPath = tempPath(name);
         createCoreFile(mPath);
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
     qlonglong row(const QString& table)
     {
@@ -104,7 +105,7 @@ TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openFile(QStringLiteral("rows.kova"));
-        DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__cacheid"), c.cached}});
+        NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{QStringLiteral("__cacheid"), c.cached}});
         if (c.rowValue >= 0)
             exec(gDB, QStringLiteral("insert into IDGenerater values('Link', %1)").arg(c.rowValue));
         if (c.storedMax > 0) {
@@ -138,7 +139,7 @@ TEST_F(DbCoreIds, CloseTimeRowGivesBackUnusedIds)
     ASSERT_TRUE(IdTable(gDB).writeBack(false).recorded());
     EXPECT_EQ(row(QStringLiteral("Lane")), 41);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_EQ(next(QStringLiteral("Lane")), 42);
 }
 
@@ -232,7 +233,7 @@ TEST_F(DbCoreIds, KeyColumnsFollowTheDatabaseOpened)
         closeConnection(db);
     }
     for (const auto& f : files) {
-        ASSERT_TRUE(DBTools::openDatabase(gDB, tempPath(QString::fromLatin1(f.file)), true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, tempPath(QString::fromLatin1(f.file)), true));
         EXPECT_EQ(IdTable::keyColumn(QStringLiteral("Extra")), QString::fromLatin1(f.keyColumn)) << f.file;
         closeAllConnections();
     }
@@ -303,7 +304,7 @@ TEST_F(DbCoreIds, ServerSequencesWithSharedFallback)
     db.setPassword(env.value(QStringLiteral("PGPASSWORD")));
     db.setDatabaseName(scratch.name());
     ASSERT_TRUE(db.open());
-    DBTools::setDbVersion(5);
+    NetworkFile::ofOpenNetwork().setSchemaVersion(5);
     {
         long id = 0;
         // No sequence at all: a failure, and the caller's transaction survives it.

@@ -9,6 +9,7 @@
 #include "DBTools.h"
 #include "DictionaryStore.h"
 #include "IdTable.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
@@ -25,9 +26,11 @@ TEST_F(DbCoreSchema, ColumnAndTableProbes)
 {
     const QString path = tempPath(QStringLiteral("probe.kova"));
     createCoreFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     exec(gDB, QStringLiteral("create table Probe (roadId Bigint, centerX Float, laneNumber Integer)"));
 
+    // A column is found by its whole name, letter case ignored as SQLite compares names: a part
+    // of a name is no column (a probe for "netId" must not take "subnetId" for it).
     struct Case
     {
         const char* table;
@@ -35,32 +38,41 @@ TEST_F(DbCoreSchema, ColumnAndTableProbes)
         bool expected;
     };
     const Case cases[] = {
-        {"Probe", "roadid", false},                                                         // letter case counts
-        {"Probe", "roadId", true},   {"Probe", "centerX", true}, {"Probe", "center", true}, // contains, not equals
-        {"Probe", "centerY", false}, {"NoTable", "x", false},    {"x') ; drop table Probe; --", "x", false},
+        {"Probe", "roadid", true},       {"Probe", "ROADID", true},
+        {"Probe", "roadId", true},       {"Probe", "centerX", true},
+        {"Probe", "center", false},      {"Probe", "enterX", false},
+        {"Probe", "laneNumbers", false}, {"Probe", "centerY", false},
+        {"NoTable", "x", false},         {"x') ; drop table Probe; --", "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
+        EXPECT_EQ(NetworkFile::tableHasColumn(gDB, QString::fromUtf8(c.table), QString::fromUtf8(c.field)), c.expected);
         EXPECT_EQ(DBTools::tableHasField(gDB, QString::fromUtf8(c.table), QString::fromUtf8(c.field)), c.expected);
     }
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Probe")));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("link")));
-    EXPECT_FALSE(DBTools::hasErrorFieldName(gDB)); // "laneNumber" alone does not count
+    EXPECT_FALSE(NetworkFile::isFirstGeneration(gDB)); // "laneNumber" alone does not count
     exec(gDB, QStringLiteral("create table Old (SerialNnumber Integer)"));
-    EXPECT_TRUE(DBTools::hasErrorFieldName(gDB));
+    EXPECT_TRUE(NetworkFile::isFirstGeneration(gDB));
 }
 
 TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
 {
     const QString path = tempPath(QStringLiteral("alter.kova"));
     createCoreFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("a")}, {}, {}));
     EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
                                     {QStringLiteral("Varchar(32)"), QStringLiteral("Char(1)")},
                                     {QStringLiteral("''"), QStringLiteral("'T'")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Link"), QStringLiteral("autoZ")));
+    // A column whose name is the start of one the table has is missing all the same.
+    exec(gDB, QStringLiteral("create table Part (centerX Float)"));
+    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Part"), {QStringLiteral("center")}, {QStringLiteral("Float")},
+                                    {QStringLiteral("2.5")}));
+    exec(gDB, QStringLiteral("insert into Part(centerX) values(1)"));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select center from Part")).toDouble(), 2.5);
     exec(gDB, QStringLiteral("insert into Link(linkID) values(1)"));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select autoZ from Link")).toString(), QStringLiteral("T"));
     // Names are quoted: a keyword is a name like any other, anything else is refused.
@@ -78,7 +90,7 @@ TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)
 {
     const QString path = tempPath(QStringLiteral("words.kova"));
     createCoreFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(gSpecialWords.dbIsEnglish);
     exec(gDB, QStringLiteral("update LinkType set typeName = 'Freeway'"));
     SchemaChecks::judgeIsInter(gDB);
@@ -96,7 +108,7 @@ TEST_F(DbCoreSchema, ChecksRecordFailures)
 {
     const QString path = tempPath(QStringLiteral("checks.kova"));
     createCoreFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     exec(gDB, QStringLiteral("insert into Link(linkID) values(5)"));
     QSqlQuery ok(gDB);
     ok.exec(QStringLiteral("select * from Link"));

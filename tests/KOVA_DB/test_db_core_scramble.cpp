@@ -7,6 +7,7 @@
 
 #include "DBTools.h"
 #include "NetFileScramble.h"
+#include "NetworkFile.h"
 #include "test_db_core_support.h"
 
 using namespace dbcoretest;
@@ -41,9 +42,9 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                         QFileDevice::ReadOther);
         const QByteArray plain = readFile(path);
-        DBTools::setDbVersion(c.version);
+        NetworkFile::ofOpenNetwork().setSchemaVersion(c.version);
 
-        ASSERT_TRUE(NetFileScramble::scramble(gDB, path, DBTools::dbVer()));
+        ASSERT_TRUE(NetFileScramble::scramble(gDB, path, NetworkFile::ofOpenNetwork().schemaVersion()));
         const QByteArray scrambled = readFile(path);
         const QByteArray key = c.key.toUtf8();
         ASSERT_EQ(scrambled.size(), plain.size());
@@ -56,12 +57,12 @@ TEST_F(DbCoreScramble, VersionOneAndTwoFilesScrambleWithTheirKeys)
         EXPECT_FALSE(permissions & QFileDevice::WriteOther);
         EXPECT_FALSE(permissions & QFileDevice::WriteGroup);
 
-        EXPECT_FALSE(DBTools::openDatabase(gDB, path, true));
+        EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         closeAllConnections();
-        EXPECT_FALSE(NetFileScramble::scramble(gDB, path, DBTools::dbVer()));
+        EXPECT_FALSE(NetFileScramble::scramble(gDB, path, NetworkFile::ofOpenNetwork().schemaVersion()));
         EXPECT_EQ(readFile(path), scrambled);
 
-        ASSERT_TRUE(NetFileScramble::toggleByKey1(path, DBTools::dbVer()));
+        ASSERT_TRUE(NetFileScramble::toggleByKey1(path, NetworkFile::ofOpenNetwork().schemaVersion()));
         EXPECT_EQ(readFile(path), plain);
         EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
     }
@@ -127,7 +128,7 @@ TEST_F(DbCoreScramble, FailuresAreReported)
     // Unreadable (missing) file: false and not created.
     const QString missing = tempPath(QStringLiteral("missing.kova"));
     EXPECT_FALSE(NetFileScramble::toggle(missing, NetFileScramble::key1()));
-    EXPECT_FALSE(NetFileScramble::scramble(gDB, missing, DBTools::dbVer()));
+    EXPECT_FALSE(NetFileScramble::scramble(gDB, missing, NetworkFile::ofOpenNetwork().schemaVersion()));
     EXPECT_FALSE(QFileInfo::exists(missing));
     // Readable, but the bytes cannot be written back.
     if (QFileInfo::exists(QStringLiteral("/dev/full")))
@@ -144,8 +145,8 @@ TEST_F(DbCoreScramble, PlainFilesOfLaterVersionsAreLeftAlone)
     const QString path = tempPath(QStringLiteral("v5.kova"));
     createCoreFile(path);
     const QByteArray plain = readFile(path);
-    DBTools::setDbVersion(5);
-    EXPECT_FALSE(NetFileScramble::scramble(gDB, path, DBTools::dbVer()));
+    NetworkFile::ofOpenNetwork().setSchemaVersion(5);
+    EXPECT_FALSE(NetFileScramble::scramble(gDB, path, NetworkFile::ofOpenNetwork().schemaVersion()));
     EXPECT_EQ(readFile(path), plain);
 }
 

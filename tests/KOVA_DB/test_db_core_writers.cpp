@@ -21,6 +21,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "RunSettings.h"
@@ -38,7 +39,7 @@ protected:
     {
         mPath = tempPath(QStringLiteral("writers.kova"));
         createCoreFile(mPath, mOptions);
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
     qlonglong count(const QString& table)
     {
@@ -135,7 +136,7 @@ TEST_F(DbCoreWriters, FailuresGoToTheNetworkLogFile)
     QSqlQuery bad(gDB);
     bad.exec(QStringLiteral("select * from NoSuchTableForTheLog"));
     ASSERT_FALSE(DBTools::validateQuery(bad));
-    DbFailureLog::write(gDB, DbFailureList::snapshot(), DBTools::mDbName);
+    DbFailureLog::write(gDB, DbFailureList::snapshot(), NetworkFile::ofOpenNetwork().settings().name);
     bool found = false;
     QDirIterator it(kovatest::tempRoot(), QStringList{QStringLiteral("*.log")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -325,8 +326,8 @@ TEST_F(DbCoreWriters, MultiNetworkDatabasesAreHandedOver)
     closeAllConnections();
     const QString path = tempPath(QStringLiteral("multinet.kova"));
     createMultiNetFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    ASSERT_EQ(DBTools::dbVer(), 6);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    ASSERT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     ASSERT_TRUE(NetworkStores(gDB, 7)
                     .logStore()
                     .logInfo(QStringLiteral("create"), QStringLiteral("20261216120000"))

@@ -28,6 +28,7 @@
 #include "LogStore.h"
 #include "Net.h"
 #include "NetStoreV6.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "PendingRoadLanes.h"
 #include "RoadStore.h"
@@ -99,7 +100,7 @@ protected:
     void openFresh(DbSchema::Generation gen)
     {
         makeFile(gen);
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true)) << recordedFailures().toStdString();
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true)) << recordedFailures().toStdString();
         DBTools::mlCallDbResult.clear();
     }
     // Runs statements on the closed file through a connection of its own.
@@ -271,7 +272,7 @@ TEST_F(DamagedTemplateSave, IntervalTableWithoutNetworkColumnIsMendedOnOpen)
                              "not null, location Numeric(9, 3) not null, limitedSpeed Numeric(9, 2) not null, "
                              "controlLength Numeric(9, 2) not null, lAccidentZoneWithLaneNumber TEXT not null, "
                              "constraint PK_ACCIDENTZONEINTERVAL primary key (intervalID))")});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true)) << recordedFailures().toStdString();
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true)) << recordedFailures().toStdString();
     EXPECT_TRUE(DBTools_V6::tableHasColumn(gDB, QStringLiteral("AccidentZoneInterval"), QStringLiteral("NetId")));
     DBTools::mlCallDbResult.clear();
     EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(true).recorded())
@@ -385,7 +386,7 @@ TEST_P(DamagedMalformed, OpeningRefusesTheFileAndLeavesItAsItWas)
         return;
     const QByteArray before = readFile(mPath);
     clearFailures();
-    EXPECT_FALSE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_FALSE(gDB.isOpen());
     EXPECT_TRUE(anyFailureContains(QStringLiteral("网络文件已损坏"))) << recordedFailures().toStdString();
     EXPECT_EQ(readFile(mPath), before);
@@ -442,7 +443,7 @@ TEST_P(DamagedIndex, IndexThatLacksRowsIsRefusedAtOpenAndTheFileLeftAsItWas)
 
     const QByteArray before = readFile(mPath);
     clearFailures();
-    EXPECT_FALSE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_FALSE(gDB.isOpen());
     EXPECT_TRUE(anyFailureContains(QStringLiteral("网络文件已损坏"))) << recordedFailures().toStdString();
     EXPECT_TRUE(anyFailureContains(index)) << recordedFailures().toStdString();
@@ -491,7 +492,7 @@ TEST_P(DamagedVersion, OddVersionRowIsRefusedAndTheFileLeftAsItWas)
     makeFile(c.file);
     editFile({QStringLiteral("update DbVersion set versionId = %1").arg(QLatin1String(c.stored))});
     const QByteArray before = readFile(mPath);
-    EXPECT_FALSE(DBTools::openDatabase(gDB, mPath, true));
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_FALSE(gDB.isOpen());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(anyFailureContains(mPath)) << recordedFailures().toStdString();

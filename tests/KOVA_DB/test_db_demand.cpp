@@ -27,6 +27,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "PedestrianStore.h"
 #include "Routing.h"
@@ -103,7 +104,7 @@ protected:
         mPath = kovatest::tempRoot() + QStringLiteral("/demand_%1.kova").arg(int(generation));
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), mPath, &error)) << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
 
     static void closeDb()

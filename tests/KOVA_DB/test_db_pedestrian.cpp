@@ -19,6 +19,7 @@
 #include "DbSchema.h"
 #include "GeometryBlob.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
@@ -577,7 +578,7 @@ protected:
         mPath = kovatest::tempRoot() + QLatin1Char('/') + fileName;
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), mPath, &error)) << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
 
     QString mPath;

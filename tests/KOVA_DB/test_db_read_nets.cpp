@@ -22,6 +22,7 @@
 #include "Net.h"
 #include "NetStore.h"
 #include "NetStoreV6.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "RoadStore.h"
@@ -76,7 +77,7 @@ protected:
         mPath = kovatest::tempRoot() + QLatin1Char('/') + fileName;
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), mPath, &error)) << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
 
     static void closeDb()

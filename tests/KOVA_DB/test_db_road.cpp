@@ -25,6 +25,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "PendingRoadLanes.h"
@@ -121,7 +122,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         gNet.config()->scale = 1;
     }
 
@@ -373,7 +374,7 @@ TEST_F(DbRoadTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 
     std::unique_ptr<Link> from(makeLink(1, 1));
     std::unique_ptr<Link> to(makeLink(2, 1));
@@ -406,7 +407,7 @@ TEST_F(DbRoadTest, RoadIdColumnsTakeTheOwnIdWhenUnset)
     execOn(gDB, "alter table Link add column roadid Bigint default 0");
     execOn(gDB, "alter table Connector add column roadId Bigint default 0");
     gDB.close();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     ASSERT_TRUE(DBTools::mbLinkHasRoadId);
 
     std::unique_ptr<Link> from(makeLink(1, 1));

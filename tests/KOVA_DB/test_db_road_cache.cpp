@@ -16,6 +16,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "RoadStore.h"
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(DbRoadCache, ReadingAfterTheLaneLayoutChangedUsesTheNewColumns)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, freshFile(QStringLiteral("layout.kova")), true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, freshFile(QStringLiteral("layout.kova")), true));
     writeLink(1, 2, QStringLiteral("first"));
     Link* first = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(first, nullptr);
@@ -112,9 +113,9 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
 {
     const QString pathA = freshFile(QStringLiteral("a.kova"));
     const QString pathB = freshFile(QStringLiteral("b.kova"));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, pathB, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, pathB, true));
     writeLink(1, 3, QStringLiteral("in b"));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, pathA, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, pathA, true));
     writeLink(1, 1, QStringLiteral("in a"));
 
     Link* fromA = NetworkStores(gDB, 0).roadStore().link(1).recorded();
@@ -142,7 +143,7 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
     forget();
 
     // A new connection of the same name (as openDatabase makes) on the first file.
-    ASSERT_TRUE(DBTools::openDatabase(gDB, pathA, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, pathA, true));
     Link* reopened = NetworkStores(gDB, 0).roadStore().link(1).recorded();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->linkName, QStringLiteral("in a"));
@@ -151,7 +152,7 @@ TEST_F(DbRoadCache, AConnectionReopenedOnAnotherFileReadsThatFile)
 
 TEST_F(DbRoadCache, AMissingTableIsStillRecordedAsAFailedRead)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, freshFile(QStringLiteral("missing.kova")), true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, freshFile(QStringLiteral("missing.kova")), true));
     writeLink(3, 2, QStringLiteral("x"));
     QSqlQuery query(gDB);
     ASSERT_TRUE(query.exec("drop table LaneLimitSpeed"));

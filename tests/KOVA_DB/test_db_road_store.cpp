@@ -14,6 +14,7 @@
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkStores.h"
 #include "RoadStore.h"
@@ -33,7 +34,7 @@ protected:
         mPath = tempPath(QStringLiteral("road_store_%1.kova").arg(int(GetParam())));
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(GetParam()), mPath, &error)) << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         DbFailureList::clear();
     }
     void TearDown() override

@@ -27,6 +27,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "RoadStore.h"
@@ -105,7 +106,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         // One transaction for the whole file.
         ASSERT_TRUE(gDB.transaction());
         std::vector<std::unique_ptr<Link>> links;

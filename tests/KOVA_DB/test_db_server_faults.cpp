@@ -40,10 +40,11 @@
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkStores.h"
-#include "RoadStore.h"
 #include "RemovalStore.h"
+#include "RoadStore.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
 
@@ -204,19 +205,19 @@ TEST_F(DbServerFaults, ServerThatNeverAnswersFailsTheOpenInsteadOfHanging)
 {
     SilentServer silent;
     ASSERT_GT(silent.port(), 0);
-    DBTools::mDbDriver = QStringLiteral("QPSQL");
-    DBTools::mDbHost = QStringLiteral("127.0.0.1");
-    DBTools::mDbPort = silent.port();
-    DBTools::mDbName = QStringLiteral("never");
-    DBTools::mDbUser = QStringLiteral("nobody");
-    DBTools::mDbPassword = QStringLiteral("secret-not-logged");
-    DBTools::applyConfiguration(QJsonObject{{"__dbconnecttimeout", 2}});
-    EXPECT_EQ(DBTools::mDbConnectTimeout, 2);
+    NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QPSQL");
+    NetworkFile::ofOpenNetwork().settings().host = QStringLiteral("127.0.0.1");
+    NetworkFile::ofOpenNetwork().settings().port = silent.port();
+    NetworkFile::ofOpenNetwork().settings().name = QStringLiteral("never");
+    NetworkFile::ofOpenNetwork().settings().user = QStringLiteral("nobody");
+    NetworkFile::ofOpenNetwork().settings().password = QStringLiteral("secret-not-logged");
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbconnecttimeout", 2}});
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().connectTimeout, 2);
 
     bool opened = true;
     {
         HangGuard guard("opening a connection to a server that never answers", std::chrono::seconds(90));
-        opened = DBTools::openDatabase(gDB, QString(), true);
+        opened = NetworkFile::ofOpenNetwork().open(gDB, QString(), true);
     }
     EXPECT_FALSE(opened);
     EXPECT_FALSE(gDB.isOpen());
@@ -226,25 +227,25 @@ TEST_F(DbServerFaults, ServerThatNeverAnswersFailsTheOpenInsteadOfHanging)
 
 TEST_F(DbServerFaults, GuardSettingsComeFromTheConfiguration)
 {
-    DBTools::applyConfiguration(QJsonObject{{"__dbconnecttimeout", 4},
-                                            {"__dbkeepaliveidle", 6},
-                                            {"__dbkeepaliveinterval", 2},
-                                            {"__dbkeepalivecount", 5},
-                                            {"__dbstatementtimeout", 9}});
-    EXPECT_EQ(DBTools::mDbConnectTimeout, 4);
-    EXPECT_EQ(DBTools::mDbKeepaliveIdle, 6);
-    EXPECT_EQ(DBTools::mDbKeepaliveInterval, 2);
-    EXPECT_EQ(DBTools::mDbKeepaliveCount, 5);
-    EXPECT_EQ(DBTools::mDbStatementTimeout, 9);
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbconnecttimeout", 4},
+                                                              {"__dbkeepaliveidle", 6},
+                                                              {"__dbkeepaliveinterval", 2},
+                                                              {"__dbkeepalivecount", 5},
+                                                              {"__dbstatementtimeout", 9}});
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().connectTimeout, 4);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().keepaliveIdle, 6);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().keepaliveInterval, 2);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().keepaliveCount, 5);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().statementTimeout, 9);
     // Values that are not a whole number of seconds from 0 up keep the setting.
-    DBTools::applyConfiguration(
+    NetworkFile::ofOpenNetwork().settings().apply(
         QJsonObject{{"__dbconnecttimeout", -1}, {"__dbkeepaliveidle", "x"}, {"__dbstatementtimeout", 1.5}});
-    EXPECT_EQ(DBTools::mDbConnectTimeout, 4);
-    EXPECT_EQ(DBTools::mDbKeepaliveIdle, 6);
-    EXPECT_EQ(DBTools::mDbStatementTimeout, 9);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().connectTimeout, 4);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().keepaliveIdle, 6);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().statementTimeout, 9);
     // 0 switches a guard off.
-    DBTools::applyConfiguration(QJsonObject{{"__dbkeepalivecount", 0}, {"__dbstatementtimeout", 0}});
-    const QString options = DBTools::serverConnectOptions();
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbkeepalivecount", 0}, {"__dbstatementtimeout", 0}});
+    const QString options = NetworkFile::ofOpenNetwork().settings().serverConnectOptions();
     EXPECT_TRUE(options.contains(QStringLiteral("keepalives=0")));
     EXPECT_FALSE(options.contains(QStringLiteral("statement_timeout")));
     EXPECT_TRUE(options.contains(QStringLiteral("connect_timeout=4")));
@@ -252,9 +253,9 @@ TEST_F(DbServerFaults, GuardSettingsComeFromTheConfiguration)
 
 TEST_F(DbServerDatabase, GuardsReachTheServer)
 {
-    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 7}, {"__dbkeepaliveidle", 11}});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
-    EXPECT_EQ(DBTools::dbVer(), 6);
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbstatementtimeout", 7}, {"__dbkeepaliveidle", 11}});
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     EXPECT_EQ(scalar(gDB, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
     // A clone for a worker thread carries the same guards.
     QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
@@ -263,8 +264,8 @@ TEST_F(DbServerDatabase, GuardsReachTheServer)
     DBTools::removeThreadConnection(clone);
 
     // A statement that outlasts the limit fails, recorded, instead of running on.
-    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
     QSqlQuery slow(gDB);
     slow.exec(QStringLiteral("select pg_sleep(30)"));
     EXPECT_FALSE(DBTools::validateQuery(slow));
@@ -289,7 +290,7 @@ TEST_F(DbServerFaults, UnreadableVersionRefusesTheOpen)
         dbv6test::clearCallResults();
         ASSERT_TRUE(makeServerDatabase());
         ASSERT_TRUE(dbv6test::exec(mPg->db(), QString::fromLatin1(damage)));
-        EXPECT_FALSE(DBTools::openDatabase(gDB, QString(), true));
+        EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
         EXPECT_FALSE(gDB.isOpen());
         EXPECT_TRUE(anyFailureContains(QStringLiteral("DbVersion")));
     }
@@ -300,24 +301,24 @@ TEST_F(DbServerFaults, UnreadableVersionRefusesTheOpen)
 // reported as the lost connection, not as a version that does not match the tables.
 TEST_F(DbServerDatabase, OpenThroughAnEarlierConnectionRefusesANullVersionAndNamesALostConnection)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
-    EXPECT_TRUE(DBTools::serverOpenRefusal(gDB).isEmpty()) << DBTools::serverOpenRefusal(gDB).toStdString();
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
+    EXPECT_TRUE(NetworkFile::serverOpenRefusal(gDB).isEmpty()) << NetworkFile::serverOpenRefusal(gDB).toStdString();
 
     ASSERT_TRUE(dbv6test::exec(mPg->db(), QStringLiteral("alter table DbVersion drop constraint pk_dbversion")));
     ASSERT_TRUE(
         dbv6test::exec(mPg->db(), QStringLiteral("alter table DbVersion alter column versionId drop not null")));
     ASSERT_TRUE(dbv6test::exec(mPg->db(), QStringLiteral("update DbVersion set versionId = null")));
-    const QString nullVersion = DBTools::serverOpenRefusal(gDB);
+    const QString nullVersion = NetworkFile::serverOpenRefusal(gDB);
     EXPECT_TRUE(nullVersion.contains(QStringLiteral("DbVersion"))) << nullVersion.toStdString();
     ASSERT_TRUE(dbv6test::exec(mPg->db(), QStringLiteral("update DbVersion set versionId = 6")));
-    ASSERT_TRUE(DBTools::serverOpenRefusal(gDB).isEmpty());
+    ASSERT_TRUE(NetworkFile::serverOpenRefusal(gDB).isEmpty());
 
     const int pid = scalar(gDB, QStringLiteral("select pg_backend_pid()")).toInt();
     ASSERT_GT(pid, 0);
     QSqlQuery stop(mPg->db());
     ASSERT_TRUE(stop.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)));
     stop.finish();
-    const QString lost = DBTools::serverOpenRefusal(gDB);
+    const QString lost = NetworkFile::serverOpenRefusal(gDB);
     EXPECT_TRUE(lost.contains(QStringLiteral("连接已断开"))) << lost.toStdString();
     EXPECT_FALSE(lost.contains(QStringLiteral("不符"))) << lost.toStdString();
 }
@@ -437,7 +438,7 @@ TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
         ASSERT_TRUE(db.open());
         DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 0, QStringLiteral("server gone away")));
         db.close();
-        DbFailureLog::write(db, DbFailureList::snapshot(), DBTools::mDbName);
+        DbFailureLog::write(db, DbFailureList::snapshot(), NetworkFile::ofOpenNetwork().settings().name);
     }
     QSqlDatabase::removeDatabase(name);
     bool found = false;
@@ -462,21 +463,21 @@ TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
 TEST_F(DbServerDatabase, AnOpenThatMayKeepTheConnectionKeepsOnlyTheSameOneStillWatched)
 {
     const auto backend = [] { return scalar(gDB, QStringLiteral("select pg_backend_pid()")).toInt(); };
-    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 60}});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbstatementtimeout", 60}});
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
     const int first = backend();
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
     const int second = backend();
     EXPECT_NE(second, first);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true, true));
     EXPECT_EQ(backend(), second);
 
-    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true, true));
     const int third = backend();
     EXPECT_NE(third, second);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true, true));
     ASSERT_EQ(backend(), third);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     ASSERT_EQ(::kill(third, SIGSTOP), 0);
@@ -491,17 +492,17 @@ TEST_F(DbServerDatabase, AnOpenThatMayKeepTheConnectionKeepsOnlyTheSameOneStillW
     EXPECT_TRUE(anyFailureContains(QStringLiteral("未应答")));
 
     // The connection the watchdog cut is not kept.
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true, true));
     const int fourth = backend();
     EXPECT_GT(fourth, 0);
     EXPECT_NE(fourth, third);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 
-    const QString user = DBTools::mDbUser;
-    DBTools::mDbUser = user + QStringLiteral("_nobody");
-    EXPECT_FALSE(DBTools::openDatabase(gDB, QString(), true, true));
+    const QString user = NetworkFile::ofOpenNetwork().settings().user;
+    NetworkFile::ofOpenNetwork().settings().user = user + QStringLiteral("_nobody");
+    EXPECT_FALSE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true, true));
     EXPECT_FALSE(gDB.isOpen());
-    DBTools::mDbUser = user;
+    NetworkFile::ofOpenNetwork().settings().user = user;
 }
 
 // The server's process serving the layer's connection is stopped (a paused machine): the
@@ -510,8 +511,8 @@ TEST_F(DbServerDatabase, AnOpenThatMayKeepTheConnectionKeepsOnlyTheSameOneStillW
 // A connection idle for longer than the deadline is not taken for a stuck one.
 TEST_F(DbServerDatabase, AStatementOnAStoppedServerEndsAtTheClientsDeadline)
 {
-    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
     EXPECT_GE(DbStatementWatchdog::watchedCount(), 1);
     QThread::msleep(1000 + DbStatementWatchdog::kMarginMs + 1000);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from Link")).toInt(), 0);
@@ -544,8 +545,8 @@ TEST_F(DbServerDatabase, AStatementOnAStoppedServerEndsAtTheClientsDeadline)
 // failure that says so; no later check statement waits its own bound again.
 TEST_F(DbServerDatabase, ALockedTableEndsTheRowChecksAtTheStatementBound)
 {
-    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
     QSqlDatabase locker = QSqlDatabase::cloneDatabase(mPg->db().connectionName(), QStringLiteral("locking_client"));
     ASSERT_TRUE(locker.open());
     QSqlQuery lock(locker);

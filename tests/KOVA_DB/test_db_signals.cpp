@@ -21,6 +21,7 @@
 #include "KovaDialogService.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -56,7 +57,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
 
     void TearDown() override { resetSignalNet(); }
@@ -469,7 +470,7 @@ TEST_F(DbSignalsTest, RoundTripOnTheInternationalTemplate)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::International), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     ASSERT_EQ(DBTools::selectDbVersion(gDB), 3);
 
     std::unique_ptr<SignalController, void (*)(SignalController*)> written(makeSignalController(7), destroyController);
@@ -504,7 +505,7 @@ TEST_F(DbSignalsTest, MultiNetworkFileIsHandedOver)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     for (long net : {3, 4}) {
         exec(gDB, QStringLiteral("insert into SignalGroup(NetId, signalGroupID, name, timeLength, startTime, "
                                  "endTime) values(%1, %2, 'g', 90, 0, 3600)")

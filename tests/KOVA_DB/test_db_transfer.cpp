@@ -17,6 +17,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
 #include "NetTransfer.h"
@@ -195,7 +196,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         ASSERT_TRUE(exec(gDB, QStringLiteral("insert into Vertex (VertexID, X, Y, Z) values (1, 2, 3, 4)")));
         mBytes = dbcoretest::readFile(mPath);
         ASSERT_FALSE(mBytes.isEmpty());
@@ -221,16 +222,16 @@ TEST_P(DbTransferNoServer, IsRefusedAndTheFileStaysAsItWas)
         ASSERT_TRUE(document.isObject());
         writeConfig(document.object());
     }
-    const int versionBefore = DBTools::dbVer();
+    const int versionBefore = NetworkFile::ofOpenNetwork().schemaVersion();
 
     EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // Nothing changed: the file is still open as the default connection, with its rows.
     EXPECT_TRUE(gDB.isOpen());
     EXPECT_EQ(gDB.driverName(), "QSQLITE");
-    EXPECT_EQ(DBTools::mDbDriver, "QSQLITE");
-    EXPECT_EQ(DBTools::mDbName, mPath);
-    EXPECT_EQ(DBTools::dbVer(), versionBefore);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, "QSQLITE");
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, mPath);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), versionBefore);
     EXPECT_EQ(scalar(gDB, "select count(*) from Vertex").toInt(), 1);
     dbcoretest::closeAllConnections();
     EXPECT_EQ(dbcoretest::readFile(mPath), mBytes);
@@ -256,7 +257,7 @@ TEST_F(DbTransferServer, ADatabaseThatIsNotSqliteIsRefusedAtOnce)
     EXPECT_FALSE(NetTransfer::transToPostgreSql(server));
     EXPECT_EQ(server.connectionName(), "transfer_not_sqlite");
     EXPECT_TRUE(gDB.isOpen());
-    EXPECT_EQ(DBTools::mDbName, mPath);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, mPath);
 }
 
 TEST_F(DbTransferServer, AnUnreachableServerFailsWithoutShowingThePassword)
@@ -280,9 +281,9 @@ TEST_F(DbTransferServer, AnUnreachableServerFailsWithoutShowingThePassword)
     for (const QString& message : capture.messages())
         EXPECT_FALSE(message.contains(secret)) << message.toStdString();
     // The settings keep the copied values; the file is closed, untouched.
-    EXPECT_EQ(DBTools::mDbDriver, "QPSQL");
-    EXPECT_EQ(DBTools::mDbPort, 1);
-    EXPECT_EQ(DBTools::mDbName, "kova_nowhere");
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, "QPSQL");
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, 1);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, "kova_nowhere");
     dbcoretest::closeAllConnections();
     EXPECT_EQ(dbcoretest::readFile(mPath), mBytes);
 }
@@ -307,8 +308,8 @@ TEST_F(DbTransferServer, TheServerBecomesTheDefaultConnectionAndNetworkOneIsClea
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString password = env.value(QStringLiteral("PGPASSWORD"));
     // Without "__pgdbport" the port setting the layer holds is used.
-    DBTools::mDbPort = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
-    const int port = DBTools::mDbPort;
+    NetworkFile::ofOpenNetwork().settings().port = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
+    const int port = NetworkFile::ofOpenNetwork().settings().port;
     writeConfig(QJsonObject{{"__pgdbdriver", "QPSQL"},
                             {"__pgdbhost", env.value(QStringLiteral("PGHOST"))},
                             {"__pgdbname", scratch.name()},
@@ -322,10 +323,10 @@ TEST_F(DbTransferServer, TheServerBecomesTheDefaultConnectionAndNetworkOneIsClea
     EXPECT_EQ(gDB.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));
     EXPECT_EQ(QSqlDatabase::database().driverName(), "QPSQL");
     EXPECT_EQ(gDB.databaseName(), scratch.name());
-    EXPECT_EQ(DBTools::mDbDriver, "QPSQL");
-    EXPECT_EQ(DBTools::mDbName, scratch.name());
-    EXPECT_EQ(DBTools::mDbPort, port);
-    EXPECT_EQ(DBTools::dbVer(), 3);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, "QPSQL");
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, scratch.name());
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, port);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 3);
     EXPECT_EQ(scalar(gDB, "select count(*) from Node where NetId = 1").toInt(), 0);
     EXPECT_EQ(scalar(gDB, "select count(*) from Node where NetId = 2").toInt(), 1);
     if (!password.isEmpty()) {

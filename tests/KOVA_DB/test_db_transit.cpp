@@ -32,6 +32,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetStore.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "PassengerArriving.h"
@@ -81,7 +82,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         gNet.config()->scale = 1;
     }
 
@@ -578,7 +579,7 @@ TEST_F(DbTransitTest, MultiNetworkFileIsServedByTheMultiNetworkLayer)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 
     // The network row carries the multi-network default mark.
     ASSERT_TRUE(NetworkStores(gDB, 3)

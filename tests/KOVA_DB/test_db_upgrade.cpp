@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
@@ -155,8 +156,8 @@ TEST_F(DbUpgradeOldFile, GainsTheNetworkDetectorDisplayTablesAndColumns)
     gNet.mOtherAttrsJson = QStringLiteral("{\"k\": 1}");
 
     const bool cacheWasEmpty = DbIdTables::tableKeys().isEmpty();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_EQ(DBTools::dbVer(), 5);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 5);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select versionId from DbVersion")).toLongLong(), 5);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from DbVersion")).toLongLong(), 1);
 
@@ -250,7 +251,7 @@ TEST_F(DbUpgradeOldFile, GainsTheNetworkDetectorDisplayTablesAndColumns)
     const QStringList first = upgradeSnapshot(gDB);
     closeAllConnections();
     gNet.mId = 8;
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_EQ(upgradeSnapshot(gDB), first);
 }
 
@@ -264,7 +265,7 @@ TEST_F(DbUpgradeOldFile, FileWithNetIsTakenToHaveItsGeometryColumns)
             exec(db, QStringLiteral("create table Net (NetId Bigint not null primary key, name Varchar(128))")));
         closeConnection(db);
     }
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(upgradeHasColumn(gDB, QStringLiteral("Lane"), QStringLiteral("otherAttrsJson")));
     EXPECT_FALSE(upgradeHasColumn(gDB, QStringLiteral("Link"), QStringLiteral("NetId")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from Net")).toLongLong(), 0);
@@ -312,7 +313,7 @@ TEST_F(DbUpgradeOldFile, AFileThatLostItsNetTableIsRefusedUntouched)
         };
         const QByteArray before = bytes();
         DBTools::mlCallDbResult.clear();
-        EXPECT_EQ(DBTools::openDatabase(gDB, path, true), !c.refused);
+        EXPECT_EQ(NetworkFile::ofOpenNetwork().open(gDB, path, true), !c.refused);
         if (c.refused) {
             QStringList texts;
             for (const CallDbResult& r : DBTools::mlCallDbResult)
@@ -337,7 +338,7 @@ TEST_F(DbUpgradeOldFile, ColumnNamedInsideAnotherColumnCountsAsPresent)
         ASSERT_TRUE(exec(db, QStringLiteral("alter table Connector add column myext1x Integer")));
         closeConnection(db);
     }
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(upgradeHasColumn(gDB, QStringLiteral("Connector"), QStringLiteral("ext1")));
     EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("Connector"), QStringLiteral("ext2")));
 }
@@ -353,8 +354,8 @@ TEST_P(DbUpgradeTemplates, OpeningACurrentTemplateChangesNothing)
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(GetParam(), true), path, &error)) << error.toStdString();
     const QStringList before = upgradeSnapshotOfFile(path);
     ASSERT_FALSE(before.isEmpty());
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_EQ(DBTools::dbVer(), static_cast<int>(GetParam()));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), static_cast<int>(GetParam()));
     const QStringList after = upgradeSnapshot(gDB);
 
     // No template holds the accident-zone intervals or the control length of accident
@@ -375,7 +376,7 @@ TEST_P(DbUpgradeTemplates, OpeningACurrentTemplateChangesNothing)
 
     // The next open finds everything in place.
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     const QStringList again = upgradeSnapshot(gDB);
     EXPECT_EQ(again, after) << upgradeSnapshotDiff(after, again);
 }
@@ -392,8 +393,8 @@ TEST_F(DbUpgradeMultiNetwork, GainsTheSameTablesWithoutIdRowsAndKeepsItsVersion)
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork, true), path, &error))
         << error.toStdString();
     const bool hadRsu = upgradeSnapshotOfFile(path).join(QLatin1Char('\n')).contains(QLatin1String("|Rsu|"));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_EQ(DBTools::dbVer(), 6);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select versionId from DbVersion")).toLongLong(), 6);
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Rsu")));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("NetDisplayConfig")));
@@ -405,7 +406,7 @@ TEST_F(DbUpgradeMultiNetwork, GainsTheSameTablesWithoutIdRowsAndKeepsItsVersion)
     }
     const QStringList first = upgradeSnapshot(gDB);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_EQ(upgradeSnapshot(gDB), first);
 }
 
@@ -414,7 +415,7 @@ TEST_F(DbUpgradeOldFile, GainsTheTrafficFacilityAndSignalTables)
 {
     const QString path = tempPath(QStringLiteral("facilities.kova"));
     createOldFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 
     struct Table
     {
@@ -498,7 +499,7 @@ TEST_F(DbUpgradeOldFile, OlderZoneAndSignalTablesGainTheirMissingColumns)
             ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
         closeConnection(db);
     }
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 
     // Road work: the missing columns only, after the existing ones; the row keeps its
     // values and reads the defaults in the new columns.
@@ -547,7 +548,7 @@ TEST_F(DbUpgradeOldFile, OlderZoneAndSignalTablesGainTheirMissingColumns)
 
     const QStringList first = upgradeSnapshot(gDB);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     const QStringList second = upgradeSnapshot(gDB);
     EXPECT_EQ(second, first) << upgradeSnapshotDiff(first, second);
 }
@@ -597,7 +598,7 @@ protected:
 
 TEST_F(DbUpgradeReduceSpeed, OldRowsGetTheirOwnIdsAndTheFirstIntervalOfTheirArea)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_EQ(upgradeColumns(gDB, QStringLiteral("ReduceSpeedVehiType")),
               (QStringList{"reduceSpeedVehiTypeId", "vehicleTypeCode", "reduceSpeedAreaID", "avgSpeed", "speedSD",
                            "reduceSpeedIntervalId"}));
@@ -618,7 +619,7 @@ TEST_F(DbUpgradeReduceSpeed, OldRowsGetTheirOwnIdsAndTheFirstIntervalOfTheirArea
 
     const QStringList first = upgradeSnapshot(gDB);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     const QStringList second = upgradeSnapshot(gDB);
     EXPECT_EQ(second, first) << upgradeSnapshotDiff(first, second);
 }
@@ -645,7 +646,7 @@ TEST_F(DbUpgradeReduceSpeed, ARebuildThatCannotCopyKeepsTheOldRows)
     }();
     ASSERT_EQ(before.size(), 3);
 
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_EQ(upgradeColumns(gDB, QStringLiteral("ReduceSpeedVehiType")),
               (QStringList{"vehicleTypeCode", "reduceSpeedAreaID", "avgSpeed", "speedSD"}));
     EXPECT_EQ(rows(gDB, false), before);
@@ -660,7 +661,7 @@ TEST_F(DbUpgradeReduceSpeed, ARebuildThatCannotCopyKeepsTheOldRows)
     ASSERT_TRUE(exec(gDB, QStringLiteral("drop trigger upgrade_no_ids_insert")));
     ASSERT_TRUE(exec(gDB, QStringLiteral("drop trigger upgrade_no_ids_update")));
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("ReduceSpeedVehiType"), QStringLiteral("reduceSpeedVehiTypeId")));
     EXPECT_EQ(rows(gDB, true), (QStringList{"1 10 30.5 2.5 101", "1 20 50 4 0", "2 10 40 3 101"}));
 }
@@ -683,7 +684,7 @@ protected:
 
 TEST_F(DbUpgradeMultiNetworkFile, CreatedAndSignalTablesGetOneNetworkIdColumn)
 {
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     for (const char* table :
          {"ConnectorArea", "NetDisplayConfig", "TrafficLight", "SignalPlan", "NweSignalPhase", "SignalMainLine"}) {
         ASSERT_TRUE(DBTools::hasTable(gDB, QLatin1String(table))) << table;
@@ -701,7 +702,7 @@ TEST_F(DbUpgradeMultiNetworkFile, CreatedAndSignalTablesGetOneNetworkIdColumn)
 
     const QStringList first = upgradeSnapshot(gDB);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     const QStringList second = upgradeSnapshot(gDB);
     EXPECT_EQ(second, first) << upgradeSnapshotDiff(first, second);
 }
@@ -720,8 +721,8 @@ TEST_F(DbUpgradeMultiNetworkFile, ReduceSpeedVehiTypeKeepsItsNetworksAndBecomesW
             ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
         closeConnection(db);
     }
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-    EXPECT_EQ(DBTools::dbVer(), 6);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     const QStringList columns = upgradeColumns(gDB, QStringLiteral("ReduceSpeedVehiType"));
     for (const char* column : {"NetId", "reduceSpeedVehiTypeId", "reduceSpeedIntervalId"})
         EXPECT_TRUE(columns.contains(QLatin1String(column))) << column;
@@ -822,12 +823,12 @@ TEST_F(DbUpgradePlugin, CreatesMissingPluginTablesOnceWithIdRows)
 
     // Without callbacks the step does nothing.
     gpKovaPlugin = &plugin;
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("PlugNew")));
     closeAllConnections();
 
     plugin.mNet = &customer;
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("PlugNew")));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("PlugBroken")));
     const auto idRows = [](const char* table) {
@@ -841,7 +842,7 @@ TEST_F(DbUpgradePlugin, CreatesMissingPluginTablesOnceWithIdRows)
 
     // Opening again adds no second id row.
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_EQ(idRows("PlugNew"), 1);
 }
 
@@ -864,14 +865,15 @@ TEST_F(DbUpgradeServer, AServerDatabaseIsNeverUpgraded)
         closeConnection(db);
     }
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    DBTools::applyConfiguration(QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
-                                            {QStringLiteral("__dbhost"), env.value(QStringLiteral("PGHOST"))},
-                                            {QStringLiteral("__dbname"), scratch.name()},
-                                            {QStringLiteral("__dbuser"), env.value(QStringLiteral("PGUSER"))},
-                                            {QStringLiteral("__dbpassword"), env.value(QStringLiteral("PGPASSWORD"))}});
-    DBTools::mDbPort = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
-    EXPECT_EQ(DBTools::dbVer(), 5);
+    NetworkFile::ofOpenNetwork().settings().apply(
+        QJsonObject{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                    {QStringLiteral("__dbhost"), env.value(QStringLiteral("PGHOST"))},
+                    {QStringLiteral("__dbname"), scratch.name()},
+                    {QStringLiteral("__dbuser"), env.value(QStringLiteral("PGUSER"))},
+                    {QStringLiteral("__dbpassword"), env.value(QStringLiteral("PGPASSWORD"))}});
+    NetworkFile::ofOpenNetwork().settings().port = env.value(QStringLiteral("PGPORT"), QStringLiteral("5432")).toInt();
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, QString(), true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 5);
     EXPECT_EQ(scalar(gDB, QStringLiteral("select string_agg(table_name, ',' order by table_name) from "
                                          "information_schema.tables where table_schema = current_schema()"))
                   .toString(),
@@ -890,7 +892,7 @@ protected:
     {
         mPath = tempPath(QStringLiteral("rebuild.kova"));
         createOldFile(mPath);
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         ASSERT_TRUE(exec(gDB, QStringLiteral("create table Pairs (a Bigint not null, b Varchar(8), "
                                              "constraint FK_OLD foreign key (a) references Link (linkID))")));
         ASSERT_TRUE(exec(gDB, QStringLiteral("insert into Pairs values(1, 'x'), (2, 'y'), (3, 'z')")));

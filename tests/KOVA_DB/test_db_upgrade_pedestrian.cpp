@@ -11,6 +11,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "DbWords.h"
+#include "NetworkFile.h"
 #include "PedestrianComposition.h"
 #include "test_db_core_support.h"
 #include "test_db_upgrade_support.h"
@@ -98,7 +99,7 @@ TEST_F(DbUpgradePedestrian, FileWithoutPedestrianTablesGainsThemWithTheDefaultRo
 {
     const QString path = tempPath(QStringLiteral("noped.kova"));
     createCoreFile(path);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 
     for (const QString& table : dbupgradesupport::pedestrianTables())
         EXPECT_TRUE(DBTools::hasTable(gDB, table)) << table.toStdString();
@@ -158,7 +159,7 @@ TEST_F(DbUpgradePedestrian, FileWithoutPedestrianTablesGainsThemWithTheDefaultRo
     // A second open finds everything in place: no second default row, nothing changed.
     const QStringList first = dbupgradesupport::snapshotWithRows(gDB);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_EQ(dbupgradesupport::snapshotWithRows(gDB), first);
 }
 
@@ -171,7 +172,7 @@ TEST_F(DbUpgradePedestrian, OlderTablesGainTheirColumnsAndKeepTheirRows)
                << QStringLiteral("insert into PedestrianPath values(40, 20, 30, x'00000001'), (41, 20, 30, null)");
     addToFile(path, statements);
 
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
 
     // Added columns and what the existing row reads in them (null for the name).
     struct Added
@@ -247,7 +248,7 @@ TEST_F(DbUpgradePedestrian, OlderTablesGainTheirColumnsAndKeepTheirRows)
     // Opening again changes nothing.
     const QStringList first = dbupgradesupport::snapshotWithRows(gDB);
     closeAllConnections();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_EQ(dbupgradesupport::snapshotWithRows(gDB), first);
 }
 
@@ -283,7 +284,7 @@ TEST_F(DbUpgradePedestrian, APathRebuildThatFailsKeepsTheOriginalTable)
         }
         ASSERT_EQ(pathRows.size(), 1);
 
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         EXPECT_TRUE(createText(gDB, QStringLiteral("PedestrianPath")).contains(QLatin1String("FK_PDPATH_START")));
         EXPECT_EQ(dbupgradesupport::snapshotWithRows(gDB).filter(QStringLiteral("PedestrianPath: ")), pathRows);
         EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("PedestrianPath1")));
@@ -304,8 +305,8 @@ TEST_F(DbUpgradePedestrian, AMultiNetworkPathTableKeepsItsNetworkIds)
     addToFile(path,
               {oldPathTable(QStringLiteral("not null"), true),
                QStringLiteral("insert into PedestrianPath values(40, 20, 30, x'01', 1), (41, 21, 31, x'02', 2)")});
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    EXPECT_EQ(DBTools::dbVer(), 6);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     EXPECT_FALSE(createText(gDB, QStringLiteral("PedestrianPath")).contains(QLatin1String("FK_PDPATH_START")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select group_concat(pedestrianPathId || ':' || netId, ' ') from "
                                          "(select * from PedestrianPath order by pedestrianPathId)"))

@@ -13,6 +13,7 @@
 #include "DBTools_V6.h"
 #include "DbSchema.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 
 namespace dbv6test {
 
@@ -208,12 +209,12 @@ void clearCallResults()
 
 void nameInLayerSettings(const QSqlDatabase& db)
 {
-    DBTools::mDbDriver = db.driverName();
-    DBTools::mDbHost = db.hostName();
-    DBTools::mDbPort = db.port();
-    DBTools::mDbName = db.databaseName();
-    DBTools::mDbUser = db.userName();
-    DBTools::mDbPassword = db.password();
+    NetworkFile::ofOpenNetwork().settings().driver = db.driverName();
+    NetworkFile::ofOpenNetwork().settings().host = db.hostName();
+    NetworkFile::ofOpenNetwork().settings().port = db.port();
+    NetworkFile::ofOpenNetwork().settings().name = db.databaseName();
+    NetworkFile::ofOpenNetwork().settings().user = db.userName();
+    NetworkFile::ofOpenNetwork().settings().password = db.password();
 }
 
 bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionName, const QList<long>& networks,

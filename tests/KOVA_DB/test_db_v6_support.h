@@ -65,7 +65,7 @@ bool openPostgresV6(std::unique_ptr<PgDatabase>& pg, const QString& connectionNa
                     QString* errorOut);
 
 // Makes the database layer's connection settings name the database of db, so that
-// DBTools::openDatabase reaches it (the shared reset between tests restores them).
+// NetworkFile::open reaches it (the shared reset between tests restores them).
 void nameInLayerSettings(const QSqlDatabase& db);
 
 // Base of the PostgreSQL fixtures: skips without a configured server, clears both failure

@@ -20,6 +20,7 @@
 #include "DetectorStore.h"
 #include "KovaTestSupport.h"
 #include "LimitedZone.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "PassagewayLanePoint.h"
 #include "Reconstruction.h"
@@ -64,7 +65,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         ASSERT_EQ(DBTools::selectDbVersion(gDB), 5);
         // The interval table of accident zones is added when a file is opened; make sure
         // it is there whatever the upgrade does.

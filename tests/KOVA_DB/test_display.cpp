@@ -15,6 +15,7 @@
 #include "DbWords.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
 #include "DBTools.h"
@@ -455,7 +456,7 @@ TEST_F(DisplayStoredRow, NoRowGivesTheDefaults)
     NetDisplayConfig c;
     c.centerPos = QPointF(9, 9);
     c.scale = 7;
-    EXPECT_TRUE(NetworkStores(mDb, 0, DBTools::dbVer()).settingsStore().selectNetDisplayConfig(c).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectNetDisplayConfig(c).recorded());
     EXPECT_EQ(c.centerPos, QPointF(0, 0));
     EXPECT_EQ(c.scale, 1.0);
     EXPECT_TRUE(c.mbLink_Id_DispOrNot);
@@ -472,7 +473,7 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
     ASSERT_TRUE(q.exec());
 
     NetDisplayConfig c;
-    EXPECT_TRUE(NetworkStores(mDb, 0, DBTools::dbVer()).settingsStore().selectNetDisplayConfig(c).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectNetDisplayConfig(c).recorded());
     EXPECT_EQ(c.backgroundMapPos, QPointF(1.5, 2.5));
     EXPECT_EQ(c.centerPos, QPointF(100, -50));
     EXPECT_EQ(c.scale, 0.75);
@@ -480,7 +481,7 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
 
     // A damaged object text leaves the defaults of init().
     ASSERT_TRUE(q.exec(QStringLiteral("update NetDisplayConfig set otherAttrsJson = '{broken'")));
-    EXPECT_TRUE(NetworkStores(mDb, 0, DBTools::dbVer()).settingsStore().selectNetDisplayConfig(c).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectNetDisplayConfig(c).recorded());
     EXPECT_EQ(c.mLink_Id_FontSize, 5);
     EXPECT_EQ(c.scale, 0.75);
 }

@@ -10,6 +10,7 @@
 #include "KovaTestDb.h"
 #include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     }
     void exec(const QString& statement)
     {
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         QSqlQuery query(gDB);
         ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
         query.finish();

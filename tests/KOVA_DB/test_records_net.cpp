@@ -28,6 +28,7 @@
 #include "Link.h"
 #include "LinkType.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "Node.h"
 #include "SegmData.h"
 #include "SpecialWords.h"
@@ -457,7 +458,7 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
         net.mId = gNet.mId;
         net.config()->sceneWidth = 50;
         net.config()->sceneHeight = 60;
-        EXPECT_TRUE(NetworkStores(db, gNet.mId, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded());
+        EXPECT_TRUE(NetworkStores(db, gNet.mId, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded());
         EXPECT_EQ(net.config()->sceneWidth, c.expectWidth);
         EXPECT_EQ(net.config()->sceneHeight, c.expectHeight);
         EXPECT_EQ(net.config()->showGrid, c.expectGrid);
@@ -472,7 +473,7 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
 // the connection's driver stores it: a server's Base64 text is DbTransitPostgres's case).
 TEST(RecordsNetReadConfiguration, NetworkRowAndItsBackgroundMap)
 {
-    const int oldVersion = DBTools::dbVer();
+    const int oldVersion = NetworkFile::ofOpenNetwork().schemaVersion();
     ConfigurationDb dbs;
     QSqlDatabase db = dbs.open();
     QSqlQuery query(db);
@@ -483,19 +484,19 @@ TEST(RecordsNetReadConfiguration, NetworkRowAndItsBackgroundMap)
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 7 where sceneWidth = 2000")));
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 3 where sceneWidth = 1000")));
 
-    DBTools::setDbVersion(6);
+    NetworkFile::ofOpenNetwork().setSchemaVersion(6);
     Net net;
-    NetworkStores(db, 7, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded();
+    NetworkStores(db, 7, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded();
     EXPECT_EQ(net.config()->sceneWidth, 2000);
     EXPECT_EQ(net.config()->scale, 0.25);
     EXPECT_FALSE(net.config()->showBackgroundMap);
     const long oldId = gNet.mId;
     gNet.mId = 3;
-    NetworkStores(db, 3, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded();
+    NetworkStores(db, 3, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded();
     EXPECT_EQ(net.config()->sceneWidth, 1000);
     EXPECT_EQ(net.config()->backgroundMap, QByteArray("image"));
     gNet.mId = oldId;
-    DBTools::setDbVersion(oldVersion);
+    NetworkFile::ofOpenNetwork().setSchemaVersion(oldVersion);
 }
 
 TEST(RecordsNetReadConfiguration, NoRowGivesDefaults)
@@ -508,7 +509,7 @@ TEST(RecordsNetReadConfiguration, NoRowGivesDefaults)
     net.config()->showGrid = false;
     net.config()->scaleFactor = 4;
     net.config()->backgroundMap = QByteArray("keep");
-    EXPECT_TRUE(NetworkStores(db, 0, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded());
+    EXPECT_TRUE(NetworkStores(db, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded());
     EXPECT_EQ(net.config()->sceneWidth, 100000);
     EXPECT_EQ(net.config()->sceneHeight, 100000);
     EXPECT_EQ(net.config()->scale, 1);
@@ -519,7 +520,7 @@ TEST(RecordsNetReadConfiguration, NoRowGivesDefaults)
     // A failing statement (no table at all) counts as no row.
     QSqlQuery(db).exec(QStringLiteral("drop table Configuration"));
     net.config()->scale = 3;
-    EXPECT_TRUE(NetworkStores(db, 0, DBTools::dbVer()).settingsStore().selectConfiguration(*net.config()).recorded());
+    EXPECT_TRUE(NetworkStores(db, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded());
     EXPECT_EQ(net.config()->scale, 1);
 }
 

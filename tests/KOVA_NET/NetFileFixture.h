@@ -11,6 +11,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaTestSupport.h"
 #include "NetItemFixture.h"
+#include "NetworkFile.h"
 
 namespace nettest {
 
@@ -24,7 +25,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         gNet.config()->scale = 1;
     }
 

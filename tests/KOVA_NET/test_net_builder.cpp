@@ -28,6 +28,7 @@
 #include "NetBuilder.h"
 #include "NetFileFixture.h"
 #include "NetWords.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "Node.h"
 #include "RoadStore.h"
@@ -419,7 +420,7 @@ TEST_F(NetBuilderTest, ABuiltNetworkIsSavedAndReadBackFromTheFile)
 
     // Reopened, the file holds the records, and its id counters hand out none of their ids.
     kovatest::closeConnection(gDB);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     // The record read joins gNet's tables, which the reset between tests releases.
     Link* link = NetworkStores(gDB, 0).roadStore().link(fromId).recorded();
     ASSERT_NE(link, nullptr);

@@ -23,6 +23,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetInterfaceFixture.h"
+#include "NetworkFile.h"
 
 namespace net_interface_frame_test {
 
@@ -108,7 +109,7 @@ TEST_P(EmptyNetFileTest, WritesTheChosenTemplateThatTheDatabaseLayerOpens)
     EXPECT_TRUE(QFileInfo(target).isWritable());
     EXPECT_TRUE(QFileInfo(QFileInfo(target).absolutePath()).isExecutable());
 
-    ASSERT_TRUE(DBTools::openDatabase(gDB, target, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, target, true));
     EXPECT_EQ(DBTools::selectDbVersion(gDB), c.expectedSchema);
 }
 

@@ -21,6 +21,7 @@
 #include "LaneConnector.h"
 #include "Net.h"
 #include "NetInterfaceFixture.h"
+#include "NetworkFile.h"
 #include "SampleNets.h"
 
 namespace net_interface_links_test {
@@ -348,7 +349,7 @@ TEST_F(NetInterfaceLinksTest, BoundingRectCoversOnlyThisNetworkOfAMultiNetworkFi
     const QString path = kovatest::tempRoot() + QStringLiteral("/multi.kova");
     ASSERT_TRUE(net()->createEmptyNetFile(path, 6));
     kovatest::closeConnection(gDB);
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     gNet.mId = 1;
     QSqlQuery q(gDB);
     for (const char* sql : {"insert into Vertex (NetId, vertexID, x, y, z) values (1, 1, 10, 20, 0)",
@@ -379,7 +380,7 @@ TEST_F(NetInterfaceLinksTest, TheCrossroadsBuiltInAMultiNetworkFileDrawEveryIdWi
     kovatest::closeConnection(gDB);
     gIdTableMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepIdTableMessages);
-    const bool opened = DBTools::openDatabase(gDB, path, true);
+    const bool opened = NetworkFile::ofOpenNetwork().open(gDB, path, true);
     gNet.mId = 1;
     DBTools::mlCallDbResult.clear();
     const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());

@@ -13,6 +13,7 @@
 #include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetFileFixture.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
@@ -147,7 +148,7 @@ TEST_F(RoadWorkStorageTest, MultiNetworkFileGetsTheNetworkIdFirst)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     ASSERT_GE(DBTools::selectDbVersion(gDB), 6);
     auto item = zone(savedZoneRecord(9, {0, 2}));
     ASSERT_TRUE(item->insertRecord(gDB));

@@ -42,6 +42,7 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 #include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
@@ -173,7 +174,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gNet.config()->scale = 1;
         mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
         gpScene = mScene.get();

@@ -56,6 +56,7 @@
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "NetworkFile.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
@@ -241,7 +242,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gNet.config()->scale = 1;
         mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
         gpScene = mScene.get();

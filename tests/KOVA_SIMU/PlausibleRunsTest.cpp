@@ -38,6 +38,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetUnits.h"
+#include "NetworkFile.h"
 #include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuResultWriter.h"
@@ -203,7 +204,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gNet.config()->scale = 1;
         mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
         gpScene = mScene.get();

@@ -25,6 +25,7 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "SimuRun.h"
 #include "SimuRunInterface.h"
 #include "ThreadTestRig.h"
@@ -49,7 +50,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         ASSERT_TRUE(gNet.config());
         gNet.config()->scale = 1;
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();

@@ -20,6 +20,7 @@
 #include "KovaTestSupport.h"
 #include "LinkDistribution.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "SampleNets.h"
 #include "ThreadTestRig.h"
 
@@ -101,7 +102,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gNet.config()->scale = 1;
         mNet = std::make_unique<kovatest::NetInterfaceScope>();
         const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());

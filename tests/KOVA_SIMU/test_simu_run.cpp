@@ -41,6 +41,7 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "NetworkFile.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "RunInfo.h"
@@ -235,7 +236,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gNet.config()->scale = 1;
     }
     // A fresh network file with its vehicle types read (the departure points' compositions name

@@ -24,6 +24,7 @@
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
 #include "Net.h"
+#include "NetworkFile.h"
 
 namespace wintest {
 
@@ -68,7 +69,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         gNet.config()->scale = 1;
         KovaDialogService::setInstance(&mDialogs);
         mLinkEditor = std::make_unique<LinkEditor>();

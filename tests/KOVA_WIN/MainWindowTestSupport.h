@@ -14,17 +14,18 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "GraphicsScene.h"
 #include "KOVA.h"
-#include "NetFileController.h"
-#include "MapToolController.h"
-#include "RunController.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
-#include "GraphicsScene.h"
 #include "KovaTestSupport.h"
+#include "MapToolController.h"
 #include "Net.h"
+#include "NetFileController.h"
+#include "NetworkFile.h"
+#include "RunController.h"
 #include "SampleNets.h"
 
 namespace mainwintest {
@@ -37,7 +38,7 @@ inline void openCrossroadsNetwork(const QString& fileName)
     const QString path = kovatest::tempRoot() + QLatin1Char('/') + fileName;
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     gNet.config()->scale = 1;
     ASSERT_NE(gpKovaInterface, nullptr);
     const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());

@@ -32,6 +32,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetFileSafety.h"
+#include "NetworkFile.h"
 #include "OpenFileWatcherWindow.h"
 #include "SampleNets.h"
 #include "SaveDataWatcherWindow.h"
@@ -190,7 +191,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         gsDbPath = mPath;
         gNet.config()->scale = 1;
         gpSaveDataWatcherWindow = new SaveDataWatcherWindow();

@@ -16,6 +16,7 @@
 #include "GLaneConnector.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetworkFile.h"
 #include "NetworkSettings.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST_F(NetDisplayEditorTest, ExportWritesTheWorkingCopyToTheFileProposedAfterThe
     gDB.close();
     const QString city = kovatest::tempRoot() + QStringLiteral("/city.old.kova");
     ASSERT_TRUE(QFile::copy(mPath, city));
-    ASSERT_TRUE(DBTools::openDatabase(gDB, city, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, city, true));
     mEditor->btnExport_clicked();
     ASSERT_EQ(mDialogs.fileRequests.size(), 2);
     EXPECT_EQ(mDialogs.fileRequests.last(), folder + QStringLiteral("/city.json"));

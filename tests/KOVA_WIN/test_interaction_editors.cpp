@@ -40,6 +40,7 @@
 #include "MapToolController.h"
 #include "ModelManager.h"
 #include "NetFileController.h"
+#include "NetworkFile.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"
@@ -185,7 +186,7 @@ TEST_F(InteractionEditorsTest, ADamagedStoredDocumentStaysUntilTheUserSavesNewRu
     QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray damaged = R"json({"solutions": {"默认": {"(1,1)": {"safeTimeInterval": {"1.5": "x"}}}}})json";
     {
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         QSqlQuery query(gDB);
         ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS InteractionConfig (jsonData BLOB)")));
         ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM InteractionConfig")));
@@ -307,7 +308,7 @@ TEST_F(InteractionEditorsTest, SavingOnAFileOfSeveralNetworksSaysTheRulesWereNot
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), multi, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, multi, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, multi, true));
     mDialogs.mlAsked.clear();
     whenModal([&] { paramDialog()->findChild<QPushButton*>(QStringLiteral("saveButton"))->click(); });
     mpWindow->form().actionConfigInteractionParam->trigger();

@@ -21,6 +21,7 @@
 #include "LayerControlListItem.h"
 #include "LayerManagePage.h"
 #include "LayerManager.h"
+#include "NetworkFile.h"
 #include "UiStringTable.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gpLayerManager = mLayers.get();
         KovaDialogService::setInstance(&mDialogs);
     }

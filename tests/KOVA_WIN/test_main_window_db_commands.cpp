@@ -32,7 +32,6 @@
 
 #include <signal.h>
 
-#include "KovaTestSupport.h"
 #include "CustomInputDialog.h"
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
@@ -44,6 +43,7 @@
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaTestCsv.h"
+#include "KovaTestSupport.h"
 #include "Link.h"
 #include "LogStore.h"
 #include "Logger.h"
@@ -51,6 +51,7 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "OpenFileWatcherWindow.h"
 #include "RoadReaderThread.h"
@@ -169,12 +170,12 @@ public:
     // The database layer's settings naming this database, as "__db" keys would at start.
     void nameInLayerSettings() const
     {
-        DBTools::mDbDriver = QStringLiteral("QPSQL");
-        DBTools::mDbHost = env("PGHOST");
-        DBTools::mDbPort = port();
-        DBTools::mDbName = mName;
-        DBTools::mDbUser = env("PGUSER");
-        DBTools::mDbPassword = env("PGPASSWORD");
+        NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QPSQL");
+        NetworkFile::ofOpenNetwork().settings().host = env("PGHOST");
+        NetworkFile::ofOpenNetwork().settings().port = port();
+        NetworkFile::ofOpenNetwork().settings().name = mName;
+        NetworkFile::ofOpenNetwork().settings().user = env("PGUSER");
+        NetworkFile::ofOpenNetwork().settings().password = env("PGPASSWORD");
     }
 
 private:
@@ -451,7 +452,7 @@ class UpgradeToDb6Test : public DbCommandsTest, public testing::WithParamInterfa
 TEST_P(UpgradeToDb6Test, GivesANewFileThatReopensAsTheSameNetwork)
 {
     const NetworkCounts before = openSample(QString::fromLatin1(GetParam().fileName));
-    ASSERT_LT(DBTools::dbVer(), 6);
+    ASSERT_LT(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     const int logRows = loggedOperations(QString());
     mWindow->setWindowTitle(QStringLiteral("KOVARI--") + mPath);
 
@@ -504,7 +505,7 @@ TEST_F(DbCommandsTest, AnUpgradeWhoseWritingFailsIsReportedAndKeepsTheOldFile)
     EXPECT_TRUE(asked(QStringLiteral("升级到DB6失败"))) << allTexts().toStdString();
     EXPECT_EQ(gDB.databaseName(), mPath);
     EXPECT_TRUE(gDB.isOpen());
-    EXPECT_LT(DBTools::dbVer(), 6);
+    EXPECT_LT(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     EXPECT_FALSE(QFileInfo::exists(mFolder + QStringLiteral("/crossroads_ver6.kova")));
     EXPECT_EQ(mWindow->windowTitle(), title);
     EXPECT_EQ(sceneCounts(), before);
@@ -918,7 +919,7 @@ TEST_F(ServerCommandsTest, TheProbeSharesTheWindowsConnectionOnlyWhenTheOpenKeep
     EXPECT_TRUE(asked(QStringLiteral("路网未打开；当前路网保持不变"))) << allTexts().toStdString();
     EXPECT_EQ(sceneCounts(), before);
     EXPECT_EQ(windowBackend(), backend);
-    EXPECT_TRUE(DBTools::keptServerConnection(gDB));
+    EXPECT_TRUE(NetworkFile::ofOpenNetwork().keepsServerConnection(gDB));
     mWindow->form().actionSave->trigger();
     EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << allTexts().toStdString();
 }
@@ -1206,7 +1207,7 @@ TEST_F(ServerConcurrentOpenTest, OpenWhoseReadFailsShowsNoPartialNetworkAndSaysW
     mServer->nameInLayerSettings();
     gpKovaInterface->setConfigProperty(QStringLiteral("__dbstatementtimeout"), 1); // seconds
     openWhileAnotherClientSaves(false);
-    EXPECT_EQ(DBTools::mDbStatementTimeout, 1);
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().statementTimeout, 1);
     EXPECT_FALSE(gDB.isOpen());
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_TRUE(gpScene->mlGConnector.isEmpty());

@@ -30,6 +30,7 @@
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "NetFileController.h"
+#include "NetworkFile.h"
 #include <QMenu>
 #include <QToolBar>
 
@@ -105,8 +106,8 @@ TEST_F(MainWindowStartupTest, GivenConfigurationSetsDatabaseAndExistingNetFile)
     QJsonObject config{{"__dbdriver", "QSQLITE"}, {"__dbhost", "h"}, {"__dbport", "x"}, {"__netfilepath", file}};
     KOVA* w = build(config);
     EXPECT_EQ(w->netFiles().netFilePath(), file);
-    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("h"));
-    EXPECT_EQ(DBTools::mDbPort, 0); // not a JSON number
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().host, QStringLiteral("h"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, 0); // not a JSON number
     EXPECT_FALSE(w->config().contains(QStringLiteral("argv")));
     delete mWindow;
 
@@ -120,18 +121,18 @@ TEST_F(MainWindowStartupTest, ServerDriverTakesNoNetworkFileAndKeepsSaveAs)
     const QString file = kovatest::tempRoot() + QStringLiteral("/server.kova");
     QFile(file).open(QIODevice::WriteOnly);
     KOVA* w = build(QJsonObject{{"__dbdriver", "QPSQL"}, {"__dbport", 5433}, {"__netfilepath", file}});
-    EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QPSQL"));
-    EXPECT_EQ(DBTools::mDbPort, 5433);
-    EXPECT_TRUE(DBTools::mDbUser.isEmpty()); // absent keys give empty settings
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, QStringLiteral("QPSQL"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, 5433);
+    EXPECT_TRUE(NetworkFile::ofOpenNetwork().settings().user.isEmpty()); // absent keys give empty settings
     EXPECT_TRUE(w->netFiles().netFilePath().isEmpty());
     EXPECT_TRUE(w->form().actionSaveOther->isEnabled());
 }
 
 TEST_F(MainWindowStartupTest, EmptyFactoryConfigurationKeepsTheDatabaseSettings)
 {
-    DBTools::mDbHost = QStringLiteral("kept-host");
+    NetworkFile::ofOpenNetwork().settings().host = QStringLiteral("kept-host");
     build(QJsonObject());
-    EXPECT_EQ(DBTools::mDbHost, QStringLiteral("kept-host"));
+    EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().host, QStringLiteral("kept-host"));
 }
 
 TEST_F(MainWindowStartupTest, ScreenScalingFromTheMonitorScale)

@@ -23,6 +23,7 @@
 #include "LayerStore.h"
 #include "Link.h"
 #include "NetFileCommands.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "SimulateConfiguration.h"
 #include "WinIoFixture.h"
@@ -207,8 +208,8 @@ TEST_F(OpenSaveTest, ASaveOfAMultiNetworkFileAddsAWholeVersionCopyOfTheNetwork)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
-    ASSERT_GE(DBTools::dbVer(), 6);
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    ASSERT_GE(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     gsDbPath = path;
     gNet.config()->scale = 1;
     // Two roads (the copy of connector areas is left out here: their key is not per network).

@@ -7,6 +7,7 @@
 #include "FileHelper.h"
 #include "GLink.h"
 #include "NetFileCommands.h"
+#include "NetworkFile.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -115,7 +116,7 @@ TEST_F(SaveAsTest, AScrambledFileOpensAndAFileNoKeyOpensKeepsItsBytes)
     const NetworkCounts saved = saveCrossroads();
     gDB.close();
     // A second-generation file: stored with its header scrambled.
-    DBTools::setDbVersion(2);
+    NetworkFile::ofOpenNetwork().setSchemaVersion(2);
     ASSERT_TRUE(NetFileSafety::scrambleFileSafely(gDB, mPath));
     ASSERT_EQ(rowsInFile(mPath, QStringLiteral("Link")), -1);
     ASSERT_TRUE(reopen(mPath));

@@ -12,6 +12,7 @@
 #include "GLink.h"
 #include "NetFileCommands.h"
 #include "NetFileScramble.h"
+#include "NetworkFile.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -31,7 +32,7 @@ int storedLinks(const QString& path)
         return plain;
     const QString copy = path + QStringLiteral(".unscrambled");
     QFile::remove(copy);
-    if (!QFile::copy(path, copy) || !NetFileScramble::toggleByKey1(copy, DBTools::dbVer()))
+    if (!QFile::copy(path, copy) || !NetFileScramble::toggleByKey1(copy, NetworkFile::ofOpenNetwork().schemaVersion()))
         return -1;
     const int rows = rowsInFile(copy, QStringLiteral("Link"));
     QFile::remove(copy);

@@ -26,6 +26,7 @@
 #include "IReconstruction.h"
 #include "IRoadWorkZone.h"
 #include "LogStore.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "WinIoFixture.h"
 #include "ZoneLane.h"
@@ -431,12 +432,12 @@ TEST_P(RecoverTest, ReadsTheOpenNetworkAgainOrAnswersFalse)
     const NetworkCounts saved = saveCrossroads();
     ASSERT_GT(saved.links, 0);
     const long netId = c.netId == 0 ? gNet.id() : c.netId;
-    const QString driver = DBTools::mDbDriver;
+    const QString driver = NetworkFile::ofOpenNetwork().settings().driver;
     if (!c.fileOpen)
         gDB.close();
     // The scene as a recovery finds it: emptied, with the network still in its file.
     gpScene->init();
-    DBTools::mDbDriver = QString::fromLatin1(c.driver);
+    NetworkFile::ofOpenNetwork().settings().driver = QString::fromLatin1(c.driver);
     mDialogs.mlRequests.clear();
     bool read = false;
     {
@@ -444,7 +445,7 @@ TEST_P(RecoverTest, ReadsTheOpenNetworkAgainOrAnswersFalse)
         read = loader.openWindowForRecover(gDB, netId, true);
         EXPECT_FALSE(loader.isVisible());
     }
-    DBTools::mDbDriver = driver;
+    NetworkFile::ofOpenNetwork().settings().driver = driver;
     EXPECT_EQ(read, c.read);
     EXPECT_EQ(gDB.isOpen(), c.fileOpen) << "the open file stays open";
     if (c.fileOpen)

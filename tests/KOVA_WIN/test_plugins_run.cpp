@@ -16,6 +16,7 @@
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "PluginManager.h"
 #include "PluginTestSupport.h"
 #include "SimuRun.h"
@@ -35,7 +36,7 @@ TEST_F(ExamplePluginRunTest, HeadlessRunReachesTheLoadedExamplePlugin)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), netFile, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, netFile, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, netFile, true));
     gNet.config()->scale = 1;
 
     PluginManager manager;

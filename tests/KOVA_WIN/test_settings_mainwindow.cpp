@@ -38,6 +38,7 @@
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "RunController.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
@@ -283,7 +284,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         gNet.config()->scale = 1;
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
         const samplenets::SampleNetwork built = samplenets::buildCrossroads(&mHost.net());

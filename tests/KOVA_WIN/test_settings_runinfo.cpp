@@ -21,6 +21,7 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
@@ -105,7 +106,7 @@ TEST_F(RunInfoWindowTest, ShowsTheFiguresOfAHeadlessRunOfTheCrossroads)
     const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads.kova");
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     gNet.config()->scale = 1;
     kovatest::NetInterfaceScope host;
     GraphicsScene scene(GraphicsScene::WithToolkitScene);

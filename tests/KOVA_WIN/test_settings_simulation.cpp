@@ -24,6 +24,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetStoreV6.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RunSettings.h"
 #include "SettingsStore.h"
@@ -60,7 +61,7 @@ protected:
         QFile::remove(path);
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), path, &error)) << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         mPath = path;
         if (generation == DbSchema::MultiNetwork) {
             // A file of several networks keeps a settings row per network.
@@ -368,7 +369,7 @@ TEST_F(SimulationSettingsWindowTest, OkWritesTheSettingsRowOfTheNetworkFile)
 
         // Closed and opened again, the file holds what was entered.
         gDB.close();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         RunSettings reread;
         readRow(reread);
         EXPECT_EQ(reread.simuTimeInterval, 1800);

@@ -26,6 +26,7 @@
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "PubModel.h"
 #include "SampleNets.h"
@@ -86,7 +87,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
         ASSERT_TRUE(gNet.config());
         gNet.config()->scale = 1;
         {

@@ -7,17 +7,18 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
+#include "NetworkFile.h"
 
 namespace {
 void resetMainWindowState()
 {
     gScreenScaling = 1.0;
-    DBTools::mDbDriver = QStringLiteral("QSQLITE");
-    DBTools::mDbHost = QStringLiteral("localhost");
-    DBTools::mDbPort = 5432;
-    DBTools::mDbName.clear();
-    DBTools::mDbUser.clear();
-    DBTools::mDbPassword.clear();
+    NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QSQLITE");
+    NetworkFile::ofOpenNetwork().settings().host = QStringLiteral("localhost");
+    NetworkFile::ofOpenNetwork().settings().port = 5432;
+    NetworkFile::ofOpenNetwork().settings().name.clear();
+    NetworkFile::ofOpenNetwork().settings().user.clear();
+    NetworkFile::ofOpenNetwork().settings().password.clear();
     kovatest::runSettings().modelsActived.clear();
 }
 

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "DbWords.h"
+#include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
 

@@ -15,6 +15,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "NetworkFile.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <mutex>
 
-#include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "LaneConnector.h"
 #include "Net.h"
+#include "NetworkFile.h"
 
-IdTable::IdTable(QSqlDatabase& db) : RecordStore(db, gNet.id(), DBTools::dbVer()) {}
+IdTable::IdTable(QSqlDatabase& db) : RecordStore(db, gNet.id(), NetworkFile::ofOpenNetwork().schemaVersion()) {}
 
 namespace {
 // Next value of a PostgreSQL sequence that exists; the existence is asked first so that
@@ -91,7 +91,7 @@ QString IdTable::keyColumn(const QString& tableName)
 
 long IdTable::maxStoredId(QSqlDatabase& db, long netId, const QString& tableName)
 {
-    return DbIdTables::maxId(db, netId, tableName, DBTools::isMultiNetDatabase(db));
+    return DbIdTables::maxId(db, netId, tableName, NetworkFile::holdsSeveralNetworks(db));
 }
 
 bool IdTable::drawId(const QString& tableName, long& id)

@@ -5,7 +5,7 @@
 // serialises every user, loader threads included.
 //
 // An id table draws for the network open when it is made (the id of gNet) on the schema version
-// kept for it (DBTools::dbVer), over the connection it is given: the caller's, not owned. Make
+// kept for it (NetworkFile::schemaVersion), over the connection it is given: the caller's, not owned. Make
 // one where the ids are drawn; the document's stores hold one (NetworkStores::idTable).
 //
 // Every call answers its failures with its value (StoreReply); nothing is recorded elsewhere.

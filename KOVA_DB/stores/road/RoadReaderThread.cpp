@@ -13,10 +13,10 @@
 #include "DbFailureList.h"
 #include "DbRowChecks.h"
 #include "DbSharedRead.h"
-#include "DbStatementWatchdog.h"
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkStores.h"
 #include "PendingRoadLanes.h"
@@ -165,7 +165,7 @@ public:
     {
         mDb = QSqlDatabase::cloneDatabase(source, name);
         if (mDb.open()) {
-            DbStatementWatchdog::watch(mDb, DBTools::mDbStatementTimeout);
+            NetworkFile::ofOpenNetwork().guard(mDb);
             mJoined = DbSharedRead::join(mDb, snapshot, true);
         }
     }

@@ -2,9 +2,9 @@
 // RoadWorkZoneWithLane, with the network id first from schema 6 on. Every row is checked on its
 // own: an early failure must not hide behind a later success.
 #include "AppVersionManager.h"
-#include "DBTools.h"
 #include "GRoadWorkZone.h"
 #include "KovaDbGlobals.h"
+#include "NetworkFile.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 #include "ZoneRows.h"
@@ -26,7 +26,7 @@ bool GRoadWorkZone::insertRecord(QSqlDatabase& db)
     const RoadWorkZone* r = mpRoadWorkZone;
     if (r->roadWorkZoneId <= 0)
         return false;
-    const bool withNetId = DBTools::selectDbVersion(gDB) >= 6;
+    const bool withNetId = NetworkFile::holdsSeveralNetworks(gDB);
     const qlonglong id = r->roadWorkZoneId;
 
     ZoneRows::Columns columns{

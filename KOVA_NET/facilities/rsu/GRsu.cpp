@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "Caution.h"
-#include "DBTools.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -19,6 +18,7 @@
 #include "Net.h"
 #include "NetRunState.h"
 #include "NetUnits.h"
+#include "NetworkFile.h"
 
 namespace rsu_item {
 constexpr double kNoRoadMetres = 10000; // a road without lanes is this far away
@@ -229,7 +229,7 @@ bool GRsu::insertRecord(QSqlDatabase& db)
 {
     if (!mpRsu)
         return false;
-    const bool multiNet = DBTools::dbVer() > 5;
+    const bool multiNet = NetworkFile::ofOpenNetwork().schemaVersion() > 5;
     QSqlQuery query(db);
     query.prepare(multiNet
                       ? QStringLiteral("insert into Rsu(netId, rsuID, name, roadID, roadName, roadType, detectDist, "

@@ -5,14 +5,14 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include "DBTools.h"
 #include "Net.h"
+#include "NetworkFile.h"
 
 namespace ZoneRows {
 
 bool keyedByNetwork(QSqlDatabase& db)
 {
-    return DBTools::selectDbVersion(db) >= 6;
+    return NetworkFile::holdsSeveralNetworks(db);
 }
 
 QString insertStatement(const QString& table, const Columns& columns, bool withNetId)

@@ -9,6 +9,7 @@
 #include "InteractionSqlOperate.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 
 namespace {
 class InteractionStoreTest : public kovatest::Test
@@ -31,7 +32,7 @@ TEST_F(InteractionStoreTest, AMultiNetworkDatabaseGetsNoTable)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     InteractionModelParameterProvider provider;
     provider.loadParameters();
     EXPECT_FALSE(provider.setEffectiveDistance({{1, 2.0}}));

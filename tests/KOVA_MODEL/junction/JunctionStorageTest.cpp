@@ -6,6 +6,7 @@
 
 #include "DBTools.h"
 #include "JunctionCrossroadsFixture.h"
+#include "NetworkFile.h"
 
 namespace junctiontest {
 namespace {
@@ -83,7 +84,7 @@ protected:
     {
         const QString path = gDB.databaseName();
         gDB.close();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
         mNet->afterLoadNet();
     }
 

@@ -15,6 +15,7 @@
 #include "KovaDialogService.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
+#include "NetworkFile.h"
 #include "TollLaneStore.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStationTables.h"
@@ -46,7 +47,7 @@ protected:
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), mPath, &error))
             << error.toStdString();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
     void TearDown() override
     {
@@ -58,7 +59,7 @@ protected:
     void reopen()
     {
         kovatest::closeAllDbConnections();
-        ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     }
     // Makes the file one of before the toll model: none of its tables.
     static void dropTollTables()

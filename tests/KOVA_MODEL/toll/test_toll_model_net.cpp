@@ -1,6 +1,7 @@
 // The registered toll station model along the host's path: opening a network reads the toll data
 // and writes nothing; the save (the database layer's removal step) creates the tables and writes
 // the distributions inside its transaction, and a failed write fails the whole save.
+#include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "TollDbFixture.h"
@@ -100,7 +101,7 @@ TEST_F(TollModelNetTest, MultiNetworkDatabaseGetsNoTollTablesAndItsSaveGoesOn)
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
         << error.toStdString();
-    ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     ASSERT_TRUE(DBTools::isMultiNetDatabase(gDB));
     openedByHost();
     EXPECT_TRUE(tollParkingTimeDisStore().workingMap.isEmpty());
