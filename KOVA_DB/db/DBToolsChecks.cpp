@@ -20,17 +20,6 @@
 #include "SpecialWords.h"
 #include "WriterTransaction.h"
 
-namespace {
-// The PRAGMA listing a table's columns; false for a name that is not a plain identifier
-// (SQLite has no way to bind it).
-bool dbCoreTableInfo(QSqlDatabase& db, QSqlQuery& query, const QString& table)
-{
-    QString tableText;
-    return DbIdentifier::quote(db, table, tableText) &&
-           query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText));
-}
-} // namespace
-
 void DBTools::addCallDbResult(const CallDbResult& result)
 {
     DbFailureList::add(result);
@@ -45,11 +34,3 @@ bool DBTools::validateDatabase(QSqlDatabase& db)
 {
     return DbFailureList::validateDatabase(db);
 }
-
-}
-
-
-
-
-
-

@@ -1021,7 +1021,8 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     if (!mpHooks->createNetFile(newPath))
         return;
 
-    const QList<Logger> logRows = NetworkStores(db, mNetId).logStore().selectLogger().recorded();
+    const QList<Logger> logRows = stores(db, mNetId).logStore().selectLogger().recorded();
+    forgetStores();
     db.close();
     db = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
@@ -1043,8 +1044,7 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     }
     settings.updateConfigIfShowBackgroundMap(true).recorded();
     settings.updateConfigIfShowGrid(true).recorded();
-    NetworkStores logged(db, mNetId, upgraded.schema());
-    LogStore& log = logged.logStore();
+    LogStore& log = stores(db, mNetId).logStore();
     for (const Logger& row : logRows)
         log.logInfo(row).recorded();
     log.logInfo(QStringLiteral("updateToDBVer2"),

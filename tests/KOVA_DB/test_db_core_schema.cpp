@@ -69,7 +69,7 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Link"), QStringLiteral("autoZ")));
     // A column whose name is the start of one the table has is missing all the same.
     exec(gDB, QStringLiteral("create table Part (centerX Float)"));
-    EXPECT_TRUE(DBTools::alterTable(gDB, QStringLiteral("Part"), {QStringLiteral("center")}, {QStringLiteral("Float")},
+    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Part"), {QStringLiteral("center")}, {QStringLiteral("Float")},
                                     {QStringLiteral("2.5")}));
     exec(gDB, QStringLiteral("insert into Part(centerX) values(1)"));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select center from Part")).toDouble(), 2.5);
