@@ -516,9 +516,6 @@ void DBTools::resetState()
         mhTablePK.clear();
         mlTableName.clear();
     }
-    for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
-        qDeleteAll(vertices);
-    mhLinkVertex.clear();
     PendingRoadLanes::forget();
     SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();
