@@ -73,9 +73,6 @@ void DBTools::resetState()
         mhTablePK.clear();
         DbIdTables::mlTableName.clear();
     }
-    for (const QList<Vertex*>& vertices : qAsConst(mhLinkVertex))
-        qDeleteAll(vertices);
-    mhLinkVertex.clear();
     PendingRoadLanes::forget();
     SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();

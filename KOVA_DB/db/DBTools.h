@@ -135,11 +135,4 @@ public:
 private:
     static QHash<QString, QString>& mhTablePK; // table name -> key column (DbIdTables)
 
-    // ===== Reading records: link points and nets (DBToolsReadNets.cpp) =====
-public:
-    // Appends the points of every link of the database, in order, to mhLinkVertex (new
-    // vertices with z 0); always true.
-    static bool selectLinksVertex(QSqlDatabase& db, long netId);
-    // Link id -> points read by selectLinksVertex (owned by whoever empties the hash).
-    static QHash<long, QList<class Vertex*>> mhLinkVertex;
 };

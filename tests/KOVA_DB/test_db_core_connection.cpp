@@ -76,7 +76,6 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
     IdTable(gDB).setImporting(true).recorded();
     DBTools::mhId[1][QStringLiteral("Link")] = {7, 8};
     DBTools::mhNetMaxId[1][QStringLiteral("Link")] = 8;
-    DBTools::mhLinkVertex[3].append(new Vertex(1, 0, 0));
     DBTools::addCallDbResult(CallDbResult(QStringLiteral("select 1"), 1, QStringLiteral("failed")));
     DBTools_V6::mlCallDbResult.append(CallDbResult(QStringLiteral("select 2"), 1, QStringLiteral("failed")));
 
@@ -92,7 +91,6 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
     EXPECT_FALSE(IdTable::isImporting());
     EXPECT_TRUE(DBTools::mhId.isEmpty());
     EXPECT_TRUE(DBTools::mhNetMaxId.isEmpty());
-    EXPECT_TRUE(DBTools::mhLinkVertex.isEmpty());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools_V6::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DbIdTables::tableKeys().isEmpty());

@@ -187,18 +187,28 @@ TEST_F(DbReadNetsTest, LinkPointsAreGatheredPerLinkInNumberOrderWithZeroHeight)
     // Reverse the stored order of link 5's points.
     dbcoretest::exec(gDB, "update LinkVertex set Num = 10 - Num where LinkID = 5");
     // An entry already present is appended to.
-    DBTools::mhLinkVertex[6].append(new Vertex(1, 0, 0));
+    QHash<long, QList<Vertex*>> points;
+    points[6].append(new Vertex(1, 0, 0));
+    struct Owned
+    {
+        QHash<long, QList<Vertex*>>& points;
+        ~Owned()
+        {
+            for (const QList<Vertex*>& vertices : qAsConst(points))
+                qDeleteAll(vertices);
+        }
+    } owned{points};
 
-    EXPECT_TRUE(DBTools::selectLinksVertex(gDB, 0));
-    ASSERT_EQ(DBTools::mhLinkVertex.size(), 2);
-    const QList<Vertex*> five = DBTools::mhLinkVertex.value(5);
+    EXPECT_TRUE(NetworkStores(gDB, 0).roadStore().linkPoints(points).recorded());
+    ASSERT_EQ(points.size(), 2);
+    const QList<Vertex*> five = points.value(5);
     ASSERT_EQ(five.size(), 2);
     EXPECT_EQ(five[0]->vertexID, 52);
     EXPECT_DOUBLE_EQ(five[0]->x, 100);
     EXPECT_DOUBLE_EQ(five[0]->y, 5);
     EXPECT_DOUBLE_EQ(five[0]->z, 0);
     EXPECT_EQ(five[1]->vertexID, 51);
-    const QList<Vertex*> six = DBTools::mhLinkVertex.value(6);
+    const QList<Vertex*> six = points.value(6);
     ASSERT_EQ(six.size(), 3);
     EXPECT_EQ(six[1]->vertexID, 61);
     EXPECT_EQ(six[2]->vertexID, 62);

@@ -79,8 +79,13 @@ void RoadReaderThread::readRange(QSqlDatabase& db, Kind kind, Queue queue, int b
         ids = mIds[int(kind)];
     }
     end = std::min(end, int(ids.size()));
-    // What finding the layout records goes with the first record, as the record's own read
-    // would have met it.
+    if (begin >= end) {
+        read.complete = true;
+        return;
+    }
+    // The layout is found before the first record (and before a cut made for a test), and only
+    // when there is a record to read: on a server a failed statement would end the read's
+    // transaction. What finding it records goes with the first record.
     int unhanded = recorded.size();
     std::unique_ptr<NetworkStores> stores;
     {

@@ -1,11 +1,15 @@
 // What the road stores of both layouts share: the lane-count check of the link list, the
-// whole-list readers and the completion of the links waiting for their lanes.
+// whole-list readers, the link points and the completion of the links waiting for their lanes.
 #include "RoadStore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "ConnectorArea.h"
 #include "Link.h"
 #include "PendingRoadLanes.h"
 #include "RecordChecks.h"
+#include "Vertex.h"
 
 StoreReply<bool> RoadStore::linkIds(QList<long>& ids)
 {
@@ -33,6 +37,29 @@ StoreReply<QList<Link*>> RoadStore::links()
                 read.append(link);
         }
         return read;
+    });
+}
+
+StoreReply<bool> RoadStore::linkPoints(QHash<long, QList<Vertex*>>& points)
+{
+    return run([&] {
+        QSqlQuery query(connection());
+        if (!query.exec(QStringLiteral("select l.LinkId, l.Num, v.* from LinkVertex as l join Vertex as v "
+                                       "on l.VertexID = v.VertexID order by l.LinkId, l.Num")))
+            return true;
+        const QSqlRecord record = query.record();
+        const auto column = [&query, &record](const char* name) {
+            const int index = record.indexOf(QLatin1String(name));
+            return index < 0 ? QVariant() : query.value(index);
+        };
+        while (query.next()) {
+            auto* vertex = new Vertex;
+            vertex->vertexID = static_cast<long>(column("vertexID").toLongLong());
+            vertex->x = column("x").toDouble();
+            vertex->y = column("y").toDouble();
+            points[static_cast<long>(query.value(0).toLongLong())].append(vertex);
+        }
+        return true;
     });
 }
 

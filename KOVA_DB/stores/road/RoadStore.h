@@ -17,6 +17,7 @@
 // appended when the file lacks the table.
 // Threads: see RecordStore; a loader thread makes stores of its own over its clone.
 #pragma once
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -25,6 +26,7 @@
 
 class Link;
 class LinkType;
+class Vertex;
 class Connector;
 class ConnectorArea;
 class GuideArrow;
@@ -86,6 +88,9 @@ public:
     StoreReply<bool> linkIds(QList<long>& ids);
     // Every link that can be read (link() in id order).
     StoreReply<QList<Link*>> links();
+    // The points of every link of the database (whatever its network), appended per link id in
+    // their order as new vertices with z 0, owned by the caller; always true.
+    StoreReply<bool> linkPoints(QHash<long, QList<Vertex*>>& points);
     // The link types ordered by id (type words as the application uses them); always true.
     StoreReply<bool> linkTypes(QList<LinkType>& types)
     {

@@ -34,6 +34,9 @@ private:
     static QVariant jsonColumnValue(const QSqlDatabase& db, const QJsonObject& object);
     // The object of a JSON column value; empty for NULL, empty or unparsable text.
     static QJsonObject jsonFromColumn(const QVariant& value);
+    // Records that the reader found no row for the id a list named (a row that vanished under
+    // the reader).
+    static void recordMissingRow(const char* reader, long netId, long id);
 
     bool writeLinkRows(const QList<Link*>& links);
     bool insertLaneRestrictions(const QList<Lane*>& lanes);

@@ -5,7 +5,6 @@
 #include <QSqlQuery>
 
 #include "ConnectorArea.h"
-#include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbReadAhead.h"
 #include "DbRowBatch.h"
@@ -28,12 +27,12 @@ bool RoadStoreV6::appendLinkTypes(QList<LinkType>& types)
         return true;
     while (query.next()) {
         LinkType type;
-        type.linkTypeID = static_cast<long>(DBTools_V6::columnValue(query, QStringLiteral("linkTypeID")).toLongLong());
-        type.typeName = DbRowValue::linkTypeWord(DBTools_V6::columnValue(query, QStringLiteral("typeName")).toString());
-        type.trafficCapacity = DBTools_V6::columnValue(query, QStringLiteral("trafficCapacity")).toInt();
-        type.trafficSpeed = DBTools_V6::columnValue(query, QStringLiteral("trafficSpeed")).toDouble();
-        type.limitSpeed = DBTools_V6::columnValue(query, QStringLiteral("limitSpeed")).toDouble();
-        type.minSpeed = DBTools_V6::columnValue(query, QStringLiteral("minSpeed")).toDouble();
+        type.linkTypeID = static_cast<long>(DbRowValue::column(query, QStringLiteral("linkTypeID")).toLongLong());
+        type.typeName = DbRowValue::linkTypeWord(DbRowValue::column(query, QStringLiteral("typeName")).toString());
+        type.trafficCapacity = DbRowValue::column(query, QStringLiteral("trafficCapacity")).toInt();
+        type.trafficSpeed = DbRowValue::column(query, QStringLiteral("trafficSpeed")).toDouble();
+        type.limitSpeed = DbRowValue::column(query, QStringLiteral("limitSpeed")).toDouble();
+        type.minSpeed = DbRowValue::column(query, QStringLiteral("minSpeed")).toDouble();
         types.append(type);
     }
     return true;
@@ -145,11 +144,11 @@ GuideArrow* RoadStoreV6::readGuideArrow(long arrowId)
         return nullptr;
     auto* arrow = new GuideArrow;
     arrow->guideArrowID =
-        static_cast<long>(DBTools_V6::columnValue(query, QStringLiteral("guideArrowID")).toLongLong());
-    arrow->laneID = static_cast<long>(DBTools_V6::columnValue(query, QStringLiteral("laneID")).toLongLong());
-    arrow->length = DBTools_V6::columnValue(query, QStringLiteral("length")).toDouble();
-    arrow->distToTerminal = DBTools_V6::columnValue(query, QStringLiteral("distToTerminal")).toDouble();
-    arrow->arrowType = DBTools_V6::columnValue(query, QStringLiteral("arrowType")).toInt();
+        static_cast<long>(DbRowValue::column(query, QStringLiteral("guideArrowID")).toLongLong());
+    arrow->laneID = static_cast<long>(DbRowValue::column(query, QStringLiteral("laneID")).toLongLong());
+    arrow->length = DbRowValue::column(query, QStringLiteral("length")).toDouble();
+    arrow->distToTerminal = DbRowValue::column(query, QStringLiteral("distToTerminal")).toDouble();
+    arrow->arrowType = DbRowValue::column(query, QStringLiteral("arrowType")).toInt();
     return arrow;
 }
 

@@ -12,7 +12,6 @@
 #include <mutex>
 
 #include "Connector.h"
-#include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbJsonTexts.h"
 #include "DbReadAhead.h"
@@ -58,7 +57,7 @@ bool RoadStoreV6::writeConnectorRows(const QList<Connector*>& connectors)
 
     // The connector rows with their geometry; the area and the extension values where the
     // table has the columns.
-    const QStringList connectorColumns = DBTools_V6::tableColumns(db, QStringLiteral("Connector"));
+    const QStringList connectorColumns = DbSchemaProbe::tableColumns(db, QStringLiteral("Connector"));
     const bool hasArea = connectorColumns.contains(QStringLiteral("connareaid"));
     const bool hasExt = connectorColumns.contains(QStringLiteral("ext1"));
     QStringList columns{QStringLiteral("NetId"),
@@ -100,7 +99,7 @@ bool RoadStoreV6::writeConnectorRows(const QList<Connector*>& connectors)
         return false;
 
     // Lane connectors, with their geometry where the table has it.
-    const QStringList laneConnectorColumns = DBTools_V6::tableColumns(db, QStringLiteral("LaneConnector"));
+    const QStringList laneConnectorColumns = DbSchemaProbe::tableColumns(db, QStringLiteral("LaneConnector"));
     const bool hasCenter = laneConnectorColumns.contains(QStringLiteral("centerlinepointsjson"));
     const bool hasBorders = hasCenter && laneConnectorColumns.contains(QStringLiteral("leftbreakpointsjson"));
     const bool hasAttrs = laneConnectorColumns.contains(QStringLiteral("otherattrsjson"));
@@ -226,7 +225,7 @@ bool RoadStoreV6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromI
 
     const auto run = [&](const QString& text, DbRowSet& rows, QHash<qint64, QVector<int>>& byConnector) {
         std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = DBTools_V6::preparedStatement(db, text, own);
+        QSqlQuery& query = DbSchemaProbe::preparedStatement(db, text, own);
         query.bindValue(QStringLiteral(":net"), net);
         query.bindValue(QStringLiteral(":first"), qlonglong(window.first));
         query.bindValue(QStringLiteral(":last"), qlonglong(window.last));
@@ -267,7 +266,7 @@ Connector* RoadStoreV6::readConnector(long connId)
         return nullptr;
     const int row = window->rowOf(connId);
     if (row < 0) {
-        DBTools_V6::recordMissingRow("selectConnectorByID", netId, connId);
+        recordMissingRow("selectConnectorByID", netId, connId);
         return nullptr;
     }
     window->findColumns();

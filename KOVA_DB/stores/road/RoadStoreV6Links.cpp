@@ -19,7 +19,6 @@
 #include <mutex>
 
 #include "Configuration.h"
-#include "DBTools_V6.h"
 #include "DbFailureList.h"
 #include "DbJsonTexts.h"
 #include "DbReadAhead.h"
@@ -73,6 +72,14 @@ QVariant RoadStoreV6::jsonColumnValue(const QSqlDatabase& db, const QJsonObject&
     if (db.driverName() == QLatin1String("QSQLITE"))
         return bytes;
     return QString::fromUtf8(bytes);
+}
+
+void RoadStoreV6::recordMissingRow(const char* reader, long netId, long id)
+{
+    // The text the layer has always given, which reports and logs are searched for.
+    const QString text =
+        QStringLiteral("DBTools_V6::%1: no row of id %2 in network %3").arg(QLatin1String(reader)).arg(id).arg(netId);
+    DbFailureList::add(CallDbResult(QString(), id, text));
 }
 
 QJsonObject RoadStoreV6::jsonFromColumn(const QVariant& value)
@@ -163,7 +170,7 @@ bool RoadStoreV6::writeLinkRows(const QList<Link*>& links)
     // of points and nodes.
     const bool withColumns = rowsOk;
     const bool hasAutoZ =
-        withColumns && DBTools_V6::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"));
+        withColumns && DbSchemaProbe::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("autoZ"));
     QStringList linkColumns{QStringLiteral("NetId"),
                             QStringLiteral("linkID"),
                             QStringLiteral("roadid"),
@@ -216,7 +223,7 @@ bool RoadStoreV6::writeLinkRows(const QList<Link*>& links)
     rowsOk = linkRows.finish() && rowsOk;
 
     // Lanes.
-    const bool hasEmergency = DBTools_V6::tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
+    const bool hasEmergency = DbSchemaProbe::tableHasColumn(db, QStringLiteral("Lane"), QStringLiteral("emergencyLane"));
     QStringList laneColumns{QStringLiteral("NetId"),
                             QStringLiteral("LaneID"),
                             QStringLiteral("LinkID"),
@@ -281,7 +288,7 @@ bool RoadStoreV6::insertLaneRestrictions(const QList<Lane*>& lanes)
     const qlonglong net = netId;
     // A restriction table the database lacks would silently lose the restrictions.
     const auto missingTable = [&db](const QString& table) {
-        if (DBTools_V6::tableExists(db, table))
+        if (DbSchemaProbe::tableExists(db, table))
             return false;
         const QString text = QStringLiteral("DBTools_V6::insertLink: table %1 is missing").arg(table);
         DbFailureList::add(CallDbResult(QString(), 0, text));
@@ -314,7 +321,7 @@ bool RoadStoreV6::insertLaneRestrictions(const QList<Lane*>& lanes)
             ok = false;
         } else {
             const bool keyed =
-                DBTools_V6::tableHasColumn(db, QStringLiteral("LaneLimitChange"), QStringLiteral("netId"));
+                DbSchemaProbe::tableHasColumn(db, QStringLiteral("LaneLimitChange"), QStringLiteral("netId"));
             QSqlQuery query(db);
             query.prepare(QStringLiteral("insert into LaneLimitChange(id, name, laneId, location, length, distToLeft, "
                                          "distToRight, allowForcedChange, fullLane, direction%1) values(:id, :name, "
@@ -348,7 +355,7 @@ bool RoadStoreV6::insertLaneRestrictions(const QList<Lane*>& lanes)
             ok = false;
         } else {
             const bool keyed =
-                DBTools_V6::tableHasColumn(db, QStringLiteral("LaneLimitSpeed"), QStringLiteral("netId"));
+                DbSchemaProbe::tableHasColumn(db, QStringLiteral("LaneLimitSpeed"), QStringLiteral("netId"));
             QSqlQuery query(db);
             query.prepare(
                 QStringLiteral("insert into LaneLimitSpeed(id, laneId, maxSpeed, minSpeed, vehicleTypeCode%1) "
@@ -504,7 +511,7 @@ bool RoadStoreV6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, in
     // The rows of the links' parts, each table in one statement over the window's ids.
     const auto run = [&](const QString& text, DbRowSet& rows, const char* byColumn, QHash<qint64, QVector<int>>* byId) {
         std::unique_ptr<QSqlQuery> own;
-        QSqlQuery& query = DBTools_V6::preparedStatement(db, text, own);
+        QSqlQuery& query = DbSchemaProbe::preparedStatement(db, text, own);
         for (const char* name : {":net", ":lnet"}) {
             if (text.contains(QLatin1String(name)))
                 query.bindValue(QString::fromLatin1(name), net);
@@ -580,14 +587,14 @@ bool RoadStoreV6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, in
                  .arg(lanesOfWindow),
              window.barred, "laneid", &window.barredOf);
     const auto networkFilter = [&db](const QString& table) {
-        return DBTools_V6::tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = :net and ")
+        return DbSchemaProbe::tableHasColumn(db, table, QStringLiteral("netId")) ? QStringLiteral("netId = :net and ")
                                                                               : QString();
     };
-    if (ok && DBTools_V6::tableExists(db, QStringLiteral("LaneLimitChange")))
+    if (ok && DbSchemaProbe::tableExists(db, QStringLiteral("LaneLimitChange")))
         ok = run(QStringLiteral("select * from LaneLimitChange where %1laneId in %2 order by location, id")
                      .arg(networkFilter(QStringLiteral("LaneLimitChange")), lanesOfWindow),
                  window.changes, "laneid", &window.changesOf);
-    if (ok && DBTools_V6::tableExists(db, QStringLiteral("LaneLimitSpeed")))
+    if (ok && DbSchemaProbe::tableExists(db, QStringLiteral("LaneLimitSpeed")))
         ok = run(QStringLiteral("select * from LaneLimitSpeed where %1laneId in %2 order by id")
                      .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), lanesOfWindow),
                  window.speeds, "laneid", &window.speedsOf);
@@ -618,7 +625,7 @@ Link* RoadStoreV6::readLink(long linkId)
         return nullptr;
     const int row = window->rowOf(linkId);
     if (row < 0) {
-        DBTools_V6::recordMissingRow("selectLinkByID", netId, linkId);
+        recordMissingRow("selectLinkByID", netId, linkId);
         return nullptr;
     }
     window->findColumns();
