@@ -134,5 +134,4 @@ public:
 
 private:
     static QHash<QString, QString>& mhTablePK; // table name -> key column (DbIdTables)
-
 };
