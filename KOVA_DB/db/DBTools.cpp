@@ -28,14 +28,12 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "DbStatementWatchdog.h"
-#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
 #include "SchemaChecks.h"
 #include "SchemaUpgrade.h"
 #include "ServerClientCalls.h"
-#include "SignalStoreV5.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 
@@ -492,7 +490,6 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
 void DBTools::resetState()
 {
     DbOpenRefusal::forgetVouch();
-    IdTable::failDrawForTest(0);
     mDbDriver = QStringLiteral("QSQLITE");
     mDbHost = QStringLiteral("localhost");
     mDbPort = 5432;
@@ -520,7 +517,6 @@ void DBTools::resetState()
         qDeleteAll(vertices);
     mhLinkVertex.clear();
     forgetPendingRoadLanes();
-    SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();
 }
 

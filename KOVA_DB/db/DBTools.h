@@ -122,7 +122,7 @@ public:
     // schema version 2, id blocks on and import off, no reserved ids, no cached table keys
     // or column flags, an empty failure list, and an empty vertex cache (the
     // cached vertices are destroyed). Connections are left alone: close and remove them
-    // first. For a host that starts over, and for tests.
+    // first. For a host that starts over, and for tests (with NetworkStores::resetState).
     static void resetState();
 
     // ================================================================================

@@ -91,3 +91,9 @@ IdTable& NetworkStores::idTable()
         mpIds = std::make_unique<IdTable>(*mpDb);
     return *mpIds;
 }
+
+void NetworkStores::resetState()
+{
+    IdTable::failDrawForTest(0);
+    SignalStoreV5::forgetPendingLamps();
+}

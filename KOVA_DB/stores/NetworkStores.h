@@ -34,6 +34,9 @@ public:
     NetworkStores(QSqlDatabase& db, long netId, int schema);
     ~NetworkStores();
     NetworkStores(const NetworkStores&) = delete;
+    // Brings the stores' class-wide state back to its start: no crosswalk lamp waiting for its
+    // id, the id table's test seam off. For a host that starts over, and for tests.
+    static void resetState();
     NetworkStores& operator=(const NetworkStores&) = delete;
 
     QSqlDatabase& connection() const { return *mpDb; }

@@ -78,6 +78,7 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
 
     DBTools::resetState();
     DBTools_V6::resetState();
+    NetworkStores::resetState();
     EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QSQLITE"));
     EXPECT_EQ(DBTools::mDbHost, QStringLiteral("localhost"));
     EXPECT_EQ(DBTools::mDbPort, 5432);

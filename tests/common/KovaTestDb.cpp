@@ -15,6 +15,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "NetworkStores.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
@@ -51,6 +52,7 @@ void resetDatabaseState()
     closeAllDbConnections();
     DBTools::resetState();
     DBTools_V6::resetState();
+    NetworkStores::resetState();
     Link::setLaneIdAllocator(Link::LaneIdAllocator());
     {
         std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
