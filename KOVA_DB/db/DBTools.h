@@ -381,5 +381,4 @@ public:
     static bool selectLogger(QSqlDatabase& db, long netId, QList<Logger>& entries);
 
     // ===== END bus lines, stations, nets, layers, parameter sets, logger =====
-
 };

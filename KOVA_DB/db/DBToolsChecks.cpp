@@ -110,9 +110,3 @@ bool DBTools::hasErrorFieldName(QSqlDatabase& db)
     }
     return false;
 }
-
-
-
-
-
-

@@ -15,6 +15,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
 #include "ExampleChecker.h"
 #include "FileHelper.h"
 #include "IdTable.h"
@@ -24,7 +25,6 @@
 #include "SettingsStore.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
-#include "DbIdTables.h"
 
 using namespace dbcoretest;
 

@@ -7,11 +7,11 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "DbIdTables.h"
 #include "IdTable.h"
+#include "SchemaChecks.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
-#include "DbIdTables.h"
-#include "SchemaChecks.h"
 
 using namespace dbcoretest;
 
@@ -55,21 +55,26 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     createCoreFile(path);
     ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
     EXPECT_FALSE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("a")}, {}, {}));
-    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
-                                    {QStringLiteral("Varchar(32)"), QStringLiteral("Char(1)")},
-                                    {QStringLiteral("''"), QStringLiteral("'T'")}));
+    EXPECT_TRUE(SchemaChecks::alterTable(
+        gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
+        {QStringLiteral("Varchar(32)"), QStringLiteral("Char(1)")}, {QStringLiteral("''"), QStringLiteral("'T'")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Link"), QStringLiteral("autoZ")));
     exec(gDB, QStringLiteral("insert into Link(linkID) values(1)"));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select autoZ from Link")).toString(), QStringLiteral("T"));
     // Names are quoted: a keyword is a name like any other, anything else is refused.
     exec(gDB, QStringLiteral("create table \"Group\" (id Integer)"));
     EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("order")},
-                                    {QStringLiteral("Integer")}, {QStringLiteral("7")}));
+                                         {QStringLiteral("Integer")}, {QStringLiteral("7")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("order")));
     EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("x Integer; drop table Link")},
-                                    {QStringLiteral("Integer")}, {QStringLiteral("0")}));
+                                         {QStringLiteral("Integer")}, {QStringLiteral("0")}));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     EXPECT_FALSE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("x")));
+    // A column counts as present by its whole name only: one whose name merely holds the new
+    // one ("linkName" holds "Name") does not stand in for it.
+    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("Name")},
+                                         {QStringLiteral("Varchar(32)")}, {QStringLiteral("'n'")}));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select Name from Link")).toString(), QStringLiteral("n"));
 }
 
 TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)

@@ -26,8 +26,8 @@
 #include "DbSharedRead.h"
 #include "KovaTestSupport.h"
 #include "RoadReaderThread.h"
-#include "test_db_v6_support.h"
 #include "SchemaUpgrade.h"
+#include "test_db_v6_support.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdTable.h"
 #include "KovaTestSupport.h"
 #include "Logger.h"
 #include "RunSettings.h"
 #include "SettingsStoreV6.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
-#include "IdTable.h"
 
 using namespace dbv6test;
 

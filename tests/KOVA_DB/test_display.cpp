@@ -12,14 +12,14 @@
 
 #include <mutex>
 
+#include "DBTools.h"
 #include "DbWords.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
-#include "SpecialWords.h"
-#include "VehicleType.h"
-#include "DBTools.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
+#include "SpecialWords.h"
+#include "VehicleType.h"
 
 namespace {
 

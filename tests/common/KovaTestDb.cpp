@@ -15,11 +15,11 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
-#include "NetworkStores.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "Link.h"
+#include "NetworkStores.h"
 
 namespace kovatest {
 void closeConnection(QSqlDatabase& db)
