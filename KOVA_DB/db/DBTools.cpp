@@ -10,13 +10,8 @@
 
 #include "DbFailureList.h"
 #include "DbIdTables.h"
-#include "DbOpenRefusal.h"
-#include "IdTable.h"
 #include "KovaGlobals.h"
 #include "Net.h"
-#include "NetworkFile.h"
-#include "PendingRoadLanes.h"
-#include "SignalStoreV5.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 
@@ -59,9 +54,6 @@ bool DBTools::tableHasField(QSqlDatabase& db, const QString& tableName, const QS
 
 void DBTools::resetState()
 {
-    DbOpenRefusal::forgetVouch();
-    IdTable::failDrawForTest(0);
-    NetworkFile::ofOpenNetwork().reset();
     mbLinkHasRoadId = true;
     mbConnectorHasAreaId = true;
     {
@@ -73,8 +65,6 @@ void DBTools::resetState()
         mhTablePK.clear();
         DbIdTables::mlTableName.clear();
     }
-    PendingRoadLanes::forget();
-    SignalStoreV5::forgetPendingLamps();
     DbFailureList::clear();
 }
 

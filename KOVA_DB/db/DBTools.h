@@ -60,11 +60,10 @@ public:
     // Forgets what the layer kept of the database opened before: the id caches, the key columns
     // and the table names (NetworkFile::open, before it connects).
     static void forgetOpenedDatabase();
-    // Brings the layer's class-wide state back to its start: the open network's file
-    // (NetworkFile::reset: default connection settings, schema version 2), id blocks on and
-    // import off, no reserved ids, no cached table keys or column flags, an empty failure list,
-    // and an empty vertex cache (the cached vertices are destroyed). Connections are left alone:
-    // close and remove them first. For a host that starts over, and for tests.
+    // Brings the layer's class-wide state back to its start: id blocks on and import off, no
+    // reserved ids, no cached table keys or column flags, an empty failure list. Connections are
+    // left alone: close and remove them first. For a host that starts over, and for tests (with
+    // NetworkStores::resetState, which resets the open network's file and the stores' own state).
     static void resetState();
 
     // ================================================================================

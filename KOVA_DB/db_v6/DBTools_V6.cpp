@@ -1,4 +1,5 @@
-// Frame of the multi-network layer: statement and connection checks, the backup connection, the change log and the display switches.
+// Frame of the multi-network layer: statement and connection checks, the backup connection, the change log and the
+// display switches.
 #include "DBTools_V6.h"
 
 #include <QDebug>

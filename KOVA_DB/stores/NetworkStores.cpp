@@ -1,5 +1,6 @@
 #include "NetworkStores.h"
 
+#include "DbOpenRefusal.h"
 #include "DemandStoreV5.h"
 #include "DemandStoreV6.h"
 #include "DetectorStoreV5.h"
@@ -15,6 +16,7 @@
 #include "NetworkFile.h"
 #include "PedestrianStoreV5.h"
 #include "PedestrianStoreV6.h"
+#include "PendingRoadLanes.h"
 #include "RoadStoreV5.h"
 #include "RoadStoreV6.h"
 #include "RemovalStoreV5.h"
@@ -126,4 +128,13 @@ IdTable& NetworkStores::idTable()
     if (!mpIds)
         mpIds = std::make_unique<IdTable>(*mpDb);
     return *mpIds;
+}
+
+void NetworkStores::resetState()
+{
+    DbOpenRefusal::forgetVouch();
+    NetworkFile::ofOpenNetwork().reset();
+    IdTable::failDrawForTest(0);
+    SignalStoreV5::forgetPendingLamps();
+    PendingRoadLanes::forget();
 }

@@ -39,6 +39,11 @@ public:
     NetworkStores(QSqlDatabase& db, long netId, int schema);
     ~NetworkStores();
     NetworkStores(const NetworkStores&) = delete;
+    // Brings the stores' class-wide state back to its start: the open network's file as at the
+    // start (NetworkFile::reset: default connection settings, schema version 2, no vouched
+    // file), no crosswalk lamp or link waiting for its ids, the id table's test seam off. For a
+    // host that starts over, and for tests.
+    static void resetState();
     NetworkStores& operator=(const NetworkStores&) = delete;
 
     QSqlDatabase& connection() const { return *mpDb; }

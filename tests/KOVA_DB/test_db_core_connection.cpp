@@ -15,6 +15,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
 #include "ExampleChecker.h"
 #include "FileHelper.h"
 #include "IdTable.h"
@@ -26,7 +27,6 @@
 #include "SettingsStore.h"
 #include "Vertex.h"
 #include "test_db_core_support.h"
-#include "DbIdTables.h"
 
 using namespace dbcoretest;
 
@@ -81,12 +81,11 @@ TEST_F(DbCoreConnection, ResetStateGivesTheStartState)
 
     DBTools::resetState();
     DBTools_V6::resetState();
+    NetworkStores::resetState();
     EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().driver, QStringLiteral("QSQLITE"));
     EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().host, QStringLiteral("localhost"));
     EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().port, 5432);
-    EXPECT_TRUE(NetworkFile::ofOpenNetwork().settings().name.isEmpty() &&
-                NetworkFile::ofOpenNetwork().settings().user.isEmpty() &&
-                NetworkFile::ofOpenNetwork().settings().password.isEmpty());
+    EXPECT_TRUE(NetworkFile::ofOpenNetwork().settings().name.isEmpty() && NetworkFile::ofOpenNetwork().settings().user.isEmpty() && NetworkFile::ofOpenNetwork().settings().password.isEmpty());
     EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 2);
     EXPECT_FALSE(IdTable::isImporting());
     EXPECT_TRUE(DBTools::mhId.isEmpty());

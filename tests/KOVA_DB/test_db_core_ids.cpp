@@ -10,12 +10,12 @@
 #include <QThread>
 
 #include "DBTools.h"
+#include "DbIdTables.h"
 #include "IdTable.h"
 #include "KovaTestDb.h"
 #include "Net.h"
 #include "NetworkFile.h"
 #include "test_db_core_support.h"
-#include "DbIdTables.h"
 
 using namespace dbcoretest;
 

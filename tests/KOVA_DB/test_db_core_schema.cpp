@@ -7,14 +7,14 @@
 #include <QSqlQuery>
 
 #include "DBTools.h"
+#include "DbIdTables.h"
 #include "DictionaryStore.h"
 #include "IdTable.h"
 #include "NetworkFile.h"
 #include "NetworkStores.h"
+#include "SchemaChecks.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
-#include "DbIdTables.h"
-#include "SchemaChecks.h"
 
 using namespace dbcoretest;
 
@@ -63,9 +63,9 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     createCoreFile(path);
     ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("a")}, {}, {}));
-    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
-                                    {QStringLiteral("Varchar(32)"), QStringLiteral("Char(1)")},
-                                    {QStringLiteral("''"), QStringLiteral("'T'")}));
+    EXPECT_TRUE(SchemaChecks::alterTable(
+        gDB, QStringLiteral("Link"), {QStringLiteral("linkName"), QStringLiteral("autoZ")},
+        {QStringLiteral("Varchar(32)"), QStringLiteral("Char(1)")}, {QStringLiteral("''"), QStringLiteral("'T'")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Link"), QStringLiteral("autoZ")));
     // A column whose name is the start of one the table has is missing all the same.
     exec(gDB, QStringLiteral("create table Part (centerX Float)"));
@@ -78,12 +78,17 @@ TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)
     // Names are quoted: a keyword is a name like any other, anything else is refused.
     exec(gDB, QStringLiteral("create table \"Group\" (id Integer)"));
     EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("order")},
-                                    {QStringLiteral("Integer")}, {QStringLiteral("7")}));
+                                         {QStringLiteral("Integer")}, {QStringLiteral("7")}));
     EXPECT_TRUE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("order")));
     EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Group"), {QStringLiteral("x Integer; drop table Link")},
-                                    {QStringLiteral("Integer")}, {QStringLiteral("0")}));
+                                         {QStringLiteral("Integer")}, {QStringLiteral("0")}));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     EXPECT_FALSE(DBTools::tableHasField(gDB, QStringLiteral("Group"), QStringLiteral("x")));
+    // A column counts as present by its whole name only: one whose name merely holds the new
+    // one ("linkName" holds "Name") does not stand in for it.
+    EXPECT_TRUE(SchemaChecks::alterTable(gDB, QStringLiteral("Link"), {QStringLiteral("Name")},
+                                         {QStringLiteral("Varchar(32)")}, {QStringLiteral("'n'")}));
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select Name from Link")).toString(), QStringLiteral("n"));
 }
 
 TEST_F(DbCoreSchema, LanguageOfStoredWordsAndMetadata)

@@ -17,10 +17,10 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "KovaTestSupport.h"
+#include "NetTransfer.h"
 #include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "test_db_core_support.h"
-#include "NetTransfer.h"
 
 namespace dbtransfertest {
 

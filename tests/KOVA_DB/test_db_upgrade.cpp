@@ -15,6 +15,7 @@
 #include "CustomerNet.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
 #include "DbSchema.h"
 #include "IdTable.h"
 #include "KovaGlobals.h"
@@ -24,12 +25,11 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "TableUpgrade.h"
 #include "ZoneStoreV6.h"
 #include "test_db_core_support.h"
 #include "test_db_upgrade_support.h"
 #include "test_db_zones_support.h"
-#include "DbIdTables.h"
-#include "TableUpgrade.h"
 
 #include <algorithm>
 #include <memory>
@@ -914,7 +914,8 @@ protected:
 
 TEST_F(DbUpgradeRebuild, ReplacesTheTableWithAllItsRows)
 {
-    ASSERT_TRUE(TableUpgrade::rebuildTable(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs1"), createNew(), copyAll));
+    ASSERT_TRUE(
+        TableUpgrade::rebuildTable(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs1"), createNew(), copyAll));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("Pairs1")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select group_concat(b, '') from (select b from Pairs order by a)")),
               QVariant(QStringLiteral("xyz")));
@@ -928,9 +929,9 @@ TEST_F(DbUpgradeRebuild, NamesAreQuotedSoAKeywordNameIsRebuiltToo)
     ASSERT_TRUE(exec(gDB, QStringLiteral("create table \"Order\" (a Bigint not null, b Varchar(8))")));
     ASSERT_TRUE(exec(gDB, QStringLiteral("insert into \"Order\" values(1, 'x'), (2, 'y')")));
     ASSERT_TRUE(TableUpgrade::rebuildTable(gDB, QStringLiteral("Order"), QStringLiteral("Order1"),
-                                      QStringLiteral("CREATE TABLE \"Order1\" (a Bigint not null primary key, "
-                                                     "b Varchar(8))"),
-                                      copyAll));
+                                           QStringLiteral("CREATE TABLE \"Order1\" (a Bigint not null primary key, "
+                                                          "b Varchar(8))"),
+                                           copyAll));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("Order1")));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select group_concat(b, '') from (select b from \"Order\" order by a)")),
               QVariant(QStringLiteral("xy")));
@@ -968,7 +969,8 @@ TEST_F(DbUpgradeRebuild, AFailedRebuildLeavesTheOriginalIntact)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(TableUpgrade::rebuildTable(gDB, QLatin1String(c.table), QLatin1String(c.newName), c.create, c.copy));
+        EXPECT_FALSE(
+            TableUpgrade::rebuildTable(gDB, QLatin1String(c.table), QLatin1String(c.newName), c.create, c.copy));
         EXPECT_EQ(upgradeSnapshot(gDB), mBefore);
         // No transaction is left open.
         EXPECT_TRUE(gDB.transaction());
@@ -981,9 +983,9 @@ TEST_F(DbUpgradeRebuild, CopyOfColumnsRefusesNamesThatAreNotIdentifiers)
     ASSERT_TRUE(exec(gDB, QStringLiteral("create table Pairs2 (a Bigint, b Varchar(8))")));
     EXPECT_FALSE(TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"), {}));
     EXPECT_FALSE(TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"),
-                                           {QStringLiteral("a) select 1; --")}));
-    EXPECT_FALSE(
-        TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs x"), QStringLiteral("Pairs2"), {QStringLiteral("a")}));
+                                                {QStringLiteral("a) select 1; --")}));
+    EXPECT_FALSE(TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs x"), QStringLiteral("Pairs2"),
+                                                {QStringLiteral("a")}));
     EXPECT_EQ(scalar(gDB, QStringLiteral("select count(*) from Pairs2")).toLongLong(), 0);
     EXPECT_TRUE(
         TableUpgrade::copyTableColumns(gDB, QStringLiteral("Pairs"), QStringLiteral("Pairs2"), {QStringLiteral("a")}));

@@ -11,10 +11,10 @@
 #include <QStringList>
 
 #include "DBTools.h"
+#include "FirstGenerationUpgrade.h"
 #include "IdTable.h"
 #include "test_db_core_support.h"
 #include "test_db_upgrade_support.h"
-#include "FirstGenerationUpgrade.h"
 
 using namespace dbcoretest;
 

@@ -13,13 +13,13 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdTable.h"
 #include "KovaTestSupport.h"
 #include "LogStoreV6.h"
 #include "Logger.h"
 #include "Net.h"
 #include "SettingsStoreV6.h"
 #include "test_db_v6_support.h"
-#include "IdTable.h"
 
 using namespace dbv6test;
 

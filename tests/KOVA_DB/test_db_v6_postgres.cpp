@@ -9,6 +9,7 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "IdTable.h"
 #include "KovaTestSupport.h"
 #include "LogStoreV6.h"
 #include "Logger.h"
@@ -17,7 +18,6 @@
 #include "SettingsStoreV6.h"
 #include "test_db_v6_settings_cases.h"
 #include "test_db_v6_support.h"
-#include "IdTable.h"
 
 using namespace dbv6test;
 

@@ -12,13 +12,13 @@
 
 #include <mutex>
 
+#include "DBTools.h"
 #include "DbWords.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
 #include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
-#include "DBTools.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 

@@ -29,12 +29,12 @@
 #include "LinkType.h"
 #include "Net.h"
 #include "NetworkFile.h"
+#include "NetworkStores.h"
 #include "Node.h"
 #include "SegmData.h"
+#include "SettingsStore.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
-#include "NetworkStores.h"
-#include "SettingsStore.h"
 
 namespace {
 
@@ -458,7 +458,10 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
         net.mId = gNet.mId;
         net.config()->sceneWidth = 50;
         net.config()->sceneHeight = 60;
-        EXPECT_TRUE(NetworkStores(db, gNet.mId, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded());
+        EXPECT_TRUE(NetworkStores(db, gNet.mId, NetworkFile::ofOpenNetwork().schemaVersion())
+                        .settingsStore()
+                        .selectConfiguration(*net.config())
+                        .recorded());
         EXPECT_EQ(net.config()->sceneWidth, c.expectWidth);
         EXPECT_EQ(net.config()->sceneHeight, c.expectHeight);
         EXPECT_EQ(net.config()->showGrid, c.expectGrid);
@@ -469,22 +472,24 @@ TEST(RecordsNetReadConfiguration, RowsAndSentinels)
     }
 }
 
-// Schema 6 keeps several networks: the row of the asked network is read, with its image (as
-// the connection's driver stores it: a server's Base64 text is DbTransitPostgres's case).
+// Schema 6 keeps several networks: the row of the asked network is read, with its image as
+// the connection's own driver stores it, whatever driver the kept settings name (a server's
+// Base64 text is DbTransitPostgres's case).
 TEST(RecordsNetReadConfiguration, NetworkRowAndItsBackgroundMap)
 {
+    const QString oldDriver = NetworkFile::ofOpenNetwork().settings().driver;
     const int oldVersion = NetworkFile::ofOpenNetwork().schemaVersion();
     ConfigurationDb dbs;
     QSqlDatabase db = dbs.open();
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec(QStringLiteral("alter table Configuration add column NetId integer")));
-    ConfigurationDb::insert(db, 1000, 1000, 0.5, QStringLiteral("T"), QStringLiteral("T"), 1,
-                            QByteArray("image"));
+    ConfigurationDb::insert(db, 1000, 1000, 0.5, QStringLiteral("T"), QStringLiteral("T"), 1, QByteArray("image"));
     ConfigurationDb::insert(db, 2000, 2000, 0.25, QStringLiteral("F"), QStringLiteral("F"), 1, QByteArray());
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 7 where sceneWidth = 2000")));
     ASSERT_TRUE(query.exec(QStringLiteral("update Configuration set NetId = 3 where sceneWidth = 1000")));
 
     NetworkFile::ofOpenNetwork().setSchemaVersion(6);
+    NetworkFile::ofOpenNetwork().settings().driver = QStringLiteral("QPSQL");
     Net net;
     NetworkStores(db, 7, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectConfiguration(*net.config()).recorded();
     EXPECT_EQ(net.config()->sceneWidth, 2000);
@@ -496,6 +501,7 @@ TEST(RecordsNetReadConfiguration, NetworkRowAndItsBackgroundMap)
     EXPECT_EQ(net.config()->sceneWidth, 1000);
     EXPECT_EQ(net.config()->backgroundMap, QByteArray("image"));
     gNet.mId = oldId;
+    NetworkFile::ofOpenNetwork().settings().driver = oldDriver;
     NetworkFile::ofOpenNetwork().setSchemaVersion(oldVersion);
 }
 

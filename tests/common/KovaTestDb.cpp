@@ -19,6 +19,7 @@
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "Link.h"
+#include "NetworkStores.h"
 
 namespace kovatest {
 void closeConnection(QSqlDatabase& db)
@@ -51,6 +52,7 @@ void resetDatabaseState()
     closeAllDbConnections();
     DBTools::resetState();
     DBTools_V6::resetState();
+    NetworkStores::resetState();
     Link::setLaneIdAllocator(Link::LaneIdAllocator());
     {
         std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);

@@ -649,4 +649,3 @@ void NetDisplayConfig::parseJsonObj(const QJsonObject& obj)
     ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("vehicleSpeedColorObj")), mVehicle_DiyColor_Speed);
     publishLiveColouring();
 }
-

@@ -9,11 +9,11 @@
 
 #include "Configuration.h"
 #include "DbWords.h"
-#include "RecordIdSource.h"
 #include "KovaDialogService.h"
 #include "Lane.h"
 #include "Net.h"
 #include "Node.h"
+#include "RecordIdSource.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 

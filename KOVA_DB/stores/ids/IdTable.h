@@ -69,7 +69,7 @@ public:
 
     // Test seam of the allocator: the nth draw from now on fails (false, a failure answered)
     // and every other draw behaves as usual; 0 switches it off. drawsForTest() counts the draws
-    // since the last failDrawForTest. DBTools::resetState clears both.
+    // since the last failDrawForTest. NetworkStores::resetState clears both.
     static void failDrawForTest(int nth);
     static int drawsForTest();
 

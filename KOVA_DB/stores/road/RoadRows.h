@@ -297,7 +297,7 @@ inline long roadDbVersion(QSqlDatabase& db)
 
 // Key of one open SQLite connection: its name, its file and its native handle (a new
 // handle for every open, so a reopened connection never finds the probes of a closed one
-// unless the handle is reused for the same file; DBTools::openDatabase forgets them for that).
+// unless the handle is reused for the same file; NetworkFile::open forgets them for that).
 inline QString roadConnectionKey(const QSqlDatabase& db)
 {
     quintptr handle = 0;

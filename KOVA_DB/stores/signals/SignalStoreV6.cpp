@@ -13,13 +13,13 @@
 #include "DbRowValue.h"
 #include "DbTransaction.h"
 #include "IdListReader.h"
+#include "IdTable.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
 #include "SignalRowBinder.h"
 #include "SignalRowReader.h"
-#include "IdTable.h"
 
 namespace {
 
