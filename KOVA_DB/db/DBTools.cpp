@@ -12,6 +12,7 @@
 #include "DbIdTables.h"
 #include "KovaGlobals.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 
