@@ -1,5 +1,6 @@
 #include "NetworkReader.h"
 #include "DemandStore.h"
+#include "NetCallees.h"
 #include "PedestrianStore.h"
 #include "TransitStore.h"
 #include "VehicleTypeStore.h"
@@ -375,7 +376,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mpHooks->applyRunSettings(mConfig);
 
     // 13-15. Models and plug-in.
-    spdlog::debug("gpKovaPlugin is {}", gpKovaPlugin ? "not null" : "null");
+    spdlog::debug("the plug-in is {}", NetCallees::plugin() ? "loaded" : "not loaded");
     mpHooks->afterRead();
 
     // 16. The scene's own network record.

@@ -6,6 +6,8 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "KovaPlugin.h"
 #include "Lane.h"
 
 namespace RunContext {
@@ -222,6 +224,43 @@ bool hasRestrictions(const GLane* lane)
     if (!taken())
         return recordRestricts(lane);
     return !run().restrictedLanes.isEmpty() && run().restrictedLanes.contains(lane);
+}
+
+void useHostPlugin(KovaPlugin* plugin)
+{
+    gProcess.hostPlugin.store(plugin, std::memory_order_release);
+}
+
+void useHostModels(IKovaModel* models)
+{
+    gProcess.hostModels.store(models, std::memory_order_release);
+}
+
+Callees hostCallees()
+{
+    return Callees{gProcess.hostPlugin.load(std::memory_order_acquire),
+                   gProcess.hostModels.load(std::memory_order_acquire)};
+}
+
+CustomerSimulator* hostPluginSimulator()
+{
+    KovaPlugin* plugin = gProcess.hostPlugin.load(std::memory_order_acquire);
+    return plugin ? plugin->customerSimulator() : nullptr;
+}
+
+IModelSimu* hostModelSimulator()
+{
+    IKovaModel* models = gProcess.hostModels.load(std::memory_order_acquire);
+    return models ? models->modelSimu() : nullptr;
+}
+
+void keepCallees(Values& values, bool keep)
+{
+    values.callsOwn.store(false, std::memory_order_release);
+    values.callees = keep ? hostCallees() : Callees();
+    values.pluginSimulator = values.callees.plugin ? values.callees.plugin->customerSimulator() : nullptr;
+    values.modelSimulator = values.callees.models ? values.callees.models->modelSimu() : nullptr;
+    values.callsOwn.store(keep, std::memory_order_release);
 }
 
 void enterRunObject(Values& values)

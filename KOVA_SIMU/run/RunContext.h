@@ -47,6 +47,12 @@
 //
 // The car-following tables are the run's too: the plug-in's rows by vehicle type and the model
 // sets built from them and the driver-model settings (FollowingParamsByType, FollowingModels).
+//
+// What the run calls besides its own parts, the plug-in's simulator and the models' simulator part,
+// is the run's as well (Callees): the host that loads the plug-in and makes the models tells the
+// kernel what it has loaded (useHostPlugin, useHostModels); a run object takes that at the start of each run and
+// keeps it until the end of the run's stop, whatever the host loads or unloads meanwhile. Outside
+// a run the door answers with what the host has loaded.
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -62,6 +68,9 @@ class BusLineSimulator;
 class CustomerSimulator;
 class GLane;
 class GraphicsScene;
+class IKovaModel;
+class IModelSimu;
+class KovaPlugin;
 class SignalContralSimulator;
 class VehicleDetectorSimulator;
 class VehicleDrivInfoCollecterSimulator;
@@ -76,6 +85,13 @@ class FollowingModelCache;
 }
 
 namespace RunContext {
+
+// What a run calls (see above): the interfaces' objects, not owned; either may be null.
+struct Callees
+{
+    KovaPlugin* plugin = nullptr; // the current plug-in
+    IKovaModel* models = nullptr; // the composite of the active models
+};
 
 // The simulators of a run (the run object, SimuRun, owns them and makes a new set for each fresh
 // start; a test may publish its own). Any of them may be null.
@@ -139,6 +155,13 @@ struct Values
     // The run object's car-following tables (see above); null: the process's outside a run.
     FollowingParamsByType::Table* followingRows = nullptr;
     carfollowing::FollowingModelCache* followingModels = nullptr;
+    // What the run calls (see above), taken at its start on the GUI thread before its threads
+    // start, with the plug-in's simulator and the models' simulator part as they answered then
+    // (null: none); while it is not set the door answers with what the host has loaded.
+    std::atomic<bool> callsOwn{false};
+    Callees callees;
+    CustomerSimulator* pluginSimulator = nullptr;
+    IModelSimu* modelSimulator = nullptr;
 };
 
 // What the process holds apart from its runs. The switches are written only while no vehicle is
@@ -154,6 +177,9 @@ struct Process
     std::atomic<bool> viewVectors3D{false};
     // Counts the car-following model sets built, whichever run built them (FollowingModelSet::version).
     std::atomic<long> followingModelSets{0};
+    // What the host has loaded (useHostPlugin, useHostModels).
+    std::atomic<KovaPlugin*> hostPlugin{nullptr};
+    std::atomic<IKovaModel*> hostModels{nullptr};
 };
 
 // The values the door answers from (see above): never null. The run object's are entered and
@@ -418,6 +444,39 @@ inline bool viewVectors3D()
 KOVA_SIMU_EXPORT void setViewVectors3D(bool wanted);
 // The switches as the library loads them (the kernel's reset).
 KOVA_SIMU_EXPORT void resetSwitches();
+
+// --- What the run calls ---
+// What the host has loaded, as it answers now (outside a run).
+KOVA_SIMU_EXPORT CustomerSimulator* hostPluginSimulator();
+KOVA_SIMU_EXPORT IModelSimu* hostModelSimulator();
+// The plug-in's simulator and the models' simulator part of the run going on, outside a run the
+// host's (see above); null: none.
+inline CustomerSimulator* pluginSimulator()
+{
+    const Values& values = run();
+    return values.callsOwn.load(std::memory_order_acquire) ? values.pluginSimulator : hostPluginSimulator();
+}
+inline IModelSimu* modelSimulator()
+{
+    const Values& values = run();
+    return values.callsOwn.load(std::memory_order_acquire) ? values.modelSimulator : hostModelSimulator();
+}
+// The plug-in itself, of the run going on or the host's; null: none.
+inline KovaPlugin* plugin()
+{
+    const Values& values = run();
+    return values.callsOwn.load(std::memory_order_acquire) ? values.callees.plugin
+                                                           : gProcess.hostPlugin.load(std::memory_order_acquire);
+}
+// What the host of the process has loaded (the window's or the headless host's plug-in and
+// models; a test's or a benchmark's that drive the kernel without a host): nothing until told.
+// GUI thread; a run going on keeps what it took.
+KOVA_SIMU_EXPORT void useHostPlugin(KovaPlugin* plugin);
+KOVA_SIMU_EXPORT void useHostModels(IKovaModel* models);
+KOVA_SIMU_EXPORT Callees hostCallees();
+// A run object's run takes the host's callees at its start (true), before its threads start, and
+// gives them back at the end of its stop (false), when they have ended. GUI thread.
+KOVA_SIMU_EXPORT void keepCallees(Values& values, bool keep);
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).
 KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);

@@ -21,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
@@ -108,7 +109,7 @@ protected:
     {
         gpModelManager = new ModelManager();
         gpModelManager->addModels();
-        gpPubModel = new PubModel();
+        kovatest::useModels(new PubModel());
         gpPubModel->init(true);
         gpPubModel->modelNet()->afterLoadNet();
     }
@@ -116,7 +117,7 @@ protected:
     void releaseModels()
     {
         delete gpPubModel;
-        gpPubModel = nullptr;
+        kovatest::useModels(nullptr);
         delete gpModelManager;
         gpModelManager = nullptr;
     }
