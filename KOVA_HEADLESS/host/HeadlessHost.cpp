@@ -234,6 +234,8 @@ void HeadlessHost::makeModelFramework()
     auto* pubModel = new PubModel;
     publishModels(pubModel);
     pubModel->init(false);
+    // Told again now that its parts are made.
+    publishModels(pubModel);
 }
 
 void HeadlessHost::releaseModelFramework()

@@ -376,7 +376,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mpHooks->applyRunSettings(mConfig);
 
     // 13-15. Models and plug-in.
-    spdlog::debug("the plug-in is {}", NetCallees::plugin() ? "loaded" : "not loaded");
+    spdlog::debug("gpKovaPlugin is {}", NetCallees::plugin() ? "not null" : "null");
     mpHooks->afterRead();
 
     // 16. The scene's own network record.

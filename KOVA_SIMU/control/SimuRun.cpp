@@ -157,12 +157,12 @@ QList<IVehicleDrivingTask*> SimuRun::vehicleDrivingTasks() const
 
 CustomerSimulator* SimuRun::plugInSimulator() const
 {
-    return mValues->callsOwn ? mValues->pluginSimulator : RunContext::hostPluginSimulator();
+    return mValues->pluginSimulator.load(std::memory_order_relaxed);
 }
 
 IModelSimu* SimuRun::modelSimulator() const
 {
-    return mValues->callsOwn ? mValues->modelSimulator : RunContext::hostModelSimulator();
+    return mValues->modelSimulator.load(std::memory_order_relaxed);
 }
 
 bool SimuRun::askBeforeStart()

@@ -174,7 +174,7 @@ KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS 
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
-    if (!RunContext::plugin() || !mPlugin.simulator())
+    if (!mPlugin.simulator())
         return false;
     const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
@@ -185,7 +185,7 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
 {
     // The same tests as the full look-up, in the same order, less the step count's.
     using stephookgate::Due;
-    if (!RunContext::plugin() || !mPlugin.simulator())
+    if (!mPlugin.simulator())
         return {this, Due::none, 0};
     const int batch = RunContext::batchNumber();
     return {this, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,

@@ -155,13 +155,14 @@ struct Values
     // The run object's car-following tables (see above); null: the process's outside a run.
     FollowingParamsByType::Table* followingRows = nullptr;
     carfollowing::FollowingModelCache* followingModels = nullptr;
-    // What the run calls (see above), taken at its start on the GUI thread before its threads
-    // start, with the plug-in's simulator and the models' simulator part as they answered then
-    // (null: none); while it is not set the door answers with what the host has loaded.
-    std::atomic<bool> callsOwn{false};
-    Callees callees;
-    CustomerSimulator* pluginSimulator = nullptr;
-    IModelSimu* modelSimulator = nullptr;
+    // What the run calls (see above): the plug-in, its simulator and the models' simulator part as
+    // they answered when taken (null: none). Taken on the GUI thread at the run's start, before its
+    // threads start, and kept while callsOwn is set; otherwise what the host has loaded, taken
+    // again whenever the host changes it (no run going on).
+    std::atomic<KovaPlugin*> plugin{nullptr};
+    std::atomic<CustomerSimulator*> pluginSimulator{nullptr};
+    std::atomic<IModelSimu*> modelSimulator{nullptr};
+    bool callsOwn = false; // GUI thread
 };
 
 // What the process holds apart from its runs. The switches are written only while no vehicle is
@@ -446,31 +447,24 @@ KOVA_SIMU_EXPORT void setViewVectors3D(bool wanted);
 KOVA_SIMU_EXPORT void resetSwitches();
 
 // --- What the run calls ---
-// What the host has loaded, as it answers now (outside a run).
-KOVA_SIMU_EXPORT CustomerSimulator* hostPluginSimulator();
-KOVA_SIMU_EXPORT IModelSimu* hostModelSimulator();
-// The plug-in's simulator and the models' simulator part of the run going on, outside a run the
-// host's (see above); null: none.
+// The plug-in, its simulator and the models' simulator part of the run going on, outside a run the
+// host's (see above); null: none. One load each: the driving threads ask in every step.
+inline KovaPlugin* plugin()
+{
+    return run().plugin.load(std::memory_order_relaxed);
+}
 inline CustomerSimulator* pluginSimulator()
 {
-    const Values& values = run();
-    return values.callsOwn.load(std::memory_order_acquire) ? values.pluginSimulator : hostPluginSimulator();
+    return run().pluginSimulator.load(std::memory_order_relaxed);
 }
 inline IModelSimu* modelSimulator()
 {
-    const Values& values = run();
-    return values.callsOwn.load(std::memory_order_acquire) ? values.modelSimulator : hostModelSimulator();
-}
-// The plug-in itself, of the run going on or the host's; null: none.
-inline KovaPlugin* plugin()
-{
-    const Values& values = run();
-    return values.callsOwn.load(std::memory_order_acquire) ? values.callees.plugin
-                                                           : gProcess.hostPlugin.load(std::memory_order_acquire);
+    return run().modelSimulator.load(std::memory_order_relaxed);
 }
 // What the host of the process has loaded (the window's or the headless host's plug-in and
 // models; a test's or a benchmark's that drive the kernel without a host): nothing until told.
-// GUI thread; a run going on keeps what it took.
+// GUI thread; a run going on keeps what it took. The plug-in's simulator and the models' part are
+// asked for when told and at each run's start: a host tells again when they change.
 KOVA_SIMU_EXPORT void useHostPlugin(KovaPlugin* plugin);
 KOVA_SIMU_EXPORT void useHostModels(IKovaModel* models);
 KOVA_SIMU_EXPORT Callees hostCallees();

@@ -333,7 +333,7 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     }
     pluginPrintProgress("初始化成功!\n");
     const bool checked = plugin->isChecked();
-    pluginPrintProgress("      HeadlessHost::plugin()->isChecked():%s\n",
+    pluginPrintProgress("      gpKovaPlugin->isChecked():%s\n",
                         checked ? QStringLiteral("true") : QStringLiteral("false"));
 
     if (!checked) {

@@ -18,6 +18,7 @@ protected:
         gpModelManager = new ModelManager();
         kovatest::useModels(new PubModel());
         gpPubModel->init(false);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
     }
     // The models write into the log when destroyed: composite and registry go before the log.
     ~PubModelFixture() override

@@ -111,6 +111,7 @@ protected:
         gpModelManager->addModels();
         kovatest::useModels(new PubModel());
         gpPubModel->init(true);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
         gpPubModel->modelNet()->afterLoadNet();
     }
     // Destroys the composite and the registry (the models store what they keep with the network).

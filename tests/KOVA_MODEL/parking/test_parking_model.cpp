@@ -34,6 +34,7 @@ protected:
         gpModelManager->addModels();
         kovatest::useModels(new PubModel());
         gpPubModel->init(true);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
     }
     void TearDown() override
     {

@@ -31,6 +31,7 @@ protected:
         gpModelManager->addModels();
         kovatest::useModels(new PubModel());
         gpPubModel->init(true);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
     }
     static QByteArray digest(const QString& path)
     {
