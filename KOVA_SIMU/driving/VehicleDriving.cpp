@@ -99,7 +99,7 @@ void VehicleDriving::init()
                          (mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
-    CustomerSimulator* const simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    CustomerSimulator* const simulator = RunContext::pluginSimulator();
     const SimulatorHookSet hooks = RunSimulatorHooks::of(simulator);
     mPlugin.take(simulator, hooks, simulator ? simulator->isCalcDistToReduceArea() : false);
 
@@ -177,7 +177,7 @@ KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS 
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
-    if (!gpKovaPlugin || !mPlugin.simulator())
+    if (!mPlugin.simulator())
         return false;
     const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
@@ -188,7 +188,7 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
 {
     // The same tests as the full look-up, in the same order, less the step count's.
     using stephookgate::Due;
-    if (!gpKovaPlugin || !mPlugin.simulator())
+    if (!mPlugin.simulator())
         return {this, Due::none, 0};
     const int batch = RunContext::batchNumber();
     return {this, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,

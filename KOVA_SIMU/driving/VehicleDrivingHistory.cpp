@@ -233,7 +233,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     // The plug-in's angles are asked without the history's lock: a script's hook waits for the
     // script lock, which a script's query of this history may hold while it waits for this lock.
     // Only this thread changes the history, so the sample is still the newest one afterwards.
-    if (gpKovaPlugin && mPlugin.simulator() && RunContext::pluginVectors3D()) {
+    if (RunContext::plugin() && mPlugin.simulator() && RunContext::pluginVectors3D()) {
         const QVector3D euler = mPlugin.simulator()->calcVehicleEuler(vehicle(), true);
         lock.lock();
         sample.mVector3D = euler;

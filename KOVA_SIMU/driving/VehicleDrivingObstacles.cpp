@@ -326,7 +326,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
             chosenDist = d;
         }
     }
-    if (chosen && gpKovaPlugin &&
+    if (chosen && RunContext::plugin() &&
         QLineF(QPointF(mMotion.x(), mMotion.y()), chosen->scenePos()).length() - vdo::halfLength(mpVehicle) > vdo::m2p(30))
         chosen = nullptr;
     if (chosen) {
@@ -402,7 +402,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 
     // Ahead of the vehicle, only for a plug-in that asks for it: the distance to the first area
     // whose speed is below the current speed (the area itself stays unset).
-    if (!gpKovaPlugin || !mPlugin.simulator() || !mPlugin.simulator()->isCalcDistToReduceArea())
+    if (!RunContext::plugin() || !mPlugin.simulator() || !mPlugin.simulator()->isCalcDistToReduceArea())
         return;
     for (GReduceSpeedArea* area : areas) {
         ReduceSpeedArea* record = area ? area->record() : nullptr;

@@ -126,7 +126,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
                         point->mlRoutingCounter.append(0);
                 if (!point->mlGRouting.isEmpty())
                     chooseRouting(point, index);
-                if (mRoute.routing() && gpKovaPlugin && mPlugin.simulator())
+                if (mRoute.routing() && RunContext::plugin() && mPlugin.simulator())
                     mPlugin.simulator()->afterDistriRouting(self, point, mRoute.routing());
             }
         }
@@ -380,7 +380,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                             if (lc->fromGLane() == current)
                                 fromCurrent.append(lc);
                         }
-            if (bFlag && gpKovaPlugin && mPlugin.simulator())
+            if (bFlag && RunContext::plugin() && mPlugin.simulator())
                 fromCurrent = mPlugin.simulator()->candidateLaneConnectors(vehicle(), fromCurrent);
             const bool leaderHolds =
                 mNeighbours.frontOnOtherRoad() ||

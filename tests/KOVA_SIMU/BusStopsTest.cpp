@@ -24,6 +24,7 @@
 #include "IBusStation.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Passenger.h"
@@ -134,7 +135,7 @@ protected:
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().efficiency = 1;
         kovatest::runClock().setBatchNumber(0);
-        gpKovaPlugin = &mPlugin; // the bus takes the plug-in when it is made
+        kovatest::usePlugin(&mPlugin); // the bus takes the plug-in when it is made
         // The line runs from the approach's rightmost lane across the junction.
         GLink* exit = nullptr;
         for (GConnector* connector : mLink->mlToGConnector)
@@ -155,7 +156,7 @@ protected:
         RunContext::vehicles().clearQueue(); // the pool reuses the chain's links
         if (mLine)
             mLine->releasePassenger();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         CrossroadsVehiclesFixture::TearDown();
     }
 

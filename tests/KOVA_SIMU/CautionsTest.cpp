@@ -33,6 +33,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "LimitedZone.h"
 #include "NetUnits.h"
@@ -119,7 +120,7 @@ protected:
         }
         mVehicles.clear();
         mUnit.reset();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         SimuNetFixture::TearDown();
     }
 
@@ -848,7 +849,7 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     GAccidentZone* zone = accident(200, 30, 20);
     GVehicle* v = start(60, kmh(50));
     VehicleDriving* d = v->driver();
-    gpKovaPlugin = &mLaneJudgement;
+    kovatest::usePlugin(&mLaneJudgement);
     d->plugin().setSimulator(mLaneJudgement.customerSimulator());
     d->vehicleRecord()->mDesirSpeed = kmh(50);
     double fastestBefore = 0, fastestInside = 0;

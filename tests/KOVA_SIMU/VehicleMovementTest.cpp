@@ -29,6 +29,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "LCStruct.h"
 #include "Lane.h"
@@ -102,7 +103,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         for (GVehicle* v : mVehicles) {
             if (v->scene())
                 v->scene()->removeItem(v);
@@ -144,7 +145,7 @@ protected:
     // movement alone is measured.
     void holdSpeed(GVehicle* v, double speed)
     {
-        gpKovaPlugin = &mSpeedHolder;
+        kovatest::usePlugin(&mSpeedHolder);
         mSpeedHolder.mSimulator.mHeldSpeed = speed;
         v->driver()->plugin().setSimulator(mSpeedHolder.customerSimulator());
     }
@@ -303,7 +304,7 @@ TEST_F(VehicleMovementTest, OvershootsAreCarriedAcrossLaneConnectorsInOneCall)
 TEST_F(VehicleMovementTest, TheEndOfTheNetworkStopsTheVehicleAndTellsThePlugin)
 {
     MovementPlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     ILink* exitLink = mNet.exitLinks.first();
     GLink* exit = GLink::iToGLink(exitLink);
     GVehicle* v = start(exit, 0, exit->mlGLane.first()->length() - 1, 15);
@@ -558,7 +559,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
     };
     for (const Case& c : cases) {
         MovementPlugin plugin;
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         GVehicle* v = start(entry, 0, 50, c.speed);
         VehicleDriving* d = v->driver();
         d->plugin().setSimulator(plugin.customerSimulator());
@@ -573,7 +574,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
         EXPECT_EQ(d->recorder().history().count(), c.recorded ? 1 : 0) << c.name;
         if (c.heldStanding)
             EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0) << c.name;
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
     }
 }
 

@@ -103,7 +103,7 @@ busstops::BayPath bayPath(GBusStation* station, QList<QPointF>&& path, int kind,
 
 IModelSimu* models()
 {
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+    return RunContext::modelSimulator();
 }
 
 int roundUp(double seconds)

@@ -85,7 +85,7 @@ GLane* laneOf(GLink* link, int index)
 
 IModelSimu* modelSimu()
 {
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+    return RunContext::modelSimulator();
 }
 
 // Length along the polyline from p (on segment seg) to its last point.
@@ -375,7 +375,7 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
     mDriving.mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
-    if ((gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
+    if ((RunContext::plugin() && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = to->centerBreakPoint3Ds();
         double endZ = mDriving.mMotion.height3D();
         if (endSegm + 1 < heights.size() && endSegm + 1 < points.size()) {

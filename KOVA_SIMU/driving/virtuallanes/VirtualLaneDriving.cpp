@@ -532,7 +532,7 @@ virtuallanes::StripPath virtuallanes::VirtualLaneDriving::changePath(const Strip
     answer.endSegment = endIndex;
     answer.tracingType = left ? ToLeftVirtualLane : ToRightVirtualLane;
     // Heights, from the current one to the lane's height at the target point.
-    if ((gpKovaPlugin && RunContext::pluginVectors3D() && in.strip >= 0) || RunContext::viewVectors3D()) {
+    if ((RunContext::plugin() && RunContext::pluginVectors3D() && in.strip >= 0) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
         double z = in.height3D;
         if (endIndex + 1 < heights.size()) {
