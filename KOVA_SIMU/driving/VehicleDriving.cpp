@@ -36,10 +36,13 @@
 #include "SteppedOnThisThread.h"
 #include "TracingTypeChoice.h"
 #include "Vehicle.h"
+#include "VehicleSupervisor.h"
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
-VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record) : mpVehicle(record), mpGVehicle(vehicle) {}
+VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
+    : mpVehicle(record), mpGVehicle(vehicle), mLaneChange(vehicle, record, mPlugin, mManoeuvreAsked)
+{}
 
 VehicleDriving::~VehicleDriving()
 {
@@ -489,11 +492,11 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (mLaneChange.state().tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
-        bool dismiss = lanechange::LaneChangeManoeuvre(*this).judgeDismissChangeLaneFreely();
+        bool dismiss = manoeuvre().judgeDismissChangeLaneFreely();
         if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
             dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
-            lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
+            manoeuvre().dismissChangeLane();
     } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
         result = lanechange::LaneChangeOnLink(*this).changeLaneOnLink(snapshot, index, endEvaluation);
@@ -660,8 +663,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         // Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
         if ((change.tracingType() == ToLeftLane || change.tracingType() == ToRightLane) &&
-            lanechange::LaneChangeManoeuvre(*this).judgeDismissChangeLaneFreely()) {
-            lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
+            manoeuvre().judgeDismissChangeLaneFreely()) {
+            manoeuvre().dismissChangeLane();
         } else if (mMotion.virtualLaneIndex() >= 0 &&
                    (change.tracingType() == ToLeftVirtualLane || change.tracingType() == ToRightVirtualLane)) {
             const virtuallanes::StripInput in = stripInput();
@@ -739,14 +742,22 @@ tracing::FollowingInput VehicleDriving::followingInput()
     return in;
 }
 
+namespace vdtc {
+// A change the following judgement starts: rare, and out of line, so that the judgement stays
+// small enough for the compiler to take its input in line.
+__attribute__((noinline)) void startJudgedChange(VehicleDriving& driving, RoadAndSegmIndex& index, bool left)
+{
+    lanechange::ManoeuvreCall call = driving.manoeuvre();
+    left ? call.toLeftLane(index, true) : call.toRightLane(index, true);
+}
+} // namespace vdtc
+
 int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
     const tracing::FollowingJudgement judged =
         tracing::TracingTypeChoice::judgeFollowingType(followingInput(), neighbours);
-    if (judged.start == tracing::FollowingJudgement::Left)
-        lanechange::LaneChangeManoeuvre(*this).toLeftLane(index, true);
-    else if (judged.start == tracing::FollowingJudgement::Right)
-        lanechange::LaneChangeManoeuvre(*this).toRightLane(index, true);
+    if (judged.start != tracing::FollowingJudgement::None)
+        vdtc::startJudgedChange(*this, index, judged.start == tracing::FollowingJudgement::Left);
     return judged.type;
 }
 
@@ -759,16 +770,128 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     return true;
 }
 
+lanechange::ManoeuvreCall VehicleDriving::manoeuvre()
+{
+    lanechange::ManoeuvreCall call(mLaneChange);
+    lanechange::OwnMotion& now = call.motion();
+    now.laneNumber = mMotion.laneNumber();
+    now.virtualLaneIndex = mMotion.virtualLaneIndex();
+    now.speed = mMotion.speed();
+    now.road = mMotion.ownRoad();
+    now.nextRoad = mRoute.nextRoad();
+    now.laneMaxSpeed = mBounds.laneMaxSpeed();
+    return call;
+}
+
+double VehicleDriving::ManoeuvreAsked::toLaneEnd()
+{
+    return mDriving.distToEnd(false);
+}
+
+double VehicleDriving::ManoeuvreAsked::fromLaneStartMetres()
+{
+    return mDriving.distToStartPoint(false, true, Metric);
+}
+
+NeighborVehicle VehicleDriving::ManoeuvreAsked::storedNeighbours()
+{
+    return mDriving.neighborVehicle();
+}
+
+NeighboursOnSide VehicleDriving::ManoeuvreAsked::neighboursOnSide(bool left)
+{
+    return mDriving.neighboursOnSide(left);
+}
+
+double VehicleDriving::ManoeuvreAsked::defaultSpeedOnLane(RoadAndSegmIndex& index, int lane)
+{
+    return mDriving.calcDefaultSpeedByLaneNumber(index, lane);
+}
+
+bool VehicleDriving::ManoeuvreAsked::eventZoneAhead(double& distance)
+{
+    return mDriving.cautions().re_calcDistToEventObj(distance);
+}
+
+bool VehicleDriving::ManoeuvreAsked::hookDue(int steps)
+{
+    return mDriving.isPluginHookDue(steps);
+}
+
+double VehicleDriving::ManoeuvreAsked::timeToReach(GVehicle* other, double gap)
+{
+    return mDriving.timeIntervalToAnathorVehi(other, gap);
+}
+
+bool VehicleDriving::ManoeuvreAsked::drivesAggressively()
+{
+    return mDriving.drivesAggressively();
+}
+
+bool VehicleDriving::ManoeuvreAsked::averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index)
+{
+    return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
+}
+
+QVector<SpeedAndPosition> VehicleDriving::ManoeuvreAsked::samplesNewestFirst()
+{
+    const SpeedAndPositionHistory& history = mDriving.mRecorder.history();
+    const auto lock = steppedonthisthread::readLockUnlessStepping(&mDriving, history.lock());
+    QVector<SpeedAndPosition> samples;
+    samples.reserve(history.count());
+    for (int i = 0; i < history.count(); ++i)
+        samples.append(history.fromNewest(i));
+    return samples;
+}
+
+const GeometryTools& VehicleDriving::ManoeuvreAsked::geometry()
+{
+    return mDriving.mGeometryTools;
+}
+
+QPointF VehicleDriving::ManoeuvreAsked::position()
+{
+    return QPointF(mDriving.mMotion.x(), mDriving.mMotion.y());
+}
+
+GBusStation* VehicleDriving::ManoeuvreAsked::station()
+{
+    return mDriving.mBusStop.station();
+}
+
+double VehicleDriving::ManoeuvreAsked::distanceInRoad()
+{
+    return mDriving.mMotion.distanceInRoad();
+}
+
+double VehicleDriving::ManoeuvreAsked::height3D()
+{
+    return mDriving.mMotion.height3D();
+}
+
+double VehicleDriving::ManoeuvreAsked::stepMs()
+{
+    return mDriving.mTimes.stepMs();
+}
+
+void VehicleDriving::ManoeuvreAsked::returnToLane(const lanechange::LaneBack& back)
+{
+    RunContext::vehicles().markLaneChanged(back.fromLane);
+    RunContext::vehicles().markLaneChanged(back.toLane);
+    mDriving.mMotion.setLaneNumber(back.to);
+    mDriving.mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = back.toLane; });
+}
+
 void VehicleDriving::toLeftLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
-    lanechange::LaneChangeManoeuvre(*this).toLeftLane(index, bFource);
+    manoeuvre().toLeftLane(index, bFource);
 }
 
 void VehicleDriving::toRightLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
-    lanechange::LaneChangeManoeuvre(*this).toRightLane(index, bFource);
+    manoeuvre().toRightLane(index, bFource);
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)

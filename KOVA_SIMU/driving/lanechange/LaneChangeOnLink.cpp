@@ -240,6 +240,11 @@ double lanechange::LaneChangeOnLink::distChangeLaneSafe()
     return mDriving.mLaneChange.state().safeChangeDistance();
 }
 
+lanechange::ManoeuvreCall lanechange::LaneChangeOnLink::manoeuvre()
+{
+    return mDriving.manoeuvre();
+}
+
 bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double& gap)
 {
     using vdtl::m2p;

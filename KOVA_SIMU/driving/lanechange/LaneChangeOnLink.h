@@ -39,7 +39,7 @@ public:
 private:
     // Whether to wait behind the queue on the target lane rather than change in front of it.
     bool judgeChangeLaneFront(GVehicle* front, double& gap);
-    LaneChangeManoeuvre manoeuvre() { return LaneChangeManoeuvre(mDriving); }
+    ManoeuvreCall manoeuvre();
 
     VehicleDriving& mDriving;
 };
