@@ -783,54 +783,9 @@ lanechange::ManoeuvreCall VehicleDriving::manoeuvre()
     return call;
 }
 
-double VehicleDriving::ManoeuvreAsked::toLaneEnd()
-{
-    return mDriving.distToEnd(false);
-}
-
-double VehicleDriving::ManoeuvreAsked::fromLaneStartMetres()
-{
-    return mDriving.distToStartPoint(false, true, Metric);
-}
-
-NeighborVehicle VehicleDriving::ManoeuvreAsked::storedNeighbours()
-{
-    return mDriving.neighborVehicle();
-}
-
-NeighboursOnSide VehicleDriving::ManoeuvreAsked::neighboursOnSide(bool left)
-{
-    return mDriving.neighboursOnSide(left);
-}
-
-double VehicleDriving::ManoeuvreAsked::defaultSpeedOnLane(RoadAndSegmIndex& index, int lane)
-{
-    return mDriving.calcDefaultSpeedByLaneNumber(index, lane);
-}
-
 bool VehicleDriving::ManoeuvreAsked::eventZoneAhead(double& distance)
 {
     return mDriving.cautions().re_calcDistToEventObj(distance);
-}
-
-bool VehicleDriving::ManoeuvreAsked::hookDue(int steps)
-{
-    return mDriving.isPluginHookDue(steps);
-}
-
-double VehicleDriving::ManoeuvreAsked::timeToReach(GVehicle* other, double gap)
-{
-    return mDriving.timeIntervalToAnathorVehi(other, gap);
-}
-
-bool VehicleDriving::ManoeuvreAsked::drivesAggressively()
-{
-    return mDriving.drivesAggressively();
-}
-
-bool VehicleDriving::ManoeuvreAsked::averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index)
-{
-    return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
 }
 
 QVector<SpeedAndPosition> VehicleDriving::ManoeuvreAsked::samplesNewestFirst()
@@ -842,36 +797,6 @@ QVector<SpeedAndPosition> VehicleDriving::ManoeuvreAsked::samplesNewestFirst()
     for (int i = 0; i < history.count(); ++i)
         samples.append(history.fromNewest(i));
     return samples;
-}
-
-const GeometryTools& VehicleDriving::ManoeuvreAsked::geometry()
-{
-    return mDriving.mGeometryTools;
-}
-
-QPointF VehicleDriving::ManoeuvreAsked::position()
-{
-    return QPointF(mDriving.mMotion.x(), mDriving.mMotion.y());
-}
-
-GBusStation* VehicleDriving::ManoeuvreAsked::station()
-{
-    return mDriving.mBusStop.station();
-}
-
-double VehicleDriving::ManoeuvreAsked::distanceInRoad()
-{
-    return mDriving.mMotion.distanceInRoad();
-}
-
-double VehicleDriving::ManoeuvreAsked::height3D()
-{
-    return mDriving.mMotion.height3D();
-}
-
-double VehicleDriving::ManoeuvreAsked::stepMs()
-{
-    return mDriving.mTimes.stepMs();
 }
 
 void VehicleDriving::ManoeuvreAsked::returnToLane(const lanechange::LaneBack& back)

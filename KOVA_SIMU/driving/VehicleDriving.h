@@ -672,23 +672,32 @@ private:
     {
     public:
         explicit ManoeuvreAsked(VehicleDriving& driving) : mDriving(driving) {}
-        double toLaneEnd() override;
-        double fromLaneStartMetres() override;
-        NeighborVehicle storedNeighbours() override;
-        NeighboursOnSide neighboursOnSide(bool left) override;
-        double defaultSpeedOnLane(RoadAndSegmIndex& index, int lane) override;
+        double toLaneEnd() override { return mDriving.distToEnd(false); }
+        double fromLaneStartMetres() override { return mDriving.distToStartPoint(false, true, Metric); }
+        NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
+        NeighboursOnSide neighboursOnSide(bool left) override { return mDriving.neighboursOnSide(left); }
+        double defaultSpeedOnLane(RoadAndSegmIndex& index, int lane) override
+        {
+            return mDriving.calcDefaultSpeedByLaneNumber(index, lane);
+        }
         bool eventZoneAhead(double& distance) override;
-        bool hookDue(int steps) override;
-        double timeToReach(GVehicle* other, double gap) override;
-        bool drivesAggressively() override;
-        bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) override;
+        bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
+        double timeToReach(GVehicle* other, double gap) override
+        {
+            return mDriving.timeIntervalToAnathorVehi(other, gap);
+        }
+        bool drivesAggressively() override { return mDriving.drivesAggressively(); }
+        bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) override
+        {
+            return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
+        }
         QVector<SpeedAndPosition> samplesNewestFirst() override;
-        const GeometryTools& geometry() override;
-        QPointF position() override;
-        GBusStation* station() override;
-        double distanceInRoad() override;
-        double height3D() override;
-        double stepMs() override;
+        const GeometryTools& geometry() override { return mDriving.mGeometryTools; }
+        QPointF position() override { return QPointF(mDriving.mMotion.x(), mDriving.mMotion.y()); }
+        GBusStation* station() override { return mDriving.mBusStop.station(); }
+        double distanceInRoad() override { return mDriving.mMotion.distanceInRoad(); }
+        double height3D() override { return mDriving.mMotion.height3D(); }
+        double stepMs() override { return mDriving.mTimes.stepMs(); }
         void returnToLane(const lanechange::LaneBack& back) override;
 
     private:

@@ -1,17 +1,16 @@
-// Lane changes between the lanes of a link: the start of a change (the check that it can start,
-// the length of the manoeuvre and the smooth path to the neighbouring lane), the gap acceptance
-// every change of the driving logic uses, the free (discretionary) changes with their motives
-// and vetoes, and the abandonment of a change that has become pointless. The movement along the
-// path (lane switch, registry, end of the path) belongs to the per-step movement. Runs in the
-// worker thread that drives the vehicle; other vehicles' fields are read without their locks
-// (values of this or the last step), their current road under their position lock.
+// The lane-change manoeuvre of one running vehicle (LaneChangeManoeuvre.h): the start of a change
+// (the check that it can start, the length of the manoeuvre and the smooth path to the neighbouring
+// lane), the gap acceptance every change of the driving logic uses, the free (discretionary)
+// changes with their motives and vetoes, and the abandonment of a change that has become pointless.
+// The movement along the path (lane switch, registry, end of the path) belongs to the per-step
+// movement. Runs in the worker thread that drives the vehicle; other vehicles' fields are read
+// without their locks (values of this or the last step), their current road under their position
+// lock.
 #include "LaneChangeManoeuvre.h"
 
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <shared_mutex>
 
 #include "Caution.h"
 #include "CautionReactions.h"
@@ -39,11 +38,9 @@
 #include "PluginPart.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
-#include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 #include "VirtualLane.h"
 
 namespace vdlc {
@@ -224,7 +221,7 @@ private:
 } // namespace vdlc
 
 // ---------------------------------------------------------------------------------------------
-// The start of a change
+// The vehicle the manoeuvre belongs to
 // ---------------------------------------------------------------------------------------------
 
 lanechange::LaneChangeManoeuvre::LaneChangeManoeuvre(GVehicle* self, const Vehicle* record, const PluginPart& plugin,
@@ -261,6 +258,10 @@ IVehicle* lanechange::LaneChangeManoeuvre::asVehicle() const
 {
     return mpSelf ? static_cast<IVehicle*>(mpSelf) : nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The start of a change
+// ---------------------------------------------------------------------------------------------
 
 int lanechange::LaneChangeManoeuvre::pathPointCount()
 {

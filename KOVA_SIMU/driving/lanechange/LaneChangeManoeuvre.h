@@ -6,13 +6,14 @@
 // and the abandonment of a change that has become pointless. The movement along the path (the
 // lane switch, the registry, the end of the path) belongs to the per-step movement.
 //
-// Owned by the vehicle's VehicleDriving, which gives it the vehicle and its record once (they never
-// change for a driving) and hands every call what the manoeuvre reads of the vehicle as it stands
-// (OwnMotion) with the vehicle's answers to the few questions a branch asks only when it needs
-// them (ManoeuvreAsks: they measure along the lane, copy records under their locks or call the
-// plug-in). What a call changes beyond the change state, the lane a dismissed change goes back to,
-// is its answer, which the vehicle applies (LaneBack). Calls come through a ManoeuvreCall, made by
-// VehicleDriving::manoeuvre() for one call.
+// Owned by the vehicle's VehicleDriving, which gives it once the vehicle, its record and its
+// plug-in part (they never change for a driving) and the vehicle's answers to the questions a
+// branch asks only when it needs them (ManoeuvreAsks: they measure along the lane, copy records
+// under their locks or call the plug-in), and hands every call the motion values it reads as they
+// stand (OwnMotion). What a call decides beyond the change state, the lane a dismissed change goes
+// back to, it hands the vehicle to apply (LaneBack). The vehicle's logic calls through a
+// ManoeuvreCall, made by VehicleDriving::manoeuvre() for one call; the tests may build the part on
+// a record and answers of their own.
 //
 // Thread contract: that of LaneChangeLaw for the state; the flow runs on the worker thread that
 // steps the vehicle (and in tests while no worker runs). Other vehicles' fields are read without
@@ -21,6 +22,7 @@
 #pragma once
 #include <QPointF>
 #include <QVector>
+#include <memory>
 
 #include "DrivingStates.h"
 #include "KovaSimuGlobal.h"
@@ -113,9 +115,8 @@ protected:
 class KOVA_SIMU_EXPORT LaneChangeManoeuvre : public DrivingStates
 {
 public:
-    // The running vehicle, its record and what it keeps of the run's plug-in (the vehicle and the
-    // record may be null in tests).
-    // asks answers the manoeuvre's questions for the vehicle's life.
+    // The running vehicle, its record, what it keeps of the run's plug-in and its answers, for the
+    // vehicle's life (the vehicle and the record may be null in tests).
     LaneChangeManoeuvre(GVehicle* self, const Vehicle* record, const PluginPart& plugin, ManoeuvreAsks& asks);
     LaneChangeManoeuvre(const LaneChangeManoeuvre&) = delete;
     LaneChangeManoeuvre& operator=(const LaneChangeManoeuvre&) = delete;
@@ -178,8 +179,9 @@ private:
     ManoeuvreAsks& mAsks;      // the vehicle's answers
 };
 
-// One call of a vehicle's manoeuvre: the part with what it reads of the vehicle at the call and the
-// vehicle's answers to its questions (VehicleDriving::manoeuvre()). Holds nothing beyond the call.
+// One call of a vehicle's manoeuvre: the part with the motion values of the call
+// (VehicleDriving::manoeuvre()), under the names the driving logic calls. Holds nothing beyond the
+// call.
 class ManoeuvreCall : public DrivingStates
 {
 public:
