@@ -492,11 +492,11 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (mLaneChange.state().tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
-        bool dismiss = manoeuvre().judgeDismissChangeLaneFreely();
+        bool dismiss = laneChangeManoeuvre().judgeDismissChangeLaneFreely();
         if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
             dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
-            manoeuvre().dismissChangeLane();
+            laneChangeManoeuvre().dismissChangeLane();
     } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
         result = lanechange::LaneChangeOnLink(*this).changeLaneOnLink(snapshot, index, endEvaluation);
@@ -663,8 +663,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         // Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
         if ((change.tracingType() == ToLeftLane || change.tracingType() == ToRightLane) &&
-            manoeuvre().judgeDismissChangeLaneFreely()) {
-            manoeuvre().dismissChangeLane();
+            laneChangeManoeuvre().judgeDismissChangeLaneFreely()) {
+            laneChangeManoeuvre().dismissChangeLane();
         } else if (mMotion.virtualLaneIndex() >= 0 &&
                    (change.tracingType() == ToLeftVirtualLane || change.tracingType() == ToRightVirtualLane)) {
             const virtuallanes::StripInput in = stripInput();
@@ -747,7 +747,7 @@ namespace vdtc {
 // small enough for the compiler to take its input in line.
 __attribute__((noinline)) void startJudgedChange(VehicleDriving& driving, RoadAndSegmIndex& index, bool left)
 {
-    lanechange::ManoeuvreCall call = driving.manoeuvre();
+    lanechange::ManoeuvreCall call = driving.laneChangeManoeuvre();
     left ? call.toLeftLane(index, true) : call.toRightLane(index, true);
 }
 } // namespace vdtc
@@ -770,7 +770,7 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     return true;
 }
 
-lanechange::ManoeuvreCall VehicleDriving::manoeuvre()
+lanechange::ManoeuvreCall VehicleDriving::laneChangeManoeuvre()
 {
     lanechange::ManoeuvreCall call(mLaneChange);
     lanechange::OwnMotion& now = call.motion();
@@ -810,13 +810,13 @@ void VehicleDriving::ManoeuvreAsked::returnToLane(const lanechange::LaneBack& ba
 void VehicleDriving::toLeftLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
-    manoeuvre().toLeftLane(index, bFource);
+    laneChangeManoeuvre().toLeftLane(index, bFource);
 }
 
 void VehicleDriving::toRightLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
-    manoeuvre().toRightLane(index, bFource);
+    laneChangeManoeuvre().toRightLane(index, bFource);
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)

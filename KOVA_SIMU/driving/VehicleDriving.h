@@ -428,7 +428,7 @@ public:
     // One call of the lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h): the part with the
     // vehicle's motion as it stands and its answers to the part's questions. For the stepping
     // thread (or while no worker runs); made for one call, as the motion changes.
-    lanechange::ManoeuvreCall manoeuvre();
+    lanechange::ManoeuvreCall laneChangeManoeuvre();
     // The following type in force, with the hold of a choice and the vehicle it was negotiated with
     // (FollowingChoice.h).
     FollowingChoice& followingChoice() { return mFollowingChoice; }

@@ -12,7 +12,7 @@
 // under their locks or call the plug-in), and hands every call the motion values it reads as they
 // stand (OwnMotion). What a call decides beyond the change state, the lane a dismissed change goes
 // back to, it hands the vehicle to apply (LaneBack). The vehicle's logic calls through a
-// ManoeuvreCall, made by VehicleDriving::manoeuvre() for one call; the tests may build the part on
+// ManoeuvreCall, made by VehicleDriving::laneChangeManoeuvre() for one call; the tests may build the part on
 // a record and answers of their own.
 //
 // Thread contract: that of LaneChangeLaw for the state; the flow runs on the worker thread that
@@ -180,7 +180,7 @@ private:
 };
 
 // One call of a vehicle's manoeuvre: the part with the motion values of the call
-// (VehicleDriving::manoeuvre()), under the names the driving logic calls. Holds nothing beyond the
+// (VehicleDriving::laneChangeManoeuvre()), under the names the driving logic calls. Holds nothing beyond the
 // call.
 class ManoeuvreCall : public DrivingStates
 {

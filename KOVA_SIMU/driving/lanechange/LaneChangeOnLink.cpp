@@ -242,7 +242,7 @@ double lanechange::LaneChangeOnLink::distChangeLaneSafe()
 
 lanechange::ManoeuvreCall lanechange::LaneChangeOnLink::manoeuvre()
 {
-    return mDriving.manoeuvre();
+    return mDriving.laneChangeManoeuvre();
 }
 
 bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double& gap)
