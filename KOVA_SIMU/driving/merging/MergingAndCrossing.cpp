@@ -20,6 +20,7 @@
 #include "GraphicsScene.h"
 #include "ISection.h"
 #include "KovaSimuGlobals.h"
+#include "NeighborVehicle.h"
 #include "NetUnits.h"
 #include "OtherVehicle.h"
 #include "RunContext.h"
