@@ -125,6 +125,27 @@ protected:
         return type;
     }
 
+    // A reduced-speed area of 20 m on lane 0 of the link from location metres, giving type 1 kmh
+    // (no spread) from 0 to 3600 s.
+    bool addReduceSpeedArea(GLink* link, double location, double kmh)
+    {
+        Online::DynaReduceSpeedVehiTypeParam car;
+        car.vehicleTypeCode = 1;
+        car.avgSpeed = kmh;
+        car.speedSD = 0;
+        Online::DynaReduceSpeedIntervalParam interval;
+        interval.startTime = 0;
+        interval.endTime = 3600;
+        interval.mlReduceSpeedVehicleTypeParam = {car};
+        Online::DynaReduceSpeedAreaParam param;
+        param.roadId = link->id();
+        param.laneNumber = 0;
+        param.location = location; // m
+        param.areaLength = 20;
+        param.mlReduceSpeedIntervalParam = {interval};
+        return net()->createReduceSpeedArea(param);
+    }
+
     // A started vehicle on the lane of the link, dist metres from its start, at a steady speed.
     GVehicle* start(GLink* link, int lane, double dist, double speed)
     {
@@ -1150,21 +1171,7 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
 {
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
-    Online::DynaReduceSpeedVehiTypeParam car;
-    car.vehicleTypeCode = 1;
-    car.avgSpeed = 20;
-    car.speedSD = 0;
-    Online::DynaReduceSpeedIntervalParam interval;
-    interval.startTime = 0;
-    interval.endTime = 3600;
-    interval.mlReduceSpeedVehicleTypeParam = {car};
-    Online::DynaReduceSpeedAreaParam param;
-    param.roadId = entry->id();
-    param.laneNumber = 0;
-    param.location = 40; // m
-    param.areaLength = 20;
-    param.mlReduceSpeedIntervalParam = {interval};
-    ASSERT_TRUE(net()->createReduceSpeedArea(param));
+    ASSERT_TRUE(addReduceSpeedArea(entry, 40, 20));
     gpScene->buildRelations();
     if (GetParam()) {
         runimage::build(gpScene);
@@ -1204,25 +1211,8 @@ TEST_F(VehicleMovementTest, TheAreaRulesTakeTheAreaAroundAndTheSlowerOnesAhead)
 {
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
-    auto addArea = [&](double location, double kmh) {
-        Online::DynaReduceSpeedVehiTypeParam car;
-        car.vehicleTypeCode = 1;
-        car.avgSpeed = kmh;
-        car.speedSD = 0;
-        Online::DynaReduceSpeedIntervalParam interval;
-        interval.startTime = 0;
-        interval.endTime = 3600;
-        interval.mlReduceSpeedVehicleTypeParam = {car};
-        Online::DynaReduceSpeedAreaParam param;
-        param.roadId = entry->id();
-        param.laneNumber = 0;
-        param.location = location; // m
-        param.areaLength = 20;
-        param.mlReduceSpeedIntervalParam = {interval};
-        return net()->createReduceSpeedArea(param);
-    };
-    ASSERT_TRUE(addArea(40, 20));
-    ASSERT_TRUE(addArea(100, 10));
+    ASSERT_TRUE(addReduceSpeedArea(entry, 40, 20));
+    ASSERT_TRUE(addReduceSpeedArea(entry, 100, 10));
     gpScene->buildRelations();
     auto px = [](double metres) { return NetUnits::metresToPixels(metres); };
     auto input = [&](double atMetres, double kmh, long typeCode, long seconds) {
