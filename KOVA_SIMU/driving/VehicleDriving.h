@@ -592,8 +592,6 @@ private:
     // The distance left to the end of the current lane or lane connector (its length less the
     // distance in the road).
     double quickDistToEnd() const;
-    // The route choice at a decision point when the vehicle has passed it without a route.
-    void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
     // The target lanes of the current link for the next road (step 7 of nextRoad).
     void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
     // Parts of travel.
@@ -623,9 +621,6 @@ public:
     void calcVehicleOther();
     // Distance from the front to the start of the bus station ahead; -1 without one.
     double distToGBusStation();
-    // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
-    // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
-    static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
 
 private:
     // The lane object under the vehicle with a copy of its position taken under the position lock;
@@ -640,16 +635,6 @@ private:
     double distToGDCP(RoadAndSegmIndex& index, const double* toEnd);
     // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
     void calcRelation(RoadAndSegmIndex& index);
-
-    // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
-private:
-    // Draws a routing of the decision point by the shares of the interval that holds the present
-    // (the point's own route shares without one, or past the last) with the vehicle's fixed random
-    // number, and takes it with the road after the current one. A drawn id the scene lacks clears
-    // the routing and keeps the next road; nothing drawn changes nothing.
-    void distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index);
-    // The kernel tests reach the private draw through this.
-    friend struct VehicleDrivingRouteDrawAccess;
 
     // --- Lane changes (VehicleDriving.cpp for the interface's and the law's questions; the
     // change itself is lanechange/LaneChangeManoeuvre.h and LaneChangeOnLink.h; the tracing type

@@ -244,9 +244,9 @@ bool VehicleDriving::runSubStep(bool& result)
     // above 1 in batches divisible by the accuracy.
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
-         (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
-        cautions::CautionReactions::collectEventZoneCautions(mpEventObjChecker, mpGVehicle, (long long)mTimes.stepMs(),
-                                                             mMotion.laneNumber());
+         (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)) &&
+        mpEventObjChecker)
+        mpEventObjChecker->fileZoneCautions((long long)mTimes.stepMs(), mpGVehicle, mMotion.laneNumber());
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
