@@ -227,36 +227,47 @@ bool hasRestrictions(const GLane* lane)
 }
 
 namespace {
-// What the host has loaded, as it answers now.
-void takeFromHost(Values& values)
+// What the host has loaded, as it answers now. Each asks only its own callee: a host may have
+// let the other one go already (it tells the kernel after it has released it).
+void takePluginFromHost(Values& values)
 {
     KovaPlugin* plugin = gProcess.hostPlugin.load(std::memory_order_acquire);
-    IKovaModel* models = gProcess.hostModels.load(std::memory_order_acquire);
     values.plugin.store(plugin, std::memory_order_relaxed);
     values.pluginSimulator.store(plugin ? plugin->customerSimulator() : nullptr, std::memory_order_relaxed);
+}
+
+void takeModelsFromHost(Values& values)
+{
+    IKovaModel* models = gProcess.hostModels.load(std::memory_order_acquire);
     values.modelSimulator.store(models ? models->modelSimu() : nullptr, std::memory_order_relaxed);
 }
 
-// Every holder of values that follows the host takes its callees again.
-void followHost()
+void takeFromHost(Values& values)
 {
-    takeFromHost(outsideRuns);
+    takePluginFromHost(values);
+    takeModelsFromHost(values);
+}
+
+// Every holder of values that follows the host takes the callee that changed again.
+void followHost(void (*take)(Values&))
+{
+    take(outsideRuns);
     for (Values* values : runObjects())
         if (!values->callsOwn)
-            takeFromHost(*values);
+            take(*values);
 }
 } // namespace
 
 void useHostPlugin(KovaPlugin* plugin)
 {
     gProcess.hostPlugin.store(plugin, std::memory_order_release);
-    followHost();
+    followHost(&takePluginFromHost);
 }
 
 void useHostModels(IKovaModel* models)
 {
     gProcess.hostModels.store(models, std::memory_order_release);
-    followHost();
+    followHost(&takeModelsFromHost);
 }
 
 Callees hostCallees()

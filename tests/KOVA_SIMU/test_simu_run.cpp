@@ -375,7 +375,56 @@ TEST_F(SimuRunTest, ARefusedStartStopsAtOnceAndStillTellsModelsAndPlugIn)
                 ? QStringList{"plugin:beforeStart", "model:afterStop", "plugin:afterStop"}
                 : QStringList{"plugin:beforeStart", "model:beforeStart", "model:afterStop", "plugin:afterStop"};
         EXPECT_EQ(log.calls(), expected);
+        // The kernel follows what the host has loaded: hand it the fixture's again before these
+        // go out of scope.
+        kovatest::usePlugin(&mPlugin);
+        kovatest::useModels(&mModel);
     }
+}
+
+// A host tells the kernel of one callee at a time, after it has let the old one go (a released
+// plug-in, models made anew): a change of the one asks nothing of the other.
+TEST_F(SimuRunTest, TellingTheKernelOfOneCalleeAsksNothingOfTheOther)
+{
+    struct CountingPlugin : RunPlugin
+    {
+        using RunPlugin::RunPlugin;
+        CustomerSimulator* customerSimulator() override
+        {
+            ++asked;
+            return RunPlugin::customerSimulator();
+        }
+        int asked = 0;
+    };
+    struct CountingModels : RunModel
+    {
+        using RunModel::RunModel;
+        IModelSimu* modelSimu() override
+        {
+            ++asked;
+            return RunModel::modelSimu();
+        }
+        int asked = 0;
+    };
+    CallLog log;
+    CountingPlugin plugin(log);
+    CountingModels models(log);
+    kovatest::usePlugin(&plugin);
+    kovatest::useModels(&models);
+    ASSERT_GT(models.asked, 0);
+    const int modelsAsked = models.asked;
+    kovatest::usePlugin(nullptr);
+    kovatest::usePlugin(&plugin);
+    EXPECT_EQ(models.asked, modelsAsked) << "the models were asked when the plug-in changed";
+    const int pluginAsked = plugin.asked;
+    ASSERT_GT(pluginAsked, 0);
+    kovatest::useModels(nullptr);
+    kovatest::useModels(&models);
+    EXPECT_EQ(plugin.asked, pluginAsked) << "the plug-in was asked when the models changed";
+    EXPECT_EQ(RunContext::pluginSimulator(), &plugin.mSimulator);
+    EXPECT_EQ(RunContext::modelSimulator(), &models.mSimu);
+    kovatest::usePlugin(&mPlugin);
+    kovatest::useModels(&mModel);
 }
 
 TEST_F(SimuRunTest, SingleStepsRunOneBatchEachAndAStopBeforeAnyWritesNoResults)
