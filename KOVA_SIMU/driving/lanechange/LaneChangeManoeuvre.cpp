@@ -62,17 +62,17 @@ double widthOf(GVehicle* vehicle)
 
 using drivingshorthands::speedOf;
 
-int tracingOf(GVehicle* vehicle)
+inline int tracingOf(GVehicle* vehicle)
 {
     return othervehicle::drives(vehicle) ? othervehicle::seenTracingType(vehicle) : 0;
 }
 
-int differOf(GVehicle* vehicle)
+inline int differOf(GVehicle* vehicle)
 {
     return othervehicle::drives(vehicle) ? othervehicle::seenTargetLaneDiff(vehicle) : 0;
 }
 
-ISection* roadOf(GVehicle* vehicle)
+inline ISection* roadOf(GVehicle* vehicle)
 {
     return othervehicle::drives(vehicle) ? othervehicle::seenRoad(vehicle) : nullptr;
 }
