@@ -8,10 +8,10 @@
 #include "DrivingShorthands.h"
 #include "GVehicle.h"
 #include "KovaGlobals.h"
+#include "LaneLists.h"
 #include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 
 namespace neighbourpart {
 using drivingshorthands::m2p;
@@ -49,7 +49,7 @@ void NeighbourPart::searchFront(VehicleDriving& own, bool crossSections)
     GVehicle* const self = own.gvehicle();
     auto w = write();
     double dist = m2p(1000);
-    GVehicle* front = RunContext::vehicles().distanceNearestInFront(self, dist, crossSections);
+    GVehicle* front = lanelists::distanceNearestInFront(self, dist, crossSections);
     if (front == self) {
         front = nullptr;
         dist = m2p(1000);
@@ -73,7 +73,7 @@ void NeighbourPart::searchRear(VehicleDriving& own)
     GVehicle* const self = own.gvehicle();
     auto w = write();
     double dist = m2p(1000);
-    GVehicle* rear = RunContext::vehicles().distanceInSameLaneRear(self, dist);
+    GVehicle* rear = lanelists::distanceInSameLaneRear(self, dist);
     const double ownHalf = halfLengthOf(self);
     w->mpRear = rear;
     if (rear) {
@@ -96,7 +96,7 @@ void NeighbourPart::searchSides(VehicleDriving& own)
     const double ownHalf = halfLengthOf(self);
     NeighborVehicle& n = *w;
     // Each side's lane, projection and list are found once for its front and rear vehicle.
-    const VehicleSupervisor::BothSides both = RunContext::vehicles().neighboursOnBothSides(self);
+    const lanelists::BothSides both = lanelists::neighboursOnBothSides(self);
     // The gap and the front speed of a missing neighbour, in pixels at the scale of the step.
     const double farGap = m2p(1000);
     const double noFrontSpeed = fullEfficiency ? farGap : m2p(120 / 3.6);

@@ -1,5 +1,5 @@
 // The view of another running vehicle the driving parts take (shared/OtherVehicle.h), answered
-// from the vehicle, its record and its driving, and the registry's lists.
+// from the vehicle, its record and its driving (the registry's lists: registry/LaneLists.cpp).
 #include "OtherVehicle.h"
 
 #include "GVehicle.h"
@@ -7,7 +7,6 @@
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 
 bool othervehicle::drives(const GVehicle* vehicle)
 {
@@ -80,6 +79,26 @@ bool othervehicle::frontOnOtherRoad(const GVehicle* vehicle)
     return vehicle->driver()->neighbours().frontOnOtherRoad();
 }
 
+int othervehicle::seenTracingType(const GVehicle* vehicle)
+{
+    return vehicle->driver()->seenTracingType();
+}
+
+int othervehicle::seenTargetLaneDiff(const GVehicle* vehicle)
+{
+    return vehicle->driver()->seenTargetLaneDiff();
+}
+
+ISection* othervehicle::seenRoad(GVehicle* vehicle)
+{
+    return vehicle->driver()->seenRoad();
+}
+
+int othervehicle::publishedTracePoints(const GVehicle* vehicle)
+{
+    return vehicle->driver()->laneChanger().trace().publishedPointCount();
+}
+
 RoadAndSegmIndex othervehicle::position(const GVehicle* vehicle)
 {
     return vehicle->driver()->roadAndSegm();
@@ -131,6 +150,11 @@ double othervehicle::distFront(const GVehicle* vehicle)
     return vehicle->driver()->vehiDistFront();
 }
 
+GVehicle* othervehicle::leader(const GVehicle* vehicle)
+{
+    return vehicle->driver()->vehicleFront();
+}
+
 GVehicle* othervehicle::virtualFront(GVehicle* vehicle)
 {
     return vehicle->driver()->virtualNeighborVehicle().mpFront;
@@ -155,23 +179,9 @@ double othervehicle::averageSpeedAhead(GVehicle* vehicle, double lookAhead)
     return average;
 }
 
-QList<GVehicle*> othervehicle::onLane(GLane* lane)
+bool othervehicle::averageSpeedAhead(GVehicle* vehicle, double lookAhead, double& average)
 {
-    return RunContext::vehicles().lGVehicleInSameLane(lane);
-}
-
-QList<GVehicle*> othervehicle::onLaneConnector(GLaneConnector* laneConnector)
-{
-    return RunContext::vehicles().lGVehileInSameGLC(laneConnector);
-}
-
-void othervehicle::nearCrossing(CrossPointInfo* info, int otherPath, GVehicle*& before, double& beforeDist,
-                                GVehicle*& behind, double& behindDist)
-{
-    RunContext::vehicles().vehiclesInLaneConnectorToCross(info, otherPath, before, beforeDist, behind, behindDist);
-}
-
-double othervehicle::distanceBetween(GVehicle* first, GVehicle* second)
-{
-    return RunContext::vehicles().distanceTwoVehicle(first, second);
+    VehicleDriving* driving = vehicle->driver();
+    RoadAndSegmIndex at = driving->roadAndSegm();
+    return driving->calcAvgSpeedFront(lookAhead, average, at);
 }

@@ -25,6 +25,7 @@
 #include "KovaSimuGlobals.h"
 #include "LaneChangeManoeuvre.h"
 #include "LaneChangeOnLink.h"
+#include "LaneLists.h"
 #include "LaneTypes.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
@@ -36,7 +37,6 @@
 #include "SteppedOnThisThread.h"
 #include "TracingTypeChoice.h"
 #include "Vehicle.h"
-#include "VehicleSupervisor.h"
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
@@ -879,8 +879,8 @@ QVector<SpeedAndPosition> VehicleDriving::ManoeuvreAsked::samplesNewestFirst()
 
 void VehicleDriving::ManoeuvreAsked::returnToLane(const lanechange::LaneBack& back)
 {
-    RunContext::vehicles().markLaneChanged(back.fromLane);
-    RunContext::vehicles().markLaneChanged(back.toLane);
+    lanelists::markLaneChanged(back.fromLane);
+    lanelists::markLaneChanged(back.toLane);
     mDriving.mMotion.setLaneNumber(back.to);
     mDriving.mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = back.toLane; });
 }

@@ -30,13 +30,13 @@
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
+#include "LaneLists.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunImage.h"
 #include "Vehicle.h"
-#include "VehicleSupervisor.h"
 #include "VirtualLane.h"
 
 namespace {
@@ -473,8 +473,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     mLaneChange.state().tracingType() == ToRightLane) {
                     const int to = mLaneChange.state().tracingType() == ToLeftLane ? mMotion.laneNumber() + 1
                                                                                    : mMotion.laneNumber() - 1;
-                    RunContext::vehicles().markLaneChanged(current);
-                    RunContext::vehicles().markLaneChanged(laneOf(link, to));
+                    lanelists::markLaneChanged(current);
+                    lanelists::markLaneChanged(laneOf(link, to));
                     mMotion.setLaneNumber(to);
                     GLane* now = laneOf(link, to);
                     mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = now; });
@@ -490,11 +490,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 }
             } else if (mLaneChange.state().laneSwitchedOnTrace()) {
                 if (mLaneChange.state().tracingType() == ToLeftLane) {
-                    RunContext::vehicles().markLaneChanged(current);
-                    RunContext::vehicles().markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
+                    lanelists::markLaneChanged(current);
+                    lanelists::markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
                 } else if (mLaneChange.state().tracingType() == ToRightLane) {
-                    RunContext::vehicles().markLaneChanged(current);
-                    RunContext::vehicles().markLaneChanged(laneOf(link, mMotion.laneNumber() + 1));
+                    lanelists::markLaneChanged(current);
+                    lanelists::markLaneChanged(laneOf(link, mMotion.laneNumber() + 1));
                 }
             }
         }
@@ -684,7 +684,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     }
     // Off the link's lists. The position lock is taken by the setters below, each for its own change, so that
     // the hooks in between may read the vehicle.
-    RunContext::vehicles().remove(mpGVehicle, false);
+    lanelists::remove(mpGVehicle, false);
     // The lane connector from the vehicle's lane: the chosen one, else one drawn at random among
     // the connector's lane connectors from that lane.
     nextLaneConnector(index, true);
@@ -774,7 +774,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             mMotion.setY(point.y());
             setSegmIndex(j, true);
             mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
-            RunContext::vehicles().put(mpGVehicle, connector, true);
+            lanelists::put(mpGVehicle, connector);
             return true;
         }
         // Past the whole lane connector: from its end the movement goes on into the next link.
@@ -784,7 +784,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         }
         mMotion.setDistanceInRoad(0);
         mMotion.setDistanceInSegment(0);
-        RunContext::vehicles().put(mpGVehicle, connector, true);
+        lanelists::put(mpGVehicle, connector);
         return travel(left, depth + 1);
     };
     if (virtualLine && virtualLine->mlPoint.size() >= 2)
@@ -852,7 +852,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
     try {
         // The vehicle leaves the connector's registry, takes the to-lane's number and starts its lane-change
         // state afresh.
-        RunContext::vehicles().remove(mpGVehicle, false);
+        lanelists::remove(mpGVehicle, false);
         const VirtualLaneConnector* virtualLine =
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         mMotion.setLaneNumber(toLane->number());
@@ -914,7 +914,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
                         return false;
                     }
         // Registered on the link it entered.
-        RunContext::vehicles().put(mpGVehicle, link, true);
+        lanelists::put(mpGVehicle, link);
         if (found)
             return true;
     } catch (...) {

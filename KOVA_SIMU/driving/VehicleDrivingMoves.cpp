@@ -14,10 +14,10 @@
 #include "GVehicle.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
+#include "LaneLists.h"
 #include "NetUnits.h"
 #include "RunImage.h"
 #include "StepMoves.h"
-#include "VehicleSupervisor.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
         return true;
     }
     beginMove(point, dist, lane->segmData(), index);
-    RunContext::vehicles().remove(mpGVehicle, false);
+    lanelists::remove(mpGVehicle, false);
     mMotion.setRoadId(link->id());
     if (former != link)
         mRoute.setRouting(nullptr);
@@ -102,8 +102,8 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
     // The registry marks the lane changed and lists the vehicle on it at once (the manager
     // rebuilds every list before the next batch).
-    RunContext::vehicles().put(mpGVehicle, link, true);
-    RunContext::vehicles().placeOnLane(mpGVehicle, lane, former);
+    lanelists::put(mpGVehicle, link);
+    lanelists::placeOnLane(mpGVehicle, lane, former);
     endMove(lane->centerBreakPoint3Ds(), link->mlCenterPoint3D, lane->segmLength(index));
     return true;
 }
@@ -126,18 +126,18 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     // A move asked by a script, not a step: the segments go over as a list.
     beginMove(point, dist, lc->segmData().toList(), index);
     if (otherRoad)
-        RunContext::vehicles().remove(mpGVehicle, false);
+        lanelists::remove(mpGVehicle, false);
     if (lc->fromGLane())
         mMotion.setLaneNumber(lc->fromGLane()->number());
     mMotion.set(RoadAndSegmIndex{connector, nullptr, lc, nullptr, index});
     if (otherRoad) {
         mMotion.setRoadId(connector->id());
         mMotion.setRoadLength(connector->length());
-        RunContext::vehicles().put(mpGVehicle, connector, true);
+        lanelists::put(mpGVehicle, connector);
     } else {
-        RunContext::vehicles().markLaneConnectorChanged(lc);
+        lanelists::markLaneConnectorChanged(lc);
     }
-    RunContext::vehicles().placeOnLaneConnector(mpGVehicle, lc, former);
+    lanelists::placeOnLaneConnector(mpGVehicle, lc, former);
     endMove(lc->centerBreakPoint3Ds(), QList<QVector3D>(), lc->segmLength(index));
     return true;
 }

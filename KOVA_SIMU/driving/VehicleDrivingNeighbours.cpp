@@ -19,13 +19,14 @@
 #include "ISection.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "LaneLists.h"
 #include "MergingAndCrossing.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "OtherVehicle.h"
 #include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 
 namespace vdn {
 using drivingshorthands::m2p;
@@ -147,7 +148,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
             if (!lc || !lc->fromLane() || lc->fromLane()->id() != ownLaneId)
                 continue;
             double dist = vdn::m2p(1000);
-            GVehicle* c = RunContext::vehicles().distanceNearestToStartInLaneConnector(lc, dist, false);
+            GVehicle* c = lanelists::distanceNearestToStartInLaneConnector(lc, dist, false);
             if (c && c != mpGVehicle && dist < bestDist) {
                 best = c;
                 bestDist = dist;
@@ -189,7 +190,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
             if (!mGeometryTools.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) ||
                 QLineF(at, ownPoint).length() >= vdn::m2p(0.8))
                 continue;
-            const QList<GVehicle*> onSibling = RunContext::vehicles().lGVehileInSameGLC(sibling);
+            const QList<GVehicle*> onSibling = othervehicle::onLaneConnector(sibling);
             for (int i = onSibling.size() - 1; i >= 0; --i) {
                 GVehicle* w = onSibling.at(i);
                 ISection* road = NeighbourPart::roadOf(w);
@@ -241,7 +242,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
     if (!start || NeighbourPart::roadOf(mpGVehicle) != start)
         return false;
     QList<GVehicle*> started, waiting;
-    for (GVehicle* v : RunContext::vehicles().lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
+    for (GVehicle* v : lanelists::lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
         if (!v->driver() || v->driver()->motion().laneNumber() != mMotion.laneNumber())
             continue;
         (v->isStarted() ? started : waiting).append(v);
@@ -369,7 +370,7 @@ void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
         mPlugin.simulator()->beforeMergingToLane(vehicle(), keepOn);
     if (!keepOn || !index.mpLaneConnector)
         return;
-    const QList<GVehicle*> merging = RunContext::vehicles().lGVehicleMergingSameLane(mpGVehicle, vdn::m2p(10000));
+    const QList<GVehicle*> merging = lanelists::lGVehicleMergingSameLane(mpGVehicle, vdn::m2p(10000));
     merging::OwnOnConnector own;
     own.self = mpGVehicle;
     own.length = mpVehicle ? mpVehicle->mLength : 0;

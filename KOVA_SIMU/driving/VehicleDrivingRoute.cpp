@@ -8,7 +8,6 @@
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 
 #include <QSet>
 #include <algorithm>
@@ -31,12 +30,12 @@
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
+#include "LaneLists.h"
 #include "LaneTypes.h"
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
-#include "VehicleSupervisor.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ Candidate* freestAtStart(const QList<Candidate*>& candidates, Distance distanceO
 double freeInLaneConnector(GLaneConnector* lc, bool crossSections)
 {
     double d = 0;
-    RunContext::vehicles().distanceNearestToStartInLaneConnector(lc, d, crossSections);
+    lanelists::distanceNearestToStartInLaneConnector(lc, d, crossSections);
     return d;
 }
 
@@ -285,7 +284,7 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
     if (!taken && next->length() < RunContext::metresToPixels(50) && mRoute.routing() && !isBus)
         taken = freestAtStart(candidates, [](GLaneConnector* lc) {
             double d = 0;
-            RunContext::vehicles().distanceNearestToStartInLane(lc->toGLane(), d);
+            lanelists::distanceNearestToStartInLane(lc->toGLane(), d);
             return d;
         });
     // With a lane connector taken, the vehicle is set on it.

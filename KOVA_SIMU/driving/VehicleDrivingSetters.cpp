@@ -11,12 +11,12 @@
 #include "GLink.h"
 #include "GRouting.h"
 #include "GVehicle.h"
+#include "LaneLists.h"
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunImage.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
-#include "VehicleSupervisor.h"
 
 void VehicleDriving::stopVehicle()
 {
@@ -27,7 +27,7 @@ void VehicleDriving::stopVehicle()
     }
     // Any other vehicle leaves the registry (its leave time recorded) and stops driving.
     if (mpGVehicle)
-        RunContext::vehicles().remove(mpGVehicle, true);
+        lanelists::remove(mpGVehicle, true);
     // The running vehicle's stop runs its plug-in hooks, which may read the vehicle: it comes
     // before the position is cleared.
     if (mpGVehicle)

@@ -35,12 +35,13 @@
 #include "LaneTypes.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "OtherVehicle.h"
 #include "PluginPart.h"
 #include "RunContext.h"
+#include "RunImage.h"
 #include "SpecialWords.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
-#include "VehicleDriving.h"
 #include "VirtualLane.h"
 
 namespace vdlc {
@@ -61,19 +62,19 @@ double widthOf(GVehicle* vehicle)
 
 using drivingshorthands::speedOf;
 
-int tracingOf(GVehicle* vehicle)
+inline int tracingOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->seenTracingType() : 0;
+    return othervehicle::drives(vehicle) ? othervehicle::seenTracingType(vehicle) : 0;
 }
 
-int differOf(GVehicle* vehicle)
+inline int differOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->seenTargetLaneDiff() : 0;
+    return othervehicle::drives(vehicle) ? othervehicle::seenTargetLaneDiff(vehicle) : 0;
 }
 
-ISection* roadOf(GVehicle* vehicle)
+inline ISection* roadOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->seenRoad() : nullptr;
+    return othervehicle::drives(vehicle) ? othervehicle::seenRoad(vehicle) : nullptr;
 }
 
 GLane* laneOf(GLink* link, int index)
@@ -204,10 +205,9 @@ public:
     bool drivesAggressively() override { return mSelf.drivesAggressively(); }
     bool averageSpeedsAhead(double& side, double& own) override
     {
-        if (!mpOwnIndex || !mpSideFront || !mpSideFront->driver())
+        if (!mpOwnIndex || !othervehicle::drives(mpSideFront))
             return false;
-        RoadAndSegmIndex sideIndex = mpSideFront->driver()->roadAndSegm();
-        return mpSideFront->driver()->calcAvgSpeedFront(m2p(50), side, sideIndex) &&
+        return othervehicle::averageSpeedAhead(mpSideFront, m2p(50), side) &&
                mSelf.averageSpeedAhead(m2p(50), own, *mpOwnIndex);
     }
 
@@ -275,7 +275,7 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
     if (!state().trace().points().isEmpty())
         return false;
-    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
     const int target = toLeft ? now.laneNumber + 1 : now.laneNumber - 1;
     GLane* own = vdlc::laneOf(link, now.laneNumber);
     GLane* to = vdlc::laneOf(link, target);
@@ -289,11 +289,10 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     if (!bFource && !bus) {
         GVehicle* front = toLeft ? stored.mpLFront : stored.mpRFront;
         const double gap = toLeft ? stored.mDistLFront : stored.mDistRFront;
-        if (front && front->driver()) {
+        if (othervehicle::drives(front)) {
             double avg = 0;
-            RoadAndSegmIndex other = front->driver()->roadAndSegm();
             // The look-ahead of 50 is taken as 50 m.
-            if (front->driver()->calcAvgSpeedFront(m2p(50), avg, other) && mAsks.toLaneEnd() - L / 2 > m2p(100) &&
+            if (othervehicle::averageSpeedAhead(front, m2p(50), avg) && mAsks.toLaneEnd() - L / 2 > m2p(100) &&
                 gap < 0 && avg < m2p(0.5))
                 return false;
         }
@@ -446,9 +445,8 @@ bool lanechange::LaneChangeManoeuvre::judgeGaps(const OwnMotion& now, GVehicle* 
         lanechange::GapNeighbour n;
         if (!other)
             return n;
-        VehicleDriving* d = other->driver();
         const double desired = other->vehicleRecord() ? other->vehicleRecord()->mDesirSpeed : 0;
-        const double v = d ? d->currSpeedValue() : 0;
+        const double v = othervehicle::drives(other) ? othervehicle::speed(other) : 0;
         n.exists = true;
         n.gap = gap;
         n.speed = std::max(0.0, desired > 0 ? std::min(v, desired) : v);
@@ -469,7 +467,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneFreely(const OwnMotion& now, Nei
     // 1. Local restrictions of the lane and lanes closed to the vehicle type: bit 1 no change to
     // the left, bit 2 none to the right.
     int forbidden = 0;
-    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
     if (GLane* lane = vdlc::laneOf(link, now.laneNumber)) {
         // The position is projected only on a lane that has a restriction to find.
         if (RunContext::hasRestrictions(lane))
@@ -515,7 +513,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
     using vdlc::m2p;
     const int sideLane = left ? now.laneNumber + 1 : now.laneNumber - 1;
     const long code = typeCode();
-    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
 
     // 1. A lane on that side that is not a bus lane (type code 3 may use one). Judged before the
     // neighbours and the room are read: a vehicle on an outer lane tries that side at every step.
@@ -552,8 +550,8 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
     if (!passing && b > m2p(100)) {
         auto chain = [](GVehicle* first, double& sum) {
             int count = 0;
-            for (GVehicle* x = first; x && x->driver() && count < 3; x = x->driver()->vehicleFront()) {
-                sum += x->driver()->currSpeedValue();
+            for (GVehicle* x = first; othervehicle::drives(x) && count < 3; x = othervehicle::leader(x)) {
+                sum += othervehicle::speed(x);
                 ++count;
             }
             return count;
@@ -585,8 +583,8 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
     f.speedSideFront = vSF;
     f.gapSideRear = gapSR;
     f.speedSideRear = vSR;
-    VehicleDriving* lead = F ? F->driver() : nullptr;
-    GVehicle* W = lead ? lead->vehicleFront() : nullptr;
+    const bool lead = othervehicle::drives(F);
+    GVehicle* W = lead ? othervehicle::leader(F) : nullptr;
     bool sameStretch = false;
     if (lead) {
         ISection* r2 = vdlc::roadOf(F);
@@ -597,7 +595,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
             sameStretch = !W || rw == r2;
     }
     // A leader on the same stretch that does not itself want to move to that side may be passed by a change.
-    const int leadDiffer = lead ? lead->seenTargetLaneDiff() : 0;
+    const int leadDiffer = lead ? othervehicle::seenTargetLaneDiff(F) : 0;
     if (lead && sameStretch && (left ? leadDiffer <= 0 : leadDiffer >= 0)) {
         f.leaderPassable = true;
         // The anticipation horizon H (s), the safety distance S (m) and the aggressiveness g, which the
@@ -606,15 +604,14 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
         if (hookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
             mPlugin.simulator()->reSetChangeLaneFreelyParam(asVehicle(), f.horizon, f.safetyMetres, f.aggressiveness))
             f.aggressiveness = std::clamp(f.aggressiveness, 0.0, 1.0);
-        VehicleDriving* w = W ? W->driver() : nullptr;
         f.leaderLeaderExists = W;
-        f.leaderTraceEmpty = lead->laneChanger().trace().publishedPointCount() == 0;
-        f.leaderLeaderTraceEmpty = w && w->laneChanger().trace().publishedPointCount() == 0;
-        f.leaderGapToItsLeader = lead->vehiDistFront();
+        f.leaderTraceEmpty = othervehicle::publishedTracePoints(F) == 0;
+        f.leaderLeaderTraceEmpty = othervehicle::drives(W) && othervehicle::publishedTracePoints(W) == 0;
+        f.leaderGapToItsLeader = othervehicle::distFront(F);
         f.leaderLeaderSpeed = vdlc::speedOf(W);
-        f.leaderTracing = lead->seenTracingType();
+        f.leaderTracing = othervehicle::seenTracingType(F);
         f.leaderLeaderTracing = vdlc::tracingOf(W);
-        f.leaderYieldRequested = lead->laneChanger().yieldRequested();
+        f.leaderYieldRequested = othervehicle::yieldRequested(F);
     }
     vdlc::Asked asked(mAsks, F, SF, &copy);
     const lanechange::FreeChange decided = mLaw.freeChange(laneChangeInput(now), f, asked);
@@ -707,10 +704,10 @@ bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely(const OwnMoti
     d.gapSideFront = left ? nb.mDistLFront : nb.mDistRFront;
     d.speedSideFront = left ? nb.mSpeedLFront : nb.mSpeedRFront;
     d.roomToEnd = in.distToEnd - in.length / 2;
-    d.sideFrontExists = SF && SF->driver();
+    d.sideFrontExists = othervehicle::drives(SF);
     if (d.sideFrontExists && d.gapSideFront < 0) {
-        d.sideFrontFollowingType = SF->driver()->followingType();
-        d.sideFrontGapAhead = SF->driver()->vehiDistFront();
+        d.sideFrontFollowingType = othervehicle::followingType(SF);
+        d.sideFrontGapAhead = othervehicle::distFront(SF);
     }
     vdlc::Asked times(mAsks, nb.mpFront, SF, nullptr);
     return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
@@ -722,7 +719,7 @@ void lanechange::LaneChangeManoeuvre::dismissChangeLane(const OwnMotion& now)
     const int p = state().traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
-    GLink* link = VehicleDriving::castRoadToGLink(now.road);
+    GLink* link = runimage::gLink(now.road);
     // The lane the change started from (the lane number switches part-way along the path).
     const int from = state().laneSwitchedOnTrace()
                          ? (state().tracingType() == ToLeftLane ? now.laneNumber - 1 : now.laneNumber + 1)

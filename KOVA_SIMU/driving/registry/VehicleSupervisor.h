@@ -28,6 +28,7 @@
 
 #include "IVehicleSupervisor.h"
 #include "KovaSimuGlobal.h"
+#include "LaneLists.h"
 #include "MemPool.h"
 #include "PublishedLaneLists.h"
 #include "RunContext.h"
@@ -504,21 +505,11 @@ public:
     // The front and rear vehicle of the lane offset lanes to the vehicle's left (1) or right (-1):
     // what that side's front and rear query answer one after the other, with the lane, the
     // projection onto it and its list found once. Distances as those queries give them.
-    struct SideNeighbours
-    {
-        GVehicle* front = nullptr;
-        double frontDist = 0;
-        GVehicle* rear = nullptr;
-        double rearDist = 0;
-    };
+    using SideNeighbours = lanelists::SideNeighbours;
     SideNeighbours neighboursBeside(GVehicle* vehicle, int offset);
     // neighboursBeside for the left (1) and the right (-1) side, the vehicle's position and link
     // read once for the two.
-    struct BothSides
-    {
-        SideNeighbours left;
-        SideNeighbours right;
-    };
+    using BothSides = lanelists::BothSides;
     BothSides neighboursOnBothSides(GVehicle* vehicle);
     // The rear-most vehicle of a lane or lane connector and its distance from the start.
     GVehicle* distanceNearestToStartInLane(GLane* lane, double& dist);

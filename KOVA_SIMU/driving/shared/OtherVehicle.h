@@ -2,8 +2,9 @@
 // other vehicle's record sizes, its speed, manoeuvre and following state, its position and what
 // stands ahead of it. The parts (merging/, virtuallanes/, tracing/, ...) see other vehicles only
 // through these, so they need neither the vehicle nor its driving: both sit above the parts and
-// own them. Declared here, below the parts; defined beside the driving (OtherVehicle.cpp), where
-// the library's link-time optimisation inlines them into the callers.
+// own them. Declared here, below the parts; defined beside the driving (OtherVehicle.cpp) and, for
+// the registry's lists, beside the registry (registry/LaneLists.cpp), where the library's
+// link-time optimisation inlines them into the callers.
 //
 // The record's sizes and kind (length, width, desiredSpeed, isPedestrian, isBus) answer 0 / false
 // without a vehicle or record. Every other question is of a vehicle that drives (drives(v)): the
@@ -23,6 +24,7 @@ class GLane;
 class GLaneConnector;
 class GSignalLamp;
 class GVehicle;
+class ISection;
 
 namespace othervehicle {
 
@@ -46,6 +48,14 @@ int followingType(GVehicle* vehicle);
 int tracingType(GVehicle* vehicle);
 int targetLaneDiff(GVehicle* vehicle);
 bool yieldRequested(const GVehicle* vehicle);
+// Its tracing type, target lane difference and road as read from its record of the phase start
+// where the answer could depend on timing (VehicleDriving::seenTracingType, seenTargetLaneDiff,
+// seenRoad).
+int seenTracingType(const GVehicle* vehicle);
+int seenTargetLaneDiff(const GVehicle* vehicle);
+ISection* seenRoad(GVehicle* vehicle);
+// The points of its lane-change path published to other threads (0: none).
+int publishedTracePoints(const GVehicle* vehicle);
 // Whether its leader is on another road (the neighbour refresh's flag).
 bool frontOnOtherRoad(const GVehicle* vehicle);
 // Its position record, read under its position lock, and its place and heading.
@@ -61,6 +71,8 @@ double distanceToLamp(const GVehicle* vehicle);
 // Its leader and the gap to it; its leader on its strip.
 GVehicle* front(GVehicle* vehicle);
 double distFront(const GVehicle* vehicle);
+// Its leader as its neighbour record holds it (VehicleDriving::vehicleFront).
+GVehicle* leader(const GVehicle* vehicle);
 GVehicle* virtualFront(GVehicle* vehicle);
 // Its distance to the end of its lane object (VehicleDriving::distToEnd) and the time it needs for
 // dist (VehicleDriving::timeInterval).
@@ -69,6 +81,8 @@ double timeInterval(GVehicle* vehicle, double dist, bool byDesired);
 // Its average speed over lookAhead (px) ahead of it (VehicleDriving::calcAvgSpeedFront at its
 // position: its desired speed when it finds none).
 double averageSpeedAhead(GVehicle* vehicle, double lookAhead);
+// The same average in average; false (average as the search left it) when it finds none.
+bool averageSpeedAhead(GVehicle* vehicle, double lookAhead, double& average);
 
 // --- The registry's lists and measures ---
 QList<GVehicle*> onLane(GLane* lane);

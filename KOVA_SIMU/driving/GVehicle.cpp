@@ -23,6 +23,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneLists.h"
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunDrawing.h"
@@ -32,7 +33,6 @@
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 #include "VehicleType.h"
 #include "VirtualLane.h"
 
@@ -341,7 +341,7 @@ void GVehicle::startDriving()
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
     // Registered on its start link.
-    RunContext::vehicles().put(this, mpStartLink, true);
+    lanelists::put(this, mpStartLink);
     // 3. Position at the start of the lane.
     if (GLane* lane = laneAtNumber()) {
         const QList<QPointF>* centre = lane->centerPoints();
@@ -357,7 +357,7 @@ void GVehicle::startDriving()
     // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
     // driving threads announce it through the registry, whose signal reaches the GUI thread.
     if (!scene() && rundrawing::hasToolkitScene() && !rundrawing::addOnToolkitThread(this))
-        RunContext::vehicles().announceToScene(this);
+        lanelists::announceToScene(this);
     // 4. An empty speed history.
     d->recorder().releaseHistory();
     // 5. The default speed, then the tracing type.
@@ -432,7 +432,7 @@ void GVehicle::driving()
 void GVehicle::setStarted(bool started)
 {
     if (mbStarted.exchange(started) != started)
-        RunContext::vehicles().startedChanged(*this, started);
+        lanelists::startedChanged(*this, started);
 }
 
 void GVehicle::stopDriving()
@@ -468,7 +468,7 @@ void GVehicle::recordTrace()
     VehicleDriving* d = mpVehicleDriving;
     if (!d)
         return;
-    MemCache::MemNode<VehicleTrace>* node = RunContext::vehicles().pools().traces().acquireNode();
+    MemCache::MemNode<VehicleTrace>* node = lanelists::acquireTraceNode();
     VehicleTrace& t = node->mElement;
     const double scale = RunContext::scale();
     const RoadAndSegmIndex position = currentPosition();
@@ -511,7 +511,7 @@ void GVehicle::clearTrace()
     std::unique_lock<std::shared_mutex> lock(mTraceLock);
     for (MemCache::MemNode<VehicleTrace>* node = mpTraceHead; node;) {
         MemCache::MemNode<VehicleTrace>* next = node->mpNext;
-        RunContext::vehicles().pools().traces().releaseNode(node);
+        lanelists::releaseTraceNode(node);
         node = next;
     }
     mpTraceHead = mpTraceTail = nullptr;
@@ -591,8 +591,8 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
                 heights = link->centerBreakPoint3Ds();
             d->motion().setHeight3D(heightInSegment(heights, index, d->motion().distanceInSegment()));
             setPos(point);
-            RunContext::vehicles().markLaneChanged(left);
-            RunContext::vehicles().markLaneChanged(lane);
+            lanelists::markLaneChanged(left);
+            lanelists::markLaneChanged(lane);
             {
                 RoadAndSegmIndex index = currentPosition();
                 d->calcAngle(index);
