@@ -120,3 +120,32 @@ void NeighbourPart::searchSides(VehicleDriving& own)
     take(both.right.front, both.right.frontDist, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true);
     take(both.right.rear, both.right.rearDist, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false);
 }
+
+NeighbourPart::Refresh NeighbourPart::refreshToRun(const RefreshInput& in)
+{
+    if (!in.mayThin) {
+        clearSkips();
+        return Refresh::Full;
+    }
+    const auto px = [&in](double metres) { return metres / in.metresPerPixel; };
+    const int n = mSkipCount;
+    const double frontDist = mRecord.mDistFront;
+    if (n < 2 * in.accuracy && in.hasFront && in.frontSpeed < px(0.1) && in.speed < px(0.001) &&
+        frontDist < px(5) && in.toEnd > px(2)) {
+        countSkip();
+        return Refresh::None;
+    }
+    if (n < in.accuracy && in.speed > px(10) && in.distanceInRoad > px(50)) {
+        bool thin;
+        if (in.changingLanes)
+            thin = in.toEnd > px(50) && frontDist > px(20);
+        else
+            thin = in.toEnd > px(30) && (frontDist > px(15) || (frontDist > px(10) && mRecord.mSpeedFront > in.speed));
+        if (thin) {
+            countSkip();
+            return Refresh::LampOnly;
+        }
+    }
+    clearSkips();
+    return Refresh::Full;
+}

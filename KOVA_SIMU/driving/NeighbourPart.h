@@ -141,6 +141,28 @@ public:
     // 3600 without a vehicle.
     static double headway(VehicleDriving* closer, double gap);
 
+    // How much of the surroundings a sub-step refreshes: everything, only the lamp ahead, or
+    // nothing (the costly neighbour search is thinned above efficiency level 1).
+    enum class Refresh { Full, LampOnly, None };
+    // What the thinning reads of the vehicle in a sub-step (lengths px, speeds px/s).
+    struct RefreshInput
+    {
+        bool mayThin = false;       // efficiency above 1, driving along the lane, no V2X, no station
+        int accuracy = 1;           // sub-steps per second of the run (at least 1)
+        double metresPerPixel = 1;  // the run's scale
+        double speed = 0;           // own speed
+        double distanceInRoad = 0;  // own distance from the road's start
+        double toEnd = 0;           // front to the lane's end, less half the length (read with mayThin)
+        bool changingLanes = false; // a target lane other than the own
+        bool hasFront = false;      // the leader of the record
+        double frontSpeed = 0;      // its speed now (read with mayThin and a leader)
+    };
+    // The refresh of this sub-step: a vehicle queued behind a standing leader skips everything for
+    // up to 2 x accuracy sub-steps in a row, one driving freely with room ahead refreshes only the
+    // lamp for up to accuracy sub-steps; counts the skipped sub-steps (a full refresh clears them).
+    // The gap and speed of the leader are the record's.
+    Refresh refreshToRun(const RefreshInput& in);
+
     // Consecutive sub-steps that ran without the neighbour search.
     int skipCount() const { return mSkipCount; }
     void countSkip() { ++mSkipCount; }

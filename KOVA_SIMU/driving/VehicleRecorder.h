@@ -340,6 +340,18 @@ public:
         mrStopCount = 0;
     }
 
+    // --- Standstill judgements over the samples (VehicleRecorder.cpp) ---
+    // The newest sample judged against the present standstill: Extended when the standstill goes
+    // on (extended in place), Began when a new one is recognised (appended), else Moving. scale:
+    // metres per pixel. stepping: the caller is the thread that steps the vehicle (it reads the
+    // history without its lock).
+    enum class Standstill { Moving, Extended, Began };
+    Standstill judgeStandstill(double scale, bool stepping);
+    // Only the recognition of a new standstill (appended when recognised; true then).
+    bool judgeNewStandstill(double scale, bool stepping);
+    // 1 when the speed rose strictly over the newest count samples, -1 when it fell, else 0.
+    int speedTrend(int count, bool stepping) const;
+
     // --- Standstill records (owned, oldest first) ---
     // Read by the stepping thread without the lock (it is their only writer).
     const QList<Parking*>& standstills() const { return mlStandstills; }

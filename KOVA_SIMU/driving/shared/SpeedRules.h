@@ -52,6 +52,17 @@ KOVA_SIMU_EXPORT LaneSpeeds linkLaneSpeeds(double limitKmh, double desired, bool
 KOVA_SIMU_EXPORT double advancedSpeed(double current, double acce, double dt, double laneMax, int followingType,
                                       long vehicleTypeCode);
 
+// The braking a step may apply (px/s², positive): the maximum deceleration maxDece, or emergency
+// (itself not below maxDece) for a vehicle that can no longer stop within stopRoom (px, negative:
+// no point to stop at) or fall back to its leader's speed within the gap to it with maxDece, and
+// for a maxDece of 0. speed: own speed (px/s).
+KOVA_SIMU_EXPORT double brakingLimit(double maxDece, double emergency, double speed, double stopRoom, bool hasLeader,
+                                     double leaderGap, double leaderSpeed);
+
+// A speed that a cap (capped, px/s) lowered below what the step's acceleration acce over dt seconds
+// gives from previous: lowered no faster than maxDece (px/s², positive) brakes.
+KOVA_SIMU_EXPORT double capAtBraking(double capped, double previous, double acce, double dt, double maxDece);
+
 // 1 when the speed rose strictly over the newest count samples, -1 when it fell strictly, else 0
 // (also for count <= 1 or fewer samples than count). speedsNewestFirst: newest sample first.
 KOVA_SIMU_EXPORT int speedTrend(const QVector<double>& speedsNewestFirst, int count);
