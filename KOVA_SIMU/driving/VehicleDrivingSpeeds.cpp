@@ -1,8 +1,9 @@
 // Speeds of a vehicle: the desired speed of a step, the road limits, the lane speeds kept for the
 // current lane, the maximum speed on another lane, the starting speed, the speed update of one
-// step with its hooks (built-in, then the composite model's reSetSpeed, then the plug-in's), the
-// average speed ahead, the speed trend and the standstill records. The arithmetic is in
-// SpeedRules; this file gathers the inputs from the driving state, the network and the plug-in.
+// step with its hooks (built-in, then the composite model's reSetSpeed, then the plug-in's). The
+// arithmetic is in SpeedRules, the average speed ahead the neighbour part's, the speed trend and
+// the standstill judgement the recorder's; this file gathers the inputs from the driving state,
+// the network and the plug-in.
 // Runs in the worker thread that drives the vehicle.
 #include "VehicleDriving.h"
 
@@ -119,12 +120,6 @@ double roadSpeedKmh(ISection* road, bool limit)
     if (IConnector* connector = road->castToConnector())
         return limit ? connector->limitSpeed() : connector->minSpeed();
     return 80;
-}
-
-ISection* roadOfVehicle(GVehicle* vehicle)
-{
-    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
-    return driving ? driving->getCurrRoad() : nullptr;
 }
 
 } // namespace vehicledrivingspeeds
@@ -318,44 +313,9 @@ void VehicleDriving::calcCurrSpeed(double acce)
 bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index)
 {
     avgSpeed = desirSpeed(Default);
-    const NeighborVehicle neighbours = [this] {
-        auto r = mNeighbours.read();
-        return NeighborVehicle(*r);
-    }();
-    double dist = neighbours.mDistFront;
-    GVehicle* leader = neighbours.mpFront;
-    if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)
-        return true;
-    const QPointF own(mMotion.x(), mMotion.y());
-    const auto positionOf = [](const VehicleDriving* driving) {
-        return QPointF(driving->motion().x(), driving->motion().y());
-    };
-    double sum = leader->driver()->motion().speed();
-    int count = 1;
-    double farthest = QLineF(own, positionOf(leader->driver())).length();
-    GVehicle* next = leader->driver()->vehicleFront();
-    if (next && next->driver() && next->isStarted()) {
-        QList<GVehicle*> visited{next};
-        ISection* nextRoad = roadOfVehicle(next);
-        while (dist < lookAhead && nextRoad == index.mpRoad) {
-            VehicleDriving* driving = next->driver();
-            const double q = QLineF(own, positionOf(driving)).length();
-            if (q <= farthest)
-                break;
-            farthest = q;
-            dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) + driving->vehiDistFront();
-            sum += driving->motion().speed();
-            ++count;
-            next = driving->vehicleFront();
-            if (!next || !next->driver() || !next->isStarted())
-                break;
-            nextRoad = roadOfVehicle(next);
-            if (visited.contains(next))
-                break;
-            visited.append(next);
-        }
-    }
-    avgSpeed = sum / count;
+    double ahead = 0;
+    if (mNeighbours.averageSpeedAhead(lookAhead, index.mpRoad, QPointF(mMotion.x(), mMotion.y()), ahead))
+        avgSpeed = ahead;
     return true;
 }
 

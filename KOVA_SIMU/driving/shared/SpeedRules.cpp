@@ -87,31 +87,4 @@ double reduceAreaEntrySpeed(long randomNumber, double averageKmh, double deviati
     return std::max(units::kmhToPixels(kmh, metresPerPixel), 0.0);
 }
 
-double brakingLimit(double maxDece, double emergency, double speed, double stopRoom, bool hasLeader,
-                    double leaderGap, double leaderSpeed)
-{
-    if (maxDece <= 0)
-        return emergency;
-    const double v = std::max(speed, 0.0);
-    // The deceleration that stops the vehicle within room, or brings it to speedAhead within it.
-    const auto needed = [v](double room, double speedAhead) {
-        if (v <= speedAhead)
-            return 0.0;
-        return room > 0 ? (v * v - speedAhead * speedAhead) / (2 * room) : HUGE_VAL;
-    };
-    double need = stopRoom >= 0 ? needed(stopRoom, 0) : 0;
-    if (hasLeader)
-        need = std::max(need, needed(leaderGap, std::max(leaderSpeed, 0.0)));
-    return need > maxDece ? emergency : maxDece;
-}
-
-double capAtBraking(double capped, double previous, double acce, double dt, double maxDece)
-{
-    const double start = std::max(previous, 0.0);
-    const double uncapped = start + acce * dt;
-    if (dt > 0 && capped < uncapped)
-        return std::max(capped, std::min(uncapped, start - maxDece * dt));
-    return capped;
-}
-
 } // namespace SpeedRules
