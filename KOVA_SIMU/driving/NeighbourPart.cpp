@@ -1,14 +1,26 @@
 // The neighbour search of one step: the leader, the follower and the four side vehicles of a
 // vehicle, found through the registry and written into the vehicle's record under its lock (run
-// by the thread that steps the vehicle).
+// by the thread that steps the vehicle); the leaders beyond the own lane object (on a sibling lane
+// connector, before the start), the average speed of the queue ahead
+// and the thinning of the refresh.
 #include "NeighbourPart.h"
 
+#include <QLineF>
 #include <algorithm>
+#include <cmath>
 
 #include "DrivingShorthands.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
 #include "GVehicle.h"
+#include "GeometryTools.h"
+#include "ISection.h"
+#include "NetItemType.h"
 #include "KovaGlobals.h"
 #include "LaneLists.h"
+#include "OtherVehicle.h"
 #include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -119,4 +131,187 @@ void NeighbourPart::searchSides(VehicleDriving& own)
     take(both.left.rear, both.left.rearDist, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false);
     take(both.right.front, both.right.frontDist, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true);
     take(both.right.rear, both.right.rearDist, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false);
+}
+
+NeighbourPart::Refresh NeighbourPart::refreshToRun(const RefreshInput& in)
+{
+    if (!in.mayThin) {
+        clearSkips();
+        return Refresh::Full;
+    }
+    const auto px = [&in](double metres) { return metres / in.metresPerPixel; };
+    const int n = mSkipCount;
+    const double frontDist = mRecord.mDistFront;
+    if (n < 2 * in.accuracy && in.hasFront && in.frontSpeed < px(0.1) && in.speed < px(0.001) &&
+        frontDist < px(5) && in.toEnd > px(2)) {
+        countSkip();
+        return Refresh::None;
+    }
+    if (n < in.accuracy && in.speed > px(10) && in.distanceInRoad > px(50)) {
+        bool thin;
+        if (in.changingLanes)
+            thin = in.toEnd > px(50) && frontDist > px(20);
+        else
+            thin = in.toEnd > px(30) && (frontDist > px(15) || (frontDist > px(10) && mRecord.mSpeedFront > in.speed));
+        if (thin) {
+            countSkip();
+            return Refresh::LampOnly;
+        }
+    }
+    clearSkips();
+    return Refresh::Full;
+}
+
+NeighbourPart::LeaderFound NeighbourPart::leaderOnSiblingLaneConnector(const OnLaneConnector& in) const
+{
+    using neighbourpart::m2p;
+    GLaneConnector* own = in.own;
+    GLane* fromLane = own ? own->fromGLane() : nullptr;
+    GLink* fromLink = fromLane ? fromLane->gLink() : nullptr;
+    if (!fromLink || own->centerPoints().size() < 2)
+        return {};
+    const GeometryTools& geometry = *in.geometry;
+    const QPointF ownPoint = in.point;
+    const double ownDist = in.distance;
+    GVehicle* best = nullptr;
+    double bestDiff = 0;
+    QPointF bestSiblingPoint;
+    for (GConnector* connector : fromLink->mlToGConnector) {
+        if (!connector)
+            continue;
+        for (GLaneConnector* sibling : connector->gLaneConnectors()) {
+            if (!sibling || sibling == own || sibling->fromGLane() != fromLane || sibling->centerPoints().size() < 2)
+                continue;
+            // Still running together: the sibling's point at the own distance lies within 0.8 m.
+            const QVector<QPointF>& points = sibling->centerPoints();
+            QPointF at;
+            int segment = -1;
+            if (!geometry.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) ||
+                QLineF(at, ownPoint).length() >= m2p(0.8))
+                continue;
+            const QList<GVehicle*> onSibling = othervehicle::onLaneConnector(sibling);
+            for (int i = onSibling.size() - 1; i >= 0; --i) {
+                GVehicle* w = onSibling.at(i);
+                ISection* road = roadOf(w);
+                if (w == in.self || !w->driver() || !road || road->gtype() != in.roadType)
+                    continue;
+                const double diff = w->driver()->motion().distanceInRoad() - ownDist;
+                if (diff <= 0)
+                    continue;
+                if (best && diff >= bestDiff)
+                    break;
+                best = w;
+                bestDiff = diff;
+                bestSiblingPoint = at;
+            }
+        }
+    }
+    if (!best)
+        return {};
+    const double gap = bestDiff - halfLengthOf(in.self) - halfLengthOf(best);
+    double stored;
+    {
+        auto r = read();
+        stored = r->mDistFront;
+    }
+    // A negative gap is a vehicle alongside on the other lane connector, not one to follow.
+    if (gap >= stored || gap <= 0)
+        return {};
+    // The candidate must lie the way the own lane connector goes from here.
+    QPointF ahead;
+    int aheadIndex = -1;
+    if (!geometry.getPointAndIndexByPointAndDist(ownPoint, gap, own->centerPoints(), ahead, aheadIndex))
+        return {};
+    const QPointF candidate(best->driver()->motion().x(), best->driver()->motion().y());
+    double turn = std::fabs(geometry.calcAnge(bestSiblingPoint, candidate) - geometry.calcAnge(ownPoint, ahead));
+    if (turn > 180)
+        turn = 360 - turn;
+    if (turn >= 20)
+        return {};
+    return {best, gap};
+}
+
+bool NeighbourPart::firstToStart(GVehicle* self, ISection* start, int laneNumber, double now, LeaderFound& leader)
+{
+    using neighbourpart::m2p;
+    QList<GVehicle*> started, waiting;
+    for (GVehicle* v : lanelists::lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
+        if (!v->driver() || v->driver()->motion().laneNumber() != laneNumber)
+            continue;
+        (v->isStarted() ? started : waiting).append(v);
+    }
+    std::stable_sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) {
+        return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+    });
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](GVehicle* a, GVehicle* b) { return a->startSimuTimeValue() < b->startSimuTimeValue(); });
+    const QList<GVehicle*> ordered = started + waiting;
+    bool answer = true;
+    for (int i = 0; i < ordered.size(); ++i) {
+        GVehicle* v = ordered.at(i);
+        if (v == self) {
+            GVehicle* previous = i > 0 ? ordered.at(i - 1) : nullptr;
+            if (previous && previous->isStarted()) {
+                const double gap =
+                    previous->driver()->motion().drivenDistance() - halfLengthOf(previous) - halfLengthOf(self);
+                if (gap > m2p(2))
+                    leader = {previous, gap};
+            }
+            break;
+        }
+        if (v->startSimuTimeValue() > now)
+            continue;
+        if (v->isStarted())
+            answer = false;
+    }
+    return answer;
+}
+
+namespace neighbourpart {
+// The current road of another vehicle as its driving answers it.
+ISection* currentRoadOf(GVehicle* vehicle)
+{
+    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
+    return driving ? driving->getCurrRoad() : nullptr;
+}
+} // namespace neighbourpart
+
+bool NeighbourPart::averageSpeedAhead(double lookAhead, ISection* road, const QPointF& own, double& speed) const
+{
+    using neighbourpart::currentRoadOf;
+    const NeighborVehicle neighbours = copy();
+    double dist = neighbours.mDistFront;
+    GVehicle* leader = neighbours.mpFront;
+    if (dist > lookAhead || !leader || !leader->driver() || currentRoadOf(leader) != road)
+        return false;
+    const auto positionOf = [](const VehicleDriving* driving) {
+        return QPointF(driving->motion().x(), driving->motion().y());
+    };
+    double sum = leader->driver()->motion().speed();
+    int count = 1;
+    double farthest = QLineF(own, positionOf(leader->driver())).length();
+    GVehicle* next = leader->driver()->vehicleFront();
+    if (next && next->driver() && next->isStarted()) {
+        QList<GVehicle*> visited{next};
+        ISection* nextRoad = currentRoadOf(next);
+        while (dist < lookAhead && nextRoad == road) {
+            VehicleDriving* driving = next->driver();
+            const double q = QLineF(own, positionOf(driving)).length();
+            if (q <= farthest)
+                break;
+            farthest = q;
+            dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) + driving->vehiDistFront();
+            sum += driving->motion().speed();
+            ++count;
+            next = driving->vehicleFront();
+            if (!next || !next->driver() || !next->isStarted())
+                break;
+            nextRoad = currentRoadOf(next);
+            if (visited.contains(next))
+                break;
+            visited.append(next);
+        }
+    }
+    speed = sum / count;
+    return true;
 }

@@ -18,6 +18,7 @@
 //
 // Units: gaps in scene pixels, speeds in pixels per second, headways in seconds.
 #pragma once
+#include <QPointF>
 #include <mutex>
 #include <shared_mutex>
 #include <type_traits>
@@ -27,7 +28,9 @@
 #include "RelaxedAtomic.h"
 #include "VehicleLock.h"
 
+class GLaneConnector;
 class GVehicle;
+class GeometryTools;
 class ISection;
 class VehicleDriving;
 
@@ -140,6 +143,59 @@ public:
     // The time (s) closer needs to close a gap (px; a negative gap, side by side, counts as 0);
     // 3600 without a vehicle.
     static double headway(VehicleDriving* closer, double gap);
+
+    // How much of the surroundings a sub-step refreshes: everything, only the lamp ahead, or
+    // nothing (the costly neighbour search is thinned above efficiency level 1).
+    enum class Refresh { Full, LampOnly, None };
+    // What the thinning reads of the vehicle in a sub-step (lengths px, speeds px/s).
+    struct RefreshInput
+    {
+        bool mayThin = false;       // efficiency above 1, driving along the lane, no V2X, no station
+        int accuracy = 1;           // sub-steps per second of the run (at least 1)
+        double metresPerPixel = 1;  // the run's scale
+        double speed = 0;           // own speed
+        double distanceInRoad = 0;  // own distance from the road's start
+        double toEnd = 0;           // front to the lane's end, less half the length (read with mayThin)
+        bool changingLanes = false; // a target lane other than the own
+        bool hasFront = false;      // the leader of the record
+        double frontSpeed = 0;      // its speed now (read with mayThin and a leader)
+    };
+    // The refresh of this sub-step: a vehicle queued behind a standing leader skips everything for
+    // up to 2 x accuracy sub-steps in a row, one driving freely with room ahead refreshes only the
+    // lamp for up to accuracy sub-steps; counts the skipped sub-steps (a full refresh clears them).
+    // The gap and speed of the leader are the record's.
+    Refresh refreshToRun(const RefreshInput& in);
+
+    // A leader found beyond the own lane object, with the gap to it (px); none: a null leader.
+    struct LeaderFound
+    {
+        GVehicle* leader = nullptr;
+        double gap = 0;
+    };
+    // What the sibling search reads of the vehicle on its lane connector (lengths px).
+    struct OnLaneConnector
+    {
+        GVehicle* self = nullptr;
+        GLaneConnector* own = nullptr; // the own lane connector (the position's)
+        int roadType = 0;              // the type of the position's road
+        QPointF point;                 // own position
+        double distance = 0;           // own distance along the lane connector
+        const GeometryTools* geometry = nullptr;
+    };
+    // The closest leader on another lane connector from the same lane while the two still run
+    // together (the sibling's point at the own distance within 0.8 m), closer than the record's
+    // leader and lying the way the own lane connector goes (within 20 degrees); a vehicle alongside
+    // (a gap not above 0) is none.
+    LeaderFound leaderOnSiblingLaneConnector(const OnLaneConnector& in) const;
+
+    // For a vehicle self not yet started on its start road: whether no vehicle due before it on
+    // its lane (laneNumber) has started yet (false when one has: it then waits), and in leader the
+    // started vehicle just before it more than 2 m ahead (none otherwise). now: simulated ms.
+    static bool firstToStart(GVehicle* self, ISection* start, int laneNumber, double now, LeaderFound& leader);
+    // The average speed (px/s) of the record's leader and the started vehicles in front of it on
+    // road, walked leader by leader while the distance covered stays within lookAhead (px) and each
+    // lies farther from point; none (false) when the leader is farther, missing or on another road.
+    bool averageSpeedAhead(double lookAhead, ISection* road, const QPointF& point, double& speed) const;
 
     // Consecutive sub-steps that ran without the neighbour search.
     int skipCount() const { return mSkipCount; }

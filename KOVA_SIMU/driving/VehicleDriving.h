@@ -576,9 +576,9 @@ public:
     // Number of sub-steps of this batch for the vehicle at index: 5 at accuracies 1 and 2 off a
     // link, near the road end, close behind a leader or with a lamp ahead; else 1.
     int subStepCount(const RoadAndSegmIndex& index) const;
-    // How much of the surroundings a sub-step refreshes (the costly neighbour search is
-    // thinned above efficiency level 1); counts the skipped sub-steps.
-    enum class Refresh { Full, LampOnly, None };
+    // How much of the surroundings a sub-step refreshes: the neighbour part's answer on this
+    // sub-step's values.
+    using Refresh = NeighbourPart::Refresh;
     Refresh refreshToRun();
 
     // Moves of a running vehicle onto a lane or lane connector, dist from its start

@@ -158,40 +158,21 @@ bool VehicleDriving::nextPoint()
 
 VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
-    const int accuracy = std::max(1, RunContext::accuracy());
-    const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (RunContext::efficiency() == 1 || mLaneChange.state().tracingType() != AlongLane || hasV2x ||
-        mBusStop.station()) {
-        mNeighbours.clearSkips();
-        return Refresh::Full;
+    NeighbourPart::RefreshInput in;
+    in.mayThin = RunContext::efficiency() != 1 && mLaneChange.state().tracingType() == AlongLane &&
+                 !(mpGVehicle && mpGVehicle->v2xDynaInfo()) && !mBusStop.station();
+    if (in.mayThin) {
+        in.accuracy = std::max(1, RunContext::accuracy());
+        in.metresPerPixel = RunContext::scale();
+        in.speed = mMotion.speed();
+        in.distanceInRoad = mMotion.distanceInRoad();
+        in.toEnd = distToEnd(true) - (mpVehicle ? mpVehicle->mLength / 2 : 0);
+        in.changingLanes = mLaneChange.state().targetLaneDiff() != 0;
+        GVehicle* front = mNeighbours.record().mpFront;
+        in.hasFront = front != nullptr;
+        in.frontSpeed = front ? front->currSpeed() : 0;
     }
-    const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-    const int n = mNeighbours.skipCount();
-    GVehicle* front = mNeighbours.record().mpFront;
-    const double frontDist = mNeighbours.record().mDistFront;
-    const double toEnd = distToEnd(true) - half;
-    if (n < 2 * accuracy && front && front->currSpeed() < RunContext::metresToPixels(0.1) &&
-        mMotion.speed() < RunContext::metresToPixels(0.001) && frontDist < RunContext::metresToPixels(5) &&
-        toEnd > RunContext::metresToPixels(2)) {
-        mNeighbours.countSkip();
-        return Refresh::None;
-    }
-    if (n < accuracy && mMotion.speed() > RunContext::metresToPixels(10) &&
-        mMotion.distanceInRoad() > RunContext::metresToPixels(50)) {
-        bool thin;
-        if (mLaneChange.state().targetLaneDiff() != 0)
-            thin = toEnd > RunContext::metresToPixels(50) && frontDist > RunContext::metresToPixels(20);
-        else
-            thin = toEnd > RunContext::metresToPixels(30) &&
-                   (frontDist > RunContext::metresToPixels(15) ||
-                    (frontDist > RunContext::metresToPixels(10) && mNeighbours.record().mSpeedFront > mMotion.speed()));
-        if (thin) {
-            mNeighbours.countSkip();
-            return Refresh::LampOnly;
-        }
-    }
-    mNeighbours.clearSkips();
-    return Refresh::Full;
+    return mNeighbours.refreshToRun(in);
 }
 
 bool VehicleDriving::runSubStep(bool& result)

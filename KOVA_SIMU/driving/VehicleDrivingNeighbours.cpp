@@ -1,7 +1,8 @@
 // The neighbour record as the driving logic reads it (the copies that count a neighbour not yet
-// started as none), and the leaders found beyond the own lane object: the export front on a
-// connector, a leader on a sibling lane connector, the leader of a vehicle not yet started. The
-// search of the six vehicles around the vehicle is the neighbour part's (NeighbourPart.cpp).
+// started as none), and when the leaders beyond the own lane object are looked for: the export
+// front on a connector, a leader on a sibling lane connector, the leader of a vehicle not yet
+// started. The searches themselves, and that of the six vehicles around the vehicle, are the
+// neighbour part's (NeighbourPart.cpp).
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -166,72 +167,18 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
 
 void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index)
 {
-    GLaneConnector* own = index.mpLaneConnector;
-    GLane* fromLane = own ? own->fromGLane() : nullptr;
-    GLink* fromLink = fromLane ? fromLane->gLink() : nullptr;
-    if (!fromLink || own->centerPoints().size() < 2)
-        return;
-    const QPointF ownPoint(mMotion.x(), mMotion.y());
-    const double ownDist = mMotion.distanceInRoad();
-    const int ownType = index.mpRoad->gtype();
-    GVehicle* best = nullptr;
-    double bestDiff = 0;
-    QPointF bestSiblingPoint;
-    for (GConnector* connector : fromLink->mlToGConnector) {
-        if (!connector)
-            continue;
-        for (GLaneConnector* sibling : connector->gLaneConnectors()) {
-            if (!sibling || sibling == own || sibling->fromGLane() != fromLane || sibling->centerPoints().size() < 2)
-                continue;
-            // Still running together: the sibling's point at the own distance lies within 0.8 m.
-            const QVector<QPointF>& points = sibling->centerPoints();
-            QPointF at;
-            int segment = -1;
-            if (!mGeometryTools.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) ||
-                QLineF(at, ownPoint).length() >= vdn::m2p(0.8))
-                continue;
-            const QList<GVehicle*> onSibling = othervehicle::onLaneConnector(sibling);
-            for (int i = onSibling.size() - 1; i >= 0; --i) {
-                GVehicle* w = onSibling.at(i);
-                ISection* road = NeighbourPart::roadOf(w);
-                if (w == mpGVehicle || !w->driver() || !road || road->gtype() != ownType)
-                    continue;
-                const double diff = w->driver()->motion().distanceInRoad() - ownDist;
-                if (diff <= 0)
-                    continue;
-                if (best && diff >= bestDiff)
-                    break;
-                best = w;
-                bestDiff = diff;
-                bestSiblingPoint = at;
-            }
-        }
-    }
-    if (!best)
-        return;
-    const double gap = bestDiff - NeighbourPart::halfLengthOf(mpGVehicle) - NeighbourPart::halfLengthOf(best);
-    double stored;
-    {
-        auto r = mNeighbours.read();
-        stored = r->mDistFront;
-    }
-    // A negative gap is a vehicle alongside on the other lane connector, not one to follow.
-    if (gap >= stored || gap <= 0)
-        return;
-    // The candidate must lie the way the own lane connector goes from here.
-    QPointF ahead;
-    int aheadIndex = -1;
-    if (!mGeometryTools.getPointAndIndexByPointAndDist(ownPoint, gap, own->centerPoints(), ahead, aheadIndex))
-        return;
-    const QPointF candidate(best->driver()->motion().x(), best->driver()->motion().y());
-    double turn =
-        std::fabs(mGeometryTools.calcAnge(bestSiblingPoint, candidate) - mGeometryTools.calcAnge(ownPoint, ahead));
-    if (turn > 180)
-        turn = 360 - turn;
-    if (turn >= 20)
+    NeighbourPart::OnLaneConnector in;
+    in.self = mpGVehicle;
+    in.own = index.mpLaneConnector;
+    in.roadType = index.mpRoad->gtype();
+    in.point = QPointF(mMotion.x(), mMotion.y());
+    in.distance = mMotion.distanceInRoad();
+    in.geometry = &mGeometryTools;
+    const NeighbourPart::LeaderFound found = mNeighbours.leaderOnSiblingLaneConnector(in);
+    if (!found.leader)
         return;
     auto w = mNeighbours.write();
-    NeighbourPart::storeLeader(*this, w, best, gap);
+    NeighbourPart::storeLeader(*this, w, found.leader, found.gap);
 }
 
 bool VehicleDriving::calcVehicleFrontWhenNotStarted()
@@ -241,38 +188,12 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
     ISection* start = mpGVehicle->startSection();
     if (!start || NeighbourPart::roadOf(mpGVehicle) != start)
         return false;
-    QList<GVehicle*> started, waiting;
-    for (GVehicle* v : lanelists::lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
-        if (!v->driver() || v->driver()->motion().laneNumber() != mMotion.laneNumber())
-            continue;
-        (v->isStarted() ? started : waiting).append(v);
-    }
-    std::stable_sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) {
-        return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
-    });
-    std::stable_sort(waiting.begin(), waiting.end(),
-                     [](GVehicle* a, GVehicle* b) { return a->startSimuTimeValue() < b->startSimuTimeValue(); });
-    const QList<GVehicle*> ordered = started + waiting;
-    const double now = RunContext::simuTimeMs();
-    bool answer = true;
-    for (int i = 0; i < ordered.size(); ++i) {
-        GVehicle* v = ordered.at(i);
-        if (v == mpGVehicle) {
-            GVehicle* previous = i > 0 ? ordered.at(i - 1) : nullptr;
-            if (previous && previous->isStarted()) {
-                const double gap = previous->driver()->motion().drivenDistance() -
-                                   NeighbourPart::halfLengthOf(previous) - NeighbourPart::halfLengthOf(mpGVehicle);
-                if (gap > vdn::m2p(2)) {
-                    auto w = mNeighbours.write();
-                    NeighbourPart::storeLeader(*this, w, previous, gap);
-                }
-            }
-            break;
-        }
-        if (v->startSimuTimeValue() > now)
-            continue;
-        if (v->isStarted())
-            answer = false;
+    NeighbourPart::LeaderFound found;
+    const bool answer =
+        NeighbourPart::firstToStart(mpGVehicle, start, mMotion.laneNumber(), RunContext::simuTimeMs(), found);
+    if (found.leader) {
+        auto w = mNeighbours.write();
+        NeighbourPart::storeLeader(*this, w, found.leader, found.gap);
     }
     return answer;
 }

@@ -1,8 +1,9 @@
 // Speeds of a vehicle: the desired speed of a step, the road limits, the lane speeds kept for the
 // current lane, the maximum speed on another lane, the starting speed, the speed update of one
-// step with its hooks (built-in, then the composite model's reSetSpeed, then the plug-in's), the
-// average speed ahead, the speed trend and the standstill records. The arithmetic is in
-// SpeedRules; this file gathers the inputs from the driving state, the network and the plug-in.
+// step with its hooks (built-in, then the composite model's reSetSpeed, then the plug-in's). The
+// arithmetic is in SpeedRules, the average speed ahead the neighbour part's, the speed trend and
+// the standstill judgement the recorder's; this file gathers the inputs from the driving state,
+// the network and the plug-in.
 // Runs in the worker thread that drives the vehicle.
 #include "VehicleDriving.h"
 
@@ -101,33 +102,9 @@ double pixelsPerSecond(double kmh)
     return kmh / 3.6 / RunContext::scale();
 }
 
-// The history walked newest first for the standstill judgements (x, y in px, time in ms): sample i
-// is the one i places behind the newest, and a judgement that stops early reads no older sample
-// (a standing vehicle's standstill that goes on reads the newest alone). The caller holds the
-// history's lock for reading (or is the stepping thread) while it walks.
-class HistoryWalk
+// Tells the plug-in that a standstill began (no gate).
+void tellStandstillBegan(VehicleDriving& d)
 {
-public:
-    explicit HistoryWalk(const SpeedAndPositionHistory& history) : mHistory(history) {}
-    SpeedRules::Sample operator()(int i) const
-    {
-        const SpeedAndPosition& e = mHistory.fromNewest(i);
-        return {e.mSimuTime, e.mX, e.mY};
-    }
-
-private:
-    const SpeedAndPositionHistory& mHistory;
-};
-
-// Appends a new standstill and tells the plug-in (no gate).
-void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
-{
-    Parking* parking = new Parking;
-    parking->mFirstPos = QPointF(begun.startX, begun.startY);
-    parking->mFirstTime = begun.startTime;
-    parking->mLastPos = QPointF(begun.endX, begun.endY);
-    parking->mLastTime = begun.endTime;
-    d.recorder().beginStandstill(parking);
     if (RunContext::plugin() && d.plugin().simulator())
         d.plugin().simulator()->beforeParking(d.vehicle());
 }
@@ -143,12 +120,6 @@ double roadSpeedKmh(ISection* road, bool limit)
     if (IConnector* connector = road->castToConnector())
         return limit ? connector->limitSpeed() : connector->minSpeed();
     return 80;
-}
-
-ISection* roadOfVehicle(GVehicle* vehicle)
-{
-    VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
-    return driving ? driving->getCurrRoad() : nullptr;
 }
 
 } // namespace vehicledrivingspeeds
@@ -288,21 +259,19 @@ double VehicleDriving::brakingLimit()
     const double emergency = std::max(maxDece, RunContext::metresToPixels(kEmergencyDecelerationMetres));
     if (maxDece <= 0)
         return emergency;
-    const double v = std::max(mMotion.speed(), 0.0);
-    // The deceleration that stops the vehicle within room, or brings it to speedAhead within it.
-    const auto needed = [v](double room, double speedAhead) {
-        if (v <= speedAhead)
-            return 0.0;
-        return room > 0 ? (v * v - speedAhead * speedAhead) / (2 * room) : HUGE_VAL;
-    };
-    double need = mBounds.stopRoom() >= 0 ? needed(mBounds.stopRoom(), 0) : 0;
+    GVehicle* leader = nullptr;
+    double gap = 0, leaderSpeed = 0;
     {
         auto r = mNeighbours.read();
         const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord() : *r;
-        if (n.mpFront)
-            need = std::max(need, needed(n.mDistFront, std::max(n.mpFront->currSpeed(Default), 0.0)));
+        leader = n.mpFront;
+        if (leader) {
+            gap = n.mDistFront;
+            leaderSpeed = leader->currSpeed(Default);
+        }
     }
-    return need > maxDece ? emergency : maxDece;
+    return SpeedRules::brakingLimit(maxDece, emergency, mMotion.speed(), mBounds.stopRoom(), leader != nullptr, gap,
+                                    leaderSpeed);
 }
 
 void VehicleDriving::calcCurrSpeed(double acce)
@@ -316,18 +285,15 @@ void VehicleDriving::calcCurrSpeed(double acce)
     mMotion.setPreviousSpeed(mMotion.speed());
     if (mBounds.laneMaxSpeed() <= 0)
         mBounds.setLaneMaxSpeed(desirSpeed(Default));
-    mMotion.setSpeed(SpeedRules::advancedSpeed(mMotion.previousSpeed(), acce, mBounds.subStepLength(),
-                                               mBounds.laneMaxSpeed(), mFollowingChoice.type(), typeCode(*this)));
+    const double dt = mBounds.subStepLength();
+    const double capped = SpeedRules::advancedSpeed(mMotion.previousSpeed(), acce, dt, mBounds.laneMaxSpeed(),
+                                                    mFollowingChoice.type(), typeCode(*this));
     // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
     // speed no faster than the vehicle brakes either.
-    const double start = std::max(mMotion.previousSpeed(), 0.0);
-    const double uncapped = start + acce * mBounds.subStepLength();
-    if (mBounds.subStepLength() > 0 && mMotion.speed() < uncapped) {
-        const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0
-                                   ? std::abs(mpVehicle->mMaxDece)
-                                   : RunContext::metresToPixels(kEmergencyDecelerationMetres);
-        mMotion.setSpeed(std::max(mMotion.speed(), std::min(uncapped, start - maxDece * mBounds.subStepLength())));
-    }
+    const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0
+                               ? std::abs(mpVehicle->mMaxDece)
+                               : RunContext::metresToPixels(kEmergencyDecelerationMetres);
+    mMotion.setSpeed(SpeedRules::capAtBraking(capped, mMotion.previousSpeed(), acce, dt, maxDece));
     IVehicle* self = vehicle();
     if (IModelSimu* model = RunContext::modelSimulator()) {
         double speed = mMotion.speed();
@@ -347,106 +313,30 @@ void VehicleDriving::calcCurrSpeed(double acce)
 bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index)
 {
     avgSpeed = desirSpeed(Default);
-    const NeighborVehicle neighbours = [this] {
-        auto r = mNeighbours.read();
-        return NeighborVehicle(*r);
-    }();
-    double dist = neighbours.mDistFront;
-    GVehicle* leader = neighbours.mpFront;
-    if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)
-        return true;
-    const QPointF own(mMotion.x(), mMotion.y());
-    const auto positionOf = [](const VehicleDriving* driving) {
-        return QPointF(driving->motion().x(), driving->motion().y());
-    };
-    double sum = leader->driver()->motion().speed();
-    int count = 1;
-    double farthest = QLineF(own, positionOf(leader->driver())).length();
-    GVehicle* next = leader->driver()->vehicleFront();
-    if (next && next->driver() && next->isStarted()) {
-        QList<GVehicle*> visited{next};
-        ISection* nextRoad = roadOfVehicle(next);
-        while (dist < lookAhead && nextRoad == index.mpRoad) {
-            VehicleDriving* driving = next->driver();
-            const double q = QLineF(own, positionOf(driving)).length();
-            if (q <= farthest)
-                break;
-            farthest = q;
-            dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) + driving->vehiDistFront();
-            sum += driving->motion().speed();
-            ++count;
-            next = driving->vehicleFront();
-            if (!next || !next->driver() || !next->isStarted())
-                break;
-            nextRoad = roadOfVehicle(next);
-            if (visited.contains(next))
-                break;
-            visited.append(next);
-        }
-    }
-    avgSpeed = sum / count;
+    double ahead = 0;
+    if (mNeighbours.averageSpeedAhead(lookAhead, index.mpRoad, QPointF(mMotion.x(), mMotion.y()), ahead))
+        avgSpeed = ahead;
     return true;
 }
 
 int VehicleDriving::acceStatus(int count)
 {
-    if (count <= 1)
-        return 0;
-    QVector<double> speeds;
-    {
-        const SpeedAndPositionHistory& history = mRecorder.history();
-        const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
-        if (history.count() < count)
-            return 0;
-        for (int i = 0; i < count; ++i)
-            speeds.append(history.fromNewest(i).mSpeed);
-    }
-    return SpeedRules::speedTrend(speeds, count);
+    return mRecorder.speedTrend(count, steppedonthisthread::isStepping(this));
 }
 
 bool VehicleDriving::judgeIfParking()
 {
-    SpeedRules::Standstill last{};
-    Parking* current = mRecorder.currentStandstill();
-    if (current)
-        last = {current->mFirstPos.x(), current->mFirstPos.y(), current->mFirstTime,
-                current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};
-    SpeedRules::Standstill begun{};
-    const double scale = RunContext::scale();
-    SpeedRules::StandstillResult result;
-    {
-        const SpeedAndPositionHistory& history = mRecorder.history();
-        const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
-        result = SpeedRules::judgeStandstillIn(history.count(), HistoryWalk(history), current ? &last : nullptr,
-                                               1 / 3.6 / scale, 0.1 / 3.6 / scale, begun);
-    }
-    switch (result) {
-    case SpeedRules::StandstillResult::Extended:
-        current->mLastPos = QPointF(last.endX, last.endY);
-        current->mLastTime = last.endTime;
-        return true;
-    case SpeedRules::StandstillResult::Began:
-        beginStandstill(*this, begun);
-        return true;
-    case SpeedRules::StandstillResult::Moving:
-        break;
-    }
-    return false;
+    const VehicleRecorder::Standstill judged =
+        mRecorder.judgeStandstill(RunContext::scale(), steppedonthisthread::isStepping(this));
+    if (judged == VehicleRecorder::Standstill::Began)
+        tellStandstillBegan(*this);
+    return judged != VehicleRecorder::Standstill::Moving;
 }
 
 void VehicleDriving::judgeIfParkingNewly()
 {
-    const double scale = RunContext::scale();
-    SpeedRules::Standstill begun{};
-    bool began;
-    {
-        const SpeedAndPositionHistory& history = mRecorder.history();
-        const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
-        began = SpeedRules::newStandstillIn(history.count(), HistoryWalk(history), 1 / 3.6 / scale, 0.1 / 3.6 / scale,
-                                            begun);
-    }
-    if (began)
-        beginStandstill(*this, begun);
+    if (mRecorder.judgeNewStandstill(RunContext::scale(), steppedonthisthread::isStepping(this)))
+        tellStandstillBegan(*this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // What one running vehicle records about its own run: its recent speed-and-position samples, its
 // standstill counters and standstill records, the roads it passed and its past traces. Owned by
 // the vehicle's VehicleDriving, which fills each sample from the rest of its state; the recorder
-// keeps the samples' ring, bounds it and answers the questions asked of the samples alone.
+// keeps the samples' ring, bounds it, answers the questions asked of the samples alone and judges
+// from them when a standstill begins and goes on.
 //
 // Thread contract: written only by the thread that steps the vehicle (or while no worker runs:
 // set-up, the registry between batches, the tests). The samples are read by other threads (the
@@ -27,6 +28,7 @@
 #include "KovaSimuGlobals.h"
 #include "MotionState.h"
 #include "RoadAndSegmIndex.h"
+#include "SpeedRules.h"
 #include "Trace.h"
 #include "VehicleLock.h"
 #include "VehicleRecords.h"
@@ -340,6 +342,18 @@ public:
         mrStopCount = 0;
     }
 
+    // --- Standstill judgements over the samples (inline below: a sub-step asks them) ---
+    // The newest sample judged against the present standstill: Extended when the standstill goes
+    // on (extended in place), Began when a new one is recognised (appended), else Moving. scale:
+    // metres per pixel. stepping: the caller is the thread that steps the vehicle (it reads the
+    // history without its lock).
+    enum class Standstill { Moving, Extended, Began };
+    Standstill judgeStandstill(double scale, bool stepping);
+    // Only the recognition of a new standstill (appended when recognised; true then).
+    bool judgeNewStandstill(double scale, bool stepping);
+    // 1 when the speed rose strictly over the newest count samples, -1 when it fell, else 0.
+    int speedTrend(int count, bool stepping) const;
+
     // --- Standstill records (owned, oldest first) ---
     // Read by the stepping thread without the lock (it is their only writer).
     const QList<Parking*>& standstills() const { return mlStandstills; }
@@ -416,3 +430,99 @@ private:
     mutable std::mutex mStandstillLock;
     QVector<VehiPassingSection> mlPassages; // contiguous: a list would give each record a heap node
 };
+
+namespace vehiclerecorder {
+
+// The history walked newest first for the standstill judgements (x, y in px, time in ms): sample i
+// is the one i places behind the newest, and a judgement that stops early reads no older sample
+// (a standing vehicle's standstill that goes on reads the newest alone). The caller holds the
+// history's lock for reading (or is the stepping thread) while it walks.
+class HistoryWalk
+{
+public:
+    explicit HistoryWalk(const SpeedAndPositionHistory& history) : mHistory(history) {}
+    SpeedRules::Sample operator()(int i) const
+    {
+        const SpeedAndPosition& e = mHistory.fromNewest(i);
+        return {e.mSimuTime, e.mX, e.mY};
+    }
+
+private:
+    const SpeedAndPositionHistory& mHistory;
+};
+
+inline std::shared_lock<VehicleLock> readLockUnless(bool stepping, VehicleLock& lock)
+{
+    if (stepping)
+        return std::shared_lock<VehicleLock>(lock, std::defer_lock);
+    return std::shared_lock<VehicleLock>(lock);
+}
+
+inline Parking* newStandstill(const SpeedRules::Standstill& begun)
+{
+    Parking* parking = new Parking;
+    parking->mFirstPos = QPointF(begun.startX, begun.startY);
+    parking->mFirstTime = begun.startTime;
+    parking->mLastPos = QPointF(begun.endX, begun.endY);
+    parking->mLastTime = begun.endTime;
+    return parking;
+}
+
+} // namespace vehiclerecorder
+
+inline VehicleRecorder::Standstill VehicleRecorder::judgeStandstill(double scale, bool stepping)
+{
+    SpeedRules::Standstill last{};
+    Parking* current = currentStandstill();
+    if (current)
+        last = {current->mFirstPos.x(), current->mFirstPos.y(), current->mFirstTime,
+                current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};
+    SpeedRules::Standstill begun{};
+    SpeedRules::StandstillResult result;
+    {
+        const auto lock = vehiclerecorder::readLockUnless(stepping, mHistory.lock());
+        result = SpeedRules::judgeStandstillIn(mHistory.count(), vehiclerecorder::HistoryWalk(mHistory), current ? &last : nullptr,
+                                               1 / 3.6 / scale, 0.1 / 3.6 / scale, begun);
+    }
+    switch (result) {
+    case SpeedRules::StandstillResult::Extended:
+        current->mLastPos = QPointF(last.endX, last.endY);
+        current->mLastTime = last.endTime;
+        return Standstill::Extended;
+    case SpeedRules::StandstillResult::Began:
+        beginStandstill(vehiclerecorder::newStandstill(begun));
+        return Standstill::Began;
+    case SpeedRules::StandstillResult::Moving:
+        break;
+    }
+    return Standstill::Moving;
+}
+
+inline bool VehicleRecorder::judgeNewStandstill(double scale, bool stepping)
+{
+    SpeedRules::Standstill begun{};
+    bool began;
+    {
+        const auto lock = vehiclerecorder::readLockUnless(stepping, mHistory.lock());
+        began = SpeedRules::newStandstillIn(mHistory.count(), vehiclerecorder::HistoryWalk(mHistory), 1 / 3.6 / scale,
+                                            0.1 / 3.6 / scale, begun);
+    }
+    if (began)
+        beginStandstill(vehiclerecorder::newStandstill(begun));
+    return began;
+}
+
+inline int VehicleRecorder::speedTrend(int count, bool stepping) const
+{
+    if (count <= 1)
+        return 0;
+    QVector<double> speeds;
+    {
+        const auto lock = vehiclerecorder::readLockUnless(stepping, mHistory.lock());
+        if (mHistory.count() < count)
+            return 0;
+        for (int i = 0; i < count; ++i)
+            speeds.append(mHistory.fromNewest(i).mSpeed);
+    }
+    return SpeedRules::speedTrend(speeds, count);
+}

@@ -145,4 +145,61 @@ TEST(NeighbourPartTest, AReaderOnAnotherThreadSeesTheLeaderAndItsGapFromOneWrite
     }
 }
 
+// The thinning of the neighbour refresh on worked cases at 1 m per pixel, accuracy 2: what a row
+// of sub-steps runs until the skips run out, and that a full refresh clears them.
+TEST(NeighbourPartTest, TheRefreshIsThinnedWhileQueuedOrDrivingFreely)
+{
+    using Refresh = NeighbourPart::Refresh;
+    struct Case
+    {
+        const char* name;
+        bool mayThin;
+        double speed, distanceInRoad, toEnd;
+        bool changingLanes;
+        double frontGap, frontSpeed, recordedFrontSpeed; // gap below 0: no leader
+        Refresh thinned;
+        int skippedInARow;
+    };
+    const Case cases[] = {
+        {"queued behind a standing leader", true, 0, 100, 50, false, 3, 0, 0, Refresh::None, 4},
+        {"queued at the lane's end", true, 0, 100, 1, false, 3, 0, 0, Refresh::Full, 0},
+        {"behind a leader that moves off", true, 0, 100, 50, false, 3, 0.2, 0, Refresh::Full, 0},
+        {"free driving", true, 15, 100, 40, false, 40, 15, 15, Refresh::LampOnly, 2},
+        {"may not thin", false, 15, 100, 40, false, 40, 15, 15, Refresh::Full, 0},
+        {"near the road start", true, 15, 30, 40, false, 40, 15, 15, Refresh::Full, 0},
+        {"slow", true, 8, 100, 40, false, 40, 15, 15, Refresh::Full, 0},
+        {"close to the lane's end", true, 15, 100, 25, false, 40, 15, 15, Refresh::Full, 0},
+        {"close to a leader", true, 15, 100, 40, false, 12, 15, 15, Refresh::Full, 0},
+        {"close to a faster leader", true, 15, 100, 40, false, 12, 16, 16, Refresh::LampOnly, 2},
+        {"changing lanes with room", true, 15, 100, 60, true, 25, 15, 15, Refresh::LampOnly, 2},
+        {"changing lanes near the end", true, 15, 100, 40, true, 25, 15, 15, Refresh::Full, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NeighbourPart part;
+        {
+            auto w = part.write();
+            w->mpFront = c.frontGap >= 0 ? leader(1) : nullptr;
+            w->mDistFront = c.frontGap;
+            w->mSpeedFront = c.recordedFrontSpeed;
+        }
+        NeighbourPart::RefreshInput in;
+        in.mayThin = c.mayThin;
+        in.accuracy = 2;
+        in.metresPerPixel = 1;
+        in.speed = c.speed;
+        in.distanceInRoad = c.distanceInRoad;
+        in.toEnd = c.toEnd;
+        in.changingLanes = c.changingLanes;
+        in.hasFront = c.frontGap >= 0;
+        in.frontSpeed = c.frontSpeed;
+        for (int k = 0; k < c.skippedInARow; ++k) {
+            ASSERT_EQ(part.refreshToRun(in), c.thinned) << "sub-step " << k;
+            EXPECT_EQ(part.skipCount(), k + 1);
+        }
+        EXPECT_EQ(part.refreshToRun(in), Refresh::Full) << "refreshed in full after the skips";
+        EXPECT_EQ(part.skipCount(), 0);
+    }
+}
+
 } // namespace neighbour_part_test

@@ -103,6 +103,64 @@ TEST(SpeedRules, SpeedUpdate)
     }
 }
 
+TEST(SpeedRules, BrakingLimit)
+{
+    struct Row
+    {
+        std::string name;
+        double maxDece, speed, stopRoom;
+        bool leader;
+        double gap, leaderSpeed;
+        double expected;
+    };
+    // Emergency braking 9 m/s².
+    const std::vector<Row> rows = {
+        {"no maximum deceleration: emergency", 0, 10, -1, false, 0, 0, 9},
+        {"free road", 4, 20, -1, false, 0, 0, 4},
+        // 10 m/s stop within 20 m need 2.5 m/s².
+        {"stops in time at its own maximum", 4, 10, 20, false, 0, 0, 4},
+        // Within 10 m they need 5 m/s².
+        {"cannot stop in time", 4, 10, 10, false, 0, 0, 9},
+        {"standing at the stop point", 4, 0, 0, false, 0, 0, 4},
+        {"at the stop point moving", 4, 1, 0, false, 0, 0, 9},
+        // From 20 to the leader's 10 within 30 m need 5 m/s².
+        {"closing in on a slower leader", 4, 20, -1, true, 30, 10, 9},
+        {"room enough behind a slower leader", 4, 20, -1, true, 50, 10, 4},
+        {"leader faster", 4, 10, -1, true, 1, 12, 4},
+        {"a reversing leader counts as standing", 4, 10, -1, true, 10, -5, 9},
+        {"a backward speed counts as standing", 4, -3, 0, true, 0, 0, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(brakingLimit(row.maxDece, 9, row.speed, row.stopRoom, row.leader, row.gap, row.leaderSpeed),
+                  row.expected);
+    }
+}
+
+TEST(SpeedRules, CapLowersNoFasterThanBraking)
+{
+    struct Row
+    {
+        std::string name;
+        double capped, previous, acce, dt;
+        double expected;
+    };
+    // Maximum deceleration 4 m/s².
+    const std::vector<Row> rows = {
+        {"cap not in force", 12, 10, 2, 1, 12},
+        {"cap lowers by less than the braking", 9, 10, 0, 1, 9},
+        {"cap lowers by more: braked down", 2, 10, 0, 1, 6},
+        {"cap below an accelerating step: braked from the start", 2, 10, 2, 0.5, 8},
+        {"the step's own braking is kept", 2, 10, -8, 0.5, 6},
+        {"a backward start counts as standing", 0, -1, 1, 1, 0},
+        {"no time", 2, 10, 0, 0, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(capAtBraking(row.capped, row.previous, row.acce, row.dt, 4), row.expected);
+    }
+}
+
 TEST(SpeedRules, SpeedTrend)
 {
     struct Row

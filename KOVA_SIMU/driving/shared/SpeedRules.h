@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 #include "KovaGlobalNumeric.h"
@@ -51,6 +52,39 @@ KOVA_SIMU_EXPORT LaneSpeeds linkLaneSpeeds(double limitKmh, double desired, bool
 // negative.
 KOVA_SIMU_EXPORT double advancedSpeed(double current, double acce, double dt, double laneMax, int followingType,
                                       long vehicleTypeCode);
+
+// The braking a step may apply (px/s², positive): the maximum deceleration maxDece, or emergency
+// (itself not below maxDece) for a vehicle that can no longer stop within stopRoom (px, negative:
+// no point to stop at) or fall back to its leader's speed within the gap to it with maxDece, and
+// for a maxDece of 0. speed: own speed (px/s).
+inline double brakingLimit(double maxDece, double emergency, double speed, double stopRoom, bool hasLeader,
+                           double leaderGap, double leaderSpeed)
+{
+    if (maxDece <= 0)
+        return emergency;
+    const double v = std::max(speed, 0.0);
+    // The deceleration that stops the vehicle within room, or brings it to speedAhead within it.
+    const auto needed = [v](double room, double speedAhead) {
+        if (v <= speedAhead)
+            return 0.0;
+        return room > 0 ? (v * v - speedAhead * speedAhead) / (2 * room) : HUGE_VAL;
+    };
+    double need = stopRoom >= 0 ? needed(stopRoom, 0) : 0;
+    if (hasLeader)
+        need = std::max(need, needed(leaderGap, std::max(leaderSpeed, 0.0)));
+    return need > maxDece ? emergency : maxDece;
+}
+
+// A speed that a cap (capped, px/s) lowered below what the step's acceleration acce over dt seconds
+// gives from previous: lowered no faster than maxDece (px/s², positive) brakes.
+inline double capAtBraking(double capped, double previous, double acce, double dt, double maxDece)
+{
+    const double start = std::max(previous, 0.0);
+    const double uncapped = start + acce * dt;
+    if (dt > 0 && capped < uncapped)
+        return std::max(capped, std::min(uncapped, start - maxDece * dt));
+    return capped;
+}
 
 // 1 when the speed rose strictly over the newest count samples, -1 when it fell strictly, else 0
 // (also for count <= 1 or fewer samples than count). speedsNewestFirst: newest sample first.
