@@ -16,6 +16,7 @@
 #include "NetStore.h"
 #include "NetStoreV6.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 
@@ -161,7 +162,7 @@ qint64 changedRows(const QSqlDatabase& db)
 
 bool holdsSeveralNetworks(QSqlDatabase& db)
 {
-    return NetworkFile::holdsSeveralNetworks(db);
+    return NetworkLayout::holdsSeveralNetworks(db);
 }
 
 int schemaVersion()

@@ -65,6 +65,7 @@
 #include "NetItemType.h"
 #include "NetStore.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "NetworkRead.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
@@ -303,7 +304,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
         return false;
     }
     const int storedVersion = stores(db, mNetId).schema();
-    const int version = NetworkFile::isFirstGeneration(db) ? 1 : storedVersion;
+    const int version = NetworkLayout::isFirstGeneration(db) ? 1 : storedVersion;
     mFile.setSchemaVersion(version);
 
     // From here to the last element kind every read (on db, the creation passes' too) sees one
@@ -539,7 +540,7 @@ NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
         return *mpStores;
     const void* engine = db.driver();
     if (mStoresSchema < 0 || mStoresConnection != db.connectionName() || mpStoresEngine != engine) {
-        mStoresSchema = static_cast<int>(NetworkFile::storedVersion(db));
+        mStoresSchema = static_cast<int>(NetworkLayout::storedVersion(db));
         mStoresConnection = db.connectionName();
         mpStoresEngine = engine;
     }

@@ -304,7 +304,7 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
     Link* readBare = nullptr;
     bool cloneOpen = false;
     auto* worker = new kovatest::WorkerThread([&] {
-        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
         cloneOpen = clone.isOpen();
         if (cloneOpen) {
             readFull = NetworkStores(clone, 0).roadStore().link(1).recorded();

@@ -258,7 +258,7 @@ TEST_F(DbServerDatabase, GuardsReachTheServer)
     EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     EXPECT_EQ(scalar(gDB, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
     // A clone for a worker thread carries the same guards.
-    QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+    QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
     ASSERT_TRUE(clone.isOpen());
     EXPECT_EQ(scalar(clone, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
     DBTools::removeThreadConnection(clone);
