@@ -60,6 +60,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkDatabase.h"
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
@@ -162,7 +163,7 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
     // without any network is read as network 0 and written by the first save (takeNetwork).
     if (requestedNetId < 0) {
         mFile.setSchemaVersion(!mFile.settings().inFile() || mNetPath.isEmpty() ? 3 : 2);
-        if (timedRead([&] { return mFile.open(db, mNetPath, false); }, true)) {
+        if (timedRead([&] { return NetworkDatabase::openFile(mFile, db, mNetPath); }, true)) {
             forgetStores();
             if (mNetId < 0) {
                 Net* first = stores(db, -1).netStore().selectNetIdByName(QString()).recorded();
@@ -173,7 +174,7 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
-        if (timedRead([&] { return mFile.open(db, mNetPath, false, mbKeepServerConnection); }, true)) {
+        if (timedRead([&] { return NetworkDatabase::openFile(mFile, db, mNetPath, mbKeepServerConnection); }, true)) {
             forgetStores();
             if (!stores(db, mNetId).netStore().selectNetById().recorded()) {
                 stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
@@ -1028,7 +1029,7 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     db = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
-    mFile.open(db, newPath, false);
+    NetworkDatabase::openFile(mFile, db, newPath);
     mFile.setSchemaVersion(mFile.settings().inFile() ? 2 : 3);
     // The stores of the new file (the file read is of another layout).
     forgetStores();

@@ -249,7 +249,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     setRange(1, 1000);
     for (int i = 1; i < 100; ++i) {
         if (i == 10)
-            ok = going(ok && stores.removalStore().removeNetData(false).recorded());
+            ok = going(ok && stores.removalStore().removeNetData(false, NetworkDatabase::netRowOwners()).recorded());
         setValue(i);
         letPaint();
     }

@@ -223,7 +223,7 @@ bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& 
         timer.start();
         bool ok = gDB.transaction();
         if (removeFirst)
-            ok = ok && NetworkStores(gDB, netId).removalStore().removeNetData(false).recorded();
+            ok = ok && NetworkStores(gDB, netId).removalStore().removeNetData(false, NetRowOwners()).recorded();
         ok = ok && NetworkStores(gDB, netId).roadStore().insertLinks(net.links, false).recorded();
         ok = NetworkStores(gDB, netId).roadStore().insertConnectors(net.connectors, false).recorded() && ok;
         ok = gDB.commit() && ok;

@@ -173,7 +173,7 @@ struct TestNetwork
     {
         if (!db.transaction())
             return false;
-        bool ok = NetworkStores(db, 1).removalStore().removeNetData(false).recorded();
+        bool ok = NetworkStores(db, 1).removalStore().removeNetData(false, NetRowOwners()).recorded();
         ok = ok && NetworkStores(db, 1).roadStore().insertLinks(links, false).recorded();
         ok = ok && NetworkStores(db, 1).roadStore().insertConnectors(connectors, false).recorded();
         if (!ok) {
@@ -331,7 +331,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
 
     // The first client's save is under way (not yet committed) ...
     ASSERT_TRUE(first.transaction());
-    ASSERT_TRUE(NetworkStores(first, 1).removalStore().removeNetData(false).recorded());
+    ASSERT_TRUE(NetworkStores(first, 1).removalStore().removeNetData(false, NetRowOwners()).recorded());
     ASSERT_TRUE(NetworkStores(first, 1).roadStore().insertLinks(older.links, false).recorded());
 
     // ... when the second client saves the same network on a connection of its own.

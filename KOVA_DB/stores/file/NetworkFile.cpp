@@ -247,6 +247,7 @@ void NetworkFile::reset()
 {
     mSettings = DbConnectionSettings();
     mSchemaVersion = 2;
+    mPluginTables.clear();
 }
 
 bool NetworkFile::keepsServerConnection(QSqlDatabase& db) const
@@ -384,7 +385,7 @@ bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache,
     // SQLite files are brought up to the current table set before any record is read. The
     // upgrade never writes DbVersion, so the kept version is the one read above.
     if (db.driverName() == QLatin1String("QSQLITE"))
-        SchemaUpgrade::updateDatabase(db);
+        SchemaUpgrade::updateDatabase(db, mPluginTables);
 
     SchemaChecks::judgeIsInter(db);
     DBTools::mbLinkHasRoadId = NetworkLayout::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("roadid"));
@@ -403,9 +404,9 @@ QString NetworkFile::serverOpenRefusal(QSqlDatabase& db)
     return openRefusal(db, NetworkLayout::readVersion(db));
 }
 
-void NetworkFile::upgradeCopy(QSqlDatabase& copy)
+void NetworkFile::upgradeCopy(QSqlDatabase& copy) const
 {
-    SchemaUpgrade::updateProbeCopy(copy);
+    SchemaUpgrade::updateProbeCopy(copy, mPluginTables);
 }
 
 // ---------------------------------------------------------------------------------------------

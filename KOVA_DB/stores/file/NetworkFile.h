@@ -13,6 +13,7 @@
 // make their clones (cloneForThread) and read the statement guard only, between opens.
 #pragma once
 #include <QJsonObject>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -102,7 +103,14 @@ public:
     int schemaVersion() const { return mSchemaVersion; }
     void setSchemaVersion(int version) { mSchemaVersion = version; }
 
-    // Back to the start: default settings, schema version 2. Connections are left alone.
+    // The tables the loaded plug-in keeps in the network's database (name -> its CREATE
+    // statement, as the plug-in gives them): open adds those an SQLite file lacks. The document
+    // hands them before it opens; none until then.
+    const QMap<QString, QString>& pluginTables() const { return mPluginTables; }
+    void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
+
+    // Back to the start: default settings, schema version 2, no plug-in tables. Connections are
+    // left alone.
     void reset();
 
     // ---- Probes of any connection (reads only; the layout's own are NetworkLayout's) ----
@@ -113,9 +121,10 @@ public:
     static QString serverOpenRefusal(QSqlDatabase& db);
     // Brings a probe's own copy of a network file (never the open network's connection) up to the
     // current table set, leaving what the layer keeps of the network that is open as it was.
-    static void upgradeCopy(QSqlDatabase& copy);
+    void upgradeCopy(QSqlDatabase& copy) const;
 
 private:
     DbConnectionSettings mSettings;
     int mSchemaVersion = 2;
+    QMap<QString, QString> mPluginTables;
 };
