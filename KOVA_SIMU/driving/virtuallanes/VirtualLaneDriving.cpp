@@ -71,7 +71,7 @@ bool isMotorVehicle(GVehicle* vehicle)
 bool isPedestrian(GVehicle* vehicle)
 {
     return vehicle && vehicle->vehicleRecord() &&
-           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.mPedestrian;
+           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.vehicles.mPedestrian;
 }
 
 // Another vehicle's position record, read under its position lock.
@@ -596,7 +596,7 @@ double closingTime(double gap, double speedBehind, double v)
 bool sharedLane(const virtuallanes::StripInput& in, RoadAndSegmIndex& index)
 {
     GLane* lane = laneOnLink(index, in.laneNumber);
-    return lanetypes::is(lanetypes::of(lane), gSpecialWords.mMixedLaneAlt);
+    return lanetypes::is(lanetypes::of(lane), gSpecialWords.lanes.mMixedLaneAlt);
 }
 
 } // namespace vdv
