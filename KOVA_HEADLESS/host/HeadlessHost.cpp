@@ -1,6 +1,7 @@
 #include "HeadlessHost.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QJsonValue>
@@ -231,18 +232,43 @@ void HeadlessHost::makeModelFramework()
     gpModelManager = new ModelManager;
     gpModelManager->addModels();
     auto* pubModel = new PubModel;
-    gpPubModel = pubModel;
+    publishModels(pubModel);
     pubModel->init(false);
+    // Told again now that its parts are made.
+    publishModels(pubModel);
 }
 
 void HeadlessHost::releaseModelFramework()
 {
     if (!gpModelManager)
         return;
-    delete gpPubModel;
-    gpPubModel = nullptr;
+    IKovaModel* models = HeadlessHost::models();
+    publishModels(nullptr);
+    delete models;
     delete gpModelManager;
     gpModelManager = nullptr;
+}
+
+void HeadlessHost::publishPlugin(KovaPlugin* plugin)
+{
+    gpKovaPlugin = plugin;
+    RunContext::useHostPlugin(plugin);
+}
+
+KovaPlugin* HeadlessHost::plugin()
+{
+    return gpKovaPlugin;
+}
+
+IKovaModel* HeadlessHost::models()
+{
+    return gpPubModel;
+}
+
+void HeadlessHost::publishModels(IKovaModel* models)
+{
+    gpPubModel = models;
+    RunContext::useHostModels(models);
 }
 
 QJsonObject HeadlessHost::config()
@@ -278,17 +304,26 @@ bool HeadlessHost::loadPluginFromMem(KovaPlugin* pPlugin)
     // The workspace's settings, then the program's configuration, as the window hands them on.
     pPlugin->setKovariConfig(FileHelper::readConfigFile());
     pPlugin->setKovariConfig(mConfig);
-    gpKovaPlugin = pPlugin;
+    mpCurrentPlugin = pPlugin;
+    publishPlugin(pPlugin);
     return true;
 }
 
 void HeadlessHost::releasePlugins()
 {
+    // The run took the plug-in's simulator, and its threads and vehicles call it: the plug-in stays
+    // until the run stops (the host's end stops a run first), as in the window.
+    if (mpRun && mpRun->isRunning()) {
+        qWarning().noquote() << QStringLiteral("Plug-ins are not released while a simulation runs; stop the run first");
+        return;
+    }
     const QList<KovaPlugin*> plugins = mlPlugins;
     mlPlugins.clear();
     for (KovaPlugin* plugin : plugins) {
-        if (plugin == gpKovaPlugin)
-            gpKovaPlugin = nullptr;
+        if (plugin == mpCurrentPlugin) {
+            mpCurrentPlugin = nullptr;
+            publishPlugin(nullptr);
+        }
         plugin->unload();
         delete plugin;
     }

@@ -31,6 +31,7 @@ class KovaDialogService;
 class GuiInterface;
 class HeadlessNetInterface;
 class HeadlessSimuInterface;
+class IKovaModel;
 class KovaPlugin;
 class SimuRun;
 
@@ -59,7 +60,8 @@ public:
     // Registers the plug-in (owned from here on) and makes it current; false, with the plug-in
     // kept but not current, when one of its name is registered already.
     bool loadPluginFromMem(KovaPlugin* pPlugin) override;
-    // Every plug-in unloaded and deleted, no current plug-in.
+    // Every plug-in unloaded and deleted, no current plug-in; nothing (with a warning) while a run
+    // goes on, which calls the plug-in it took at its start until it stops.
     void releasePlugins() override;
     GuiInterface* guiInterface() override;
     NetInterface* netInterface() override;
@@ -95,6 +97,14 @@ public:
     // (nothing when none was made). The window's application interface shares both.
     static void makeModelFramework();
     static void releaseModelFramework();
+    // The process's current plug-in and composite model (null: none), which the hosts (this one,
+    // the window's plug-in manager) change only through these: published for the plug-ins, the
+    // network library and the window (gpKovaPlugin, gpPubModel), and told to the kernel, whose
+    // runs take them at their start (RunContext::useHostPlugin, useHostModels). Neither is owned here.
+    static void publishPlugin(KovaPlugin* plugin);
+    static void publishModels(IKovaModel* models);
+    static KovaPlugin* plugin();
+    static IKovaModel* models();
     // Loads Qt's own catalogue ("qt_<language>.qm" from Qt's translations folder, which Debian's
     // qttranslations5-l10n fills) so that Qt's texts speak the configuration's language; one
     // catalogue per process, replaced by the next call. Answers the file loaded, empty when there
@@ -119,6 +129,7 @@ private:
     std::unique_ptr<SimuRun> mpRun;
     std::unique_ptr<HeadlessSimuInterface> mpSimu;
     QList<KovaPlugin*> mlPlugins; // owned
+    KovaPlugin* mpCurrentPlugin = nullptr; // of mlPlugins, the one published
     QStringList mUnreadRows;
     bool mbPublished = false;
 };

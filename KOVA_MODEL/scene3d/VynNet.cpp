@@ -29,6 +29,7 @@
 #include "KovaPlugin.h"
 #include "LampStandardManager.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetInterface.h"
 #include "NetworkChanges.h"
 #include "SharedSegment.h"
@@ -708,8 +709,8 @@ QJsonObject VynNet::exportBaseInfo() const
     const QString path = net->netFilePath();
     if (!path.isEmpty())
         info.insert(QStringLiteral("netFilePath"), path);
-    if (gpKovaPlugin)
-        info.insert(QStringLiteral("pluginLocation"), gpKovaPlugin->workspace());
+    if (KovaPlugin* plugin = NetCallees::plugin())
+        info.insert(QStringLiteral("pluginLocation"), plugin->workspace());
     info.insert(QStringLiteral("SCALE"), net->sceneScale());
     info.insert(QStringLiteral("sceneWidth"), net->sceneWidth(UnitOfMeasure::Default));
     info.insert(QStringLiteral("sceneHeigth"), net->sceneHeigth(UnitOfMeasure::Default));

@@ -14,6 +14,7 @@
 #include "KovaPlugin.h"
 #include "LogStore.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetFileScramble.h"
 #include "NetFileStamp.h"
 #include "NetStore.h"
@@ -112,11 +113,11 @@ bool writeLogRow(QSqlDatabase& db, long netId, const QString& operation, const Q
 {
     const QString stamp = when.toString(kStamp);
     NetworkStores stores(db, netId);
+    KovaPlugin* const plugin = withPlugin ? NetCallees::plugin() : nullptr;
     const StoreReply<bool> written =
-        withPlugin && gpKovaPlugin
-            ? stores.logStore().logInfoWithPlugin(operation, stamp, gpKovaPlugin->name(), gpKovaPlugin->version(),
-                                                  gpKovaPlugin->uuid(), gpKovaPlugin->pluginFileName())
-            : stores.logStore().logInfo(operation, stamp);
+        plugin ? stores.logStore().logInfoWithPlugin(operation, stamp, plugin->name(), plugin->version(), plugin->uuid(),
+                                                     plugin->pluginFileName())
+               : stores.logStore().logInfo(operation, stamp);
     if (failure)
         *failure = written.failed() ? written.failures().last().errorText : QString();
     return written.recorded();

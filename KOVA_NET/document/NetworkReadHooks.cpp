@@ -9,6 +9,7 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
+#include "NetCallees.h"
 #include "PedestrianTravelDetector.h"
 #include "SimuInterface.h"
 
@@ -22,20 +23,20 @@ void NetworkReadHooks::retitleUpgraded(const QString&) {}
 
 void NetworkReadHooks::beforeBuild()
 {
-    if (gpKovaPlugin && gpKovaPlugin->customerNet())
-        gpKovaPlugin->customerNet()->beforeLoadNet();
+    if (CustomerNet* net = NetCallees::pluginNet())
+        net->beforeLoadNet();
 }
 
 void NetworkReadHooks::applyRunSettings(const QJsonObject&) {}
 
 void NetworkReadHooks::afterRead()
 {
-    if (gpPubModel && gpPubModel->modelNet())
-        gpPubModel->modelNet()->afterLoadNet();
-    if (gpKovaPlugin && gpKovaPlugin->customerNet()) {
-        gbIsPermittedToDraw = gpKovaPlugin->customerNet()->isPermitForCustDraw();
+    if (IModelNet* models = NetCallees::modelNet())
+        models->afterLoadNet();
+    if (CustomerNet* net = NetCallees::pluginNet()) {
+        gbIsPermittedToDraw = net->isPermitForCustDraw();
         gpScene->buildRelations();
-        gpKovaPlugin->customerNet()->afterLoadNet();
+        net->afterLoadNet();
     }
 }
 

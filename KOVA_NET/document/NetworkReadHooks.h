@@ -2,8 +2,8 @@
 // where it asks: the plug-in's and the models' hooks (in their order), the title and the
 // remembered path of the main window, the pedestrian model that takes its rows, the view's tools,
 // the run settings, the run after the read and the upgrade of a first-generation file. The bodies here do what the
-// interface layer alone can (the plug-in's and the models' hooks through gpKovaPlugin and
-// gpPubModel, a run asked for by the configuration); everything else is nothing, which is what a
+// interface layer alone can (the plug-in's and the models' hooks through NetCallees, a run
+// asked for by the configuration); everything else is nothing, which is what a
 // headless read needs. The window library implements the rest (WindowDocumentHooks).
 // Owned by the reader's caller, which outlives the read; GUI thread, in the order of the read.
 #pragma once

@@ -3,6 +3,7 @@
 #include "DictionaryStore.h"
 #include "LayerStore.h"
 #include "LogStore.h"
+#include "NetCallees.h"
 #include "PedestrianStore.h"
 #include "TransitStore.h"
 #include "VehicleTypeStore.h"
@@ -384,7 +385,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mpHooks->applyRunSettings(mConfig);
 
     // 13-15. Models and plug-in.
-    spdlog::debug("gpKovaPlugin is {}", gpKovaPlugin ? "not null" : "null");
+    spdlog::debug("gpKovaPlugin is {}", NetCallees::plugin() ? "not null" : "null");
     mpHooks->afterRead();
 
     // 16. The scene's own network record.

@@ -18,6 +18,7 @@
 #include "KovaPlugin.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "NetCallees.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
 #include "SceneRemovalSupport.h"
@@ -39,8 +40,7 @@ GConnector::GConnector(Connector* connector, GLink* from, GLink* to, bool comput
     : mpConnector(connector), mpFromGLink(from), mpToGLink(to)
 {
     setFlags(ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
-    if (gpKovaPlugin)
-        mpCustomerNet = gpKovaPlugin->customerNet();
+    mpCustomerNet = NetCallees::pluginNet();
     if (from && !from->mlGVertex.isEmpty() && from->mlGVertex.last()->vertex())
         setZValue(from->mlGVertex.last()->vertex()->z);
     if (computeCurves || mpCustomerNet) {

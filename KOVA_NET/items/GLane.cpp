@@ -22,6 +22,7 @@
 #include "KovaPlugin.h"
 #include "Lane.h"
 #include "Link.h"
+#include "NetCallees.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
 #include "SpecialWords.h"
@@ -30,8 +31,7 @@
 
 GLane::GLane(GLink* link, Lane* lane, bool computeLines) : mpGLink(link), mpLane(lane)
 {
-    if (gpKovaPlugin)
-        mpCustomerNet = gpKovaPlugin->customerNet();
+    mpCustomerNet = NetCallees::pluginNet();
     setZValue(link->zValue() - 1e-4);
     setParentItem(link);
     if (computeLines)

@@ -22,6 +22,7 @@
 #include "Link.h"
 #include "LinkLineBatch.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
 #include "SceneRemovalSupport.h"
@@ -33,8 +34,7 @@ GLink::GLink(Link* link) : GLink(link, nullptr) {}
 
 GLink::GLink(Link* link, LinkLineBatch* lines) : mpLink(link)
 {
-    if (gpKovaPlugin)
-        mpCustomerNet = gpKovaPlugin->customerNet();
+    mpCustomerNet = NetCallees::pluginNet();
     // A plug-in may build the lanes itself (linkBuildGLanes): the lines are then computed here.
     mpPendingLines = mpCustomerNet ? nullptr : lines;
     buildSelf();

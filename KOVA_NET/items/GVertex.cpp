@@ -24,6 +24,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "NetRunState.h"
@@ -316,7 +317,7 @@ void GVertex::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
     if (middle) {
         // Inner points show only where the user shapes the link (no stored lane lines) or a
         // plug-in is loaded.
-        bool shown = gpKovaPlugin != nullptr;
+        bool shown = NetCallees::plugin() != nullptr;
         if (!shown && mpGLink)
             shown = mpGLink->mlGVertex.isEmpty() || mpGLink->mpLink->mlLane.isEmpty() ||
                     mpGLink->mpLink->mlLane.first()->centerLinePointsJson.isEmpty();

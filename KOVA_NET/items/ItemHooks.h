@@ -4,14 +4,13 @@
 #include <QGraphicsItem>
 
 #include "CustomerNet.h"
-#include "KovaGlobals.h"
-#include "KovaPlugin.h"
+#include "NetCallees.h"
 
 namespace ItemHooks {
 // The network callbacks of the loaded plug-in, or null without a plug-in or callbacks.
 inline CustomerNet* pluginNet()
 {
-    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    return NetCallees::pluginNet();
 }
 
 // The zoom factor of the network view (screen pixels per scene pixel); 1 without a view.

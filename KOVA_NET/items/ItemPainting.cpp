@@ -14,6 +14,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
+#include "NetCallees.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
 
@@ -50,7 +51,7 @@ bool laneObjectPaintedByOthers(CustomerNet* net, ILaneObject* object, QPainter* 
 {
     if (hooksConsulted(net) && net->paintLaneObject(object, painter))
         return true;
-    IModelNet* modelNet = gpPubModel ? gpPubModel->modelNet() : nullptr;
+    IModelNet* modelNet = NetCallees::modelNet();
     return modelNet && modelNet->paintLaneObject(object, painter);
 }
 

@@ -19,6 +19,7 @@
 #include "KovaPlugin.h"
 #include "Lane.h"
 #include "LaneConnector.h"
+#include "NetCallees.h"
 #include "NetUnits.h"
 
 namespace {
@@ -72,9 +73,9 @@ void thinFromEnd(QList<QVector3D> points, int lowestK, double minDist, QList<int
 double NetInterfaceBaseImpl::minBreakPointDistance()
 {
     double minDist = 1.0;
-    if (gpKovaPlugin && gpKovaPlugin->customerNet()) {
+    if (CustomerNet* net = NetCallees::pluginNet()) {
         double answered = 1.0;
-        if (gpKovaPlugin->customerNet()->curvatureMinDist(kLinkItemType, 0, answered))
+        if (net->curvatureMinDist(kLinkItemType, 0, answered))
             minDist = answered;
     }
     return minDist / NetUnits::scale();

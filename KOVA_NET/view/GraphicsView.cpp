@@ -21,6 +21,7 @@
 #include "KovaPlugin.h"
 #include "MetricGrid.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
@@ -318,7 +319,7 @@ void GraphicsView::unsetMapTool(GMapTool* t)
 
 CustomerNet* GraphicsView::pluginNet()
 {
-    return gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    return NetCallees::pluginNet();
 }
 
 bool GraphicsView::editingLocked()

@@ -3,6 +3,7 @@
 // Ctrl+C remembers it as the copy source), the undo keys sent on to the main window, and
 // Shift+B, which arms the move of the background map. Key events never reach a map tool.
 #include "GraphicsView.h"
+#include "NetCallees.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -57,7 +58,7 @@ namespace viewkeys {
 // The models' network part, told first of every item the view deletes.
 IModelNet* modelNet()
 {
-    return gpPubModel ? gpPubModel->modelNet() : nullptr;
+    return NetCallees::modelNet();
 }
 
 void tellModels(QGraphicsItem* item)

@@ -61,16 +61,6 @@
 #include "VehicleSupervisor.h"
 
 namespace {
-CustomerSimulator* plugInSimulator()
-{
-    return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
-}
-
-IModelSimu* modelSimulator()
-{
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
-}
-
 // A key counts as absent when it is missing or null.
 bool present(const QJsonObject& config, const char* key)
 {
@@ -165,8 +155,21 @@ QList<IVehicleDrivingTask*> SimuRun::vehicleDrivingTasks() const
     return tasks;
 }
 
+CustomerSimulator* SimuRun::plugInSimulator() const
+{
+    return mValues->pluginSimulator.load(std::memory_order_relaxed);
+}
+
+IModelSimu* SimuRun::modelSimulator() const
+{
+    return mValues->modelSimulator.load(std::memory_order_relaxed);
+}
+
 bool SimuRun::askBeforeStart()
 {
+    // A new run: what it calls from now until its stop has ended.
+    if (!mbSimuRunning)
+        RunContext::keepCallees(*mValues, true);
     if (CustomerSimulator* simulator = plugInSimulator()) {
         bool keepOn = true;
         simulator->beforeStart(keepOn);
@@ -562,6 +565,8 @@ void SimuRun::stopSimu()
         models->afterStop();
     if (CustomerSimulator* simulator = plugInSimulator())
         simulator->afterStop();
+    // From here on the host's again.
+    RunContext::keepCallees(*mValues, false);
 }
 
 void SimuRun::showRunningInScene(bool running)

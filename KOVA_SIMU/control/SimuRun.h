@@ -16,7 +16,11 @@
 // A stop gives the run's vehicles back to the registry's pools and tells scripts holding them that
 // they are gone, as every release does; the pools' memory stays with the object, so a vehicle
 // pointer a window or a script kept stays readable until a later run reuses its node, or the
-// object goes, which first releases the vehicles still registered the same way. Threads: GUI
+// object goes, which first releases the vehicles still registered the same way. What a run calls
+// besides its own parts, the plug-in's simulator and the models' simulator part, is the run's
+// too: it takes what the host has loaded (RunContext::useHostPlugin) when it begins, before it asks
+// them whether it may, and keeps it until its stop has told them the run is over; the kernel's
+// threads reach it through RunContext. Threads: GUI
 // thread only (the thread that owns the application object). A stop, and exec(), process the
 // thread's events while they wait, so queued signals, timers and dialog requests of the kernel
 // threads are served during a run.
@@ -30,7 +34,9 @@
 #include "KovaSimuGlobal.h"
 #include "RunInfo.h"
 
+class CustomerSimulator;
 class DepartureGeneration;
+class IModelSimu;
 class IVehicleDrivingManagerTask;
 class IVehicleDrivingTask;
 class RunSimulators;
@@ -131,8 +137,12 @@ private slots:
 private:
     // A paused run is going on (a start resumes it).
     bool resuming() const;
-    // Asks the plug-in's simulator, then the models, whether the run may begin.
+    // Asks the plug-in's simulator, then the models, whether the run may begin; a new run takes
+    // what it calls first.
     bool askBeforeStart();
+    // The run's plug-in simulator and models (null: none).
+    CustomerSimulator* plugInSimulator() const;
+    IModelSimu* modelSimulator() const;
     void startSimu();
     void readRunSwitches(bool withTimer);
     void prepareSceneForRun();

@@ -2,6 +2,7 @@
 
 #include "AccidentZone.h"
 #include "Caution.h"
+#include "CautionReactions.h"
 #include "GAccidentZone.h"
 #include "GLimitedZone.h"
 #include "GRoadWorkZone.h"
@@ -233,6 +234,27 @@ void EventObjChecker::removeCautions(GVehicle* vehicle, const CustomerGraphicsOb
     if (!info)
         return;
     info->destroyAbout(V2xDynaInfo::keyOf(eventObject));
+}
+
+void EventObjChecker::fileZoneCautions(long long simuTime, GVehicle* vehicle, int laneNumber)
+{
+    if (!vehicle)
+        return;
+    QList<Caution*> cautions;
+    check(simuTime, vehicle, cautions);
+    if (cautions.isEmpty())
+        return;
+    if (!vehicle->v2xDynaInfo())
+        vehicle->setV2xDynaInfo(new V2xDynaInfo);
+    for (Caution* caution : qAsConst(cautions)) {
+        caution->mSource = 2;
+        if (!cautions::CautionReactions::concernsLane(caution, laneNumber)) {
+            // Not for this vehicle's lane: nothing would own it.
+            delete caution;
+            continue;
+        }
+        applyCaution(vehicle, caution);
+    }
 }
 
 void EventObjChecker::applyCaution(GVehicle* vehicle, Caution* caution)

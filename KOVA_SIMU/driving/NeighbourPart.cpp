@@ -56,7 +56,7 @@ void NeighbourPart::searchFront(VehicleDriving& own, bool crossSections)
     }
     const double ownHalf = halfLengthOf(self);
     double gap = dist - ownHalf - (front ? halfLengthOf(front) : 0);
-    if (gpKovaPlugin && front && own.motion().drivenDistance() > m2p(10) && !front->isStarted()) {
+    if (RunContext::plugin() && front && own.motion().drivenDistance() > m2p(10) && !front->isStarted()) {
         front = nullptr;
         gap = m2p(1000) - ownHalf - halfLengthOf(nullptr);
     }

@@ -3,7 +3,8 @@
 // reduced-speed area (the one the vehicle is in, the speed it imposes on the vehicle's type, and
 // the distance to the start of the next slower one where a plug-in asks for it). Owned by the
 // vehicle's VehicleDriving, whose per-step relation update (calcuSignalLamp, calcIfOnReduceArea)
-// finds them and keeps them here; the speed rules, the tracings and the laws read them.
+// finds the lamp and hands the area rules (takeAreaAround, takeSlowerAreaAhead) what they read of
+// the vehicle; the speed rules, the tracings and the laws read the results here.
 //
 // Thread contract: written only by the thread that steps the vehicle, or while no worker runs
 // (set-up, the tests). Other vehicles' workers read the lamp and the distance to it (a vehicle
@@ -12,14 +13,14 @@
 //
 // Units: distances in scene pixels, speeds in pixels per second.
 #pragma once
+#include "KovaSimuGlobal.h"
 #include "RelaxedAtomic.h"
 
 class GReduceSpeedArea;
 class GSignalLamp;
+class ILaneObject;
 
-// Header only: the kernel's sources are compiled in batches, and a source file more would move
-// the batch boundaries and with them which calls the compiler inlines on the per-step path.
-class ObstaclesAhead
+class KOVA_SIMU_EXPORT ObstaclesAhead
 {
 public:
     ObstaclesAhead() = default;
@@ -46,6 +47,32 @@ public:
     // The distance to the start of the next area slower than the vehicle, px (a plug-in's question).
     double reduceAreaDistance() const { return mrReduceAreaDistance; }
     void setReduceAreaDistance(double px) { mrReduceAreaDistance = px; }
+
+    // What the area rules read of the vehicle.
+    struct AreaInput
+    {
+        ILaneObject* laneObject = nullptr; // the own lane or lane connector (null: none)
+        double distanceInRoad = 0;         // px
+        double speed = 0;                  // px/s
+        double laneMaxSpeed = 0;           // px/s: the speed an area without a row for the type gives
+        long typeCode = 0;                 // the vehicle type's code (0 without a record)
+        long randomNumber = 0;             // the vehicle's random number, which spreads an area's speed
+        long simuSeconds = 0;              // the simulation time, whole seconds
+        double metresPerPixel = 1;
+    };
+    // The area of the run's image around the vehicle with an interval in force (true), its speed
+    // for the vehicle's type taken (the lane maximum when the interval has no row for the type);
+    // false, the area left unset, when the vehicle is in none.
+    bool takeAreaAround(const AreaInput& in);
+    // For a plug-in that asks for it, over the areas ahead in the lane's order: each interval in
+    // force gives the area speed its speed for the type (kept when there is no row for the type),
+    // and where that is below the vehicle's speed the distance to the area's start is taken and
+    // the area's other intervals are passed over; so the last slower area ahead gives the
+    // distance. The area itself stays unset; without a slower area the distance stays.
+    void takeSlowerAreaAhead(const AreaInput& in);
+    // The speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
+    // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
+    static double entrySpeed(double averageKmh, double deviationKmh, long randomNumber, double metresPerPixel);
 
 private:
     RelaxedAtomic<GSignalLamp*> mpLamp = nullptr; // read by other vehicles

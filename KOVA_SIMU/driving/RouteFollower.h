@@ -1,9 +1,10 @@
 // The route following of one running vehicle: the route it follows (null when it drives without
 // one), the road it takes after the current one, the lanes of the current link the route
 // continues from, whether a re-route is due and whether the lane connector into the next
-// connector has been chosen. Owned by the vehicle's VehicleDriving, which runs the decisions that
-// need the rest of the vehicle (the plug-in hooks, the draw at a decision point, the target lanes
-// and the lane connector) and keeps their outcome here.
+// connector has been chosen, and the route choice at a decision point from what the vehicle hands
+// it (chooseAt, drawAt). Owned by the vehicle's VehicleDriving, which runs the decisions that
+// need the rest of the vehicle (the plug-in hooks, the target lanes and the lane connector) and
+// keeps their outcome here.
 //
 // Thread contract: written and read only by the thread that steps the vehicle (a worker in the
 // workers' phase, the manager for its own lists), or while no worker runs (set-up, the tests, the
@@ -76,6 +77,26 @@ public:
     // lane connection of that connector, from then on, for every vehicle on the route. Empty
     // without a route or when the next road is no connector on the route's paths.
     QList<QPair<long, long>> routeLanePairs(bool addAll);
+
+    // What the route choice at a decision point reads of the vehicle.
+    struct ChoiceInput
+    {
+        ISection* road = nullptr; // the current road (the route drawn continues from it)
+        int laneNumber = 0;       // the own lane on the link
+        long randomNumber = 0;    // the vehicle's fixed random number
+        double simuTimeMs = 0;    // the present
+    };
+    // The route choice when the vehicle has passed the decision point without a route: with flow
+    // intervals that hold the present, the route furthest behind its share of the vehicles sent
+    // (with a route of share 0 in the interval, the one reachable with the fewest lane changes that
+    // is not ahead of its share by more than the point's tolerance), counted as sent; else drawAt.
+    // Without an answer, one of the point's routes by the random number.
+    void chooseAt(GDecisionPoint* point, const ChoiceInput& in);
+    // Draws a routing of the decision point by the shares of the interval that holds the present
+    // (the point's own route shares without one, or past the last) with the random number, and
+    // takes it with the road after the current one. A drawn id the scene lacks clears the routing
+    // and keeps the next road; nothing drawn changes nothing.
+    void drawAt(GDecisionPoint* point, const ChoiceInput& in);
 
     // The route shares of a decision point: (route id, share) of its routes in their order.
     static QList<QPair<long, double>> routeShares(const GDecisionPoint* point);

@@ -36,11 +36,12 @@
 #include "SteppedOnThisThread.h"
 #include "TracingTypeChoice.h"
 #include "Vehicle.h"
+#include "VehicleSupervisor.h"
 
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
 VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
-    : mpVehicle(record), mpGVehicle(vehicle),
+    : mpVehicle(record), mpGVehicle(vehicle), mLaneChange(vehicle, record, mPlugin, mManoeuvreAsked),
       mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
 {}
 
@@ -99,7 +100,7 @@ void VehicleDriving::init()
                          (mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
-    CustomerSimulator* const simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    CustomerSimulator* const simulator = RunContext::pluginSimulator();
     const SimulatorHookSet hooks = RunSimulatorHooks::of(simulator);
     mPlugin.take(simulator, hooks, simulator ? simulator->isCalcDistToReduceArea() : false);
 
@@ -177,7 +178,7 @@ KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS 
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
-    if (!gpKovaPlugin || !mPlugin.simulator())
+    if (!mPlugin.simulator())
         return false;
     const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
@@ -188,7 +189,7 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
 {
     // The same tests as the full look-up, in the same order, less the step count's.
     using stephookgate::Due;
-    if (!gpKovaPlugin || !mPlugin.simulator())
+    if (!mPlugin.simulator())
         return {this, Due::none, 0};
     const int batch = RunContext::batchNumber();
     return {this, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
@@ -438,17 +439,17 @@ public:
     void routeTargetsTaken() override { mDriving.mRoute.clearRouteTargetLanes(); }
     bool acceptsGap(bool left, char kind) override
     {
-        lanechange::LaneChangeManoeuvre manoeuvre(mDriving);
+        lanechange::ManoeuvreCall manoeuvre = mDriving.laneChangeManoeuvre();
         return left ? manoeuvre.judgeChangeLaneToLeft(kind) : manoeuvre.judgeChangeLaneToRight(kind);
     }
     void startChange(RoadAndSegmIndex& index, bool left, bool force) override
     {
-        lanechange::LaneChangeManoeuvre manoeuvre(mDriving);
+        lanechange::ManoeuvreCall manoeuvre = mDriving.laneChangeManoeuvre();
         left ? manoeuvre.toLeftLane(index, force) : manoeuvre.toRightLane(index, force);
     }
     bool changeFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index) override
     {
-        return lanechange::LaneChangeManoeuvre(mDriving).changeLaneFreely(neighbours, index);
+        return mDriving.laneChangeManoeuvre().changeLaneFreely(neighbours, index);
     }
     bool changeStripFreely(RoadAndSegmIndex& index) override { return mDriving.changeVirtualLaneFreely(index); }
     ISection* roadOf(GVehicle* other) override { return other->driver()->roadAndSegm().mpRoad; }
@@ -568,11 +569,11 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (mLaneChange.state().tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
-        bool dismiss = lanechange::LaneChangeManoeuvre(*this).judgeDismissChangeLaneFreely();
+        bool dismiss = laneChangeManoeuvre().judgeDismissChangeLaneFreely();
         if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
             dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
-            lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
+            laneChangeManoeuvre().dismissChangeLane();
     } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
         OnLinkAsked asks(*this);
@@ -740,8 +741,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         // Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
         if ((change.tracingType() == ToLeftLane || change.tracingType() == ToRightLane) &&
-            lanechange::LaneChangeManoeuvre(*this).judgeDismissChangeLaneFreely()) {
-            lanechange::LaneChangeManoeuvre(*this).dismissChangeLane();
+            laneChangeManoeuvre().judgeDismissChangeLaneFreely()) {
+            laneChangeManoeuvre().dismissChangeLane();
         } else if (mMotion.virtualLaneIndex() >= 0 &&
                    (change.tracingType() == ToLeftVirtualLane || change.tracingType() == ToRightVirtualLane)) {
             const virtuallanes::StripInput in = stripInput();
@@ -819,14 +820,22 @@ tracing::FollowingInput VehicleDriving::followingInput()
     return in;
 }
 
+namespace vdtc {
+// A change the following judgement starts: rare, and out of line, so that the judgement stays
+// small enough for the compiler to take its input in line.
+__attribute__((noinline)) void startJudgedChange(VehicleDriving& driving, RoadAndSegmIndex& index, bool left)
+{
+    lanechange::ManoeuvreCall call = driving.laneChangeManoeuvre();
+    left ? call.toLeftLane(index, true) : call.toRightLane(index, true);
+}
+} // namespace vdtc
+
 int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
     const tracing::FollowingJudgement judged =
         tracing::TracingTypeChoice::judgeFollowingType(followingInput(), neighbours);
-    if (judged.start == tracing::FollowingJudgement::Left)
-        lanechange::LaneChangeManoeuvre(*this).toLeftLane(index, true);
-    else if (judged.start == tracing::FollowingJudgement::Right)
-        lanechange::LaneChangeManoeuvre(*this).toRightLane(index, true);
+    if (judged.start != tracing::FollowingJudgement::None)
+        vdtc::startJudgedChange(*this, index, judged.start == tracing::FollowingJudgement::Left);
     return judged.type;
 }
 
@@ -839,16 +848,53 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     return true;
 }
 
+lanechange::ManoeuvreCall VehicleDriving::laneChangeManoeuvre()
+{
+    lanechange::ManoeuvreCall call(mLaneChange);
+    lanechange::OwnMotion& now = call.motion();
+    now.laneNumber = mMotion.laneNumber();
+    now.virtualLaneIndex = mMotion.virtualLaneIndex();
+    now.speed = mMotion.speed();
+    now.road = mMotion.ownRoad();
+    now.nextRoad = mRoute.nextRoad();
+    now.laneMaxSpeed = mBounds.laneMaxSpeed();
+    return call;
+}
+
+bool VehicleDriving::ManoeuvreAsked::eventZoneAhead(double& distance)
+{
+    return mDriving.cautions().re_calcDistToEventObj(distance);
+}
+
+QVector<SpeedAndPosition> VehicleDriving::ManoeuvreAsked::samplesNewestFirst()
+{
+    const SpeedAndPositionHistory& history = mDriving.mRecorder.history();
+    const auto lock = steppedonthisthread::readLockUnlessStepping(&mDriving, history.lock());
+    QVector<SpeedAndPosition> samples;
+    samples.reserve(history.count());
+    for (int i = 0; i < history.count(); ++i)
+        samples.append(history.fromNewest(i));
+    return samples;
+}
+
+void VehicleDriving::ManoeuvreAsked::returnToLane(const lanechange::LaneBack& back)
+{
+    RunContext::vehicles().markLaneChanged(back.fromLane);
+    RunContext::vehicles().markLaneChanged(back.toLane);
+    mDriving.mMotion.setLaneNumber(back.to);
+    mDriving.mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = back.toLane; });
+}
+
 void VehicleDriving::toLeftLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
-    lanechange::LaneChangeManoeuvre(*this).toLeftLane(index, bFource);
+    laneChangeManoeuvre().toLeftLane(index, bFource);
 }
 
 void VehicleDriving::toRightLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
-    lanechange::LaneChangeManoeuvre(*this).toRightLane(index, bFource);
+    laneChangeManoeuvre().toRightLane(index, bFource);
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)

@@ -32,11 +32,12 @@
 // do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
 // (calcTracingType, calcTracingTypeOnVirtualLane, runSubStep). Driving on virtual lanes
 // (virtuallanes/VirtualLaneDriving.h) keeps the strips beside the vehicle's and answers from what
-// the vehicle hands it. The lane changes towards the target lane on a link (lanechange/
-// LaneChangeOnLink.h) take what they know of the vehicle for its trip once, at construction, and
-// with each decision the values of this step and the vehicle's answers to what they ask. The
-// manoeuvre (lanechange/LaneChangeManoeuvre.h) is still a view on this state, made for a call by the
-// stepping thread (a friend: it holds nothing of its own).
+// the vehicle hands it. The lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h) owns the
+// lane-change law with the change state, and starts, judges and bends back changes from the motion
+// values each call hands it and the answers of the vehicle's ManoeuvreAsked. The lane changes
+// towards the target lane on a link (lanechange/LaneChangeOnLink.h) take what they know of the
+// vehicle for its trip once, at construction, and with each decision the values of this step and
+// the vehicle's answers to what they ask.
 #pragma once
 #include <QList>
 #include <QPair>
@@ -60,6 +61,7 @@
 #include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChangeLaw.h"
+#include "LaneChangeManoeuvre.h"
 #include "LaneChangeOnLink.h"
 #include "MemPool.h"
 #include "MotionState.h"
@@ -88,7 +90,6 @@ namespace carfollowing {
 class FollowingModel;
 }
 namespace lanechange {
-class LaneChangeManoeuvre;
 } // namespace lanechange
 namespace speedtracing {
 struct SpeedInput;
@@ -352,19 +353,8 @@ public:
     bool calcVehicleFrontWhenNotStarted();
     NeighborVehicle neighborVehicle(bool bRefresh = false);
     // The leader and the two vehicles on one side, each with its gap and speed exactly as
-    // neighborVehicle() gives them, without a copy of the rest of the record.
-    struct NeighboursOnSide
-    {
-        GVehicle* front;
-        double gapFront;
-        double speedFront;
-        GVehicle* sideFront;
-        double gapSideFront;
-        double speedSideFront;
-        GVehicle* sideRear;
-        double gapSideRear;
-        double speedSideRear;
-    };
+    // neighborVehicle() gives them (NeighborVehicle.h).
+    using NeighboursOnSide = ::NeighboursOnSide;
     NeighboursOnSide neighboursOnSide(bool left) const;
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
@@ -434,8 +424,12 @@ public:
     // (nothing when the change cannot start).
     void toVirtualLane(RoadAndSegmIndex& index, bool left);
     // The lane-change law with its parameters and that state (LaneChangeLaw.h).
-    lanechange::LaneChangeLaw& laneChange() { return mLaneChange; }
-    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange; }
+    lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
+    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
+    // One call of the lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h): the part with the
+    // vehicle's motion as it stands and its answers to the part's questions. For the stepping
+    // thread (or while no worker runs); made for one call, as the motion changes.
+    lanechange::ManoeuvreCall laneChangeManoeuvre();
     // The following type in force, with the hold of a choice and the vehicle it was negotiated with
     // (FollowingChoice.h).
     FollowingChoice& followingChoice() { return mFollowingChoice; }
@@ -491,9 +485,10 @@ private:
     PhaseStartPart mPhaseStart;
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
-    busstops::BusStopProcedure mBusStop;      // station ahead, station zone, stop visits
-    VehicleRecorder mRecorder;                // samples, standstill counters and records, roads passed, past traces
-    lanechange::LaneChangeLaw mLaneChange;    // the change state and the gap parameters
+    busstops::BusStopProcedure mBusStop; // station ahead, station zone, stop visits
+    VehicleRecorder mRecorder;           // samples, standstill counters and records, roads passed, past traces
+    // The lane-change law (the change state, the gap parameters) and the manoeuvre that carries out its answers.
+    lanechange::LaneChangeManoeuvre mLaneChange;
     ObstaclesAhead mAhead;                    // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
@@ -597,8 +592,6 @@ private:
     // The distance left to the end of the current lane or lane connector (its length less the
     // distance in the road).
     double quickDistToEnd() const;
-    // The route choice at a decision point when the vehicle has passed it without a route.
-    void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
     // The target lanes of the current link for the next road (step 7 of nextRoad).
     void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
     // Parts of travel.
@@ -628,9 +621,6 @@ public:
     void calcVehicleOther();
     // Distance from the front to the start of the bus station ahead; -1 without one.
     double distToGBusStation();
-    // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
-    // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
-    static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
 
 private:
     // The lane object under the vehicle with a copy of its position taken under the position lock;
@@ -645,16 +635,6 @@ private:
     double distToGDCP(RoadAndSegmIndex& index, const double* toEnd);
     // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
     void calcRelation(RoadAndSegmIndex& index);
-
-    // --- Route draw at a decision point (VehicleDrivingRoute.cpp) ---
-private:
-    // Draws a routing of the decision point by the shares of the interval that holds the present
-    // (the point's own route shares without one, or past the last) with the vehicle's fixed random
-    // number, and takes it with the road after the current one. A drawn id the scene lacks clears
-    // the routing and keeps the next road; nothing drawn changes nothing.
-    void distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index);
-    // The kernel tests reach the private draw through this.
-    friend struct VehicleDrivingRouteDrawAccess;
 
     // --- Lane changes (VehicleDriving.cpp for the interface's and the law's questions; the
     // change itself is lanechange/LaneChangeManoeuvre.h and LaneChangeOnLink.h; the tracing type
@@ -674,8 +654,43 @@ public:
     double distChangeLaneSafe();
 
 private:
-    // The manoeuvre is still a view on the vehicle's state.
-    friend class lanechange::LaneChangeManoeuvre;
+    // The vehicle's answers to the manoeuvre's questions (VehicleDriving.cpp).
+    class ManoeuvreAsked final : public lanechange::ManoeuvreAsks
+    {
+    public:
+        explicit ManoeuvreAsked(VehicleDriving& driving) : mDriving(driving) {}
+        double toLaneEnd() override { return mDriving.distToEnd(false); }
+        double fromLaneStartMetres() override { return mDriving.distToStartPoint(false, true, Metric); }
+        NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
+        NeighboursOnSide neighboursOnSide(bool left) override { return mDriving.neighboursOnSide(left); }
+        double defaultSpeedOnLane(RoadAndSegmIndex& index, int lane) override
+        {
+            return mDriving.calcDefaultSpeedByLaneNumber(index, lane);
+        }
+        bool eventZoneAhead(double& distance) override;
+        bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
+        double timeToReach(GVehicle* other, double gap) override
+        {
+            return mDriving.timeIntervalToAnathorVehi(other, gap);
+        }
+        bool drivesAggressively() override { return mDriving.drivesAggressively(); }
+        bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) override
+        {
+            return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
+        }
+        QVector<SpeedAndPosition> samplesNewestFirst() override;
+        const GeometryTools& geometry() override { return mDriving.mGeometryTools; }
+        QPointF position() override { return QPointF(mDriving.mMotion.x(), mDriving.mMotion.y()); }
+        GBusStation* station() override { return mDriving.mBusStop.station(); }
+        double distanceInRoad() override { return mDriving.mMotion.distanceInRoad(); }
+        double height3D() override { return mDriving.mMotion.height3D(); }
+        double stepMs() override { return mDriving.mTimes.stepMs(); }
+        void returnToLane(const lanechange::LaneBack& back) override;
+
+    private:
+        VehicleDriving& mDriving;
+    };
+    ManoeuvreAsked mManoeuvreAsked{*this};
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;
     // The lane changes towards the target lane on a link, with what they know of the vehicle for its

@@ -275,7 +275,7 @@ public:
             return nullptr;
         if (!askPluginEachTime)
             return d.isPluginHookDue(steps) ? d.plugin().simulator() : nullptr;
-        CustomerSimulator* plugin = gpKovaPlugin ? d.plugin().simulator() : nullptr;
+        CustomerSimulator* plugin = RunContext::plugin() ? d.plugin().simulator() : nullptr;
         if (!plugin)
             return nullptr;
         const int batch = RunContext::batchNumber();
@@ -314,7 +314,7 @@ std::optional<double> tryLaw(VehicleDriving& d, const CarFollowingLaw& law, Road
         }
     }
     // 2. The composite model's acceleration (never gated).
-    if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
+    if (IModelSimu* model = RunContext::modelSimulator()) {
         double acce = d.motion().acceleration();
         if (model->calcAcce(self, acce)) {
             d.motion().setAcceleration(acce);

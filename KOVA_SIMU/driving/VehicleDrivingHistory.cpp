@@ -24,38 +24,6 @@
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
-std::atomic<long> SpeedAndPositionHistory::sSlotsInUse{0};
-
-SpeedAndPositionHistory::~SpeedAndPositionHistory()
-{
-    sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
-    ::operator delete(mpSlots);
-}
-
-void SpeedAndPositionHistory::releaseAll()
-{
-    std::unique_lock<VehicleLock> lock(mLock);
-    sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
-    ::operator delete(mpSlots);
-    mpSlots = mpNewest = nullptr;
-    mCapacity = mFirst = mCount = 0;
-    mNewestBatch.store(kNoSample, std::memory_order_release);
-}
-
-void SpeedAndPositionHistory::grow()
-{
-    const int capacity = mCapacity ? 2 * mCapacity : kFirstCapacity;
-    auto* block = static_cast<SpeedAndPosition*>(::operator new(sizeof(SpeedAndPosition) * std::size_t(capacity)));
-    for (int i = 0; i < mCount; ++i)
-        new (&block[i]) SpeedAndPosition(fromOldest(i));
-    ::operator delete(mpSlots);
-    sSlotsInUse.fetch_add(capacity - mCapacity, std::memory_order_relaxed);
-    mpSlots = block;
-    mCapacity = capacity;
-    mFirst = 0;
-    mpNewest = mCount ? &block[mCount - 1] : nullptr;
-}
-
 KOVA_SIMU_STEP_THREAD const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;
 KOVA_SIMU_STEP_THREAD phasestart::DrivenLink phasestart::tDriven KOVA_SIMU_STEP_TLS;
 
@@ -170,75 +138,15 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         seconds = 1;
     }
     const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunContext::batchNumber();
-    std::unique_lock<VehicleLock> lock(mRecorder.history().lock());
-    if (byWindow)
-        mRecorder.dropOlderThan(simuTime, 2000.0 * seconds);
-    else
-        mRecorder.dropBatchesBefore(batch, 5);
-    // 2. A new sample, or the newest one again for the same time.
-    SpeedAndPosition& sample = mRecorder.sampleAt(simuTime);
-    // The sample's road, lane or lane connector (kept from the sample before while they are the
-    // same), and position.
-    if (index.mpRoad) {
-        const int laneNumber = mMotion.laneNumber();
-        const VehicleRecorder::SampleIds* kept = mRecorder.keptIds(index.mpRoad, index.mpLaneConnector, laneNumber);
-        if (!kept) {
-            VehicleRecorder::SampleIds ids;
-            ids.road = index.mpRoad;
-            ids.laneConnector = index.mpLaneConnector;
-            ids.laneNumber = laneNumber;
-            ids.roadId = index.mpRoad->id();
-            if (index.mpRoad->isLink()) {
-                GLink* link = castRoadToGLink(index.mpRoad);
-                GLane* lane = link && laneNumber >= 0 && laneNumber < link->mlGLane.size()
-                                  ? link->mlGLane.at(laneNumber)
-                                  : nullptr;
-                ids.roadKind = 'l';
-                ids.laneId = lane ? lane->id() : 0;
-                ids.toLaneId = 0;
-                ids.sampleLaneNumber = lane ? lane->number() : -1;
-            } else {
-                GLaneConnector* lc = index.mpLaneConnector;
-                ids.roadKind = 'c';
-                ids.laneId = lc && lc->fromGLane() ? lc->fromGLane()->id() : 0;
-                ids.toLaneId = lc && lc->toGLane() ? lc->toGLane()->id() : 0;
-                ids.sampleLaneNumber = -1;
-            }
-            mRecorder.keepIds(ids);
-            kept = mRecorder.keptIds(index.mpRoad, index.mpLaneConnector, laneNumber);
-        }
-        sample.mRoadId = kept->roadId;
-        sample.mRoadKind = kept->roadKind;
-        sample.mLaneId = kept->laneId;
-        sample.mToLaneId = kept->toLaneId;
-        sample.mLaneNumber = kept->sampleLaneNumber;
-    }
-    sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
-    sample.mSpeed = mMotion.speed();
-    sample.mAcce = mMotion.acceleration();
-    sample.mAngle = mMotion.angle();
-    sample.mAngle2 = mMotion.directionAngle();
-    sample.mDriving = qint64(mMotion.slopeAngle());
-    sample.mZ = mMotion.height3D();
-    sample.mX = mMotion.x();
-    sample.mY = mMotion.y();
-    sample.mPosZ = mMotion.z();
-    sample.mDistInRoad = mMotion.distanceInRoad();
-    sample.mDrivDistance = mMotion.drivenDistance();
-    sample.mTracingType = mLaneChange.state().tracingType();
-    sample.mFollowingType = mFollowingChoice.type();
-    sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
-    mRecorder.markNewest(batch);
-    lock.unlock();
+    // 2. The sample.
+    mRecorder.record(simuTime, batch, byWindow ? seconds : 0, index, mMotion,
+                     {mpGVehicle && mpGVehicle->isStarted(), mLaneChange.state().tracingType(), mFollowingChoice.type(),
+                      mpVehicle ? mpVehicle->mRandIndex : 0});
     // The plug-in's angles are asked without the history's lock: a script's hook waits for the
     // script lock, which a script's query of this history may hold while it waits for this lock.
     // Only this thread changes the history, so the sample is still the newest one afterwards.
-    if (gpKovaPlugin && mPlugin.simulator() && RunContext::pluginVectors3D()) {
-        const QVector3D euler = mPlugin.simulator()->calcVehicleEuler(vehicle(), true);
-        lock.lock();
-        sample.mVector3D = euler;
-        lock.unlock();
-    }
+    if (RunContext::plugin() && mPlugin.simulator() && RunContext::pluginVectors3D())
+        mRecorder.setNewestVector3D(mPlugin.simulator()->calcVehicleEuler(vehicle(), true));
     // 4. Standstill counters.
     const double step =
         RunContext::byCpuTime() ? RunContext::lastStepMSecs() : double(1000 / std::max(1, RunContext::accuracy()));

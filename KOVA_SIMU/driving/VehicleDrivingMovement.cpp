@@ -43,7 +43,7 @@ namespace {
 
 IModelSimu* modelSimu()
 {
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+    return RunContext::modelSimulator();
 }
 
 // The lane at index on the link, or null.
@@ -244,9 +244,9 @@ bool VehicleDriving::runSubStep(bool& result)
     // above 1 in batches divisible by the accuracy.
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
-         (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
-        cautions::CautionReactions::collectEventZoneCautions(mpEventObjChecker, mpGVehicle, (long long)mTimes.stepMs(),
-                                                             mMotion.laneNumber());
+         (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)) &&
+        mpEventObjChecker)
+        mpEventObjChecker->fileZoneCautions((long long)mTimes.stepMs(), mpGVehicle, mMotion.laneNumber());
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
@@ -373,7 +373,7 @@ bool VehicleDriving::travel(double dist, int depth)
             calcDefaultSpeed(index, true);
             mRoute.clearRouteTargetLanes();
             nextRoad(index, false, false);
-        } else if (gpKovaPlugin) {
+        } else if (RunContext::plugin()) {
             if (RunContext::pluginCallsBySteps() ||
                 (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
                 calcDefaultSpeed(index, true);
@@ -677,7 +677,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // The end of the network.
     GConnector* connector = castRoadToGConnector(mRoute.nextRoad());
     if (!connector || connector->gLaneConnectors().isEmpty()) {
-        if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+        if (RunContext::plugin() && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mPlugin.simulator()->leaveForNextLaneObj(self, lane, nullptr);
         stopVehicle();
         return false;
@@ -706,13 +706,13 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         if (IModelSimu* model = modelSimu())
             applyCandidateLaneConnector(lane, connector, model->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
-        CustomerSimulator* plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr; // taken at the start
+        CustomerSimulator* plugin = RunContext::plugin() ? mPlugin.simulator() : nullptr; // taken at the start
         if (plugin && chosen)
             applyCandidateLaneConnector(lane, connector, plugin->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
     }
     // The plug-in hears of the change of lane object.
-    if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+    if (RunContext::plugin() && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
         mPlugin.simulator()->leaveForNextLaneObj(self, lane, chosen);
     // Onto the connector.
     if (chosen && chosen->gConnector())
@@ -879,7 +879,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);
-        if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+        if (RunContext::plugin() && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mPlugin.simulator()->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
         mMotion.setVirtualLaneIndex(virtualLine ? virtualLine->mToIndex : -1);
@@ -969,7 +969,7 @@ busstops::BusAtStop VehicleDriving::busAtStop()
     bus.length = mpVehicle ? mpVehicle->mLength : 0;
     bus.nowMs = RunContext::simuTimeMs();
     bus.self = vehicle();
-    bus.plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr;
+    bus.plugin = RunContext::plugin() ? mPlugin.simulator() : nullptr;
     bus.bus = mpGVehicle;
     bus.onBoard = mpGVehicle ? &mpGVehicle->passengers() : nullptr;
     return bus;
@@ -997,7 +997,7 @@ void VehicleDriving::serveBusStop()
 
 void VehicleDriving::toBusStation(GBusStation* station)
 {
-    const bool with3D = (gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D();
+    const bool with3D = (RunContext::plugin() && RunContext::pluginVectors3D()) || RunContext::viewVectors3D();
     const busstops::BayPath path = busstops::BusStopProcedure::bayPathInto(station, busOnLane(), with3D);
     if (!path.points.isEmpty())
         mLaneChange.state().startPath(path.kind, path.points, path.bayIndex, path.exitSegment, path.tracingType,

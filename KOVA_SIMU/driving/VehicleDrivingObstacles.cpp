@@ -326,7 +326,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
             chosenDist = d;
         }
     }
-    if (chosen && gpKovaPlugin &&
+    if (chosen && RunContext::plugin() &&
         QLineF(QPointF(mMotion.x(), mMotion.y()), chosen->scenePos()).length() - vdo::halfLength(mpVehicle) > vdo::m2p(30))
         chosen = nullptr;
     if (chosen) {
@@ -343,11 +343,6 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
 // Reduce-speed areas
 // ---------------------------------------------------------------------------------------------
 
-double VehicleDriving::reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber)
-{
-    return SpeedRules::reduceAreaEntrySpeed(randomNumber, averageKmh, deviationKmh, RunContext::scale());
-}
-
 void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 {
     mAhead.setReduceArea(nullptr);
@@ -356,70 +351,27 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     // from the link's own list rather than a copied one.
     if (!index.mpRoad || !runimage::hasNetwork() || runimage::reduceSpeedAreas().isEmpty())
         return;
-    ILaneObject* object = nullptr;
+    ObstaclesAhead::AreaInput in;
     if (index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         if (!link || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
             return;
-        object = link->mlGLane.at(mMotion.laneNumber());
+        in.laneObject = link->mlGLane.at(mMotion.laneNumber());
     } else if (index.mpLaneConnector) {
-        object = index.mpLaneConnector;
+        in.laneObject = index.mpLaneConnector;
     }
-    // The areas of the run's image; the scene is asked for a lane object the image does not hold.
-    QVector<GReduceSpeedArea*> asked;
-    const QVector<GReduceSpeedArea*>& areas = object ? runimage::reduceSpeedAreasOn(object, asked) : asked;
-    const long t = long(RunContext::simuTimeMs()) / 1000;
-    const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
-        for (ReduceSpeedVehiType* entry : interval->vehiTypes)
-            if (entry && entry->vehicleTypeCode == typeCode) {
-                speed = reduceAreaEntrySpeed(entry->avgSpeed, entry->speedSD, getRandomNumber());
-                return true;
-            }
-        return false;
-    };
-    auto inForce = [t](ReduceSpeedInterval* interval) {
-        return interval && interval->startTime <= t && t <= interval->endTime;
-    };
-
-    // The area the vehicle is in, with an interval in force.
-    for (GReduceSpeedArea* area : areas) {
-        ReduceSpeedArea* record = area ? area->record() : nullptr;
-        if (!record ||
-            !(record->location < mMotion.distanceInRoad() && mMotion.distanceInRoad() < record->location + record->areaLength))
-            continue;
-        for (ReduceSpeedInterval* interval : record->intervals) {
-            if (!inForce(interval))
-                continue;
-            mAhead.setReduceArea(area);
-            double speed = mBounds.laneMaxSpeed();
-            entrySpeed(interval, speed);
-            mAhead.setReduceAreaSpeed(speed);
-            return;
-        }
-        break;
-    }
-
-    // Ahead of the vehicle, only for a plug-in that asks for it: the distance to the first area
-    // whose speed is below the current speed (the area itself stays unset).
-    if (!gpKovaPlugin || !mPlugin.simulator() || !mPlugin.simulator()->isCalcDistToReduceArea())
+    in.distanceInRoad = mMotion.distanceInRoad();
+    in.speed = mMotion.speed();
+    in.laneMaxSpeed = mBounds.laneMaxSpeed();
+    in.typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    in.randomNumber = getRandomNumber();
+    in.simuSeconds = long(RunContext::simuTimeMs()) / 1000;
+    in.metresPerPixel = RunContext::scale();
+    if (mAhead.takeAreaAround(in))
         return;
-    for (GReduceSpeedArea* area : areas) {
-        ReduceSpeedArea* record = area ? area->record() : nullptr;
-        if (!record || record->location <= mMotion.distanceInRoad())
-            continue;
-        for (ReduceSpeedInterval* interval : record->intervals) {
-            if (!inForce(interval))
-                continue;
-            double speed = mAhead.reduceAreaSpeed();
-            entrySpeed(interval, speed);
-            mAhead.setReduceAreaSpeed(speed);
-            if (mMotion.speed() > mAhead.reduceAreaSpeed()) {
-                mAhead.setReduceAreaDistance(record->location - mMotion.distanceInRoad());
-                break;
-            }
-        }
-    }
+    // Ahead of the vehicle, only for a plug-in that asks for it.
+    if (RunContext::plugin() && mPlugin.simulator() && mPlugin.simulator()->isCalcDistToReduceArea())
+        mAhead.takeSlowerAreaAhead(in);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,37 +380,14 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 
 void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
 {
+    // Only a bus has stations (every vehicle asks, every full refresh).
     GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
-    GLink* link = runimage::gLink(index.mpRoad);
-    if (!line || !link) {
+    if (!line) {
         mBusStop.setStation(nullptr);
         return;
     }
-    const double half = vdo::halfLength(mpVehicle);
-    GBusStation* best = nullptr;
-    double bestRest = 0;
-    // The line's stations on the link as the run's image holds them, else as the line lists them.
-    QList<GBusStation*> asked;
-    const QVector<GBusStation*>* held = runimage::busStationsOn(line, index.mpRoad);
-    if (!held)
-        asked = line->busStationOnLink(link);
-    auto each = [&](auto visit) {
-        if (held)
-            std::for_each(held->cbegin(), held->cend(), visit);
-        else
-            std::for_each(asked.cbegin(), asked.cend(), visit);
-    };
-    each([&](GBusStation* station) {
-        const double rest = station->distance() + station->length() - mMotion.distanceInRoad() - half;
-        if (rest > 0.0001 && (!best || rest < bestRest)) {
-            best = station;
-            bestRest = rest;
-        }
-    });
-    const bool lost = mBusStop.station() && !best;
-    mBusStop.setStation(best);
     // A bus past its last station on the link chooses its next road again.
-    if (lost)
+    if (mBusStop.takeStationAhead(line, index.mpRoad, mMotion.distanceInRoad(), vdo::halfLength(mpVehicle)))
         nextRoad(index, false, false);
 }
 

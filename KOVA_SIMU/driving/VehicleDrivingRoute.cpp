@@ -1,5 +1,5 @@
 // Route following: the road after the current one (the connector at the link's end, or the
-// link after a connector), the route taken at a decision point, the target lanes of the link
+// link after a connector), the route taken at a decision point (the route part's choice), the target lanes of the link
 // and the lane connector into the next connector. Runs in the worker thread that drives the
 // vehicle; the route's lane-connection table is shared by every vehicle on the route and is
 // read and extended under its own lock. The route state these decisions keep (route, next road,
@@ -10,13 +10,11 @@
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstdlib>
 
 #include "CustomerSimulator.h"
-#include "DecisionPoint.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -35,8 +33,6 @@
 #include "Lane.h"
 #include "LaneTypes.h"
 #include "NetUnits.h"
-#include "RoutingFLowRatio.h"
-#include "RoutingFlowByInterval.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
@@ -125,8 +121,8 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
                     for (int i = 0; i < point->mlGRouting.size(); ++i)
                         point->mlRoutingCounter.append(0);
                 if (!point->mlGRouting.isEmpty())
-                    chooseRouting(point, index);
-                if (mRoute.routing() && gpKovaPlugin && mPlugin.simulator())
+                    mRoute.chooseAt(point, {index.mpRoad, mMotion.laneNumber(), getRandomNumber(), RunContext::simuTimeMs()});
+                if (mRoute.routing() && RunContext::plugin() && mPlugin.simulator())
                     mPlugin.simulator()->afterDistriRouting(self, point, mRoute.routing());
             }
         }
@@ -143,185 +139,6 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
                 mMotion.setLaneNumber(at);
         }
     return mRoute.nextRoad();
-}
-
-void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index)
-{
-    const double t = RunContext::simuTimeMs();
-    const QList<QPair<long, double>> shares = RouteFollower::routeShares(point);
-    const QList<RoutingFlowByInterval*> intervals =
-        point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
-
-    auto takeRouting = [&](GRouting* routing) { mRoute.takeRouting(routing, index.mpRoad); };
-
-    // 1. Static draw by the route shares (no interval holds the present).
-    if (intervals.isEmpty() || !intervals.last() || t > intervals.last()->endTime * 1000.0) {
-        distributeRoutingByRand(point, index);
-        return;
-    }
-
-    // 2. The current interval and the sums up to it.
-    int k = -1;
-    for (int i = 0; i < intervals.size(); ++i)
-        if (intervals.at(i) && t < intervals.at(i)->endTime * 1000.0) {
-            k = i;
-            break;
-        }
-    if (k < 0)
-        return;
-    QHash<long, double> cumulativeRatio, sent, expected;
-    for (int j = 0; j <= k; ++j) {
-        const RoutingFlowByInterval* interval = intervals.at(j);
-        if (!interval)
-            continue;
-        double ratioSum = 0;
-        double countSum = 0;
-        for (const RoutingFLowRatio* entry : interval->mlRatio)
-            if (entry) {
-                ratioSum += entry->ratio;
-                countSum += entry->mRunTimeVehiCount;
-            }
-        for (const RoutingFLowRatio* entry : interval->mlRatio) {
-            if (!entry)
-                continue;
-            const long id = entry->routingID;
-            cumulativeRatio[id] += entry->ratio;
-            sent[id] += entry->mRunTimeVehiCount;
-            if (ratioSum > 0)
-                expected[id] += entry->ratio / ratioSum * countSum;
-            else
-                expected[id] = 0;
-        }
-    }
-    auto eligible = [&](long id) {
-        return cumulativeRatio.contains(id) && cumulativeRatio.value(id) != 0 && expected.contains(id);
-    };
-    const RoutingFlowByInterval* current = intervals.at(k);
-    bool zeroRatio = false;
-    for (const RoutingFLowRatio* entry : current->mlRatio)
-        if (entry && entry->ratio == 0)
-            zeroRatio = true;
-
-    long chosen = 0;
-    bool found = false;
-    if (zeroRatio) {
-        // 3. Lane-aware balancing: the route reachable with the fewest lane changes that is not
-        // too far ahead of its share.
-        struct Candidate
-        {
-            long id;
-            int laneDistance;
-        };
-        QList<Candidate> candidates;
-        GLink* link = castRoadToGLink(index.mpRoad);
-        for (GRouting* routing : point->mlGRouting) {
-            if (!routing || !eligible(routing->mId))
-                continue;
-            ISection* after = routing->contain(index.mpRoad) ? routing->nextRoad(index.mpRoad) : nullptr;
-            int laneDistance = 0;
-            GLink* next = nullptr;
-            if (GConnector* c = castRoadToGConnector(after))
-                next = c->toGLink();
-            else
-                next = castRoadToGLink(after);
-            GConnector* between = next && link ? runimage::connectorByLinkIds(link->id(), next->id()) : nullptr;
-            const QList<LCStruct*> pairs = between ? routing->mhLCStruct.values(between->id()) : QList<LCStruct*>();
-            if (!pairs.isEmpty()) {
-                laneDistance = 9999;
-                for (const LCStruct* pair : pairs) {
-                    for (GLaneConnector* lc : between->gLaneConnectors())
-                        if (lc && lc->fromGLane() && pair && lc->fromGLane()->id() == pair->laneID1) {
-                            laneDistance = std::min(laneDistance, std::abs(lc->fromGLane()->number() - mMotion.laneNumber()));
-                            break;
-                        }
-                    if (laneDistance == 0)
-                        break;
-                }
-            }
-            candidates.append({routing->mId, laneDistance});
-        }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.laneDistance < b.laneDistance; });
-        for (const Candidate& candidate : candidates) {
-            const double deficit = expected.value(candidate.id) - sent.value(candidate.id);
-            if (deficit >= -point->mTolerance) {
-                chosen = candidate.id;
-                found = true;
-                break;
-            }
-        }
-    } else {
-        // 4. Ratio balancing: the route furthest behind its share, else the largest share.
-        double best = -10000;
-        for (const auto& share : shares) {
-            if (!eligible(share.first))
-                continue;
-            const double deficit = expected.value(share.first) - sent.value(share.first);
-            if (deficit > best) {
-                best = deficit;
-                chosen = share.first;
-                found = true;
-            }
-        }
-        if (!found || best <= 0) {
-            found = false;
-            double largest = -10000;
-            for (const RoutingFLowRatio* entry : current->mlRatio)
-                if (entry && entry->ratio > largest) {
-                    largest = entry->ratio;
-                    chosen = entry->routingID;
-                    found = true;
-                }
-        }
-    }
-
-    // No route found by the draw: one of the point's routes taken at random.
-    if (!found) {
-        const int count = point->mlGRouting.size();
-        takeRouting(count > 0 ? point->mlGRouting.at(int(positiveModulo(getRandomNumber(), count))) : nullptr);
-        return;
-    }
-    GRouting* routing = runimage::routingById(chosen);
-    takeRouting(routing);
-    if (routing)
-        for (RoutingFLowRatio* entry : current->mlRatio)
-            if (entry && entry->routingID == chosen) {
-                ++entry->mRunTimeVehiCount;
-                break;
-            }
-}
-
-void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmIndex& index)
-{
-    // Nothing to draw without a decision point or routes at it.
-    if (!point || point->mlGRouting.isEmpty())
-        return;
-    const double t = RunContext::simuTimeMs();
-    const QList<RoutingFlowByInterval*> intervals =
-        point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
-    QList<QPair<long, double>> shares;
-    if (!intervals.isEmpty() && intervals.last() && t <= intervals.last()->endTime * 1000.0) {
-        // 2. The shares of the first interval that ends after the present.
-        const RoutingFlowByInterval* holding = nullptr;
-        for (const RoutingFlowByInterval* interval : intervals)
-            if (interval && interval->endTime * 1000.0 > t) {
-                holding = interval;
-                break;
-            }
-        if (!holding)
-            return;
-        for (const RoutingFLowRatio* entry : holding->mlRatio)
-            if (entry)
-                shares.append({entry->routingID, entry->ratio});
-    } else {
-        // After the last interval (or without intervals): the routes' own shares.
-        shares = RouteFollower::routeShares(point);
-    }
-    long id = 0;
-    if (!RouteFollower::drawByShares(shares, getRandomNumber(), id))
-        return;
-    // 4. A road off the route would give the route's first road: no next road then.
-    mRoute.takeRouting(runimage::routingById(id), index.mpRoad);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -380,7 +197,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                             if (lc->fromGLane() == current)
                                 fromCurrent.append(lc);
                         }
-            if (bFlag && gpKovaPlugin && mPlugin.simulator())
+            if (bFlag && RunContext::plugin() && mPlugin.simulator())
                 fromCurrent = mPlugin.simulator()->candidateLaneConnectors(vehicle(), fromCurrent);
             const bool leaderHolds =
                 mNeighbours.frontOnOtherRoad() ||

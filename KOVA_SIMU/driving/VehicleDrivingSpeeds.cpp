@@ -128,7 +128,7 @@ void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
     parking->mLastPos = QPointF(begun.endX, begun.endY);
     parking->mLastTime = begun.endTime;
     d.recorder().beginStandstill(parking);
-    if (gpKovaPlugin && d.plugin().simulator())
+    if (RunContext::plugin() && d.plugin().simulator())
         d.plugin().simulator()->beforeParking(d.vehicle());
 }
 
@@ -329,7 +329,7 @@ void VehicleDriving::calcCurrSpeed(double acce)
         mMotion.setSpeed(std::max(mMotion.speed(), std::min(uncapped, start - maxDece * mBounds.subStepLength())));
     }
     IVehicle* self = vehicle();
-    if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
+    if (IModelSimu* model = RunContext::modelSimulator()) {
         double speed = mMotion.speed();
         if (model->reSetSpeed(self, speed))
             mMotion.setSpeed(speed);

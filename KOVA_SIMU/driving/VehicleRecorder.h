@@ -25,6 +25,8 @@
 #include "KovaGlobalNumeric.h"
 #include "KovaSimuGlobal.h"
 #include "KovaSimuGlobals.h"
+#include "MotionState.h"
+#include "RoadAndSegmIndex.h"
 #include "Trace.h"
 #include "VehicleLock.h"
 #include "VehicleRecords.h"
@@ -122,11 +124,9 @@ private:
     static std::atomic<long> sSlotsInUse;
 };
 
-// Header only: the kernel's sources are compiled in batches, and a source file more would move
-// the batch boundaries and with them which calls the compiler inlines on the per-step path. The
-// samples are added on every sub-step: the ring's operations are inline too (releaseAll and grow
-// are in VehicleDrivingHistory.cpp).
-class VehicleRecorder
+// The samples are added on every sub-step: the ring's operations and the recording are inline
+// (the ids' look-up, releaseAll and grow are in VehicleRecorder.cpp).
+class KOVA_SIMU_EXPORT VehicleRecorder
 {
 public:
     VehicleRecorder() = default;
@@ -173,6 +173,68 @@ public:
                    : nullptr;
     }
     void keepIds(const SampleIds& ids) { mIds = ids; }
+    // The ids of the road and lane of at looked up anew (VehicleRecorder.cpp), kept and answered.
+    const SampleIds& findIds(const RoadAndSegmIndex& at, int laneNumber);
+
+    // What one sample records of the vehicle beside its position (see SpeedAndPosition).
+    struct SampleState
+    {
+        bool started;
+        int tracingType, followingType;
+        long randIndex;
+    };
+    // Records the sample of simuTime in batch under the history's lock held for writing: the bound
+    // first (with a window of windowSeconds, the samples more than two windows older than
+    // simuTime; without one, 0, those of batches at least 5 before batch), then the sample of
+    // simuTime (the newest one again when it is of the same time) with the ids of the road and lane
+    // of at (none without a road: those of the sample before stay), the motion as it stands and
+    // the state. The position and motion are the stepping thread's own (read as they stand).
+    // Inline: every sub-step of every vehicle records a sample.
+    void record(double simuTime, int batch, int windowSeconds, const RoadAndSegmIndex& at, const MotionState& motion,
+                const SampleState& state)
+    {
+        std::unique_lock<VehicleLock> lock(mHistory.mLock);
+        if (windowSeconds > 0)
+            dropOlderThan(simuTime, 2000.0 * windowSeconds);
+        else
+            dropBatchesBefore(batch, 5);
+        SpeedAndPosition& sample = sampleAt(simuTime);
+        // The sample's road, lane or lane connector (kept from the sample before while they are
+        // the same), and position.
+        if (at.mpRoad) {
+            const int laneNumber = motion.laneNumber();
+            const SampleIds* kept = keptIds(at.mpRoad, at.mpLaneConnector, laneNumber);
+            const SampleIds& ids = kept ? *kept : findIds(at, laneNumber);
+            sample.mRoadId = ids.roadId;
+            sample.mRoadKind = ids.roadKind;
+            sample.mLaneId = ids.laneId;
+            sample.mToLaneId = ids.toLaneId;
+            sample.mLaneNumber = ids.sampleLaneNumber;
+        }
+        sample.mStarted = state.started;
+        sample.mSpeed = motion.speed();
+        sample.mAcce = motion.acceleration();
+        sample.mAngle = motion.angle();
+        sample.mAngle2 = motion.directionAngle();
+        sample.mDriving = qint64(motion.slopeAngle());
+        sample.mZ = motion.height3D();
+        sample.mX = motion.x();
+        sample.mY = motion.y();
+        sample.mPosZ = motion.z();
+        sample.mDistInRoad = motion.distanceInRoad();
+        sample.mDrivDistance = motion.drivenDistance();
+        sample.mTracingType = state.tracingType;
+        sample.mFollowingType = state.followingType;
+        sample.mRandIndex = state.randIndex;
+        markNewest(batch);
+    }
+    // Sets the plug-in's direction of the newest sample (takes the lock for writing).
+    void setNewestVector3D(const QVector3D& direction)
+    {
+        std::unique_lock<VehicleLock> lock(mHistory.mLock);
+        if (mHistory.mpNewest)
+            mHistory.mpNewest->mVector3D = direction;
+    }
 
     // Recording one sample, under the history's lock held for writing by the caller
     // (history().lock()): the bound first (samples older than spanMs before simuTime, or of

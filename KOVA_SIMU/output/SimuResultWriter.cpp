@@ -156,7 +156,7 @@ bool SimuResultWriter::writeToFile(const QString& folder)
         for (GBusLine* line : runimage::busLines())
             ok = lines->writeToFile(line, folder) && ok;
     if (mConfig.recordTrace) {
-        if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
+        if (CustomerSimulator* simulator = RunContext::pluginSimulator())
             simulator->exportVehiTrace(folder);
         ok = writeVehiTraceToFile(folder) && ok;
     }
@@ -397,7 +397,7 @@ bool SimuResultWriter::writeConditionAndStatistic(const QString& folder)
     auto line = [&file](const QString& label, const QString& value) { file << label + value + QStringLiteral("\n"); };
 
     line(gSimuWords.mConditionVersion, AppVersionManager().currVersion().versionName);
-    line(gSimuWords.mConditionPlugin, gpKovaPlugin ? gpKovaPlugin->name() : QString());
+    line(gSimuWords.mConditionPlugin, RunContext::plugin() ? RunContext::plugin()->name() : QString());
     line(gSimuWords.mConditionNet, net ? net->netFilePath() : QString());
     line(gSimuWords.mConditionAccuracy, QString::number(simu ? simu->simuAccuracy() : 0));
     line(gSimuWords.mConditionMultiple, QString::number(simu ? simu->acceMultiples() : 0));

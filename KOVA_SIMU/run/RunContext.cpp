@@ -6,6 +6,8 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IKovaModel.h"
+#include "KovaPlugin.h"
 #include "Lane.h"
 
 namespace RunContext {
@@ -224,8 +226,55 @@ bool hasRestrictions(const GLane* lane)
     return !run().restrictedLanes.isEmpty() && run().restrictedLanes.contains(lane);
 }
 
+namespace {
+// What the host has loaded, as it answers now.
+void takeFromHost(Values& values)
+{
+    KovaPlugin* plugin = gProcess.hostPlugin.load(std::memory_order_acquire);
+    IKovaModel* models = gProcess.hostModels.load(std::memory_order_acquire);
+    values.plugin.store(plugin, std::memory_order_relaxed);
+    values.pluginSimulator.store(plugin ? plugin->customerSimulator() : nullptr, std::memory_order_relaxed);
+    values.modelSimulator.store(models ? models->modelSimu() : nullptr, std::memory_order_relaxed);
+}
+
+// Every holder of values that follows the host takes its callees again.
+void followHost()
+{
+    takeFromHost(outsideRuns);
+    for (Values* values : runObjects())
+        if (!values->callsOwn)
+            takeFromHost(*values);
+}
+} // namespace
+
+void useHostPlugin(KovaPlugin* plugin)
+{
+    gProcess.hostPlugin.store(plugin, std::memory_order_release);
+    followHost();
+}
+
+void useHostModels(IKovaModel* models)
+{
+    gProcess.hostModels.store(models, std::memory_order_release);
+    followHost();
+}
+
+Callees hostCallees()
+{
+    return Callees{gProcess.hostPlugin.load(std::memory_order_acquire),
+                   gProcess.hostModels.load(std::memory_order_acquire)};
+}
+
+void keepCallees(Values& values, bool keep)
+{
+    takeFromHost(values);
+    values.callsOwn = keep;
+}
+
 void enterRunObject(Values& values)
 {
+    if (!values.callsOwn)
+        takeFromHost(values);
     runObjects().push_back(&values);
     gRun.store(&values, std::memory_order_release);
 }

@@ -47,6 +47,12 @@
 //
 // The car-following tables are the run's too: the plug-in's rows by vehicle type and the model
 // sets built from them and the driver-model settings (FollowingParamsByType, FollowingModels).
+//
+// What the run calls besides its own parts, the plug-in's simulator and the models' simulator part,
+// is the run's as well (Callees): the host that loads the plug-in and makes the models tells the
+// kernel what it has loaded (useHostPlugin, useHostModels); a run object takes that at the start of each run and
+// keeps it until the end of the run's stop, whatever the host loads or unloads meanwhile. Outside
+// a run the door answers with what the host has loaded.
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -62,6 +68,9 @@ class BusLineSimulator;
 class CustomerSimulator;
 class GLane;
 class GraphicsScene;
+class IKovaModel;
+class IModelSimu;
+class KovaPlugin;
 class SignalContralSimulator;
 class VehicleDetectorSimulator;
 class VehicleDrivInfoCollecterSimulator;
@@ -76,6 +85,13 @@ class FollowingModelCache;
 }
 
 namespace RunContext {
+
+// What a run calls (see above): the interfaces' objects, not owned; either may be null.
+struct Callees
+{
+    KovaPlugin* plugin = nullptr; // the current plug-in
+    IKovaModel* models = nullptr; // the composite of the active models
+};
 
 // The simulators of a run (the run object, SimuRun, owns them and makes a new set for each fresh
 // start; a test may publish its own). Any of them may be null.
@@ -139,6 +155,14 @@ struct Values
     // The run object's car-following tables (see above); null: the process's outside a run.
     FollowingParamsByType::Table* followingRows = nullptr;
     carfollowing::FollowingModelCache* followingModels = nullptr;
+    // What the run calls (see above): the plug-in, its simulator and the models' simulator part as
+    // they answered when taken (null: none). Taken on the GUI thread at the run's start, before its
+    // threads start, and kept while callsOwn is set; otherwise what the host has loaded, taken
+    // again whenever the host changes it (no run going on).
+    std::atomic<KovaPlugin*> plugin{nullptr};
+    std::atomic<CustomerSimulator*> pluginSimulator{nullptr};
+    std::atomic<IModelSimu*> modelSimulator{nullptr};
+    bool callsOwn = false; // GUI thread
 };
 
 // What the process holds apart from its runs. The switches are written only while no vehicle is
@@ -154,6 +178,9 @@ struct Process
     std::atomic<bool> viewVectors3D{false};
     // Counts the car-following model sets built, whichever run built them (FollowingModelSet::version).
     std::atomic<long> followingModelSets{0};
+    // What the host has loaded (useHostPlugin, useHostModels).
+    std::atomic<KovaPlugin*> hostPlugin{nullptr};
+    std::atomic<IKovaModel*> hostModels{nullptr};
 };
 
 // The values the door answers from (see above): never null. The run object's are entered and
@@ -418,6 +445,32 @@ inline bool viewVectors3D()
 KOVA_SIMU_EXPORT void setViewVectors3D(bool wanted);
 // The switches as the library loads them (the kernel's reset).
 KOVA_SIMU_EXPORT void resetSwitches();
+
+// --- What the run calls ---
+// The plug-in, its simulator and the models' simulator part of the run going on, outside a run the
+// host's (see above); null: none. One load each: the driving threads ask in every step.
+inline KovaPlugin* plugin()
+{
+    return run().plugin.load(std::memory_order_relaxed);
+}
+inline CustomerSimulator* pluginSimulator()
+{
+    return run().pluginSimulator.load(std::memory_order_relaxed);
+}
+inline IModelSimu* modelSimulator()
+{
+    return run().modelSimulator.load(std::memory_order_relaxed);
+}
+// What the host of the process has loaded (the window's or the headless host's plug-in and
+// models; a test's or a benchmark's that drive the kernel without a host): nothing until told.
+// GUI thread; a run going on keeps what it took. The plug-in's simulator and the models' part are
+// asked for when told and at each run's start: a host tells again when they change.
+KOVA_SIMU_EXPORT void useHostPlugin(KovaPlugin* plugin);
+KOVA_SIMU_EXPORT void useHostModels(IKovaModel* models);
+KOVA_SIMU_EXPORT Callees hostCallees();
+// A run object's run takes the host's callees at its start (true), before its threads start, and
+// gives them back at the end of its stop (false), when they have ended. GUI thread.
+KOVA_SIMU_EXPORT void keepCallees(Values& values, bool keep);
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).
 KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);

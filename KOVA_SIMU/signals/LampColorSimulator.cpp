@@ -35,7 +35,7 @@
 namespace {
 CustomerSimulator* pluginSimulator()
 {
-    return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    return RunContext::pluginSimulator();
 }
 
 // The plug-in's simulator when it is to be asked about single lamps, else null: a simulator that the

@@ -24,6 +24,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -70,9 +71,9 @@ long interfaceIdOffset()
 // The plug-in's and the models' initVehicle for a vehicle made through the interface.
 void tellInitVehicle(GVehicle* vehicle)
 {
-    if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
+    if (CustomerSimulator* simulator = RunContext::pluginSimulator())
         simulator->initVehicle(vehicle);
-    if (IModelSimu* models = gpPubModel ? gpPubModel->modelSimu() : nullptr)
+    if (IModelSimu* models = RunContext::modelSimulator())
         models->initVehicle(vehicle);
 }
 } // namespace simuif_vehicles

@@ -337,7 +337,7 @@ void VehicleDrivingManagerTask::setUpRun()
     // took its copy; a manager of a test's own state enters it here).
     RunContext::enter(mConfig);
     gSpecialWords.initVars();
-    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    mpCustomerSimulator = RunContext::pluginSimulator();
     RunSimulatorHooks::take(mpCustomerSimulator);
     mStepMoves.clear();
     StepMoves::installForRun(&mStepMoves);
@@ -468,10 +468,8 @@ bool VehicleDrivingManagerTask::runBatch()
         detectorAndZonePass();
     mLamps.calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     applyFollowingParams();
-    if (gpPubModel) {
-        if (IModelSimu* modelSimu = gpPubModel->modelSimu())
-            modelSimu->afterOneStep();
-    }
+    if (IModelSimu* modelSimu = RunContext::modelSimulator())
+        modelSimu->afterOneStep();
     if (mpCustomerSimulator) {
         const QList<Online::FollowingParamByVehiType> byType = mpCustomerSimulator->reSetFollowingParamsByVehiType();
         if (!byType.isEmpty())
@@ -908,7 +906,7 @@ JunctionAdjacency::StepLimit VehicleDrivingManagerTask::stepLimitNow() const
         mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
     JunctionAdjacency::StepLimit limit;
     limit.common = NetUnits::metresToPixels(100 * batchSeconds);
-    limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
+    limit.perVehicle = !RunContext::modelSimulator();
     limit.batchSeconds = JunctionAdjacency::stepSeconds();
     limit.runSimulator = mpCustomerSimulator;
     return limit;

@@ -324,15 +324,13 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     vehicle->setStarted(true);
     vehicle->showOnEntry();
     vehicle->setWaitingAtEntrance(false);
-    if (gpKovaPlugin) {
+    if (RunContext::plugin()) {
         // The simulator the vehicle took at its initialisation, not a fresh ask of the plug-in.
         if (CustomerSimulator* simulator = driving->plugin().simulator())
             simulator->initVehicle(vehicle);
     }
-    if (gpPubModel) {
-        if (IModelSimu* models = gpPubModel->modelSimu())
-            models->initVehicle(vehicle);
-    }
+    if (IModelSimu* models = RunContext::modelSimulator())
+        models->initVehicle(vehicle);
     RunContext::vehicles().markLaneChanged(lane);
     RunContext::vehicles().announceToScene(vehicle);
 }

@@ -41,6 +41,22 @@ struct KOVA_SIMU_EXPORT NeighborVehicle
     RelaxedAtomic<double> mSpeedRRear = 0;
 };
 
+// The leader and the two vehicles on one side of a running vehicle, each with its gap (px) and
+// speed (px/s) exactly as the vehicle's neighbour record hands them out, without a copy of the rest
+// of the record.
+struct NeighboursOnSide
+{
+    GVehicle* front;
+    double gapFront;
+    double speedFront;
+    GVehicle* sideFront;
+    double gapSideFront;
+    double speedSideFront;
+    GVehicle* sideRear;
+    double gapSideRear;
+    double speedSideRear;
+};
+
 struct KOVA_SIMU_EXPORT VirtualNeighborVehicle : NeighborVehicle
 {
     VirtualNeighborVehicle() { init(); }

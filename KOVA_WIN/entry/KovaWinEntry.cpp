@@ -220,7 +220,7 @@ const KovaInterface* kvrIFace()
 
 const KovaPlugin* kovariPlugin()
 {
-    return gpKovaPlugin;
+    return HeadlessHost::plugin();
 }
 
 const KovaPlugin* kvrPlugin()
@@ -262,7 +262,7 @@ QMainWindow* KovariFactory::build(KovaPlugin* pPlugin, QJsonObject jsonConfig)
     if (gpKovaInterface && pPlugin) {
         pPlugin->init();
         if (!gpKovaInterface->loadPluginFromMem(pPlugin))
-            gpKovaPlugin = nullptr;
+            HeadlessHost::publishPlugin(nullptr);
     }
 
     // 6. and 7. The model framework, then the set-up that needs the models.

@@ -1,5 +1,6 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "HeadlessHost.h"
 #include "NetworkSettings.h"
 #include "OnlineMapPage.h"
 #include "RecentNetFiles.h"
@@ -342,7 +343,7 @@ void KOVA::showEvent(QShowEvent* event)
             gpKovaInterface->initData();
         afterStartUp();
     }
-    if (!gpKovaPlugin && !mbMadeByFactory) {
+    if (!HeadlessHost::plugin() && !mbMadeByFactory) {
         std::printf("loadPlugins %s\n", "......");
         std::fflush(stdout);
         loadPlugins();

@@ -18,6 +18,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "HeadlessHost.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
 #include "KovaGlobals.h"
@@ -74,15 +75,17 @@ const FormAction kModeButtons[] = {
 
 QList<QAction*> pluginActions()
 {
-    if (gpKovaPlugin && gpKovaPlugin->customerGui())
-        return gpKovaPlugin->customerGui()->actions();
+    KovaPlugin* plugin = HeadlessHost::plugin();
+    if (plugin && plugin->customerGui())
+        return plugin->customerGui()->actions();
     return {};
 }
 
 QList<QAction*> modelActions()
 {
-    if (gpPubModel && gpPubModel->modelGui())
-        return gpPubModel->modelGui()->actions();
+    IKovaModel* models = HeadlessHost::models();
+    if (models && models->modelGui())
+        return models->modelGui()->actions();
     return {};
 }
 

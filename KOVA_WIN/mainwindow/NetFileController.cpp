@@ -23,6 +23,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetDisplayEditor.h"
 #include "NetFileCommands.h"
 #include "NetFileController.h"
@@ -65,7 +66,7 @@ void showOpenedState(KOVA& window)
 QString networkFileFilter(const QString& builtIn)
 {
     QString filter = builtIn;
-    CustomerNet* net = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    CustomerNet* net = NetCallees::pluginNet();
     return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 

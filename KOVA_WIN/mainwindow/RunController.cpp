@@ -22,6 +22,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "HeadlessHost.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
 #include "IVehicleDrivingManagerTask.h"
@@ -71,8 +72,9 @@ const RunActionRow kRunActionRows[] = {
 
 QList<QAction*> runModelGuiActions()
 {
-    if (gpPubModel && gpPubModel->modelGui())
-        return gpPubModel->modelGui()->actions();
+    IKovaModel* models = HeadlessHost::models();
+    if (models && models->modelGui())
+        return models->modelGui()->actions();
     return {};
 }
 
@@ -509,7 +511,7 @@ void RunController::doThreadNotRunning(long id)
 
 void RunController::checkIfReStartSimu()
 {
-    CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    CustomerSimulator* simulator = RunContext::pluginSimulator();
     if (!simulator || mbStartingSimu || mbStoppingSimu || !mpSimuRun)
         return;
     for (IVehicleDrivingTask* task : mpSimuRun->vehicleDrivingTasks())

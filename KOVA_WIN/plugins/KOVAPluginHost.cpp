@@ -14,6 +14,7 @@
 
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
+#include "HeadlessHost.h"
 #include "KOVA.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -68,7 +69,7 @@ void KOVA::releasePluginHostWindows()
 
 void KOVA::loadPlugins()
 {
-    if (gpKovaPlugin || !mpPluginManager)
+    if (HeadlessHost::plugin() || !mpPluginManager)
         return;
     mpPluginManager->mhPluginFile.clear();
     mpPluginManager->listCppPlugins(pluginFolder());
@@ -77,7 +78,7 @@ void KOVA::loadPlugins()
     if (!configured.isEmpty() && QFileInfo(configured).isFile()) {
         std::printf("loadPlugin: %s\n", configured.toUtf8().constData());
         std::fflush(stdout);
-        gpKovaPlugin = mpPluginManager->loadCppPlugin(configured);
+        HeadlessHost::publishPlugin(mpPluginManager->loadCppPlugin(configured));
         std::printf("loadPlugin end\n");
         std::fflush(stdout);
         return;
@@ -108,7 +109,7 @@ bool KOVA::loadCppPluginFromMem(KovaPlugin* plugin)
     showOsmInline(!mbMadeByFactory);
     if (mpPluginManager && plugin && mpPluginManager->loadCppPluginFromMem(plugin)) {
         plugin->setKovariConfig(mConfig);
-        return gpKovaPlugin != nullptr;
+        return HeadlessHost::plugin() != nullptr;
     }
     KovaDialogService::instance()->critical(this, QString(), UiStringTable[UiText::PluginLoadFailed], QMessageBox::Ok);
     return false;
@@ -122,10 +123,10 @@ void KOVA::doKovaPluginChanged()
         return;
     QString left = title.left(separator);
     const QString right = title.mid(separator + 2);
-    if (gpKovaPlugin) {
+    if (KovaPlugin* plugin = HeadlessHost::plugin()) {
         if (!left.contains(QStringLiteral("plugin")))
             setWindowTitle(
-                QStringLiteral("%1--%2").arg(left + QStringLiteral("(plugin:%1)").arg(gpKovaPlugin->name()), right));
+                QStringLiteral("%1--%2").arg(left + QStringLiteral("(plugin:%1)").arg(plugin->name()), right));
         return;
     }
     const int at = left.indexOf(QStringLiteral("plugin"), 1);
@@ -135,8 +136,8 @@ void KOVA::doKovaPluginChanged()
 
 void KOVA::doCallPluginMethod(QString& methodName, QList<void*>& args)
 {
-    if (gpKovaPlugin)
-        gpKovaPlugin->callMethod(methodName, args);
+    if (KovaPlugin* plugin = HeadlessHost::plugin())
+        plugin->callMethod(methodName, args);
 }
 
 void KOVA::doLoadPlugin()
@@ -166,7 +167,7 @@ void KOVA::releasePlugins()
     mpPluginManager->releasePlugins();
     delete mpPluginManager;
     mpPluginManager = nullptr;
-    gpKovaPlugin = nullptr;
+    HeadlessHost::publishPlugin(nullptr);
 }
 
 void KOVA::addLayerManagePage(QTabWidget* tabs)

@@ -19,6 +19,7 @@
 
 #include "FileHelper.h"
 #include "GuiInterface.h"
+#include "HeadlessHost.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -305,7 +306,7 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     }
     pluginPrintProgress("loadLib 成功! 准备初始化......\n");
     // The plug-in finds itself in gpKovaPlugin while it initialises.
-    gpKovaPlugin = plugin;
+    HeadlessHost::publishPlugin(plugin);
     const QString fileName = QDir::fromNativeSeparators(library.fileName());
     plugin->setLibrary(fileName);
     plugin->setKovariDir(FileHelper::appDir());
@@ -318,7 +319,7 @@ KovaPlugin* PluginManager::loadCppPlugin(QString path)
     } catch (...) {
         initFailure = QStringLiteral("init");
     }
-    gpKovaPlugin = nullptr;
+    HeadlessHost::publishPlugin(nullptr);
     if (!initFailure.isEmpty()) {
         pluginPrintProgress("初始化失败! %s\n", initFailure);
         reportBrokenPlugin(path, initFailure);
@@ -376,13 +377,13 @@ void PluginManager::loadCppPlugin(QString folder, QString name)
         const QString defaultBaseName = defaultFile.baseName();
         for (const CppPluginInfo& info : qAsConst(mhPlugin)) {
             if (info.plugin && info.plugin->pluginFileBaseName() == defaultBaseName) {
-                gpKovaPlugin = info.plugin;
+                HeadlessHost::publishPlugin(info.plugin);
                 return;
             }
         }
     }
     if (KovaPlugin* last = lastRegistered())
-        gpKovaPlugin = last;
+        HeadlessHost::publishPlugin(last);
 }
 
 void PluginManager::loadCppPlugins(QString folder)
@@ -404,7 +405,7 @@ void PluginManager::loadCppPlugins(QString folder)
         }
     }
     if (KovaPlugin* last = lastRegistered())
-        gpKovaPlugin = last;
+        HeadlessHost::publishPlugin(last);
 }
 
 KovaPlugin* PluginManager::loadCppDefaultPlugin()
@@ -424,7 +425,7 @@ KovaPlugin* PluginManager::loadCppDefaultPlugin()
     if (!QFileInfo(path).isFile())
         return nullptr;
     KovaPlugin* plugin = loadCppPlugin(path);
-    gpKovaPlugin = plugin;
+    HeadlessHost::publishPlugin(plugin);
     return plugin;
 }
 
@@ -442,7 +443,7 @@ bool PluginManager::loadCppPluginFromMem(KovaPlugin* plugin)
     info.fileName = name;
     info.plugin = plugin;
     mhPlugin.insert(name, info);
-    gpKovaPlugin = plugin;
+    HeadlessHost::publishPlugin(plugin);
     return true;
 }
 
@@ -463,8 +464,8 @@ bool PluginManager::releasePlugin(QString name)
         return false;
     KovaPlugin* plugin = found->plugin;
     if (plugin) {
-        if (plugin == gpKovaPlugin)
-            gpKovaPlugin = nullptr;
+        if (plugin == HeadlessHost::plugin())
+            HeadlessHost::publishPlugin(nullptr);
         plugin->unload();
         delete plugin;
     }
@@ -479,7 +480,7 @@ void PluginManager::releasePlugins()
         names << it.key();
         if (KovaPlugin* plugin = it->plugin) {
             // Each plug-in finds itself current while it unloads.
-            gpKovaPlugin = plugin;
+            HeadlessHost::publishPlugin(plugin);
             plugin->unload();
             delete plugin;
         }
@@ -487,5 +488,5 @@ void PluginManager::releasePlugins()
     for (const QString& name : qAsConst(names))
         mhPlugin.remove(name);
     // Every plug-in is gone: no current plug-in may point at a destroyed one.
-    gpKovaPlugin = nullptr;
+    HeadlessHost::publishPlugin(nullptr);
 }

@@ -42,12 +42,13 @@ public:
     // A plug-in registered earlier under the same name is unloaded and destroyed.
     KovaPlugin* loadCppPlugin(QString path);
     // Loads folder/name + library suffix unless that base name is registered, then chooses
-    // gpKovaPlugin from the plug-in table.
+    // the current plug-in from the plug-in table.
     void loadCppPlugin(QString folder, QString name);
     // Loads every unregistered plug-in library of the folder and its direct sub-folders, then
-    // makes the last registered plug-in gpKovaPlugin.
+    // makes the last registered plug-in the current one.
     void loadCppPlugins(QString folder);
-    // Loads the default plug-in of the per-user settings; sets gpKovaPlugin whenever it tries a load.
+    // Loads the default plug-in of the per-user settings; sets the current plug-in whenever it tries
+    // a load. The current plug-in is published through HeadlessHost::publishPlugin.
     KovaPlugin* loadCppDefaultPlugin();
     // Registers a plug-in object a script built; false when its name is already registered.
     bool loadCppPluginFromMem(KovaPlugin* plugin);

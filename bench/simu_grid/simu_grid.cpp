@@ -659,6 +659,7 @@ int runOnce(int workers, int seconds, int flow)
         pubModel = std::make_unique<PubModel>();
         pubModel->init(true);
         gpPubModel = pubModel.get();
+        RunContext::useHostModels(pubModel.get());
         pubModel->modelNet()->afterLoadNet();
         if (gWithEmissions)
             setUpEmissions();
@@ -693,6 +694,7 @@ int runOnce(int workers, int seconds, int flow)
     PacingClock clock;
     CountingPlugin plugin(clock);
     gpKovaPlugin = &plugin;
+    RunContext::useHostPlugin(&plugin);
     if (!gEveryHook) {
         gpCountingSimulator = &plugin.mSimulator;
         KovaScriptHooks::gOverriddenHooks.store(&countingSimulatorHooks, std::memory_order_release);
@@ -742,6 +744,7 @@ int runOnce(int workers, int seconds, int flow)
             std::fprintf(stderr, "the run did not start\n");
             net.host().setSimuInterface(nullptr);
             gpKovaPlugin = nullptr;
+            RunContext::useHostPlugin(nullptr);
             return 1;
         }
         effective = run.vehicleDrivingTasks().size();
@@ -767,6 +770,7 @@ int runOnce(int workers, int seconds, int flow)
     const auto cpu = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     const double processCpu = cpu(after.ru_utime) - cpu(before.ru_utime) + cpu(after.ru_stime) - cpu(before.ru_stime);
     gpKovaPlugin = nullptr;
+    RunContext::useHostPlugin(nullptr);
     if (gWithHeatMap) {
         QElapsedTimer drawing;
         drawing.start();
@@ -788,6 +792,7 @@ int runOnce(int workers, int seconds, int flow)
         std::printf("  parking: %d cars parked, %d of them left their stall again\n", parked, left);
     }
     gpPubModel = nullptr;
+    RunContext::useHostModels(nullptr);
     pubModel.reset();
     gpModelManager = nullptr;
     models.reset();

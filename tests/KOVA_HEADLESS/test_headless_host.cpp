@@ -329,6 +329,45 @@ TEST_F(HeadlessHostTest, ARunControlFromInsideARunControlWaitsForItToReturn)
     EXPECT_FALSE(mLog.resultDir.isEmpty());
 }
 
+// A plug-in that notes its destruction.
+class CountedLoggingPlugin : public LoggingPlugin
+{
+public:
+    CountedLoggingPlugin(HookLog& log, int& destroyed) : LoggingPlugin(log), mDestroyed(destroyed) {}
+    ~CountedLoggingPlugin() override { ++mDestroyed; }
+
+private:
+    int& mDestroyed;
+};
+
+// A script's release of the plug-ins while a run goes on leaves them to the run, which took the
+// plug-in's simulator at its start and calls it until it stops; the release after the stop frees
+// them, and the next run calls none.
+TEST_F(HeadlessHostTest, PlugInsReleasedDuringARunStayUntilTheRunHasStopped)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    wintest::SteppedRunClock clock;
+    HeadlessHost host(config(false, 600));
+    host.run().setClock(&clock);
+    int destroyed = 0;
+    ASSERT_TRUE(host.loadPluginFromMem(new CountedLoggingPlugin(mLog, destroyed)));
+    host.initData();
+    ASSERT_TRUE(host.openNetFile(network));
+    mLog.calls.clear();
+    ASSERT_TRUE(host.run().start());
+    host.releasePlugins();
+    EXPECT_EQ(destroyed, 0) << "the plug-in of the run going on was destroyed";
+    EXPECT_TRUE(host.run().isRunning());
+    host.run().stop();
+    EXPECT_TRUE(mLog.calls.contains(QStringLiteral("afterStop"))) << mLog.calls.join(',').toStdString();
+    host.releasePlugins();
+    EXPECT_EQ(destroyed, 1);
+    mLog.calls.clear();
+    ASSERT_TRUE(host.run().start());
+    host.run().stop();
+    EXPECT_TRUE(mLog.calls.isEmpty()) << "a released plug-in was called: " << mLog.calls.join(',').toStdString();
+}
+
 // A file the read refuses, whatever the reason, is refused before anything of the open network
 // is given up, with a text that says why, and is never written: not by the read, not by the
 // host's end. A path that is no regular file is judged without opening it (a named pipe would

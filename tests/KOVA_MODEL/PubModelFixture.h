@@ -5,6 +5,7 @@
 
 #include "FakeModels.h"
 #include "KovaGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "PubModel.h"
@@ -15,14 +16,15 @@ protected:
     PubModelFixture()
     {
         gpModelManager = new ModelManager();
-        gpPubModel = new PubModel();
+        kovatest::useModels(new PubModel());
         gpPubModel->init(false);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
     }
     // The models write into the log when destroyed: composite and registry go before the log.
     ~PubModelFixture() override
     {
         delete gpPubModel;
-        gpPubModel = nullptr;
+        kovatest::useModels(nullptr);
         delete gpModelManager;
         gpModelManager = nullptr;
     }

@@ -24,6 +24,7 @@
 #include "IBusStation.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Passenger.h"
@@ -134,7 +135,7 @@ protected:
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().efficiency = 1;
         kovatest::runClock().setBatchNumber(0);
-        gpKovaPlugin = &mPlugin; // the bus takes the plug-in when it is made
+        kovatest::usePlugin(&mPlugin); // the bus takes the plug-in when it is made
         // The line runs from the approach's rightmost lane across the junction.
         GLink* exit = nullptr;
         for (GConnector* connector : mLink->mlToGConnector)
@@ -155,7 +156,7 @@ protected:
         RunContext::vehicles().clearQueue(); // the pool reuses the chain's links
         if (mLine)
             mLine->releasePassenger();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         CrossroadsVehiclesFixture::TearDown();
     }
 
@@ -233,6 +234,52 @@ protected:
     BusHookPlugin mPlugin;
     GBusLine* mLine = nullptr; // the scene's
 };
+
+// The station ahead is the line's station on the link whose end the bus's front (its centre and
+// half its length) has not reached; worked over two 20 m stations placed at 30 and 80 m, from
+// their ends as the scene placed them, for a bus whose half length is 6 m.
+TEST_F(BusStopsTest, TheStationAheadIsTheNearestOfTheLineWhoseEndTheFrontHasNotReached)
+{
+    GBusStation* first = station(30, 20, 0, 0, 0, 0);
+    GBusStation* second = station(80, 20, 0, 0, 0, 0);
+    auto px = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const double firstEnd = first->distance() + first->length();   // px
+    const double secondEnd = second->distance() + second->length(); // px
+    ASSERT_GT(secondEnd - px(20), firstEnd);
+    const struct
+    {
+        double front; // px
+        GBusStation* ahead;
+    } cases[] = {
+        {px(4), first},              // both ahead, the first nearer
+        {firstEnd - px(4), first},   // 4 m of the first left
+        {firstEnd, second},          // at the first's end: it is passed
+        {secondEnd - px(1), second}, // 1 m of the second left
+        {secondEnd, nullptr},        // at the second's end: none ahead
+    };
+    for (const auto& c : cases) {
+        busstops::BusStopProcedure stops;
+        EXPECT_FALSE(stops.takeStationAhead(mLine, mLink, c.front - px(6), px(6))) << c.front;
+        EXPECT_EQ(stops.station(), c.ahead) << c.front;
+    }
+
+    // Past the last station the bus has lost its station (it chooses its next road again); one
+    // that still has one ahead, or had none, has not.
+    busstops::BusStopProcedure stops;
+    stops.setStation(second);
+    EXPECT_TRUE(stops.takeStationAhead(mLine, mLink, secondEnd - px(6), px(6)));
+    EXPECT_EQ(stops.station(), nullptr);
+    EXPECT_FALSE(stops.takeStationAhead(mLine, mLink, secondEnd - px(6), px(6)));
+    stops.setStation(first);
+    EXPECT_FALSE(stops.takeStationAhead(mLine, mLink, firstEnd - px(6), px(6)));
+    EXPECT_EQ(stops.station(), second);
+    // Without a line, or off a link, there is no station and nothing is lost.
+    EXPECT_FALSE(stops.takeStationAhead(nullptr, mLink, px(10), px(6)));
+    EXPECT_EQ(stops.station(), nullptr);
+    stops.setStation(first);
+    EXPECT_FALSE(stops.takeStationAhead(mLine, nullptr, px(10), px(6)));
+    EXPECT_EQ(stops.station(), nullptr);
+}
 
 TEST_F(BusStopsTest, TheStopProcedureDwellsUntilTheDwellHasPassedThenClosesTheVisit)
 {

@@ -12,6 +12,7 @@
 #include "GVehicle.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
 #include "Vehicle.h"
@@ -204,7 +205,7 @@ TEST_F(CarFollowingOnLinkTest, LaneSpeedsOfTheLink)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LaneLimitPlugin plugin;
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         plugin.mSimulator.mLaneLimitKmh = row.laneLimitKmh;
         plugin.mSimulator.mMaxSpeed = row.pluginMax;
         mLink->setLimitSpeed(row.limitKmh);
@@ -216,7 +217,7 @@ TEST_F(CarFollowingOnLinkTest, LaneSpeedsOfTheLink)
         EXPECT_NEAR(v->driver()->bounds().laneMaxSpeed(), row.laneMax, 1e-9);
         EXPECT_NEAR(v->driver()->bounds().laneMinSpeed(), row.laneMin, 1e-9);
         EXPECT_EQ(plugin.mSimulator.mLaneAsked, 2);
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
     }
 }
 

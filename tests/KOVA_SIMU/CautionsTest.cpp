@@ -25,6 +25,7 @@
 #include "GLaneConnector.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
+#include "GReconstruction.h"
 #include "GRoadWorkZone.h"
 #include "GRsu.h"
 #include "GVehicle.h"
@@ -33,9 +34,11 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "LimitedZone.h"
 #include "NetUnits.h"
+#include "Reconstruction.h"
 #include "RoadWorkZone.h"
 #include "Rsu.h"
 #include "RsuSimulator.h"
@@ -119,7 +122,7 @@ protected:
         }
         mVehicles.clear();
         mUnit.reset();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         SimuNetFixture::TearDown();
     }
 
@@ -242,6 +245,54 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Event-object checks
 // ---------------------------------------------------------------------------------------------
+
+// Whether a zone caution concerns a vehicle on a lane: the cautions of a road-work zone that
+// borrows lanes (its reconstruction in force) only the vehicles on the zone's lanes, every other
+// zone caution (and one about no zone) every vehicle.
+TEST_F(CautionsTest, AZoneCautionConcernsEveryLaneButABorrowingRoadWorksOnlyItsOwnLanes)
+{
+    GRoadWorkZone* plain = roadWork(100, 30, 40, {1});
+    GRoadWorkZone* borrowing = roadWork(200, 30, 40, {1, 2});
+    GRoadWorkZone* borrowingNoLanes = roadWork(300, 30, 40, {});
+    GAccidentZone* crash = accident(400, 30, 40, {1});
+    auto* record = new Reconstruction(); // the reconstruction's own
+    record->roadWorkZoneId = -1;         // takes no zone of the scene as its source
+    const std::unique_ptr<GReconstruction> reconstruction(new GReconstruction(record, true));
+    for (GRoadWorkZone* zone : {borrowing, borrowingNoLanes}) {
+        zone->record()->borrowed = true;
+        zone->mpReconstruction = reconstruction.get();
+    }
+    const struct
+    {
+        CustomerGraphicsObject* zone;
+        int subKind;
+        int lane;
+        bool concerns;
+    } cases[] = {
+        {plain, 2, 0, true},            // not borrowing: every lane
+        {borrowing, 2, 1, true},        // on its lanes
+        {borrowing, 2, 2, true},
+        {borrowing, 2, 0, false},       // beside them
+        {borrowing, 13, 0, false},      // any kind of zone caution
+        {borrowing, 7, 0, true},        // a caution of another kind is about no zone
+        {borrowingNoLanes, 2, 0, true}, // no lanes listed: every lane
+        {crash, 3, 0, true},            // an accident zone: every lane
+    };
+    for (const auto& c : cases) {
+        Caution caution(qint64(0));
+        caution.mpEventObj = c.zone;
+        caution.mSubKind = c.subKind;
+        EXPECT_EQ(cautions::CautionReactions::concernsLane(&caution, c.lane), c.concerns)
+            << "zone " << c.zone << " kind " << c.subKind << " lane " << c.lane;
+    }
+    // Without the reconstruction the zone borrows nothing.
+    borrowing->mpReconstruction = nullptr;
+    Caution caution(qint64(0));
+    caution.mpEventObj = borrowing;
+    caution.mSubKind = 2;
+    EXPECT_TRUE(cautions::CautionReactions::concernsLane(&caution, 0));
+    borrowingNoLanes->mpReconstruction = nullptr;
+}
 
 TEST_F(CautionsTest, RoadWorkCautionsFollowDistanceReachAndSpeed)
 {
@@ -848,7 +899,7 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     GAccidentZone* zone = accident(200, 30, 20);
     GVehicle* v = start(60, kmh(50));
     VehicleDriving* d = v->driver();
-    gpKovaPlugin = &mLaneJudgement;
+    kovatest::usePlugin(&mLaneJudgement);
     d->plugin().setSimulator(mLaneJudgement.customerSimulator());
     d->vehicleRecord()->mDesirSpeed = kmh(50);
     double fastestBefore = 0, fastestInside = 0;

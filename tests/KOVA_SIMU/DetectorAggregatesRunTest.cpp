@@ -37,6 +37,7 @@
 #include "KovaPlugin.h"
 #include "KovaResultFiles.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestCsv.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
@@ -181,11 +182,11 @@ protected:
         mHost.host().setNetInterface(&mNet);
         mBuilt = samplenets::buildCrossroads(gpKovaInterface->netInterface());
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
-        gpKovaPlugin = &mPlugin;
+        kovatest::usePlugin(&mPlugin);
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();

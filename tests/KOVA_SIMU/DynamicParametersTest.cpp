@@ -23,6 +23,7 @@
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestHost.h"
 #include "KovaTestRunSettings.h"
 #include "RandomNumberManager.h"
@@ -400,7 +401,7 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
                 if (batch >= DynaSimulator::kBatch)
                     rig.mManager->setStopped(true);
             };
-            gpKovaPlugin = &plugin;
+            kovatest::usePlugin(&plugin);
             rig.start();
             ASSERT_TRUE(rig.finish());
             EXPECT_EQ(rig.mManager->isDynaSetted(), c.known);

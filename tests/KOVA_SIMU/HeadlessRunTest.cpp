@@ -43,13 +43,16 @@
 #include "GraphicsScene.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
+#include "IKovaModel.h"
 #include "ILaneObject.h"
+#include "IModelSimu.h"
 #include "ISection.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
@@ -230,7 +233,7 @@ protected:
 
         mHost.host().setNetInterface(&mNet);
         ASSERT_NO_FATAL_FAILURE(openNetwork(QStringLiteral("crossroads"), &samplenets::buildCrossroads));
-        gpKovaPlugin = &mPlugin;
+        kovatest::usePlugin(&mPlugin);
     }
     // Opens a new network file built by build, in a scene of its own (the last one's goes).
     void openNetwork(const QString& name, samplenets::SampleNetwork (*build)(NetInterface*))
@@ -251,7 +254,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
@@ -549,6 +552,115 @@ TEST_F(HeadlessRunTest, RunsOfTwoNetworksInOneProcessEachWriteWhatTheyWriteAlone
     EXPECT_TRUE(trajectories("the crossroads after the grid") == crossroadsFirst);
 }
 
+// Models that count what a run asks of them: the vehicles met and the batches ended.
+class CountingModelSimu : public IModelSimu
+{
+public:
+    void initVehicle(IVehicle*) override { ++mVehicles; }
+    void afterOneStep() override { ++mBatches; }
+    std::atomic<int> mVehicles{0};
+    std::atomic<int> mBatches{0};
+};
+
+class CountingModels : public IKovaModel
+{
+public:
+    IModelSimu* modelSimu() override { return &mSimu; }
+    CountingModelSimu mSimu;
+};
+
+// The plug-in name the run-conditions file of a result folder gives.
+QString conditionsPlugIn(const QString& results)
+{
+    QFile file(QDir(results).filePath(gSimuWords.mConditionFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no conditions file)");
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(gSimuWords.mConditionPlugin))
+            return line.mid(gSimuWords.mConditionPlugin.size());
+    return QStringLiteral("(no plug-in line)");
+}
+
+// Two runs in one process, the first with the host's plug-in and models, the second after the host
+// has released both, then a third with them again: the run without calls neither (nor names the
+// plug-in in its results), and the third run drives as the first did, so nothing of the run without
+// a plug-in, nor of the first run's calls, reaches the next run.
+TEST_F(HeadlessRunTest, RunsWithAndWithoutAPlugInInOneProcessEachCallWhatTheHostHadLoaded)
+{
+    mPlugin.name() = QStringLiteral("journeys");
+    CountingModels models;
+    kovatest::useModels(&models);
+    kovatest::runSettings().recordTrace = true;
+    const auto run = [&](const char* what, bool withPlugIn) {
+        SCOPED_TRACE(what);
+        const int journeysBefore = mPlugin.mSimulator.journeys().size();
+        const int vehiclesBefore = models.mSimu.mVehicles;
+        const QString results = runFor(60, 2);
+        EXPECT_FALSE(results.isEmpty());
+        EXPECT_EQ(conditionsPlugIn(results), withPlugIn ? QStringLiteral("journeys") : QString());
+        QFile file(results + gSimuWords.mTraceFileName + QStringLiteral(".csv"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray trajectories = file.readAll();
+        file.close();
+        kovatest::removeFolder(results);
+        if (withPlugIn) {
+            EXPECT_GT(mPlugin.mSimulator.journeys().size(), 20) << "the plug-in meets the run's vehicles";
+            EXPECT_GT(models.mSimu.mVehicles, vehiclesBefore) << "so do the models";
+        } else {
+            EXPECT_EQ(mPlugin.mSimulator.journeys().size(), journeysBefore) << "a released plug-in was called";
+            EXPECT_EQ(models.mSimu.mVehicles, vehiclesBefore) << "released models were called";
+        }
+        return trajectories;
+    };
+    const QByteArray first = run("with the plug-in and the models", true);
+    kovatest::usePlugin(nullptr);
+    kovatest::useModels(nullptr);
+    run("after the host released them", false);
+    kovatest::usePlugin(&mPlugin);
+    kovatest::useModels(&models);
+    EXPECT_TRUE(run("with them again", true) == first) << "the third run drove otherwise than the first";
+    kovatest::useModels(nullptr);
+}
+
+// What the host loads or releases while a run goes on reaches the next run, not this one: the run
+// calls the plug-in and the models it took at its start from its first batch to the end of its
+// stop, so its vehicles never meet two plug-ins, nor one that came late.
+TEST_F(HeadlessRunTest, APlugInOrModelsLoadedDuringARunReachTheNextRunOnly)
+{
+    CountingModels late;
+    JourneyPlugin other;
+    kovatest::runSettings().simuTimeInterval = 60;
+    kovatest::runSettings().threadCount = 2;
+    kovatest::runSettings().writeSimuResult = false;
+    FakeClock clock;
+    {
+        SimuRun run;
+        run.setClock(&clock);
+        ASSERT_TRUE(run.start());
+        // The run's threads have started; the host swaps its plug-in and loads models.
+        kovatest::usePlugin(&other);
+        kovatest::useModels(&late);
+        run.exec();
+    }
+    EXPECT_GT(mPlugin.mSimulator.journeys().size(), 20) << "the run calls the plug-in it took at its start";
+    EXPECT_EQ(other.mSimulator.journeys().size(), 0) << "a plug-in loaded during the run was called";
+    EXPECT_EQ(late.mSimu.mVehicles, 0) << "models loaded during the run met its vehicles";
+    EXPECT_EQ(late.mSimu.mBatches, 0) << "models loaded during the run were asked after its batches";
+
+    const int firstRunJourneys = mPlugin.mSimulator.journeys().size();
+    {
+        SimuRun run;
+        run.setClock(&clock);
+        ASSERT_TRUE(run.start());
+        run.exec();
+    }
+    EXPECT_EQ(mPlugin.mSimulator.journeys().size(), firstRunJourneys) << "the next run called the plug-in released";
+    EXPECT_GT(other.mSimulator.journeys().size(), 20) << "the next run calls what the host holds at its start";
+    EXPECT_GT(late.mSimu.mVehicles, 20);
+    EXPECT_GT(late.mSimu.mBatches, 100);
+    kovatest::useModels(nullptr);
+}
+
 // The journeys and lamps as JourneySimulator records them, and a signal timing of its own for the
 // plans named: the plug-in takes those plans' lamps over from the fixed-time plans.
 class TimingSimulator : public JourneySimulator
@@ -590,7 +702,7 @@ TEST_F(HeadlessRunTest, ASecondRunOfTheRunObjectKeepsNoSignalControlOfTheFirst)
     kovatest::runSettings().threadCount = 1;
     kovatest::runSettings().writeSimuResult = false;
     ChosenSimulatorPlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const auto runOn = [&](SimuRun& run, CustomerSimulator& simulator) {
         plugin.mpSimulator = &simulator;
         FakeClock clock;
@@ -754,7 +866,7 @@ TEST_F(HeadlessRunTest, WhatARunChangesOfItsSettingsReachesNeitherTheNetworkNorT
         CustomerSimulator* customerSimulator() override { return &mRecorder; }
         RunSettingsSimulator mRecorder;
     } plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const auto runOnce = [&plugin](bool ownSettings) {
         plugin.mRecorder = RunSettingsSimulator();
         plugin.mRecorder.mOwnSettings = ownSettings;
@@ -791,7 +903,7 @@ TEST_F(HeadlessRunTest, WhatARunChangesOfItsSettingsReachesNeitherTheNetworkNorT
     EXPECT_LE(plugin.mRecorder.mFirstBatch, 1);
     EXPECT_GE(plugin.mRecorder.mLastSeconds, 19.0) << "the network's period, not the last run's";
     EXPECT_LT(plugin.mRecorder.mLastSeconds, 22.0);
-    gpKovaPlugin = &mPlugin;
+    kovatest::usePlugin(&mPlugin);
 }
 
 // Between batches, the oldest departure among the finished vehicles still in the run's chain: those
@@ -834,10 +946,10 @@ TEST_F(HeadlessRunTest, FinishedVehiclesAreFreedSoonAfterTheLongestIntervalUnles
             CustomerSimulator* customerSimulator() override { return &mFinished; }
             FinishedVehiclesSimulator mFinished;
         } plugin;
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         // Long enough for the first vehicles to have left more than M + 20 s before the end.
         const QString results = runFor(400, 1);
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         if (!results.isEmpty())
             kovatest::removeFolder(results);
         const FinishedVehiclesSimulator& seen = plugin.mFinished;
@@ -955,7 +1067,7 @@ GBusLine* busLineAcrossTheJunction(GraphicsScene* scene, GBusStation*& station)
 TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStation)
 {
     EntryPlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     BusTypeScope busType;
     GBusStation* station = nullptr;
     GBusLine* line = busLineAcrossTheJunction(mScene.get(), station);
@@ -1034,9 +1146,9 @@ TEST_F(HeadlessRunTest, APlugInThatClearsKeepOnSendsNoBus)
             CustomerSimulator* customerSimulator() override { return &mVeto; }
             BusPassVeto mVeto;
         } plugin(keepOn);
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         const QString results = runFor(30, 1);
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         ASSERT_FALSE(results.isEmpty());
         EXPECT_GT(plugin.mVeto.mAsked.load(), 0) << "asked before every bus pass";
         const long bus = line->miVehiIdPrefix * 100000L + 1;

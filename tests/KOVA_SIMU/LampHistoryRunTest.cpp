@@ -14,6 +14,7 @@
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "LampColor.h"
 #include "LampColorHistory.h"
@@ -97,7 +98,7 @@ class LampHistoryRunTest : public simutest::SimuNetFixture
 protected:
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mNetScope->host().setSimuInterface(nullptr);
         SimuNetFixture::TearDown();
     }
@@ -110,7 +111,7 @@ TEST_F(LampHistoryRunTest, RecordsReadBackAsTheyWereWhenNewOverARun)
     const samplenets::SampleNetwork built = samplenets::buildGrid(net(), samplenets::kGridFlowPerEntry, 3);
     ASSERT_TRUE(built.ok()) << built.error.toStdString();
     ASSERT_FALSE(gpScene->mlGSignalLamp.isEmpty());
-    gpKovaPlugin = &mPlugin;
+    kovatest::usePlugin(&mPlugin);
     // 25 cycles of 60 s: every history turns over.
     const int seconds = 1500;
     kovatest::runSettings().simuTimeInterval = seconds;

@@ -190,7 +190,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     const char kinds[] = {'F', 'M', 'D'};
     bool pass[3];
     for (int i = 0; i < 3; ++i) {
-        pass[i] = lanechange::LaneChangeManoeuvre(*d).judgeChangeLaneToLeft(kinds[i]);
+        pass[i] = d->laneChangeManoeuvre().judgeChangeLaneToLeft(kinds[i]);
         front[i] = d->laneChanger().requiredGapFront();
         rear[i] = d->laneChanger().requiredGapRear();
     }
@@ -202,7 +202,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     EXPECT_FALSE(pass[1]);
     EXPECT_FALSE(pass[2]);
     // Nobody on the right: the right test passes whatever the kind.
-    EXPECT_TRUE(lanechange::LaneChangeManoeuvre(*d).judgeChangeLaneToRight('D'));
+    EXPECT_TRUE(d->laneChangeManoeuvre().judgeChangeLaneToRight('D'));
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRegistryAgreeing)
@@ -321,8 +321,8 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         VehicleDriving* d = v->driver();
         const QPointF start(d->motion().x(), d->motion().y());
         RoadAndSegmIndex index = d->roadAndSegm();
-        row.left ? lanechange::LaneChangeManoeuvre(*d).toLeftLane(index, false)
-                 : lanechange::LaneChangeManoeuvre(*d).toRightLane(index, false);
+        row.left ? d->laneChangeManoeuvre().toLeftLane(index, false)
+                 : d->laneChangeManoeuvre().toRightLane(index, false);
         EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
         ASSERT_EQ(d->laneChanger().trace().points().isEmpty(), !row.starts);
         if (!row.starts)
@@ -337,8 +337,7 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
 
         // A second start while the path exists changes nothing.
         const QList<QPointF> path = d->laneChanger().trace().points();
-        row.left ? lanechange::LaneChangeManoeuvre(*d).toRightLane(index, true)
-                 : lanechange::LaneChangeManoeuvre(*d).toLeftLane(index, true);
+        row.left ? d->laneChangeManoeuvre().toRightLane(index, true) : d->laneChangeManoeuvre().toLeftLane(index, true);
         EXPECT_EQ(d->laneChanger().trace().points(), path);
         EXPECT_EQ(d->tracingType(), row.left ? 1 : 2);
     }
@@ -371,7 +370,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         GVehicle* v = carAt(0, 100, 50, 100, 0);
         VehicleDriving* d = v->driver();
         RoadAndSegmIndex index = d->roadAndSegm();
-        lanechange::LaneChangeManoeuvre(*d).toLeftLane(index, true);
+        d->laneChangeManoeuvre().toLeftLane(index, true);
         ASSERT_EQ(d->tracingType(), 1);
         {
             auto w = d->neighbours().write();
@@ -381,17 +380,46 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
             w->mSpeedLFront = 0;
         }
         d->motion().setSpeed(0.05);
-        EXPECT_TRUE(lanechange::LaneChangeManoeuvre(*d).judgeDismissChangeLaneFreely());
+        EXPECT_TRUE(d->laneChangeManoeuvre().judgeDismissChangeLaneFreely());
         d->laneChanger().setTraceSegment(row.segmentInPath);
-        lanechange::LaneChangeManoeuvre(*d).dismissChangeLane();
+        d->laneChangeManoeuvre().dismissChangeLane();
         EXPECT_EQ(d->laneChanger().trace().kind(), row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {
             // The path now ends on the own lane.
             EXPECT_NEAR(d->laneChanger().trace().points().last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
-            EXPECT_FALSE(lanechange::LaneChangeManoeuvre(*d).judgeDismissChangeLaneFreely())
+            EXPECT_FALSE(d->laneChangeManoeuvre().judgeDismissChangeLaneFreely())
                 << "a dismissed path is not dismissed again";
         }
         // With the target lane still ahead the change is kept.
+        d->initTrace();
+        d->laneChanger().setTracingType(0);
+    }
+}
+
+TEST_F(LaneChangeStartTest, AChangeDismissedAfterTheLaneSwitchTakesTheCarBackToTheLaneItLeft)
+{
+    // A change to the left from lane 0 whose movement has already switched the car onto lane 1:
+    // bent back, the car is on lane 0 again (number and lane object), the path switched no lane;
+    // before the switch the dismissal leaves the lane alone.
+    for (const bool switched : {true, false}) {
+        SCOPED_TRACE(switched ? "switched" : "not yet switched");
+        GVehicle* v = carAt(0, 100, 50, 100, 0);
+        VehicleDriving* d = v->driver();
+        RoadAndSegmIndex index = d->roadAndSegm();
+        d->laneChangeManoeuvre().toLeftLane(index, true);
+        ASSERT_EQ(d->tracingType(), 1);
+        if (switched) {
+            d->motion().setLaneNumber(1);
+            d->motion().change([&](RoadAndSegmIndex& p) { p.mpLane = lane(1); });
+            d->laneChanger().setLaneSwitchedOnTrace(true);
+        }
+        d->laneChanger().setTraceSegment(1);
+        d->laneChangeManoeuvre().dismissChangeLane();
+        ASSERT_EQ(d->laneChanger().trace().kind(), int(Trace::Dismissed));
+        EXPECT_EQ(d->laneNumber(), 0);
+        EXPECT_EQ(d->roadAndSegm().mpLane, lane(0));
+        EXPECT_FALSE(d->laneChanger().laneSwitchedOnTrace());
+        EXPECT_NEAR(d->laneChanger().trace().points().last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
         d->initTrace();
         d->laneChanger().setTracingType(0);
     }
@@ -934,9 +962,8 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
         SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
         setScale(row.scale);
         leader->driver()->motion().setSpeed(row.leaderSpeed);
-        EXPECT_EQ(
-            lanechange::LaneChangeManoeuvre(*own->driver()).judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
-            row.passes);
+        EXPECT_EQ(own->driver()->laneChangeManoeuvre().judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
+                  row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     setScale(1);
@@ -967,8 +994,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
     };
     for (const Row& row : {Row{builtIn, 2.0}, Row{withWide, 6.0}}) {
         SCOPED_TRACE(row.required);
-        EXPECT_FALSE(
-            lanechange::LaneChangeManoeuvre(*row.own->driver()).judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
+        EXPECT_FALSE(row.own->driver()->laneChangeManoeuvre().judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
         EXPECT_NEAR(row.own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     NetworkSettings::ofOpenNetwork().drivingModels.laneChange = before;

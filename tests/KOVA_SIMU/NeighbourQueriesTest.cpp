@@ -685,7 +685,7 @@ TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)
         {1, 5, 4, 0},     // below zero: 0
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(VehicleDriving::reduceAreaEntrySpeed(c.averageKmh, c.deviationKmh, c.random),
+        EXPECT_NEAR(ObstaclesAhead::entrySpeed(c.averageKmh, c.deviationKmh, c.random, RunContext::scale()),
                     NetUnits::metresToPixels(c.expectedKmh / 3.6), 1e-9)
             << c.averageKmh << " " << c.deviationKmh << " " << c.random;
 }

@@ -9,6 +9,7 @@
 #include "GVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "SimuRun.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         SimuNetFixture::SetUp();
-        gpKovaPlugin = &mPlugin; // vehicles take the plug-in when they are made
+        kovatest::usePlugin(&mPlugin); // vehicles take the plug-in when they are made
         const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
         ASSERT_GE(built.entryLinks.size(), 2);
@@ -53,7 +54,7 @@ protected:
         }
         mVehicles.clear();
         mRun.reset();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         SimuNetFixture::TearDown();
     }
 

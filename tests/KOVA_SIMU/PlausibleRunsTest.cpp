@@ -32,6 +32,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
@@ -184,7 +185,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
@@ -195,7 +196,7 @@ protected:
     // A fresh network file with the sample built in it; the plug-in checks the run.
     void build(Sample sample)
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
@@ -214,7 +215,7 @@ protected:
                                                     : samplenets::buildGrid(gpKovaInterface->netInterface());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
         mPlugin = std::make_unique<CheckingPlugin>();
-        gpKovaPlugin = mPlugin.get();
+        kovatest::usePlugin(mPlugin.get());
     }
     // The result folder of a run of the given simulated seconds (empty when it did not start).
     QString runFor(int seconds, int threads)
@@ -480,7 +481,7 @@ TEST_P(WorkerCountTest, FilesDoNotDependOnTheWorkerCount)
     const WorkerCountCase& c = GetParam();
     build(c.sample);
     if (!c.plugin)
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
     kovatest::runSettings().simuAccuracy = c.accuracy;
     QByteArray firstTrace, firstLamps;
     for (const Drive drive : drives) {

@@ -34,6 +34,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
@@ -91,7 +92,7 @@ protected:
     void TearDown() override
     {
         mHostScope.reset();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         SimuNetFixture::TearDown();
     }
 
@@ -356,7 +357,7 @@ TEST_F(ResultWriterTest, RunConditionsFileHoldsTenLabelledLines)
     mHost.mSimu.mSimuTimeMs = 3599999;
     TracePlugin plugin;
     plugin.name() = QString::fromUtf8("示例插件");
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
 
     for (const QString& folder : {mResults, mResults + "/"}) {
         SimuResultWriter writer(mConfig);
@@ -376,7 +377,7 @@ TEST_F(ResultWriterTest, RunConditionsFileHoldsTenLabelledLines)
         };
         EXPECT_EQ(resultfiles::text(lines), resultfiles::text(expected)) << folder.toStdString();
     }
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     mHost.mSimu.mbByCpuTime = false;
     SimuResultWriter writer(mConfig);
     ASSERT_TRUE(writer.writeConditionAndStatistic(mResults));
@@ -485,7 +486,7 @@ TEST_F(ResultWriterTest, WholeOutputFollowsTheSwitches)
 {
     recordLampStates(1);
     TracePlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString queueFile = mResults + QString::fromUtf8("/排队计数器_车道关系.csv");
 
     SimuResultWriter writer(mConfig);

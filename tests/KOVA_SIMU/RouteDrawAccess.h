@@ -1,13 +1,16 @@
-// The kernel tests' way to the private route draw of a vehicle at a decision point.
+// The kernel tests' way to the route draw of a vehicle at a decision point: the route part's draw
+// with what the vehicle hands it.
 #pragma once
 #include "RoadAndSegmIndex.h"
+#include "RunContext.h"
 #include "VehicleDriving.h"
 
 struct VehicleDrivingRouteDrawAccess
 {
     static void draw(VehicleDriving* d, GDecisionPoint* point)
     {
-        RoadAndSegmIndex index = d->roadAndSegm();
-        d->distributeRoutingByRand(point, index);
+        const RoadAndSegmIndex index = d->roadAndSegm();
+        d->route().drawAt(point,
+                          {index.mpRoad, d->motion().laneNumber(), d->getRandomNumber(), RunContext::simuTimeMs()});
     }
 };

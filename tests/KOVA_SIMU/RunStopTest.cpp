@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaQueuedCall.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "RunContext.h"
 #include "SampleNets.h"
@@ -72,7 +73,7 @@ class RunStopTest : public simutest::SimuNetFixture, public ::testing::WithParam
 protected:
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mNetScope->host().setSimuInterface(nullptr);
         SimuNetFixture::TearDown();
     }
@@ -84,7 +85,7 @@ TEST_P(RunStopTest, EveryThreadEndsWithinASecondOfTheStop)
     const StopCase& c = GetParam();
     const samplenets::SampleNetwork built = samplenets::buildGrid(net(), samplenets::kGridFlowPerEntry, 3);
     ASSERT_TRUE(built.ok()) << built.error.toStdString();
-    gpKovaPlugin = &mPlugin;
+    kovatest::usePlugin(&mPlugin);
     kovatest::runSettings().simuAccuracy = 10;
     kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
     kovatest::runSettings().writeSimuResult = false;

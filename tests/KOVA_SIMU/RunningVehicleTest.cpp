@@ -17,6 +17,7 @@
 #include "GVehicle.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "Lane.h"
 #include "NetUnits.h"
@@ -408,15 +409,15 @@ TEST_F(RunningVehicleTest, AReusedVehicleTakesThePluginOfItsNewTrip)
     GLink* link = straightLink(2);
     simutest::RecordingPlugin first;
     simutest::RecordingPlugin second;
-    gpKovaPlugin = &first;
+    kovatest::usePlugin(&first);
     GVehicle* v = place(link, 1);
     v->startDriving();
     v->stopDriving();
-    gpKovaPlugin = &second;
+    kovatest::usePlugin(&second);
     v->init(link, new Vehicle(carType()));
     v->startDriving();
     v->stopDriving();
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     EXPECT_EQ(first.mSimulator.mBeforeStopCalls, 1);
     EXPECT_EQ(second.mSimulator.mBeforeStopCalls, 1);
 }

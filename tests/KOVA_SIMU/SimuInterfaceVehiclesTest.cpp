@@ -23,6 +23,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
@@ -72,7 +73,7 @@ protected:
     void SetUp() override
     {
         CrossroadsVehiclesFixture::SetUp();
-        gpKovaPlugin = &mPlugin;
+        kovatest::usePlugin(&mPlugin);
         mConnector = GConnector::iToGConnector(mBuilt.connectors.first());
         ASSERT_TRUE(mConnector);
         ASSERT_FALSE(mConnector->gLaneConnectors().isEmpty());
@@ -94,7 +95,7 @@ protected:
         }
         RunContext::vehicles().clearQueue();
         RunContext::vehicles().removeAll();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         CrossroadsVehiclesFixture::TearDown();
     }
 
@@ -503,7 +504,7 @@ protected:
         mPlugin.mSimulator.mLinkId = built.entryLinks.first()->id();
         mQuerying.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
         mStopping.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
-        gpKovaPlugin = &mPlugin;
+        kovatest::usePlugin(&mPlugin);
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
         kovatest::runSettings().efficiency = 1;
@@ -515,7 +516,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         host().setSimuInterface(nullptr);
         SimuNetFixture::TearDown();
     }
@@ -576,7 +577,7 @@ TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
 
 TEST_F(InterfaceVehicleRunTest, AVehicleStoppedThroughTheInterfaceLeavesItsRoadAndIsNotDrivenAgain)
 {
-    gpKovaPlugin = &mStopping;
+    kovatest::usePlugin(&mStopping);
     kovatest::runSettings().simuTimeInterval = 20;
     const std::unique_ptr<FinishedRun> finished = runToItsEnd();
 
@@ -618,7 +619,7 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
 
 TEST_F(InterfaceVehicleRunTest, QueriesDuringARunAgreeWithTheVehiclesAndTheLamps)
 {
-    gpKovaPlugin = &mQuerying;
+    kovatest::usePlugin(&mQuerying);
     kovatest::runSettings().simuTimeInterval = 60;
     const std::unique_ptr<FinishedRun> finished = runToItsEnd();
 

@@ -7,6 +7,7 @@
 #include "CustomerSimulator.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 
 namespace simutest {
 
@@ -49,8 +50,8 @@ public:
 class PluginScope
 {
 public:
-    PluginScope() { gpKovaPlugin = &mPlugin; }
-    ~PluginScope() { gpKovaPlugin = nullptr; }
+    PluginScope() { kovatest::usePlugin(&mPlugin); }
+    ~PluginScope() { kovatest::usePlugin(nullptr); }
     PluginScope(const PluginScope&) = delete;
     PluginScope& operator=(const PluginScope&) = delete;
     RecordingSimulator& simulator() { return mPlugin.mSimulator; }

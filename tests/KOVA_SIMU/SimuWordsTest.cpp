@@ -11,6 +11,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "SimuResultWriter.h"
 
@@ -153,14 +154,16 @@ TEST_F(WordsTest, LibraryObjectClearsAndFinallyDeletesThePlugin)
 {
     int destroyed = 0;
     CountedPlugin before(&destroyed);
-    gpKovaPlugin = &before;
+    kovatest::usePlugin(&before);
     {
         KOVA_SIMU library;
         EXPECT_EQ(gpKovaPlugin, nullptr); // made: the pointer is cleared, the plug-in left alone
-        gpKovaPlugin = new CountedPlugin(&destroyed);
+        EXPECT_EQ(RunContext::hostCallees().plugin, nullptr) << "the kernel still calls the plug-in";
+        kovatest::usePlugin(new CountedPlugin(&destroyed));
     }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(gpKovaPlugin, nullptr);
+    EXPECT_EQ(RunContext::hostCallees().plugin, nullptr) << "the kernel calls the deleted plug-in";
     {
         KOVA_SIMU withoutPlugin; // nothing to delete
     }

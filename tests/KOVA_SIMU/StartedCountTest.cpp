@@ -17,6 +17,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "RunContext.h"
 #include "SampleNets.h"
@@ -150,7 +151,7 @@ class StartedCountTest : public simutest::SimuNetFixture, public ::testing::With
 protected:
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         mNetScope->host().setSimuInterface(nullptr);
         SimuNetFixture::TearDown();
     }
@@ -172,7 +173,7 @@ TEST_P(StartedCountTest, TheCountIsWhatAWalkOverTheChainFinds)
     CountingSimulator& counting = mPlugin.mSimulator;
     counting.mTwist = c.twist;
     counting.mEntryLinkId = built.entryLinks.first()->id();
-    gpKovaPlugin = &mPlugin;
+    kovatest::usePlugin(&mPlugin);
     kovatest::runSettings().simuAccuracy = 10;
     kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
     kovatest::runSettings().efficiency = 1;

@@ -17,6 +17,7 @@
 #include "CustomerSimulator.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "NetItemType.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
@@ -253,7 +254,7 @@ public:
         mManager->appendVehicleDrivingTask(driving);
         mManager->appendVehicleDetectTask(mDetect);
         mPlugin.mSimulator.mpManager = mManager.get();
-        gpKovaPlugin = &mPlugin;
+        kovatest::usePlugin(&mPlugin);
     }
     ~ThreadRig()
     {
@@ -263,7 +264,7 @@ public:
         qDeleteAll(mDriving);
         qDeleteAll(mDetect);
         mManager.reset();
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
     }
 
     // Workers first, the manager last, as the application starts them.

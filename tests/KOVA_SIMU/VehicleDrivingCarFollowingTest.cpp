@@ -14,6 +14,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
@@ -171,9 +172,9 @@ protected:
     std::unique_ptr<VehicleDriving> makeDriving(bool withPlugin, bool withModel)
     {
         if (withPlugin)
-            gpKovaPlugin = &mPlugin;
+            kovatest::usePlugin(&mPlugin);
         if (withModel)
-            gpPubModel = &mModel;
+            kovatest::useModels(&mModel);
         mRecord = std::make_unique<Vehicle>(VehicleType(), 0);
         mRecord->mWidth = NetUnits::metresToPixels(2);
         mRecord->mLength = NetUnits::metresToPixels(4.5);
@@ -321,7 +322,7 @@ TEST_F(CarFollowingHooksTest, OptionalModelsAskTheSimulatorTheVehicleStartedWith
     // The vehicle was set up before the plug-in came: neither model asks the plug-in (for a script
     // plug-in each fresh ask would be a script call per vehicle step); the next vehicle takes it.
     auto before = makeDriving(false, false);
-    gpKovaPlugin = &mPlugin;
+    kovatest::usePlugin(&mPlugin);
     before->calcAcce(mIndex);
     before->calcAcceOVM(mIndex);
     EXPECT_TRUE(mAnswers.log.isEmpty());

@@ -29,6 +29,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "LCStruct.h"
 #include "Lane.h"
@@ -102,7 +103,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         for (GVehicle* v : mVehicles) {
             if (v->scene())
                 v->scene()->removeItem(v);
@@ -125,6 +126,27 @@ protected:
         return type;
     }
 
+    // A reduced-speed area of 20 m on lane 0 of the link from location metres, giving type 1 kmh
+    // (no spread) from 0 to 3600 s.
+    bool addReduceSpeedArea(GLink* link, double location, double kmh)
+    {
+        Online::DynaReduceSpeedVehiTypeParam car;
+        car.vehicleTypeCode = 1;
+        car.avgSpeed = kmh;
+        car.speedSD = 0;
+        Online::DynaReduceSpeedIntervalParam interval;
+        interval.startTime = 0;
+        interval.endTime = 3600;
+        interval.mlReduceSpeedVehicleTypeParam = {car};
+        Online::DynaReduceSpeedAreaParam param;
+        param.roadId = link->id();
+        param.laneNumber = 0;
+        param.location = location; // m
+        param.areaLength = 20;
+        param.mlReduceSpeedIntervalParam = {interval};
+        return net()->createReduceSpeedArea(param);
+    }
+
     // A started vehicle on the lane of the link, dist metres from its start, at a steady speed.
     GVehicle* start(GLink* link, int lane, double dist, double speed)
     {
@@ -144,7 +166,7 @@ protected:
     // movement alone is measured.
     void holdSpeed(GVehicle* v, double speed)
     {
-        gpKovaPlugin = &mSpeedHolder;
+        kovatest::usePlugin(&mSpeedHolder);
         mSpeedHolder.mSimulator.mHeldSpeed = speed;
         v->driver()->plugin().setSimulator(mSpeedHolder.customerSimulator());
     }
@@ -303,7 +325,7 @@ TEST_F(VehicleMovementTest, OvershootsAreCarriedAcrossLaneConnectorsInOneCall)
 TEST_F(VehicleMovementTest, TheEndOfTheNetworkStopsTheVehicleAndTellsThePlugin)
 {
     MovementPlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     ILink* exitLink = mNet.exitLinks.first();
     GLink* exit = GLink::iToGLink(exitLink);
     GVehicle* v = start(exit, 0, exit->mlGLane.first()->length() - 1, 15);
@@ -558,7 +580,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
     };
     for (const Case& c : cases) {
         MovementPlugin plugin;
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         GVehicle* v = start(entry, 0, 50, c.speed);
         VehicleDriving* d = v->driver();
         d->plugin().setSimulator(plugin.customerSimulator());
@@ -573,7 +595,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
         EXPECT_EQ(d->recorder().history().count(), c.recorded ? 1 : 0) << c.name;
         if (c.heldStanding)
             EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0) << c.name;
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
     }
 }
 
@@ -1150,21 +1172,7 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
 {
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
-    Online::DynaReduceSpeedVehiTypeParam car;
-    car.vehicleTypeCode = 1;
-    car.avgSpeed = 20;
-    car.speedSD = 0;
-    Online::DynaReduceSpeedIntervalParam interval;
-    interval.startTime = 0;
-    interval.endTime = 3600;
-    interval.mlReduceSpeedVehicleTypeParam = {car};
-    Online::DynaReduceSpeedAreaParam param;
-    param.roadId = entry->id();
-    param.laneNumber = 0;
-    param.location = 40; // m
-    param.areaLength = 20;
-    param.mlReduceSpeedIntervalParam = {interval};
-    ASSERT_TRUE(net()->createReduceSpeedArea(param));
+    ASSERT_TRUE(addReduceSpeedArea(entry, 40, 20));
     gpScene->buildRelations();
     if (GetParam()) {
         runimage::build(gpScene);
@@ -1195,6 +1203,87 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
     }
     EXPECT_TRUE(seenInside);
     runimage::clear();
+}
+
+// The area rules alone on what a vehicle hands them, over two areas on the entry's lane 0: 40 to
+// 60 m with 20 km/h for type 1, and 100 to 120 m with 10 km/h for type 1, both in force from 0 to
+// 3600 s. The lane allows 36 km/h.
+TEST_F(VehicleMovementTest, TheAreaRulesTakeTheAreaAroundAndTheSlowerOnesAhead)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(addReduceSpeedArea(entry, 40, 20));
+    ASSERT_TRUE(addReduceSpeedArea(entry, 100, 10));
+    gpScene->buildRelations();
+    auto px = [](double metres) { return NetUnits::metresToPixels(metres); };
+    auto input = [&](double atMetres, double kmh, long typeCode, long seconds) {
+        ObstaclesAhead::AreaInput in;
+        in.laneObject = entry->mlGLane.at(0);
+        in.distanceInRoad = px(atMetres);
+        in.speed = px(kmh / 3.6);
+        in.laneMaxSpeed = px(36 / 3.6);
+        in.typeCode = typeCode;
+        in.randomNumber = 7;
+        in.simuSeconds = seconds;
+        in.metresPerPixel = RunContext::scale();
+        return in;
+    };
+
+    const struct
+    {
+        double at; // m
+        long typeCode;
+        long seconds;
+        int area;       // 1 or 2: the area taken; 0: none
+        double areaKmh; // the speed taken
+    } around[] = {
+        {50, 1, 10, 1, 20},   // inside the first: its speed for the type
+        {110, 1, 10, 2, 10},  // inside the second
+        {50, 7, 10, 1, 36},   // a type without a row: the lane maximum
+        {30, 1, 10, 0, 0},    // before the first
+        {60, 1, 10, 0, 0},    // at its end: outside (the area's ends are not in it)
+        {40, 1, 10, 0, 0},    // at its start: outside too
+        {50, 1, 4000, 0, 0},  // no interval in force
+    };
+    for (const auto& c : around) {
+        ObstaclesAhead ahead;
+        const bool taken = ahead.takeAreaAround(input(c.at, 30, c.typeCode, c.seconds));
+        EXPECT_EQ(taken, c.area != 0) << "at " << c.at;
+        if (!c.area) {
+            EXPECT_EQ(ahead.reduceArea(), nullptr) << "at " << c.at;
+            continue;
+        }
+        ASSERT_TRUE(ahead.reduceArea());
+        EXPECT_NEAR(ahead.reduceArea()->record()->location, px(c.area == 1 ? 40 : 100), 1e-9) << "at " << c.at;
+        EXPECT_NEAR(ahead.reduceAreaSpeed(), px(c.areaKmh / 3.6), 1e-9) << "at " << c.at;
+    }
+
+    // Ahead: every area ahead with an interval in force gives its speed; the distance is to the
+    // last of them in the lane's order that is slower than the vehicle, and stays as it was
+    // without one. The lane lists the area added last first: the second, then the first.
+    const struct
+    {
+        double at, kmh; // m, km/h
+        double start;   // m: the start of the area the distance goes to; -1: the distance stays
+        double areaKmh; // the area speed afterwards; -1: it stays
+    } slower[] = {
+        {10, 30, 40, 20},   // both slower: the first's distance (30 m), listed last
+        {10, 15, 100, 20},  // only the second is slower (90 m); the first's speed is the last given
+        {10, 5, -1, 20},    // none slower: the distance stays
+        {70, 30, 100, 10},  // past the first: the second (30 m)
+        {70, 5, -1, 10},    // past the first, the second not slower
+        {130, 30, -1, -1},  // past both: nothing changes
+    };
+    for (const auto& c : slower) {
+        ObstaclesAhead ahead;
+        ahead.setReduceAreaDistance(px(1000));
+        ahead.setReduceAreaSpeed(px(50 / 3.6));
+        ahead.takeSlowerAreaAhead(input(c.at, c.kmh, 1, 10));
+        EXPECT_EQ(ahead.reduceArea(), nullptr) << "at " << c.at;
+        EXPECT_NEAR(ahead.reduceAreaDistance(), px(c.start < 0 ? 1000 : c.start - c.at), 1e-9)
+            << "at " << c.at << " with " << c.kmh << " km/h";
+        EXPECT_NEAR(ahead.reduceAreaSpeed(), px((c.areaKmh < 0 ? 50 : c.areaKmh) / 3.6), 1e-9) << "at " << c.at;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, ReducedSpeedAreaTest, ::testing::Values(false, true),

@@ -19,6 +19,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaScriptHooks.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
@@ -89,8 +90,8 @@ public:
 class PluginScope
 {
 public:
-    PluginScope() : mpPrevious(gpKovaPlugin) { gpKovaPlugin = &mHost; }
-    ~PluginScope() { gpKovaPlugin = mpPrevious; }
+    PluginScope() : mpPrevious(gpKovaPlugin) { kovatest::usePlugin(&mHost); }
+    ~PluginScope() { kovatest::usePlugin(mpPrevious); }
     LampPlugin& plugin() { return mHost.mSimulator; }
 
 private:

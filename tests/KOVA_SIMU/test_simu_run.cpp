@@ -34,6 +34,7 @@
 #include "KovaInterface.h"
 #include "KovaResultFiles.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestCsv.h"
 #include "KovaTestDb.h"
 #include "KovaTestHost.h"
@@ -202,16 +203,16 @@ protected:
         mConfig.simuAccuracy = 10;
         mConfig.setAcceMultiples(1);
         mConfig.threadCount = 2;
-        gpKovaPlugin = &mPlugin;
-        gpPubModel = &mModel;
+        kovatest::usePlugin(&mPlugin);
+        kovatest::useModels(&mModel);
         mRun = std::make_unique<SimuRun>(mConfig);
         mRun->setClock(&mClock);
     }
     void TearDown() override
     {
         mRun.reset();
-        gpKovaPlugin = nullptr;
-        gpPubModel = nullptr;
+        kovatest::usePlugin(nullptr);
+        kovatest::useModels(nullptr);
     }
     // The crossroads sample built through the builder's network interface into a scene of its
     // own, installed as gpScene; scene and interface live as long as the holder.
@@ -359,8 +360,8 @@ TEST_F(SimuRunTest, ARefusedStartStopsAtOnceAndStillTellsModelsAndPlugIn)
         CallLog log;
         RunPlugin plugin(log);
         RunModel model(log);
-        gpKovaPlugin = &plugin;
-        gpPubModel = &model;
+        kovatest::usePlugin(&plugin);
+        kovatest::useModels(&model);
         plugin.mSimulator.mbAllowStart = !plugInRefuses;
         model.mSimu.mbAllowStart = plugInRefuses; // only one of the two refuses
         SimuRun run(mConfig);

@@ -16,6 +16,7 @@
 #include "GLane.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "Link.h"
@@ -302,14 +303,14 @@ private:
 TEST_F(LinkEditorTest, APluginsLinkTypesComeFirst)
 {
     LinkTypePlugin plugin;
-    gpKovaPlugin = &plugin; // forgotten by the interface library's reset
+    kovatest::usePlugin(&plugin); // forgotten by the interface library's reset
     QPointF start(0, 0);
     QPointF end(100, 0);
     open(start, end);
     auto* types = mLinkEditor->findChild<QComboBox*>(QStringLiteral("comboBoxLinkType"));
     ASSERT_EQ(types->count(), 2);
     EXPECT_EQ(types->itemText(1), QStringLiteral("港区路"));
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     mLinkEditor->closeLinkEditor();
 }
 

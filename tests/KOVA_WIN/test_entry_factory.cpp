@@ -21,6 +21,7 @@
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
 #include "ModelManager.h"
@@ -168,12 +169,12 @@ TEST_F(FactoryTest, WithoutAWorkspaceTheBaseFolderStaysAndAnEmptyConfigurationSt
 TEST_F(FactoryTest, WithoutAPluginTheCurrentPluginStaysAsItWas)
 {
     KovaPlugin earlier(QStringLiteral("earlier"));
-    gpKovaPlugin = &earlier;
+    kovatest::usePlugin(&earlier);
     QJsonObject config;
     config.insert(QStringLiteral("__simuafterload"), false);
     ASSERT_NE(build(nullptr, config), nullptr);
     EXPECT_EQ(gpKovaPlugin, &earlier);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 }
 
 TEST_F(FactoryTest, ClusterLibraryIsLookedForInTheBaseFolderOnly)

@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterfaceApp.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
 #include "KovaWinGlobals.h"
@@ -86,10 +87,10 @@ TEST_F(AppInterfaceTest, TheWindowPublishesOneInterfaceWithItsThreeParts)
     EXPECT_EQ(gpKovaInterface->netInterface(), firstNet);
 
     KovaPlugin plugin(QStringLiteral("current"));
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     EXPECT_EQ(kovariPlugin(), &plugin);
     EXPECT_EQ(kvrPlugin(), &plugin);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 }
 
 TEST_F(AppInterfaceTest, InitDataCreatesTheModelFrameworkOnce)
@@ -111,10 +112,10 @@ TEST_F(AppInterfaceTest, DestroyingTheInterfaceReleasesTheModelsOnlyWhenTheRegis
     KOVA* window = build();
     // A second interface over the same window, without parts of its own.
     IKovaModel standIn;
-    gpPubModel = &standIn;
+    kovatest::useModels(&standIn);
     delete new KovaInterfaceApp(window, nullptr, nullptr, nullptr);
     EXPECT_EQ(gpPubModel, &standIn) << "no registry: the composite is left alone";
-    gpPubModel = nullptr;
+    kovatest::useModels(nullptr);
 
     gpKovaInterface->initData();
     ASSERT_NE(gpModelManager, nullptr);

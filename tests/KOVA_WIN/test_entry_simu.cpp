@@ -24,6 +24,7 @@
 #include "KovaInterfaceApp.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
@@ -239,7 +240,7 @@ TEST_F(SimuInterfaceAppTest, TheRunIsReportedStoppedOnlyOnceItsResultsAreWritten
     plugin.mSimulator.mpSimu = mSimu;
     plugin.mSimulator.mRoot = kovatest::tempRoot() + QStringLiteral("/simuif-results");
     QDir().mkpath(plugin.mSimulator.mRoot);
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     kovatest::runSettings().writeSimuResult = true;
 
     mSimu->startSimu();
@@ -255,7 +256,7 @@ TEST_F(SimuInterfaceAppTest, TheRunIsReportedStoppedOnlyOnceItsResultsAreWritten
     });
     mSimu->stopSimu();
     poller.join();
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 
     EXPECT_TRUE(seenStopped);
     EXPECT_TRUE(writtenWhenSeenStopped) << "the poller saw the run stopped before its results were written";

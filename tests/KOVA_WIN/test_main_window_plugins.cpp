@@ -15,6 +15,7 @@
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaWinEntry.h"
 #include "LayerManagePage.h"
@@ -168,21 +169,21 @@ TEST_F(MainWindowPluginsTest, TitleCarriesThePluginNameOnce)
     KOVA* w = build();
     KovaPlugin plugin(QStringLiteral("N"));
     w->setWindowTitle(QStringLiteral("L--R"));
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     w->doKovaPluginChanged();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("L(plugin:N)--R"));
     w->doKovaPluginChanged();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("L(plugin:N)--R"));
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     w->doKovaPluginChanged();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("L--R"));
     for (const QString& untouched : {QStringLiteral("no separator"), QStringLiteral("--R")}) {
         w->setWindowTitle(untouched);
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         w->doKovaPluginChanged();
         EXPECT_EQ(w->windowTitle(), untouched);
     }
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 }
 
 TEST_F(MainWindowPluginsTest, ScriptedPluginOfATakenNameIsRefusedWithAMessage)
@@ -207,7 +208,7 @@ TEST_F(MainWindowPluginsTest, ScriptedPluginOfATakenNameIsRefusedWithAMessage)
     QList<void*> args{&answer};
     w->doCallPluginMethod(method, args); // the base plug-in ignores calls
     EXPECT_TRUE(answer.isEmpty());
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     w->doCallPluginMethod(method, args); // no plug-in: nothing
 }
 
@@ -217,7 +218,7 @@ TEST_F(MainWindowPluginsTest, PluginCallsByNameReachTheCurrentPlugin)
     PluginManager* manager = w->pluginManager();
     KovaPlugin* plugin = manager->loadCppPlugin(exampleInPluginFolder());
     ASSERT_NE(plugin, nullptr);
-    gpKovaPlugin = plugin;
+    kovatest::usePlugin(plugin);
     QStringList calls;
     QString method = QStringLiteral("calls");
     QList<void*> args{&calls};

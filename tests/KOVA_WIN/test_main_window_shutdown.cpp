@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestHost.h"
 #include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
 {
     ReleaseLog log;
     RecordingPlugin plugin(log);
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     gpKovaInterface = new RecordingHost(log);
     gpModelManager = new ModelManager();
     gpModelManager->addModel(new RecordingModel(log), ModelTypes::toolsModel);
@@ -179,7 +180,7 @@ TEST_F(MainWindowTest, ReleaseDuringARunStopsAndWaitsBeforeReleasingAnything)
     EXPECT_TRUE(w->simuRun()->isRunning());
 
     w->doReleaseAll();
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     EXPECT_EQ(log.entries, QStringList({"run stopped, scene and models there", "interface gone", "model gone"}));
     EXPECT_EQ(gpKovaInterface, nullptr);
     EXPECT_EQ(gpModelManager, nullptr);
@@ -216,7 +217,7 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
 {
     ReleaseLog log;
     RecordingPlugin plugin(log);
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     kovatest::runSettings().simuAccuracy = 10;
     kovatest::runSettings().threadCount = 1;
     kovatest::runSettings().simuTimeInterval = 0;
@@ -250,7 +251,7 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
     EXPECT_FALSE(kovatest::runClock().isPauseAll());
     EXPECT_EQ(log.entries, QStringList({"run stopped, scene and models there"})); // stopped once, by the close
     EXPECT_EQ(mDialogs.mlAsked, QStringList({"提示信息|是否保存数据"}));
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
@@ -45,7 +46,7 @@ TEST_F(ExamplePluginRunTest, HeadlessRunReachesTheLoadedExamplePlugin)
         kovatest::copyLibrary(kovatest::examplePluginPath(), folder, QStringLiteral("KovaExamplePlugin.so"));
     KovaPlugin* plugin = manager.loadCppPlugin(library);
     ASSERT_NE(plugin, nullptr);
-    gpKovaPlugin = plugin;
+    kovatest::usePlugin(plugin);
 
     SimulateConfiguration config;
     config.simuAccuracy = 10;

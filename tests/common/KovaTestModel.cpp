@@ -6,6 +6,7 @@
 #include "IKovaModel.h"
 #include "JunctionChartConfig.h"
 #include "KovaGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 
@@ -13,7 +14,7 @@ namespace {
 void resetModelLibrary()
 {
     delete gpPubModel;
-    gpPubModel = nullptr;
+    kovatest::useModels(nullptr);
     delete gpModelManager;
     gpModelManager = nullptr;
     // The areas themselves belong to the scene.

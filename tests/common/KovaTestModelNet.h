@@ -21,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
@@ -109,15 +110,16 @@ protected:
     {
         gpModelManager = new ModelManager();
         gpModelManager->addModels();
-        gpPubModel = new PubModel();
+        kovatest::useModels(new PubModel());
         gpPubModel->init(true);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
         gpPubModel->modelNet()->afterLoadNet();
     }
     // Destroys the composite and the registry (the models store what they keep with the network).
     void releaseModels()
     {
         delete gpPubModel;
-        gpPubModel = nullptr;
+        kovatest::useModels(nullptr);
         delete gpModelManager;
         gpModelManager = nullptr;
     }

@@ -24,6 +24,8 @@ void resetSimuCore()
     if (SimulateConfiguration* clock = RunContext::state())
         clock->resetClock();
     RunContext::resetSwitches();
+    RunContext::useHostPlugin(nullptr);
+    RunContext::useHostModels(nullptr);
     NetworkSettings::ofOpenNetwork().drivingModels = DrivingModelSettings();
     NetworkSettings::ofOpenNetwork().runSettings = runSettings;
     RunContext::run().linksWithCross.clear();

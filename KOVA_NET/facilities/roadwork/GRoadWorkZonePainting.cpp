@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
+#include "NetCallees.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetWords.h"
@@ -56,7 +57,7 @@ void GRoadWorkZone::drawLabel(QPainter* painter, const QColor& colour, const QSt
     double size = calcFontSize(text);
     const RoadWorkZone* r = mpRoadWorkZone;
     QString label = mbBorrowed ? gNetWords[NetWord::BorrowedLabel].arg(r->name) : text;
-    CustomerNet* net = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    CustomerNet* net = NetCallees::pluginNet();
     if (gbIsPermittedToDraw.load() && net) {
         int kind = 1;
         double fontSize = size;

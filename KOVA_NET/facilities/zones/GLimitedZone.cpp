@@ -19,6 +19,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "LimitedZone.h"
+#include "NetCallees.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
@@ -329,7 +330,7 @@ void GLimitedZone::drawLabel(QPainter* painter, const QColor& colour)
     const QString format = gNetWords[NetWord::LimitedZoneLabel];
     QString text = format.arg(mpRecord->name);
     const double size = NetUnits::metresToPixels(2);
-    CustomerNet* net = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    CustomerNet* net = NetCallees::pluginNet();
     if (ItemPainting::hooksConsulted(net)) {
         int kind = 1;
         double fontSize = size;

@@ -27,6 +27,7 @@
 #include "KovaPlugin.h"
 #include "LimitedZone.h"
 #include "Link.h"
+#include "NetCallees.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "PassagewayLanePoint.h"
@@ -1266,7 +1267,7 @@ void GReconstruction::drawLabel(QPainter* painter, const QColor& colour, const Q
         return;
     QString shown = text;
     const double size = std::max(1.0, NetUnits::metresToPixels(2));
-    CustomerNet* net = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    CustomerNet* net = NetCallees::pluginNet();
     if (ItemPainting::hooksConsulted(net)) {
         int kind = 1;
         double fontSize = size;

@@ -26,6 +26,8 @@
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "RunContext.h"
+#include "RunImage.h"
+#include "RunImageItems.h"
 #include "SpecialWords.h"
 #include "Trace.h"
 
@@ -103,7 +105,7 @@ busstops::BayPath bayPath(GBusStation* station, QList<QPointF>&& path, int kind,
 
 IModelSimu* models()
 {
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+    return RunContext::modelSimulator();
 }
 
 int roundUp(double seconds)
@@ -350,4 +352,37 @@ void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus)
         bus.plugin->busOnLeaving(bus.self, left.stop, f.alighting, left.alightingTime, f.boarding, left.boardingTime,
                                  next->mPassengerCount);
     addVisit(next);
+}
+
+bool busstops::BusStopProcedure::takeStationAhead(GBusLine* line, ISection* road, double distanceInRoad,
+                                                  double halfLength)
+{
+    GLink* link = runimage::gLink(road);
+    if (!line || !link) {
+        setStation(nullptr);
+        return false;
+    }
+    GBusStation* best = nullptr;
+    double bestRest = 0;
+    // The line's stations on the link as the run's image holds them, else as the line lists them.
+    QList<GBusStation*> asked;
+    const QVector<GBusStation*>* held = runimage::busStationsOn(line, road);
+    if (!held)
+        asked = line->busStationOnLink(link);
+    auto each = [&](auto visit) {
+        if (held)
+            std::for_each(held->cbegin(), held->cend(), visit);
+        else
+            std::for_each(asked.cbegin(), asked.cend(), visit);
+    };
+    each([&](GBusStation* station) {
+        const double rest = station->distance() + station->length() - distanceInRoad - halfLength;
+        if (rest > 0.0001 && (!best || rest < bestRest)) {
+            best = station;
+            bestRest = rest;
+        }
+    });
+    const bool lost = station() && !best;
+    setStation(best);
+    return lost;
 }

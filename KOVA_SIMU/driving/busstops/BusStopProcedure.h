@@ -28,6 +28,7 @@ class GBusLine;
 class GBusStation;
 class GVehicle;
 class GeometryTools;
+class ISection;
 class IVehicle;
 class Passenger;
 
@@ -82,6 +83,11 @@ public:
     // The station ahead on the current road; null without one.
     GBusStation* station() const { return mpStation; }
     void setStation(GBusStation* station) { mpStation = station; }
+    // Takes the station ahead of a bus of line on road (none off a link or without a line): of the
+    // line's stations on the link, the one whose end is nearest ahead of the bus's front (at
+    // distanceInRoad and halfLength, px), an end less than 0.0001 px ahead not counting. True
+    // when the bus had a station ahead and has none now: it is past the last on the link.
+    bool takeStationAhead(GBusLine* line, ISection* road, double distanceInRoad, double halfLength);
 
     // Whether the vehicle stands in the zone of the station ahead (read by other vehicles' workers).
     bool inStationZone() const { return mbInStationZone; }

@@ -20,7 +20,6 @@
 #include "GLink.h"
 #include "GReconstruction.h"
 #include "GRoadWorkZone.h"
-#include "GVehicle.h"
 #include "KovaValueRecords.h"
 #include "LimitedZone.h"
 #include "NetItemType.h"
@@ -155,33 +154,16 @@ QList<int> linkLimitedLanes(const Vehicle& v)
 
 namespace dc = driving_cautions;
 
-void cautions::CautionReactions::collectEventZoneCautions(EventObjChecker* checker, GVehicle* vehicle, long long stepMs,
-                                                          int laneNumber)
+bool cautions::CautionReactions::concernsLane(const Caution* caution, int laneNumber)
 {
-    if (!checker || !vehicle)
-        return;
-    QList<Caution*> cautions;
-    checker->check(stepMs, vehicle, cautions);
-    if (cautions.isEmpty())
-        return;
-    if (!vehicle->v2xDynaInfo())
-        vehicle->setV2xDynaInfo(new V2xDynaInfo);
-    for (Caution* caution : qAsConst(cautions)) {
-        caution->mSource = 2;
-        CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
-        if (item && item->type() == NetItemType::GRoadWorkZoneType) {
-            auto* zone = static_cast<GRoadWorkZone*>(item);
-            const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
-                                   !zone->mpReconstruction->revertedInSimu();
-            const QList<int> lanes = dc::zoneLaneNumbers(zone);
-            if (borrowing && !lanes.isEmpty() && !lanes.contains(laneNumber)) {
-                // Not for this vehicle's lane: nothing would own it.
-                delete caution;
-                continue;
-            }
-        }
-        checker->applyCaution(vehicle, caution);
-    }
+    CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
+    if (!item || item->type() != NetItemType::GRoadWorkZoneType)
+        return true;
+    auto* zone = static_cast<GRoadWorkZone*>(item);
+    const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
+                           !zone->mpReconstruction->revertedInSimu();
+    const QList<int> lanes = dc::zoneLaneNumbers(zone);
+    return !(borrowing && !lanes.isEmpty() && !lanes.contains(laneNumber));
 }
 
 double cautions::CautionReactions::cautionLimitNearby() const

@@ -12,9 +12,8 @@
 #pragma once
 #include <QList>
 
-class EventObjChecker;
+class Caution;
 class GBusStation;
-class GVehicle;
 class ISection;
 class V2xDynaInfo;
 
@@ -43,10 +42,9 @@ public:
     // The reactions on the vehicle's V2X record (null: none).
     explicit CautionReactions(V2xDynaInfo* info) : mpInfo(info) {}
 
-    // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
-    // road, filed as cloud cautions in the vehicle's V2X record, which is made when missing (a
-    // lane-borrowing road-work zone's only for a vehicle on laneNumber; the others are deleted).
-    static void collectEventZoneCautions(EventObjChecker* checker, GVehicle* vehicle, long long stepMs, int laneNumber);
+    // Whether a zone caution the event-object checker made concerns a vehicle on laneNumber: a
+    // lane-borrowing road-work zone's only the vehicles on its lanes; every other caution, yes.
+    static bool concernsLane(const Caution* caution, int laneNumber);
     // Whether the relevant zone caution is about a road-work or an accident zone.
     bool accidentAreaAhead() const;
     // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.

@@ -1,17 +1,16 @@
-// Lane changes between the lanes of a link: the start of a change (the check that it can start,
-// the length of the manoeuvre and the smooth path to the neighbouring lane), the gap acceptance
-// every change of the driving logic uses, the free (discretionary) changes with their motives
-// and vetoes, and the abandonment of a change that has become pointless. The movement along the
-// path (lane switch, registry, end of the path) belongs to the per-step movement. Runs in the
-// worker thread that drives the vehicle; other vehicles' fields are read without their locks
-// (values of this or the last step), their current road under their position lock.
+// The lane-change manoeuvre of one running vehicle (LaneChangeManoeuvre.h): the start of a change
+// (the check that it can start, the length of the manoeuvre and the smooth path to the neighbouring
+// lane), the gap acceptance every change of the driving logic uses, the free (discretionary)
+// changes with their motives and vetoes, and the abandonment of a change that has become pointless.
+// The movement along the path (lane switch, registry, end of the path) belongs to the per-step
+// movement. Runs in the worker thread that drives the vehicle; other vehicles' fields are read
+// without their locks (values of this or the last step), their current road under their position
+// lock.
 #include "LaneChangeManoeuvre.h"
 
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <shared_mutex>
 
 #include "Caution.h"
 #include "CautionReactions.h"
@@ -36,13 +35,12 @@
 #include "LaneTypes.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "PluginPart.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
-#include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 #include "VirtualLane.h"
 
 namespace vdlc {
@@ -85,7 +83,7 @@ GLane* laneOf(GLink* link, int index)
 
 IModelSimu* modelSimu()
 {
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+    return RunContext::modelSimulator();
 }
 
 // Length along the polyline from p (on segment seg) to its last point.
@@ -198,11 +196,11 @@ lanechange::EventNearby eventNearby(V2xDynaInfo* info, double simuTimeMs)
 class Asked : public lanechange::LaneChangeEnvironment
 {
 public:
-    Asked(VehicleDriving& self, GVehicle* front, GVehicle* sideFront, RoadAndSegmIndex* ownIndex)
+    Asked(lanechange::ManoeuvreAsks& self, GVehicle* front, GVehicle* sideFront, RoadAndSegmIndex* ownIndex)
         : mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
     {}
-    double timeToReachFront(double gap) override { return mSelf.timeIntervalToAnathorVehi(mpFront, gap); }
-    double timeToReachSideFront(double gap) override { return mSelf.timeIntervalToAnathorVehi(mpSideFront, gap); }
+    double timeToReachFront(double gap) override { return mSelf.timeToReach(mpFront, gap); }
+    double timeToReachSideFront(double gap) override { return mSelf.timeToReach(mpSideFront, gap); }
     bool drivesAggressively() override { return mSelf.drivesAggressively(); }
     bool averageSpeedsAhead(double& side, double& own) override
     {
@@ -210,51 +208,82 @@ public:
             return false;
         RoadAndSegmIndex sideIndex = mpSideFront->driver()->roadAndSegm();
         return mpSideFront->driver()->calcAvgSpeedFront(m2p(50), side, sideIndex) &&
-               mSelf.calcAvgSpeedFront(m2p(50), own, *mpOwnIndex);
+               mSelf.averageSpeedAhead(m2p(50), own, *mpOwnIndex);
     }
 
 private:
-    VehicleDriving& mSelf;
+    lanechange::ManoeuvreAsks& mSelf;
     GVehicle* mpFront;
     GVehicle* mpSideFront;
     RoadAndSegmIndex* mpOwnIndex;
 };
+
 } // namespace vdlc
+
+// ---------------------------------------------------------------------------------------------
+// The vehicle the manoeuvre belongs to
+// ---------------------------------------------------------------------------------------------
+
+lanechange::LaneChangeManoeuvre::LaneChangeManoeuvre(GVehicle* self, const Vehicle* record, const PluginPart& plugin,
+                                                     ManoeuvreAsks& asks)
+    : mpSelf(self), mpRecord(record), mPlugin(plugin), mAsks(asks)
+{}
+
+double lanechange::LaneChangeManoeuvre::length() const
+{
+    return mpRecord ? mpRecord->mLength : 0;
+}
+
+double lanechange::LaneChangeManoeuvre::desiredSpeed() const
+{
+    return mpRecord ? mpRecord->mDesirSpeed : 0;
+}
+
+long lanechange::LaneChangeManoeuvre::typeCode() const
+{
+    return mpRecord ? mpRecord->mVehicleType.vehicleTypeCode : 0;
+}
+
+bool lanechange::LaneChangeManoeuvre::motor() const
+{
+    return mpRecord && mpRecord->mWidth > RunContext::metresToPixels(1.5);
+}
+
+bool lanechange::LaneChangeManoeuvre::hookDue(SimulatorHook hook, int steps) const
+{
+    return mPlugin.overrides(hook) && mAsks.hookDue(steps);
+}
+
+IVehicle* lanechange::LaneChangeManoeuvre::asVehicle() const
+{
+    return mpSelf ? static_cast<IVehicle*>(mpSelf) : nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The start of a change
 // ---------------------------------------------------------------------------------------------
-
-void lanechange::LaneChangeManoeuvre::toLeftLane(RoadAndSegmIndex& index, bool bFource)
-{
-    startLaneChange(index, true, bFource);
-}
-
-void lanechange::LaneChangeManoeuvre::toRightLane(RoadAndSegmIndex& index, bool bFource)
-{
-    startLaneChange(index, false, bFource);
-}
 
 int lanechange::LaneChangeManoeuvre::pathPointCount()
 {
     return RunContext::efficiency() == 1 ? 50 : 20;
 }
 
-bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource)
+bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndSegmIndex& index, bool toLeft,
+                                                  bool bFource)
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mDriving.mLaneChange.state().trace().points().isEmpty())
+    if (!state().trace().points().isEmpty())
         return false;
     GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
-    const int target = toLeft ? mDriving.mMotion.laneNumber() + 1 : mDriving.mMotion.laneNumber() - 1;
-    GLane* own = vdlc::laneOf(link, mDriving.mMotion.laneNumber());
+    const int target = toLeft ? now.laneNumber + 1 : now.laneNumber - 1;
+    GLane* own = vdlc::laneOf(link, now.laneNumber);
     GLane* to = vdlc::laneOf(link, target);
     if (!own || !to || !own->centerPoints() || !to->centerPoints())
         return false;
-    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
-    const bool bus = mDriving.mpGVehicle && mDriving.mpGVehicle->busLine();
-    const NeighborVehicle stored = mDriving.neighborVehicle();
+    const double L = length();
+    const bool bus = mpSelf && mpSelf->busLine();
+    const NeighborVehicle stored = mAsks.storedNeighbours();
 
     // 2. A target lane blocked alongside by a queue that hardly moves.
     if (!bFource && !bus) {
@@ -264,8 +293,8 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
             double avg = 0;
             RoadAndSegmIndex other = front->driver()->roadAndSegm();
             // The look-ahead of 50 is taken as 50 m.
-            if (front->driver()->calcAvgSpeedFront(m2p(50), avg, other) &&
-                mDriving.distToEnd(false) - L / 2 > m2p(100) && gap < 0 && avg < m2p(0.5))
+            if (front->driver()->calcAvgSpeedFront(m2p(50), avg, other) && mAsks.toLaneEnd() - L / 2 > m2p(100) &&
+                gap < 0 && avg < m2p(0.5))
                 return false;
         }
     }
@@ -277,7 +306,7 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
          lanetypes::is(type, gSpecialWords.lanes.mNonMotorizedLane)) &&
         to->virtualLaneCount() > 0) {
         const int m = to->virtualLaneCount();
-        const long code = mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+        const long code = typeCode();
         const int which = (code == 5 || code == 6 || code == 7) ? 0 : (m > 2 ? m - 2 : m - 1);
         const VirtualLane* virtualLane = to->virtualLane(which);
         if (virtualLane && virtualLane->mlPoint.size() >= 2)
@@ -286,18 +315,18 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
     const QList<QPointF>& points = *polyline;
 
     // 4. The foot point on the target polyline.
-    const QPointF position(mDriving.mMotion.x(), mDriving.mMotion.y());
+    const QPointF position = mAsks.position();
     QPointF foot;
     int footSegm = -1;
-    mDriving.mGeometryTools.getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
+    mAsks.geometry().getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
     if (footSegm < 0)
         return false;
 
     // 5. The distance available for the change.
-    const int n = std::abs(mDriving.mLaneChange.state().targetLaneDiff());
+    const int n = std::abs(state().targetLaneDiff());
     double c = 0;
-    if (bus && mDriving.mBusStop.station()) {
-        c = mDriving.mBusStop.station()->distance() - m2p(10) - mDriving.mMotion.distanceInRoad() - L / 2;
+    if (bus && mAsks.station()) {
+        c = mAsks.station()->distance() - m2p(10) - mAsks.distanceInRoad() - L / 2;
         if (c < 0)
             c = m2p(10);
         if (n > 1)
@@ -306,8 +335,7 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (mDriving.cautions().re_calcDistToEventObj(zone) &&
-            !mDriving.mLaneChange.state().isTargetLane(mDriving.mMotion.laneNumber()))
+        if (mAsks.eventZoneAhead(zone) && !state().isTargetLane(now.laneNumber))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -320,13 +348,13 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
     // 6. and 7. The manoeuvre factor from the speed (and, slow to the left, the gap ahead), and the
     // manoeuvre length.
     lanechange::ManoeuvreInput manoeuvre;
-    manoeuvre.speed = mDriving.mMotion.speed();
+    manoeuvre.speed = now.speed;
     manoeuvre.gapFront = stored.mDistFront;
     manoeuvre.room = c;
     manoeuvre.lanesToCross = n;
     manoeuvre.toLeft = toLeft;
-    manoeuvre.busToStation = bus && mDriving.mBusStop.station();
-    const lanechange::LaneChangeInput in = laneChangeInput(false);
+    manoeuvre.busToStation = bus && mAsks.station();
+    const lanechange::LaneChangeInput in = laneChangeInput(now);
     const double k = lanechange::LaneChangeLaw::manoeuvreFactor(in, manoeuvre);
     if (k == 0)
         return false;
@@ -335,19 +363,19 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
     // 8. The target point.
     QPointF end;
     int endSegm = -1;
-    if (!mDriving.mGeometryTools.getPointAndIndexByPointAndDist(foot, c < B ? 0.66 * c : B, points, end, endSegm) ||
+    if (!mAsks.geometry().getPointAndIndexByPointAndDist(foot, c < B ? 0.66 * c : B, points, end, endSegm) ||
         endSegm < 0 || endSegm + 1 >= points.size())
         return false;
 
     // 9. Within reach.
     const double D = QLineF(position, end).length();
-    if (D > 20 * L || (D == 20 * L && mDriving.isMotor()))
+    if (D > 20 * L || (D == 20 * L && motor()))
         return false;
 
     // 10. The smooth path from the own lane's direction into the target polyline's.
     const QList<QPointF>* ownLine = own->centerPoints();
-    if (mDriving.mMotion.virtualLaneIndex() >= 0)
-        if (const VirtualLane* virtualLane = own->virtualLane(mDriving.mMotion.virtualLaneIndex()))
+    if (now.virtualLaneIndex >= 0)
+        if (const VirtualLane* virtualLane = own->virtualLane(now.virtualLaneIndex))
             if (virtualLane->mlPoint.size() >= 2)
                 ownLine = &virtualLane->mlPoint;
     if (ownLine->isEmpty())
@@ -360,30 +388,30 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
         QLineF(end, p4).length() < least)
         return false;
     QList<QPointF> path;
-    mDriving.mGeometryTools.curvature2(p1, position, end, p4, 0.293 * D, path, pathPointCount());
+    mAsks.geometry().curvature2(p1, position, end, p4, 0.293 * D, path, pathPointCount());
 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mDriving.mLaneChange.state().trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
-    mDriving.mLaneChange.state().setTraceSegment(0);
-    mDriving.mLaneChange.state().setDistanceInTrace(0);
-    mDriving.mLaneChange.state().trace().setVertPoint(position);
-    mDriving.mLaneChange.state().setTraceToStart(true);
-    mDriving.mLaneChange.state().setTracingType(toLeft ? 1 : 2);
-    const double now = RunContext::simuTimeMs();
-    mDriving.mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
+    state().trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
+    state().setTraceSegment(0);
+    state().setDistanceInTrace(0);
+    state().trace().setVertPoint(position);
+    state().setTraceToStart(true);
+    state().setTracingType(toLeft ? 1 : 2);
+    const double nowMs = RunContext::simuTimeMs();
+    state().noteChange(nowMs, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
-    if ((gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
+    if ((RunContext::plugin() && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = to->centerBreakPoint3Ds();
-        double endZ = mDriving.mMotion.height3D();
+        double endZ = mAsks.height3D();
         if (endSegm + 1 < heights.size() && endSegm + 1 < points.size()) {
             const double segment = QLineF(points.at(endSegm), points.at(endSegm + 1)).length();
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mDriving.mLaneChange.state().trace().riseAlong(mDriving.mMotion.height3D(), endZ);
+        state().trace().riseAlong(mAsks.height3D(), endZ);
     }
     return true;
 }
@@ -392,44 +420,24 @@ bool lanechange::LaneChangeManoeuvre::startLaneChange(RoadAndSegmIndex& index, b
 // Gap acceptance
 // ---------------------------------------------------------------------------------------------
 
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToLeft(char kind)
+bool lanechange::LaneChangeManoeuvre::judgeStoredGaps(const OwnMotion& now, bool left, char kind)
 {
-    const NeighborVehicle stored = mDriving.neighborVehicle();
-    return judgeChangeLaneToLeft(stored.mpLFront, stored.mDistLFront, stored.mpLRear, stored.mDistLRear, kind);
+    const NeighborVehicle stored = mAsks.storedNeighbours();
+    return left ? judgeGaps(now, stored.mpLFront, stored.mDistLFront, stored.mpLRear, stored.mDistLRear, kind)
+                : judgeGaps(now, stored.mpRFront, stored.mDistRFront, stored.mpRRear, stored.mDistRRear, kind);
 }
 
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToRight(char kind)
-{
-    const NeighborVehicle stored = mDriving.neighborVehicle();
-    return judgeChangeLaneToRight(stored.mpRFront, stored.mDistRFront, stored.mpRRear, stored.mDistRRear, kind);
-}
-
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToLeft(GVehicle* front, double frontGap, GVehicle* rear,
-                                                            double rearGap, char kind)
-{
-    return judgeGaps(front, frontGap, rear, rearGap, kind);
-}
-
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneToRight(GVehicle* front, double frontGap, GVehicle* rear,
-                                                             double rearGap, char kind)
-{
-    // The gaps given are used (as on the left side), so that a caller's own gaps are judged.
-    return judgeGaps(front, frontGap, rear, rearGap, kind);
-}
-
-lanechange::LaneChangeInput lanechange::LaneChangeManoeuvre::laneChangeInput(bool toEnd)
+lanechange::LaneChangeInput lanechange::LaneChangeManoeuvre::laneChangeInput(const OwnMotion& now) const
 {
     lanechange::LaneChangeInput in;
     in.metresPerPixel = RunContext::scale();
-    in.speed = mDriving.mMotion.speed();
-    in.length = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
-    if (toEnd)
-        in.distToEnd = mDriving.distToEnd(false);
+    in.speed = now.speed;
+    in.length = length();
     return in;
 }
 
-bool lanechange::LaneChangeManoeuvre::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap,
-                                                char kind)
+bool lanechange::LaneChangeManoeuvre::judgeGaps(const OwnMotion& now, GVehicle* front, double frontGap, GVehicle* rear,
+                                                double rearGap, char kind)
 {
     if (!front && !rear)
         return true;
@@ -446,80 +454,82 @@ bool lanechange::LaneChangeManoeuvre::judgeGaps(GVehicle* front, double frontGap
         n.speed = std::max(0.0, desired > 0 ? std::min(v, desired) : v);
         return n;
     };
-    return mDriving.mLaneChange.judgeGaps(laneChangeInput(true), neighbour(front, frontGap), neighbour(rear, rearGap),
-                                          lanechange::gapKindOf(kind));
+    lanechange::LaneChangeInput in = laneChangeInput(now);
+    in.distToEnd = mAsks.toLaneEnd();
+    return mLaw.judgeGaps(in, neighbour(front, frontGap), neighbour(rear, rearGap), lanechange::gapKindOf(kind));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Free lane changes
 // ---------------------------------------------------------------------------------------------
 
-bool lanechange::LaneChangeManoeuvre::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
+bool lanechange::LaneChangeManoeuvre::changeLaneFreely(const OwnMotion& now, NeighborVehicle& neighbours,
+                                                       RoadAndSegmIndex& index)
 {
     // 1. Local restrictions of the lane and lanes closed to the vehicle type: bit 1 no change to
     // the left, bit 2 none to the right.
     int forbidden = 0;
     GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
-    if (GLane* lane = vdlc::laneOf(link, mDriving.mMotion.laneNumber())) {
+    if (GLane* lane = vdlc::laneOf(link, now.laneNumber)) {
         // The position is projected only on a lane that has a restriction to find.
         if (RunContext::hasRestrictions(lane))
-            forbidden = lane->getCurLocalLimitDirection(mDriving.distToStartPoint(false, true, Metric));
-        const QList<int>& closed =
-            link->limitLanesOf(mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0);
-        if (closed.contains(mDriving.mMotion.laneNumber() - 1))
+            forbidden = lane->getCurLocalLimitDirection(mAsks.fromLaneStartMetres());
+        const QList<int>& closed = link->limitLanesOf(typeCode());
+        if (closed.contains(now.laneNumber - 1))
             forbidden |= 2;
-        if (closed.contains(mDriving.mMotion.laneNumber() + 1))
+        if (closed.contains(now.laneNumber + 1))
             forbidden |= 1;
     }
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
-    const double now = RunContext::simuTimeMs();
-    if (!mDriving.mLaneChange.state().freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
+    const double nowMs = RunContext::simuTimeMs();
+    if (!state().freeChangeWaitOver(nowMs) || forbidChangeLaneFreelyByEventZone(now))
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
-    const bool leftFirst = mDriving.mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
-    IVehicle* self = mDriving.vehicle();
+    const bool leftFirst = now.laneNumber == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
+    IVehicle* self = asVehicle();
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mDriving.mLaneChange.state().keepsToTargets(left ? mDriving.mMotion.laneNumber() + 1
-                                                              : mDriving.mMotion.laneNumber() - 1))
+        if (!state().keepsToTargets(left ? now.laneNumber + 1 : now.laneNumber - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
             left ? model->beforeToLeftFreely(self, keepOn) : model->beforeToRightFreely(self, keepOn);
-        if (keepOn && mDriving.mPlugin.simulator() &&
-            mDriving.pluginOverrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
-            left ? mDriving.mPlugin.simulator()->beforeToLeftFreely(self, keepOn)
-                 : mDriving.mPlugin.simulator()->beforeToRightFreely(self, keepOn);
+        if (keepOn && mPlugin.simulator() &&
+            mPlugin.overrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
+            left ? mPlugin.simulator()->beforeToLeftFreely(self, keepOn)
+                 : mPlugin.simulator()->beforeToRightFreely(self, keepOn);
         if (!keepOn)
             return false;
-        return left ? changeLaneToLeftFreely(index) : changeLaneToRightFreely(index);
+        return changeLaneSideFreely(now, index, left);
     };
     if (trySide(leftFirst))
         return true;
     return trySide(!leftFirst);
 }
 
-bool lanechange::LaneChangeManoeuvre::changeLaneToLeftFreely(RoadAndSegmIndex& index)
-{
-    return changeLaneSideFreely(index, true);
-}
-
-bool lanechange::LaneChangeManoeuvre::changeLaneToRightFreely(RoadAndSegmIndex& index)
-{
-    return changeLaneSideFreely(index, false);
-}
-
-bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
+bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now, RoadAndSegmIndex& index, bool left)
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    const VehicleDriving::NeighboursOnSide nb = mDriving.neighboursOnSide(left);
-    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
-    const double v = mDriving.mMotion.speed();
-    const double b = mDriving.distToEnd(false) - L / 2;
-    const double desired = mDriving.mpVehicle ? mDriving.mpVehicle->mDesirSpeed : 0;
+    const int sideLane = left ? now.laneNumber + 1 : now.laneNumber - 1;
+    const long code = typeCode();
+    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+
+    // 1. A lane on that side that is not a bus lane (type code 3 may use one). Judged before the
+    // neighbours and the room are read: a vehicle on an outer lane tries that side at every step.
+    if (!left && now.laneNumber <= 0)
+        return false;
+    if (link) {
+        GLane* side = vdlc::laneOf(link, sideLane);
+        if ((!side && left) || (lanetypes::isBusLane(side) && code != 3))
+            return false;
+    }
+    const NeighboursOnSide nb = mAsks.neighboursOnSide(left);
+    const double L = length();
+    const double b = mAsks.toLaneEnd() - L / 2;
+    const double desired = desiredSpeed();
     GVehicle* F = nb.front;
     const double gapF = nb.gapFront;
     const double vF = nb.speedFront;
@@ -528,29 +538,17 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& ind
     const double vSF = nb.speedSideFront;
     const double gapSR = nb.gapSideRear;
     const double vSR = nb.speedSideRear;
-    const int sideLane = left ? mDriving.mMotion.laneNumber() + 1 : mDriving.mMotion.laneNumber() - 1;
-    const long code = mDriving.mpVehicle ? mDriving.mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
-
-    // 1. A lane on that side that is not a bus lane (type code 3 may use one).
-    if (!left && mDriving.mMotion.laneNumber() <= 0)
-        return false;
-    if (link) {
-        GLane* side = vdlc::laneOf(link, sideLane);
-        if ((!side && left) || (lanetypes::isBusLane(side) && code != 3))
-            return false;
-    }
     // 2. Room enough and no overlap ahead.
     RoadAndSegmIndex copy = index;
-    const double sideDefault = mDriving.calcDefaultSpeedByLaneNumber(copy, sideLane);
-    const double ownDefault = mDriving.mBounds.laneMaxSpeed();
-    if (b < m2p(10) || (b < m2p(20) && !mDriving.mRoute.nextRoad()) ||
+    const double sideDefault = mAsks.defaultSpeedOnLane(copy, sideLane);
+    const double ownDefault = now.laneMaxSpeed;
+    if (b < m2p(10) || (b < m2p(20) && !now.nextRoad) ||
         (b < gapF && sideDefault > 0 && ownDefault / sideDefault > 0.9) || gapSF < 0 || gapF < 0)
         return false;
     // 3. A side lane not clearly faster over three vehicles.
     bool passing = false;
-    if (mDriving.isPluginHookDue(SimulatorHook::isPassbyEventZone, mDriving.mPlugin.steps().steps_reCalcdesirSpeed))
-        passing = mDriving.mPlugin.simulator()->isPassbyEventZone(mDriving.vehicle());
+    if (hookDue(SimulatorHook::isPassbyEventZone, mPlugin.steps().steps_reCalcdesirSpeed))
+        passing = mPlugin.simulator()->isPassbyEventZone(asVehicle());
     if (!passing && b > m2p(100)) {
         auto chain = [](GVehicle* first, double& sum) {
             int count = 0;
@@ -567,7 +565,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& ind
     }
     // With a plug-in, a free change only to a lane whose default speed is at least 80 % of the own lane's.
     bool allowed = true;
-    if (mDriving.mPlugin.simulator())
+    if (mPlugin.simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     // 5. The leader and its own leader W.
     lanechange::FreeChangeInput f;
@@ -576,7 +574,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& ind
     f.sideLaneSpeed = sideDefault;
     f.allowed = allowed;
     f.passingEventZone = passing;
-    f.virtualLaneIndex = mDriving.mMotion.virtualLaneIndex();
+    f.virtualLaneIndex = now.virtualLaneIndex;
     f.frontExists = F;
     f.gapFront = gapF;
     f.speedFront = vF;
@@ -605,10 +603,8 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& ind
         // The anticipation horizon H (s), the safety distance S (m) and the aggressiveness g, which the
         // plug-in may change.
         f.safetyMetres = 5 * (2 + RunContext::pixelsToMetres(L));
-        if (mDriving.isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam,
-                                     mDriving.mPlugin.steps().steps_entry18) &&
-            mDriving.mPlugin.simulator()->reSetChangeLaneFreelyParam(mDriving.vehicle(), f.horizon, f.safetyMetres,
-                                                                     f.aggressiveness))
+        if (hookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
+            mPlugin.simulator()->reSetChangeLaneFreelyParam(asVehicle(), f.horizon, f.safetyMetres, f.aggressiveness))
             f.aggressiveness = std::clamp(f.aggressiveness, 0.0, 1.0);
         VehicleDriving* w = W ? W->driver() : nullptr;
         f.leaderLeaderExists = W;
@@ -620,73 +616,67 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(RoadAndSegmIndex& ind
         f.leaderLeaderTracing = vdlc::tracingOf(W);
         f.leaderYieldRequested = lead->laneChanger().yieldRequested();
     }
-    vdlc::Asked asked(mDriving, F, SF, &copy);
-    const lanechange::FreeChange decided = mDriving.mLaneChange.freeChange(laneChangeInput(false), f, asked);
+    vdlc::Asked asked(mAsks, F, SF, &copy);
+    const lanechange::FreeChange decided = mLaw.freeChange(laneChangeInput(now), f, asked);
     if (decided == lanechange::FreeChange::None)
         return false;
     const bool force = decided == lanechange::FreeChange::Forced;
-    mDriving.mLaneChange.state().setFreeChangeTaken(false);
-    return left ? (toLeftLane(index, force), mDriving.mLaneChange.state().tracingType() == ToLeftLane)
-                : (toRightLane(index, force), mDriving.mLaneChange.state().tracingType() == ToRightLane);
+    state().setFreeChangeTaken(false);
+    startChange(now, index, left, force);
+    return state().tracingType() == (left ? ToLeftLane : ToRightLane);
 }
 
-bool lanechange::LaneChangeManoeuvre::forbidChangeLaneFreelyByEventZone()
+bool lanechange::LaneChangeManoeuvre::forbidChangeLaneFreelyByEventZone(const OwnMotion& now)
 {
     // 1. Lanes the plug-ins close beside the vehicle.
-    if (ISection* road = mDriving.mMotion.ownRoad(); road && road->isLink()) {
-        IVehicle* self = mDriving.vehicle();
+    if (ISection* road = now.road; road && road->isLink()) {
+        IVehicle* self = asVehicle();
         QList<int> limited;
         if (IModelSimu* model = vdlc::modelSimu())
             limited = model->calcLimitedLaneNumber(self);
         // A simulator's list takes the place of the model's only when it answers the hook: one
         // that does not override it (the empty list) would free the lanes the toll and parking
         // models close.
-        if (mDriving.mPlugin.simulator() && mDriving.pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
-            limited = mDriving.mPlugin.simulator()->calcLimitedLaneNumber(self);
-        if (limited.contains(mDriving.mMotion.laneNumber() + 1) || limited.contains(mDriving.mMotion.laneNumber() - 1))
+        if (mPlugin.simulator() && mPlugin.overrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mPlugin.simulator()->calcLimitedLaneNumber(self);
+        if (limited.contains(now.laneNumber + 1) || limited.contains(now.laneNumber - 1))
             return true;
     }
     // 2. The event context is the vehicle's V2X record with its cautions; without one nothing
     // forbids.
-    V2xDynaInfo* info = mDriving.mpGVehicle ? mDriving.mpGVehicle->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mpSelf ? mpSelf->v2xDynaInfo() : nullptr;
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
-    const int a = lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(false),
-                                                               vdlc::eventNearby(info, mDriving.mTimes.stepMs()));
-    return (mDriving.mpGVehicle->id() % 100) % a != 0;
+    const int a =
+        lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(now), vdlc::eventNearby(info, mAsks.stepMs()));
+    return (mpSelf->id() % 100) % a != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Motives (exported for plug-ins)
 // ---------------------------------------------------------------------------------------------
 
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveToLeft(double dv)
+bool lanechange::LaneChangeManoeuvre::judgeMotiveToSide(const OwnMotion& now, bool left, double dv)
 {
-    const NeighborVehicle nb = mDriving.neighborVehicle();
-    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistLFront, nb.mSpeedLFront, dv);
+    const NeighborVehicle nb = mAsks.storedNeighbours();
+    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(now), left ? nb.mDistLFront : nb.mDistRFront,
+                                                     left ? nb.mSpeedLFront : nb.mSpeedRFront, dv);
 }
 
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveToRight(double dv)
+bool lanechange::LaneChangeManoeuvre::judgeMotiveByCurrLane(const OwnMotion& now, int seconds, double distance,
+                                                            double dv)
 {
-    const NeighborVehicle nb = mDriving.neighborVehicle();
-    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistRFront, nb.mSpeedRFront, dv);
-}
-
-bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
-{
-    const NeighborVehicle nb = mDriving.neighborVehicle();
-    if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || mDriving.distToEnd(false) <= nb.mDistFront)
+    const NeighborVehicle nb = mAsks.storedNeighbours();
+    if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || mAsks.toLaneEnd() <= nb.mDistFront)
         return false;
-    const double desired = mDriving.mpVehicle ? mDriving.mpVehicle->mDesirSpeed : 0;
-    const auto lock = steppedonthisthread::readLockUnlessStepping(&mDriving, mDriving.mRecorder.history().lock());
+    const double desired = desiredSpeed();
     // Newest first: every sample within the time span of the newest one, each slow enough.
-    const SpeedAndPositionHistory& history = mDriving.mRecorder.history();
+    const QVector<SpeedAndPosition> history = mAsks.samplesNewestFirst();
     if (history.isEmpty())
         return false;
-    const SpeedAndPosition& newest = history.fromNewest(0);
-    for (int i = 0; i < history.count(); ++i) {
-        const SpeedAndPosition& sample = history.fromNewest(i);
+    const SpeedAndPosition& newest = history.first();
+    for (const SpeedAndPosition& sample : history) {
         if (std::fabs(newest.mSimuTime - sample.mSimuTime) > seconds * 1000.0)
             return false;
         if (sample.mSpeed > desired - vdlc::kmh(dv))
@@ -699,18 +689,17 @@ bool lanechange::LaneChangeManoeuvre::judgeChangeLaneMotiveByCurrLane(int second
 // Abandoning a change
 // ---------------------------------------------------------------------------------------------
 
-bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely()
+bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely(const OwnMotion& now)
 {
-    if (mDriving.mLaneChange.state().targetLaneDiff() != 0 || mDriving.mLaneChange.state().trace().points().isEmpty() ||
-        mDriving.mLaneChange.state().trace().kind() != Trace::LaneChange ||
-        (mDriving.mpGVehicle && mDriving.mpGVehicle->busLine()) || mDriving.mLaneChange.state().yieldRequested())
+    if (state().targetLaneDiff() != 0 || state().trace().points().isEmpty() ||
+        state().trace().kind() != Trace::LaneChange || (mpSelf && mpSelf->busLine()) || state().yieldRequested())
         return false;
-    if (mDriving.mLaneChange.state().tracingType() != ToLeftLane &&
-        mDriving.mLaneChange.state().tracingType() != ToRightLane)
+    if (state().tracingType() != ToLeftLane && state().tracingType() != ToRightLane)
         return false;
-    const bool left = mDriving.mLaneChange.state().tracingType() == ToLeftLane;
-    const NeighborVehicle nb = mDriving.neighborVehicle();
-    const lanechange::LaneChangeInput in = laneChangeInput(true);
+    const bool left = state().tracingType() == ToLeftLane;
+    const NeighborVehicle nb = mAsks.storedNeighbours();
+    lanechange::LaneChangeInput in = laneChangeInput(now);
+    in.distToEnd = mAsks.toLaneEnd();
     lanechange::DismissInput d;
     d.gapFront = nb.mDistFront;
     d.speedFront = nb.mSpeedFront;
@@ -723,74 +712,67 @@ bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely()
         d.sideFrontFollowingType = SF->driver()->followingType();
         d.sideFrontGapAhead = SF->driver()->vehiDistFront();
     }
-    vdlc::Asked times(mDriving, nb.mpFront, SF, nullptr);
+    vdlc::Asked times(mAsks, nb.mpFront, SF, nullptr);
     return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 
-void lanechange::LaneChangeManoeuvre::dismissChangeLane()
+void lanechange::LaneChangeManoeuvre::dismissChangeLane(const OwnMotion& now)
 {
-    const QList<QPointF>& points = mDriving.mLaneChange.state().trace().points();
-    const int p = mDriving.mLaneChange.state().traceSegment();
+    const QList<QPointF>& points = state().trace().points();
+    const int p = state().traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
-    GLink* link = VehicleDriving::castRoadToGLink(mDriving.mMotion.ownRoad());
+    GLink* link = VehicleDriving::castRoadToGLink(now.road);
     // The lane the change started from (the lane number switches part-way along the path).
-    const int from =
-        mDriving.mLaneChange.state().laneSwitchedOnTrace()
-            ? (mDriving.mLaneChange.state().tracingType() == ToLeftLane ? mDriving.mMotion.laneNumber() - 1
-                                                                        : mDriving.mMotion.laneNumber() + 1)
-            : mDriving.mMotion.laneNumber();
+    const int from = state().laneSwitchedOnTrace()
+                         ? (state().tracingType() == ToLeftLane ? now.laneNumber - 1 : now.laneNumber + 1)
+                         : now.laneNumber;
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
     const QList<QPointF>& centre = *own->centerPoints();
     // 1. The point on the own lane as far from the path's start reference as the next path point
     // (at least one vehicle length).
-    const double L = mDriving.mpVehicle ? mDriving.mpVehicle->mLength : 0;
+    const double L = length();
     const double ahead = std::max(L, QLineF(points.first(), points.at(p + 1)).length());
     QPointF start;
     int startSegm = -1;
-    mDriving.mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                             mDriving.mLaneChange.state().trace().startSegment());
+    mAsks.geometry().getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
+                                                      state().trace().startSegment());
     QPointF target;
     int targetSegm = -1;
-    if (startSegm < 0 ||
-        !mDriving.mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
+    if (startSegm < 0 || !mAsks.geometry().getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
         targetSegm < 0 || targetSegm + 1 >= centre.size())
         return;
     // 2. The curve back.
     QList<QPointF> curve;
     const double arm = 0.293 * QLineF(points.at(p + 1), target).length();
-    mDriving.mGeometryTools.curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
-                                       pathPointCount());
+    mAsks.geometry().curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
+                                pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 ||
-        QLineF(curve.first(), curve.last()).length() > 2 * mDriving.mLaneChange.state().trace().length())
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * state().trace().length())
         return;
-    mDriving.mLaneChange.state().trace().turnBack(p + 1, curve, targetSegm);
-    if (!mDriving.mLaneChange.state().trace().points3D().isEmpty()) {
+    state().trace().turnBack(p + 1, curve, targetSegm);
+    if (!state().trace().points3D().isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        mDriving.mLaneChange.state().trace().keepPoints3D(p + 1);
+        state().trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
-            const double along = mDriving.mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
-            double z = mDriving.mMotion.height3D();
+            const double along = mAsks.geometry().distToFirstPoint(points.at(i), centre, segm);
+            double z = mAsks.height3D();
             if (along >= 0 && segm >= 0 && segm + 1 < heights.size()) {
                 const double segment = QLineF(centre.at(segm), centre.at(segm + 1)).length();
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mDriving.mLaneChange.state().trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            state().trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
-    if (mDriving.mLaneChange.state().laneSwitchedOnTrace()) {
-        RunContext::vehicles().markLaneChanged(vdlc::laneOf(link, mDriving.mMotion.laneNumber()));
-        RunContext::vehicles().markLaneChanged(own);
-        mDriving.mMotion.setLaneNumber(from);
-        mDriving.mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
-        mDriving.mLaneChange.state().setLaneSwitchedOnTrace(false);
+    if (state().laneSwitchedOnTrace()) {
+        state().setLaneSwitchedOnTrace(false);
+        mAsks.returnToLane(LaneBack{from, vdlc::laneOf(link, now.laneNumber), own});
     }
 }

@@ -47,7 +47,7 @@ GLane* laneOf(GLink* link, int index)
 
 IModelSimu* modelSimu()
 {
-    return gpPubModel ? gpPubModel->modelSimu() : nullptr;
+    return RunContext::modelSimulator();
 }
 
 int laneCount(GLink* link)

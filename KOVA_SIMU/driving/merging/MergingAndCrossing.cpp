@@ -17,33 +17,23 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GSignalLamp.h"
-#include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
 #include "KovaSimuGlobals.h"
+#include "NeighborVehicle.h"
 #include "NetUnits.h"
+#include "OtherVehicle.h"
 #include "RunContext.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "SpeedRules.h"
 #include "Vehicle.h"
-#include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 
 namespace vdm {
 using drivingshorthands::m2p;
 
-using drivingshorthands::lengthOf;
-
-double widthOf(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
-}
-
-QPointF positionOf(GVehicle* vehicle)
-{
-    return QPointF(vehicle->driver()->motion().x(), vehicle->driver()->motion().y());
-}
+using othervehicle::length;
+using othervehicle::width;
 
 bool isRed(GSignalLamp* lamp)
 {
@@ -111,7 +101,7 @@ merging::CrossingAnswer merging::MergingAndCrossing::crossingRoad(const Crossing
         double d3 = 0;
         GVehicle* V2 = nullptr;
         GVehicle* V3 = nullptr;
-        RunContext::vehicles().vehiclesInLaneConnectorToCross(c, points.at(i).otherPath, V2, d2, V3, d3);
+        othervehicle::nearCrossing(c, points.at(i).otherPath, V2, d2, V3, d3);
         const double q = QLineF(own.position, c->point).length();
         g = q - L / 2;
         if (g < front || g < m2p(3))
@@ -122,14 +112,14 @@ merging::CrossingAnswer merging::MergingAndCrossing::crossingRoad(const Crossing
         double l = m2p(1000);
         double reach2 = 3600;
         double clear2 = 3600;
-        if (V2 && V2->driver()) {
-            l = d2 - vdm::widthOf(V2) / 2;
-            if (V2->driver()->currSpeedValue() > m2p(0.01)) {
-                reach2 = V2->driver()->timeInterval(l - ownWidth / 2 - m2p(2), true);
-                clear2 = V2->driver()->timeInterval(vdm::lengthOf(V2) / 2 + d2 + ownWidth / 2 + m2p(2), true);
+        if (othervehicle::drives(V2)) {
+            l = d2 - vdm::width(V2) / 2;
+            if (othervehicle::speed(V2) > m2p(0.01)) {
+                reach2 = othervehicle::timeInterval(V2, l - ownWidth / 2 - m2p(2), true);
+                clear2 = othervehicle::timeInterval(V2, vdm::length(V2) / 2 + d2 + ownWidth / 2 + m2p(2), true);
             }
             if (i == first) {
-                firstFollowing = V2->driver()->followingType();
+                firstFollowing = othervehicle::followingType(V2);
                 e = l;
             }
         }
@@ -137,27 +127,27 @@ merging::CrossingAnswer merging::MergingAndCrossing::crossingRoad(const Crossing
         h = m2p(1000);
         double ownReach = 3600;
         auto stopBefore = [&](GVehicle* other) {
-            h = g - vdm::widthOf(other) / 2 - m2p(4);
+            h = g - vdm::width(other) / 2 - m2p(4);
             if (RunContext::efficiency() > 1 && h > snapshot.mDistFront)
-                h = RunContext::vehicles().distanceTwoVehicle(own.self, other) - m2p(4);
+                h = othervehicle::distanceBetween(own.self, other) - m2p(4);
             ownReach = SpeedRules::timeToCover(own.speed, own.acceleration, own.desiredAcceleration, h, true);
         };
-        if (V2 && V2->driver() && V2->driver()->followingType() != 8 && ((q > 0 && d2 / q < 3) || l < m2p(3))) {
+        if (othervehicle::drives(V2) && othervehicle::followingType(V2) != 8 && ((q > 0 && d2 / q < 3) || l < m2p(3))) {
             stopBefore(V2);
             if ((l < ownWidth / 2 || (reach2 < ownReach && clear2 > ownReach)) && h < front)
                 conflict = true;
         }
         // 2.3 A vehicle still in the conflict area past the point, or one right at it.
-        if (!conflict && V3 && V3->driver()) {
+        if (!conflict && othervehicle::drives(V3)) {
             stopBefore(V3);
-            const double clear3 = V3->driver()->timeInterval(vdm::lengthOf(V3) / 2 - d3 + ownWidth / 2 + m2p(2), true);
-            if (d3 - vdm::lengthOf(V3) / 2 < L / 2 + m2p(2) && ownReach < clear3 && h < front) {
+            const double clear3 = othervehicle::timeInterval(V3, vdm::length(V3) / 2 - d3 + ownWidth / 2 + m2p(2), true);
+            if (d3 - vdm::length(V3) / 2 < L / 2 + m2p(2) && ownReach < clear3 && h < front) {
                 conflict = true;
                 h = 0;
             }
         }
-        if (!conflict && V2 && V2->driver() && h < m2p(20) && h < front) {
-            h = g - vdm::widthOf(V2) / 2 - m2p(4);
+        if (!conflict && othervehicle::drives(V2) && h < m2p(20) && h < front) {
+            h = g - vdm::width(V2) / 2 - m2p(4);
             if (l < ownWidth / 2 || (l < m2p(3) && reach2 < ownReach))
                 conflict = true;
         }
@@ -191,7 +181,7 @@ merging::MergingAnswer merging::MergingAndCrossing::mergingLane(const QList<GVeh
     if (!lc->virtualLaneConnectors().isEmpty())
         merging.erase(std::remove_if(
                           merging.begin(), merging.end(),
-                          [&](GVehicle* w) { return w->driver() && w->driver()->roadAndSegm().mpLaneConnector == lc; }),
+                          [&](GVehicle* w) { return othervehicle::drives(w) && othervehicle::position(w).mpLaneConnector == lc; }),
                       merging.end());
     const double L = own.length;
     const double toEnd = own.distToEnd;
@@ -201,22 +191,22 @@ merging::MergingAnswer merging::MergingAndCrossing::mergingLane(const QList<GVeh
     // The merging vehicles one by one: the closest one ahead becomes the candidate leader; one side by side
     // or overlapping from a neighbouring lane holds the vehicle.
     for (GVehicle* w : qAsConst(merging)) {
-        VehicleDriving* wd = w ? w->driver() : nullptr;
-        if (!wd || w == own.self || !w->isStarted())
+        if (!othervehicle::drives(w) || w == own.self || !othervehicle::isStarted(w))
             continue;
-        const double wl = vdm::lengthOf(w);
+        const double wl = vdm::length(w);
         // 2.1 A vehicle held by its own red lamp.
-        if (vdm::isRed(wd->ahead().lamp()) && wd->ahead().distanceToLamp() < wd->vehiDistFront() - wl / 2 &&
-            wd->ahead().lamp() != own.lampAhead)
+        if (vdm::isRed(othervehicle::lampAhead(w)) &&
+            othervehicle::distanceToLamp(w) < othervehicle::distFront(w) - wl / 2 &&
+            othervehicle::lampAhead(w) != own.lampAhead)
             continue;
         // 2.2 A standing vehicle far off while the own queue moves.
-        const double straight = QLineF(own.position, vdm::positionOf(w)).length();
-        if (nb.mpFront && nb.mSpeedFront > m2p(0.5) && wd->currSpeedValue() < m2p(0.01) && straight > L + wl)
+        const double straight = QLineF(own.position, othervehicle::point(w)).length();
+        if (nb.mpFront && nb.mSpeedFront > m2p(0.5) && othervehicle::speed(w) < m2p(0.01) && straight > L + wl)
             continue;
         // 2.3 Ahead.
-        const double wEnd = wd->distToEnd(false);
+        const double wEnd = othervehicle::distToEnd(w, false);
         const double e = b - (wEnd + wl / 2);
-        const RoadAndSegmIndex wPos = wd->roadAndSegm();
+        const RoadAndSegmIndex wPos = othervehicle::position(w);
         if (e > 0.0001) {
             if (!candidate || e < best) {
                 candidate = w;
@@ -243,19 +233,18 @@ merging::MergingAnswer merging::MergingAndCrossing::mergingLane(const QList<GVeh
     // 3. A merging vehicle just ahead becomes the leader.
     if (!candidate || own.followingType == StoppingAtTargetPoint || best >= nb.mDistFront || best >= m2p(5))
         return {};
-    VehicleDriving* cd = candidate->driver();
-    GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;
+    GLaneConnector* clc = othervehicle::position(candidate).mpLaneConnector;
     QPointF ownAt;
     QPointF theirs;
     if (!clc || !lc->getPointByDist(own.distanceInRoad + best, ownAt) ||
-        !clc->getPointByDist(clc->length() - cd->distToEnd(false), theirs))
+        !clc->getPointByDist(clc->length() - othervehicle::distToEnd(candidate, false), theirs))
         return {};
     const double q = QLineF(ownAt, theirs).length();
-    const double a = std::fabs(own.angle - cd->motion().angle());
+    const double a = std::fabs(own.angle - othervehicle::angle(candidate));
     if (a < 180 && q * (1 - a / 90) > m2p(4))
         return {};
-    const double gap = QLineF(own.position, vdm::positionOf(candidate)).length() - L / 2 - vdm::lengthOf(candidate) / 2;
-    if (cd->currSpeedValue() <= m2p(0.5) && b >= L && gap >= L)
+    const double gap = QLineF(own.position, othervehicle::point(candidate)).length() - L / 2 - vdm::length(candidate) / 2;
+    if (othervehicle::speed(candidate) <= m2p(0.5) && b >= L && gap >= L)
         return {};
     return {MergingAnswer::Follow, candidate, best};
 }

@@ -11,8 +11,8 @@
 
 #include "DrivingShorthands.h"
 #include "GSignalLamp.h"
-#include "GVehicle.h"
 #include "NeighborVehicle.h"
+#include "OtherVehicle.h"
 
 namespace vdt {
 using drivingshorthands::m2p;
@@ -21,10 +21,7 @@ using drivingshorthands::lengthOf;
 
 using drivingshorthands::speedOf;
 
-bool isBus(GVehicle* vehicle)
-{
-    return vehicle && vehicle->busLine();
-}
+using othervehicle::isBus;
 
 } // namespace vdt
 
@@ -57,10 +54,10 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
         v = 0;
     GVehicle* lf = neighbours.mpLFront;
     GVehicle* rf = neighbours.mpRFront;
-    auto diff = [](GVehicle* x) { return x && x->driver() ? x->driver()->differToTargetLaneNumber() : 0; };
-    auto tracing = [](GVehicle* x) { return x && x->driver() ? x->driver()->tracingType() : 0; };
-    auto following = [](GVehicle* x) { return x && x->driver() ? x->driver()->followingType() : int(Following); };
-    auto noLeader = [](GVehicle* x) { return x && x->driver() && x->driver()->neighbours().frontOnOtherRoad(); };
+    auto diff = [](GVehicle* x) { return othervehicle::drives(x) ? othervehicle::targetLaneDiff(x) : 0; };
+    auto tracing = [](GVehicle* x) { return othervehicle::drives(x) ? othervehicle::tracingType(x) : 0; };
+    auto following = [](GVehicle* x) { return othervehicle::drives(x) ? othervehicle::followingType(x) : int(Following); };
+    auto noLeader = [](GVehicle* x) { return othervehicle::drives(x) && othervehicle::frontOnOtherRoad(x); };
 
     // Buses and vehicles 1.5 m wide or narrower simply follow.
     if (in.bus || (in.hasRecord && in.width <= vdt::m2p(1.5)))
@@ -115,7 +112,7 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
             const double lp = vdt::lengthOf(partner);
             if (following(partner) == CatchingUpModerately)
                 result = HeldInPlace;
-            else if (following(partner) == CatchingUp || partner->driver()->distToEnd(false) - lp / 2 < 1.5 * lp)
+            else if (following(partner) == CatchingUp || othervehicle::distToEnd(partner, false) - lp / 2 < 1.5 * lp)
                 result = BrakingAtDesiredDeceleration;
         }
     }
@@ -175,7 +172,7 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
                 other = rf;
             if (other) {
                 const double lo = vdt::lengthOf(other);
-                const double otherEnd = other->driver()->distToEnd(false);
+                const double otherEnd = othervehicle::distToEnd(other, false);
                 if (following(other) == Following && lo > vdt::m2p(8) &&
                     std::fabs(otherEnd - in.toEnd) < vdt::m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
                     return {CatchingUp};

@@ -38,7 +38,7 @@
 
 GVehicle::GVehicle()
 {
-    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    mpCustomerSimulator = RunContext::pluginSimulator();
     setFlag(QGraphicsItem::ItemIsSelectable);
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
@@ -99,7 +99,7 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     mpVehicle = vehicle;
     // A pooled vehicle outlives plug-ins: it takes the plug-in of the trip it starts, never a
     // simulator of one that may have been unloaded since the pool made it.
-    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    mpCustomerSimulator = RunContext::pluginSimulator();
     setStarted(false);
     mbHandedOver = false;
     mbWaitingAtEntrance = false;
@@ -419,9 +419,8 @@ void GVehicle::driving()
         return;
     }
 
-    if (gpPubModel)
-        if (IModelSimu* modelSimu = gpPubModel->modelSimu())
-            modelSimu->afterStep(this);
+    if (IModelSimu* modelSimu = RunContext::modelSimulator())
+        modelSimu->afterStep(this);
     if (mpCustomerSimulator && hookDue(SimulatorHook::afterStep, d->plugin().steps().steps_afterStep))
         mpCustomerSimulator->afterStep(this);
     if (mpCustomerSimulator && hookDue(SimulatorHook::isStopDriving, d->plugin().steps().steps_isStopDriving) &&

@@ -19,6 +19,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -164,7 +165,8 @@ bool nameHas(const QString& name, const QString& zh)
 
 bool GVehicle::pluginDrawsToo() const
 {
-    return gpKovaPlugin && mpCustomerSimulator && mpVehicleDriving && mpVehicleDriving->plugin().drawPermitted();
+    return RunContext::plugin() && mpCustomerSimulator && mpVehicleDriving &&
+           mpVehicleDriving->plugin().drawPermitted();
 }
 
 void GVehicle::createPicture()

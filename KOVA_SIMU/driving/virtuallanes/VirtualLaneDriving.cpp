@@ -23,7 +23,6 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
-#include "GVehicle.h"
 #include "ISection.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
@@ -31,13 +30,12 @@
 #include "Lane.h"
 #include "LaneTypes.h"
 #include "NetUnits.h"
+#include "OtherVehicle.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
-#include "VehicleDriving.h"
-#include "VehicleSupervisor.h"
 #include "VirtualLane.h"
 
 namespace vdv {
@@ -53,32 +51,27 @@ double halfLength(GVehicle* vehicle)
 
 double widthOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
+    return othervehicle::width(vehicle);
 }
 
 using drivingshorthands::speedOf;
 
 double desiredSpeedOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mDesirSpeed : 0;
+    return othervehicle::desiredSpeed(vehicle);
 }
 
 bool isMotorVehicle(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() && vehicle->driver()->isMotor();
+    return othervehicle::drives(vehicle) && othervehicle::isMotor(vehicle);
 }
 
-bool isPedestrian(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() &&
-           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.vehicles.mPedestrian;
-}
+using othervehicle::isPedestrian;
 
 // Another vehicle's position record, read under its position lock.
 RoadAndSegmIndex positionOf(GVehicle* vehicle)
 {
-    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    return d ? d->roadAndSegm() : RoadAndSegmIndex();
+    return othervehicle::drives(vehicle) ? othervehicle::position(vehicle) : RoadAndSegmIndex();
 }
 
 ISection* roadOf(GVehicle* vehicle)
@@ -88,18 +81,17 @@ ISection* roadOf(GVehicle* vehicle)
 
 QPointF pointOf(GVehicle* vehicle)
 {
-    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    return d ? QPointF(d->motion().x(), d->motion().y()) : QPointF();
+    return othervehicle::drives(vehicle) ? othervehicle::point(vehicle) : QPointF();
 }
 
 double distInRoad(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->motion().distanceInRoad() : 0;
+    return othervehicle::drives(vehicle) ? othervehicle::distanceInRoad(vehicle) : 0;
 }
 
 int virtualIndexOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->motion().virtualLaneIndex() : -1;
+    return othervehicle::drives(vehicle) ? othervehicle::virtualLaneIndex(vehicle) : -1;
 }
 
 // Whether the other vehicle's body reaches over the path: the distance from its position to its
@@ -120,7 +112,7 @@ bool overlaps(GVehicle* other, double ownWidth, const QList<QPointF>& path)
 // The own lane on a link (the lane at the lane number), else null.
 GLane* laneOnLink(const RoadAndSegmIndex& index, int laneNumber)
 {
-    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
     if (!link || laneNumber < 0 || laneNumber >= link->mlGLane.size())
         return nullptr;
     return link->mlGLane.at(laneNumber);
@@ -135,7 +127,7 @@ void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, Test test,
                     double& best)
 {
     for (GVehicle* w : vehicles) {
-        if (w == self || !w->driver() || !test(w))
+        if (w == self || !othervehicle::drives(w) || !test(w))
             continue;
         const double l = distInRoad(w) - halfLength(w);
         if (!front || l < best) {
@@ -148,8 +140,7 @@ void nearestToStart(const QList<GVehicle*>& vehicles, GVehicle* self, Test test,
 // The other vehicle's own virtual leader, from the copy it hands out.
 GVehicle* virtualFrontOf(GVehicle* vehicle)
 {
-    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    return d ? d->virtualNeighborVehicle().mpFront : nullptr;
+    return othervehicle::drives(vehicle) ? othervehicle::virtualFront(vehicle) : nullptr;
 }
 
 } // namespace vdv
@@ -221,16 +212,16 @@ GVehicle* virtuallanes::VirtualLaneDriving::leaderOnStrip(StripInput& in, RoadAn
                     path2 = v;
             if (!path2)
                 return nullptr;
-            GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+            GLink* link = runimage::gLink(index.mpRoad);
             double best = 0;
             for (GConnector* connector : link->mlToGConnector) {
                 if (!connector)
                     continue;
                 for (GLaneConnector* other : connector->gLaneConnectors()) {
                     // A const copy: a loop over the returned list itself would copy its storage.
-                    const QList<GVehicle*> listed = RunContext::vehicles().lGVehileInSameGLC(other);
+                    const QList<GVehicle*> listed = othervehicle::onLaneConnector(other);
                     for (GVehicle* w : listed) {
-                        if (w == self || !w->driver())
+                        if (w == self || !othervehicle::drives(w))
                             continue;
                         const RoadAndSegmIndex at = vdv::positionOf(w);
                         if (!at.mpVirtualLaneConnector || !vdv::overlaps(w, ownWidth, path2->mlPoint))
@@ -273,7 +264,7 @@ GVehicle* virtuallanes::VirtualLaneDriving::leaderOnStrip(StripInput& in, RoadAn
             // A narrow vehicle in the first 20 m of a connector: the closest vehicle ahead on the strips
             // leaving the same link that overlaps its path.
             VirtualLaneConnector* path = asks.stripPath(index, in.strip);
-            GConnector* connector = VehicleDriving::castRoadToGConnector(index.mpRoad);
+            GConnector* connector = runimage::gConnector(index.mpRoad);
             GLink* from = connector ? connector->fromGLink() : nullptr;
             const double own0 = in.distanceInRoad;
             double best = own.mDistFront;
@@ -283,9 +274,9 @@ GVehicle* virtuallanes::VirtualLaneDriving::leaderOnStrip(StripInput& in, RoadAn
                         continue;
                     for (GLaneConnector* other : c->gLaneConnectors()) {
                         // A const copy: a loop over the returned list itself would copy its storage.
-                        const QList<GVehicle*> listed = RunContext::vehicles().lGVehileInSameGLC(other);
+                        const QList<GVehicle*> listed = othervehicle::onLaneConnector(other);
                         for (GVehicle* w : listed) {
-                            if (w == self || !w->driver() || vdv::virtualIndexOf(w) < 0)
+                            if (w == self || !othervehicle::drives(w) || vdv::virtualIndexOf(w) < 0)
                                 continue;
                             const double dw = vdv::distInRoad(w);
                             if (dw < own0)
@@ -340,7 +331,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
 
     // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
-        lane ? RunContext::vehicles().lGVehicleInSameLane(lane) : RunContext::vehicles().lGVehileInSameGLC(lc);
+        lane ? othervehicle::onLane(lane) : othervehicle::onLaneConnector(lc);
     const double ownDist = in.distanceInRoad;
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
@@ -377,7 +368,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
         return vdv::overlaps(w, ownWidth, ownPath);
     };
     for (GVehicle* w : vehicles) {
-        if (w == self || !w->driver())
+        if (w == self || !othervehicle::drives(w))
             continue;
         // A neighbour on the strip above or below, or one overlapping the own path.
         if (own < n - 1 && onSide(w, true))
@@ -395,14 +386,14 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
         if (lane) {
             // From the lane: the nearest vehicle at the start of the lane connectors ahead on a strip that
             // leaves the own strip.
-            GConnector* next = VehicleDriving::castRoadToGConnector(in.nextRoad);
+            GConnector* next = runimage::gConnector(in.nextRoad);
             double best = 0;
             if (next) {
                 for (GLaneConnector* glc : next->gLaneConnectors()) {
                     if (!glc || glc->fromGLane() != lane)
                         continue;
                     vdv::nearestToStart(
-                        RunContext::vehicles().lGVehileInSameGLC(glc), self,
+                        othervehicle::onLaneConnector(glc), self,
                         [own](GVehicle* w) {
                             const VirtualLaneConnector* path = vdv::positionOf(w).mpVirtualLaneConnector;
                             return path && path->mFromIndex == own;
@@ -424,7 +415,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
                 double best = 0;
                 const int to = chosen->mToIndex;
                 vdv::nearestToStart(
-                    RunContext::vehicles().lGVehicleInSameLane(endLane), self,
+                    othervehicle::onLane(endLane), self,
                     [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
                 if (record.mpFront)
                     record.mDistFront = toEnd + best - ownHalf;
@@ -532,7 +523,7 @@ virtuallanes::StripPath virtuallanes::VirtualLaneDriving::changePath(const Strip
     answer.endSegment = endIndex;
     answer.tracingType = left ? ToLeftVirtualLane : ToRightVirtualLane;
     // Heights, from the current one to the lane's height at the target point.
-    if ((gpKovaPlugin && RunContext::pluginVectors3D() && in.strip >= 0) || RunContext::viewVectors3D()) {
+    if ((RunContext::plugin() && RunContext::pluginVectors3D() && in.strip >= 0) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
         double z = in.height3D;
         if (endIndex + 1 < heights.size()) {
@@ -559,7 +550,7 @@ namespace vdv {
 bool sameStretch(const virtuallanes::StripInput& in, GVehicle* front, GVehicle*& w)
 {
     GVehicle* leader = in.leader;
-    w = leader && leader->driver() ? leader->driver()->neighborVehicle().mpFront : nullptr;
+    w = othervehicle::drives(leader) ? othervehicle::front(leader) : nullptr;
     if (!front)
         return false;
     ISection* own = in.road;
@@ -573,18 +564,12 @@ bool sameStretch(const virtuallanes::StripInput& in, GVehicle* front, GVehicle*&
 // Average speed over 50 m ahead of the vehicle (its desired speed when it finds none).
 double averageAhead(GVehicle* vehicle)
 {
-    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    if (!d)
-        return 0;
-    RoadAndSegmIndex at = d->roadAndSegm();
-    double avg = 0;
-    d->calcAvgSpeedFront(m2p(50), avg, at);
-    return avg;
+    return othervehicle::drives(vehicle) ? othervehicle::averageSpeedAhead(vehicle, m2p(50)) : 0;
 }
 
 double defaultSpeedOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->bounds().laneMaxSpeed() : 0;
+    return othervehicle::drives(vehicle) ? othervehicle::laneMaxSpeed(vehicle) : 0;
 }
 
 // Time for a faster vehicle behind to close its gap; infinite when it is not faster.
@@ -649,7 +634,7 @@ virtuallanes::VirtualLaneDriving::changeFreely(StripInput& in, RoadAndSegmIndex&
             return kept;
     }
     // 4. Getting ready to turn.
-    GLink* link = VehicleDriving::castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
     GLane* lane = vdv::laneOnLink(index, in.laneNumber);
     if (!motor && toEnd < vdv::m2p(50) && link && lane && link->mlToGConnector.size() >= 2) {
         if (in.strip == 1 && vdv::isPedestrian(vn.mpRFront))
@@ -771,7 +756,7 @@ virtuallanes::VirtualLaneDriving::toRightFreely(StripInput& in, RoadAndSegmIndex
         return none;
     // A leader that is changing itself: no change. A vehicle other than a motor vehicle moves right for
     // faster traffic closing in within 8 s when the right strip is freer.
-    if (!front->driver() || front->driver()->tracingType() != 0)
+    if (!othervehicle::drives(front) || othervehicle::tracingType(front) != 0)
         return motor ? none : rearRule(none);
     if (!motor && vRF > v && gapRF > 1.5 * gapF && gapRF > 3 * len && gapRR > vdv::m2p(2)) {
         GVehicle* rear = vn.mpRear;
@@ -803,11 +788,11 @@ virtuallanes::VirtualLaneDriving::toRightFreely(StripInput& in, RoadAndSegmIndex
     if (vdes <= 0 || !(o < (v / vdes) * 10 * unit))
         return none;
     GVehicle* leader = in.leader;
-    const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
+    const double leaderGap = othervehicle::drives(leader) ? othervehicle::distFront(leader) : vdv::m2p(1000);
     if ((gapRF > 1.5 * gapF && vF < 0.8 * in.laneMaxSpeed && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) ||
         roomRight)
         return moveRight();
-    if (front->driver()->laneChanger().yieldRequested() || !(v > vF && gapF / (v - vF) < 5))
+    if (othervehicle::yieldRequested(front) || !(v > vF && gapF / (v - vF) < 5))
         return none;
     if (D > 0.8 * len && vRF > vdv::m2p(10 / 3.6) && gapRR > len)
         return moveRight();
@@ -868,7 +853,7 @@ virtuallanes::VirtualLaneDriving::toLeftFreely(StripInput& in, RoadAndSegmIndex&
         return none;
     // A leader keeping its strip, more room on the left and nobody closing in on the left within 8 s: a
     // change left where it gains.
-    const bool frontKeepsLane = front && front->driver() && front->driver()->tracingType() == 0;
+    const bool frontKeepsLane = othervehicle::drives(front) && othervehicle::tracingType(front) == 0;
     const double lrReference = lr && vdv::isMotorVehicle(lr) ? 0.8 * vdv::defaultSpeedOf(lr) : vLR;
     if (frontKeepsLane && gapF < gapLF && !(lr && vdv::closingTime(gapLR, lrReference, v) <= 8)) {
         const double s = std::min(2 * v, 0.8 * vdes);
@@ -884,7 +869,7 @@ virtuallanes::VirtualLaneDriving::toLeftFreely(StripInput& in, RoadAndSegmIndex&
         else if (lr && vdv::isMotorVehicle(lr) && vLR > v && vdv::closingTime(gapLR, vdv::desiredSpeedOf(lr), v) < 10)
             safe = false;
         if (worth && safe && gapLF > 1.5 * gapF && gapLR > len) {
-            if (!front->driver()->laneChanger().yieldRequested() && vF < vdv::m2p(1 / 3.6)) {
+            if (!othervehicle::yieldRequested(front) && vF < vdv::m2p(1 / 3.6)) {
                 if (gapLF - gapF > 0.8 * len && vLF > vdv::m2p(10 / 3.6) && vLF > 0.8 * gapF && gapLR > len)
                     return moveLeft();
                 if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(in.self))

@@ -38,6 +38,7 @@
 #include "LinkType.h"
 #include "Net.h"
 #include "NetBuilder.h"
+#include "NetCallees.h"
 #include "NetItemType.h"
 #include "NetworkChanges.h"
 #include "Node.h"
@@ -226,7 +227,7 @@ void LinkEditor::addLinkToScene(GLink* link)
 QList<QString> LinkEditor::linkTypeNames()
 {
     QList<QString> names;
-    if (gpKovaPlugin && gpKovaPlugin->customerNet() && gpKovaPlugin->customerNet()->linkType(names))
+    if (CustomerNet* net = NetCallees::pluginNet(); net && net->linkType(names))
         return names;
     names.clear();
     if (glLinkType.isEmpty()) {

@@ -52,6 +52,7 @@
 #include "LinkEditor.h"
 #include "LinkType.h"
 #include "Net.h"
+#include "NetCallees.h"
 #include "NetItemType.h"
 #include "NetWords.h"
 #include "NetworkChanges.h"
@@ -217,7 +218,7 @@ void LinkModify::createConnection()
 QStringList LinkModify::linkTypeNames()
 {
     QList<QString> names;
-    if (gpKovaPlugin && gpKovaPlugin->customerNet() && gpKovaPlugin->customerNet()->linkType(names))
+    if (CustomerNet* net = NetCallees::pluginNet(); net && net->linkType(names))
         return names;
     names.clear();
     if (glLinkType.isEmpty()) {
@@ -385,8 +386,8 @@ void LinkModify::save()
             QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No), QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        if (gpPubModel && gpPubModel->modelNet())
-            gpPubModel->modelNet()->removeItemFromScene(link);
+        if (IModelNet* models = NetCallees::modelNet())
+            models->removeItemFromScene(link);
         gpScene->removeGLink(link, nullptr, true, false);
         delete mpUndoCopy;
         mpUndoCopy = nullptr;
@@ -505,8 +506,8 @@ void LinkModify::updateLink()
             kept = rowLaneId(row) == id;
         if (kept)
             continue;
-        if (gpPubModel && gpPubModel->modelNet())
-            gpPubModel->modelNet()->removeItemFromScene(lane);
+        if (IModelNet* models = NetCallees::modelNet())
+            models->removeItemFromScene(lane);
         gpScene->removeGLane(lane);
         link->mlGLane.removeAll(lane);
         ++removed;

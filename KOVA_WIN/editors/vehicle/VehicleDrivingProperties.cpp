@@ -40,7 +40,7 @@ namespace {
 
 CustomerSimulator* pluginSimulator()
 {
-    return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    return RunContext::pluginSimulator();
 }
 
 QString followingText(int code)

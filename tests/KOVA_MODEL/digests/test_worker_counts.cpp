@@ -30,6 +30,7 @@
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "SampleNets.h"
@@ -51,8 +52,8 @@ public:
 // The plug-in of the run for the scope.
 struct InstalledPlugin
 {
-    explicit InstalledPlugin(KovaPlugin* plugin) { gpKovaPlugin = plugin; }
-    ~InstalledPlugin() { gpKovaPlugin = nullptr; }
+    explicit InstalledPlugin(KovaPlugin* plugin) { kovatest::usePlugin(plugin); }
+    ~InstalledPlugin() { kovatest::usePlugin(nullptr); }
     InstalledPlugin(const InstalledPlugin&) = delete;
     InstalledPlugin& operator=(const InstalledPlugin&) = delete;
 };

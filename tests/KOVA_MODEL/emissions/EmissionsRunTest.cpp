@@ -35,6 +35,7 @@
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
@@ -136,7 +137,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         RunContext::setPluginCallsBySteps(mSavedBySteps);
         ModelRunFixture::TearDown();
     }
@@ -173,9 +174,9 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
     ASSERT_FALSE(mArea->linkIds().isEmpty());
     ASSERT_FALSE(mArea->connectIds().isEmpty());
     CountingPlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString trajectoryFolder = runFor(600);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     ASSERT_FALSE(trajectoryFolder.isEmpty());
 
     // Beside the trajectories: the recalculation's basic information, every type and area listed.

@@ -23,6 +23,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "ResultFilesSupport.h"
 #include "SimuInterface.h"
@@ -437,9 +438,9 @@ TEST_F(JunctionRun, AVehicleOnAConnectorWhenAnIntervalStartsIsSampledInIt)
         CustomerSimulator* customerSimulator() override { return &watcher; }
         IntervalStartWatcher watcher{30000};
     } plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString results = runFor(300);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     ASSERT_FALSE(results.isEmpty());
     EXPECT_GT(plugin.watcher.onConnectors, 0) << "vehicles were crossing when intervals started";
     EXPECT_EQ(plugin.watcher.missed, 0) << "of " << plugin.watcher.onConnectors;

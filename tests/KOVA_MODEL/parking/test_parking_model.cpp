@@ -1,6 +1,7 @@
 // The roadside parking model's tables and parking-time distributions: created where a file lacks
 // them (at its save, never at opening), defaults for a network without distributions, the save
 // inside the saver's transaction, reopened and compared; the network interface's operations.
+#include "KovaTestCallees.h"
 #include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
@@ -34,8 +35,9 @@ protected:
         mPrevious = KovaDialogService::setInstance(&mDialogs);
         gpModelManager = new ModelManager();
         gpModelManager->addModels();
-        gpPubModel = new PubModel();
+        kovatest::useModels(new PubModel());
         gpPubModel->init(true);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
     }
     void TearDown() override
     {

@@ -15,6 +15,7 @@
 #include "IVehicleDriving.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "ModelManager.h"
 #include "ParkingStreetFixture.h"
 #include "RunContext.h"
@@ -94,7 +95,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         RunContext::setPluginCallsBySteps(mSavedBySteps);
         ParkingStreetFixture::TearDown();
     }
@@ -102,9 +103,9 @@ protected:
     {
         gpModelManager->activeModel(ModelTypes::parkingGarage, parkingOn);
         StreetPlugin plugin(street()->id(), exitLink()->id());
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         EXPECT_FALSE(runFor(kRunSeconds, 4).isEmpty());
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         gpModelManager->activeModel(ModelTypes::parkingGarage, true);
         return plugin.mWatcher.passages();
     }
@@ -292,9 +293,9 @@ TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParks
     const bool bySteps = RunContext::pluginCallsBySteps();
     RunContext::setPluginCallsBySteps(false);
     QueuePlugin plugin(street()->id());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString results = runFor(kRunSeconds, 2);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     RunContext::setPluginCallsBySteps(bySteps);
     ASSERT_FALSE(results.isEmpty());
 
@@ -398,9 +399,9 @@ TEST_F(ParkingQueueRunTest, AWaitingCarKeepsTheParkingTimeItDrewWhenItBeganToWai
     const bool bySteps = RunContext::pluginCallsBySteps();
     RunContext::setPluginCallsBySteps(false);
     WaitingTimePlugin plugin;
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString results = runFor(kRunSeconds, 2);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     RunContext::setPluginCallsBySteps(bySteps);
     ASSERT_FALSE(results.isEmpty());
     kovatest::removeFolder(results);
@@ -460,9 +461,9 @@ using TakenStallPlugin = WatcherPlugin<TakenStallWatcher>;
 TEST_F(ParkingRunTest, ACarWhoseReservedStallWasTakenComesDownToThirtyBeforeTheRegion)
 {
     TakenStallPlugin plugin(street()->id());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString results = runFor(150, 2);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     ASSERT_FALSE(results.isEmpty());
     kovatest::removeFolder(results);
     const QHash<long, double> taken = plugin.mWatcher.taken();
@@ -487,9 +488,9 @@ TEST_P(ParkingShareRunTest, TheParkedShareIsTheConfiguredShareWithinTheSamplingB
     const bool bySteps = RunContext::pluginCallsBySteps();
     RunContext::setPluginCallsBySteps(false); // every car's steps reach the watcher
     StreetPlugin plugin(street()->id(), exitLink()->id());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString results = runFor(900, 4);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     RunContext::setPluginCallsBySteps(bySteps);
     ASSERT_FALSE(results.isEmpty());
     int decided = 0;

@@ -18,6 +18,7 @@
 #include "IVehicle.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "ModelSlotWatcher.h"
 #include "ParkingDecisionStore.h"
 #include "ParkingStreetFixture.h"
@@ -236,13 +237,13 @@ TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordAndDecisionThe
          [](IVehicle* v) { return parkingDecisionStore().decisionOf(v->id()) != nullptr; }, 4},
         {"front's record", sameRecordOfFront, frontHasRecord, 40},
     });
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     SimuRun runObject; // one for both runs, as the window's, so the second reuses the first's pool
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
         ASSERT_FALSE(runFor(300, 4, &runObject).isEmpty()) << "run " << run;
     }
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     plugin.mWatcher.expectSameAnswersOverReusedObjects();
 }
 

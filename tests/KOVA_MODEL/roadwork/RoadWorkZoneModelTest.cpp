@@ -25,6 +25,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "ModelManager.h"
 #include "PassagewayFormula.h"
@@ -127,7 +128,7 @@ class RoadWorkZoneRunTest : public kovatest::ModelRunFixture
 protected:
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         RunContext::setPluginCallsBySteps(mSavedBySteps);
         ModelRunFixture::TearDown();
     }
@@ -135,11 +136,11 @@ protected:
     long stepsInTheStretch()
     {
         CountingPlugin plugin(mBuilt.entryLinks.first()->id(), 0, 150, 200);
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         mSavedBySteps = RunContext::pluginCallsBySteps();
         RunContext::setPluginCallsBySteps(false);
         EXPECT_FALSE(runFor(300).isEmpty());
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         return plugin.mCounter.mSteps.load();
     }
     bool mSavedBySteps = false;

@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "RunContext.h"
 
 namespace modelslottest {
@@ -102,7 +103,7 @@ template <class Fixture> class SlotRunFixture : public Fixture
 protected:
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         RunContext::setPluginCallsBySteps(mSavedBySteps);
         Fixture::TearDown();
     }

@@ -1,6 +1,7 @@
 // The registered toll station model along the host's path: opening a network reads the toll data
 // and writes nothing; the save (the database layer's removal step) creates the tables and writes
 // the distributions inside its transaction, and a failed write fails the whole save.
+#include "KovaTestCallees.h"
 #include "NetworkDatabase.h"
 #include "NetworkFile.h"
 #include "NetworkStores.h"
@@ -32,8 +33,9 @@ protected:
         reopen();
         gpModelManager = new ModelManager();
         gpModelManager->addModels();
-        gpPubModel = new PubModel();
+        kovatest::useModels(new PubModel());
         gpPubModel->init(true);
+        kovatest::useModels(gpPubModel); // told again now that its parts are made
     }
     static QByteArray digest(const QString& path)
     {

@@ -18,6 +18,7 @@
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "LaneStrip.h"
@@ -111,7 +112,7 @@ protected:
     }
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         RunContext::setPluginCallsBySteps(mSavedBySteps);
         TollPlazaFixture::TearDown();
     }
@@ -119,9 +120,9 @@ protected:
     QHash<long, Trace> run(int seconds)
     {
         WatchingPlugin plugin(plaza()->id(), exitLink()->id());
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         EXPECT_FALSE(runFor(seconds, 4).isEmpty()); // four workers
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         return plugin.mWatcher.traces();
     }
 
@@ -214,9 +215,9 @@ TEST_F(TollRunTest, WithManualCapacityBelowTheDemandTheApproachQueueGrows)
     ASSERT_TRUE(counter);
     const QString samples = VehicleQueueCounterSimulator::sampleFileName(counter);
     WatchingPlugin plugin(plaza()->id(), exitLink()->id());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     const QString results = runFor(900, 4);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     ASSERT_FALSE(results.isEmpty());
 
     // Each manual lane passes at most one vehicle per service time (3600 / 10 s an hour): one
@@ -329,9 +330,9 @@ TEST_F(TollRunTest, ASimulatorThatOverridesNothingLeavesTheResultsAsTheyAre)
         CustomerSimulator* customerSimulator() override { return &mSimulator; }
         CustomerSimulator mSimulator;
     } quiet;
-    gpKovaPlugin = &quiet;
+    kovatest::usePlugin(&quiet);
     const QString loaded = runFor(300, 1);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     ASSERT_FALSE(loaded.isEmpty());
     EXPECT_GT(without.size(), 1);
     kovatest::expectSameFiles(without, kovatest::resultFiles(loaded), "the run with the quiet simulator");

@@ -17,6 +17,7 @@
 #include "IVehicle.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestCallees.h"
 #include "ModelSlotWatcher.h"
 #include "RunContext.h"
 #include "TollDecisionStore.h"
@@ -247,7 +248,7 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
         {"decision", [](IVehicle* v) { return bool(sameDecision(v)); }, decided, 10},
         {"decision's toll lane", [](IVehicle* v) { return bool(sameTollLane(v)); }, decided, 10},
     });
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
     // first run gave back at its end.
     SimuRun runObject; // one for both runs, as the window's, so the second reuses the first's pool
@@ -255,7 +256,7 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
         plugin.mWatcher.mRun = run;
         ASSERT_FALSE(runFor(600, 4, &runObject).isEmpty()) << "run " << run;
     }
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     plugin.mWatcher.expectSameAnswersOverReusedObjects();
 }
 

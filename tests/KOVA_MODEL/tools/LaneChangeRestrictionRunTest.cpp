@@ -21,6 +21,7 @@
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "LimitLaneEditWin.h"
 #include "RunContext.h"
 #include "ToolsModelGui.h"
@@ -77,7 +78,7 @@ class LaneChangeRestrictionRunTest : public kovatest::ModelRunFixture
 protected:
     void TearDown() override
     {
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         RunContext::setPluginCallsBySteps(mSavedBySteps);
         ModelRunFixture::TearDown();
     }
@@ -86,11 +87,11 @@ protected:
     {
         GLink* link = GLink::iToGLink(mBuilt.entryLinks.first());
         CountingPlugin plugin(link->id());
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         mSavedBySteps = RunContext::pluginCallsBySteps();
         RunContext::setPluginCallsBySteps(false); // every vehicle step reaches the plug-in
         EXPECT_FALSE(runFor(seconds).isEmpty());
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         return plugin.mCounter.moves(0, 1);
     }
     bool mSavedBySteps = false;

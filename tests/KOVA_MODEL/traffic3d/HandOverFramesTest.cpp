@@ -20,6 +20,7 @@
 #include "GVehicle.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "NetUnits.h"
 #include "SimuInterface.h"
 #include "Traffic3DFixture.h"
@@ -251,9 +252,9 @@ TEST_F(Traffic3DFixture, TheQueuesGetWhatThePlainWalkOfTheHistoriesGives)
             renameVehicleType(coach, QStringLiteral("行人"));
         }
         HandOverCheckerPlugin plugin(&simulator(), c);
-        gpKovaPlugin = &plugin;
+        kovatest::usePlugin(&plugin);
         runFor(150);
-        gpKovaPlugin = nullptr;
+        kovatest::usePlugin(nullptr);
         if (c.kindsByName) {
             renameVehicleType(QStringLiteral("小客车"), car);
             renameVehicleType(QStringLiteral("行人"), coach);

@@ -8,6 +8,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "LampStandardManager.h"
 #include "SimuInterface.h"
 #include "Traffic3DFixture.h"
@@ -73,9 +74,9 @@ TEST_F(Traffic3DFixture, EachBatchsLampFrameShowsTheColoursTheLampsHaveThen)
 {
     addLaneLamps();
     CheckerPlugin plugin(&simulator());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     runFor(120);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     const FrameChecker& c = plugin.mChecker;
     ASSERT_GT(c.mBatches, 100);
     EXPECT_EQ(c.mWrongSize, 0) << "one record a pole";

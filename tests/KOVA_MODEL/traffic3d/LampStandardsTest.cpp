@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "LampColor.h"
 #include "LampPoles3D.h"
 #include "LampStandardManager.h"
@@ -214,9 +215,9 @@ TEST_F(Traffic3DFixture, TheLampFrameCarriesEachPolesLiveColours)
 {
     addLaneLamps();
     LampFramePlugin plugin(&simulator());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     runFor(120); // the run's start takes the poles from the scene
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 
     const QList<QList<OpenGlLampColor>> frames = plugin.mTaker.frames();
     ASSERT_GT(frames.size(), 100);

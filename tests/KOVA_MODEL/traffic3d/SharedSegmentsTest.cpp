@@ -21,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "KovaTestSupport.h"
 #include "LampStandardManager.h"
 #include "NetInterface.h"
@@ -365,9 +366,9 @@ TEST_F(Traffic3DFixture, DuringARunTheLampHistoryHoldsEachPolesColoursOfItsBatch
 {
     addLaneLamps();
     HistoryPlugin plugin(&simulator());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     runFor(40);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     const QJsonArray frames = plugin.mTaker.mHistory.value(QStringLiteral("frames")).toArray();
     ASSERT_EQ(frames.size(), 5);
     EXPECT_EQ(frames.first().toObject().value(QStringLiteral("frameNumber")).toInt(), 96);

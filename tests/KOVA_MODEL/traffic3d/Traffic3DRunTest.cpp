@@ -12,6 +12,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
+#include "KovaTestCallees.h"
 #include "SimuInterface.h"
 #include "Traffic3DFixture.h"
 
@@ -85,9 +86,9 @@ public:
 TEST_F(Traffic3DFixture, EachBatchHandsOverOneFrameByTheDrainAndReEnqueueRule)
 {
     ViewPlayerPlugin plugin(&simulator());
-    gpKovaPlugin = &plugin;
+    kovatest::usePlugin(&plugin);
     runFor(120);
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
 
     const QList<Seen> seen = plugin.mPlayer.seen();
     ASSERT_GT(seen.size(), 100);

@@ -10,6 +10,7 @@
 #include "KovaPlugin.h"
 
 #include "CrosswalkSample3D.h"
+#include "KovaTestCallees.h"
 #include "KovaTestRunSettings.h"
 #include "PedestrianModel.h"
 #include "View3DFrames.h"
@@ -90,7 +91,7 @@ TEST_F(View3DWalkers, TheCrosswalksWalkersShowAsPersonFiguresAfterAMinute)
     double best = 0;
     int drawn = 0, looked = 0;
     HoldOnce hold(86000); // 6 s into the pedestrians' green: the waiting walkers cross
-    gpKovaPlugin = &hold;
+    kovatest::usePlugin(&hold);
     runWith(100, [&] {
         hold.lookIfHeld([&] {
             ++looked;
@@ -99,7 +100,7 @@ TEST_F(View3DWalkers, TheCrosswalksWalkersShowAsPersonFiguresAfterAMinute)
             drawn = std::max(drawn, view().drawnWalkers());
         });
     });
-    gpKovaPlugin = nullptr;
+    kovatest::usePlugin(nullptr);
     ASSERT_GT(looked, 0);
     EXPECT_GT(drawn, 0) << "walkers handed over and drawn";
     EXPECT_GT(best, 0.001) << "their figures on screen";

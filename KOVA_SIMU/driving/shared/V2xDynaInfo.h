@@ -8,6 +8,8 @@
 // Threads: each map is guarded by its own lock (SafeHash). The current caution is an atomic
 // pointer that the vehicle's worker thread reads and writes; the plug-in that drives the V2X
 // service may replace the maps' cautions from its own thread.
+// Declared below the driving parts, which read and change the cautions; defined with the vehicle
+// that owns the record (vehicle/V2xDynaInfo.cpp).
 #pragma once
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,6 +3,8 @@
 // passed and files cautions in the vehicle's V2X information. Holds no state; owned by a
 // vehicle's driving state and by each CautionChecker, and runs on the thread that drives the
 // vehicle. Distances in scene pixels (the reach is 500 m), speeds in pixels per second.
+// Declared below the driving parts, which ask which zone a caution is about; defined beside the
+// driving (EventObjChecker.cpp), as it reads the vehicle.
 #pragma once
 #include <QList>
 #include <QObject>
@@ -28,6 +30,10 @@ public:
     // Files the caution in the vehicle's V2X information (made when missing), replacing the
     // cautions of its source about the same object. A caution of another source is deleted.
     void applyCaution(GVehicle* vehicle, Caution* caution);
+    // Step 8 of a sub-step: the cautions about the zones of the vehicle's current road (check), filed
+    // as cloud cautions in its V2X record, which is made when missing; one that does not concern a
+    // vehicle on laneNumber (cautions::CautionReactions::concernsLane) is deleted.
+    void fileZoneCautions(long long simuTime, GVehicle* vehicle, int laneNumber);
     // Deletes every caution about the object from both maps of the vehicle.
     void removeCautions(GVehicle* vehicle, const CustomerGraphicsObject* eventObject);
 

@@ -1,17 +1,16 @@
 // Short forms the driving code uses everywhere: the metre scale, the length and speed of
-// another vehicle (0 without one) and the taking of a neighbour's speed into a record.
+// another vehicle (0 without one; shared/OtherVehicle.h) and the taking of a neighbour's speed into a record.
 #pragma once
 #include <algorithm>
 
 #include "GLane.h"
 #include "GLink.h"
-#include "GVehicle.h"
 #include "NetUnits.h"
+#include "OtherVehicle.h"
+#include "RelaxedAtomic.h"
 #include "RunContext.h"
 #include "RunImage.h"
 #include "StableSortShort.h"
-#include "Vehicle.h"
-#include "VehicleDriving.h"
 
 namespace drivingshorthands {
 inline double m2p(double metres)
@@ -48,12 +47,12 @@ using ::stableSortShort;
 
 inline double lengthOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
+    return othervehicle::length(vehicle);
 }
 
 inline double speedOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->currSpeedValue() : 0;
+    return othervehicle::drives(vehicle) ? othervehicle::speed(vehicle) : 0;
 }
 
 // The speed slot of a neighbour record takes the neighbour's present speed; without a neighbour

@@ -6,6 +6,8 @@
 // Threads: getOn runs on the driving threads (several buses of one line may board at once; the
 // line's two tables carry their own locks); writeToFile on the GUI thread after the run.
 // Units: visit records keep scene pixels and ms; the files hold metres and seconds.
+// Declared below the driving parts (a bus's stop boards through it); defined beside the driving
+// (BusLineSimulator.cpp), as it reads the vehicle.
 #pragma once
 #include <QList>
 #include <QString>

@@ -1,0 +1,177 @@
+// The view of another running vehicle the driving parts take (shared/OtherVehicle.h), answered
+// from the vehicle, its record and its driving, and the registry's lists.
+#include "OtherVehicle.h"
+
+#include "GVehicle.h"
+#include "RunContext.h"
+#include "SpecialWords.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+bool othervehicle::drives(const GVehicle* vehicle)
+{
+    return vehicle && vehicle->driver();
+}
+
+bool othervehicle::isStarted(GVehicle* vehicle)
+{
+    return vehicle->isStarted();
+}
+
+double othervehicle::length(const GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength : 0;
+}
+
+double othervehicle::width(const GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mWidth : 0;
+}
+
+double othervehicle::desiredSpeed(const GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mDesirSpeed : 0;
+}
+
+bool othervehicle::isPedestrian(const GVehicle* vehicle)
+{
+    return vehicle && vehicle->vehicleRecord() &&
+           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.vehicles.mPedestrian;
+}
+
+bool othervehicle::isBus(const GVehicle* vehicle)
+{
+    return vehicle && vehicle->busLine();
+}
+
+bool othervehicle::isMotor(const GVehicle* vehicle)
+{
+    return vehicle->driver()->isMotor();
+}
+
+double othervehicle::speed(const GVehicle* vehicle)
+{
+    return vehicle->driver()->currSpeedValue();
+}
+
+int othervehicle::followingType(GVehicle* vehicle)
+{
+    return vehicle->driver()->followingType();
+}
+
+int othervehicle::tracingType(GVehicle* vehicle)
+{
+    return vehicle->driver()->tracingType();
+}
+
+int othervehicle::targetLaneDiff(GVehicle* vehicle)
+{
+    return vehicle->driver()->differToTargetLaneNumber();
+}
+
+bool othervehicle::yieldRequested(const GVehicle* vehicle)
+{
+    return vehicle->driver()->laneChanger().yieldRequested();
+}
+
+bool othervehicle::frontOnOtherRoad(const GVehicle* vehicle)
+{
+    return vehicle->driver()->neighbours().frontOnOtherRoad();
+}
+
+RoadAndSegmIndex othervehicle::position(const GVehicle* vehicle)
+{
+    return vehicle->driver()->roadAndSegm();
+}
+
+QPointF othervehicle::point(const GVehicle* vehicle)
+{
+    const MotionState& motion = vehicle->driver()->motion();
+    return QPointF(motion.x(), motion.y());
+}
+
+double othervehicle::angle(const GVehicle* vehicle)
+{
+    return vehicle->driver()->motion().angle();
+}
+
+double othervehicle::distanceInRoad(const GVehicle* vehicle)
+{
+    return vehicle->driver()->motion().distanceInRoad();
+}
+
+int othervehicle::virtualLaneIndex(const GVehicle* vehicle)
+{
+    return vehicle->driver()->motion().virtualLaneIndex();
+}
+
+double othervehicle::laneMaxSpeed(const GVehicle* vehicle)
+{
+    return vehicle->driver()->bounds().laneMaxSpeed();
+}
+
+GSignalLamp* othervehicle::lampAhead(const GVehicle* vehicle)
+{
+    return vehicle->driver()->ahead().lamp();
+}
+
+double othervehicle::distanceToLamp(const GVehicle* vehicle)
+{
+    return vehicle->driver()->ahead().distanceToLamp();
+}
+
+GVehicle* othervehicle::front(GVehicle* vehicle)
+{
+    return vehicle->driver()->neighborVehicle().mpFront;
+}
+
+double othervehicle::distFront(const GVehicle* vehicle)
+{
+    return vehicle->driver()->vehiDistFront();
+}
+
+GVehicle* othervehicle::virtualFront(GVehicle* vehicle)
+{
+    return vehicle->driver()->virtualNeighborVehicle().mpFront;
+}
+
+double othervehicle::distToEnd(GVehicle* vehicle, bool exact)
+{
+    return vehicle->driver()->distToEnd(exact);
+}
+
+double othervehicle::timeInterval(GVehicle* vehicle, double dist, bool byDesired)
+{
+    return vehicle->driver()->timeInterval(dist, byDesired);
+}
+
+double othervehicle::averageSpeedAhead(GVehicle* vehicle, double lookAhead)
+{
+    VehicleDriving* driving = vehicle->driver();
+    RoadAndSegmIndex at = driving->roadAndSegm();
+    double average = 0;
+    driving->calcAvgSpeedFront(lookAhead, average, at);
+    return average;
+}
+
+QList<GVehicle*> othervehicle::onLane(GLane* lane)
+{
+    return RunContext::vehicles().lGVehicleInSameLane(lane);
+}
+
+QList<GVehicle*> othervehicle::onLaneConnector(GLaneConnector* laneConnector)
+{
+    return RunContext::vehicles().lGVehileInSameGLC(laneConnector);
+}
+
+void othervehicle::nearCrossing(CrossPointInfo* info, int otherPath, GVehicle*& before, double& beforeDist,
+                                GVehicle*& behind, double& behindDist)
+{
+    RunContext::vehicles().vehiclesInLaneConnectorToCross(info, otherPath, before, beforeDist, behind, behindDist);
+}
+
+double othervehicle::distanceBetween(GVehicle* first, GVehicle* second)
+{
+    return RunContext::vehicles().distanceTwoVehicle(first, second);
+}
