@@ -4,7 +4,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <mutex>
 
@@ -12,7 +11,7 @@
 #include "DbIdTables.h"
 #include "KovaGlobals.h"
 #include "Net.h"
-#include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 
@@ -30,7 +29,7 @@ DBTools::~DBTools() = default;
 
 long DBTools::selectDbVersion(QSqlDatabase& db)
 {
-    return NetworkFile::storedVersion(db);
+    return NetworkLayout::storedVersion(db);
 }
 
 void DBTools::forgetOpenedDatabase()
@@ -45,12 +44,12 @@ void DBTools::forgetOpenedDatabase()
 
 bool DBTools::hasTable(QSqlDatabase& db, const QString& tableName)
 {
-    return NetworkFile::hasTable(db, tableName);
+    return NetworkLayout::hasTable(db, tableName);
 }
 
 bool DBTools::tableHasField(QSqlDatabase& db, const QString& tableName, const QString& field)
 {
-    return NetworkFile::tableHasColumn(db, tableName, field);
+    return NetworkLayout::tableHasColumn(db, tableName, field);
 }
 
 void DBTools::resetState()
@@ -77,22 +76,6 @@ bool DBTools::isMultiNetDatabase(QSqlDatabase& db)
 long DBTools::currentNetId()
 {
     return gNet.id();
-}
-
-QSqlDatabase DBTools::cloneConnectionForThread(const QSqlDatabase& source)
-{
-    const QString name = QStringLiteral("clone_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-    if (QSqlDatabase::contains(name)) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    // The by-name clone is the thread-safe form: it only reads the source's settings.
-    QSqlDatabase clone = QSqlDatabase::cloneDatabase(source.connectionName(), name);
-    if (clone.open())
-        NetworkFile::ofOpenNetwork().guard(clone);
-    else
-        validateDatabase(clone);
-    return clone;
 }
 
 void DBTools::removeThreadConnection(QSqlDatabase& clone)

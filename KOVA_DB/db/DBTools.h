@@ -5,7 +5,7 @@
 // by DBTools_V6, to which the front operations hand their calls.
 // Threads: the statics are written on the thread that owns gDB (the GUI thread); the
 // loader's worker threads read through their own clones of the connection (see
-// cloneConnectionForThread). The id allocator (IdTable) is serialised by
+// NetworkFile::cloneForThread). The id allocator (IdTable) is serialised by
 // DbIdTables::idMutex(), so worker threads may draw ids; failures are appended under a
 // lock of their own.
 // Saving: a whole save (the removal of the stored network, RemovalStore, and the writers
@@ -52,7 +52,7 @@ public:
     // The open network's database itself (its settings, opening it, the kept schema version and
     // the probes of its layout) is NetworkFile. The front operations below still choose their
     // layout by the version stored in the database they are given.
-    // Schema version stored in the database's DbVersion table (NetworkFile::storedVersion).
+    // Schema version stored in the database's DbVersion table (NetworkLayout::storedVersion).
     static long selectDbVersion(QSqlDatabase& db);
     // Front rule: true when the database is of schema version 6 or later, so that a
     // front operation hands its call to DBTools_V6.
@@ -69,11 +69,7 @@ public:
     // ================================================================================
     // Connections of worker threads
     // ================================================================================
-    // A connection a worker thread may use: a clone of source named "clone_<thread id>",
-    // opened in the calling thread. A QSqlDatabase may only be used by the thread that
-    // made it, so loader threads never touch gDB itself. Returns the clone (check
-    // isOpen()); the failure, if any, is in mlCallDbResult.
-    static QSqlDatabase cloneConnectionForThread(const QSqlDatabase& source);
+    // The clones themselves are NetworkFile::cloneForThread (guarded as the file's connections).
     // Closes the calling thread's clone and removes its connection name.
     static void removeThreadConnection(QSqlDatabase& clone);
 
@@ -102,7 +98,7 @@ public:
     // ================================================================================
     // Schema probes and operations
     // ================================================================================
-    // NetworkFile::hasTable and NetworkFile::tableHasColumn (an exact column name, letter case
+    // NetworkLayout::hasTable and NetworkLayout::tableHasColumn (an exact column name, letter case
     // ignored), for the layer's own steps.
     static bool hasTable(QSqlDatabase& db, const QString& tableName);
     static bool tableHasField(QSqlDatabase& db, const QString& tableName, const QString& field);

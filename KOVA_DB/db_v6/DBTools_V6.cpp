@@ -17,14 +17,12 @@
 #include "DbTransaction.h"
 #include "IdListReader.h"
 #include "Net.h"
-#include "PendingRoadLanes.h"
 #include "WriterTransaction.h"
 
 QList<CallDbResult>& DBTools_V6::mlCallDbResult = DbFailureList::mlFailures;
 
 void DBTools_V6::resetState()
 {
-    PendingRoadLanes::forget();
     DbFailureList::clear();
 }
 const char* const DBTools_V6::kBackupConnection = "kova_backup";

@@ -6,8 +6,8 @@
 // the connection (gDB: the GUI thread); the loader's worker threads run readers on
 // their own clones. Failures are appended
 // to the one failure list (DbFailureList) under a lock of their own. No other state is
-// kept here but the schema probes held for a batch; resetState empties them (and the links
-// waiting for their lanes, PendingRoadLanes).
+// kept here but the schema probes held for a batch; resetState empties them (the links
+// waiting for their lanes, PendingRoadLanes, are the road store's: NetworkStores::resetState).
 // Saving: a whole save (the removal of the stored network, RemovalStore, and the writers
 // of every record kind of the network) is one transaction, opened and committed by the saver (the window's saver
 // does so), with each writer called without a transaction of its own. A failure or a
@@ -55,8 +55,9 @@ public:
     // DBTools::mlCallDbResult (DbFailureList), which the save report reads. Read it while
     // no worker thread runs a reader.
     static QList<CallDbResult>& mlCallDbResult;
-    // Brings the layer's class-wide state back to its start: an empty failure list and no
-    // link waiting for its lanes. For a host that starts over, and for tests.
+    // Brings the layer's class-wide state back to its start: an empty failure list. For a host
+    // that starts over, and for tests (with NetworkStores::resetState, which forgets the links
+    // waiting for their lanes).
     static void resetState();
 
     // ================================================================================

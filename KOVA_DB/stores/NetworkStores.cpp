@@ -14,6 +14,7 @@
 #include "NetStoreV5.h"
 #include "NetStoreV6.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "PedestrianStoreV5.h"
 #include "PedestrianStoreV6.h"
 #include "PendingRoadLanes.h"
@@ -33,7 +34,7 @@
 #include "ZoneStoreV6.h"
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId)
-    : NetworkStores(db, netId, static_cast<int>(NetworkFile::storedVersion(db)))
+    : NetworkStores(db, netId, static_cast<int>(NetworkLayout::storedVersion(db)))
 {}
 
 NetworkStores::NetworkStores(QSqlDatabase& db, long netId, int schema) : mpDb(&db), mNetId(netId), mSchema(schema) {}

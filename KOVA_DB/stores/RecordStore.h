@@ -38,7 +38,7 @@ public:
     QSqlDatabase& connection() const { return *mpDb; }
     // The network whose rows the store reads and writes (used by the multi-network layout only).
     long netId() const { return mNetId; }
-    // The schema version the store was made for (NetworkFile::storedVersion of its connection).
+    // The schema version the store was made for (NetworkLayout::storedVersion of its connection).
     int schema() const { return mSchema; }
     // True while the calling thread reads the store's connection inside a network read.
     bool readInSnapshot() const;

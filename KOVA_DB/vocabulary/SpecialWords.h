@@ -39,54 +39,90 @@ public:
     // Chinese word (key) to English word, ordered by the key's UTF-16 code units.
     QMap<QString, QString> words;
 
-    // Current forms of the table's Chinese words, in table order (set by initVars).
-    QString mMotorizedLane;
-    QString mMixedLane;
-    QString mNonMotorizedLane;
-    QString mBusLane;
-    QString mPositive;
-    QString mNormal;
-    QString mNegative;
-    QString mFreeRunning;
-    QString mLeftSide;
-    QString mRightSide;
-    QString mFreeway;
-    QString mFreewayAlt;
-    QString mExpressway;
-    QString mRamp;
-    QString mArterialRoad;
-    QString mArterialRoadAlt;
-    QString mAccessRoad;
-    QString mSecondaryRoadAlt;
-    QString mSecondaryRoad;
-    QString mSidewalk;
-    QString mMixedLaneAlt;
-    QString mCurbside;
-    QString mBusBay;
-    QString mStandardDetector;
-    QString mCar;
-    QString mCoach;
-    QString mBus;
-    QString mTruck;
-    QString mEscooter;
-    QString mBicycle;
-    QString mPedestrian;
-    QString mEngineeringVehicle;
-    QString mFireEngine;
-    QString mAmbulance;
-    QString mPlane;
-    QString mHelicopter;
-    QString mPlaneAlt;
-    QString mHelicopterAlt;
-    QString mBigTruck;
-    QString mDefault;
-    QString mRed;
-    QString mYellow;
-    QString mGreen;
-    QString mGrey;
-    QString mWhite;
-    QString mYes;
-    QString mNo;
+    // Current forms of the table's Chinese words by kind, each in table order (set by initVars).
+    // Lane types.
+    struct LaneWords
+    {
+        QString mMotorizedLane;
+        QString mMixedLane;
+        QString mNonMotorizedLane;
+        QString mBusLane;
+        QString mSidewalk;
+        QString mMixedLaneAlt;
+    };
+    // Driving styles and sides.
+    struct DrivingWords
+    {
+        QString mPositive;
+        QString mNormal;
+        QString mNegative;
+        QString mFreeRunning;
+        QString mLeftSide;
+        QString mRightSide;
+    };
+    // Road (link) types.
+    struct RoadWords
+    {
+        QString mFreeway;
+        QString mFreewayAlt;
+        QString mExpressway;
+        QString mRamp;
+        QString mArterialRoad;
+        QString mArterialRoadAlt;
+        QString mAccessRoad;
+        QString mSecondaryRoadAlt;
+        QString mSecondaryRoad;
+    };
+    // Bus stop and detector types.
+    struct FacilityWords
+    {
+        QString mCurbside;
+        QString mBusBay;
+        QString mStandardDetector;
+    };
+    // Vehicle and traveller type names.
+    struct VehicleWords
+    {
+        QString mCar;
+        QString mCoach;
+        QString mBus;
+        QString mTruck;
+        QString mEscooter;
+        QString mBicycle;
+        QString mPedestrian;
+        QString mEngineeringVehicle;
+        QString mFireEngine;
+        QString mAmbulance;
+        QString mPlane;
+        QString mHelicopter;
+        QString mPlaneAlt;
+        QString mHelicopterAlt;
+        QString mBigTruck;
+    };
+    // Signal and display colours.
+    struct ColourWords
+    {
+        QString mRed;
+        QString mYellow;
+        QString mGreen;
+        QString mGrey;
+        QString mWhite;
+    };
+    // Default, yes and no.
+    struct AnswerWords
+    {
+        QString mDefault;
+        QString mYes;
+        QString mNo;
+    };
+
+    LaneWords lanes;
+    DrivingWords driving;
+    RoadWords roads;
+    FacilityWords facilities;
+    VehicleWords vehicles;
+    ColourWords colours;
+    AnswerWords answers;
 
 private:
     void insertWords();

@@ -14,7 +14,8 @@
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "ModelStatements.h"
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 
 namespace {
 QList<long> sortedVehicleTypeCodes()
@@ -28,7 +29,7 @@ QList<long> sortedVehicleTypeCodes()
 
 bool EmissionsSqlOperate::tablesAllowed()
 {
-    return gDB.isOpen() && !NetworkFile::holdsSeveralNetworks(gDB);
+    return gDB.isOpen() && !NetworkLayout::holdsSeveralNetworks(gDB);
 }
 
 void EmissionsSqlOperate::initGlobalData()
@@ -178,7 +179,7 @@ bool EmissionsSqlOperate::saveWithNetwork()
 {
     if (!gDB.isOpen())
         return false;
-    if (NetworkFile::holdsSeveralNetworks(gDB)) {
+    if (NetworkLayout::holdsSeveralNetworks(gDB)) {
         spdlog::warn("emission classes and evaluation areas are kept in single-network files only: not saved in {}",
                      gDB.databaseName().toStdString());
         return false;

@@ -5,7 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 
 namespace {
 void setError(QString* error, const QString& text)
@@ -32,7 +33,7 @@ bool InteractionSqlOperate::writeConfigJson(const QJsonObject& document, QString
         setError(error, QStringLiteral("no network database is open"));
         return false;
     }
-    if (NetworkFile::holdsSeveralNetworks(gDB)) {
+    if (NetworkLayout::holdsSeveralNetworks(gDB)) {
         setError(error, QStringLiteral("a database of several networks keeps no interaction rules"));
         return false;
     }

@@ -17,7 +17,8 @@
 #include "JunctionChartConfig.h"
 #include "JunctionRecords.h"
 #include "KovaGlobals.h"
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 
 JunctionSqlOperate* gpJunctionSqlOperate = new JunctionSqlOperate();
 
@@ -39,7 +40,7 @@ QJsonArray idArray(const QList<long>& ids)
 
 bool JunctionSqlOperate::tablesAvailable()
 {
-    return gDB.isOpen() && !NetworkFile::holdsSeveralNetworks(gDB);
+    return gDB.isOpen() && !NetworkLayout::holdsSeveralNetworks(gDB);
 }
 
 bool JunctionSqlOperate::initGlobalData()

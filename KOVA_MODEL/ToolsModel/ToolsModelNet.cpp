@@ -10,13 +10,14 @@
 #include "GraphicsScene.h"
 #include "NetItemType.h"
 #include "NetTextImageTables.h"
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 
 ToolsModelNet::~ToolsModelNet() = default;
 
 bool ToolsModelNet::tablesAllowed()
 {
-    return gDB.isOpen() && !NetworkFile::holdsSeveralNetworks(gDB);
+    return gDB.isOpen() && !NetworkLayout::holdsSeveralNetworks(gDB);
 }
 
 void ToolsModelNet::afterLoadNet()
@@ -62,7 +63,7 @@ void ToolsModelNet::deleteCustomerData()
 {
     if (!gDB.isOpen())
         return;
-    if (NetworkFile::holdsSeveralNetworks(gDB)) {
+    if (NetworkLayout::holdsSeveralNetworks(gDB)) {
         spdlog::warn("network texts and pictures are kept in single-network files only: not saved in {}",
                      gDB.databaseName().toStdString());
         return;

@@ -14,7 +14,7 @@
 #include "DbFailureList.h"
 #include "DbRowChecks.h"
 #include "DbSchemaProbe.h"
-#include "NetworkFile.h"
+#include "NetworkLayout.h"
 
 namespace {
 
@@ -476,7 +476,7 @@ double Scene3DTables::rounded6(double value)
 
 bool Scene3DTables::holdsTables(QSqlDatabase& db)
 {
-    return db.isOpen() && !NetworkFile::holdsSeveralNetworks(db);
+    return db.isOpen() && !NetworkLayout::holdsSeveralNetworks(db);
 }
 
 bool Scene3DTables::createTables(QSqlDatabase& db)

@@ -9,7 +9,7 @@
 #include "DbFailureList.h"
 #include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
-#include "NetworkFile.h"
+#include "NetworkLayout.h"
 
 bool ModelTables::execSqlStatements(QSqlDatabase& db, const QStringList& statements)
 {
@@ -33,7 +33,7 @@ bool ModelTables::addBigintColumn(QSqlDatabase& db, const QString& table, const 
 
 bool ModelTables::holdsModelTables(QSqlDatabase& db)
 {
-    return db.isOpen() && !NetworkFile::holdsSeveralNetworks(db);
+    return db.isOpen() && !NetworkLayout::holdsSeveralNetworks(db);
 }
 
 bool ModelTables::createMissing(QSqlDatabase& db, const QVector<Table>& tables, const QVector<AddedColumn>& columns,

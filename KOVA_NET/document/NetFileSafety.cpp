@@ -23,6 +23,7 @@
 #include "DbSharedRead.h"
 #include "FileHelper.h"
 #include "NetFileScramble.h"
+#include "NetworkDatabase.h"
 #include "NetworkFile.h"
 #include "SchemaUpgrade.h"
 
@@ -326,7 +327,7 @@ QStringList upgradedCopyFailures(const QString& path)
             failures = QStringList{refusal};
             return;
         }
-        SchemaUpgrade::updateProbeCopy(copy);
+        SchemaUpgrade::updateProbeCopy(copy, NetworkDatabase::pluginTables());
         failures = DbRowChecks::networkFailures(copy, -1);
     });
     return failures;

@@ -5,7 +5,10 @@
 
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "CustomerNet.h"
 #include "DictionaryStore.h"
+#include "IKovaModel.h"
+#include "IModelNet.h"
 #include "IdTable.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -17,6 +20,7 @@
 #include "NetStore.h"
 #include "NetStoreV6.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
 
@@ -58,19 +62,39 @@ QString configuredName()
     return NetworkFile::ofOpenNetwork().settings().name;
 }
 
+QMap<QString, QString> pluginTables()
+{
+    CustomerNet* const customer = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    return customer ? customer->customerTableDDL() : QMap<QString, QString>();
+}
+
+NetRowOwners netRowOwners()
+{
+    NetRowOwners owners;
+    owners.plugin = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    owners.models = gpPubModel ? gpPubModel->modelNet() : nullptr;
+    return owners;
+}
+
+bool openFile(NetworkFile& file, QSqlDatabase& db, const QString& path, bool keepServerConnection)
+{
+    file.setPluginTables(pluginTables());
+    return file.open(db, path, false, keepServerConnection);
+}
+
 // The open network's file stamp moves to the connection opened again (NetFileStamp).
 bool reopen(QSqlDatabase& db, const QString& path)
 {
     NetworkFile& file = NetworkFile::ofOpenNetwork();
-    return NetFileStamp::reopening(db, path, [&] { return file.open(db, path, false); });
+    return NetFileStamp::reopening(db, path, [&] { return openFile(file, db, path); });
 }
 
 bool reopenPlain(QSqlDatabase& db, const QString& path)
 {
     NetworkFile& file = NetworkFile::ofOpenNetwork();
     return NetFileStamp::reopening(db, path, [&] {
-        return file.open(db, path, false) ||
-               (NetFileScramble::toggleByKey1(path, file.schemaVersion()) && file.open(db, path, false));
+        return openFile(file, db, path) ||
+               (NetFileScramble::toggleByKey1(path, file.schemaVersion()) && openFile(file, db, path));
     });
 }
 
@@ -162,7 +186,7 @@ qint64 changedRows(const QSqlDatabase& db)
 
 bool holdsSeveralNetworks(QSqlDatabase& db)
 {
-    return NetworkFile::holdsSeveralNetworks(db);
+    return NetworkLayout::holdsSeveralNetworks(db);
 }
 
 int schemaVersion()

@@ -10,11 +10,15 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
 #include "KovaNetGlobal.h"
 #include "Logger.h"
+#include "RemovalStore.h" // NetRowOwners
+
+class NetworkFile;
 
 namespace NetworkDatabase {
 
@@ -27,6 +31,17 @@ KOVA_NET_EXPORT bool inFiles();
 KOVA_NET_EXPORT bool onServer();
 // The configured database's name (for a file, its path).
 KOVA_NET_EXPORT QString configuredName();
+
+// What the loaded plug-in and the models keep in the network's database, as the database layer
+// takes it from the document: the plug-in's own tables (name -> its CREATE statement; an open
+// adds those a file lacks) and the owners of rows of their own (a save's removal joins them).
+// Empty, or null owners, without a plug-in or models.
+KOVA_NET_EXPORT QMap<QString, QString> pluginTables();
+KOVA_NET_EXPORT NetRowOwners netRowOwners();
+// NetworkFile::open of file with the plug-in's tables handed first: every open of the document
+// passes here.
+KOVA_NET_EXPORT bool openFile(NetworkFile& file, QSqlDatabase& db, const QString& path,
+                              bool keepServerConnection = false);
 
 // Opens db on the file (a server's configured database for an empty path); true when open.
 KOVA_NET_EXPORT bool reopen(QSqlDatabase& db, const QString& path);

@@ -61,11 +61,13 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkDatabase.h"
 #include "NetFileSafety.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetStore.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "NetworkRead.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
@@ -162,7 +164,7 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
     // without any network is read as network 0 and written by the first save (takeNetwork).
     if (requestedNetId < 0) {
         mFile.setSchemaVersion(!mFile.settings().inFile() || mNetPath.isEmpty() ? 3 : 2);
-        if (timedRead([&] { return mFile.open(db, mNetPath, false); }, true)) {
+        if (timedRead([&] { return NetworkDatabase::openFile(mFile, db, mNetPath); }, true)) {
             forgetStores();
             if (mNetId < 0) {
                 Net* first = stores(db, -1).netStore().selectNetIdByName(QString()).recorded();
@@ -173,7 +175,7 @@ bool NetworkReader::openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, b
             }
         }
     } else if (!gDB.isOpen() || mbKeepServerConnection) {
-        if (timedRead([&] { return mFile.open(db, mNetPath, false, mbKeepServerConnection); }, true)) {
+        if (timedRead([&] { return NetworkDatabase::openFile(mFile, db, mNetPath, mbKeepServerConnection); }, true)) {
             forgetStores();
             if (!stores(db, mNetId).netStore().selectNetById().recorded()) {
                 stores(db, mNetId).dictionaryStore().initDictionary(notZh).recorded();
@@ -304,7 +306,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
         return false;
     }
     const int storedVersion = stores(db, mNetId).schema();
-    const int version = NetworkFile::isFirstGeneration(db) ? 1 : storedVersion;
+    const int version = NetworkLayout::isFirstGeneration(db) ? 1 : storedVersion;
     mFile.setSchemaVersion(version);
 
     // From here to the last element kind every read (on db, the creation passes' too) sees one
@@ -540,7 +542,7 @@ NetworkStores& NetworkReader::stores(QSqlDatabase& db, long netId)
         return *mpStores;
     const void* engine = db.driver();
     if (mStoresSchema < 0 || mStoresConnection != db.connectionName() || mpStoresEngine != engine) {
-        mStoresSchema = static_cast<int>(NetworkFile::storedVersion(db));
+        mStoresSchema = static_cast<int>(NetworkLayout::storedVersion(db));
         mStoresConnection = db.connectionName();
         mpStoresEngine = engine;
     }
@@ -1028,7 +1030,7 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     db = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
-    mFile.open(db, newPath, false);
+    NetworkDatabase::openFile(mFile, db, newPath);
     mFile.setSchemaVersion(mFile.settings().inFile() ? 2 : 3);
     // The stores of the new file (the file read is of another layout).
     forgetStores();

@@ -39,6 +39,7 @@
 #include "NetStore.h"
 #include "NetworkDatabase.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
@@ -69,7 +70,7 @@ bool readCarriedRows(QSqlDatabase& db, long netId, const QStringList& tables, QL
         CarriedRows carried;
         carried.table = table;
         carried.byNetwork =
-            NetworkFile::holdsSeveralNetworks(db) && NetworkFile::tableHasColumn(db, table, QStringLiteral("netId"));
+            NetworkLayout::holdsSeveralNetworks(db) && NetworkLayout::tableHasColumn(db, table, QStringLiteral("netId"));
         QSqlQuery query(db);
         query.prepare(carried.byNetwork ? QStringLiteral("select * from %1 where netId = ?").arg(table)
                                         : QStringLiteral("select * from %1").arg(table));
@@ -248,7 +249,7 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     setRange(1, 1000);
     for (int i = 1; i < 100; ++i) {
         if (i == 10)
-            ok = going(ok && stores.removalStore().removeNetData(false).recorded());
+            ok = going(ok && stores.removalStore().removeNetData(false, NetworkDatabase::netRowOwners()).recorded());
         setValue(i);
         letPaint();
     }

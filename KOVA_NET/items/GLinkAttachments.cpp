@@ -33,7 +33,8 @@
 #include "IdAllocator.h"
 #include "Link.h"
 #include "NetUnits.h"
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 #include "SceneRemovalSupport.h"
 #include "SignalLamp.h"
 #include "Vertex.h"
@@ -109,7 +110,7 @@ GConnectorArea* newAreaFor(GConnector* q)
 {
     GConnectorArea* area = nullptr;
     long id = 0;
-    if (NetworkFile::hasTable(gDB, QStringLiteral("ConnectorArea")) &&
+    if (NetworkLayout::hasTable(gDB, QStringLiteral("ConnectorArea")) &&
         IdAllocator::current().next(QStringLiteral("ConnectorArea"), id)) {
         auto* record = new ConnectorArea();
         record->connAreaId = id;

@@ -24,7 +24,8 @@
 #include "NetGrid.h"
 #include "NetInterfaceLists.h"
 #include "NetUnits.h"
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 
 namespace {
 // Cell width of the grid index in metres.
@@ -231,7 +232,7 @@ QRectF NetInterfaceBaseImpl::boundingRect()
         return QRectF();
     // A database of several networks keeps the vertices of all of them: only this network's
     // count, where the tables carry a network id.
-    const bool multiNetwork = NetworkFile::holdsSeveralNetworks(gDB);
+    const bool multiNetwork = NetworkLayout::holdsSeveralNetworks(gDB);
     QSqlQuery query(gDB);
     if (multiNetwork) {
         query.prepare(QStringLiteral("select min(b.X) as minx, min(b.Y) as miny, max(b.X) as maxx, max(b.Y) as maxy "

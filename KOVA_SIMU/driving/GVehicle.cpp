@@ -199,12 +199,12 @@ void GVehicle::initVehicleDriving()
             for (int k = 0; k < n; ++k) {
                 GLane* lane = lanes.at((b + k) % n);
                 const QString action = actionOf(lane);
-                if (action == gSpecialWords.mMixedLaneAlt || action == gSpecialWords.mNonMotorizedLane)
+                if (action == gSpecialWords.lanes.mMixedLaneAlt || action == gSpecialWords.lanes.mNonMotorizedLane)
                     nonMotorCapable = lane;
-                if (action == gSpecialWords.mNonMotorizedLane) {
+                if (action == gSpecialWords.lanes.mNonMotorizedLane) {
                     candidates.removeOne(lane);
                     removed = true;
-                } else if (action == gSpecialWords.mBusLane) {
+                } else if (action == gSpecialWords.lanes.mBusLane) {
                     candidates.removeOne(lane);
                     busLanes.append(lane);
                     removed = true;
@@ -245,23 +245,23 @@ void GVehicle::initVehicleDriving()
             const QString action = actionOf(chosen);
             const int dCount = chosen->virtualLaneCount();
             const QString typeName = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeName : QString();
-            if (action == gSpecialWords.mMixedLaneAlt && dCount > 1) {
+            if (action == gSpecialWords.lanes.mMixedLaneAlt && dCount > 1) {
                 const int e = int((r % dCount + dCount) % dCount);
                 if (isMotor()) {
                     int v = e < dCount / 2 ? dCount - e - 1 : e;
                     if (v == dCount - 1)
                         v = dCount - 2;
                     d->motion().setVirtualLaneIndex(v);
-                } else if (typeName == gSpecialWords.mPedestrian) {
+                } else if (typeName == gSpecialWords.vehicles.mPedestrian) {
                     d->motion().setVirtualLaneIndex(e);
                 } else if (chosen->laneRecord() && chosen->laneRecord()->width <= 4.8) {
                     d->motion().setVirtualLaneIndex(e < dCount / 2 ? e : dCount - e - 1);
-                } else if (typeName == gSpecialWords.mEscooter) {
+                } else if (typeName == gSpecialWords.vehicles.mEscooter) {
                     d->motion().setVirtualLaneIndex(int(r % 3) + 1);
-                } else if (typeName == gSpecialWords.mBicycle) {
+                } else if (typeName == gSpecialWords.vehicles.mBicycle) {
                     d->motion().setVirtualLaneIndex(int(r % 2));
                 }
-            } else if (action == gSpecialWords.mNonMotorizedLane && dCount > 1) {
+            } else if (action == gSpecialWords.lanes.mNonMotorizedLane && dCount > 1) {
                 d->motion().setVirtualLaneIndex(int((r % dCount + dCount) % dCount));
             }
 

@@ -36,7 +36,7 @@ double othervehicle::desiredSpeed(const GVehicle* vehicle)
 bool othervehicle::isPedestrian(const GVehicle* vehicle)
 {
     return vehicle && vehicle->vehicleRecord() &&
-           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.mPedestrian;
+           vehicle->vehicleRecord()->mVehicleType.vehicleTypeName == gSpecialWords.vehicles.mPedestrian;
 }
 
 bool othervehicle::isBus(const GVehicle* vehicle)

@@ -544,7 +544,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 3. Bus bay.
     if (mBusStop.station() && mBusStop.station()->record() &&
-        mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
+        mBusStop.station()->record()->type == gSpecialWords.facilities.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdtc::m2p(10) - half &&
             mLaneChange.state().trace().points().isEmpty() &&
@@ -913,6 +913,6 @@ bool VehicleDriving::drivesAggressively()
         return false;
     // Another thread asking (a script) compares for itself: the kept answer is the stepping thread's.
     if (!steppedonthisthread::isStepping(this))
-        return mpVehicle->mDrivingStyle == gSpecialWords.mPositive;
-    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.mPositive);
+        return mpVehicle->mDrivingStyle == gSpecialWords.driving.mPositive;
+    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.driving.mPositive);
 }

@@ -646,7 +646,7 @@ public:
     // The points of the changing trace (metres for Metric).
     QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
     // Whether the record's driving style is the aggressive word of the network's vocabulary
-    // (gSpecialWords.mPositive); false without a record. On the stepping thread the answer is kept
+    // (gSpecialWords.driving.mPositive); false without a record. On the stepping thread the answer is kept
     // until the record's style or the word holds other text.
     bool drivesAggressively();
     // The distance (px) within which the change to the target lanes must be made, worked out anew

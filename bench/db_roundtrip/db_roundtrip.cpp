@@ -3,7 +3,7 @@
 // connectors each), writes it into a fresh file made from the schema-5 template in one
 // transaction, as the saver does, and reads it back as the network loader does: links
 // first, then connectors, once on one thread (on gDB) and once split over worker threads,
-// each reading on its own clone of the connection (DBTools::cloneConnectionForThread)
+// each reading on its own clone of the connection (NetworkFile::cloneForThread)
 // inside one read transaction. Prints records per second each way, for both reads, and
 // the file size. The same network is then saved into a fresh schema-6 file (the
 // multi-network layer on SQLite) and read back the same way. When PGHOST is set (PGPORT, PGUSER and PGPASSWORD as for
@@ -146,7 +146,7 @@ long long readNetwork(long netId, int threadCount)
         std::vector<QThread*> threads;
         for (int t = 0; t < threadCount; ++t) {
             threads.push_back(QThread::create([&, t] {
-                QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+                QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
                 NetworkRead::begin(clone).recorded();
                 NetworkStores cloneStores(clone, netId, stores.schema());
                 RoadStore& cloneRoad = cloneStores.roadStore();
@@ -223,7 +223,7 @@ bool saveAndRead(long netId, bool removeFirst, int linkCount, const QList<int>& 
         timer.start();
         bool ok = gDB.transaction();
         if (removeFirst)
-            ok = ok && NetworkStores(gDB, netId).removalStore().removeNetData(false).recorded();
+            ok = ok && NetworkStores(gDB, netId).removalStore().removeNetData(false, NetRowOwners()).recorded();
         ok = ok && NetworkStores(gDB, netId).roadStore().insertLinks(net.links, false).recorded();
         ok = NetworkStores(gDB, netId).roadStore().insertConnectors(net.connectors, false).recorded() && ok;
         ok = gDB.commit() && ok;

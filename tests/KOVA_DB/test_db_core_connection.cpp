@@ -376,7 +376,7 @@ TEST_F(DbCoreConnection, WorkerThreadsReadThroughTheirOwnClones)
     QList<kovatest::WorkerThread*> threads;
     for (int i = 0; i < 4; ++i) {
         threads.append(new kovatest::WorkerThread([&]() {
-            QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+            QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
             const long version = DBTools::selectDbVersion(clone);
             const QString name = clone.connectionName();
             {

@@ -267,7 +267,7 @@ TEST_F(DbCoreIds, ThreadsDrawDistinctIds)
     QList<kovatest::WorkerThread*> threads;
     for (int t = 0; t < 4; ++t) {
         threads.append(new kovatest::WorkerThread([&]() {
-            QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+            QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
             for (int i = 0; i < 250; ++i) {
                 long id = 0;
                 const bool ok = IdTable(clone).draw(QStringLiteral("Vertex"), id).recorded();

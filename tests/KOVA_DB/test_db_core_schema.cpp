@@ -11,6 +11,7 @@
 #include "DictionaryStore.h"
 #include "IdTable.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 #include "NetworkStores.h"
 #include "SchemaChecks.h"
 #include "SpecialWords.h"
@@ -46,15 +47,15 @@ TEST_F(DbCoreSchema, ColumnAndTableProbes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(NetworkFile::tableHasColumn(gDB, QString::fromUtf8(c.table), QString::fromUtf8(c.field)), c.expected);
+        EXPECT_EQ(NetworkLayout::tableHasColumn(gDB, QString::fromUtf8(c.table), QString::fromUtf8(c.field)), c.expected);
         EXPECT_EQ(DBTools::tableHasField(gDB, QString::fromUtf8(c.table), QString::fromUtf8(c.field)), c.expected);
     }
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Probe")));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("link")));
-    EXPECT_FALSE(NetworkFile::isFirstGeneration(gDB)); // "laneNumber" alone does not count
+    EXPECT_FALSE(NetworkLayout::isFirstGeneration(gDB)); // "laneNumber" alone does not count
     exec(gDB, QStringLiteral("create table Old (SerialNnumber Integer)"));
-    EXPECT_TRUE(NetworkFile::isFirstGeneration(gDB));
+    EXPECT_TRUE(NetworkLayout::isFirstGeneration(gDB));
 }
 
 TEST_F(DbCoreSchema, AlterTableAddsOnlyMissingColumns)

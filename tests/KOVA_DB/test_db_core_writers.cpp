@@ -295,7 +295,7 @@ TEST_F(DbCoreWriters, RemovingANetworkKeepsSettingsTypesAndCounters)
     exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
     long id = 0;
     ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Link"), id).recorded());
-    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetRowOwners()).recorded());
     EXPECT_EQ(count(QStringLiteral("Link")), 0);
     EXPECT_EQ(count(QStringLiteral("Lane")), 0);
     EXPECT_EQ(count(QStringLiteral("BusStationPassengerArriving")), 0);
@@ -313,7 +313,7 @@ TEST_F(DbCoreWriters, FailedRemovalIsRolledBack)
     exec(gDB, QStringLiteral("insert into Vertex(VertexID) values(3)"));
     exec(gDB, QStringLiteral("create trigger keep_vertex before delete on Vertex begin select raise(abort, 'kept'); "
                              "end"));
-    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetRowOwners()).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(count(QStringLiteral("Link")), 1);
     EXPECT_EQ(count(QStringLiteral("Vertex")), 1);

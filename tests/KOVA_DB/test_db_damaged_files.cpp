@@ -155,7 +155,7 @@ protected:
     {
         SCOPED_TRACE(QStringLiteral("saving network %1").arg(net.id).toStdString());
         ASSERT_TRUE(gDB.transaction());
-        EXPECT_TRUE(NetworkStores(gDB, net.id).removalStore().removeNetData(false).recorded())
+        EXPECT_TRUE(NetworkStores(gDB, net.id).removalStore().removeNetData(false, NetRowOwners()).recorded())
             << recordedFailures().toStdString();
         dbv6road::addVehicleTypes(gDB, net.id);
         EXPECT_TRUE(NetworkStores(gDB, net.id).roadStore().insertLinks(net.links, false).recorded())
@@ -275,7 +275,7 @@ TEST_F(DamagedTemplateSave, IntervalTableWithoutNetworkColumnIsMendedOnOpen)
     ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true)) << recordedFailures().toStdString();
     EXPECT_TRUE(DBTools_V6::tableHasColumn(gDB, QStringLiteral("AccidentZoneInterval"), QStringLiteral("NetId")));
     DBTools::mlCallDbResult.clear();
-    EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(true).recorded())
+    EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(true, NetRowOwners()).recorded())
         << recordedFailures().toStdString();
 }
 
@@ -566,7 +566,7 @@ TEST_P(DamagedCallerTransaction, SucceedingWriterLeavesTheCommitToTheCaller)
                     .logInfo(QStringLiteral("save"), QStringLiteral("2024-01-01 00:00:00"))
                     .recorded())
         << recordedFailures().toStdString();
-    EXPECT_TRUE(NetworkStores(gDB, 7).removalStore().removeNetData(true).recorded())
+    EXPECT_TRUE(NetworkStores(gDB, 7).removalStore().removeNetData(true, NetRowOwners()).recorded())
         << recordedFailures().toStdString();
     // Still the caller's transaction: rolling it back leaves nothing of either link.
     EXPECT_TRUE(WriterTransaction::isOpen(gDB));
@@ -676,7 +676,7 @@ TEST_F(DamagedTemplateSave, InterruptedSaveLeavesTheOldNetworkWhole)
     std::unique_ptr<Link> broken(dbv6road::makeLink(1, 9, 90, 90, 500, 1, false));
     broken->mlVertex[1]->x = std::numeric_limits<double>::quiet_NaN();
     ASSERT_TRUE(gDB.transaction());
-    EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(false).recorded());
+    EXPECT_TRUE(NetworkStores(gDB, 1).removalStore().removeNetData(false, NetRowOwners()).recorded());
     dbv6road::addVehicleTypes(gDB, 1);
     EXPECT_TRUE(NetworkStores(gDB, 1).roadStore().insertLinks(replacement.links, false).recorded());
     EXPECT_FALSE(NetworkStores(gDB, 1).roadStore().insertLink(broken.get(), false).recorded());

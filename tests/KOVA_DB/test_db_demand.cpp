@@ -171,7 +171,7 @@ TEST_F(DbDemandTest, WorkerThreadsReadDecisionPointsOnTheirOwnClones)
     QList<kovatest::WorkerThread*> workers;
     for (int t = 0; t < kThreads; ++t) {
         workers.append(new kovatest::WorkerThread([&, t] {
-            QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+            QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
             cloneOpen[t] = clone.isOpen();
             {
                 NetworkStores cloneStores(clone, 0);

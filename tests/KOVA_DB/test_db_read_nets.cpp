@@ -153,9 +153,9 @@ TEST_F(DbReadNetsTest, LinkTypesAreReadInIdOrderWithApplicationWords)
         QString stored;
         QString expected;
     } rows[] = {
-        {12, gSpecialWords.trZhToEn(gSpecialWords.mFreeway), gSpecialWords.mFreeway}, // English word
-        {3, QStringLiteral("城市主要干道"), gSpecialWords.mArterialRoad},             // retired word
-        {7, gSpecialWords.mSecondaryRoad, gSpecialWords.mSecondaryRoad},
+        {12, gSpecialWords.trZhToEn(gSpecialWords.roads.mFreeway), gSpecialWords.roads.mFreeway}, // English word
+        {3, QStringLiteral("城市主要干道"), gSpecialWords.roads.mArterialRoad},             // retired word
+        {7, gSpecialWords.roads.mSecondaryRoad, gSpecialWords.roads.mSecondaryRoad},
     };
     for (const auto& row : rows) {
         insert.bindValue(":id", qlonglong(row.id));
@@ -168,11 +168,11 @@ TEST_F(DbReadNetsTest, LinkTypesAreReadInIdOrderWithApplicationWords)
     EXPECT_TRUE(NetworkStores(gDB, 0).roadStore().linkTypes(types).recorded());
     ASSERT_EQ(types.size(), 3);
     EXPECT_EQ(types[0].linkTypeID, 3);
-    EXPECT_EQ(types[0].typeName, gSpecialWords.mArterialRoad);
+    EXPECT_EQ(types[0].typeName, gSpecialWords.roads.mArterialRoad);
     EXPECT_EQ(types[1].linkTypeID, 7);
-    EXPECT_EQ(types[1].typeName, gSpecialWords.mSecondaryRoad);
+    EXPECT_EQ(types[1].typeName, gSpecialWords.roads.mSecondaryRoad);
     EXPECT_EQ(types[2].linkTypeID, 12);
-    EXPECT_EQ(types[2].typeName, gSpecialWords.mFreeway);
+    EXPECT_EQ(types[2].typeName, gSpecialWords.roads.mFreeway);
     EXPECT_EQ(types[2].trafficCapacity, 1200);
     EXPECT_DOUBLE_EQ(types[2].trafficSpeed, 50.5);
     EXPECT_DOUBLE_EQ(types[2].limitSpeed, 70.25);
@@ -384,7 +384,7 @@ TEST_F(DbReadNetsTest, MultiNetworkDatabaseHandsLinkReadersOverAndKeepsNetworkSt
     EXPECT_TRUE(NetworkStores(gDB, 8).roadStore().linkTypes(types).recorded());
     ASSERT_FALSE(types.isEmpty());
     EXPECT_EQ(types.last().linkTypeID, 40);
-    EXPECT_EQ(types.last().typeName, gSpecialWords.mArterialRoad);
+    EXPECT_EQ(types.last().typeName, gSpecialWords.roads.mArterialRoad);
     for (const LinkType& type : types)
         EXPECT_NE(type.linkTypeID, 0);
 

@@ -270,7 +270,7 @@ TEST_F(DbRoadTest, ReaderEdgeCases)
 
     Link* readFrom = NetworkStores(gDB, 0).roadStore().link(3).recorded();
     ASSERT_NE(readFrom, nullptr);
-    EXPECT_EQ(readFrom->linkType, gSpecialWords.mArterialRoad);
+    EXPECT_EQ(readFrom->linkType, gSpecialWords.roads.mArterialRoad);
     EXPECT_NEAR(readFrom->mlVertex[0]->z, 1.25, dbcompare::kTolerance);
     EXPECT_EQ(readFrom->mlLane[1]->expectTravelDirection, gSpecialWords.trEnToZh(QStringLiteral("FreeRunning")));
 
@@ -304,7 +304,7 @@ TEST_F(DbRoadTest, LoaderThreadReadsOnItsOwnCloneAndDefersLaneGeneration)
     Link* readBare = nullptr;
     bool cloneOpen = false;
     auto* worker = new kovatest::WorkerThread([&] {
-        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
         cloneOpen = clone.isOpen();
         if (cloneOpen) {
             readFull = NetworkStores(clone, 0).roadStore().link(1).recorded();

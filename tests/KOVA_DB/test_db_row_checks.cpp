@@ -557,7 +557,7 @@ TEST_F(RowChecksTest, TheUpgradeOfAProbesCopyLeavesTheIdCachesAsTheyWere)
                                   QStringLiteral("insert into ReduceSpeedVehiType values (1, 7, 30, 5)")}));
         const auto reserved = DbIdTables::mhId;
         const auto maxIds = DbIdTables::mhNetMaxId;
-        SchemaUpgrade::updateProbeCopy(copy);
+        SchemaUpgrade::updateProbeCopy(copy, {});
         EXPECT_TRUE(DbSchemaProbe::tableHasColumn(copy, QStringLiteral("ReduceSpeedVehiType"),
                                                   QStringLiteral("reduceSpeedVehiTypeId")));
         EXPECT_EQ(DbIdTables::mhId, reserved);

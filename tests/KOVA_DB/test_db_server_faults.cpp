@@ -173,7 +173,7 @@ struct TestNetwork
     {
         if (!db.transaction())
             return false;
-        bool ok = NetworkStores(db, 1).removalStore().removeNetData(false).recorded();
+        bool ok = NetworkStores(db, 1).removalStore().removeNetData(false, NetRowOwners()).recorded();
         ok = ok && NetworkStores(db, 1).roadStore().insertLinks(links, false).recorded();
         ok = ok && NetworkStores(db, 1).roadStore().insertConnectors(connectors, false).recorded();
         if (!ok) {
@@ -258,7 +258,7 @@ TEST_F(DbServerDatabase, GuardsReachTheServer)
     EXPECT_EQ(NetworkFile::ofOpenNetwork().schemaVersion(), 6);
     EXPECT_EQ(scalar(gDB, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
     // A clone for a worker thread carries the same guards.
-    QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+    QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
     ASSERT_TRUE(clone.isOpen());
     EXPECT_EQ(scalar(clone, QStringLiteral("show statement_timeout")).toString(), QStringLiteral("7s"));
     DBTools::removeThreadConnection(clone);
@@ -331,7 +331,7 @@ TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)
 
     // The first client's save is under way (not yet committed) ...
     ASSERT_TRUE(first.transaction());
-    ASSERT_TRUE(NetworkStores(first, 1).removalStore().removeNetData(false).recorded());
+    ASSERT_TRUE(NetworkStores(first, 1).removalStore().removeNetData(false, NetRowOwners()).recorded());
     ASSERT_TRUE(NetworkStores(first, 1).roadStore().insertLinks(older.links, false).recorded());
 
     // ... when the second client saves the same network on a connection of its own.

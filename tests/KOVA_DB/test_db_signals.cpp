@@ -270,7 +270,7 @@ TEST_F(DbSignalsTest, OlderCrossWalkLampReadOnALoaderThreadWaitsForGdbThread)
     CrossWalkSignalLamp* kept = nullptr;
     CrossWalkSignalLamp* dropped = nullptr;
     auto* worker = new kovatest::WorkerThread([&] {
-        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
         if (clone.isOpen()) {
             kept = NetworkStores(clone, 0).signalStore().crossWalkLamp(33).recorded();
             dropped = NetworkStores(clone, 0).signalStore().crossWalkLamp(34).recorded();
@@ -433,7 +433,7 @@ TEST_F(DbSignalsTest, SignalGroupOnALoaderThreadAndAFailedAllocation)
     // A loader thread draws the ids through its own connection to the same database.
     SignalController* threaded = nullptr;
     auto* worker = new kovatest::WorkerThread([&] {
-        QSqlDatabase clone = DBTools::cloneConnectionForThread(gDB);
+        QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(gDB);
         if (clone.isOpen())
             threaded = NetworkStores(clone, 0).signalStore().group(3).recorded();
         DBTools::removeThreadConnection(clone);

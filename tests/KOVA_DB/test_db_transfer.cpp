@@ -224,7 +224,7 @@ TEST_P(DbTransferNoServer, IsRefusedAndTheFileStaysAsItWas)
     }
     const int versionBefore = NetworkFile::ofOpenNetwork().schemaVersion();
 
-    EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB));
+    EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB, NetRowOwners()));
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // Nothing changed: the file is still open as the default connection, with its rows.
     EXPECT_TRUE(gDB.isOpen());
@@ -254,7 +254,7 @@ TEST_F(DbTransferServer, ADatabaseThatIsNotSqliteIsRefusedAtOnce)
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         GTEST_SKIP() << "no QPSQL driver";
     QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("transfer_not_sqlite"));
-    EXPECT_FALSE(NetTransfer::transToPostgreSql(server));
+    EXPECT_FALSE(NetTransfer::transToPostgreSql(server, NetRowOwners()));
     EXPECT_EQ(server.connectionName(), "transfer_not_sqlite");
     EXPECT_TRUE(gDB.isOpen());
     EXPECT_EQ(NetworkFile::ofOpenNetwork().settings().name, mPath);
@@ -272,7 +272,7 @@ TEST_F(DbTransferServer, AnUnreachableServerFailsWithoutShowingThePassword)
                             {"__pgdbuser", "kova"},
                             {"__pgdbpassword", secret}});
     dbcoretest::MessageCapture capture;
-    EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB));
+    EXPECT_FALSE(NetTransfer::transToPostgreSql(gDB, NetRowOwners()));
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     for (const CallDbResult& result : DBTools::mlCallDbResult) {
         EXPECT_FALSE(result.errorText.contains(secret));
@@ -317,7 +317,7 @@ TEST_F(DbTransferServer, TheServerBecomesTheDefaultConnectionAndNetworkOneIsClea
                             {"__pgdbpassword", password}});
 
     dbcoretest::MessageCapture capture;
-    ASSERT_TRUE(NetTransfer::transToPostgreSql(gDB))
+    ASSERT_TRUE(NetTransfer::transToPostgreSql(gDB, NetRowOwners()))
         << (DBTools::mlCallDbResult.isEmpty() ? std::string() : DBTools::mlCallDbResult.last().errorText.toStdString());
     EXPECT_EQ(gDB.driverName(), "QPSQL");
     EXPECT_EQ(gDB.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));

@@ -795,13 +795,6 @@ public:
     QMap<QString, QString> mTables;
 };
 
-class UpgradeTestPlugin : public KovaPlugin
-{
-public:
-    CustomerNet* customerNet() override { return mNet; }
-    CustomerNet* mNet = nullptr;
-};
-
 using DbUpgradePlugin = DbUpgradeFixture;
 
 TEST_F(DbUpgradePlugin, CreatesMissingPluginTablesOnceWithIdRows)
@@ -819,15 +812,12 @@ TEST_F(DbUpgradePlugin, CreatesMissingPluginTablesOnceWithIdRows)
         {QStringLiteral("PlugKept"), QStringLiteral("CREATE TABLE PlugKept (other Bigint)")},
         {QStringLiteral("PlugBroken"), QStringLiteral("CREATE TABEL PlugBroken (id Bigint)")},
     };
-    UpgradeTestPlugin plugin;
-
-    // Without callbacks the step does nothing.
-    gpKovaPlugin = &plugin;
+    // Without the plug-in's tables handed in the step does nothing.
     ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("PlugNew")));
     closeAllConnections();
 
-    plugin.mNet = &customer;
+    NetworkFile::ofOpenNetwork().setPluginTables(customer.customerTableDDL());
     ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("PlugNew")));
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("PlugBroken")));

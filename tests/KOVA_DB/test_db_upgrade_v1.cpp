@@ -83,7 +83,7 @@ TEST_F(DbUpgradeV1, FirstGenerationFileGainsTheSecondGenerationTablesAndRows)
     const QString path = tempPath(QStringLiteral("v1.kova"));
     createV1File(path);
     QSqlDatabase db = openSqlite(path, QStringLiteral("v1_upgrade"));
-    FirstGenerationUpgrade::updateDatabase1x(db);
+    FirstGenerationUpgrade::updateDatabase1x(db, {});
 
     // The id table: the 31 keys, each above the largest first-column value of its table;
     // the flow-ratio row has since reserved a block for the new ratio rows.
@@ -161,7 +161,7 @@ TEST_F(DbUpgradeV1, FirstGenerationFileGainsTheSecondGenerationTablesAndRows)
 
     // Running it again adds nothing.
     const QStringList first = dbupgradesupport::snapshotWithRows(db);
-    FirstGenerationUpgrade::updateDatabase1x(db);
+    FirstGenerationUpgrade::updateDatabase1x(db, {});
     EXPECT_EQ(dbupgradesupport::snapshotWithRows(db), first);
     closeConnection(db);
 }
@@ -184,7 +184,7 @@ TEST_F(DbUpgradeV1, OnlyAnIdTableOfAtMostOneRowIsRebuilt)
         options.idRows = c.rows;
         createV1File(path, options);
         QSqlDatabase db = openSqlite(path, QStringLiteral("v1_rows"));
-        FirstGenerationUpgrade::updateDatabase1x(db);
+        FirstGenerationUpgrade::updateDatabase1x(db, {});
         EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from IDGenerater")).toLongLong(), c.expectedRows);
         EXPECT_EQ(idRow(db, "Link"), c.linkId);
         closeConnection(db);
@@ -201,7 +201,7 @@ TEST_F(DbUpgradeV1, MissingSettingsAndLogTablesAreCreated)
     options.logger = false;
     createV1File(path, options);
     QSqlDatabase db = openSqlite(path, QStringLiteral("v1_settings"));
-    FirstGenerationUpgrade::updateDatabase1x(db);
+    FirstGenerationUpgrade::updateDatabase1x(db, {});
     QSqlQuery settings(db);
     ASSERT_TRUE(settings.exec(QStringLiteral("select simuTimeInterval, recordTrace, recordPedestrianTrace, "
                                              "acceMultiples, simuAccuracy from SimulateConfiguration")));
@@ -231,7 +231,7 @@ TEST_F(DbUpgradeV1, AFailedIdTableRebuildKeepsTheFileUsable)
     options.brokenView = true;
     createV1File(path, options);
     QSqlDatabase db = openSqlite(path, QStringLiteral("v1_fail"));
-    FirstGenerationUpgrade::updateDatabase1x(db);
+    FirstGenerationUpgrade::updateDatabase1x(db, {});
 
     EXPECT_FALSE(DBTools::hasTable(db, QStringLiteral("IDGenerater_rebuild")));
     EXPECT_EQ(idRow(db, "Link"), 5);

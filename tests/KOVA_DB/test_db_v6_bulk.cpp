@@ -26,6 +26,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "NetworkRead.h"
 #include "NetworkStores.h"
 #include "RoadStore.h"
@@ -264,7 +265,7 @@ TEST_F(DbV6Bulk, LoaderThreadsEachReadAShareInsideTheirOwnRead)
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
-                QSqlDatabase clone = DBTools::cloneConnectionForThread(mDb);
+                QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(mDb);
                 NetworkRead::begin(clone).recorded();
                 const long count = links ? kLinks : kLinks - 1;
                 for (long id = 1 + count * t / kThreads; id <= count * (t + 1) / kThreads; ++id) {

@@ -22,6 +22,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkFile.h"
 #include "RoadStoreV6.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
@@ -467,7 +468,7 @@ TEST_F(DbV6Demand, LoaderThreadsReadOnTheirOwnConnections)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&failures, &source = mDb, &net]() {
-            QSqlDatabase clone = DBTools::cloneConnectionForThread(source);
+            QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(source);
             for (int i = 0; i < 5; ++i) {
                 DecisionPoint* point = DemandStoreV6(clone, 1, 6).decisionPoint(1).recorded();
                 if (!point || point->mlRouting.size() != 2 || point->mlFlowInterval.size() != 2)

@@ -128,7 +128,7 @@ TEST_F(DbV6Postgres, ChangeLogAndRemoval)
     // Saved twice inside the saver's transaction.
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(db().transaction());
-        EXPECT_TRUE(RemovalStoreV6(db(), 1, 6).removeNetData(false).recorded());
+        EXPECT_TRUE(RemovalStoreV6(db(), 1, 6).removeNetData(false, NetRowOwners()).recorded());
         EXPECT_TRUE(exec(db(), QStringLiteral("insert into SignalMainLine(netId, SignalMainLineId, name, Mainlines) "
                                               "values(1, 1, 'm', '[]')")));
         EXPECT_TRUE(db().commit());

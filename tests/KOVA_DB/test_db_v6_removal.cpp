@@ -127,13 +127,6 @@ public:
     int calls = 0;
 };
 
-class CountingPlugin : public KovaPlugin
-{
-public:
-    CustomerNet* customerNet() override { return net; }
-    CustomerNet* net = nullptr;
-};
-
 class DbV6Removal : public kovatest::Test
 {
 protected:
@@ -167,7 +160,7 @@ protected:
 TEST_F(DbV6Removal, RemovesOneNetworkAndLeavesTheOtherAndTheKeptTables)
 {
     fillBothNetworks();
-    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true, NetRowOwners()).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     for (const QString& table : removedTables()) {
         SCOPED_TRACE(table.toStdString());
@@ -184,8 +177,8 @@ TEST_F(DbV6Removal, EmptyNetworkAndMissingTablesAreNoFailure)
 {
     exec(mDb, QStringLiteral("drop table PedestrianTravelDetector"));
     exec(mDb, QStringLiteral("drop table LaneLimitSpeed"));
-    EXPECT_TRUE(RemovalStoreV6(mDb, 3, 6).removeNetData(false).recorded());
-    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
+    EXPECT_TRUE(RemovalStoreV6(mDb, 3, 6).removeNetData(false, NetRowOwners()).recorded());
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true, NetRowOwners()).recorded());
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 }
 
@@ -200,7 +193,7 @@ TEST_F(DbV6Removal, MainLinesOfTheOnlyNetworkAreClearedSoItSavesTwice)
     for (int save = 0; save < 2; ++save) {
         SCOPED_TRACE(save);
         ASSERT_TRUE(mDb.transaction());
-        EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(false).recorded());
+        EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(false, NetRowOwners()).recorded());
         EXPECT_TRUE(exec(mDb, QStringLiteral("insert into SignalMainLine(SignalMainLineId, name, Mainlines) "
                                              "values(1, '干线', '[]')")));
         insertNetRow(mDb, QStringLiteral("LaneLimitVehicle"), 1);
@@ -218,7 +211,7 @@ TEST_F(DbV6Removal, MainLinesOfSeveralNetworksGoByNetwork)
                              "primary key (netId, SignalMainLineId))"));
     for (int save = 0; save < 2; ++save) {
         ASSERT_TRUE(mDb.transaction());
-        EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(false).recorded());
+        EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(false, NetRowOwners()).recorded());
         EXPECT_TRUE(exec(mDb, QStringLiteral("insert into SignalMainLine(netId, SignalMainLineId, name, Mainlines) "
                                              "values(1, 1, 'a', '[]')")));
         if (save == 0)
@@ -236,7 +229,7 @@ TEST_F(DbV6Removal, AFailedDeleteIsReportedAndRolledBack)
     // A network table without a network column cannot be emptied by network.
     exec(mDb, QStringLiteral("drop table PedestrianPath"));
     exec(mDb, QStringLiteral("create table PedestrianPath (rowId Bigint)"));
-    EXPECT_FALSE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
+    EXPECT_FALSE(RemovalStoreV6(mDb, 1, 6).removeNetData(true, NetRowOwners()).recorded());
     ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_TRUE(DBTools::mlCallDbResult.last().statement.contains(QStringLiteral("PedestrianPath")));
     // Everything deleted before and after the failure came back.
@@ -248,11 +241,10 @@ TEST_F(DbV6Removal, AFailedDeleteIsReportedAndRolledBack)
 
 TEST_F(DbV6Removal, PluginDeletesItsDataFirstWhenItHasANetworkPart)
 {
-    CountingPlugin plugin;
-    gpKovaPlugin = &plugin;
-    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded()); // no network part: no call
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true, NetRowOwners()).recorded()); // no network part: no call
     CountingCustomerNet net;
-    plugin.net = &net;
-    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true).recorded());
+    NetRowOwners owners;
+    owners.plugin = &net;
+    EXPECT_TRUE(RemovalStoreV6(mDb, 1, 6).removeNetData(true, owners).recorded());
     EXPECT_EQ(net.calls, 1);
 }

@@ -20,6 +20,7 @@
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "LaneConnector.h"
+#include "NetworkFile.h"
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
@@ -310,7 +311,7 @@ TEST_F(DbV6Road, LoaderThreadsReadOnTheirOwnConnections)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &nullLinks, &source = mDb]() {
             // The clone is made by name; the loader thread never uses the source itself.
-            QSqlDatabase clone = DBTools::cloneConnectionForThread(source);
+            QSqlDatabase clone = NetworkFile::ofOpenNetwork().cloneForThread(source);
             for (long id = t + 1; id <= 24; id += 4) {
                 if (!RoadStoreV6(clone, 1, 6).link(id).recorded())
                     ++nullLinks;

@@ -95,7 +95,7 @@ TEST(SchemaV6Layouts, SqliteFileAfterItsUpgradeAndServerTablesMatch)
     ASSERT_TRUE(file.isOpen());
     {
         QSqlDatabase db = file.db();
-        SchemaUpgrade::updateDatabase(db);
+        SchemaUpgrade::updateDatabase(db, {});
     }
     Layout sqlite = file.layout();
     // The two vehicle tables of the template are written by nothing and not kept on a server.

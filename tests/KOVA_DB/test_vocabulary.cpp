@@ -94,17 +94,17 @@ TEST(Vocabulary, TableHoldsFortySevenDistinctKeys)
 TEST(Vocabulary, WordVariablesChangeOnlyThroughInitVars)
 {
     SpecialWords words;
-    EXPECT_EQ(words.mMotorizedLane, QStringLiteral("机动车道"));
-    EXPECT_EQ(words.mNo, QStringLiteral("否"));
+    EXPECT_EQ(words.lanes.mMotorizedLane, QStringLiteral("机动车道"));
+    EXPECT_EQ(words.answers.mNo, QStringLiteral("否"));
     words.setLangIsNotZh(true);
     words.setDbIsEnglish(true);
-    EXPECT_EQ(words.mMotorizedLane, QStringLiteral("机动车道"));
+    EXPECT_EQ(words.lanes.mMotorizedLane, QStringLiteral("机动车道"));
     words.initVars();
-    EXPECT_EQ(words.mMotorizedLane, QStringLiteral("MotorizedLane"));
-    EXPECT_EQ(words.mFreeway, QStringLiteral("Freeway"));
-    EXPECT_EQ(words.mFreewayAlt, QStringLiteral("Freeway"));
-    EXPECT_EQ(words.mStandardDetector, QStringLiteral("StandardDetector"));
-    EXPECT_EQ(words.mWhite, QStringLiteral("White"));
+    EXPECT_EQ(words.lanes.mMotorizedLane, QStringLiteral("MotorizedLane"));
+    EXPECT_EQ(words.roads.mFreeway, QStringLiteral("Freeway"));
+    EXPECT_EQ(words.roads.mFreewayAlt, QStringLiteral("Freeway"));
+    EXPECT_EQ(words.facilities.mStandardDetector, QStringLiteral("StandardDetector"));
+    EXPECT_EQ(words.colours.mWhite, QStringLiteral("White"));
 }
 
 TEST(Vocabulary, CopyKeepsFlagsAndVariables)
@@ -116,7 +116,7 @@ TEST(Vocabulary, CopyKeepsFlagsAndVariables)
     SpecialWords copy(words);
     EXPECT_TRUE(copy.dbIsEnglish);
     EXPECT_TRUE(copy.langIsNotZh);
-    EXPECT_EQ(copy.mRed, QStringLiteral("Red"));
+    EXPECT_EQ(copy.colours.mRed, QStringLiteral("Red"));
     SpecialWords assigned;
     assigned = copy;
     EXPECT_EQ(assigned.getWord(QStringLiteral("黄")), QStringLiteral("Yellow"));
@@ -126,7 +126,7 @@ TEST(Vocabulary, GlobalStartsChinese)
 {
     EXPECT_FALSE(gSpecialWords.dbIsEnglish);
     EXPECT_FALSE(gSpecialWords.langIsNotZh);
-    EXPECT_EQ(gSpecialWords.mDefault, QStringLiteral("默认"));
+    EXPECT_EQ(gSpecialWords.answers.mDefault, QStringLiteral("默认"));
 }
 
 TEST(Vocabulary, DbWordsHoldTheUntranslatedTexts)

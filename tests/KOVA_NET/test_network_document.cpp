@@ -20,11 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "CustomerNet.h"
 #include "DBTools.h"
 #include "DocumentFixture.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
 #include "KovaTestDb.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
@@ -503,6 +506,44 @@ TEST_F(NetworkDocumentTest, APedestrianPointIdPast32BitsIsReadAndSavedBack)
     EXPECT_TRUE(found);
     ASSERT_TRUE(NetworkWriter().write(gDB, gNet.id(), true));
     EXPECT_EQ(storedRows(QStringLiteral("PedestrianDecisionPoint where pedestrianDecisionPointId = 2147483648")), 1);
+}
+
+// The plug-in's network part keeps tables of its own in the network's file: the document hands them
+// to the open, which adds the one the file lacks, and its save asks the plug-in to delete its rows
+// before the network's rows are written back.
+class TablesKeepingNet : public CustomerNet
+{
+public:
+    QMap<QString, QString> customerTableDDL() override
+    {
+        return {{QStringLiteral("PlugRows"), QStringLiteral("CREATE TABLE PlugRows (id Bigint not null primary key)")}};
+    }
+    void deleteCustomerData() override { ++deletes; }
+    int deletes = 0;
+};
+
+class TablesKeepingPlugin : public KovaPlugin
+{
+public:
+    CustomerNet* customerNet() override { return &net; }
+    TablesKeepingNet net;
+};
+
+TEST_F(NetworkDocumentTest, ThePluginsTablesAndRowsGoThroughTheDocument)
+{
+    const QString path = plainCopyOfSample(QStringLiteral("crosswalk.kova"));
+    TablesKeepingPlugin plugin;
+    gpKovaPlugin = &plugin;
+    struct Restore
+    {
+        ~Restore() { gpKovaPlugin = nullptr; }
+    } restore;
+    NetworkReader reader;
+    ASSERT_TRUE(reader.readFile(path));
+    EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("PlugRows")));
+    EXPECT_EQ(storedRows(QStringLiteral("IDGenerater where TableName = 'PlugRows'")), 1);
+    ASSERT_TRUE(NetworkWriter().write(gDB, gNet.id(), true));
+    EXPECT_EQ(plugin.net.deletes, 1);
 }
 
 // A file without the row of its network is read as it stands: the open writes nothing into it;

@@ -804,7 +804,7 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
     const auto d = makeDriving();
     const SpecialWords savedWords = gSpecialWords;
     gSpecialWords.initVars();
-    const QString aggressive = gSpecialWords.mPositive;
+    const QString aggressive = gSpecialWords.driving.mPositive;
     static const QChar raw[] = {aggressive.at(0), aggressive.at(1), aggressive.at(2)};
     struct Step
     {
@@ -814,23 +814,23 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
     };
     const Step steps[] = {
         {"no style yet", [](Vehicle&) {}, false},
-        {"the aggressive word", [](Vehicle& r) { r.mDrivingStyle = gSpecialWords.mPositive; }, true},
-        {"the moderate word", [](Vehicle& r) { r.mDrivingStyle = gSpecialWords.mNormal; }, false},
+        {"the aggressive word", [](Vehicle& r) { r.mDrivingStyle = gSpecialWords.driving.mPositive; }, true},
+        {"the moderate word", [](Vehicle& r) { r.mDrivingStyle = gSpecialWords.driving.mNormal; }, false},
         {"the aggressive text in a string of its own",
          [&](Vehicle& r) { r.mDrivingStyle = QString(aggressive.constData(), aggressive.size()); }, true},
         {"the style edited in place", [](Vehicle& r) { r.mDrivingStyle[0] = QLatin1Char('x'); }, false},
         {"the style edited back in place", [&](Vehicle& r) { r.mDrivingStyle[0] = aggressive.at(0); }, true},
-        {"the word changed to another", [](Vehicle&) { gSpecialWords.mPositive = QStringLiteral("aggressive"); },
+        {"the word changed to another", [](Vehicle&) { gSpecialWords.driving.mPositive = QStringLiteral("aggressive"); },
          false},
         {"the style changed to the new word", [](Vehicle& r) { r.mDrivingStyle = QStringLiteral("aggressive"); },
          true},
-        {"the word given back", [&](Vehicle&) { gSpecialWords.mPositive = aggressive; }, false},
+        {"the word given back", [&](Vehicle&) { gSpecialWords.driving.mPositive = aggressive; }, false},
         {"the aggressive text as raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 3); },
          true},
         {"a shorter part of the same raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 2); },
          false},
         {"no style", [](Vehicle& r) { r.mDrivingStyle.clear(); }, false},
-        {"no word either", [](Vehicle&) { gSpecialWords.mPositive = QString(); }, true},
+        {"no word either", [](Vehicle&) { gSpecialWords.driving.mPositive = QString(); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

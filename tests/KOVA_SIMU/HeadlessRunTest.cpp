@@ -1038,7 +1038,7 @@ GBusLine* busLineAcrossTheJunction(GraphicsScene* scene, GBusStation*& station)
     if (!entry)
         return nullptr;
     GLane* busLane = GLane::iToGLane(entry->lanes().first());
-    busLane->laneRecord()->actionType = gSpecialWords.mBusLane;
+    busLane->laneRecord()->actionType = gSpecialWords.lanes.mBusLane;
     GLink* exit = nullptr;
     for (GConnector* connector : entry->mlToGConnector)
         for (GLaneConnector* lc : connector->gLaneConnectors())

@@ -452,7 +452,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AFreeChangePassesAStandingLeaderOnlyOutsideTh
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         releaseVehicles();
-        lane(1)->laneRecord()->actionType = row.leftIsBusLane ? gSpecialWords.mBusLane : ownType;
+        lane(1)->laneRecord()->actionType = row.leftIsBusLane ? gSpecialWords.lanes.mBusLane : ownType;
         GVehicle* own = car(0, 150, 10);
         own->driver()->laneChanger().setTargetLanes({0, 1});
         own->driver()->laneChanger().setLastChangeTime(row.lastChangeMs);
@@ -721,13 +721,13 @@ TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
         bool usable;
     };
     const Row rows[] = {
-        {"a car on a motor lane", gSpecialWords.mMotorizedLane, 1, "car", true},
-        {"a bicycle on a motor lane", gSpecialWords.mMotorizedLane, 6, "bike", false},
-        {"a car on a non-motor lane", gSpecialWords.mNonMotorizedLane, 1, "car", false},
-        {"a bicycle on a non-motor lane", gSpecialWords.mNonMotorizedLane, 5, "bike", true},
-        {"a bicycle on a shared lane", gSpecialWords.mMixedLane, 7, "bike", true},
-        {"a car on a bus lane", gSpecialWords.mBusLane, 1, "car", false},
-        {"a bus on a bus lane", gSpecialWords.mBusLane, 4, gSpecialWords.mBus, true},
+        {"a car on a motor lane", gSpecialWords.lanes.mMotorizedLane, 1, "car", true},
+        {"a bicycle on a motor lane", gSpecialWords.lanes.mMotorizedLane, 6, "bike", false},
+        {"a car on a non-motor lane", gSpecialWords.lanes.mNonMotorizedLane, 1, "car", false},
+        {"a bicycle on a non-motor lane", gSpecialWords.lanes.mNonMotorizedLane, 5, "bike", true},
+        {"a bicycle on a shared lane", gSpecialWords.lanes.mMixedLane, 7, "bike", true},
+        {"a car on a bus lane", gSpecialWords.lanes.mBusLane, 1, "car", false},
+        {"a bus on a bus lane", gSpecialWords.lanes.mBusLane, 4, gSpecialWords.vehicles.mBus, true},
         {"any vehicle on an unnamed lane type", QString(), 6, "bike", true},
     };
     GVehicle* v = car(0, 100, 10);
@@ -783,7 +783,7 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     // Lane 1 becomes a bus lane: a car entering the link notes it as closed and targets lane 0;
     // within the last 50 m the route's own target lanes hold again.
     const QString kept = lane(1)->laneRecord()->actionType;
-    lane(1)->laneRecord()->actionType = gSpecialWords.mBusLane;
+    lane(1)->laneRecord()->actionType = gSpecialWords.lanes.mBusLane;
     GVehicle* own = car(1, 20, 10);
     VehicleDriving* d = own->driver();
     d->laneChanger().clearTargetLanes();

@@ -83,7 +83,7 @@ TEST_F(RunningVehicleTest, OrdinaryLanesAreChosenByIdModuloTheLaneCount)
 TEST_F(RunningVehicleTest, OnlyBusesStartOnABusLane)
 {
     GLink* link = straightLink(3);
-    setLaneKind(link, 1, gSpecialWords.mBusLane);
+    setLaneKind(link, 1, gSpecialWords.lanes.mBusLane);
     for (long id = 1; id <= 6; ++id)
         EXPECT_EQ(place(link, id, carType(3))->driver()->laneNumber(), 1) << "bus id " << id;
     for (long id = 11; id <= 22; ++id)
@@ -93,7 +93,7 @@ TEST_F(RunningVehicleTest, OnlyBusesStartOnABusLane)
 TEST_F(RunningVehicleTest, NonMotorVehiclesStartOnTheNonMotorLane)
 {
     GLink* link = straightLink(3);
-    setLaneKind(link, 0, gSpecialWords.mNonMotorizedLane);
+    setLaneKind(link, 0, gSpecialWords.lanes.mNonMotorizedLane);
     for (long id = 1; id <= 6; ++id) {
         EXPECT_EQ(place(link, id, carType(2, 0.7))->driver()->laneNumber(), 0) << "bicycle id " << id;
         EXPECT_NE(place(link, id + 10, carType(1))->driver()->laneNumber(), 0) << "car id " << id + 10;
@@ -123,7 +123,7 @@ TEST_F(RunningVehicleTest, StripsOfASharedLaneFollowTheVehicleKind)
     for (const Case& c : cases) {
         GLink* link = straightLink(1, 100 * c.laneWidth);
         GLane* lane = GLane::iToGLane(link->lanes().first());
-        lane->laneRecord()->actionType = gSpecialWords.mMixedLaneAlt;
+        lane->laneRecord()->actionType = gSpecialWords.lanes.mMixedLaneAlt;
         lane->laneRecord()->width = c.laneWidth;
         lane->buildVirtualLane();
         ASSERT_GT(lane->virtualLaneCount(), 1);

@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         SimuNetFixture::SetUp();
-        ASSERT_FALSE(gSpecialWords.mPedestrian.isEmpty());
+        ASSERT_FALSE(gSpecialWords.vehicles.mPedestrian.isEmpty());
         mApproach = nonMotorLink({QVector3D(0, 0, 0), QVector3D(100, 0, 0)}, 3.2);
         mStraight = nonMotorLink({QVector3D(110, 0, 0), QVector3D(200, 0, 0)}, 3.2);
         mRight = nonMotorLink({QVector3D(104, 8, 0), QVector3D(104, 100, 0)}, 3.2);
@@ -64,7 +64,7 @@ protected:
         if (!link)
             return nullptr;
         GLane* l = GLane::iToGLane(link->lanes().first());
-        l->laneRecord()->actionType = gSpecialWords.mNonMotorizedLane;
+        l->laneRecord()->actionType = gSpecialWords.lanes.mNonMotorizedLane;
         l->laneRecord()->width = widthMetres;
         l->buildVirtualLane();
         return GLink::iToGLink(link);
@@ -421,7 +421,7 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         {"rider behind a pedestrian", false, true, 3},
         {"rider behind a rider", false, false, 0},
     };
-    const QString walker = gSpecialWords.mPedestrian;
+    const QString walker = gSpecialWords.vehicles.mPedestrian;
     for (const Case& c : cases) {
         GVehicle* own = onStrip(0, 30, 0.6, 1.8, c.ownPedestrian ? walker : QStringLiteral("bike"));
         GVehicle* front = onStrip(0, 33, 0.6, 1.8, c.frontPedestrian ? walker : QStringLiteral("bike"));

@@ -14,7 +14,6 @@
 #include <random>
 
 #include "DbWords.h"
-#include "NetworkFile.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
 

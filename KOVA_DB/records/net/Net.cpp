@@ -15,7 +15,6 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
-#include "NetworkFile.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"

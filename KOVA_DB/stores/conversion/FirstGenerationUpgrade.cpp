@@ -340,7 +340,7 @@ void FirstGenerationUpgrade::upgradeV1TraceOptions(QSqlDatabase& db)
 // The entry
 // ----------------------------------------------------------------------------------------
 
-void FirstGenerationUpgrade::updateDatabase1x(QSqlDatabase& db)
+void FirstGenerationUpgrade::updateDatabase1x(QSqlDatabase& db, const QMap<QString, QString>& pluginTables)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
     upgradeV1IdTable(db);
@@ -350,7 +350,7 @@ void FirstGenerationUpgrade::updateDatabase1x(QSqlDatabase& db)
     upgradeV1VersionArrowsAndLog(db);
     upgradeV1TraceOptions(db);
     SchemaUpgrade::upgradeDetectorTables(db);
-    SchemaUpgrade::upgradePluginTables(db);
+    SchemaUpgrade::upgradePluginTables(db, pluginTables);
 
     // The table cache is read again from the upgraded file.
     {

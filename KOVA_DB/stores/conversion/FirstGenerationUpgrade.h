@@ -3,6 +3,7 @@
 // application calls it: it is an operation for hosts that still meet such files. Static
 // functions over the caller's connection, on its thread.
 #pragma once
+#include <QMap>
 #include <QSqlDatabase>
 
 #include "KovaDbGlobal.h"
@@ -16,7 +17,7 @@ public:
     // settings, version table, guide arrows, operation log, trajectory switches, vehicle
     // detectors and the plug-in's tables; reloads the table cache at the end. Every step
     // probes first, so running it twice adds nothing. No VACUUM.
-    static void updateDatabase1x(QSqlDatabase& db);
+    static void updateDatabase1x(QSqlDatabase& db, const QMap<QString, QString>& pluginTables);
 
 private:
     static void upgradeV1IdTable(QSqlDatabase& db);

@@ -76,7 +76,7 @@ constexpr WordColumn kWordColumns[] = {
 
 } // namespace dbtransfer
 
-bool NetTransfer::transToPostgreSql(QSqlDatabase& db)
+bool NetTransfer::transToPostgreSql(QSqlDatabase& db, const NetRowOwners& owners)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return false;
@@ -116,7 +116,7 @@ bool NetTransfer::transToPostgreSql(QSqlDatabase& db)
             << QObject::tr("无法连接PostgreSQL服务器 %1:%2/%3").arg(kept.host).arg(kept.port).arg(kept.name);
         return false;
     }
-    return NetworkStores(db, 1).removalStore().removeNetData(true).recorded();
+    return NetworkStores(db, 1).removalStore().removeNetData(true, owners).recorded();
 }
 
 bool NetTransfer::updateZhToEn(QSqlDatabase& db)

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 
 #include "KovaDbGlobal.h"
+#include "RemovalStore.h" // NetRowOwners
 
 class KOVA_DB_EXPORT NetTransfer
 {
@@ -22,7 +23,7 @@ public:
     // name given by the configuration itself); false with the failure recorded when the server
     // cannot be opened (the file is then closed and the settings keep the copied values) or
     // network 1 cannot be cleared. The password is never logged.
-    static bool transToPostgreSql(QSqlDatabase& db);
+    static bool transToPostgreSql(QSqlDatabase& db, const NetRowOwners& owners);
     // Rewrites the Chinese vocabulary words stored by an older database into their English
     // forms, stamps DbVersion as version 3 and switches gSpecialWords to English words.
     // One transaction: every update is checked, and only when all of them succeeded is it

@@ -14,7 +14,6 @@
 #include <QVariant>
 #include <QVector>
 
-#include "CustomerNet.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbFailureList.h"
@@ -22,7 +21,6 @@
 #include "DbIdentifier.h"
 #include "IdTable.h"
 #include "KovaGlobals.h"
-#include "KovaPlugin.h"
 #include "Net.h"
 #include "PedestrianTablesUpgrade.h"
 #include "SchemaChecks.h"
@@ -269,14 +267,8 @@ void SchemaUpgrade::upgradeCarFollowingModelTables(QSqlDatabase& db, bool multiN
             QStringLiteral("BMAXadd"), QStringLiteral("BMINadd")});
 }
 
-void SchemaUpgrade::upgradePluginTables(QSqlDatabase& db)
+void SchemaUpgrade::upgradePluginTables(QSqlDatabase& db, const QMap<QString, QString>& tables)
 {
-    if (!gpKovaPlugin)
-        return;
-    CustomerNet* const customer = gpKovaPlugin->customerNet();
-    if (!customer)
-        return;
-    const QMap<QString, QString> tables = customer->customerTableDDL();
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         const QString& tableName = it.key();
         if (DBTools::hasTable(db, tableName))
@@ -972,7 +964,7 @@ QPair<qlonglong, qlonglong> upgradeMarks(QSqlDatabase& db)
 }
 } // namespace
 
-void SchemaUpgrade::updateDatabase(QSqlDatabase& db)
+void SchemaUpgrade::updateDatabase(QSqlDatabase& db, const QMap<QString, QString>& pluginTables)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
     // No step writes DbVersion, so the file's version is read once here.
@@ -1002,7 +994,7 @@ void SchemaUpgrade::updateDatabase(QSqlDatabase& db)
     upgradeSignalTables(db);
     upgradeNetworkIdColumns(db, upgradeSignalTablesWithNetworkId(), multiNet);
 
-    upgradePluginTables(db);
+    upgradePluginTables(db, pluginTables);
 
     // VACUUM cannot run inside a transaction or while another reader holds the file; then
     // the upgrade ends without it. A file the steps left as it was is not compacted either:
@@ -1014,7 +1006,7 @@ void SchemaUpgrade::updateDatabase(QSqlDatabase& db)
     DbIdTables::learnTableKeys(db);
 }
 
-void SchemaUpgrade::updateProbeCopy(QSqlDatabase& db)
+void SchemaUpgrade::updateProbeCopy(QSqlDatabase& db, const QMap<QString, QString>& pluginTables)
 {
     // The id caches too: a step that gives rows new ids draws them through the allocator, which
     // would keep a block reserved from the copy's counters, or the copy's largest ids, as the
@@ -1030,7 +1022,7 @@ void SchemaUpgrade::updateProbeCopy(QSqlDatabase& db)
         reserved = DbIdTables::mhId;
         maxIds = DbIdTables::mhNetMaxId;
     }
-    updateDatabase(db);
+    updateDatabase(db, pluginTables);
     std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     DbIdTables::mlTableName = tables;
     DbIdTables::mhTablePK = keys;

@@ -5,6 +5,7 @@
 // tables are PedestrianTablesUpgrade's). Static functions over the caller's connection, run on
 // the thread that opens the file before any loader thread.
 #pragma once
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -20,16 +21,18 @@ public:
     // for SQLite files only. Every step probes first and changes only what is missing, so a
     // current file costs probes only (and no VACUUM). A failed step is logged and the next one
     // runs. DbVersion is never written.
-    static void updateDatabase(QSqlDatabase& db);
+    // pluginTables: the loaded plug-in's own tables (name -> its CREATE statement), added when
+    // the file lacks them (NetworkFile::pluginTables).
+    static void updateDatabase(QSqlDatabase& db, const QMap<QString, QString>& pluginTables);
     // updateDatabase on a probe's own copy of a network file (db, never the open network's),
     // leaving what the layer keeps of the network that is open as it was: the table caches the
     // upgrade fills when they are empty (nothing open yet) and the id caches its id draws change
     // are put back afterwards.
-    static void updateProbeCopy(QSqlDatabase& db);
+    static void updateProbeCopy(QSqlDatabase& db, const QMap<QString, QString>& pluginTables);
     // Two steps the first generation's upgrade runs as well: the vehicle detector tables and
     // the loaded plug-in's tables.
     static void upgradeDetectorTables(QSqlDatabase& db);
-    static void upgradePluginTables(QSqlDatabase& db);
+    static void upgradePluginTables(QSqlDatabase& db, const QMap<QString, QString>& pluginTables);
 
 private:
     static bool upgradeInsertCurrentNet(QSqlDatabase& db);

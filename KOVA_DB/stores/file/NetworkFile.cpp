@@ -9,12 +9,10 @@
 #include <QJsonValue>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QThread>
 
 #include <sys/stat.h>
 
-#include <cmath>
-#include <limits>
 #include <mutex>
 
 #include "DBTools.h"
@@ -27,6 +25,7 @@
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
 #include "DbStatementWatchdog.h"
+#include "NetworkLayout.h"
 #include "SchemaChecks.h"
 #include "SchemaUpgrade.h"
 #include "FileHelper.h"
@@ -36,62 +35,7 @@
 
 namespace {
 
-// The PRAGMA listing a table's columns; false for a name that is not a plain identifier
-// (SQLite has no way to bind it).
-bool tableInfo(QSqlDatabase& db, QSqlQuery& query, const QString& table)
-{
-    QString tableText;
-    return DbIdentifier::quote(db, table, tableText) &&
-           query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText));
-}
-
-// What the DbVersion row says: nothing readable (no table, no row or a failed select),
-// a whole number in 1 .. 2^31 - 1, or anything else (a fraction, text, NULL, a number out
-// of that range), which no release has written.
-struct StoredDbVersion
-{
-    enum State { Missing, Valid, Invalid } state = Missing;
-    long version = 0;
-    QString text; // the stored value as text, for messages
-};
-
-StoredDbVersion readStoredDbVersion(QSqlDatabase& db)
-{
-    StoredDbVersion stored;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("select * from DbVersion"));
-    if (!DbFailureList::validateQuery(query) || !query.next())
-        return stored;
-    const QVariant value = query.value(QStringLiteral("versionId"));
-    stored.text = value.toString();
-    stored.state = StoredDbVersion::Invalid;
-    if (value.isNull())
-        return stored;
-    bool whole = false;
-    qlonglong number = 0;
-    switch (static_cast<QMetaType::Type>(value.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        number = value.toLongLong(&whole);
-        break;
-    case QMetaType::Double: {
-        const double real = value.toDouble();
-        whole = std::isfinite(real) && std::trunc(real) == real && std::fabs(real) <= 4e18;
-        number = whole ? static_cast<qlonglong>(real) : 0;
-        break;
-    }
-    default:
-        number = value.toString().trimmed().toLongLong(&whole);
-        break;
-    }
-    if (whole && number >= 1 && number <= std::numeric_limits<qint32>::max()) {
-        stored.state = StoredDbVersion::Valid;
-        stored.version = static_cast<long>(number);
-    }
-    return stored;
-}
+using StoredDbVersion = NetworkLayout::StoredVersion;
 
 // The identity of a file as a probe saw it: device, inode, size and time of the last change (not
 // of its status: the open gives the owner write permission before it reads), SQLite's change
@@ -176,10 +120,10 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integr
     // The network table came with the links' network id and point-list columns (the upgrade
     // adds them together): a file that has those but no Net lost the table, and the upgrade
     // would write an empty one, with the current network's row, into the user's file on open.
-    if (db.driverName() == QLatin1String("QSQLITE") && !NetworkFile::hasTable(db, QStringLiteral("Net")) &&
-        NetworkFile::hasTable(db, QStringLiteral("Link")) &&
-        (NetworkFile::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("NetId")) ||
-         NetworkFile::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("centerLinePointsJson"))))
+    if (db.driverName() == QLatin1String("QSQLITE") && !NetworkLayout::hasTable(db, QStringLiteral("Net")) &&
+        NetworkLayout::hasTable(db, QStringLiteral("Link")) &&
+        (NetworkLayout::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("NetId")) ||
+         NetworkLayout::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("centerLinePointsJson"))))
         return QObject::tr("路网文件缺少表 %1").arg(QStringLiteral("Net"));
     // A server that went away while the version and the tables were asked answers nothing
     // right: the loss is the reason, not what the unanswered questions would suggest.
@@ -196,12 +140,12 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integr
     // them all. Only a file of the single-network layout may lack its version row.
     if (stored.state != StoredDbVersion::Valid &&
         db.tables(QSql::Tables).contains(QStringLiteral("IDGenerater"), Qt::CaseInsensitive) &&
-        NetworkFile::tableHasColumn(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId")))
+        NetworkLayout::tableHasColumn(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId")))
         return QObject::tr("无法读取网络数据库的版本 (DbVersion)");
     if (stored.state == StoredDbVersion::Valid && stored.version <= NetworkFile::kNewestSchema &&
         db.tables(QSql::Tables).contains(QStringLiteral("IDGenerater"), Qt::CaseInsensitive)) {
         const bool multiNetLayout =
-            NetworkFile::tableHasColumn(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));
+            NetworkLayout::tableHasColumn(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId"));
         if (DbConnectionLoss::isLost(db.driver()))
             return QObject::tr("与数据库服务器的连接已断开");
         if (multiNetLayout != (stored.version >= 6))
@@ -303,6 +247,7 @@ void NetworkFile::reset()
 {
     mSettings = DbConnectionSettings();
     mSchemaVersion = 2;
+    mPluginTables.clear();
 }
 
 bool NetworkFile::keepsServerConnection(QSqlDatabase& db) const
@@ -358,6 +303,22 @@ void NetworkFile::guard(QSqlDatabase& db) const
     DbStatementWatchdog::watch(db, mSettings.statementTimeout);
 }
 
+QSqlDatabase NetworkFile::cloneForThread(const QSqlDatabase& source) const
+{
+    const QString name = QStringLiteral("clone_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    // The by-name clone is the thread-safe form: it only reads the source's settings.
+    QSqlDatabase clone = QSqlDatabase::cloneDatabase(source.connectionName(), name);
+    if (clone.open())
+        guard(clone);
+    else
+        DbFailureList::validateDatabase(clone);
+    return clone;
+}
+
 bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache, bool keepServerConnection)
 {
     // Ids, key columns and table names describe the database opened before.
@@ -398,7 +359,7 @@ bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache,
 
     // Refused before anything is written: a damaged file, a version row that is not a
     // whole number in range or that contradicts the tables the file holds.
-    const StoredDbVersion stored = readStoredDbVersion(db);
+    const StoredDbVersion stored = NetworkLayout::readVersion(db);
     const QString refusal = openRefusal(db, stored, sqlite && DbOpenRefusal::isVouched(path));
     if (!refusal.isEmpty()) {
         refuse(QStringLiteral("%1: %2").arg(refusal, mSettings.name));
@@ -424,11 +385,11 @@ bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache,
     // SQLite files are brought up to the current table set before any record is read. The
     // upgrade never writes DbVersion, so the kept version is the one read above.
     if (db.driverName() == QLatin1String("QSQLITE"))
-        SchemaUpgrade::updateDatabase(db);
+        SchemaUpgrade::updateDatabase(db, mPluginTables);
 
     SchemaChecks::judgeIsInter(db);
-    DBTools::mbLinkHasRoadId = tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("roadid"));
-    DBTools::mbConnectorHasAreaId = tableHasColumn(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
+    DBTools::mbLinkHasRoadId = NetworkLayout::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("roadid"));
+    DBTools::mbConnectorHasAreaId = NetworkLayout::tableHasColumn(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
     return true;
 }
 
@@ -436,96 +397,16 @@ bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache,
 // Probes
 // ---------------------------------------------------------------------------------------------
 
-long NetworkFile::storedVersion(QSqlDatabase& db)
-{
-    const StoredDbVersion stored = readStoredDbVersion(db);
-    return stored.state == StoredDbVersion::Valid ? stored.version : 0;
-}
-
-bool NetworkFile::holdsSeveralNetworks(QSqlDatabase& db)
-{
-    return storedVersion(db) >= 6;
-}
-
 QString NetworkFile::serverOpenRefusal(QSqlDatabase& db)
 {
     if (db.driverName() == QLatin1String("QSQLITE"))
         return QString();
-    return openRefusal(db, readStoredDbVersion(db));
+    return openRefusal(db, NetworkLayout::readVersion(db));
 }
 
-bool NetworkFile::hasTable(QSqlDatabase& db, const QString& table)
+void NetworkFile::upgradeCopy(QSqlDatabase& copy) const
 {
-    // sqlite_master exists on SQLite only; on a server a failed statement would also abort the
-    // transaction of a network read that asks this in passing.
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return DbSchemaProbe::tableExists(db, table);
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select * from sqlite_master where type = 'table' and name = :name"));
-    query.bindValue(QStringLiteral(":name"), table);
-    return query.exec() && query.next();
-}
-
-bool NetworkFile::tableHasColumn(QSqlDatabase& db, const QString& table, const QString& column)
-{
-    const QString driver = db.driverName();
-    if (driver == QLatin1String("QSQLITE")) {
-        // SQLite compares column names without regard to letter case: "roadId" is the column
-        // "roadid", and "center" is no column of a table that has "centerX".
-        QSqlQuery query(db);
-        if (!tableInfo(db, query, table))
-            return false;
-        while (query.next()) {
-            if (query.value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    }
-    if (driver == QLatin1String("QPSQL")) {
-        // The server templates use unquoted (lower-case) names.
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("select count(*) from information_schema.columns where lower(table_name) = "
-                                     "lower(:tableName) and lower(column_name) = lower(:columnName)"));
-        query.bindValue(QStringLiteral(":tableName"), table);
-        query.bindValue(QStringLiteral(":columnName"), column);
-        if (!query.exec() || !query.next())
-            return false;
-        return query.value(0).toLongLong() > 0;
-    }
-    return false;
-}
-
-bool NetworkFile::isFirstGeneration(QSqlDatabase& db)
-{
-    // sqlite_master and the table pragma exist on SQLite only; on a server the failed statement
-    // would also end the transaction an open may already read in (a probe's held read).
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return false;
-    QStringList tables;
-    {
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("select * from sqlite_master where type = 'table' order by name")))
-            return false;
-        while (query.next())
-            tables.append(query.value(QStringLiteral("name")).toString());
-    }
-    // The first generation misspelt "number" in its column names ("SerialNnumber"); a later
-    // file has no column with the misspelling.
-    for (const QString& table : tables) {
-        QSqlQuery query(db);
-        if (!tableInfo(db, query, table))
-            continue;
-        while (query.next()) {
-            if (query.value(QStringLiteral("name")).toString().contains(QLatin1String("Nnumber")))
-                return true;
-        }
-    }
-    return false;
-}
-
-void NetworkFile::upgradeCopy(QSqlDatabase& copy)
-{
-    SchemaUpgrade::updateProbeCopy(copy);
+    SchemaUpgrade::updateProbeCopy(copy, mPluginTables);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -534,7 +415,7 @@ void NetworkFile::upgradeCopy(QSqlDatabase& copy)
 
 QString DbOpenRefusal::of(QSqlDatabase& db)
 {
-    const StoredDbVersion stored = readStoredDbVersion(db);
+    const StoredDbVersion stored = NetworkLayout::readVersion(db);
     const QString refusal = openRefusal(db, stored);
     if (!refusal.isEmpty() || stored.state != StoredDbVersion::Valid || stored.version <= NetworkFile::kNewestSchema)
         return refusal;
@@ -572,5 +453,5 @@ void DbOpenRefusal::forgetVouch()
 
 long DbOpenRefusal::storedVersion(QSqlDatabase& db)
 {
-    return NetworkFile::storedVersion(db);
+    return NetworkLayout::storedVersion(db);
 }

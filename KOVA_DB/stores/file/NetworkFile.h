@@ -6,12 +6,14 @@
 // Owner: the open network's file is one per process (it belongs with gDB, the connection the
 // network is read and written through); the network document holds it (NetworkReader and
 // NetworkWriter take it when they are made) and the window's configuration sets its settings.
-// The static probes work on any connection they are given (a probe's copy, a test's file).
+// The probes of a layout on any connection (version row, tables, columns) are NetworkLayout's
+// (dbcore), which the layer's lower parts call too.
 //
 // Threads: the GUI thread (gDB's) opens, configures and reads the kept version; loader threads
-// read the statement guard only, for their clones, between opens.
+// make their clones (cloneForThread) and read the statement guard only, between opens.
 #pragma once
 #include <QJsonObject>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -88,6 +90,12 @@ public:
     void connect(QSqlDatabase& db, bool keepServerConnection = false) const;
     // Puts the statement guard on a connection of the same database (a loader thread's clone).
     void guard(QSqlDatabase& db) const;
+    // A connection a worker thread may use: a clone of source named "clone_<thread id>", opened
+    // in the calling thread and guarded as this file's connections are. A QSqlDatabase may only
+    // be used by the thread that made it, so loader threads never touch gDB itself. Returns the
+    // clone (check isOpen()); the failure, if any, is in the layer's failure list. Close it with
+    // DBTools::removeThreadConnection.
+    QSqlDatabase cloneForThread(const QSqlDatabase& source) const;
 
     // The schema version as the open found it (0: a file of the single-network layout without a
     // version row); 2 until a database is opened. The reader sets it for what it reads as (1 for
@@ -95,33 +103,28 @@ public:
     int schemaVersion() const { return mSchemaVersion; }
     void setSchemaVersion(int version) { mSchemaVersion = version; }
 
-    // Back to the start: default settings, schema version 2. Connections are left alone.
+    // The tables the loaded plug-in keeps in the network's database (name -> its CREATE
+    // statement, as the plug-in gives them): open adds those an SQLite file lacks. The document
+    // hands them before it opens; none until then.
+    const QMap<QString, QString>& pluginTables() const { return mPluginTables; }
+    void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
+
+    // Back to the start: default settings, schema version 2, no plug-in tables. Connections are
+    // left alone.
     void reset();
 
-    // ---- Probes of any connection (reads only) ----
-    // Schema version stored in db's DbVersion table; 0 when unreadable or when the row holds no
-    // whole number from 1 to 2^31 - 1 (open refuses such a file).
-    static long storedVersion(QSqlDatabase& db);
-    // True for the layout of several networks in one database (schema version 6 and later).
-    static bool holdsSeveralNetworks(QSqlDatabase& db);
+    // ---- Probes of any connection (reads only; the layout's own are NetworkLayout's) ----
     // Why a server database already connected cannot be read as a network database (its version
     // row is missing or not a whole number in range, or contradicts its tables, or the connection
     // was lost meanwhile), as open refuses a file; empty when it can, and for an SQLite file
     // (open checked it).
     static QString serverOpenRefusal(QSqlDatabase& db);
-    // Whether db has the table (on SQLite by its name as created, letter case counting).
-    static bool hasTable(QSqlDatabase& db, const QString& table);
-    // Whether the table has a column of exactly that name (letter case ignored); false for a
-    // missing table.
-    static bool tableHasColumn(QSqlDatabase& db, const QString& table, const QString& column);
-    // Whether an SQLite file still has the first generation's misspelt lane column
-    // ("SerialNnumber" in table Lane): such a file is read as schema version 1. False on a server.
-    static bool isFirstGeneration(QSqlDatabase& db);
     // Brings a probe's own copy of a network file (never the open network's connection) up to the
     // current table set, leaving what the layer keeps of the network that is open as it was.
-    static void upgradeCopy(QSqlDatabase& copy);
+    void upgradeCopy(QSqlDatabase& copy) const;
 
 private:
     DbConnectionSettings mSettings;
     int mSchemaVersion = 2;
+    QMap<QString, QString> mPluginTables;
 };

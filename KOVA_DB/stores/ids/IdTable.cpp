@@ -14,6 +14,7 @@
 #include "LaneConnector.h"
 #include "Net.h"
 #include "NetworkFile.h"
+#include "NetworkLayout.h"
 
 IdTable::IdTable(QSqlDatabase& db) : RecordStore(db, gNet.id(), NetworkFile::ofOpenNetwork().schemaVersion()) {}
 
@@ -91,7 +92,7 @@ QString IdTable::keyColumn(const QString& tableName)
 
 long IdTable::maxStoredId(QSqlDatabase& db, long netId, const QString& tableName)
 {
-    return DbIdTables::maxId(db, netId, tableName, NetworkFile::holdsSeveralNetworks(db));
+    return DbIdTables::maxId(db, netId, tableName, NetworkLayout::holdsSeveralNetworks(db));
 }
 
 bool IdTable::drawId(const QString& tableName, long& id)

@@ -12,16 +12,28 @@
 #pragma once
 #include "RecordStore.h"
 
+class CustomerNet;
+class IModelNet;
+
+// The owners of rows of their own in the network's tables, whose removal joins the network's:
+// the loaded plug-in's network part and the models' (either may be null). The caller that holds
+// them (the document) hands them in.
+struct NetRowOwners
+{
+    CustomerNet* plugin = nullptr;
+    IModelNet* models = nullptr;
+};
+
 class KOVA_DB_EXPORT RemovalStore : public RecordStore
 {
 public:
     using RecordStore::RecordStore;
 
-    StoreReply<bool> removeNetData(bool ownTransaction)
+    StoreReply<bool> removeNetData(bool ownTransaction, const NetRowOwners& owners)
     {
-        return run([&] { return removeRows(ownTransaction); });
+        return run([&] { return removeRows(ownTransaction, owners); });
     }
 
 protected:
-    virtual bool removeRows(bool ownTransaction) = 0;
+    virtual bool removeRows(bool ownTransaction, const NetRowOwners& owners) = 0;
 };

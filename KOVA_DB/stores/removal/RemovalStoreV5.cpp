@@ -7,12 +7,9 @@
 #include "DBTools.h"
 #include "DbFailureList.h"
 #include "DbSchema.h"
-#include "IKovaModel.h"
 #include "IModelNet.h"
-#include "KovaGlobals.h"
-#include "KovaPlugin.h"
 
-bool RemovalStoreV5::removeRows(bool ownTransaction)
+bool RemovalStoreV5::removeRows(bool ownTransaction, const NetRowOwners& owners)
 {
     QSqlDatabase& db = connection();
     // A caller's open transaction is joined, never rolled back or closed.
@@ -26,10 +23,10 @@ bool RemovalStoreV5::removeRows(bool ownTransaction)
     QList<CallDbResult> theirs;
     {
         DbFailureList::Diversion diversion(theirs);
-        if (gpKovaPlugin && gpKovaPlugin->customerNet())
-            gpKovaPlugin->customerNet()->deleteCustomerData();
-        if (gpPubModel && gpPubModel->modelNet())
-            gpPubModel->modelNet()->deleteCustomerData();
+        if (owners.plugin)
+            owners.plugin->deleteCustomerData();
+        if (owners.models)
+            owners.models->deleteCustomerData();
     }
     for (const CallDbResult& failure : qAsConst(theirs))
         DbFailureList::add(failure);

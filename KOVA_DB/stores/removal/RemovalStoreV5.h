@@ -8,5 +8,5 @@ public:
     using RemovalStore::RemovalStore;
 
 protected:
-    bool removeRows(bool ownTransaction) override;
+    bool removeRows(bool ownTransaction, const NetRowOwners& owners) override;
 };

@@ -11,7 +11,6 @@
 #include "DbSchema.h"
 #include "DbSchemaProbe.h"
 #include "KovaGlobals.h"
-#include "KovaPlugin.h"
 
 namespace {
 // The table's name as statement text; false, recorded, for a name that is not plain.
@@ -78,7 +77,7 @@ bool RemovalStoreV6::lockNetworkForSave()
     return DbFailureList::validateQuery(query);
 }
 
-bool RemovalStoreV6::removeRows(bool ownTransaction)
+bool RemovalStoreV6::removeRows(bool ownTransaction, const NetRowOwners& owners)
 {
     QSqlDatabase& db = connection();
     if (ownTransaction) {
@@ -95,10 +94,8 @@ bool RemovalStoreV6::removeRows(bool ownTransaction)
         return false;
     }
 
-    if (gpKovaPlugin) {
-        if (CustomerNet* customer = gpKovaPlugin->customerNet())
-            customer->deleteCustomerData();
-    }
+    if (owners.plugin)
+        owners.plugin->deleteCustomerData();
 
     // The first failed statement ends the removal.
     const QStringList existing = db.tables(QSql::Tables);

@@ -11,7 +11,7 @@ public:
     using RemovalStore::RemovalStore;
 
 protected:
-    bool removeRows(bool ownTransaction) override;
+    bool removeRows(bool ownTransaction, const NetRowOwners& owners) override;
 
 private:
     // Serialises the saves of one network on a server: takes a lock on the network id that the

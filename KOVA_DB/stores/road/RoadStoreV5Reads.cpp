@@ -67,14 +67,14 @@ inline QString linkTypeFromStored(const QString& stored)
 {
     const QString word = gSpecialWords.trEnToZh(stored);
     const SpecialWords& words = gSpecialWords;
-    if (word == words.mArterialRoadAlt)
-        return words.mArterialRoad;
-    if (word == words.mSecondaryRoadAlt)
-        return words.mSecondaryRoad;
-    if (word == words.mMixedLaneAlt)
-        return words.mMixedLane;
-    if (word == words.mFreewayAlt)
-        return words.mFreeway;
+    if (word == words.roads.mArterialRoadAlt)
+        return words.roads.mArterialRoad;
+    if (word == words.roads.mSecondaryRoadAlt)
+        return words.roads.mSecondaryRoad;
+    if (word == words.lanes.mMixedLaneAlt)
+        return words.lanes.mMixedLane;
+    if (word == words.roads.mFreewayAlt)
+        return words.roads.mFreeway;
     return word;
 }
 

@@ -4,7 +4,8 @@
 #include "AppVersionManager.h"
 #include "GRoadWorkZone.h"
 #include "KovaDbGlobals.h"
-#include "NetworkFile.h"
+#include "DbConnections.h"
+#include "NetworkLayout.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 #include "ZoneRows.h"
@@ -26,7 +27,7 @@ bool GRoadWorkZone::insertRecord(QSqlDatabase& db)
     const RoadWorkZone* r = mpRoadWorkZone;
     if (r->roadWorkZoneId <= 0)
         return false;
-    const bool withNetId = NetworkFile::holdsSeveralNetworks(gDB);
+    const bool withNetId = NetworkLayout::holdsSeveralNetworks(gDB);
     const qlonglong id = r->roadWorkZoneId;
 
     ZoneRows::Columns columns{

@@ -6,13 +6,13 @@
 #include <QStringList>
 
 #include "Net.h"
-#include "NetworkFile.h"
+#include "NetworkLayout.h"
 
 namespace ZoneRows {
 
 bool keyedByNetwork(QSqlDatabase& db)
 {
-    return NetworkFile::holdsSeveralNetworks(db);
+    return NetworkLayout::holdsSeveralNetworks(db);
 }
 
 QString insertStatement(const QString& table, const Columns& columns, bool withNetId)

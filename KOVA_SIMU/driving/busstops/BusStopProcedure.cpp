@@ -37,7 +37,7 @@ using drivingshorthands::m2p;
 
 bool isBay(GBusStation* station)
 {
-    return station && station->record() && station->record()->type == gSpecialWords.mBusBay;
+    return station && station->record() && station->record()->type == gSpecialWords.facilities.mBusBay;
 }
 
 // The vertex at i, held inside the polyline (which has at least one point).

@@ -301,8 +301,8 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     // 3. The target polyline: a virtual lane of a shared or non-motor lane, else the centre line.
     const QList<QPointF>* polyline = to->centerPoints();
     const QString& type = lanetypes::of(to);
-    if ((lanetypes::is(type, gSpecialWords.mMixedLane) || lanetypes::is(type, gSpecialWords.mMixedLaneAlt) ||
-         lanetypes::is(type, gSpecialWords.mNonMotorizedLane)) &&
+    if ((lanetypes::is(type, gSpecialWords.lanes.mMixedLane) || lanetypes::is(type, gSpecialWords.lanes.mMixedLaneAlt) ||
+         lanetypes::is(type, gSpecialWords.lanes.mNonMotorizedLane)) &&
         to->virtualLaneCount() > 0) {
         const int m = to->virtualLaneCount();
         const long code = typeCode();

@@ -94,14 +94,14 @@ bool lanechange::LaneChangeOnLink::judgeIfOnTargetLaneByVehiType(GLane* lane) co
     const long code = mOwn.record ? mOwn.record->mVehicleType.vehicleTypeCode : 0;
     const bool nonMotor = code == 5 || code == 6 || code == 7;
     const QString& type = lanetypes::of(lane);
-    if (lanetypes::is(type, gSpecialWords.mMixedLane))
+    if (lanetypes::is(type, gSpecialWords.lanes.mMixedLane))
         return true;
-    if (lanetypes::is(type, gSpecialWords.mNonMotorizedLane))
+    if (lanetypes::is(type, gSpecialWords.lanes.mNonMotorizedLane))
         return nonMotor;
-    if (lanetypes::is(type, gSpecialWords.mMotorizedLane))
+    if (lanetypes::is(type, gSpecialWords.lanes.mMotorizedLane))
         return !nonMotor;
-    if (lanetypes::is(type, gSpecialWords.mBusLane))
-        return mOwn.record && mOwn.record->mVehicleType.vehicleTypeName.contains(gSpecialWords.mBus);
+    if (lanetypes::is(type, gSpecialWords.lanes.mBusLane))
+        return mOwn.record && mOwn.record->mVehicleType.vehicleTypeName.contains(gSpecialWords.vehicles.mBus);
     return true;
 }
 

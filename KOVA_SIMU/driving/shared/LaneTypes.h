@@ -29,6 +29,6 @@ inline const QString& of(const GLane* lane)
 
 inline bool isBusLane(const GLane* lane)
 {
-    return is(of(lane), gSpecialWords.mBusLane);
+    return is(of(lane), gSpecialWords.lanes.mBusLane);
 }
 } // namespace lanetypes

@@ -165,7 +165,7 @@ speedtracing::SpeedStep speedtracing::SpeedTracing::atBusStation(const SpeedInpu
     // The gap from the front to the station's start, and to the stopping point.
     const double a = station->distance() - in.distanceInRoad - in.length / 2;
     double f = a + station->length();
-    if (station->record() && station->record()->type == gSpecialWords.mBusBay)
+    if (station->record() && station->record()->type == gSpecialWords.facilities.mBusBay)
         f -= vdst::m2p(2);
     // A lamp before the stopping point governs (except on the bay path).
     if (in.tracingType != BusBayPath && in.lamp && f > in.distanceToLamp) {

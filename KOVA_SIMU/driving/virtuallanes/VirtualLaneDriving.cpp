@@ -583,7 +583,7 @@ double closingTime(double gap, double speedBehind, double v)
 bool sharedLane(const virtuallanes::StripInput& in, RoadAndSegmIndex& index)
 {
     GLane* lane = laneOnLink(index, in.laneNumber);
-    return lanetypes::is(lanetypes::of(lane), gSpecialWords.mMixedLaneAlt);
+    return lanetypes::is(lanetypes::of(lane), gSpecialWords.lanes.mMixedLaneAlt);
 }
 
 } // namespace vdv

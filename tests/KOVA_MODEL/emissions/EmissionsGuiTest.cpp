@@ -49,6 +49,7 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "SimuInterface.h"
@@ -325,7 +326,7 @@ TEST_F(EmissionsWindowsTest, AreaDrawnNamedRefusedSavedAndReadBack)
     EXPECT_TRUE(mDialogs.asked().size() == 1) << "no second refusal";
 
     // Saved with the network and read back.
-    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
     EXPECT_EQ(rows(QStringLiteral("select count(*) from EvaluateArea")), 2);
     emissionsNet()->afterLoadNet();
     ASSERT_EQ(emissionsState().areas.size(), 2);

@@ -22,6 +22,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 
@@ -165,7 +166,7 @@ class EmissionsTablesTest : public kovatest::ModelRunFixture
 {
 protected:
     IModelNet* emissionsNet() const { return gpModelManager->findModel(ModelTypes::emissionsModel)->modelNet(); }
-    bool saveRows() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded(); }
+    bool saveRows() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded(); }
     static int rowCount(const QString& statement)
     {
         QSqlQuery query(gDB);

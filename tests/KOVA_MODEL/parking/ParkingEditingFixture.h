@@ -15,6 +15,7 @@
 #include "GeometryTools.h"
 #include "GraphicsView.h"
 #include "IModelNet.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "ParkingStreetFixture.h"
 #include "PubModel.h"
@@ -91,7 +92,7 @@ protected:
     // The network saved as the saver does (one transaction) and the parking objects read back.
     void saveAndReopen()
     {
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         gpPubModel->modelNet()->afterLoadNet();
     }
     static GParkingRegion* regionById(qint64 id) { return roadsideParkingGarageStore().findRegionById(id); }

@@ -2,6 +2,7 @@
 // them (at its save, never at opening), defaults for a network without distributions, the save
 // inside the saver's transaction, reopened and compared; the network interface's operations.
 #include "KovaTestCallees.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "TollDbFixture.h"
@@ -57,7 +58,7 @@ protected:
     static void openedByHost() { gpPubModel->modelNet()->afterLoadNet(); }
     void savedReopened()
     {
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         reopen();
         openedByHost();
     }
@@ -206,7 +207,7 @@ TEST_F(ParkingModelTest, FailedParkingWriteFailsTheSave)
     const int before = scalar("select count(*) from ParkingGarageParkTimeDis").toInt();
     ASSERT_GT(before, 0);
     parkingTimeDisStore().current.first().name = "renamed";
-    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
     EXPECT_EQ(scalar("select count(*) from ParkingGarageParkTimeDis").toInt(), before);
     EXPECT_EQ(scalar("select count(*) from ParkingGarageParkTimeDis where NAME = 'renamed'").toInt(), 0);
 }

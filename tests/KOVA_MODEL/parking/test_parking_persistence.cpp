@@ -15,6 +15,7 @@
 #include "IParkingRouting.h"
 #include "ModelManager.h"
 #include "NetItemType.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "OneOper.h"
 #include "ParkingStreetFixture.h"
@@ -26,7 +27,7 @@ namespace parking_persistence_test {
 class ParkingPersistenceTest : public parkingtest::ParkingStreetFixture
 {
 protected:
-    bool saved() { return NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded(); }
+    bool saved() { return NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded(); }
     void reopened() { gpPubModel->modelNet()->afterLoadNet(); }
     static int count(const QString& table)
     {

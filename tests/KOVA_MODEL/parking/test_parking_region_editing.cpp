@@ -14,6 +14,7 @@
 #include "GVertex.h"
 #include "KovaTestRecordDump.h"
 #include "NetItemType.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "OneOper.h"
 #include "ParkingEditingFixture.h"
@@ -306,7 +307,7 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
     };
     const QString file = gDB.databaseName();
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
-    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded()); // the save's write step
+    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded()); // the save's write step
     const QStringList before = recorddump::dumpDatabaseFile(file, skip);
     ASSERT_FALSE(before.isEmpty());
     CopyTools tools;
@@ -320,11 +321,11 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
             c.edit(editor);
             click(&editor, "btnSave");
         }
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         EXPECT_NE(recorddump::dumpDatabaseFile(file, skip), before) << "the edit reached the file";
         ASSERT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
         ASSERT_TRUE(tools.restoreIncrement());
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(file, skip), QString::fromLatin1(c.what));
     }
 }

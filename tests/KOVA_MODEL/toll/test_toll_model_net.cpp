@@ -2,6 +2,7 @@
 // and writes nothing; the save (the database layer's removal step) creates the tables and writes
 // the distributions inside its transaction, and a failed write fails the whole save.
 #include "KovaTestCallees.h"
+#include "NetworkDatabase.h"
 #include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
@@ -69,7 +70,7 @@ TEST_F(TollModelNetTest, OpeningWritesNothingAndTheSaveCreatesAndWritesTheTables
     EXPECT_FALSE(DbSchemaProbe::tableExists(gDB, "TollLane"));
     ASSERT_TRUE(tollParkingTimeDisStore().workingMap.contains(1));
 
-    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
     for (const TollStationTables::Table& table : TollStationTables::tables())
         EXPECT_TRUE(DbSchemaProbe::tableExists(gDB, table.name)) << table.name.toStdString();
     const int entries = tollParkingTimeDisStore().workingMap[1].parkingTimeList.size();
@@ -84,12 +85,12 @@ TEST_F(TollModelNetTest, OpeningWritesNothingAndTheSaveCreatesAndWritesTheTables
 TEST_F(TollModelNetTest, FailedTollWriteFailsTheSaveAndLeavesTheFileAsBefore)
 {
     openedByHost();
-    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
     const int linksBefore = scalar("select count(*) from Link").toInt();
     ASSERT_TRUE(
         exec("create trigger refuse before insert on TollParkingTimeDis begin select raise(abort, 'refused'); end"));
     tollParkingTimeDisStore().workingMap[1].name = "renamed";
-    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true).recorded());
+    EXPECT_FALSE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
     EXPECT_EQ(scalar("select NAME from TollParkingTimeDis where ID = 1").toString(), QStringLiteral("默认"));
     EXPECT_EQ(scalar("select count(*) from Link").toInt(), linksBefore);
 }

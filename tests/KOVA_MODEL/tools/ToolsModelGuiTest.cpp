@@ -35,6 +35,7 @@
 #include "LimitLaneEditWin.h"
 #include "NetImageOperatorWin.h"
 #include "NetTextOperatorWin.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "ToolsModelGui.h"
@@ -279,7 +280,7 @@ TEST_F(ToolsModelGuiTest, TextsAndPicturesPlacedWithTheToolsAreSavedReopenedAndR
     ASSERT_EQ(items<GImageItem>().size(), 2);
 
     // Stored ids are overwritten by the save's numbering 1..n; reopened in a new scene.
-    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded());
+    ASSERT_TRUE(NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
     mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
     gpScene = mScene.get();
     model()->modelNet()->afterLoadNet();

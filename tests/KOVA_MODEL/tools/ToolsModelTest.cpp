@@ -22,6 +22,7 @@
 #include "IModelNet.h"
 #include "KovaModelRunFixture.h"
 #include "NetTextImageTables.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "RunSignalModelSimu.h"
@@ -34,7 +35,7 @@ class ToolsModelTest : public kovatest::ModelRunFixture
 protected:
     IModelNet* toolsNet() const { return gpModelManager->findModel(ModelTypes::toolsModel)->modelNet(); }
     // The save's row removal step, in its own transaction, as the saver runs it.
-    bool saveRows() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded(); }
+    bool saveRows() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded(); }
     // A fresh scene loaded from the file by the model, as opening the network does.
     void reopen()
     {

@@ -19,6 +19,7 @@
 #include "LampStandardManager.h"
 #include "ModelManager.h"
 #include "NetInterface.h"
+#include "NetworkDatabase.h"
 #include "NetworkStores.h"
 #include "RemovalStore.h"
 #include "VynNet.h"
@@ -109,7 +110,7 @@ protected:
 
     // The network is saved as the saver does it: its rows removed inside one transaction, the
     // models' rows written there; true when the transaction was committed.
-    static bool save() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true).recorded(); }
+    static bool save() { return NetworkStores(gDB, gNet.id()).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded(); }
     // The composite model is told again that the network was loaded.
     static void reload() { gpPubModel->modelNet()->afterLoadNet(); }
 
