@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <mutex>
 
@@ -76,6 +77,20 @@ bool DBTools::isMultiNetDatabase(QSqlDatabase& db)
 long DBTools::currentNetId()
 {
     return gNet.id();
+}
+
+QSqlDatabase DBTools::cloneConnectionForThread(const QSqlDatabase& source)
+{
+    const QString name = QStringLiteral("clone_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    // The by-name clone is the thread-safe form: it only reads the source's settings.
+    QSqlDatabase clone = QSqlDatabase::cloneDatabase(source.connectionName(), name);
+    if (!clone.open())
+        DbFailureList::validateDatabase(clone);
+    return clone;
 }
 
 void DBTools::removeThreadConnection(QSqlDatabase& clone)

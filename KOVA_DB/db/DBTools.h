@@ -69,7 +69,12 @@ public:
     // ================================================================================
     // Connections of worker threads
     // ================================================================================
-    // The clones themselves are NetworkFile::cloneForThread (guarded as the file's connections).
+    // A connection a worker thread may use: a clone of source named "clone_<thread id>", opened
+    // in the calling thread (a QSqlDatabase may only be used by the thread that made it, so loader
+    // threads never touch gDB itself); check isOpen(), the failure is recorded. Unguarded: the
+    // loaders take theirs from NetworkFile::cloneForThread, which puts the file's statement guard
+    // on it.
+    static QSqlDatabase cloneConnectionForThread(const QSqlDatabase& source);
     // Closes the calling thread's clone and removes its connection name.
     static void removeThreadConnection(QSqlDatabase& clone);
 

@@ -9,7 +9,6 @@
 #include <QJsonValue>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -305,17 +304,9 @@ void NetworkFile::guard(QSqlDatabase& db) const
 
 QSqlDatabase NetworkFile::cloneForThread(const QSqlDatabase& source) const
 {
-    const QString name = QStringLiteral("clone_%1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-    if (QSqlDatabase::contains(name)) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    // The by-name clone is the thread-safe form: it only reads the source's settings.
-    QSqlDatabase clone = QSqlDatabase::cloneDatabase(source.connectionName(), name);
-    if (clone.open())
+    QSqlDatabase clone = DBTools::cloneConnectionForThread(source);
+    if (clone.isOpen())
         guard(clone);
-    else
-        DbFailureList::validateDatabase(clone);
     return clone;
 }
 
