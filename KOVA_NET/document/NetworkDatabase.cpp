@@ -64,15 +64,15 @@ QString configuredName()
 
 QMap<QString, QString> pluginTables()
 {
-    CustomerNet* const customer = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
+    CustomerNet* const customer = NetCallees::pluginNet();
     return customer ? customer->customerTableDDL() : QMap<QString, QString>();
 }
 
 NetRowOwners netRowOwners()
 {
     NetRowOwners owners;
-    owners.plugin = gpKovaPlugin ? gpKovaPlugin->customerNet() : nullptr;
-    owners.models = gpPubModel ? gpPubModel->modelNet() : nullptr;
+    owners.plugin = NetCallees::pluginNet();
+    owners.models = NetCallees::modelNet();
     return owners;
 }
 
