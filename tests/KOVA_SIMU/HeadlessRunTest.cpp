@@ -239,8 +239,7 @@ protected:
     void openNetwork(const QString& name, samplenets::SampleNetwork (*build)(NetInterface*))
     {
         const QString path = kovatest::tempRoot() + QStringLiteral("/%1-headless.kova").arg(name);
-        gpScene = nullptr;
-        mScene.reset();
+        closeScene();
         QFile::remove(path);
         QString error;
         ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
@@ -252,12 +251,22 @@ protected:
         const samplenets::SampleNetwork built = build(gpKovaInterface->netInterface());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
     }
+    // Closes the network open in the fixture's scene as the host closes one: gNet's tables name
+    // records that the scene's items own, so they are emptied before the items go.
+    void closeScene()
+    {
+        if (mScene) {
+            gNet.removeNet();
+            mScene->releaseSelf();
+        }
+        gpScene = nullptr;
+        mScene.reset();
+    }
     void TearDown() override
     {
         kovatest::usePlugin(nullptr);
         mHost.host().setNetInterface(nullptr);
-        gpScene = nullptr;
-        mScene.reset();
+        closeScene();
         kovatest::runSettings() = mSavedSettings;
         RunContext::setPluginCallsBySteps(mSaved.custSimuBySteps);
     }
