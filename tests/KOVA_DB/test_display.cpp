@@ -1,15 +1,20 @@
 // Network display configuration: defaults, ramp look-ups, live colours, route colours,
 // the JSON object (export then parse, and the fall-back rules for members of the wrong
-// type) and reading the stored row.
+// type), reading the stored row, and the stored form of both schema layouts against the
+// checked-in copy of what earlier versions wrote.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
 
+#include <memory>
 #include <mutex>
 
 #include "DBTools.h"
@@ -17,10 +22,13 @@
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
 #include "NetworkFile.h"
-#include "SpecialWords.h"
-#include "VehicleType.h"
 #include "NetworkStores.h"
 #include "SettingsStore.h"
+#include "SettingsStoreV5.h"
+#include "SettingsStoreV6.h"
+#include "SpecialWords.h"
+#include "VehicleType.h"
+#include "test_db_v6_support.h"
 
 namespace {
 
@@ -456,7 +464,10 @@ TEST_F(DisplayStoredRow, NoRowGivesTheDefaults)
     NetDisplayConfig c;
     c.centerPos = QPointF(9, 9);
     c.scale = 7;
-    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectNetDisplayConfig(c).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion())
+                    .settingsStore()
+                    .selectNetDisplayConfig(c)
+                    .recorded());
     EXPECT_EQ(c.centerPos, QPointF(0, 0));
     EXPECT_EQ(c.scale, 1.0);
     EXPECT_TRUE(c.mbLink_Id_DispOrNot);
@@ -473,7 +484,10 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
     ASSERT_TRUE(q.exec());
 
     NetDisplayConfig c;
-    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectNetDisplayConfig(c).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion())
+                    .settingsStore()
+                    .selectNetDisplayConfig(c)
+                    .recorded());
     EXPECT_EQ(c.backgroundMapPos, QPointF(1.5, 2.5));
     EXPECT_EQ(c.centerPos, QPointF(100, -50));
     EXPECT_EQ(c.scale, 0.75);
@@ -481,9 +495,195 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
 
     // A damaged object text leaves the defaults of init().
     ASSERT_TRUE(q.exec(QStringLiteral("update NetDisplayConfig set otherAttrsJson = '{broken'")));
-    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion()).settingsStore().selectNetDisplayConfig(c).recorded());
+    EXPECT_TRUE(NetworkStores(mDb, 0, NetworkFile::ofOpenNetwork().schemaVersion())
+                    .settingsStore()
+                    .selectNetDisplayConfig(c)
+                    .recorded());
     EXPECT_EQ(c.mLink_Id_FontSize, 5);
     EXPECT_EQ(c.scale, 0.75);
 }
+
+// Every stored setting away from its default, each to a value of its own, with run state that
+// must stay out of the stored form.
+void changeEverySetting(NetDisplayConfig& c)
+{
+    c.init();
+    c.mbLink_HideOrNot = true;
+    c.mbLink_Id_DispOrNot = false;
+    c.mLink_Id_FontSize = 11;
+    c.mLink_Id_Color = QStringLiteral("#010101");
+    c.mbLink_Name_DispOrNot = true;
+    c.mLink_Name_FontSize = 12;
+    c.mLink_Name_Color = QStringLiteral("#020202");
+    c.mbLane_MidLine_DispOrNot = true;
+    c.mbLink_StopLine_DispOrNot = false;
+    c.mbLink_SideLine_DispOrNot = false;
+    c.mbLink_MidLine_DispOrNot = false;
+    c.mbLane_Virtual_DispOrNot = true;
+    c.mbLane_Arrow_DispOrNot = false;
+    c.mbLink_DiyColor_DispOrNot = true;
+    c.mbLink_DiyWidth_DispOrNot = true;
+    c.mLink_DiyColor_CurrRule = QStringLiteral("按道路排队长度");
+    c.mLink_DiyWidth_CurrRule = QStringLiteral("按道路限速");
+    c.mLink_DiyColor_LinkType[QStringLiteral("匝道")] = QStringLiteral("#030303");
+    c.mLink_DiyWidth_LinkType[QStringLiteral("匝道")] = 2.25;
+    c.mLink_DiyColor_LimitSpeed = {{5, QStringLiteral("#040404")}, {62.5, QStringLiteral("#050505")}};
+    c.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = false;
+    c.mLink_DiyWidth_LimitSpeed = {{7, 1.5}, {90, 4.75}};
+    c.mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = false;
+    c.mLink_DiyColor_AvgSpeed = {{8, QStringLiteral("#060606")}};
+    c.mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
+    c.mLink_DiyColor_QueueLength = {{9, QStringLiteral("#070707")}, {1234567, QStringLiteral("#080808")}};
+    c.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+
+    c.mbConn_HideOrNot = true;
+    c.mbConn_Id_DispOrNot = false;
+    c.mConn_Id_FontSize = 13;
+    c.mConn_Id_Color = QStringLiteral("#090909");
+    c.mbConn_Name_DispOrNot = true;
+    c.mConn_Name_FontSize = 14;
+    c.mConn_Name_Color = QStringLiteral("#0a0a0a");
+    c.mbConn_MidLine_DispOrNot = false;
+    c.mbConn_DiyColor_DispOrNot = true;
+    c.mbConn_DiyWidth_DispOrNot = true;
+    c.mConn_DiyColor_CurrRule = QStringLiteral("按道路平均速度");
+    c.mConn_DiyWidth_CurrRule = QStringLiteral("按道路限速");
+    c.mConn_DiyColor_ConnType[QStringLiteral("人行道")] = QStringLiteral("#0b0b0b");
+    c.mConn_DiyWidth_ConnType[QStringLiteral("人行道")] = 0.5;
+    c.mConn_DiyColor_LimitSpeed = {{10, QStringLiteral("#0c0c0c")}};
+    c.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = false;
+    c.mConn_DiyWidth_LimitSpeed = {{11, 2.5}};
+    c.mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = false;
+    c.mConn_DiyColor_AvgSpeed = {{12, QStringLiteral("#0d0d0d")}, {0.125, QStringLiteral("#0e0e0e")}};
+    c.mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
+    c.mConn_DiyColor_QueueLength = {{13, QStringLiteral("#0f0f0f")}};
+    c.mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+
+    c.mbVehicle_HideOrNot = true;
+    c.mbVehicle_Id_DispOrNot = true;
+    c.mVehicle_Id_FontSize = 3;
+    c.mVehicle_Id_Color = QStringLiteral("#101010");
+    c.mbVehicle_DiyColor_DispOrNot = true;
+    c.mVehicle_DiyColor_CurrRule = QStringLiteral("按车辆速度");
+    c.mVehicle_DiyColor_VehicleType = {{QStringLiteral("小客车"), QStringLiteral("#111111")},
+                                       {QStringLiteral("公交车"), QStringLiteral("#121212")}};
+    c.mVehicle_DiyColor_Speed = {{14, QStringLiteral("#131313")}, {70, QStringLiteral("#141414")}};
+    c.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = false;
+
+    c.mVertex_Radius = 1.75;
+    c.mbSL_Id_DispOrNot = false;
+    c.mbSL_Simu_DispOrNot = false;
+    c.mbRS_Simu_DispOrNot = false;
+    c.mbDC_Simu_DispOrNot = true;
+    c.mbQC_Simu_DispOrNot = true;
+    c.mbTC_Simu_DispOrNot = true;
+    c.mbBusS_Simu_DispOrNot = false;
+    c.mbBusLane_Simu_DispOrNot = true;
+    c.mbVehicle_Simu_Interaction_DispOrNot = true;
+    c.mbTollLane_Simu_DispOrNot = false;
+    c.mbTollLaneLab_Simu_DispOrNot = false;
+    c.mbTollPoint_Simu_DispOrNot = false;
+    c.mbRoadWorkZoneLogo_DispOrNot = false;
+
+    // Run state, never stored.
+    c.simuRunning = true;
+    c.detailVisible = false;
+    c.mVehicle_DiyColor_RoutingId.insert(4, QStringLiteral("#151515"));
+    c.setLinkAvgSpeed({{1, 30.0}});
+    c.setConQueueLength({{2, 40.0}});
+}
+
+// A schema layout of the display row: one network per file (schema 5) or a row per network.
+struct StoredLayout
+{
+    const char* name; // of the fixture file too
+    int schema;
+    long netId;
+};
+
+void PrintTo(const StoredLayout& layout, std::ostream* os)
+{
+    *os << layout.name;
+}
+
+class DisplayStoredForm : public WithVehicleTypes, public ::testing::WithParamInterface<StoredLayout>
+{
+protected:
+    void SetUp() override
+    {
+        WithVehicleTypes::SetUp();
+        if (GetParam().schema > 5) {
+            mDb = dbv6test::createSqliteV6(QStringLiteral("display_form"));
+            ASSERT_TRUE(mDb.isOpen());
+            dbv6test::addNetworks(mDb, {GetParam().netId});
+            return;
+        }
+        const QString path = kovatest::tempRoot() +
+                             QStringLiteral("/display-form-%1.kova").arg(QUuid::createUuid().toString(QUuid::Id128));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/Resources/EmptyNet/EmptyNet/EmptyNet_V4_V2.1.1"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        mDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("display_form"));
+        mDb.setDatabaseName(path);
+        ASSERT_TRUE(mDb.open());
+    }
+    void TearDown() override
+    {
+        mDb.close();
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("display_form"));
+        WithVehicleTypes::TearDown();
+    }
+    std::unique_ptr<SettingsStore> store()
+    {
+        const StoredLayout& layout = GetParam();
+        if (layout.schema > 5)
+            return std::make_unique<SettingsStoreV6>(mDb, layout.netId, layout.schema);
+        return std::make_unique<SettingsStoreV5>(mDb, layout.netId, layout.schema);
+    }
+    // The stored rows, one line per column in the table's order.
+    QString storedRows()
+    {
+        QSqlQuery q(mDb);
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from NetDisplayConfig")));
+        QString text;
+        while (q.next()) {
+            const QSqlRecord record = q.record();
+            for (int i = 0; i < record.count(); ++i)
+                text += record.fieldName(i) + QLatin1Char('=') + record.value(i).toString() + QLatin1Char('\n');
+        }
+        return text;
+    }
+    QSqlDatabase mDb;
+};
+
+QString storedFormFixture(const char* name)
+{
+    QFile file(kovatest::fixturesDir() + QStringLiteral("/display/") + QLatin1String(name) + QStringLiteral(".txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// What files written by earlier versions hold: the row of the display settings, its JSON
+// object included, byte for byte, and the same row again after reading it back and saving.
+TEST_P(DisplayStoredForm, RowsMatchTheFormEarlierVersionsWrote)
+{
+    NetDisplayConfig display;
+    changeEverySetting(display);
+    ASSERT_TRUE(
+        store()->saveNetDisplayConfig(display, QPointF(1.5, -2.25), QPointF(300, 400.125), 0.75, true).recorded());
+    const std::string expected = storedFormFixture(GetParam().name).toStdString();
+    EXPECT_EQ(storedRows().toStdString(), expected);
+
+    NetDisplayConfig reread;
+    ASSERT_TRUE(store()->selectNetDisplayConfig(reread).recorded());
+    EXPECT_EQ(reread.exportJsonObj(), display.exportJsonObj());
+    ASSERT_TRUE(store()
+                    ->saveNetDisplayConfig(reread, reread.backgroundMapPos, reread.centerPos, reread.scale, true)
+                    .recorded());
+    EXPECT_EQ(storedRows().toStdString(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DisplayStoredForm,
+                         ::testing::Values(StoredLayout{"schema5", 5, 0}, StoredLayout{"schema6", 6, 3}));
 
 } // namespace
