@@ -214,20 +214,20 @@ QHash<int, double> GeneralStatisticsModelSimu::queueLengths(bool links)
 
 void GeneralStatisticsModelSimu::calculateLinkAvgSpeed()
 {
-    NetworkSettings::ofOpenNetwork().display.setLinkAvgSpeed(averageSpeeds(true));
+    NetworkSettings::ofOpenNetwork().display.linkAvgSpeed.replace(averageSpeeds(true));
 }
 
 void GeneralStatisticsModelSimu::calculateConnAvgSpeed()
 {
-    NetworkSettings::ofOpenNetwork().display.setConAvgSpeed(averageSpeeds(false));
+    NetworkSettings::ofOpenNetwork().display.conAvgSpeed.replace(averageSpeeds(false));
 }
 
 void GeneralStatisticsModelSimu::calculateLinkQueueLength()
 {
-    NetworkSettings::ofOpenNetwork().display.setLinkQueueLength(queueLengths(true));
+    NetworkSettings::ofOpenNetwork().display.linkQueueLength.replace(queueLengths(true));
 }
 
 void GeneralStatisticsModelSimu::calculateConnQueueLength()
 {
-    NetworkSettings::ofOpenNetwork().display.setConQueueLength(queueLengths(false));
+    NetworkSettings::ofOpenNetwork().display.conQueueLength.replace(queueLengths(false));
 }

@@ -153,7 +153,7 @@ void IntersectionAcceDecider::afterOneStep()
         growSlots(std::max<size_t>(mVehicleSlotCapacity * 2, kInitialVehicleSlots));
     mDeadlockBreaker.clearReleased();
     mhCrosswalkVehis.clear();
-    mbShowColors = NetworkSettings::ofOpenNetwork().display.mbVehicle_Simu_Interaction_DispOrNot;
+    mbShowColors = NetworkSettings::ofOpenNetwork().display.vehicleInteractionShown;
 
     if (!currentNet())
         return;

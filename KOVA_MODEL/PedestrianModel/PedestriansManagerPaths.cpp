@@ -376,7 +376,7 @@ void PedestriansManager::hideAllPedestrianRegionHelperPoints()
 
 void PedestriansManager::hideAllCrossWalkTrafficLights()
 {
-    if (NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot || !gpScene)
+    if (NetworkSettings::ofOpenNetwork().display.facilities.signalLamps || !gpScene)
         return;
     for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
         light->setVisible(false);

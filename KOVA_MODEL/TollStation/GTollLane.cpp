@@ -403,7 +403,7 @@ void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 {
     const double m = 1 / lanestrip::sceneScale();
     const bool running = NetworkSettings::ofOpenNetwork().display.simuRunning;
-    const bool lanesShown = !running || NetworkSettings::ofOpenNetwork().display.mbTollLane_Simu_DispOrNot;
+    const bool lanesShown = !running || NetworkSettings::ofOpenNetwork().display.facilities.tollLanes;
     if (lanesShown) {
         const QColor fill = isSelected() ? QColor(Qt::yellow) : QColor(31, 137, 89, 255);
         painter->setPen(
@@ -418,7 +418,7 @@ void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     }
     painter->drawPath(shape());
 
-    const bool labelsShown = !running || NetworkSettings::ofOpenNetwork().display.mbTollLaneLab_Simu_DispOrNot;
+    const bool labelsShown = !running || NetworkSettings::ofOpenNetwork().display.facilities.tollLaneLabels;
     const QColor colour = labelsShown ? (isSelected() ? QColor(Qt::red) : QColor(Qt::white)) : QColor(31, 137, 89, 0);
     const QString text = labelText();
     QPointF point;

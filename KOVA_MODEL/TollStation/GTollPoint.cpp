@@ -197,7 +197,7 @@ void GTollPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 {
     painter->setPen(Qt::NoPen);
     if (!NetworkSettings::ofOpenNetwork().display.simuRunning ||
-        NetworkSettings::ofOpenNetwork().display.mbTollPoint_Simu_DispOrNot)
+        NetworkSettings::ofOpenNetwork().display.facilities.tollPoints)
         painter->setBrush(mRecord->enabled ? QColor(98, 255, 0, 130) : QColor(163, 227, 154, 160));
     else
         painter->setBrush(Qt::NoBrush);

@@ -283,12 +283,12 @@ void GConnectorArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     for (GConnector* connector : std::as_const(mlGConnector)) {
         QColor colour = areaColour;
-        if (config.mbConn_DiyColor_DispOrNot) {
+        if (config.connector.custom.colorShown) {
             const int connectorId = int(connector->id());
             const QString type = connector->fromGLink() ? connector->fromGLink()->linkType() : QString();
             ItemPainting::applyColourRule(
-                {config.mConn_DiyColor_CurrRule, config.mConn_DiyColor_ConnType, config.mConn_DiyColor_LimitSpeed,
-                 config.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot},
+                {config.connector.custom.colorRule, config.connector.custom.typeColors,
+                 config.connector.custom.limitSpeedColors, config.connector.custom.limitSpeedColorsInterpolated},
                 type, connector->limitSpeed(),
                 [connectorId](int live) {
                     return live == 0

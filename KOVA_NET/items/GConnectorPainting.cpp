@@ -64,10 +64,11 @@ void GConnector::drawLabel(QPainter* painter, const QString& text, const QColor&
 void GConnector::drawDiyLabel(QPainter* painter, const QColor&)
 {
     const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    if (config.mbConn_Id_DispOrNot)
-        drawLabel(painter, QStringLiteral("%1").arg(id()), QColor(config.mConn_Id_Color), config.mConn_Id_FontSize);
-    if (config.mbConn_Name_DispOrNot)
-        drawLabel(painter, mpConnector->connName, QColor(config.mConn_Name_Color), config.mConn_Name_FontSize);
+    if (config.connector.id.shown)
+        drawLabel(painter, QStringLiteral("%1").arg(id()), QColor(config.connector.id.color),
+                  config.connector.id.fontSize);
+    if (config.connector.name.shown)
+        drawLabel(painter, mpConnector->connName, QColor(config.connector.name.color), config.connector.name.fontSize);
 }
 
 void GConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

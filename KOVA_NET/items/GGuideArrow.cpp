@@ -150,7 +150,7 @@ QPainterPath GGuideArrow::shape() const
 void GGuideArrow::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (!NetworkSettings::ofOpenNetwork().display.detailVisible ||
-        !NetworkSettings::ofOpenNetwork().display.mbLane_Arrow_DispOrNot)
+        !NetworkSettings::ofOpenNetwork().display.link.laneArrows)
         return;
     GuideArrowPainter(this, painter).draw();
 }

@@ -82,7 +82,7 @@ void GLaneConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
             }
         }
     }
-    if (config.detailVisible && config.mbConn_MidLine_DispOrNot && mlDrawnCenterPoint.size() >= 2) {
+    if (config.detailVisible && config.connector.midLines && mlDrawnCenterPoint.size() >= 2) {
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         ItemPainting::drawPolyline(painter, mlDrawnCenterPoint);
         drawArrowhead(painter, mlDrawnCenterPoint.at(mlDrawnCenterPoint.size() - 2), mlDrawnCenterPoint.last());

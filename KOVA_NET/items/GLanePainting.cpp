@@ -52,12 +52,12 @@ double ruledSurfaceWidth(GLink* link, double laneWidth)
 {
     const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     const QString type = link->mpLink->linkType;
-    if (config.mLink_DiyWidth_CurrRule == QObject::tr("按道路类型")) {
-        if (config.mLink_DiyColor_LinkType.contains(type))
-            return config.mLink_DiyWidth_LinkType.value(type, 0);
-    } else if (config.mLink_DiyWidth_CurrRule == QObject::tr("按道路限速")) {
-        return NetDisplayConfig::interpNumber(config.mLink_DiyWidth_LimitSpeed, link->mpLink->limitSpeed,
-                                              config.mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot);
+    if (config.link.custom.widthRule == QObject::tr("按道路类型")) {
+        if (config.link.custom.typeColors.contains(type))
+            return config.link.custom.typeWidths.value(type, 0);
+    } else if (config.link.custom.widthRule == QObject::tr("按道路限速")) {
+        return NetDisplayConfig::interpNumber(config.link.custom.limitSpeedWidths, link->mpLink->limitSpeed,
+                                              config.link.custom.limitSpeedWidthsInterpolated);
     }
     return laneWidth;
 }
@@ -87,7 +87,7 @@ void GLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setPen(pen);
     painter->setBrush(brush);
 
-    if (NetworkSettings::ofOpenNetwork().display.mbLink_DiyWidth_DispOrNot) {
+    if (NetworkSettings::ofOpenNetwork().display.link.custom.widthShown) {
         const double half = NetUnits::metresToPixels(ruledSurfaceWidth(mpGLink, mpLane->width) / 2);
         QList<QPointF> left, right;
         gGeometryTools.borderlineBreakPoints(*centerPoints(), half, right);
@@ -153,7 +153,7 @@ void GLane::paintMarkings(QPainter* painter)
     if (!detail)
         return;
     if (!running) {
-        if (config.mbLane_MidLine_DispOrNot &&
+        if (config.link.laneMidLines &&
             (!ItemPainting::hooksConsulted(mpCustomerNet) || mpCustomerNet->isDrawLaneCenterLine(id()))) {
             painter->setPen(ItemPainting::metrePen(Qt::yellow, 0.2, Qt::DotLine, Qt::RoundCap, Qt::RoundJoin));
             ItemPainting::drawPolyline(painter, mlDrawnCenterPoint);
@@ -180,7 +180,7 @@ void GLane::paintMarkings(QPainter* painter)
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.1));
         ItemPainting::drawPolyline(painter, mlSepaLine);
     }
-    if (config.mbLane_Virtual_DispOrNot && !mlVirtualLane.isEmpty()) {
+    if (config.link.virtualLanes && !mlVirtualLane.isEmpty()) {
         painter->save();
         painter->setOpacity(0.5);
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.1, Qt::DashLine));

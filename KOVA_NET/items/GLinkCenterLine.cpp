@@ -60,9 +60,8 @@ void GLinkCenterLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         return;
     CustomerNet* net = mpGLink->mpCustomerNet;
     const QList<GVertex*>& handles = mpGLink->mlGVertex;
-    if (config.mbLink_MidLine_DispOrNot && !ItemPainting::paintedByPlugin(net, Type, -1, painter) &&
-        !config.simuRunning && (!ItemPainting::hooksConsulted(net) || net->isDrawLinkCenterLine(mpGLink->id())) &&
-        handles.size() > 1) {
+    if (config.link.midLines && !ItemPainting::paintedByPlugin(net, Type, -1, painter) && !config.simuRunning &&
+        (!ItemPainting::hooksConsulted(net) || net->isDrawLinkCenterLine(mpGLink->id())) && handles.size() > 1) {
         painter->save();
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (int i = 0; i + 1 < handles.size(); ++i)
@@ -129,7 +128,7 @@ void GLinkCenterLine::paintLinkLabel(QPainter* painter)
     }
     if (mpGLink->mbRoutingShowLabel)
         drawLabel(painter, Qt::red);
-    else if (config.mbLink_Id_DispOrNot || config.mbLink_Name_DispOrNot)
+    else if (config.link.id.shown || config.link.name.shown)
         drawLabel(painter, Qt::black);
 }
 
@@ -155,13 +154,13 @@ void GLinkCenterLine::drawLabel(QPainter* painter, const QColor& colour, double 
         return;
     }
     const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    if (config.mbLink_Id_DispOrNot) {
-        mpGLink->mrLabelFontSize = config.mLink_Id_FontSize;
-        drawLabel(painter, QColor(config.mLink_Id_Color), distance, QString::number(mpGLink->id()));
+    if (config.link.id.shown) {
+        mpGLink->mrLabelFontSize = config.link.id.fontSize;
+        drawLabel(painter, QColor(config.link.id.color), distance, QString::number(mpGLink->id()));
     }
-    if (config.mbLink_Name_DispOrNot) {
-        mpGLink->mrLabelFontSize = config.mLink_Name_FontSize;
-        drawLabel(painter, QColor(config.mLink_Name_Color), distance, mpGLink->mpLink->linkName);
+    if (config.link.name.shown) {
+        mpGLink->mrLabelFontSize = config.link.name.fontSize;
+        drawLabel(painter, QColor(config.link.name.color), distance, mpGLink->mpLink->linkName);
     }
 }
 

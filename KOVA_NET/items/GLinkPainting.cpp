@@ -20,12 +20,12 @@ void GLink::chooseColour()
 {
     mColor = mbSelectMode && isSelected() ? QColor(Qt::yellow) : QColor(Qt::black);
     const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    if (!config.mbLink_DiyColor_DispOrNot)
+    if (!config.link.custom.colorShown)
         return;
     const int linkId = int(mpLink->linkID);
     ItemPainting::applyColourRule(
-        {config.mLink_DiyColor_CurrRule, config.mLink_DiyColor_LinkType, config.mLink_DiyColor_LimitSpeed,
-         config.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot},
+        {config.link.custom.colorRule, config.link.custom.typeColors, config.link.custom.limitSpeedColors,
+         config.link.custom.limitSpeedColorsInterpolated},
         mpLink->linkType, mpLink->limitSpeed,
         [linkId](int live) {
             NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
@@ -75,12 +75,11 @@ void GLink::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     judgeWithGRoutingsIsSelected();
     const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     painter->save();
-    if (config.detailVisible && config.mbLink_StopLine_DispOrNot && !mlLeftBreakPoint.isEmpty() &&
-        !mlRightBreakPoint.isEmpty()) {
+    if (config.detailVisible && config.link.stopLines && !mlLeftBreakPoint.isEmpty() && !mlRightBreakPoint.isEmpty()) {
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.1));
         painter->drawLine(mlLeftBreakPoint.last(), mlRightBreakPoint.last());
     }
-    const bool showBorders = isSelected() || (!config.detailVisible && config.mbLink_SideLine_DispOrNot);
+    const bool showBorders = isSelected() || (!config.detailVisible && config.link.sideLines);
     if (mbSelectMode || !showBorders) {
         painter->restore();
         return;

@@ -303,8 +303,8 @@ void GVertex::refitLinkAfterRelease()
 
 void GVertex::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
-    if (NetworkSettings::ofOpenNetwork().display.mVertex_Radius > 0)
-        mRadius = NetworkSettings::ofOpenNetwork().display.mVertex_Radius;
+    if (NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius > 0)
+        mRadius = NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius;
     if (CustomerNet* net = ItemHooks::pluginNet(); net && net->paint(Type, mpVertex ? mpVertex->vertexID : 0, painter))
         return;
     if (NetRunState::isRunning())

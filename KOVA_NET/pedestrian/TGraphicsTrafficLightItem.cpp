@@ -222,7 +222,7 @@ void TGraphicsTrafficLightItem::resetPath()
 
 void TGraphicsTrafficLightItem::resetIdPath()
 {
-    if (!NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot) {
+    if (!NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds) {
         if (mIdLabel) {
             mIdLabel->setParentItem(nullptr);
             delete mIdLabel;

@@ -225,18 +225,18 @@ QColor GVehicle::bodyColor() const
 {
     const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
     QColor colour = mpVehicle->mColor;
-    if (!display.mbVehicle_DiyColor_DispOrNot)
+    if (!display.vehicle.colorShown)
         return colour;
-    const QString rule = display.mVehicle_DiyColor_CurrRule;
+    const QString rule = display.vehicle.colorRule;
     const QString typeName = mpVehicle->mVehicleType.vehicleTypeName;
     if (rule == QObject::tr("按车辆类型")) {
-        const auto it = display.mVehicle_DiyColor_VehicleType.constFind(typeName);
-        if (it != display.mVehicle_DiyColor_VehicleType.constEnd())
+        const auto it = display.vehicle.typeColors.constFind(typeName);
+        if (it != display.vehicle.typeColors.constEnd())
             colour = QColor(it.value());
     } else if (rule == QObject::tr("按车辆速度")) {
         const double kmh = NetUnits::pixelsToMetres(mpVehicleDriving->motion().speed()) * 3.6;
-        colour = QColor(NetDisplayConfig::interpHtmlColor(display.mVehicle_DiyColor_Speed, kmh,
-                                                          display.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot));
+        colour = QColor(NetDisplayConfig::interpHtmlColor(display.vehicle.speedColors, kmh,
+                                                          display.vehicle.speedColorsInterpolated));
     } else if (rule == QObject::tr("按车辆路径") && mpVehicleDriving->route().routing()) {
         colour = QColor(display.getVehicleDiyColorByRoutingId(int(mpVehicleDriving->route().routing()->id())));
     }
@@ -246,7 +246,7 @@ QColor GVehicle::bodyColor() const
 void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     VehicleDriving* d = mpVehicleDriving;
-    if (!painter || !mpVehicle || !d || NetworkSettings::ofOpenNetwork().display.mbVehicle_HideOrNot || !mbStarted)
+    if (!painter || !mpVehicle || !d || NetworkSettings::ofOpenNetwork().display.vehicle.hidden || !mbStarted)
         return;
     // The window's refresh moves the item and sets its stacking (RunController::refreshVehicles):
     // a paint changes no geometry of the item it draws.
@@ -317,15 +317,15 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     }
 
     const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
-    if (display.mbVehicle_Id_DispOrNot) {
+    if (display.vehicle.id.shown) {
         QFont font(QStringLiteral("宋体"));
-        font.setPointSizeF(qMax(0.01, display.mVehicle_Id_FontSize / NetUnits::scale()));
+        font.setPointSizeF(qMax(0.01, display.vehicle.id.fontSize / NetUnits::scale()));
         font.setWeight(75);
         QPainterPath text;
         text.addText(0, 0, font, QString::number(mpVehicle->mId));
         text.translate(-text.boundingRect().center());
         painter->setPen(Qt::NoPen);
-        painter->fillPath(text, QColor(display.mVehicle_Id_Color));
+        painter->fillPath(text, QColor(display.vehicle.id.color));
     }
 
     if (pluginHooks)

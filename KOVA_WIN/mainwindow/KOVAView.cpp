@@ -326,8 +326,8 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
         }
     } else if (key == Qt::Key_L) {
         NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
-        display.mbLink_Id_DispOrNot = !display.mbLink_Id_DispOrNot;
-        display.mbConn_Name_DispOrNot = !display.mbConn_Name_DispOrNot;
+        display.link.id.shown = !display.link.id.shown;
+        display.connector.name.shown = !display.connector.name.shown;
         if (gpScene)
             gpScene->update();
     } else if (key == Qt::Key_Space) {

@@ -289,10 +289,10 @@ bool setUpParking(ModelManager& models, const samplenets::SampleNetwork& built)
 void setUpStatistics()
 {
     NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
-    display.mbLink_DiyColor_DispOrNot = true;
-    display.mLink_DiyColor_CurrRule = QObject::tr("按道路平均速度");
-    display.mbConn_DiyColor_DispOrNot = true;
-    display.mConn_DiyColor_CurrRule = QObject::tr("按道路排队长度");
+    display.link.custom.colorShown = true;
+    display.link.custom.colorRule = QObject::tr("按道路平均速度");
+    display.connector.custom.colorShown = true;
+    display.connector.custom.colorRule = QObject::tr("按道路排队长度");
 }
 
 // One area over every road of the grid, every vehicle type selected with a class that emits.

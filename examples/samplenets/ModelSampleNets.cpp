@@ -33,12 +33,12 @@ void applySamplePresentation()
     NetworkSettings::ofOpenNetwork().runSettings.simuTimeInterval = 600;
     NetworkSettings::ofOpenNetwork().runSettings.setAcceMultiples(4);
     NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
-    display.mbConn_Id_DispOrNot = false;
-    display.mbConn_Name_DispOrNot = false;
-    display.mbLink_Id_DispOrNot = false;
-    display.mbLink_Name_DispOrNot = false;
-    display.mbSL_Id_DispOrNot = false;
-    display.mbVehicle_Id_DispOrNot = false;
+    display.connector.id.shown = false;
+    display.connector.name.shown = false;
+    display.link.id.shown = false;
+    display.link.name.shown = false;
+    display.facilities.signalLampIds = false;
+    display.vehicle.id.shown = false;
 }
 
 namespace {

@@ -156,7 +156,7 @@ TEST_F(DbCoreWriters, DisplaySettingsRowHoldsTheDisplayConfiguration)
                     .settingsStore()
                     .saveNetDisplayConfig(display, QPointF(1, 2), QPointF(30, 40), 0.5, true)
                     .recorded());
-    display.mbLink_Name_DispOrNot = !display.mbLink_Name_DispOrNot;
+    display.link.name.shown = !display.link.name.shown;
     ASSERT_TRUE(NetworkStores(gDB, 0)
                     .settingsStore()
                     .saveNetDisplayConfig(display, QPointF(3, 4), QPointF(50, 60), 2, true)

@@ -112,7 +112,7 @@ TEST_F(DbV6Settings, DisplayConfigurationIsStoredAsCompactJson)
                              "otherAttrsJson) values(2, 0, 0, 1, '{}')"));
     NetDisplayConfig display;
     display.init();
-    display.mLink_Id_Color = QStringLiteral("#123456");
+    display.link.id.color = QStringLiteral("#123456");
     EXPECT_TRUE(SettingsStoreV6(mDb, 1, 6)
                     .saveNetDisplayConfig(display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true)
                     .recorded());

@@ -66,45 +66,45 @@ TEST(DisplayConfig, ConstructionLeavesEverythingEmptyUntilInit)
     NetDisplayConfig c;
     EXPECT_TRUE(c.detailVisible);
     EXPECT_EQ(c.scale, 0);
-    EXPECT_FALSE(c.mbLink_Id_DispOrNot);
-    EXPECT_TRUE(c.mLink_DiyColor_LinkType.isEmpty());
+    EXPECT_FALSE(c.link.id.shown);
+    EXPECT_TRUE(c.link.custom.typeColors.isEmpty());
     c.init();
     EXPECT_EQ(c.scale, 1.0);
-    EXPECT_TRUE(c.mbLink_Id_DispOrNot);
-    EXPECT_EQ(c.mLink_Id_FontSize, 5);
-    EXPECT_EQ(c.mVehicle_Id_FontSize, 1);
-    EXPECT_EQ(c.mLink_Id_Color, QStringLiteral("#ffffff"));
-    EXPECT_EQ(c.mLink_DiyColor_CurrRule, QStringLiteral("按道路类型"));
-    EXPECT_EQ(c.mConn_DiyWidth_CurrRule, QStringLiteral("按道路类型"));
-    EXPECT_EQ(c.mVehicle_DiyColor_CurrRule, QStringLiteral("按车辆类型"));
-    EXPECT_DOUBLE_EQ(c.mVertex_Radius, 0.6);
-    EXPECT_TRUE(c.mbConn_MidLine_DispOrNot);
-    EXPECT_FALSE(c.mbDC_Simu_DispOrNot);
-    EXPECT_TRUE(c.mbRoadWorkZoneLogo_DispOrNot);
-    EXPECT_FALSE(c.mbVehicle_Simu_Interaction_DispOrNot.load());
-    EXPECT_EQ(c.mLink_DiyColor_LinkType.size(), 10);
-    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("人行道")), QStringLiteral("#e44a4e"));
-    EXPECT_EQ(c.mConn_DiyColor_ConnType, c.mLink_DiyColor_LinkType);
-    EXPECT_EQ(c.mLink_DiyColor_AvgSpeed, c.mLink_DiyColor_LimitSpeed);
-    EXPECT_EQ(c.mVehicle_DiyColor_Speed, c.mLink_DiyColor_LimitSpeed);
-    EXPECT_EQ(c.mLink_DiyColor_QueueLength.keys(), QList<double>({0, 10, 40, 80, 150}));
+    EXPECT_TRUE(c.link.id.shown);
+    EXPECT_EQ(c.link.id.fontSize, 5);
+    EXPECT_EQ(c.vehicle.id.fontSize, 1);
+    EXPECT_EQ(c.link.id.color, QStringLiteral("#ffffff"));
+    EXPECT_EQ(c.link.custom.colorRule, QStringLiteral("按道路类型"));
+    EXPECT_EQ(c.connector.custom.widthRule, QStringLiteral("按道路类型"));
+    EXPECT_EQ(c.vehicle.colorRule, QStringLiteral("按车辆类型"));
+    EXPECT_DOUBLE_EQ(c.facilities.vertexRadius, 0.6);
+    EXPECT_TRUE(c.connector.midLines);
+    EXPECT_FALSE(c.facilities.dataCollectors);
+    EXPECT_TRUE(c.facilities.roadWorkZoneSigns);
+    EXPECT_FALSE(c.vehicleInteractionShown.load());
+    EXPECT_EQ(c.link.custom.typeColors.size(), 10);
+    EXPECT_EQ(c.link.custom.typeColors.value(QStringLiteral("人行道")), QStringLiteral("#e44a4e"));
+    EXPECT_EQ(c.connector.custom.typeColors, c.link.custom.typeColors);
+    EXPECT_EQ(c.link.custom.averageSpeedColors, c.link.custom.limitSpeedColors);
+    EXPECT_EQ(c.vehicle.speedColors, c.link.custom.limitSpeedColors);
+    EXPECT_EQ(c.link.custom.queueLengthColors.keys(), QList<double>({0, 10, 40, 80, 150}));
 }
 
 TEST(DisplayConfig, InitKeepsForeignEntriesAndRestoresDefaults)
 {
     NetDisplayConfig c;
     c.init();
-    c.mLink_DiyColor_LinkType.insert(QStringLiteral("山路"), QStringLiteral("#123456"));
-    c.mLink_DiyColor_LinkType[QStringLiteral("匝道")] = QStringLiteral("#000001");
-    c.mLink_DiyColor_LimitSpeed.insert(99, QStringLiteral("#abcdef"));
-    c.mLink_DiyColor_LimitSpeed[15] = QStringLiteral("#000002");
-    c.mbLink_HideOrNot = true;
+    c.link.custom.typeColors.insert(QStringLiteral("山路"), QStringLiteral("#123456"));
+    c.link.custom.typeColors[QStringLiteral("匝道")] = QStringLiteral("#000001");
+    c.link.custom.limitSpeedColors.insert(99, QStringLiteral("#abcdef"));
+    c.link.custom.limitSpeedColors[15] = QStringLiteral("#000002");
+    c.link.hidden = true;
     c.init();
-    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("山路")), QStringLiteral("#123456"));
-    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("匝道")), QStringLiteral("#3c4a4e"));
-    EXPECT_EQ(c.mLink_DiyColor_LimitSpeed.value(99), QStringLiteral("#abcdef"));
-    EXPECT_EQ(c.mLink_DiyColor_LimitSpeed.value(15), QStringLiteral("#5AB923"));
-    EXPECT_FALSE(c.mbLink_HideOrNot);
+    EXPECT_EQ(c.link.custom.typeColors.value(QStringLiteral("山路")), QStringLiteral("#123456"));
+    EXPECT_EQ(c.link.custom.typeColors.value(QStringLiteral("匝道")), QStringLiteral("#3c4a4e"));
+    EXPECT_EQ(c.link.custom.limitSpeedColors.value(99), QStringLiteral("#abcdef"));
+    EXPECT_EQ(c.link.custom.limitSpeedColors.value(15), QStringLiteral("#5AB923"));
+    EXPECT_FALSE(c.link.hidden);
 }
 
 TEST(DisplayConfig, EnglishVocabularyGivesEnglishTypeKeys)
@@ -115,8 +115,8 @@ TEST(DisplayConfig, EnglishVocabularyGivesEnglishTypeKeys)
     c.init();
     gSpecialWords.setDbIsEnglish(false);
     gSpecialWords.setLangIsNotZh(false);
-    EXPECT_TRUE(c.mLink_DiyColor_LinkType.contains(QStringLiteral("Ramp")));
-    EXPECT_FALSE(c.mLink_DiyColor_LinkType.contains(QStringLiteral("匝道")));
+    EXPECT_TRUE(c.link.custom.typeColors.contains(QStringLiteral("Ramp")));
+    EXPECT_FALSE(c.link.custom.typeColors.contains(QStringLiteral("匝道")));
     const QJsonObject colors = nested(c.exportJsonObj(), "linkTypeColorObj");
     EXPECT_TRUE(colors.contains(QStringLiteral("mLink_DiyColor_LinkType_Ramp")));
 }
@@ -153,17 +153,17 @@ TEST(DisplayRamps, DefaultRampStepsAndSpecialCases)
 {
     NetDisplayConfig c;
     c.init();
-    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.mLink_DiyColor_LimitSpeed, 25, false), QStringLiteral("#FAD91B"));
-    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.mLink_DiyColor_LimitSpeed, 30, false), QStringLiteral("#FFA001"));
-    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.mLink_DiyColor_LimitSpeed, 30, true), QStringLiteral("#FFA001"));
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.link.custom.limitSpeedColors, 25, false), QStringLiteral("#FAD91B"));
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.link.custom.limitSpeedColors, 30, false), QStringLiteral("#FFA001"));
+    EXPECT_EQ(NetDisplayConfig::interpHtmlColor(c.link.custom.limitSpeedColors, 30, true), QStringLiteral("#FFA001"));
     EXPECT_EQ(NetDisplayConfig::interpHtmlColor({}, 3, true), QString());
     const QMap<double, QString> one{{7, QStringLiteral("#ABCDEF")}};
     for (double v : {-100.0, 7.0, 100.0})
         EXPECT_EQ(NetDisplayConfig::interpHtmlColor(one, v, true), QStringLiteral("#ABCDEF"));
 
-    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.mLink_DiyWidth_LimitSpeed, 20, true), 1.75);
-    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.mLink_DiyWidth_LimitSpeed, 20, false), 0.0);
-    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.mLink_DiyWidth_LimitSpeed, 80, true), 3.5);
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.link.custom.limitSpeedWidths, 20, true), 1.75);
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.link.custom.limitSpeedWidths, 20, false), 0.0);
+    EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber(c.link.custom.limitSpeedWidths, 80, true), 3.5);
     EXPECT_DOUBLE_EQ(NetDisplayConfig::interpNumber({}, 80, true), 0.0);
 }
 
@@ -172,23 +172,23 @@ TEST(DisplayLiveColors, ColoursFromLiveValuesWithoutAddingEntries)
     NetDisplayConfig c;
     c.init();
     EXPECT_EQ(c.getLinkDiyColorByAvgSpeed(42), QStringLiteral("#00813e"));
-    EXPECT_FALSE(c.linkAvgSpeed.contains(42));
-    c.setLinkAvgSpeed({{42, 40.0}});
+    EXPECT_FALSE(c.linkAvgSpeed.snapshot().contains(42));
+    c.linkAvgSpeed.replace({{42, 40.0}});
     EXPECT_EQ(c.getLinkDiyColorByAvgSpeed(42), QStringLiteral("#ff0100"));
-    c.setConQueueLength({{7, 500.0}});
+    c.conQueueLength.replace({{7, 500.0}});
     EXPECT_EQ(c.getConDiyColorByQueueLength(7), QStringLiteral("#ff0100"));
     EXPECT_EQ(c.getConDiyColorByAvgSpeed(7), QStringLiteral("#00813e"));
-    c.setLinkQueueLength({{1, 5.0}});
-    c.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+    c.linkQueueLength.replace({{1, 5.0}});
+    c.link.custom.queueLengthColorsInterpolated = false;
     EXPECT_EQ(c.getLinkDiyColorByQueueLength(1), QStringLiteral("#00813e"));
-    c.mLink_DiyColor_AvgSpeed = {{0, QStringLiteral("not a colour")}};
+    c.link.custom.averageSpeedColors = {{0, QStringLiteral("not a colour")}};
     EXPECT_EQ(c.getLinkDiyColorByAvgSpeed(42), QStringLiteral("#000000"));
 }
 
 TEST(DisplayRouteColors, DistinctStableAndNotReserved)
 {
     NetDisplayConfig c;
-    c.mVehicle_DiyColor_RoutingId.insert(99, QStringLiteral("#010101"));
+    c.routingColors.insert(99, QStringLiteral("#010101"));
     c.generateVehicleDiyColorByRoutingIds({5, 6, 7});
     const QStringList first = {c.getVehicleDiyColorByRoutingId(5), c.getVehicleDiyColorByRoutingId(6),
                                c.getVehicleDiyColorByRoutingId(7)};
@@ -239,7 +239,7 @@ TEST(DisplayJson, FreshExportHasTheDocumentedMembers)
 TEST(DisplayJson, BreakpointsUseShortestGeneralNotation)
 {
     NetDisplayConfig c;
-    c.mLink_DiyColor_QueueLength = {
+    c.link.custom.queueLengthColors = {
         {0, QStringLiteral("#000000")}, {0.5, QStringLiteral("#111111")}, {1234567, QStringLiteral("#222222")}};
     const QStringList keys = nested(c.exportJsonObj(), "linkQueueLengthColorObj").keys();
     EXPECT_TRUE(keys.contains(QStringLiteral("0")));
@@ -251,44 +251,44 @@ TEST_F(WithVehicleTypes, ExportThenParseRoundTrip)
 {
     NetDisplayConfig source;
     source.init();
-    source.mbLink_HideOrNot = true;
-    source.mLink_Id_FontSize = 9;
-    source.mLink_Name_Color = QStringLiteral("#123abc");
-    source.mConn_DiyColor_CurrRule = QStringLiteral("按道路限速");
-    source.mVertex_Radius = 1.25;
-    source.mbVehicle_Simu_Interaction_DispOrNot = true;
-    source.mbTollPoint_Simu_DispOrNot = false;
-    source.mLink_DiyColor_LinkType[QStringLiteral("匝道")] = QStringLiteral("#010203");
-    source.mConn_DiyWidth_ConnType[QStringLiteral("人行道")] = 1.5;
-    source.mLink_DiyColor_LimitSpeed = {{5, QStringLiteral("#aaaaaa")}, {60, QStringLiteral("#bbbbbb")}};
-    source.mLink_DiyWidth_LimitSpeed = {{10, 2.0}};
-    source.mVehicle_DiyColor_Speed = {{0.5, QStringLiteral("#cccccc")}};
-    source.mConn_DiyColor_QueueLength = {{3, QStringLiteral("#dddddd")}};
-    source.mVehicle_DiyColor_VehicleType = {{QStringLiteral("小客车"), QStringLiteral("#00ff00")},
-                                            {QStringLiteral("公交车"), QStringLiteral("#0000ff")}};
+    source.link.hidden = true;
+    source.link.id.fontSize = 9;
+    source.link.name.color = QStringLiteral("#123abc");
+    source.connector.custom.colorRule = QStringLiteral("按道路限速");
+    source.facilities.vertexRadius = 1.25;
+    source.vehicleInteractionShown = true;
+    source.facilities.tollPoints = false;
+    source.link.custom.typeColors[QStringLiteral("匝道")] = QStringLiteral("#010203");
+    source.connector.custom.typeWidths[QStringLiteral("人行道")] = 1.5;
+    source.link.custom.limitSpeedColors = {{5, QStringLiteral("#aaaaaa")}, {60, QStringLiteral("#bbbbbb")}};
+    source.link.custom.limitSpeedWidths = {{10, 2.0}};
+    source.vehicle.speedColors = {{0.5, QStringLiteral("#cccccc")}};
+    source.connector.custom.queueLengthColors = {{3, QStringLiteral("#dddddd")}};
+    source.vehicle.typeColors = {{QStringLiteral("小客车"), QStringLiteral("#00ff00")},
+                                 {QStringLiteral("公交车"), QStringLiteral("#0000ff")}};
     // Not persisted:
     source.centerPos = QPointF(3, 4);
-    source.mVehicle_DiyColor_RoutingId.insert(1, QStringLiteral("#eeeeee"));
+    source.routingColors.insert(1, QStringLiteral("#eeeeee"));
 
     NetDisplayConfig target;
     target.init();
     target.parseJsonObj(source.exportJsonObj());
-    EXPECT_TRUE(target.mbLink_HideOrNot);
-    EXPECT_EQ(target.mLink_Id_FontSize, 9);
-    EXPECT_EQ(target.mLink_Name_Color, QStringLiteral("#123abc"));
-    EXPECT_EQ(target.mConn_DiyColor_CurrRule, QStringLiteral("按道路限速"));
-    EXPECT_DOUBLE_EQ(target.mVertex_Radius, 1.25);
-    EXPECT_TRUE(target.mbVehicle_Simu_Interaction_DispOrNot.load());
-    EXPECT_FALSE(target.mbTollPoint_Simu_DispOrNot);
-    EXPECT_EQ(target.mLink_DiyColor_LinkType, source.mLink_DiyColor_LinkType);
-    EXPECT_EQ(target.mConn_DiyWidth_ConnType, source.mConn_DiyWidth_ConnType);
-    EXPECT_EQ(target.mLink_DiyColor_LimitSpeed, source.mLink_DiyColor_LimitSpeed);
-    EXPECT_EQ(target.mLink_DiyWidth_LimitSpeed, source.mLink_DiyWidth_LimitSpeed);
-    EXPECT_EQ(target.mVehicle_DiyColor_Speed, source.mVehicle_DiyColor_Speed);
-    EXPECT_EQ(target.mConn_DiyColor_QueueLength, source.mConn_DiyColor_QueueLength);
-    EXPECT_EQ(target.mVehicle_DiyColor_VehicleType, source.mVehicle_DiyColor_VehicleType);
+    EXPECT_TRUE(target.link.hidden);
+    EXPECT_EQ(target.link.id.fontSize, 9);
+    EXPECT_EQ(target.link.name.color, QStringLiteral("#123abc"));
+    EXPECT_EQ(target.connector.custom.colorRule, QStringLiteral("按道路限速"));
+    EXPECT_DOUBLE_EQ(target.facilities.vertexRadius, 1.25);
+    EXPECT_TRUE(target.vehicleInteractionShown.load());
+    EXPECT_FALSE(target.facilities.tollPoints);
+    EXPECT_EQ(target.link.custom.typeColors, source.link.custom.typeColors);
+    EXPECT_EQ(target.connector.custom.typeWidths, source.connector.custom.typeWidths);
+    EXPECT_EQ(target.link.custom.limitSpeedColors, source.link.custom.limitSpeedColors);
+    EXPECT_EQ(target.link.custom.limitSpeedWidths, source.link.custom.limitSpeedWidths);
+    EXPECT_EQ(target.vehicle.speedColors, source.vehicle.speedColors);
+    EXPECT_EQ(target.connector.custom.queueLengthColors, source.connector.custom.queueLengthColors);
+    EXPECT_EQ(target.vehicle.typeColors, source.vehicle.typeColors);
     EXPECT_EQ(target.centerPos, QPointF(0, 0));
-    EXPECT_TRUE(target.mVehicle_DiyColor_RoutingId.isEmpty());
+    EXPECT_TRUE(target.routingColors.isEmpty());
     // Exporting the parsed instance gives the same object.
     EXPECT_EQ(target.exportJsonObj(), source.exportJsonObj());
 }
@@ -339,12 +339,12 @@ TEST(DisplayJson, AbsentMembersLeaveFieldsAlone)
 {
     NetDisplayConfig c;
     c.init();
-    c.mLink_Id_FontSize = 11;
-    c.mbLink_Id_DispOrNot = false;
+    c.link.id.fontSize = 11;
+    c.link.id.shown = false;
     c.parseJsonObj(QJsonObject{{QStringLiteral("mLink_Name_FontSize"), 7}});
-    EXPECT_EQ(c.mLink_Id_FontSize, 11);
-    EXPECT_FALSE(c.mbLink_Id_DispOrNot);
-    EXPECT_EQ(c.mLink_Name_FontSize, 7);
+    EXPECT_EQ(c.link.id.fontSize, 11);
+    EXPECT_FALSE(c.link.id.shown);
+    EXPECT_EQ(c.link.name.fontSize, 7);
 }
 
 TEST(DisplayJson, RampsAreReplacedOnlyByNonEmptyObjects)
@@ -359,11 +359,11 @@ TEST(DisplayJson, RampsAreReplacedOnlyByNonEmptyObjects)
         {QStringLiteral("linkLimitSpeedWidthObj"),
          compact(QJsonObject{{QStringLiteral("abc"), 2.5}, {QStringLiteral("30"), QStringLiteral("wide")}})},
         {QStringLiteral("vehicleSpeedColorObj"), compact(QJsonObject{{QStringLiteral("10"), 42}})}});
-    EXPECT_EQ(c.mLink_DiyColor_LimitSpeed, (QMap<double, QString>{{60, QStringLiteral("#ff00ff")}}));
-    EXPECT_EQ(c.mLink_DiyColor_AvgSpeed.size(), 5);
-    EXPECT_EQ(c.mLink_DiyColor_QueueLength.size(), 5);
-    EXPECT_EQ(c.mLink_DiyWidth_LimitSpeed, (QMap<double, double>{{0, 2.5}, {30, 0.0}}));
-    EXPECT_EQ(c.mVehicle_DiyColor_Speed, (QMap<double, QString>{{10, QString()}}));
+    EXPECT_EQ(c.link.custom.limitSpeedColors, (QMap<double, QString>{{60, QStringLiteral("#ff00ff")}}));
+    EXPECT_EQ(c.link.custom.averageSpeedColors.size(), 5);
+    EXPECT_EQ(c.link.custom.queueLengthColors.size(), 5);
+    EXPECT_EQ(c.link.custom.limitSpeedWidths, (QMap<double, double>{{0, 2.5}, {30, 0.0}}));
+    EXPECT_EQ(c.vehicle.speedColors, (QMap<double, QString>{{10, QString()}}));
 }
 
 TEST(DisplayJson, TypeMembersOnlyForKnownTypesAndNestedObjectsAreEmpty)
@@ -380,31 +380,31 @@ TEST(DisplayJson, TypeMembersOnlyForKnownTypesAndNestedObjectsAreEmpty)
                     // a nested JSON object instead of a string counts as empty
                     {QStringLiteral("connTypeColorObj"),
                      QJsonObject{{QStringLiteral("mConn_DiyColor_ConnType_匝道"), QStringLiteral("#222222")}}}});
-    EXPECT_FALSE(c.mLink_DiyColor_LinkType.contains(QStringLiteral("山路")));
-    EXPECT_FALSE(c.mLink_DiyWidth_LinkType.contains(QStringLiteral("山路")));
-    EXPECT_EQ(c.mLink_DiyColor_LinkType.value(QStringLiteral("匝道")), QString());
-    EXPECT_DOUBLE_EQ(c.mLink_DiyWidth_LinkType.value(QStringLiteral("人行道")), 2.0);
-    EXPECT_EQ(c.mLink_DiyColor_LinkType.size(), 10);
-    EXPECT_EQ(c.mConn_DiyColor_ConnType.value(QStringLiteral("匝道")), QStringLiteral("#3c4a4e"));
+    EXPECT_FALSE(c.link.custom.typeColors.contains(QStringLiteral("山路")));
+    EXPECT_FALSE(c.link.custom.typeWidths.contains(QStringLiteral("山路")));
+    EXPECT_EQ(c.link.custom.typeColors.value(QStringLiteral("匝道")), QString());
+    EXPECT_DOUBLE_EQ(c.link.custom.typeWidths.value(QStringLiteral("人行道")), 2.0);
+    EXPECT_EQ(c.link.custom.typeColors.size(), 10);
+    EXPECT_EQ(c.connector.custom.typeColors.value(QStringLiteral("匝道")), QStringLiteral("#3c4a4e"));
 }
 
 TEST_F(WithVehicleTypes, EveryKnownVehicleTypeGetsAColour)
 {
     NetDisplayConfig c;
     c.init();
-    c.mVehicle_DiyColor_VehicleType.insert(QStringLiteral("旧类型"), QStringLiteral("#333333"));
+    c.vehicle.typeColors.insert(QStringLiteral("旧类型"), QStringLiteral("#333333"));
     // Without the member: every type white, other entries stay.
     c.parseJsonObj(QJsonObject());
-    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("小客车")), QStringLiteral("#FFFFFF"));
-    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("公交车")), QStringLiteral("#FFFFFF"));
-    EXPECT_TRUE(c.mVehicle_DiyColor_VehicleType.contains(QStringLiteral("旧类型")));
+    EXPECT_EQ(c.vehicle.typeColors.value(QStringLiteral("小客车")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(c.vehicle.typeColors.value(QStringLiteral("公交车")), QStringLiteral("#FFFFFF"));
+    EXPECT_TRUE(c.vehicle.typeColors.contains(QStringLiteral("旧类型")));
     // With members: the map is rebuilt from the table.
     const QJsonObject colors{{QStringLiteral("mVehicle_DiyColor_VehicleType_公交车"), QStringLiteral("#0000ff")},
                              {QStringLiteral("mVehicle_DiyColor_VehicleType_飞船"), QStringLiteral("#ff00ff")}};
     c.parseJsonObj(QJsonObject{{QStringLiteral("vehicleTypeColorObj"), compact(colors)}});
-    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.size(), 2);
-    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("公交车")), QStringLiteral("#0000ff"));
-    EXPECT_EQ(c.mVehicle_DiyColor_VehicleType.value(QStringLiteral("小客车")), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(c.vehicle.typeColors.size(), 2);
+    EXPECT_EQ(c.vehicle.typeColors.value(QStringLiteral("公交车")), QStringLiteral("#0000ff"));
+    EXPECT_EQ(c.vehicle.typeColors.value(QStringLiteral("小客车")), QStringLiteral("#FFFFFF"));
 }
 
 TEST(DisplayCopy, TakesPersistedFieldsAndViewButNotRunState)
@@ -413,26 +413,26 @@ TEST(DisplayCopy, TakesPersistedFieldsAndViewButNotRunState)
     a.init();
     a.centerPos = QPointF(5, 6);
     a.scale = 2.5;
-    a.mbBusS_Simu_DispOrNot = false;
-    a.mbVehicle_Simu_Interaction_DispOrNot = true;
-    a.mLink_DiyColor_LimitSpeed = {{1, QStringLiteral("#000000")}};
+    a.facilities.busStations = false;
+    a.vehicleInteractionShown = true;
+    a.link.custom.limitSpeedColors = {{1, QStringLiteral("#000000")}};
     a.simuRunning = true;
     a.detailVisible = false;
-    a.mVehicle_DiyColor_RoutingId.insert(3, QStringLiteral("#111111"));
-    a.setLinkAvgSpeed({{1, 2.0}});
+    a.routingColors.insert(3, QStringLiteral("#111111"));
+    a.linkAvgSpeed.replace({{1, 2.0}});
 
     NetDisplayConfig b;
     b.init();
     b.copy(a);
     EXPECT_EQ(b.centerPos, QPointF(5, 6));
     EXPECT_EQ(b.scale, 2.5);
-    EXPECT_FALSE(b.mbBusS_Simu_DispOrNot);
-    EXPECT_TRUE(b.mbVehicle_Simu_Interaction_DispOrNot.load());
-    EXPECT_EQ(b.mLink_DiyColor_LimitSpeed.size(), 1);
+    EXPECT_FALSE(b.facilities.busStations);
+    EXPECT_TRUE(b.vehicleInteractionShown.load());
+    EXPECT_EQ(b.link.custom.limitSpeedColors.size(), 1);
     EXPECT_FALSE(b.simuRunning);
     EXPECT_TRUE(b.detailVisible);
-    EXPECT_TRUE(b.mVehicle_DiyColor_RoutingId.isEmpty());
-    EXPECT_TRUE(b.linkAvgSpeed.isEmpty());
+    EXPECT_TRUE(b.routingColors.isEmpty());
+    EXPECT_TRUE(b.linkAvgSpeed.snapshot().isEmpty());
     EXPECT_EQ(b.exportJsonObj(), a.exportJsonObj());
 }
 
@@ -470,14 +470,14 @@ TEST_F(DisplayStoredRow, NoRowGivesTheDefaults)
                     .recorded());
     EXPECT_EQ(c.centerPos, QPointF(0, 0));
     EXPECT_EQ(c.scale, 1.0);
-    EXPECT_TRUE(c.mbLink_Id_DispOrNot);
+    EXPECT_TRUE(c.link.id.shown);
 }
 
 TEST_F(DisplayStoredRow, RowGivesViewAndObject)
 {
     NetDisplayConfig stored;
     stored.init();
-    stored.mLink_Id_FontSize = 12;
+    stored.link.id.fontSize = 12;
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("insert into NetDisplayConfig values (1.5, 2.5, 100, -50, 0.75, :json)"));
     q.bindValue(QStringLiteral(":json"), compact(stored.exportJsonObj()));
@@ -491,7 +491,7 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
     EXPECT_EQ(c.backgroundMapPos, QPointF(1.5, 2.5));
     EXPECT_EQ(c.centerPos, QPointF(100, -50));
     EXPECT_EQ(c.scale, 0.75);
-    EXPECT_EQ(c.mLink_Id_FontSize, 12);
+    EXPECT_EQ(c.link.id.fontSize, 12);
 
     // A damaged object text leaves the defaults of init().
     ASSERT_TRUE(q.exec(QStringLiteral("update NetDisplayConfig set otherAttrsJson = '{broken'")));
@@ -499,7 +499,7 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
                     .settingsStore()
                     .selectNetDisplayConfig(c)
                     .recorded());
-    EXPECT_EQ(c.mLink_Id_FontSize, 5);
+    EXPECT_EQ(c.link.id.fontSize, 5);
     EXPECT_EQ(c.scale, 0.75);
 }
 
@@ -508,89 +508,89 @@ TEST_F(DisplayStoredRow, RowGivesViewAndObject)
 void changeEverySetting(NetDisplayConfig& c)
 {
     c.init();
-    c.mbLink_HideOrNot = true;
-    c.mbLink_Id_DispOrNot = false;
-    c.mLink_Id_FontSize = 11;
-    c.mLink_Id_Color = QStringLiteral("#010101");
-    c.mbLink_Name_DispOrNot = true;
-    c.mLink_Name_FontSize = 12;
-    c.mLink_Name_Color = QStringLiteral("#020202");
-    c.mbLane_MidLine_DispOrNot = true;
-    c.mbLink_StopLine_DispOrNot = false;
-    c.mbLink_SideLine_DispOrNot = false;
-    c.mbLink_MidLine_DispOrNot = false;
-    c.mbLane_Virtual_DispOrNot = true;
-    c.mbLane_Arrow_DispOrNot = false;
-    c.mbLink_DiyColor_DispOrNot = true;
-    c.mbLink_DiyWidth_DispOrNot = true;
-    c.mLink_DiyColor_CurrRule = QStringLiteral("按道路排队长度");
-    c.mLink_DiyWidth_CurrRule = QStringLiteral("按道路限速");
-    c.mLink_DiyColor_LinkType[QStringLiteral("匝道")] = QStringLiteral("#030303");
-    c.mLink_DiyWidth_LinkType[QStringLiteral("匝道")] = 2.25;
-    c.mLink_DiyColor_LimitSpeed = {{5, QStringLiteral("#040404")}, {62.5, QStringLiteral("#050505")}};
-    c.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = false;
-    c.mLink_DiyWidth_LimitSpeed = {{7, 1.5}, {90, 4.75}};
-    c.mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = false;
-    c.mLink_DiyColor_AvgSpeed = {{8, QStringLiteral("#060606")}};
-    c.mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
-    c.mLink_DiyColor_QueueLength = {{9, QStringLiteral("#070707")}, {1234567, QStringLiteral("#080808")}};
-    c.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+    c.link.hidden = true;
+    c.link.id.shown = false;
+    c.link.id.fontSize = 11;
+    c.link.id.color = QStringLiteral("#010101");
+    c.link.name.shown = true;
+    c.link.name.fontSize = 12;
+    c.link.name.color = QStringLiteral("#020202");
+    c.link.laneMidLines = true;
+    c.link.stopLines = false;
+    c.link.sideLines = false;
+    c.link.midLines = false;
+    c.link.virtualLanes = true;
+    c.link.laneArrows = false;
+    c.link.custom.colorShown = true;
+    c.link.custom.widthShown = true;
+    c.link.custom.colorRule = QStringLiteral("按道路排队长度");
+    c.link.custom.widthRule = QStringLiteral("按道路限速");
+    c.link.custom.typeColors[QStringLiteral("匝道")] = QStringLiteral("#030303");
+    c.link.custom.typeWidths[QStringLiteral("匝道")] = 2.25;
+    c.link.custom.limitSpeedColors = {{5, QStringLiteral("#040404")}, {62.5, QStringLiteral("#050505")}};
+    c.link.custom.limitSpeedColorsInterpolated = false;
+    c.link.custom.limitSpeedWidths = {{7, 1.5}, {90, 4.75}};
+    c.link.custom.limitSpeedWidthsInterpolated = false;
+    c.link.custom.averageSpeedColors = {{8, QStringLiteral("#060606")}};
+    c.link.custom.averageSpeedColorsInterpolated = false;
+    c.link.custom.queueLengthColors = {{9, QStringLiteral("#070707")}, {1234567, QStringLiteral("#080808")}};
+    c.link.custom.queueLengthColorsInterpolated = false;
 
-    c.mbConn_HideOrNot = true;
-    c.mbConn_Id_DispOrNot = false;
-    c.mConn_Id_FontSize = 13;
-    c.mConn_Id_Color = QStringLiteral("#090909");
-    c.mbConn_Name_DispOrNot = true;
-    c.mConn_Name_FontSize = 14;
-    c.mConn_Name_Color = QStringLiteral("#0a0a0a");
-    c.mbConn_MidLine_DispOrNot = false;
-    c.mbConn_DiyColor_DispOrNot = true;
-    c.mbConn_DiyWidth_DispOrNot = true;
-    c.mConn_DiyColor_CurrRule = QStringLiteral("按道路平均速度");
-    c.mConn_DiyWidth_CurrRule = QStringLiteral("按道路限速");
-    c.mConn_DiyColor_ConnType[QStringLiteral("人行道")] = QStringLiteral("#0b0b0b");
-    c.mConn_DiyWidth_ConnType[QStringLiteral("人行道")] = 0.5;
-    c.mConn_DiyColor_LimitSpeed = {{10, QStringLiteral("#0c0c0c")}};
-    c.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = false;
-    c.mConn_DiyWidth_LimitSpeed = {{11, 2.5}};
-    c.mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = false;
-    c.mConn_DiyColor_AvgSpeed = {{12, QStringLiteral("#0d0d0d")}, {0.125, QStringLiteral("#0e0e0e")}};
-    c.mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
-    c.mConn_DiyColor_QueueLength = {{13, QStringLiteral("#0f0f0f")}};
-    c.mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+    c.connector.hidden = true;
+    c.connector.id.shown = false;
+    c.connector.id.fontSize = 13;
+    c.connector.id.color = QStringLiteral("#090909");
+    c.connector.name.shown = true;
+    c.connector.name.fontSize = 14;
+    c.connector.name.color = QStringLiteral("#0a0a0a");
+    c.connector.midLines = false;
+    c.connector.custom.colorShown = true;
+    c.connector.custom.widthShown = true;
+    c.connector.custom.colorRule = QStringLiteral("按道路平均速度");
+    c.connector.custom.widthRule = QStringLiteral("按道路限速");
+    c.connector.custom.typeColors[QStringLiteral("人行道")] = QStringLiteral("#0b0b0b");
+    c.connector.custom.typeWidths[QStringLiteral("人行道")] = 0.5;
+    c.connector.custom.limitSpeedColors = {{10, QStringLiteral("#0c0c0c")}};
+    c.connector.custom.limitSpeedColorsInterpolated = false;
+    c.connector.custom.limitSpeedWidths = {{11, 2.5}};
+    c.connector.custom.limitSpeedWidthsInterpolated = false;
+    c.connector.custom.averageSpeedColors = {{12, QStringLiteral("#0d0d0d")}, {0.125, QStringLiteral("#0e0e0e")}};
+    c.connector.custom.averageSpeedColorsInterpolated = false;
+    c.connector.custom.queueLengthColors = {{13, QStringLiteral("#0f0f0f")}};
+    c.connector.custom.queueLengthColorsInterpolated = false;
 
-    c.mbVehicle_HideOrNot = true;
-    c.mbVehicle_Id_DispOrNot = true;
-    c.mVehicle_Id_FontSize = 3;
-    c.mVehicle_Id_Color = QStringLiteral("#101010");
-    c.mbVehicle_DiyColor_DispOrNot = true;
-    c.mVehicle_DiyColor_CurrRule = QStringLiteral("按车辆速度");
-    c.mVehicle_DiyColor_VehicleType = {{QStringLiteral("小客车"), QStringLiteral("#111111")},
-                                       {QStringLiteral("公交车"), QStringLiteral("#121212")}};
-    c.mVehicle_DiyColor_Speed = {{14, QStringLiteral("#131313")}, {70, QStringLiteral("#141414")}};
-    c.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = false;
+    c.vehicle.hidden = true;
+    c.vehicle.id.shown = true;
+    c.vehicle.id.fontSize = 3;
+    c.vehicle.id.color = QStringLiteral("#101010");
+    c.vehicle.colorShown = true;
+    c.vehicle.colorRule = QStringLiteral("按车辆速度");
+    c.vehicle.typeColors = {{QStringLiteral("小客车"), QStringLiteral("#111111")},
+                            {QStringLiteral("公交车"), QStringLiteral("#121212")}};
+    c.vehicle.speedColors = {{14, QStringLiteral("#131313")}, {70, QStringLiteral("#141414")}};
+    c.vehicle.speedColorsInterpolated = false;
 
-    c.mVertex_Radius = 1.75;
-    c.mbSL_Id_DispOrNot = false;
-    c.mbSL_Simu_DispOrNot = false;
-    c.mbRS_Simu_DispOrNot = false;
-    c.mbDC_Simu_DispOrNot = true;
-    c.mbQC_Simu_DispOrNot = true;
-    c.mbTC_Simu_DispOrNot = true;
-    c.mbBusS_Simu_DispOrNot = false;
-    c.mbBusLane_Simu_DispOrNot = true;
-    c.mbVehicle_Simu_Interaction_DispOrNot = true;
-    c.mbTollLane_Simu_DispOrNot = false;
-    c.mbTollLaneLab_Simu_DispOrNot = false;
-    c.mbTollPoint_Simu_DispOrNot = false;
-    c.mbRoadWorkZoneLogo_DispOrNot = false;
+    c.facilities.vertexRadius = 1.75;
+    c.facilities.signalLampIds = false;
+    c.facilities.signalLamps = false;
+    c.facilities.reducedSpeedAreas = false;
+    c.facilities.dataCollectors = true;
+    c.facilities.queueCounters = true;
+    c.facilities.travelDetectors = true;
+    c.facilities.busStations = false;
+    c.facilities.busLanes = true;
+    c.vehicleInteractionShown = true;
+    c.facilities.tollLanes = false;
+    c.facilities.tollLaneLabels = false;
+    c.facilities.tollPoints = false;
+    c.facilities.roadWorkZoneSigns = false;
 
     // Run state, never stored.
     c.simuRunning = true;
     c.detailVisible = false;
-    c.mVehicle_DiyColor_RoutingId.insert(4, QStringLiteral("#151515"));
-    c.setLinkAvgSpeed({{1, 30.0}});
-    c.setConQueueLength({{2, 40.0}});
+    c.routingColors.insert(4, QStringLiteral("#151515"));
+    c.linkAvgSpeed.replace({{1, 30.0}});
+    c.conQueueLength.replace({{2, 40.0}});
 }
 
 // A schema layout of the display row: one network per file (schema 5) or a row per network.

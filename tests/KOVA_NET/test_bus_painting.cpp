@@ -108,9 +108,9 @@ TEST_F(BusPaintingTest, DuringARunStationsShowOnlyWithTheirSwitch)
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     GBusStation* station = addStation(link);
     NetworkSettings::ofOpenNetwork().display.simuRunning = true;
-    NetworkSettings::ofOpenNetwork().display.mbBusS_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.busStations = false;
     EXPECT_EQ(paintedPixels(paintOf(station)), 0);
-    NetworkSettings::ofOpenNetwork().display.mbBusS_Simu_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.facilities.busStations = true;
     EXPECT_GT(count(paintOf(station), QColor("#EBEBEB")), 500);
 }
 
@@ -125,9 +125,9 @@ TEST_F(BusPaintingTest, AreaIsAnOliveOutlineFilledOnlyWhenSelected)
     EXPECT_GT(count(paintOf(area), Qt::yellow), 1000);
     area->setSelected(false);
     NetworkSettings::ofOpenNetwork().display.simuRunning = true;
-    NetworkSettings::ofOpenNetwork().display.mbRS_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.reducedSpeedAreas = false;
     EXPECT_EQ(paintedPixels(paintOf(area)), 0);
-    NetworkSettings::ofOpenNetwork().display.mbRS_Simu_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.facilities.reducedSpeedAreas = true;
     EXPECT_GT(count(paintOf(area), kOlive), 100);
 }
 

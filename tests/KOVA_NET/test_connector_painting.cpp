@@ -47,8 +47,8 @@ protected:
 
 TEST_F(ConnectorPaintingTest, SelectionOutlineUnlessThePluginPaints)
 {
-    NetworkSettings::ofOpenNetwork().display.mbConn_Id_DispOrNot = false;
-    NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.connector.id.shown = false;
+    NetworkSettings::ofOpenNetwork().display.connector.name.shown = false;
     EXPECT_EQ(paintedPixels(render(mConnector)), 0);
     mConnector->setFlag(QGraphicsItem::ItemIsSelectable);
     mConnector->setSelected(true);
@@ -60,10 +60,10 @@ TEST_F(ConnectorPaintingTest, SelectionOutlineUnlessThePluginPaints)
 TEST_F(ConnectorPaintingTest, LabelsOnlyWithDetailAndNoRun)
 {
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    config.mbConn_Id_DispOrNot = true;
-    config.mConn_Id_Color = QStringLiteral("#00ff00");
-    config.mConn_Id_FontSize = 5;
-    config.mbConn_Name_DispOrNot = false;
+    config.connector.id.shown = true;
+    config.connector.id.color = QStringLiteral("#00ff00");
+    config.connector.id.fontSize = 5;
+    config.connector.name.shown = false;
     EXPECT_GT(countNear(render(mConnector), Qt::green), 10);
     config.detailVisible = false;
     EXPECT_EQ(paintedPixels(render(mConnector)), 0);
@@ -100,7 +100,7 @@ TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
 
 TEST_F(ConnectorPaintingTest, LaneConnectorCentreLineWithArrowhead)
 {
-    NetworkSettings::ofOpenNetwork().display.mbConn_MidLine_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.connector.midLines = true;
     const QImage image = render(mLaneConnector);
     EXPECT_GT(countNear(image, Qt::white), 60);
     // The wings reach 1 m to each side of the line 1.7 m before its end (x = 118.3).
@@ -113,7 +113,7 @@ TEST_F(ConnectorPaintingTest, LaneConnectorCentreLineWithArrowhead)
 
 TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
 {
-    NetworkSettings::ofOpenNetwork().display.mbConn_MidLine_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.connector.midLines = false;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
     mLaneConnector->setIsBusLine(true); // shown only while bus lines are viewed or edited
     EXPECT_EQ(countNear(render(mLaneConnector), Qt::gray), 0);
@@ -133,7 +133,7 @@ TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
 
 TEST_F(ConnectorPaintingTest, PluginOrModelMayTakeTheLaneConnectorOver)
 {
-    NetworkSettings::ofOpenNetwork().display.mbConn_MidLine_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.connector.midLines = true;
     EXPECT_GT(paintedPixels(render(mLaneConnector)), 0);
     mPlugin.net.mlPaintedTypes = {GLaneConnector::Type};
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
@@ -156,9 +156,9 @@ TEST_F(ConnectorPaintingTest, AreaSurfaceAndMemberColours)
     EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300);
 
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    config.mbConn_DiyColor_DispOrNot = true;
-    config.mConn_DiyColor_CurrRule = QObject::tr("按道路类型");
-    config.mConn_DiyColor_ConnType = {{QStringLiteral("urban"), QStringLiteral("#00ff00")}};
+    config.connector.custom.colorShown = true;
+    config.connector.custom.colorRule = QObject::tr("按道路类型");
+    config.connector.custom.typeColors = {{QStringLiteral("urban"), QStringLiteral("#00ff00")}};
     EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300); // from link of another type
     mFrom->mpLink->linkType = QStringLiteral("urban");
     EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::green)), 300);

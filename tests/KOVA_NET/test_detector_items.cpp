@@ -296,7 +296,7 @@ TEST_F(DetectorItemsTest, PaintingAppearsWithDetailAndHidesDuringRuns)
     const QImage shown = nettest::renderItem(collector, QSize(200, 200), QPointF(100, 100) - at * 10, 10);
     EXPECT_GT(nettest::paintedPixels(shown), 100);
     NetworkSettings::ofOpenNetwork().display.simuRunning = true;
-    NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors = false;
     const QImage hidden = nettest::renderItem(collector, QSize(200, 200), QPointF(100, 100) - at * 10, 10);
     EXPECT_EQ(nettest::paintedPixels(hidden), 0);
 }

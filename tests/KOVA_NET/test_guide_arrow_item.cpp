@@ -176,11 +176,11 @@ TEST_F(GuideArrowTest, PaintsOnlyWhenValidAndShown)
     GLink* link = straightLink(1, QPointF(0, 0), QPointF(100, 0));
     GGuideArrow* arrow = addArrow(link, 1, 30);
     auto painted = [arrow] { return paintedPixels(renderItem(arrow, QSize(80, 80), QPointF(40, 40), 8)); };
-    NetworkSettings::ofOpenNetwork().display.mbLane_Arrow_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.link.laneArrows = true;
     EXPECT_GT(painted(), 0);
-    NetworkSettings::ofOpenNetwork().display.mbLane_Arrow_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.link.laneArrows = false;
     EXPECT_EQ(painted(), 0);
-    NetworkSettings::ofOpenNetwork().display.mbLane_Arrow_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.link.laneArrows = true;
     arrow->mpGuideArrow->distToTerminal = 95; // 5 m from the start: not valid
     EXPECT_EQ(painted(), 0);
 }

@@ -237,7 +237,7 @@ TEST_F(LanePaintingTest, LimitLineIsDrawnWhite)
 
 TEST_F(LanePaintingTest, LaneNumbersOnlyWithDetail)
 {
-    NetworkSettings::ofOpenNetwork().display.mbLane_MidLine_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.link.laneMidLines = false;
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     link->mColor = kSurface;
     GLane* lane = link->mlGLane.first();
@@ -302,10 +302,10 @@ TEST_F(LanePaintingTest, SurfaceWidthByLinkType)
     const QRect beyondBorder(40, 40 + 4 * 2, 360, 4); // y = 2 .. 3 m
     EXPECT_EQ(pixelsWhere(render(lane), beyondBorder, near(kSurface)), 0);
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    config.mbLink_DiyWidth_DispOrNot = true;
-    config.mLink_DiyWidth_CurrRule = QObject::tr("按道路类型");
-    config.mLink_DiyColor_LinkType = {{QStringLiteral("urban"), QStringLiteral("#000000")}};
-    config.mLink_DiyWidth_LinkType = {{QStringLiteral("urban"), 7.0}};
+    config.link.custom.widthShown = true;
+    config.link.custom.widthRule = QObject::tr("按道路类型");
+    config.link.custom.typeColors = {{QStringLiteral("urban"), QStringLiteral("#000000")}};
+    config.link.custom.typeWidths = {{QStringLiteral("urban"), 7.0}};
     EXPECT_GT(pixelsWhere(render(lane), beyondBorder, near(kSurface)), 1000);
 }
 

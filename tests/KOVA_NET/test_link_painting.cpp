@@ -41,24 +41,24 @@ TEST_F(LinkPaintingTest, ColourFollowsTheDisplayRule)
     link->mpLink->linkType = QStringLiteral("urban");
     link->mpLink->limitSpeed = 60;
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    config.mbLink_DiyColor_DispOrNot = true;
-    config.mLink_DiyColor_LinkType = {{QStringLiteral("motorway"), QStringLiteral("#00ff00")}};
-    config.mLink_DiyColor_CurrRule = QObject::tr("按道路类型");
+    config.link.custom.colorShown = true;
+    config.link.custom.typeColors = {{QStringLiteral("motorway"), QStringLiteral("#00ff00")}};
+    config.link.custom.colorRule = QObject::tr("按道路类型");
     render(link, 1);
     EXPECT_EQ(link->mColor, QColor(Qt::black)); // type not in the table
-    config.mLink_DiyColor_LinkType.insert(QStringLiteral("urban"), QStringLiteral("#00ff00"));
+    config.link.custom.typeColors.insert(QStringLiteral("urban"), QStringLiteral("#00ff00"));
     render(link, 1);
     EXPECT_EQ(link->mColor, QColor(0, 255, 0));
 
-    config.mLink_DiyColor_CurrRule = QObject::tr("按道路限速");
-    config.mLink_DiyColor_LimitSpeed = {{0, QStringLiteral("#ff0000")}, {50, QStringLiteral("#0000ff")}};
+    config.link.custom.colorRule = QObject::tr("按道路限速");
+    config.link.custom.limitSpeedColors = {{0, QStringLiteral("#ff0000")}, {50, QStringLiteral("#0000ff")}};
     render(link, 1);
     EXPECT_EQ(link->mColor, QColor(0, 0, 255));
 
     // Average speeds colour the link only during a run.
-    config.mLink_DiyColor_CurrRule = QObject::tr("按道路平均速度");
-    config.mLink_DiyColor_AvgSpeed = {{0, QStringLiteral("#ff00ff")}};
-    config.setLinkAvgSpeed({{1, 30.0}});
+    config.link.custom.colorRule = QObject::tr("按道路平均速度");
+    config.link.custom.averageSpeedColors = {{0, QStringLiteral("#ff00ff")}};
+    config.linkAvgSpeed.replace({{1, 30.0}});
     render(link, 1);
     EXPECT_EQ(link->mColor, QColor(Qt::black));
     config.simuRunning = true;
@@ -77,17 +77,17 @@ TEST_F(LinkPaintingTest, StopLineAndBorderLinesAtTwoScales)
         const double zoom = 4 * s; // image pixels per metre stay 4
         GLink* link = addLink(id++, {{0, 0, 0}, {100 / s, 0, 0}}, {3.5, 3.5});
         NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-        config.mbLink_StopLine_DispOrNot = false;
-        config.mbLink_SideLine_DispOrNot = true;
+        config.link.stopLines = false;
+        config.link.sideLines = true;
         EXPECT_EQ(paintedPixels(render(link, zoom)), 0); // zoomed in, not selected
 
-        config.mbLink_StopLine_DispOrNot = true;
+        config.link.stopLines = true;
         const QImage stop = render(link, zoom);
         const QRect end(20 + 396, 40 - 14, 8, 28); // the last metre, both lanes
         EXPECT_GT(paintedPixels(stop.copy(end)), 20);
         EXPECT_EQ(paintedPixels(stop.copy(QRect(0, 0, 20 + 390, 80))), 0);
 
-        config.mbLink_StopLine_DispOrNot = false;
+        config.link.stopLines = false;
         config.detailVisible = false;
         const QImage zoomedOut = render(link, zoom);
         // Yellow along both borders (y = -3.5 m and 3.5 m) in the middle of the link.
@@ -224,9 +224,9 @@ TEST_F(LinkPaintingTest, CentreLineWithArrowAndLabels)
     GLinkCenterLine* line = link->mpCenterLine;
     ASSERT_NE(line, nullptr);
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
-    config.mbLink_Id_DispOrNot = false;
-    config.mbLink_Name_DispOrNot = false;
-    config.mbLink_MidLine_DispOrNot = true;
+    config.link.id.shown = false;
+    config.link.name.shown = false;
+    config.link.midLines = true;
     auto image = [&] { return renderItem(line, QSize(440, 80), QPointF(20, 40), 4); };
     auto whiteIn = [](const QImage& i, const QRect& r) {
         return pixelsWhere(i, r, towards(Qt::white, Qt::transparent));
@@ -249,10 +249,10 @@ TEST_F(LinkPaintingTest, CentreLineWithArrowAndLabels)
     config.detailVisible = true;
 
     // The id label, half way along, in the configured colour and size.
-    config.mbLink_MidLine_DispOrNot = false;
-    config.mbLink_Id_DispOrNot = true;
-    config.mLink_Id_Color = QStringLiteral("#00ff00");
-    config.mLink_Id_FontSize = 5;
+    config.link.midLines = false;
+    config.link.id.shown = true;
+    config.link.id.color = QStringLiteral("#00ff00");
+    config.link.id.fontSize = 5;
     const QRect middle(20 + 4 * 40, 10, 4 * 20, 60);
     EXPECT_GT(pixelsWhere(image(), middle, towards(Qt::green, Qt::transparent)), 10);
     EXPECT_EQ(paintedPixels(image().copy(QRect(0, 0, 20 + 4 * 35, 80))), 0);

@@ -472,14 +472,14 @@ TEST_F(PedestrianItemsTest, LightColourWordsAndStates)
 
 TEST_F(PedestrianItemsTest, LightIdLabelReadsUpright)
 {
-    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds = true;
     auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(10, 0), QPointF(0, 0))), gpScene->mlCrossWalkRegion);
     TGraphicsTrafficLightItem* light =
         walk->addTrafficLight(lampFacing(QVector2D(1, 0), 9), walk->mapToScene(QPointF(0, 0)));
     ASSERT_NE(light, nullptr);
     EXPECT_TRUE(light->hasIdLabel());
     EXPECT_DOUBLE_EQ(light->idLabelRotation(), -180); // the crosswalk is turned by 180 degrees
-    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds = false;
     light->resetPath();
     EXPECT_FALSE(light->hasIdLabel());
 }

@@ -41,14 +41,14 @@ protected:
         NetItemFixture::SetUp();
         addLink(1, {{0, 0, 0}, {200, 0, 0}}, {3.5, 3.5, 3.5});
         mDetail = NetworkSettings::ofOpenNetwork().display.detailVisible;
-        mSigns = NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot;
+        mSigns = NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns;
         NetworkSettings::ofOpenNetwork().display.detailVisible = true;
-        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = true;
+        NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns = true;
     }
     void TearDown() override
     {
         NetworkSettings::ofOpenNetwork().display.detailVisible = mDetail;
-        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = mSigns;
+        NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns = mSigns;
         NetItemFixture::TearDown();
     }
     // The zone drawn 4 times larger, scene x 0..200 and y -20..20 on an 800 x 160 image.

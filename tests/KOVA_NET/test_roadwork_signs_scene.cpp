@@ -30,9 +30,9 @@ protected:
     {
         ViewFixture::SetUp();
         mDetail = NetworkSettings::ofOpenNetwork().display.detailVisible;
-        mSigns = NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot;
+        mSigns = NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns;
         NetworkSettings::ofOpenNetwork().display.detailVisible = true;
-        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = true;
+        NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns = true;
         addLink(1, {{0, 0, 0}, {400, 0, 0}}, {3.5, 3.5});
         auto* r = new RoadWorkZone();
         r->roadWorkZoneId = 5;
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         NetworkSettings::ofOpenNetwork().display.detailVisible = mDetail;
-        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = mSigns;
+        NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns = mSigns;
         ViewFixture::TearDown();
     }
 

@@ -398,10 +398,10 @@ TEST_F(SignalLampTest, PaintingShowsTheLampUnlessHiddenDuringARun)
     const QImage idle = nettest::renderItem(lamp, QSize(100, 100), QPointF(50, 50), 10);
     EXPECT_GT(nettest::paintedPixels(idle), 100);
     NetworkSettings::ofOpenNetwork().display.simuRunning = true;
-    NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLamps = true;
     const QImage running = nettest::renderItem(lamp, QSize(100, 100), QPointF(50, 50), 10);
     EXPECT_GT(nettest::pixelsWhere(running, running.rect(), nettest::near(Qt::red)), 50);
-    NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLamps = false;
     const QImage hidden = nettest::renderItem(lamp, QSize(100, 100), QPointF(50, 50), 10);
     EXPECT_EQ(nettest::paintedPixels(hidden), 0);
 }

@@ -288,7 +288,7 @@ TEST_F(VertexHandleTest, PaintingByRoleAndRunState)
     EXPECT_FALSE(anyPainted(paintHandle(inner)));
 
     // The radius follows the display setting.
-    NetworkSettings::ofOpenNetwork().display.mVertex_Radius = 1.5;
+    NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius = 1.5;
     paintHandle(mB->mlGVertex.first());
     EXPECT_DOUBLE_EQ(mB->mlGVertex.first()->mRadius, 1.5);
 }

@@ -102,10 +102,10 @@ TEST_F(VehicleDrawingTest, BodyAndWindowColoursFollowStateAndOwnColour)
 
 TEST_F(VehicleDrawingTest, TypeColourRuleFallsBackToTheOwnColour)
 {
-    NetworkSettings::ofOpenNetwork().display.mbVehicle_DiyColor_DispOrNot = true;
-    NetworkSettings::ofOpenNetwork().display.mVehicle_DiyColor_CurrRule = QObject::tr("按车辆类型");
-    NetworkSettings::ofOpenNetwork().display.mVehicle_DiyColor_VehicleType.insert(QStringLiteral("truck"),
-                                                                                  QStringLiteral("#00ff00"));
+    NetworkSettings::ofOpenNetwork().display.vehicle.colorShown = true;
+    NetworkSettings::ofOpenNetwork().display.vehicle.colorRule = QObject::tr("按车辆类型");
+    NetworkSettings::ofOpenNetwork().display.vehicle.typeColors.insert(QStringLiteral("truck"),
+                                                                       QStringLiteral("#00ff00"));
     EXPECT_EQ(at(render(startedCar(Qt::blue, QStringLiteral("truck"))), 0, -200), QColor(Qt::green));
     EXPECT_EQ(at(render(startedCar(Qt::blue, QStringLiteral("van"))), 0, -200), QColor(Qt::blue));
 }
@@ -118,10 +118,10 @@ TEST_F(VehicleDrawingTest, NothingIsDrawnWhileHiddenOrBeforeTheStart)
     EXPECT_FALSE(blank(render(v)));
     EXPECT_EQ(plugin.simulator().mRePaintCalls, 1) << "the plug-in draws last";
 
-    NetworkSettings::ofOpenNetwork().display.mbVehicle_HideOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.vehicle.hidden = true;
     EXPECT_TRUE(blank(render(v)));
     EXPECT_EQ(plugin.simulator().mRePaintCalls, 1) << "not even the plug-in draws while vehicles are hidden";
-    NetworkSettings::ofOpenNetwork().display.mbVehicle_HideOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.vehicle.hidden = false;
 
     v->stopDriving();
     EXPECT_TRUE(blank(render(v)));

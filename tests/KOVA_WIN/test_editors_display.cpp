@@ -51,9 +51,9 @@ protected:
 
 TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledOnes)
 {
-    NetworkSettings::ofOpenNetwork().display.mbLink_Name_DispOrNot = true;
-    NetworkSettings::ofOpenNetwork().display.mLink_Id_FontSize = 9;
-    NetworkSettings::ofOpenNetwork().display.mConn_Id_Color = QStringLiteral("#123456");
+    NetworkSettings::ofOpenNetwork().display.link.name.shown = true;
+    NetworkSettings::ofOpenNetwork().display.link.id.fontSize = 9;
+    NetworkSettings::ofOpenNetwork().display.connector.id.color = QStringLiteral("#123456");
     mEditor->openWindow();
     EXPECT_TRUE(mEditor->isVisible());
     EXPECT_TRUE(check("boxShowLinkName")->isChecked());
@@ -69,7 +69,7 @@ TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledO
     EXPECT_TRUE(mEditor->findChild<QWidget*>(QStringLiteral("groupBoxLinkColor"))->isEnabled());
     mEditor->btnCancle_clicked();
     EXPECT_FALSE(mEditor->isVisible());
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbLink_Name_DispOrNot);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.link.name.shown);
 
     mEditor->openWindow();
     EXPECT_TRUE(check("boxShowLinkName")->isChecked());
@@ -79,7 +79,7 @@ TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledO
 
 TEST_F(NetDisplayEditorTest, ColourButtonsAskTheDialogServiceAndACancelKeepsTheColour)
 {
-    NetworkSettings::ofOpenNetwork().display.mConn_Id_Color = QStringLiteral("#123456");
+    NetworkSettings::ofOpenNetwork().display.connector.id.color = QStringLiteral("#123456");
     mEditor->openWindow();
     QLabel* colour = mEditor->findChild<QLabel*>(QStringLiteral("labelConnIdColor"));
 
@@ -93,7 +93,7 @@ TEST_F(NetDisplayEditorTest, ColourButtonsAskTheDialogServiceAndACancelKeepsTheC
     mEditor->btnConnIdColor_clicked();
     EXPECT_EQ(colour->text(), QStringLiteral("#ab00cd"));
     mEditor->btnApply_clicked();
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mConn_Id_Color, QStringLiteral("#ab00cd"));
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.connector.id.color, QStringLiteral("#ab00cd"));
 }
 
 TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
@@ -102,7 +102,7 @@ TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
     GLink* to = straightLink(130, 230, 0, 2);
     GConnector* connector = mConnectorEditor->buildGConnector(from, to, {1}, {1}, true);
     ASSERT_NE(connector, nullptr);
-    NetworkSettings::ofOpenNetwork().display.mVertex_Radius = 1.25; // shown nowhere: carried through
+    NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius = 1.25; // shown nowhere: carried through
 
     mEditor->openWindow();
     check("boxHideLink")->setChecked(true);
@@ -110,10 +110,10 @@ TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
     combo("boxVehicleColorRule")->setCurrentText(QStringLiteral("按车辆速度"));
     mEditor->btnApply_clicked();
     EXPECT_TRUE(mEditor->isVisible());
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbLink_HideOrNot);
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mConn_Name_FontSize, 12);
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mVehicle_DiyColor_CurrRule, QStringLiteral("按车辆速度"));
-    EXPECT_DOUBLE_EQ(NetworkSettings::ofOpenNetwork().display.mVertex_Radius, 1.25);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.link.hidden);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.connector.name.fontSize, 12);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.vehicle.colorRule, QStringLiteral("按车辆速度"));
+    EXPECT_DOUBLE_EQ(NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius, 1.25);
     EXPECT_FALSE(from->isVisible());
     EXPECT_FALSE(to->isVisible());
     EXPECT_TRUE(connector->isVisible());
@@ -149,10 +149,10 @@ TEST_F(NetDisplayEditorTest, ImportChangesTheFormOnlyAndKeepsBoxesWithoutTheValu
     EXPECT_TRUE(check("boxHideConn")->isChecked());
     EXPECT_EQ(combo("boxLinkIdFont")->currentText(), QStringLiteral("3"));
     EXPECT_EQ(combo("boxVehicleIdFont")->currentText(), QStringLiteral("2")); // 5 is not offered
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.connector.hidden);
     mEditor->btnApply_clicked();
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot);
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mVehicle_Id_FontSize, 2);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.connector.hidden);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.vehicle.id.fontSize, 2);
 
     // Text that is no JSON, and a file that does not exist, change nothing.
     writeFile(path, "{ not json");
@@ -165,7 +165,7 @@ TEST_F(NetDisplayEditorTest, ImportChangesTheFormOnlyAndKeepsBoxesWithoutTheValu
 
 TEST_F(NetDisplayEditorTest, ExportWritesTheWorkingCopyToTheFileProposedAfterTheDatabase)
 {
-    NetworkSettings::ofOpenNetwork().display.mbLink_Name_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.link.name.shown = true;
     mEditor->openWindow();
     check("boxShowLinkName")->setChecked(false); // not applied: the export keeps the opened value
     const QString path = kovatest::tempRoot() + QStringLiteral("/out.json");

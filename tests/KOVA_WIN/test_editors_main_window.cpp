@@ -76,7 +76,7 @@ TEST_F(MainWindowEditorsTest, TheWindowBuildsItsEditorsAndReleasesThem)
     ASSERT_NE(mWindow->mpNetDisplayEditor, nullptr);
     EXPECT_FALSE(gpLinkEditor->isVisible());
 
-    NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.connector.hidden = true;
     auto* display = mWindow->findChild<QAction*>(QStringLiteral("actionElementDisplay"));
     ASSERT_NE(display, nullptr);
     display->trigger();
@@ -216,11 +216,11 @@ TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelSt
         auto* box = window->findChild<QCheckBox*>(QStringLiteral("cbxQC_Simu_DispOrNot"));
         if (!box)
             return [] { ADD_FAILURE() << "no queue counter switch"; };
-        const bool before = NetworkSettings::ofOpenNetwork().display.mbQC_Simu_DispOrNot;
+        const bool before = NetworkSettings::ofOpenNetwork().display.facilities.queueCounters;
         box->setChecked(!before);
         return [before] {
-            EXPECT_NE(NetworkSettings::ofOpenNetwork().display.mbQC_Simu_DispOrNot, before) << "saved by confirm";
-            NetworkSettings::ofOpenNetwork().display.mbQC_Simu_DispOrNot = before;
+            EXPECT_NE(NetworkSettings::ofOpenNetwork().display.facilities.queueCounters, before) << "saved by confirm";
+            NetworkSettings::ofOpenNetwork().display.facilities.queueCounters = before;
         };
     };
     const struct

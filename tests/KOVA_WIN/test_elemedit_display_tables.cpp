@@ -65,7 +65,7 @@ protected:
 
 TEST_F(DisplayTablesTest, AddRepeatsTheLastRowAndApplyMergesEqualValues)
 {
-    NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_LimitSpeed.clear();
+    NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedColors.clear();
     NetDisplayEditor* editor = openEditor();
     auto* rule = widget<QComboBox>(editor, "boxLinkColorRule");
     auto* table = widget<QTableView>(editor, "tvLinkColor");
@@ -92,15 +92,15 @@ TEST_F(DisplayTablesTest, AddRepeatsTheLastRowAndApplyMergesEqualValues)
     EXPECT_EQ(model->colourAt(2), QColor(QStringLiteral("#FF0100")));
     model->item(2, 1)->setText(QStringLiteral("60"));
     click(editor, "btnApply");
-    const QMap<double, QString> applied = NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_LimitSpeed;
+    const QMap<double, QString> applied = NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedColors;
     EXPECT_EQ(applied.keys(), (QList<double>{40, 60}));
     EXPECT_EQ(QColor(applied.value(40)), QColor(QStringLiteral("#FF0100")));
 }
 
 TEST_F(DisplayTablesTest, DeleteTakesOneSelectedCellsRowAndEveryEntryOfItsValue)
 {
-    NetworkSettings::ofOpenNetwork().display.mConn_DiyColor_LimitSpeed = {{30, QStringLiteral("#00ff00")},
-                                                                          {50, QStringLiteral("#0000ff")}};
+    NetworkSettings::ofOpenNetwork().display.connector.custom.limitSpeedColors = {{30, QStringLiteral("#00ff00")},
+                                                                                  {50, QStringLiteral("#0000ff")}};
     NetDisplayEditor* editor = openEditor();
     // The link group shows another rule: the connector group's delete follows its own rule.
     widget<QComboBox>(editor, "boxLinkColorRule")->setCurrentText(QStringLiteral("按道路类型"));
@@ -120,13 +120,13 @@ TEST_F(DisplayTablesTest, DeleteTakesOneSelectedCellsRowAndEveryEntryOfItsValue)
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->item(0, 1)->text(), QStringLiteral("50"));
     click(editor, "btnApply");
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mConn_DiyColor_LimitSpeed.keys(), QList<double>{50});
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.connector.custom.limitSpeedColors.keys(), QList<double>{50});
 }
 
 TEST_F(DisplayTablesTest, ADoubleClickOnAColourChoosesItAndResortsTheTable)
 {
-    NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_AvgSpeed = {{10, QStringLiteral("#111111")},
-                                                                        {20, QStringLiteral("#222222")}};
+    NetworkSettings::ofOpenNetwork().display.link.custom.averageSpeedColors = {{10, QStringLiteral("#111111")},
+                                                                               {20, QStringLiteral("#222222")}};
     NetDisplayEditor* editor = openEditor();
     widget<QComboBox>(editor, "boxLinkColorRule")->setCurrentText(QStringLiteral("按道路平均速度"));
     auto* table = widget<QTableView>(editor, "tvLinkColor");
@@ -153,19 +153,21 @@ TEST_F(DisplayTablesTest, ADoubleClickOnAColourChoosesItAndResortsTheTable)
     mDialogs.pushColor(QColor(Qt::red));
     doubleClick(table, 0, 0);
     EXPECT_EQ(model->colourAt(0), QColor(Qt::red));
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_AvgSpeed.value(20), QStringLiteral("#222222"))
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.custom.averageSpeedColors.value(20),
+              QStringLiteral("#222222"))
         << "the choice reaches the settings only when applied";
     click(editor, "btnApply");
-    EXPECT_EQ(QColor(NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_AvgSpeed.value(20)), QColor(Qt::red));
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_AvgSpeed.keys(), (QList<double>{20, 30}));
+    EXPECT_EQ(QColor(NetworkSettings::ofOpenNetwork().display.link.custom.averageSpeedColors.value(20)),
+              QColor(Qt::red));
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.custom.averageSpeedColors.keys(), (QList<double>{20, 30}));
 }
 
 TEST_F(DisplayTablesTest, EachRuleKeepsItsTableAndInterpolationSwitch)
 {
-    NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_LimitSpeed = {{40, QStringLiteral("#ff0000")}};
-    NetworkSettings::ofOpenNetwork().display.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = true;
-    NetworkSettings::ofOpenNetwork().display.mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
-    NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_LinkType.clear();
+    NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedColors = {{40, QStringLiteral("#ff0000")}};
+    NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedColorsInterpolated = true;
+    NetworkSettings::ofOpenNetwork().display.link.custom.averageSpeedColorsInterpolated = false;
+    NetworkSettings::ofOpenNetwork().display.link.custom.typeColors.clear();
     NetDisplayEditor* editor = openEditor();
     auto* rule = widget<QComboBox>(editor, "boxLinkColorRule");
     auto* table = widget<QTableView>(editor, "tvLinkColor");
@@ -185,10 +187,10 @@ TEST_F(DisplayTablesTest, EachRuleKeepsItsTableAndInterpolationSwitch)
     EXPECT_EQ(limits->rowCount(), 1);
     interpolation->setChecked(false);
     click(editor, "btnApply");
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot);
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbLink_DiyColor_QueueLength_Interpolation_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedColorsInterpolated);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.link.custom.queueLengthColorsInterpolated);
     if (!glLinkType.isEmpty())
-        EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mLink_DiyColor_LinkType.value(glLinkType.first().typeName),
+        EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.custom.typeColors.value(glLinkType.first().typeName),
                   QStringLiteral("#000000"));
 
     // The vehicle group under the route rule: no table, no frame, no interpolation.
@@ -203,7 +205,7 @@ TEST_F(DisplayTablesTest, EachRuleKeepsItsTableAndInterpolationSwitch)
 
 TEST_F(DisplayTablesTest, TheWidthTableAddsWidthAndSpeedPairs)
 {
-    NetworkSettings::ofOpenNetwork().display.mLink_DiyWidth_LimitSpeed.clear();
+    NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedWidths.clear();
     NetDisplayEditor* editor = openEditor();
     widget<QComboBox>(editor, "boxLinkWidthRule")->setCurrentText(QStringLiteral("按道路限速"));
     NetDisplayEditorTableModel* model = modelOf(widget<QTableView>(editor, "tvLinkWidth"));
@@ -213,7 +215,7 @@ TEST_F(DisplayTablesTest, TheWidthTableAddsWidthAndSpeedPairs)
     model->item(0, 0)->setText(QStringLiteral("3.5"));
     model->item(0, 1)->setText(QStringLiteral("80"));
     click(editor, "btnApply");
-    EXPECT_DOUBLE_EQ(NetworkSettings::ofOpenNetwork().display.mLink_DiyWidth_LimitSpeed.value(80), 3.5);
+    EXPECT_DOUBLE_EQ(NetworkSettings::ofOpenNetwork().display.link.custom.limitSpeedWidths.value(80), 3.5);
 }
 
 } // namespace

@@ -127,9 +127,9 @@ TEST_F(ElementWindowsTest, VertexEditorWarnsAboutImportedPointListsOfAnotherLeng
 
 TEST_F(ElementWindowsTest, DisplayOptionsSaveWritesTheSwitchesAndEscapeDiscards)
 {
-    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = true;
-    NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot = false;
-    NetworkSettings::ofOpenNetwork().display.mbVehicle_Simu_Interaction_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds = true;
+    NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors = false;
+    NetworkSettings::ofOpenNetwork().display.vehicleInteractionShown = false;
     mWindow->form().actionDispConfig->trigger();
     DisplayConfigurationEditor* window = mWindow->displayConfigurationEditor();
     ASSERT_TRUE(window->isVisible());
@@ -145,7 +145,7 @@ TEST_F(ElementWindowsTest, DisplayOptionsSaveWritesTheSwitchesAndEscapeDiscards)
     collectors->setChecked(true);
     pressKey(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot) << "Escape writes nothing";
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds) << "Escape writes nothing";
 
     mWindow->form().actionDispConfig->trigger();
     EXPECT_TRUE(ids->isChecked()) << "the next opening shows the stored state";
@@ -153,16 +153,16 @@ TEST_F(ElementWindowsTest, DisplayOptionsSaveWritesTheSwitchesAndEscapeDiscards)
     collectors->setChecked(true);
     interaction->setChecked(true);
     click(window, "btnSave");
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot);
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbVehicle_Simu_Interaction_DispOrNot.load());
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.vehicleInteractionShown.load());
 
     saveNetwork();
-    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = true;
-    NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds = true;
+    NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors = false;
     reopen();
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);
-    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors);
 }
 
 TEST_F(ElementWindowsTest, DisplayOptionsWidenTwoBoxesForAnotherLanguage)

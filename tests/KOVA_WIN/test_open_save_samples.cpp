@@ -67,9 +67,9 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     // A first run ends, and moves visibly; the whole network reads without a cloud of ids.
     EXPECT_EQ(kovatest::runSettings().simuTimeInterval, 600);
     EXPECT_EQ(kovatest::runSettings().acceMultiples(), 4);
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbConn_Id_DispOrNot);
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot);
-    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.connector.id.shown);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.link.id.shown);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds);
     int heavyGoods = 0;
     for (const VehicleType& type : qAsConst(ghVehicleType))
         heavyGoods += type.vehicleTypeName == QStringLiteral("重型货车") ? 1 : 0;

@@ -345,7 +345,7 @@ TEST_F(SignalLampEditorTest, SavingDisplayOptionsRefreshesTheLightsIdLabels)
     auto* record = SignalLampPlacing::newLightRecord(walk, 9003, QString(), 1, true);
     TGraphicsTrafficLightItem* light = walk->addTrafficLight(record, walk->mapToScene(QPointF(-3, 0)));
     ASSERT_NE(light, nullptr);
-    const bool shown = NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot;
+    const bool shown = NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds;
     DisplayConfigurationEditor* options = mWindow->displayConfigurationEditor();
     for (const bool on : {false, true}) {
         options->openWindow();
@@ -353,7 +353,7 @@ TEST_F(SignalLampEditorTest, SavingDisplayOptionsRefreshesTheLightsIdLabels)
         click(options, "btnSave");
         EXPECT_EQ(light->hasIdLabel(), on);
     }
-    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = shown;
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds = shown;
 }
 
 TEST_F(SignalLampEditorTest, CrosswalkAndConflictRuleWindowsDivideTheirDesignSizesByTheScaling)

@@ -429,13 +429,13 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
     ASSERT_NE(gpScene->mpItemGroup, nullptr);
     const bool map = config->showBackgroundMap;
     const bool grid = config->showGrid;
-    const bool linkIds = NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot;
-    const bool connectorNames = NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot;
+    const bool linkIds = NetworkSettings::ofOpenNetwork().display.link.id.shown;
+    const bool connectorNames = NetworkSettings::ofOpenNetwork().display.connector.name.shown;
     const auto flag = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
     const auto expectUnchanged = [&] {
         EXPECT_EQ(config->showBackgroundMap, map);
         EXPECT_EQ(config->showGrid, grid);
-        EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, linkIds);
+        EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.id.shown, linkIds);
         EXPECT_TRUE(gpScene->scene()->selectedItems().isEmpty());
     };
     const ShortcutCase cases[] = {
@@ -473,13 +473,13 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
          }},
         {"L", Qt::Key_L, Qt::NoModifier, false,
          [&] {
-             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, !linkIds);
-             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot, !connectorNames);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.id.shown, !linkIds);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.connector.name.shown, !connectorNames);
          }},
         {"Shift+L in the view", Qt::Key_L, Qt::ShiftModifier, true,
          [&] {
-             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, linkIds);
-             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot, connectorNames);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.id.shown, linkIds);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.connector.name.shown, connectorNames);
          }},
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false,
          [&] {
@@ -509,10 +509,10 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
     field->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), field);
     click(field, Qt::Key_L, Qt::NoModifier);
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, linkIds);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.id.shown, linkIds);
     mWindow->view()->setFocus();
     click(mWindow->view(), Qt::Key_L, Qt::NoModifier);
-    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, !linkIds);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.link.id.shown, !linkIds);
 }
 
 // The form's shortcuts, pressed with the focus in the view of the active window: each triggers its

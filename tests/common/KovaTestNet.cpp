@@ -61,7 +61,7 @@ void resetNetworkState()
     display.init();
     // init() keeps the vehicle types' colours (a network read afterwards may write them into its
     // display row at the next save): a test starts without any.
-    display.mVehicle_DiyColor_VehicleType.clear();
+    display.vehicle.typeColors.clear();
     // The run-time switches are not part of init(): no run, detail shown.
     display.simuRunning = false;
     display.detailVisible = true;

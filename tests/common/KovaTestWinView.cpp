@@ -15,8 +15,8 @@ namespace {
 void resetViewAndHelpState()
 {
     KovaDesktop::setOpener(KovaDesktop::Opener());
-    NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot = false;
-    NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.link.id.shown = false;
+    NetworkSettings::ofOpenNetwork().display.connector.name.shown = false;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
         QGuiApplication::keyboardModifiers() != Qt::NoModifier) {
         QWidget receiver;

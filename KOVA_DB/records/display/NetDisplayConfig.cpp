@@ -131,90 +131,78 @@ void ndcParseTypeObjs(const QJsonObject& colorObj, const QJsonObject& widthObj, 
     }
 }
 
-// The plain settings: each is stored under a JSON member named after it.
-template <typename T> struct NdcField
+const QString kNdcLinkColorPrefix = QStringLiteral("mLink_DiyColor_LinkType_");
+const QString kNdcLinkWidthPrefix = QStringLiteral("mLink_DiyWidth_LinkType_");
+const QString kNdcConnColorPrefix = QStringLiteral("mConn_DiyColor_ConnType_");
+const QString kNdcConnWidthPrefix = QStringLiteral("mConn_DiyWidth_ConnType_");
+const QString kNdcVehicleColorPrefix = QStringLiteral("mVehicle_DiyColor_VehicleType_");
+// The plain settings, each stored under a JSON member of its own: the visitor sees the member's
+// name and the field, from the same list for copying out and reading in.
+template <typename Road, typename Visit> void ndcVisitRoad(const char* kind, Road& road, Visit&& visit)
 {
-    const char* key;
-    T NetDisplayConfig::*member;
-};
+    const QString k = QLatin1String(kind);
+    visit(QStringLiteral("mb%1_DiyColor_DispOrNot").arg(k), road.colorShown);
+    visit(QStringLiteral("mb%1_DiyWidth_DispOrNot").arg(k), road.widthShown);
+    visit(QStringLiteral("m%1_DiyColor_CurrRule").arg(k), road.colorRule);
+    visit(QStringLiteral("m%1_DiyWidth_CurrRule").arg(k), road.widthRule);
+    visit(QStringLiteral("mb%1_DiyColor_LimitSpeed_Interpolation_DispOrNot").arg(k), road.limitSpeedColorsInterpolated);
+    visit(QStringLiteral("mb%1_DiyWidth_LimitSpeed_Interpolation_DispOrNot").arg(k), road.limitSpeedWidthsInterpolated);
+    visit(QStringLiteral("mb%1_DiyColor_AvgSpeed_Interpolation_DispOrNot").arg(k), road.averageSpeedColorsInterpolated);
+    visit(QStringLiteral("mb%1_DiyColor_QueueLength_Interpolation_DispOrNot").arg(k),
+          road.queueLengthColorsInterpolated);
+}
 
-const NdcField<bool> kNdcBoolFields[] = {
-    {"mbLink_HideOrNot", &NetDisplayConfig::mbLink_HideOrNot},
-    {"mbLink_Id_DispOrNot", &NetDisplayConfig::mbLink_Id_DispOrNot},
-    {"mbLink_Name_DispOrNot", &NetDisplayConfig::mbLink_Name_DispOrNot},
-    {"mbLane_MidLine_DispOrNot", &NetDisplayConfig::mbLane_MidLine_DispOrNot},
-    {"mbLink_StopLine_DispOrNot", &NetDisplayConfig::mbLink_StopLine_DispOrNot},
-    {"mbLink_SideLine_DispOrNot", &NetDisplayConfig::mbLink_SideLine_DispOrNot},
-    {"mbLink_MidLine_DispOrNot", &NetDisplayConfig::mbLink_MidLine_DispOrNot},
-    {"mbLane_Virtual_DispOrNot", &NetDisplayConfig::mbLane_Virtual_DispOrNot},
-    {"mbLane_Arrow_DispOrNot", &NetDisplayConfig::mbLane_Arrow_DispOrNot},
-    {"mbLink_DiyColor_DispOrNot", &NetDisplayConfig::mbLink_DiyColor_DispOrNot},
-    {"mbLink_DiyWidth_DispOrNot", &NetDisplayConfig::mbLink_DiyWidth_DispOrNot},
-    {"mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot},
-    {"mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot},
-    {"mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot},
-    {"mbLink_DiyColor_QueueLength_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbLink_DiyColor_QueueLength_Interpolation_DispOrNot},
-    {"mbConn_HideOrNot", &NetDisplayConfig::mbConn_HideOrNot},
-    {"mbConn_Id_DispOrNot", &NetDisplayConfig::mbConn_Id_DispOrNot},
-    {"mbConn_Name_DispOrNot", &NetDisplayConfig::mbConn_Name_DispOrNot},
-    {"mbConn_MidLine_DispOrNot", &NetDisplayConfig::mbConn_MidLine_DispOrNot},
-    {"mbConn_DiyColor_DispOrNot", &NetDisplayConfig::mbConn_DiyColor_DispOrNot},
-    {"mbConn_DiyWidth_DispOrNot", &NetDisplayConfig::mbConn_DiyWidth_DispOrNot},
-    {"mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot},
-    {"mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot},
-    {"mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot},
-    {"mbConn_DiyColor_QueueLength_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbConn_DiyColor_QueueLength_Interpolation_DispOrNot},
-    {"mbVehicle_HideOrNot", &NetDisplayConfig::mbVehicle_HideOrNot},
-    {"mbVehicle_Id_DispOrNot", &NetDisplayConfig::mbVehicle_Id_DispOrNot},
-    {"mbVehicle_DiyColor_DispOrNot", &NetDisplayConfig::mbVehicle_DiyColor_DispOrNot},
-    {"mbVehicle_DiyColor_Speed_Interpolation_DispOrNot",
-     &NetDisplayConfig::mbVehicle_DiyColor_Speed_Interpolation_DispOrNot},
-    {"mbSL_Id_DispOrNot", &NetDisplayConfig::mbSL_Id_DispOrNot},
-    {"mbSL_Simu_DispOrNot", &NetDisplayConfig::mbSL_Simu_DispOrNot},
-    {"mbRS_Simu_DispOrNot", &NetDisplayConfig::mbRS_Simu_DispOrNot},
-    {"mbDC_Simu_DispOrNot", &NetDisplayConfig::mbDC_Simu_DispOrNot},
-    {"mbQC_Simu_DispOrNot", &NetDisplayConfig::mbQC_Simu_DispOrNot},
-    {"mbTC_Simu_DispOrNot", &NetDisplayConfig::mbTC_Simu_DispOrNot},
-    {"mbBusS_Simu_DispOrNot", &NetDisplayConfig::mbBusS_Simu_DispOrNot},
-    {"mbBusLane_Simu_DispOrNot", &NetDisplayConfig::mbBusLane_Simu_DispOrNot},
-    {"mbTollLane_Simu_DispOrNot", &NetDisplayConfig::mbTollLane_Simu_DispOrNot},
-    {"mbTollLaneLab_Simu_DispOrNot", &NetDisplayConfig::mbTollLaneLab_Simu_DispOrNot},
-    {"mbTollPoint_Simu_DispOrNot", &NetDisplayConfig::mbTollPoint_Simu_DispOrNot},
-    {"mbRoadWorkZoneLogo_DispOrNot", &NetDisplayConfig::mbRoadWorkZoneLogo_DispOrNot},
-};
+template <typename Label, typename Visit> void ndcVisitLabel(const QString& name, Label& label, Visit&& visit)
+{
+    visit(QStringLiteral("mb%1_DispOrNot").arg(name), label.shown);
+    visit(QStringLiteral("m%1_FontSize").arg(name), label.fontSize);
+    visit(QStringLiteral("m%1_Color").arg(name), label.color);
+}
 
-const NdcField<int> kNdcIntFields[] = {
-    {"mLink_Id_FontSize", &NetDisplayConfig::mLink_Id_FontSize},
-    {"mLink_Name_FontSize", &NetDisplayConfig::mLink_Name_FontSize},
-    {"mConn_Id_FontSize", &NetDisplayConfig::mConn_Id_FontSize},
-    {"mConn_Name_FontSize", &NetDisplayConfig::mConn_Name_FontSize},
-    {"mVehicle_Id_FontSize", &NetDisplayConfig::mVehicle_Id_FontSize},
-};
+// Config is NetDisplayConfig or its const form.
+template <typename Config, typename Visit> void ndcVisitPlainFields(Config& c, Visit&& visit)
+{
+    auto& link = c.link;
+    visit(QStringLiteral("mbLink_HideOrNot"), link.hidden);
+    ndcVisitLabel(QStringLiteral("Link_Id"), link.id, visit);
+    ndcVisitLabel(QStringLiteral("Link_Name"), link.name, visit);
+    visit(QStringLiteral("mbLane_MidLine_DispOrNot"), link.laneMidLines);
+    visit(QStringLiteral("mbLink_StopLine_DispOrNot"), link.stopLines);
+    visit(QStringLiteral("mbLink_SideLine_DispOrNot"), link.sideLines);
+    visit(QStringLiteral("mbLink_MidLine_DispOrNot"), link.midLines);
+    visit(QStringLiteral("mbLane_Virtual_DispOrNot"), link.virtualLanes);
+    visit(QStringLiteral("mbLane_Arrow_DispOrNot"), link.laneArrows);
+    ndcVisitRoad("Link", link.custom, visit);
 
-const NdcField<QString> kNdcStringFields[] = {
-    {"mLink_Id_Color", &NetDisplayConfig::mLink_Id_Color},
-    {"mLink_Name_Color", &NetDisplayConfig::mLink_Name_Color},
-    {"mLink_DiyColor_CurrRule", &NetDisplayConfig::mLink_DiyColor_CurrRule},
-    {"mLink_DiyWidth_CurrRule", &NetDisplayConfig::mLink_DiyWidth_CurrRule},
-    {"mConn_Id_Color", &NetDisplayConfig::mConn_Id_Color},
-    {"mConn_Name_Color", &NetDisplayConfig::mConn_Name_Color},
-    {"mConn_DiyColor_CurrRule", &NetDisplayConfig::mConn_DiyColor_CurrRule},
-    {"mConn_DiyWidth_CurrRule", &NetDisplayConfig::mConn_DiyWidth_CurrRule},
-    {"mVehicle_Id_Color", &NetDisplayConfig::mVehicle_Id_Color},
-    {"mVehicle_DiyColor_CurrRule", &NetDisplayConfig::mVehicle_DiyColor_CurrRule},
-};
+    auto& connector = c.connector;
+    visit(QStringLiteral("mbConn_HideOrNot"), connector.hidden);
+    ndcVisitLabel(QStringLiteral("Conn_Id"), connector.id, visit);
+    ndcVisitLabel(QStringLiteral("Conn_Name"), connector.name, visit);
+    visit(QStringLiteral("mbConn_MidLine_DispOrNot"), connector.midLines);
+    ndcVisitRoad("Conn", connector.custom, visit);
 
-const NdcField<double> kNdcDoubleFields[] = {
-    {"mVertex_Radius", &NetDisplayConfig::mVertex_Radius},
-};
+    auto& vehicle = c.vehicle;
+    visit(QStringLiteral("mbVehicle_HideOrNot"), vehicle.hidden);
+    ndcVisitLabel(QStringLiteral("Vehicle_Id"), vehicle.id, visit);
+    visit(QStringLiteral("mbVehicle_DiyColor_DispOrNot"), vehicle.colorShown);
+    visit(QStringLiteral("mVehicle_DiyColor_CurrRule"), vehicle.colorRule);
+    visit(QStringLiteral("mbVehicle_DiyColor_Speed_Interpolation_DispOrNot"), vehicle.speedColorsInterpolated);
+
+    auto& facilities = c.facilities;
+    visit(QStringLiteral("mVertex_Radius"), facilities.vertexRadius);
+    visit(QStringLiteral("mbSL_Id_DispOrNot"), facilities.signalLampIds);
+    visit(QStringLiteral("mbSL_Simu_DispOrNot"), facilities.signalLamps);
+    visit(QStringLiteral("mbRS_Simu_DispOrNot"), facilities.reducedSpeedAreas);
+    visit(QStringLiteral("mbDC_Simu_DispOrNot"), facilities.dataCollectors);
+    visit(QStringLiteral("mbQC_Simu_DispOrNot"), facilities.queueCounters);
+    visit(QStringLiteral("mbTC_Simu_DispOrNot"), facilities.travelDetectors);
+    visit(QStringLiteral("mbBusS_Simu_DispOrNot"), facilities.busStations);
+    visit(QStringLiteral("mbBusLane_Simu_DispOrNot"), facilities.busLanes);
+    visit(QStringLiteral("mbTollLane_Simu_DispOrNot"), facilities.tollLanes);
+    visit(QStringLiteral("mbTollLaneLab_Simu_DispOrNot"), facilities.tollLaneLabels);
+    visit(QStringLiteral("mbTollPoint_Simu_DispOrNot"), facilities.tollPoints);
+    visit(QStringLiteral("mbRoadWorkZoneLogo_DispOrNot"), facilities.roadWorkZoneSigns);
+}
 
 void ndcReadField(const QJsonValue& v, bool& out)
 {
@@ -236,36 +224,53 @@ void ndcReadField(const QJsonValue& v, double& out)
     out = ndcJsonDouble(v);
 }
 
-template <typename T, std::size_t N>
-void ndcCopyFields(const NdcField<T> (&fields)[N], const NetDisplayConfig& from, NetDisplayConfig& to)
+const QString kNdcInteractionKey = QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot");
+
+// The ramps and type tables of links or connectors, each a nested object stored as text.
+void ndcExportRoad(const QString& kind, const QString& colorPrefix, const QString& widthPrefix,
+                   const RoadColouring& road, QJsonObject& obj)
 {
-    for (const NdcField<T>& field : fields)
-        to.*field.member = from.*field.member;
+    QJsonObject typeColorObj, typeWidthObj;
+    ndcTypeObjs(road.typeColors, road.typeWidths, colorPrefix, widthPrefix, typeColorObj, typeWidthObj);
+    obj.insert(kind + QStringLiteral("TypeColorObj"), ndcCompact(typeColorObj));
+    obj.insert(kind + QStringLiteral("TypeWidthObj"), ndcCompact(typeWidthObj));
+    obj.insert(kind + QStringLiteral("LimitSpeedColorObj"), ndcCompact(ndcColorRampObj(road.limitSpeedColors)));
+    obj.insert(kind + QStringLiteral("LimitSpeedWidthObj"), ndcCompact(ndcNumberRampObj(road.limitSpeedWidths)));
+    obj.insert(kind + QStringLiteral("AvgSpeedColorObj"), ndcCompact(ndcColorRampObj(road.averageSpeedColors)));
+    obj.insert(kind + QStringLiteral("QueueLengthColorObj"), ndcCompact(ndcColorRampObj(road.queueLengthColors)));
 }
 
-template <typename T, std::size_t N>
-void ndcExportFields(const NdcField<T> (&fields)[N], const NetDisplayConfig& from, QJsonObject& obj)
+void ndcParseRoad(const QString& kind, const QString& colorPrefix, const QString& widthPrefix, const QJsonObject& obj,
+                  RoadColouring& road)
 {
-    for (const NdcField<T>& field : fields)
-        obj.insert(QString::fromLatin1(field.key), from.*field.member);
+    ndcParseTypeObjs(ndcNestedObject(obj, kind + QStringLiteral("TypeColorObj")),
+                     ndcNestedObject(obj, kind + QStringLiteral("TypeWidthObj")), colorPrefix, widthPrefix,
+                     road.typeColors, road.typeWidths);
+    ndcParseColorRamp(ndcNestedObject(obj, kind + QStringLiteral("LimitSpeedColorObj")), road.limitSpeedColors);
+    ndcParseNumberRamp(ndcNestedObject(obj, kind + QStringLiteral("LimitSpeedWidthObj")), road.limitSpeedWidths);
+    ndcParseColorRamp(ndcNestedObject(obj, kind + QStringLiteral("AvgSpeedColorObj")), road.averageSpeedColors);
+    ndcParseColorRamp(ndcNestedObject(obj, kind + QStringLiteral("QueueLengthColorObj")), road.queueLengthColors);
 }
 
-template <typename T, std::size_t N>
-void ndcParseFields(const NdcField<T> (&fields)[N], const QJsonObject& obj, NetDisplayConfig& to)
-{
-    for (const NdcField<T>& field : fields) {
-        const QString key = QString::fromLatin1(field.key);
-        if (obj.contains(key))
-            ndcReadField(obj.value(key), to.*field.member);
-    }
-}
-
-const QString kNdcLinkColorPrefix = QStringLiteral("mLink_DiyColor_LinkType_");
-const QString kNdcLinkWidthPrefix = QStringLiteral("mLink_DiyWidth_LinkType_");
-const QString kNdcConnColorPrefix = QStringLiteral("mConn_DiyColor_ConnType_");
-const QString kNdcConnWidthPrefix = QStringLiteral("mConn_DiyWidth_ConnType_");
-const QString kNdcVehicleColorPrefix = QStringLiteral("mVehicle_DiyColor_VehicleType_");
 } // namespace
+
+void LiveValues::replace(const QHash<int, double>& values)
+{
+    std::unique_lock<std::shared_mutex> guard(mLock);
+    mValues = values;
+}
+
+QHash<int, double> LiveValues::snapshot() const
+{
+    std::shared_lock<std::shared_mutex> guard(mLock);
+    return mValues;
+}
+
+double LiveValues::value(int id) const
+{
+    std::shared_lock<std::shared_mutex> guard(mLock);
+    return mValues.value(id, 0.0);
+}
 
 NetDisplayConfig::NetDisplayConfig(QObject* parent) : QObject(parent) {}
 
@@ -300,42 +305,39 @@ void NetDisplayConfig::publishLiveColouring()
     const QString byAverageSpeed = QObject::tr("按道路平均速度");
     const QString byQueueLength = QObject::tr("按道路排队长度");
     quint8 bits = 0;
-    if (mbLink_DiyColor_DispOrNot) {
-        bits |= mLink_DiyColor_CurrRule == byAverageSpeed ? 1 : 0;
-        bits |= mLink_DiyColor_CurrRule == byQueueLength ? 2 : 0;
+    if (link.custom.colorShown) {
+        bits |= link.custom.colorRule == byAverageSpeed ? 1 : 0;
+        bits |= link.custom.colorRule == byQueueLength ? 2 : 0;
     }
-    if (mbConn_DiyColor_DispOrNot) {
-        bits |= mConn_DiyColor_CurrRule == byAverageSpeed ? 4 : 0;
-        bits |= mConn_DiyColor_CurrRule == byQueueLength ? 8 : 0;
+    if (connector.custom.colorShown) {
+        bits |= connector.custom.colorRule == byAverageSpeed ? 4 : 0;
+        bits |= connector.custom.colorRule == byQueueLength ? 8 : 0;
     }
     mLiveColouring.store(bits, std::memory_order_release);
 }
 
 void NetDisplayConfig::initLink()
 {
-    mbLink_HideOrNot = false;
-    mbLink_Id_DispOrNot = true;
-    mLink_Id_FontSize = 5;
-    mLink_Id_Color = QStringLiteral("#ffffff");
-    mbLink_Name_DispOrNot = false;
-    mLink_Name_FontSize = 5;
-    mLink_Name_Color = QStringLiteral("#ffffff");
-    mbLane_MidLine_DispOrNot = false;
-    mbLink_StopLine_DispOrNot = true;
-    mbLink_SideLine_DispOrNot = true;
-    mbLink_MidLine_DispOrNot = true;
-    mbLane_Virtual_DispOrNot = false;
-    mbLane_Arrow_DispOrNot = true;
-    mbLink_DiyColor_DispOrNot = false;
-    mbLink_DiyWidth_DispOrNot = false;
-    mLink_DiyColor_CurrRule = gDbWords.colorByRoadType;
-    mLink_DiyWidth_CurrRule = gDbWords.colorByRoadType;
-    mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = true;
-    mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = true;
-    mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = true;
-    mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = true;
+    link.hidden = false;
+    link.id = {true, 5, QStringLiteral("#ffffff")};
+    link.name = {false, 5, QStringLiteral("#ffffff")};
+    link.laneMidLines = false;
+    link.stopLines = true;
+    link.sideLines = true;
+    link.midLines = true;
+    link.virtualLanes = false;
+    link.laneArrows = true;
+    RoadColouring& custom = link.custom;
+    custom.colorShown = false;
+    custom.widthShown = false;
+    custom.colorRule = gDbWords.colorByRoadType;
+    custom.widthRule = gDbWords.colorByRoadType;
+    custom.limitSpeedColorsInterpolated = true;
+    custom.limitSpeedWidthsInterpolated = true;
+    custom.averageSpeedColorsInterpolated = true;
+    custom.queueLengthColorsInterpolated = true;
     initLinkDiyColorAndWidth();
-    mVertex_Radius = 0.6;
+    facilities.vertexRadius = 0.6;
 }
 
 void NetDisplayConfig::initLinkDiyColorAndWidth()
@@ -349,80 +351,71 @@ void NetDisplayConfig::initLinkDiyColorAndWidth()
         {"城市快速路", "#9fced1"},   {"匝道", "#3c4a4e"},       {"公交专用道", "#664a78"}, {"非机动车道", "#79878b"},
         {"机非共享车道", "#8e9da0"}, {"人行道", "#e44a4e"},
     };
+    RoadColouring& custom = link.custom;
     for (const auto& row : kRoadTypes) {
         const QString key = gSpecialWords.getWord(QString::fromUtf8(row.word));
-        mLink_DiyColor_LinkType.insert(key, QString::fromLatin1(row.color));
-        mLink_DiyWidth_LinkType.insert(key, 3.5);
+        custom.typeColors.insert(key, QString::fromLatin1(row.color));
+        custom.typeWidths.insert(key, 3.5);
     }
-    mLink_DiyColor_LimitSpeed.insert(0, QStringLiteral("#00813E"));
-    mLink_DiyColor_LimitSpeed.insert(15, QStringLiteral("#5AB923"));
-    mLink_DiyColor_LimitSpeed.insert(20, QStringLiteral("#FAD91B"));
-    mLink_DiyColor_LimitSpeed.insert(30, QStringLiteral("#FFA001"));
-    mLink_DiyColor_LimitSpeed.insert(40, QStringLiteral("#FF0100"));
-    mLink_DiyWidth_LimitSpeed.insert(0, 0.0);
-    mLink_DiyWidth_LimitSpeed.insert(40, 3.5);
-    mLink_DiyColor_AvgSpeed = mLink_DiyColor_LimitSpeed;
-    mLink_DiyColor_QueueLength.insert(0, QStringLiteral("#00813E"));
-    mLink_DiyColor_QueueLength.insert(10, QStringLiteral("#5AB923"));
-    mLink_DiyColor_QueueLength.insert(40, QStringLiteral("#FAD91B"));
-    mLink_DiyColor_QueueLength.insert(80, QStringLiteral("#FFA001"));
-    mLink_DiyColor_QueueLength.insert(150, QStringLiteral("#FF0100"));
+    custom.limitSpeedColors.insert(0, QStringLiteral("#00813E"));
+    custom.limitSpeedColors.insert(15, QStringLiteral("#5AB923"));
+    custom.limitSpeedColors.insert(20, QStringLiteral("#FAD91B"));
+    custom.limitSpeedColors.insert(30, QStringLiteral("#FFA001"));
+    custom.limitSpeedColors.insert(40, QStringLiteral("#FF0100"));
+    custom.limitSpeedWidths.insert(0, 0.0);
+    custom.limitSpeedWidths.insert(40, 3.5);
+    custom.averageSpeedColors = custom.limitSpeedColors;
+    custom.queueLengthColors.insert(0, QStringLiteral("#00813E"));
+    custom.queueLengthColors.insert(10, QStringLiteral("#5AB923"));
+    custom.queueLengthColors.insert(40, QStringLiteral("#FAD91B"));
+    custom.queueLengthColors.insert(80, QStringLiteral("#FFA001"));
+    custom.queueLengthColors.insert(150, QStringLiteral("#FF0100"));
 }
 
 void NetDisplayConfig::initConnector()
 {
-    mbConn_HideOrNot = false;
-    mbConn_Id_DispOrNot = true;
-    mConn_Id_FontSize = 5;
-    mConn_Id_Color = QStringLiteral("#ffffff");
-    mbConn_Name_DispOrNot = false;
-    mConn_Name_FontSize = 5;
-    mConn_Name_Color = QStringLiteral("#ffffff");
-    mbConn_MidLine_DispOrNot = true;
-    mbConn_DiyColor_DispOrNot = false;
-    mbConn_DiyWidth_DispOrNot = false;
-    mConn_DiyColor_CurrRule = gDbWords.colorByRoadType;
-    mConn_DiyWidth_CurrRule = gDbWords.colorByRoadType;
-    mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = true;
-    mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = true;
-    mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = true;
-    mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = true;
-    mConn_DiyColor_ConnType = mLink_DiyColor_LinkType;
-    mConn_DiyWidth_ConnType = mLink_DiyWidth_LinkType;
-    mConn_DiyColor_LimitSpeed = mLink_DiyColor_LimitSpeed;
-    mConn_DiyWidth_LimitSpeed = mLink_DiyWidth_LimitSpeed;
-    mConn_DiyColor_AvgSpeed = mLink_DiyColor_AvgSpeed;
-    mConn_DiyColor_QueueLength = mLink_DiyColor_QueueLength;
+    connector.hidden = false;
+    connector.id = {true, 5, QStringLiteral("#ffffff")};
+    connector.name = {false, 5, QStringLiteral("#ffffff")};
+    connector.midLines = true;
+    // The connectors start from the links' tables.
+    RoadColouring& custom = connector.custom;
+    custom = link.custom;
+    custom.colorShown = false;
+    custom.widthShown = false;
+    custom.colorRule = gDbWords.colorByRoadType;
+    custom.widthRule = gDbWords.colorByRoadType;
+    custom.limitSpeedColorsInterpolated = true;
+    custom.limitSpeedWidthsInterpolated = true;
+    custom.averageSpeedColorsInterpolated = true;
+    custom.queueLengthColorsInterpolated = true;
 }
 
 void NetDisplayConfig::initVehicle()
 {
-    mbVehicle_HideOrNot = false;
-    mbVehicle_Id_DispOrNot = false;
-    mVehicle_Id_FontSize = 1;
-    mVehicle_Id_Color = QStringLiteral("#ffffff");
-    mbVehicle_DiyColor_DispOrNot = false;
-    mVehicle_DiyColor_CurrRule = gDbWords.colorByVehicleType;
-    mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = true;
-    mVehicle_DiyColor_Speed = mLink_DiyColor_LimitSpeed;
-    mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = true;
+    vehicle.hidden = false;
+    vehicle.id = {false, 1, QStringLiteral("#ffffff")};
+    vehicle.colorShown = false;
+    vehicle.colorRule = gDbWords.colorByVehicleType;
+    vehicle.speedColors = link.custom.limitSpeedColors;
+    vehicle.speedColorsInterpolated = true;
 }
 
 void NetDisplayConfig::initNetElement()
 {
-    mbSL_Id_DispOrNot = true;
-    mbSL_Simu_DispOrNot = true;
-    mbRS_Simu_DispOrNot = true;
-    mbDC_Simu_DispOrNot = false;
-    mbQC_Simu_DispOrNot = false;
-    mbTC_Simu_DispOrNot = false;
-    mbBusS_Simu_DispOrNot = true;
-    mbBusLane_Simu_DispOrNot = false;
-    mbVehicle_Simu_Interaction_DispOrNot.store(false);
-    mbTollLane_Simu_DispOrNot = true;
-    mbTollLaneLab_Simu_DispOrNot = true;
-    mbTollPoint_Simu_DispOrNot = true;
-    mbRoadWorkZoneLogo_DispOrNot = true;
+    facilities.signalLampIds = true;
+    facilities.signalLamps = true;
+    facilities.reducedSpeedAreas = true;
+    facilities.dataCollectors = false;
+    facilities.queueCounters = false;
+    facilities.travelDetectors = false;
+    facilities.busStations = true;
+    facilities.busLanes = false;
+    vehicleInteractionShown.store(false);
+    facilities.tollLanes = true;
+    facilities.tollLaneLabels = true;
+    facilities.tollPoints = true;
+    facilities.roadWorkZoneSigns = true;
 }
 
 void NetDisplayConfig::copy(const NetDisplayConfig& other)
@@ -432,25 +425,11 @@ void NetDisplayConfig::copy(const NetDisplayConfig& other)
     backgroundMapPos = other.backgroundMapPos;
     centerPos = other.centerPos;
     scale = other.scale;
-    ndcCopyFields(kNdcBoolFields, other, *this);
-    ndcCopyFields(kNdcIntFields, other, *this);
-    ndcCopyFields(kNdcStringFields, other, *this);
-    ndcCopyFields(kNdcDoubleFields, other, *this);
-    mbVehicle_Simu_Interaction_DispOrNot.store(other.mbVehicle_Simu_Interaction_DispOrNot.load());
-    mLink_DiyColor_LinkType = other.mLink_DiyColor_LinkType;
-    mLink_DiyWidth_LinkType = other.mLink_DiyWidth_LinkType;
-    mLink_DiyColor_LimitSpeed = other.mLink_DiyColor_LimitSpeed;
-    mLink_DiyWidth_LimitSpeed = other.mLink_DiyWidth_LimitSpeed;
-    mLink_DiyColor_AvgSpeed = other.mLink_DiyColor_AvgSpeed;
-    mLink_DiyColor_QueueLength = other.mLink_DiyColor_QueueLength;
-    mConn_DiyColor_ConnType = other.mConn_DiyColor_ConnType;
-    mConn_DiyWidth_ConnType = other.mConn_DiyWidth_ConnType;
-    mConn_DiyColor_LimitSpeed = other.mConn_DiyColor_LimitSpeed;
-    mConn_DiyWidth_LimitSpeed = other.mConn_DiyWidth_LimitSpeed;
-    mConn_DiyColor_AvgSpeed = other.mConn_DiyColor_AvgSpeed;
-    mConn_DiyColor_QueueLength = other.mConn_DiyColor_QueueLength;
-    mVehicle_DiyColor_VehicleType = other.mVehicle_DiyColor_VehicleType;
-    mVehicle_DiyColor_Speed = other.mVehicle_DiyColor_Speed;
+    link = other.link;
+    connector = other.connector;
+    vehicle = other.vehicle;
+    facilities = other.facilities;
+    vehicleInteractionShown.store(other.vehicleInteractionShown.load());
     publishLiveColouring();
 }
 
@@ -491,60 +470,32 @@ double NetDisplayConfig::interpNumber(const QMap<double, double>& ramp, double v
     return lo.value() + (hi.value() - lo.value()) * t;
 }
 
-void NetDisplayConfig::setLinkAvgSpeed(const QHash<int, double>& values)
+QString NetDisplayConfig::getLinkDiyColorByAvgSpeed(int linkId) const
 {
-    std::unique_lock<std::shared_mutex> guard(linkAvgSpeedLock);
-    linkAvgSpeed = values;
+    return QColor(interpHtmlColor(link.custom.averageSpeedColors, linkAvgSpeed.value(linkId),
+                                  link.custom.averageSpeedColorsInterpolated))
+        .name();
 }
 
-void NetDisplayConfig::setLinkQueueLength(const QHash<int, double>& values)
+QString NetDisplayConfig::getLinkDiyColorByQueueLength(int linkId) const
 {
-    std::unique_lock<std::shared_mutex> guard(linkQueueLengthLock);
-    linkQueueLength = values;
+    return QColor(interpHtmlColor(link.custom.queueLengthColors, linkQueueLength.value(linkId),
+                                  link.custom.queueLengthColorsInterpolated))
+        .name();
 }
 
-void NetDisplayConfig::setConAvgSpeed(const QHash<int, double>& values)
+QString NetDisplayConfig::getConDiyColorByAvgSpeed(int connId) const
 {
-    std::unique_lock<std::shared_mutex> guard(conAvgSpeedLock);
-    conAvgSpeed = values;
+    return QColor(interpHtmlColor(connector.custom.averageSpeedColors, conAvgSpeed.value(connId),
+                                  connector.custom.averageSpeedColorsInterpolated))
+        .name();
 }
 
-void NetDisplayConfig::setConQueueLength(const QHash<int, double>& values)
+QString NetDisplayConfig::getConDiyColorByQueueLength(int connId) const
 {
-    std::unique_lock<std::shared_mutex> guard(conQueueLengthLock);
-    conQueueLength = values;
-}
-
-QString NetDisplayConfig::colorFromLiveHash(const QHash<int, double>& values, std::shared_mutex& lock, int id,
-                                            const QMap<double, QString>& ramp, bool interpolate)
-{
-    std::shared_lock<std::shared_mutex> guard(lock);
-    const double value = values.value(id, 0.0);
-    return QColor(interpHtmlColor(ramp, value, interpolate)).name();
-}
-
-QString NetDisplayConfig::getLinkDiyColorByAvgSpeed(int linkId)
-{
-    return colorFromLiveHash(linkAvgSpeed, linkAvgSpeedLock, linkId, mLink_DiyColor_AvgSpeed,
-                             mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot);
-}
-
-QString NetDisplayConfig::getLinkDiyColorByQueueLength(int linkId)
-{
-    return colorFromLiveHash(linkQueueLength, linkQueueLengthLock, linkId, mLink_DiyColor_QueueLength,
-                             mbLink_DiyColor_QueueLength_Interpolation_DispOrNot);
-}
-
-QString NetDisplayConfig::getConDiyColorByAvgSpeed(int connId)
-{
-    return colorFromLiveHash(conAvgSpeed, conAvgSpeedLock, connId, mConn_DiyColor_AvgSpeed,
-                             mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot);
-}
-
-QString NetDisplayConfig::getConDiyColorByQueueLength(int connId)
-{
-    return colorFromLiveHash(conQueueLength, conQueueLengthLock, connId, mConn_DiyColor_QueueLength,
-                             mbConn_DiyColor_QueueLength_Interpolation_DispOrNot);
+    return QColor(interpHtmlColor(connector.custom.queueLengthColors, conQueueLength.value(connId),
+                                  connector.custom.queueLengthColorsInterpolated))
+        .name();
 }
 
 void NetDisplayConfig::generateVehicleDiyColorByRoutingIds(const QList<int>& routingIds)
@@ -564,87 +515,53 @@ void NetDisplayConfig::generateVehicleDiyColorByRoutingIds(const QList<int>& rou
         inUse.append(name);
     }
     for (int i = 0; i < routingIds.size(); ++i)
-        mVehicle_DiyColor_RoutingId.insert(routingIds.at(i), fresh.at(i));
+        routingColors.insert(routingIds.at(i), fresh.at(i));
 }
 
 QString NetDisplayConfig::getVehicleDiyColorByRoutingId(int routingId) const
 {
-    return mVehicle_DiyColor_RoutingId.value(routingId);
+    return routingColors.value(routingId);
 }
 
 QJsonObject NetDisplayConfig::exportJsonObj() const
 {
     QJsonObject obj;
-    ndcExportFields(kNdcBoolFields, *this, obj);
-    ndcExportFields(kNdcIntFields, *this, obj);
-    ndcExportFields(kNdcStringFields, *this, obj);
-    ndcExportFields(kNdcDoubleFields, *this, obj);
-    obj.insert(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot"), mbVehicle_Simu_Interaction_DispOrNot.load());
-
-    QJsonObject linkTypeColorObj, linkTypeWidthObj, connTypeColorObj, connTypeWidthObj;
-    ndcTypeObjs(mLink_DiyColor_LinkType, mLink_DiyWidth_LinkType, kNdcLinkColorPrefix, kNdcLinkWidthPrefix,
-                linkTypeColorObj, linkTypeWidthObj);
-    ndcTypeObjs(mConn_DiyColor_ConnType, mConn_DiyWidth_ConnType, kNdcConnColorPrefix, kNdcConnWidthPrefix,
-                connTypeColorObj, connTypeWidthObj);
+    ndcVisitPlainFields(*this, [&obj](const QString& key, const auto& field) { obj.insert(key, field); });
+    obj.insert(kNdcInteractionKey, vehicleInteractionShown.load());
+    ndcExportRoad(QStringLiteral("link"), kNdcLinkColorPrefix, kNdcLinkWidthPrefix, link.custom, obj);
+    ndcExportRoad(QStringLiteral("conn"), kNdcConnColorPrefix, kNdcConnWidthPrefix, connector.custom, obj);
     QJsonObject vehicleTypeColorObj;
-    for (auto it = mVehicle_DiyColor_VehicleType.constBegin(); it != mVehicle_DiyColor_VehicleType.constEnd(); ++it)
+    for (auto it = vehicle.typeColors.constBegin(); it != vehicle.typeColors.constEnd(); ++it)
         vehicleTypeColorObj.insert(kNdcVehicleColorPrefix + it.key(), it.value());
-
-    obj.insert(QStringLiteral("linkTypeColorObj"), ndcCompact(linkTypeColorObj));
-    obj.insert(QStringLiteral("linkTypeWidthObj"), ndcCompact(linkTypeWidthObj));
-    obj.insert(QStringLiteral("linkLimitSpeedColorObj"), ndcCompact(ndcColorRampObj(mLink_DiyColor_LimitSpeed)));
-    obj.insert(QStringLiteral("linkLimitSpeedWidthObj"), ndcCompact(ndcNumberRampObj(mLink_DiyWidth_LimitSpeed)));
-    obj.insert(QStringLiteral("linkAvgSpeedColorObj"), ndcCompact(ndcColorRampObj(mLink_DiyColor_AvgSpeed)));
-    obj.insert(QStringLiteral("linkQueueLengthColorObj"), ndcCompact(ndcColorRampObj(mLink_DiyColor_QueueLength)));
-    obj.insert(QStringLiteral("connTypeColorObj"), ndcCompact(connTypeColorObj));
-    obj.insert(QStringLiteral("connTypeWidthObj"), ndcCompact(connTypeWidthObj));
-    obj.insert(QStringLiteral("connLimitSpeedColorObj"), ndcCompact(ndcColorRampObj(mConn_DiyColor_LimitSpeed)));
-    obj.insert(QStringLiteral("connLimitSpeedWidthObj"), ndcCompact(ndcNumberRampObj(mConn_DiyWidth_LimitSpeed)));
-    obj.insert(QStringLiteral("connAvgSpeedColorObj"), ndcCompact(ndcColorRampObj(mConn_DiyColor_AvgSpeed)));
-    obj.insert(QStringLiteral("connQueueLengthColorObj"), ndcCompact(ndcColorRampObj(mConn_DiyColor_QueueLength)));
     obj.insert(QStringLiteral("vehicleTypeColorObj"), ndcCompact(vehicleTypeColorObj));
-    obj.insert(QStringLiteral("vehicleSpeedColorObj"), ndcCompact(ndcColorRampObj(mVehicle_DiyColor_Speed)));
+    obj.insert(QStringLiteral("vehicleSpeedColorObj"), ndcCompact(ndcColorRampObj(vehicle.speedColors)));
     return obj;
 }
 
 void NetDisplayConfig::parseJsonObj(const QJsonObject& obj)
 {
-    ndcParseFields(kNdcBoolFields, obj, *this);
-    ndcParseFields(kNdcIntFields, obj, *this);
-    ndcParseFields(kNdcStringFields, obj, *this);
-    ndcParseFields(kNdcDoubleFields, obj, *this);
-    if (obj.contains(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot")))
-        mbVehicle_Simu_Interaction_DispOrNot.store(
-            ndcJsonBool(obj.value(QStringLiteral("mbVehicle_Simu_Interaction_DispOrNot"))));
-
-    ndcParseTypeObjs(ndcNestedObject(obj, QStringLiteral("linkTypeColorObj")),
-                     ndcNestedObject(obj, QStringLiteral("linkTypeWidthObj")), kNdcLinkColorPrefix, kNdcLinkWidthPrefix,
-                     mLink_DiyColor_LinkType, mLink_DiyWidth_LinkType);
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("linkLimitSpeedColorObj")), mLink_DiyColor_LimitSpeed);
-    ndcParseNumberRamp(ndcNestedObject(obj, QStringLiteral("linkLimitSpeedWidthObj")), mLink_DiyWidth_LimitSpeed);
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("linkAvgSpeedColorObj")), mLink_DiyColor_AvgSpeed);
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("linkQueueLengthColorObj")), mLink_DiyColor_QueueLength);
-    ndcParseTypeObjs(ndcNestedObject(obj, QStringLiteral("connTypeColorObj")),
-                     ndcNestedObject(obj, QStringLiteral("connTypeWidthObj")), kNdcConnColorPrefix, kNdcConnWidthPrefix,
-                     mConn_DiyColor_ConnType, mConn_DiyWidth_ConnType);
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("connLimitSpeedColorObj")), mConn_DiyColor_LimitSpeed);
-    ndcParseNumberRamp(ndcNestedObject(obj, QStringLiteral("connLimitSpeedWidthObj")), mConn_DiyWidth_LimitSpeed);
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("connAvgSpeedColorObj")), mConn_DiyColor_AvgSpeed);
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("connQueueLengthColorObj")), mConn_DiyColor_QueueLength);
+    ndcVisitPlainFields(*this, [&obj](const QString& key, auto& field) {
+        if (obj.contains(key))
+            ndcReadField(obj.value(key), field);
+    });
+    if (obj.contains(kNdcInteractionKey))
+        vehicleInteractionShown.store(ndcJsonBool(obj.value(kNdcInteractionKey)));
+    ndcParseRoad(QStringLiteral("link"), kNdcLinkColorPrefix, kNdcLinkWidthPrefix, obj, link.custom);
+    ndcParseRoad(QStringLiteral("conn"), kNdcConnColorPrefix, kNdcConnWidthPrefix, obj, connector.custom);
 
     const QJsonObject vehicleTypeColorObj = ndcNestedObject(obj, QStringLiteral("vehicleTypeColorObj"));
     if (!vehicleTypeColorObj.isEmpty())
-        mVehicle_DiyColor_VehicleType.clear();
+        vehicle.typeColors.clear();
     {
         std::shared_lock<std::shared_mutex> guard(VehicleType::mlock);
         for (auto it = ghVehicleType.constBegin(); it != ghVehicleType.constEnd(); ++it) {
             const QString name = it.value().vehicleTypeName;
             const QString member = kNdcVehicleColorPrefix + name;
-            mVehicle_DiyColor_VehicleType.insert(name, vehicleTypeColorObj.contains(member)
-                                                           ? ndcJsonString(vehicleTypeColorObj.value(member))
-                                                           : QStringLiteral("#FFFFFF"));
+            vehicle.typeColors.insert(name, vehicleTypeColorObj.contains(member)
+                                                ? ndcJsonString(vehicleTypeColorObj.value(member))
+                                                : QStringLiteral("#FFFFFF"));
         }
     }
-    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("vehicleSpeedColorObj")), mVehicle_DiyColor_Speed);
+    ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("vehicleSpeedColorObj")), vehicle.speedColors);
     publishLiveColouring();
 }

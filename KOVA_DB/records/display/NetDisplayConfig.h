@@ -1,10 +1,10 @@
-// How the network is drawn: the view position and scale stored with the network, the
-// labels and lines shown for links, lanes, connectors and vehicles, the rules and
-// ramps of custom colours and widths, the switches of what is shown during a run, and
-// the live per-link and per-connector statistics that the colouring reads.
+// How the network is drawn: the view position and scale stored with the network, and the
+// display records of links, connectors, vehicles and the facilities (labels, lines, switches,
+// the rules and ramps of custom colours and widths), the switches of what is shown during a
+// run, and the live per-link and per-connector statistics that the colouring reads.
 // The open network's value is the network document's (NetworkSettings, in the network
 // library), read by every item, the view, the kernel and the models; all fields except
-// the four live hashes (each under its own lock) and the atomic interaction switch are
+// the four live tables (each under its own lock) and the atomic interaction switch are
 // changed on the GUI thread only.
 // Colours are texts the colour parser accepts, written as "#" and six hex digits.
 #pragma once
@@ -22,7 +22,105 @@
 #include "KovaDbGlobal.h"
 #include "RelaxedAtomic.h"
 
-class QSqlDatabase;
+// A label drawn on an element: its switch, font size (points) and colour.
+struct DisplayLabel
+{
+    bool shown = false;
+    int fontSize = 0;
+    QString color;
+};
+
+// Custom colours and widths of links or of connectors: the switches, the rule each follows
+// (the rule words of the editor's lists) and the table of every rule. A ramp maps a value to
+// the entry of the largest breakpoint not above it, or blends between breakpoints when it
+// is interpolated.
+struct RoadColouring
+{
+    bool colorShown = false;
+    bool widthShown = false;
+    QString colorRule;
+    QString widthRule;
+    QMap<QString, QString> typeColors;      // road type word to colour
+    QMap<QString, double> typeWidths;       // road type word to width (metres)
+    QMap<double, QString> limitSpeedColors; // km/h to colour
+    bool limitSpeedColorsInterpolated = false;
+    QMap<double, double> limitSpeedWidths; // km/h to width (metres)
+    bool limitSpeedWidthsInterpolated = false;
+    QMap<double, QString> averageSpeedColors; // km/h to colour
+    bool averageSpeedColorsInterpolated = false;
+    QMap<double, QString> queueLengthColors; // metres to colour
+    bool queueLengthColorsInterpolated = false;
+};
+
+// What is drawn of links and their lanes.
+struct LinkDisplay
+{
+    bool hidden = false;
+    DisplayLabel id;
+    DisplayLabel name;
+    bool laneMidLines = false;
+    bool stopLines = false;
+    bool sideLines = false;
+    bool midLines = false; // the link's centre line
+    bool virtualLanes = false;
+    bool laneArrows = false;
+    RoadColouring custom;
+};
+
+// What is drawn of connectors and their lane connectors.
+struct ConnectorDisplay
+{
+    bool hidden = false;
+    DisplayLabel id;
+    DisplayLabel name;
+    bool midLines = false; // the lane connectors' centre lines
+    RoadColouring custom;
+};
+
+// What is drawn of vehicles (the routing colours of a run are the configuration's, not stored).
+struct VehicleDisplay
+{
+    bool hidden = false;
+    DisplayLabel id;
+    bool colorShown = false;
+    QString colorRule;
+    QMap<QString, QString> typeColors; // vehicle type name to colour
+    QMap<double, QString> speedColors; // km/h to colour
+    bool speedColorsInterpolated = false;
+};
+
+// The switches of the other elements, most of them read while a run is shown.
+struct FacilityDisplay
+{
+    double vertexRadius = 0; // metres; 0 keeps the vertex handle's own
+    bool signalLampIds = false;
+    bool signalLamps = false;
+    bool reducedSpeedAreas = false;
+    bool dataCollectors = false;
+    bool queueCounters = false;
+    bool travelDetectors = false;
+    bool busStations = false;
+    bool busLanes = false;
+    bool tollLanes = false;
+    bool tollLaneLabels = false; // MTC / ETC
+    bool tollPoints = false;
+    bool roadWorkZoneSigns = false;
+};
+
+// A live statistic (id to value) that the statistics model replaces whole during a run and
+// the items read while painting. Any thread.
+class KOVA_DB_EXPORT LiveValues
+{
+public:
+    void replace(const QHash<int, double>& values);
+    QHash<int, double> snapshot() const;
+    // The value of an id, 0 without an entry.
+    double value(int id) const;
+
+private:
+    QHash<int, double> mValues;
+    mutable std::shared_mutex mLock;
+};
 
 class KOVA_DB_EXPORT NetDisplayConfig : public QObject
 {
@@ -69,17 +167,12 @@ public:
     // Publishes the colouring fields for liveColouring (GUI thread).
     void publishLiveColouring();
 
-    // Replace a whole live hash under its write lock (general-statistics model).
-    void setLinkAvgSpeed(const QHash<int, double>& values);
-    void setLinkQueueLength(const QHash<int, double>& values);
-    void setConAvgSpeed(const QHash<int, double>& values);
-    void setConQueueLength(const QHash<int, double>& values);
     // Colour of a link or connector by its live value (0 without an entry), as "#" and
     // six lower-case hex digits. Any thread.
-    QString getLinkDiyColorByAvgSpeed(int linkId);
-    QString getLinkDiyColorByQueueLength(int linkId);
-    QString getConDiyColorByAvgSpeed(int connId);
-    QString getConDiyColorByQueueLength(int connId);
+    QString getLinkDiyColorByAvgSpeed(int linkId) const;
+    QString getLinkDiyColorByQueueLength(int linkId) const;
+    QString getConDiyColorByAvgSpeed(int connId) const;
+    QString getConDiyColorByQueueLength(int connId) const;
 
     // Gives each routing id a distinct colour, the same sequence in every run.
     void generateVehicleDiyColorByRoutingIds(const QList<int>& routingIds);
@@ -97,103 +190,23 @@ public:
     double scale = 0;
     bool detailVisible = true;
 
-    // Links and lanes
-    bool mbLink_HideOrNot = false;
-    bool mbLink_Id_DispOrNot = false;
-    int mLink_Id_FontSize = 0;
-    QString mLink_Id_Color;
-    bool mbLink_Name_DispOrNot = false;
-    int mLink_Name_FontSize = 0;
-    QString mLink_Name_Color;
-    bool mbLane_MidLine_DispOrNot = false;
-    bool mbLink_StopLine_DispOrNot = false;
-    bool mbLink_SideLine_DispOrNot = false;
-    bool mbLink_MidLine_DispOrNot = false;
-    bool mbLane_Virtual_DispOrNot = false;
-    bool mbLane_Arrow_DispOrNot = false;
-    bool mbLink_DiyColor_DispOrNot = false;
-    bool mbLink_DiyWidth_DispOrNot = false;
-    QString mLink_DiyColor_CurrRule;
-    QString mLink_DiyWidth_CurrRule;
-    QMap<QString, QString> mLink_DiyColor_LinkType;  // road type word to colour
-    QMap<QString, double> mLink_DiyWidth_LinkType;   // road type word to width
-    QMap<double, QString> mLink_DiyColor_LimitSpeed; // km/h to colour
-    bool mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot = false;
-    QMap<double, double> mLink_DiyWidth_LimitSpeed;
-    bool mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot = false;
-    QMap<double, QString> mLink_DiyColor_AvgSpeed;
-    bool mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
-    QMap<double, QString> mLink_DiyColor_QueueLength;
-    bool mbLink_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+    // The persisted settings
+    LinkDisplay link;
+    ConnectorDisplay connector;
+    VehicleDisplay vehicle;
+    FacilityDisplay facilities;
+    // Vehicles in conflict areas coloured by their acceleration state; read by the run's threads.
+    std::atomic<bool> vehicleInteractionShown{false};
 
-    // Connectors and their lane connectors
-    bool mbConn_HideOrNot = false;
-    bool mbConn_Id_DispOrNot = false;
-    int mConn_Id_FontSize = 0;
-    QString mConn_Id_Color;
-    bool mbConn_Name_DispOrNot = false;
-    int mConn_Name_FontSize = 0;
-    QString mConn_Name_Color;
-    bool mbConn_MidLine_DispOrNot = false;
-    bool mbConn_DiyColor_DispOrNot = false;
-    bool mbConn_DiyWidth_DispOrNot = false;
-    QString mConn_DiyColor_CurrRule;
-    QString mConn_DiyWidth_CurrRule;
-    QMap<QString, QString> mConn_DiyColor_ConnType;
-    QMap<QString, double> mConn_DiyWidth_ConnType;
-    QMap<double, QString> mConn_DiyColor_LimitSpeed;
-    bool mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot = false;
-    QMap<double, double> mConn_DiyWidth_LimitSpeed;
-    bool mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot = false;
-    QMap<double, QString> mConn_DiyColor_AvgSpeed;
-    bool mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot = false;
-    QMap<double, QString> mConn_DiyColor_QueueLength;
-    bool mbConn_DiyColor_QueueLength_Interpolation_DispOrNot = false;
+    // Routing id to colour, made for a run (not persisted or copied).
+    QMap<int, QString> routingColors;
 
-    // Vehicles
-    bool mbVehicle_HideOrNot = false;
-    bool mbVehicle_Id_DispOrNot = false;
-    int mVehicle_Id_FontSize = 0;
-    QString mVehicle_Id_Color;
-    bool mbVehicle_DiyColor_DispOrNot = false;
-    QString mVehicle_DiyColor_CurrRule;
-    QMap<QString, QString> mVehicle_DiyColor_VehicleType; // vehicle type name to colour
-    QMap<double, QString> mVehicle_DiyColor_Speed;        // km/h to colour
-    bool mbVehicle_DiyColor_Speed_Interpolation_DispOrNot = false;
-    QMap<int, QString> mVehicle_DiyColor_RoutingId; // not persisted
-
-    // Other elements
-    double mVertex_Radius = 0;
-    bool mbSL_Id_DispOrNot = false;
-    bool mbSL_Simu_DispOrNot = false;
-    bool mbRS_Simu_DispOrNot = false;
-    bool mbDC_Simu_DispOrNot = false;
-    bool mbQC_Simu_DispOrNot = false;
-    bool mbTC_Simu_DispOrNot = false;
-    bool mbBusS_Simu_DispOrNot = false;
-    bool mbBusLane_Simu_DispOrNot = false;
-    std::atomic<bool> mbVehicle_Simu_Interaction_DispOrNot{false};
+    // Live statistics (id to value); not persisted or copied.
+    LiveValues linkAvgSpeed;
+    LiveValues conAvgSpeed;
+    LiveValues linkQueueLength;
+    LiveValues conQueueLength;
 
 private:
     std::atomic<quint8> mLiveColouring{0}; // LiveColouring as bits, link speed first
-
-public:
-    bool mbTollLane_Simu_DispOrNot = false;
-    bool mbTollLaneLab_Simu_DispOrNot = false;
-    bool mbTollPoint_Simu_DispOrNot = false;
-    bool mbRoadWorkZoneLogo_DispOrNot = false;
-
-    // Live statistics (id to value), each under its own lock; not persisted or copied.
-    QHash<int, double> linkAvgSpeed;
-    std::shared_mutex linkAvgSpeedLock;
-    QHash<int, double> conAvgSpeed;
-    std::shared_mutex conAvgSpeedLock;
-    QHash<int, double> linkQueueLength;
-    std::shared_mutex linkQueueLengthLock;
-    QHash<int, double> conQueueLength;
-    std::shared_mutex conQueueLengthLock;
-
-private:
-    static QString colorFromLiveHash(const QHash<int, double>& values, std::shared_mutex& lock, int id,
-                                     const QMap<double, QString>& ramp, bool interpolate);
 };

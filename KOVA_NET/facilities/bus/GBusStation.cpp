@@ -364,7 +364,7 @@ void GBusStation::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     QBrush brush;
     QColor label;
     if (config.simuRunning) {
-        if (!config.mbBusS_Simu_DispOrNot)
+        if (!config.facilities.busStations)
             return;
         pen = ItemPainting::metrePen(QColor("#E0FFFF"), 0.15, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         brush = QBrush(QColor("#EBEBEB"));

@@ -63,7 +63,7 @@ void GVehicleDrivInfoCollector::relaeseVehiStatus()
 
 void GVehicleDrivInfoCollector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    paintMarker(painter, NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot);
+    paintMarker(painter, NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors);
 }
 
 void GVehicleDrivInfoCollector::setDistToStart(double dist, UnitOfMeasure unit)

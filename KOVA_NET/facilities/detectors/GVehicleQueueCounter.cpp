@@ -60,7 +60,7 @@ void GVehicleQueueCounter::releaseVehiQueue()
 
 void GVehicleQueueCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    paintMarker(painter, NetworkSettings::ofOpenNetwork().display.mbQC_Simu_DispOrNot);
+    paintMarker(painter, NetworkSettings::ofOpenNetwork().display.facilities.queueCounters);
 }
 
 void GVehicleQueueCounter::setDistToStart(double dist, UnitOfMeasure unit)

@@ -185,7 +185,7 @@ void GVehicleTravelDetector::paint(QPainter* painter, const QStyleOptionGraphics
 {
     if (!NetworkSettings::ofOpenNetwork().display.detailVisible ||
         (NetworkSettings::ofOpenNetwork().display.simuRunning &&
-         !NetworkSettings::ofOpenNetwork().display.mbTC_Simu_DispOrNot))
+         !NetworkSettings::ofOpenNetwork().display.facilities.travelDetectors))
         return;
     painter->setPen(Qt::NoPen);
     QColor fill = mbIsStart ? Qt::green : Qt::red;

@@ -127,5 +127,5 @@ void GRoadWorkZone::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
             drawLabel(painter, white, gNetWords[NetWord::RoadWorkTransitionLabel],
                       r->location - r->upBufferLength - NetUnits::metresToPixels(9), r->dispUpTransitionLogo);
     }
-    emit sigShowLogo(NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot);
+    emit sigShowLogo(NetworkSettings::ofOpenNetwork().display.facilities.roadWorkZoneSigns);
 }

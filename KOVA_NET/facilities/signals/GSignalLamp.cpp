@@ -572,7 +572,7 @@ QPainterPath GSignalLamp::shape() const
 void GSignalLamp::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const bool running = NetworkSettings::ofOpenNetwork().display.simuRunning;
-    if (running && !NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot)
+    if (running && !NetworkSettings::ofOpenNetwork().display.facilities.signalLamps)
         return;
     const QColor current = lampColor();
     painter->save();
@@ -600,7 +600,7 @@ void GSignalLamp::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->setBrush(gradient);
     painter->drawEllipse(QPointF(0, 0), radius, radius);
 
-    if (NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot && !running) {
+    if (NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds && !running) {
         QFont font(QStringLiteral("宋体"));
         font.setPointSizeF(std::max(1.0, NetUnits::metresToPixels(1.0)));
         font.setWeight(75);

@@ -409,7 +409,7 @@ void GReduceSpeedArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     QBrush brush(Qt::NoBrush);
     QColor label = Qt::white;
     if (config.simuRunning) {
-        if (!config.mbRS_Simu_DispOrNot)
+        if (!config.facilities.reducedSpeedAreas)
             return;
         label = Qt::gray;
     } else if (isSelected()) {

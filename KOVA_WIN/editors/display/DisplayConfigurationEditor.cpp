@@ -88,18 +88,18 @@ void DisplayConfigurationEditor::openWindow()
 
 void DisplayConfigurationEditor::fillUi(NetDisplayConfig& config)
 {
-    cbxVehicle_InteractionStatus_DispOrNot->setChecked(config.mbVehicle_Simu_Interaction_DispOrNot.load());
-    cbxDC_Simu_DispOrNot->setChecked(config.mbDC_Simu_DispOrNot);
-    cbxQC_Simu_DispOrNot->setChecked(config.mbQC_Simu_DispOrNot);
-    cbxTC_Simu_DispOrNot->setChecked(config.mbTC_Simu_DispOrNot);
-    boxSL_Id_DispOrNot->setChecked(config.mbSL_Id_DispOrNot);
-    cbxSL_Simu_DispOrNot->setChecked(config.mbSL_Simu_DispOrNot);
-    cbxRS_Simu_DispOrNot->setChecked(config.mbRS_Simu_DispOrNot);
-    cbxBusS_Simu_DispOrNot->setChecked(config.mbBusS_Simu_DispOrNot);
-    cbxTollLane_Simu_DispOrNot->setChecked(config.mbTollLane_Simu_DispOrNot);
-    cbxTollLaneLab_Simu_DispOrNot->setChecked(config.mbTollLaneLab_Simu_DispOrNot);
-    cbxTollPoint_Simu_DispOrNot->setChecked(config.mbTollPoint_Simu_DispOrNot);
-    cbxRoadWorkZoneLogo_DispOrNot->setChecked(config.mbRoadWorkZoneLogo_DispOrNot);
+    cbxVehicle_InteractionStatus_DispOrNot->setChecked(config.vehicleInteractionShown.load());
+    cbxDC_Simu_DispOrNot->setChecked(config.facilities.dataCollectors);
+    cbxQC_Simu_DispOrNot->setChecked(config.facilities.queueCounters);
+    cbxTC_Simu_DispOrNot->setChecked(config.facilities.travelDetectors);
+    boxSL_Id_DispOrNot->setChecked(config.facilities.signalLampIds);
+    cbxSL_Simu_DispOrNot->setChecked(config.facilities.signalLamps);
+    cbxRS_Simu_DispOrNot->setChecked(config.facilities.reducedSpeedAreas);
+    cbxBusS_Simu_DispOrNot->setChecked(config.facilities.busStations);
+    cbxTollLane_Simu_DispOrNot->setChecked(config.facilities.tollLanes);
+    cbxTollLaneLab_Simu_DispOrNot->setChecked(config.facilities.tollLaneLabels);
+    cbxTollPoint_Simu_DispOrNot->setChecked(config.facilities.tollPoints);
+    cbxRoadWorkZoneLogo_DispOrNot->setChecked(config.facilities.roadWorkZoneSigns);
 }
 
 void DisplayConfigurationEditor::fillObj()
@@ -107,18 +107,18 @@ void DisplayConfigurationEditor::fillObj()
     NetworkChanges::ofOpenNetwork().markChanged();
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     // The simulation threads read this switch while a run goes on.
-    config.mbVehicle_Simu_Interaction_DispOrNot.store(cbxVehicle_InteractionStatus_DispOrNot->isChecked());
-    config.mbDC_Simu_DispOrNot = cbxDC_Simu_DispOrNot->isChecked();
-    config.mbQC_Simu_DispOrNot = cbxQC_Simu_DispOrNot->isChecked();
-    config.mbTC_Simu_DispOrNot = cbxTC_Simu_DispOrNot->isChecked();
-    config.mbSL_Id_DispOrNot = boxSL_Id_DispOrNot->isChecked();
-    config.mbSL_Simu_DispOrNot = cbxSL_Simu_DispOrNot->isChecked();
-    config.mbRS_Simu_DispOrNot = cbxRS_Simu_DispOrNot->isChecked();
-    config.mbBusS_Simu_DispOrNot = cbxBusS_Simu_DispOrNot->isChecked();
-    config.mbTollLane_Simu_DispOrNot = cbxTollLane_Simu_DispOrNot->isChecked();
-    config.mbTollLaneLab_Simu_DispOrNot = cbxTollLaneLab_Simu_DispOrNot->isChecked();
-    config.mbTollPoint_Simu_DispOrNot = cbxTollPoint_Simu_DispOrNot->isChecked();
-    config.mbRoadWorkZoneLogo_DispOrNot = cbxRoadWorkZoneLogo_DispOrNot->isChecked();
+    config.vehicleInteractionShown.store(cbxVehicle_InteractionStatus_DispOrNot->isChecked());
+    config.facilities.dataCollectors = cbxDC_Simu_DispOrNot->isChecked();
+    config.facilities.queueCounters = cbxQC_Simu_DispOrNot->isChecked();
+    config.facilities.travelDetectors = cbxTC_Simu_DispOrNot->isChecked();
+    config.facilities.signalLampIds = boxSL_Id_DispOrNot->isChecked();
+    config.facilities.signalLamps = cbxSL_Simu_DispOrNot->isChecked();
+    config.facilities.reducedSpeedAreas = cbxRS_Simu_DispOrNot->isChecked();
+    config.facilities.busStations = cbxBusS_Simu_DispOrNot->isChecked();
+    config.facilities.tollLanes = cbxTollLane_Simu_DispOrNot->isChecked();
+    config.facilities.tollLaneLabels = cbxTollLaneLab_Simu_DispOrNot->isChecked();
+    config.facilities.tollPoints = cbxTollPoint_Simu_DispOrNot->isChecked();
+    config.facilities.roadWorkZoneSigns = cbxRoadWorkZoneLogo_DispOrNot->isChecked();
     // The crosswalk lamps rebuild their outline and id label, so the id switch shows at once.
     if (gpScene)
         for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))

@@ -111,8 +111,7 @@ void NetDisplayEditor::addLabelRow(QGridLayout* grid, int row, const LabelRow& r
     grid->addWidget(parent->findChild<QPushButton*>(QLatin1String(r.buttonName)), row, 4);
 }
 
-QCheckBox* NetDisplayEditor::addCheck(QWidget* parent, const QString& text, const char* name,
-                                      bool NetDisplayConfig::*setting)
+QCheckBox* NetDisplayEditor::addCheck(QWidget* parent, const QString& text, const char* name, bool* setting)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QLatin1String(name));
@@ -120,7 +119,7 @@ QCheckBox* NetDisplayEditor::addCheck(QWidget* parent, const QString& text, cons
     return box;
 }
 
-QComboBox* NetDisplayEditor::addFontBox(QWidget* parent, int largest, const char* name, int NetDisplayConfig::*setting)
+QComboBox* NetDisplayEditor::addFontBox(QWidget* parent, int largest, const char* name, int* setting)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -131,8 +130,8 @@ QComboBox* NetDisplayEditor::addFontBox(QWidget* parent, int largest, const char
     return box;
 }
 
-QLabel* NetDisplayEditor::addColour(QWidget* parent, const char* labelName, const char* buttonName,
-                                    QString NetDisplayConfig::*setting, void (NetDisplayEditor::*slot)())
+QLabel* NetDisplayEditor::addColour(QWidget* parent, const char* labelName, const char* buttonName, QString* setting,
+                                    void (NetDisplayEditor::*slot)())
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(labelName));
@@ -144,8 +143,7 @@ QLabel* NetDisplayEditor::addColour(QWidget* parent, const char* labelName, cons
 }
 
 QGroupBox* NetDisplayEditor::addRuleGroup(QWidget* parent, const char* groupName, QCheckBox* enabler,
-                                          const char* comboName, const QStringList& rules,
-                                          QString NetDisplayConfig::*setting)
+                                          const char* comboName, const QStringList& rules, QString* setting)
 {
     auto* group = new QGroupBox(parent);
     group->setObjectName(QLatin1String(groupName));
@@ -164,40 +162,34 @@ QWidget* NetDisplayEditor::buildLinkTab()
     auto* tab = new QWidget();
     tab->setObjectName(QStringLiteral("tabLink"));
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(addCheck(tab, tr("隐藏所有路段"), "boxHideLink", &NetDisplayConfig::mbLink_HideOrNot));
-    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxLinkColor", &NetDisplayConfig::mbLink_DiyColor_DispOrNot);
+    layout->addWidget(addCheck(tab, tr("隐藏所有路段"), "boxHideLink", &mpConfig->link.hidden));
+    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxLinkColor", &mpConfig->link.custom.colorShown);
     layout->addWidget(colour);
     const QStringList roadRules{tr("按道路类型"), tr("按道路限速"), tr("按道路平均速度"), tr("按道路排队长度")};
     layout->addWidget(addRuleGroup(tab, "groupBoxLinkColor", colour, "boxLinkColorRule", roadRules,
-                                   &NetDisplayConfig::mLink_DiyColor_CurrRule));
-    QCheckBox* width = addCheck(tab, tr("宽度"), "boxLinkWidth", &NetDisplayConfig::mbLink_DiyWidth_DispOrNot);
+                                   &mpConfig->link.custom.colorRule));
+    QCheckBox* width = addCheck(tab, tr("宽度"), "boxLinkWidth", &mpConfig->link.custom.widthShown);
     layout->addWidget(width);
     layout->addWidget(addRuleGroup(tab, "groupBoxLinkWidth", width, "boxLinkWidthRule",
-                                   {tr("按道路类型"), tr("按道路限速")}, &NetDisplayConfig::mLink_DiyWidth_CurrRule));
+                                   {tr("按道路类型"), tr("按道路限速")}, &mpConfig->link.custom.widthRule));
 
     auto* shown = new QGroupBox(tr("显示"), tab);
     shown->setObjectName(QStringLiteral("groupBox"));
     auto* grid = new QGridLayout(shown);
-    grid->addWidget(addCheck(shown, tr("车道箭头"), "boxLinkLaneArrow", &NetDisplayConfig::mbLane_Arrow_DispOrNot), 0,
-                    0);
+    grid->addWidget(addCheck(shown, tr("车道箭头"), "boxLinkLaneArrow", &mpConfig->link.laneArrows), 0, 0);
     addLabelRow(grid, 1,
-                {tr("编号"), "boxShowLinkId", &NetDisplayConfig::mbLink_Id_DispOrNot, 16, "boxLinkIdFont",
-                 &NetDisplayConfig::mLink_Id_FontSize, "labelLinkIdColor", "btnLinkIdColor",
-                 &NetDisplayConfig::mLink_Id_Color, &NetDisplayEditor::btnLinkIdColor_clicked});
+                {tr("编号"), "boxShowLinkId", &mpConfig->link.id.shown, 16, "boxLinkIdFont",
+                 &mpConfig->link.id.fontSize, "labelLinkIdColor", "btnLinkIdColor", &mpConfig->link.id.color,
+                 &NetDisplayEditor::btnLinkIdColor_clicked});
     addLabelRow(grid, 2,
-                {tr("名称"), "boxShowLinkName", &NetDisplayConfig::mbLink_Name_DispOrNot, 16, "boxLinkNameFont",
-                 &NetDisplayConfig::mLink_Name_FontSize, "labelLinkNameColor", "btnLinkNameColor",
-                 &NetDisplayConfig::mLink_Name_Color, &NetDisplayEditor::btnLinkNameColor_clicked});
-    grid->addWidget(addCheck(shown, tr("路段中心线"), "boxLinkMidLine", &NetDisplayConfig::mbLink_MidLine_DispOrNot), 3,
-                    0);
-    grid->addWidget(addCheck(shown, tr("道路边线"), "boxLinkSideLine", &NetDisplayConfig::mbLink_SideLine_DispOrNot), 3,
-                    1);
-    grid->addWidget(addCheck(shown, tr("车道中心线"), "boxLaneMidLine", &NetDisplayConfig::mbLane_MidLine_DispOrNot), 3,
-                    2);
-    grid->addWidget(addCheck(shown, tr("停止线"), "boxLinkStopLine", &NetDisplayConfig::mbLink_StopLine_DispOrNot), 4,
-                    0);
-    grid->addWidget(addCheck(shown, tr("虚拟车道"), "boxLinkVirtualLane", &NetDisplayConfig::mbLane_Virtual_DispOrNot),
-                    4, 1);
+                {tr("名称"), "boxShowLinkName", &mpConfig->link.name.shown, 16, "boxLinkNameFont",
+                 &mpConfig->link.name.fontSize, "labelLinkNameColor", "btnLinkNameColor", &mpConfig->link.name.color,
+                 &NetDisplayEditor::btnLinkNameColor_clicked});
+    grid->addWidget(addCheck(shown, tr("路段中心线"), "boxLinkMidLine", &mpConfig->link.midLines), 3, 0);
+    grid->addWidget(addCheck(shown, tr("道路边线"), "boxLinkSideLine", &mpConfig->link.sideLines), 3, 1);
+    grid->addWidget(addCheck(shown, tr("车道中心线"), "boxLaneMidLine", &mpConfig->link.laneMidLines), 3, 2);
+    grid->addWidget(addCheck(shown, tr("停止线"), "boxLinkStopLine", &mpConfig->link.stopLines), 4, 0);
+    grid->addWidget(addCheck(shown, tr("虚拟车道"), "boxLinkVirtualLane", &mpConfig->link.virtualLanes), 4, 1);
     layout->addWidget(shown);
     return tab;
 }
@@ -207,25 +199,24 @@ QWidget* NetDisplayEditor::buildConnectorTab()
     auto* tab = new QWidget();
     tab->setObjectName(QStringLiteral("tabConnector"));
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(addCheck(tab, tr("隐藏所有连接段"), "boxHideConn", &NetDisplayConfig::mbConn_HideOrNot));
-    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxConnColor", &NetDisplayConfig::mbConn_DiyColor_DispOrNot);
+    layout->addWidget(addCheck(tab, tr("隐藏所有连接段"), "boxHideConn", &mpConfig->connector.hidden));
+    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxConnColor", &mpConfig->connector.custom.colorShown);
     layout->addWidget(colour);
     layout->addWidget(addRuleGroup(tab, "groupBoxConnColor", colour, "boxConnColorRule",
                                    {tr("按道路类型"), tr("按道路限速"), tr("按道路平均速度"), tr("按道路排队长度")},
-                                   &NetDisplayConfig::mConn_DiyColor_CurrRule));
+                                   &mpConfig->connector.custom.colorRule));
     auto* shown = new QGroupBox(tr("显示"), tab);
     shown->setObjectName(QStringLiteral("groupBox_3"));
     auto* grid = new QGridLayout(shown);
     addLabelRow(grid, 0,
-                {tr("编号"), "boxShowConnId", &NetDisplayConfig::mbConn_Id_DispOrNot, 16, "boxConnIdFont",
-                 &NetDisplayConfig::mConn_Id_FontSize, "labelConnIdColor", "btnConnIdColor",
-                 &NetDisplayConfig::mConn_Id_Color, &NetDisplayEditor::btnConnIdColor_clicked});
+                {tr("编号"), "boxShowConnId", &mpConfig->connector.id.shown, 16, "boxConnIdFont",
+                 &mpConfig->connector.id.fontSize, "labelConnIdColor", "btnConnIdColor", &mpConfig->connector.id.color,
+                 &NetDisplayEditor::btnConnIdColor_clicked});
     addLabelRow(grid, 1,
-                {tr("名称"), "boxShowConnName", &NetDisplayConfig::mbConn_Name_DispOrNot, 16, "boxConnNameFont",
-                 &NetDisplayConfig::mConn_Name_FontSize, "labelConnNameColor", "btnConnNameColor",
-                 &NetDisplayConfig::mConn_Name_Color, &NetDisplayEditor::btnConnNameColor_clicked});
-    QCheckBox* midLine =
-        addCheck(shown, tr("车道连接中心线"), "boxConnMidLine", &NetDisplayConfig::mbConn_MidLine_DispOrNot);
+                {tr("名称"), "boxShowConnName", &mpConfig->connector.name.shown, 16, "boxConnNameFont",
+                 &mpConfig->connector.name.fontSize, "labelConnNameColor", "btnConnNameColor",
+                 &mpConfig->connector.name.color, &NetDisplayEditor::btnConnNameColor_clicked});
+    QCheckBox* midLine = addCheck(shown, tr("车道连接中心线"), "boxConnMidLine", &mpConfig->connector.midLines);
     midLine->setChecked(true);
     grid->addWidget(midLine, 2, 0);
     layout->addWidget(shown);
@@ -237,19 +228,19 @@ QWidget* NetDisplayEditor::buildVehicleTab()
     auto* tab = new QWidget();
     tab->setObjectName(QStringLiteral("tabVehicle"));
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(addCheck(tab, tr("隐藏所有车辆"), "boxHideVehicle", &NetDisplayConfig::mbVehicle_HideOrNot));
-    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxVehicleColor", &NetDisplayConfig::mbVehicle_DiyColor_DispOrNot);
+    layout->addWidget(addCheck(tab, tr("隐藏所有车辆"), "boxHideVehicle", &mpConfig->vehicle.hidden));
+    QCheckBox* colour = addCheck(tab, tr("颜色"), "boxVehicleColor", &mpConfig->vehicle.colorShown);
     layout->addWidget(colour);
     layout->addWidget(addRuleGroup(tab, "groupBoxVehicleColor", colour, "boxVehicleColorRule",
                                    {tr("按车辆类型"), tr("按车辆速度"), tr("按车辆路径")},
-                                   &NetDisplayConfig::mVehicle_DiyColor_CurrRule));
+                                   &mpConfig->vehicle.colorRule));
     auto* shown = new QGroupBox(tr("显示"), tab);
     shown->setObjectName(QStringLiteral("groupBox_2"));
     auto* grid = new QGridLayout(shown);
     addLabelRow(grid, 0,
-                {tr("编号"), "boxShowVehicleId", &NetDisplayConfig::mbVehicle_Id_DispOrNot, 3, "boxVehicleIdFont",
-                 &NetDisplayConfig::mVehicle_Id_FontSize, "labelVehicleIdColor", "btnVehicleIdColor",
-                 &NetDisplayConfig::mVehicle_Id_Color, &NetDisplayEditor::btnVehicleIdColor_clicked});
+                {tr("编号"), "boxShowVehicleId", &mpConfig->vehicle.id.shown, 3, "boxVehicleIdFont",
+                 &mpConfig->vehicle.id.fontSize, "labelVehicleIdColor", "btnVehicleIdColor",
+                 &mpConfig->vehicle.id.color, &NetDisplayEditor::btnVehicleIdColor_clicked});
     layout->addWidget(shown);
     return tab;
 }
@@ -268,21 +259,21 @@ void NetDisplayEditor::openWindow()
 void NetDisplayEditor::fillUi()
 {
     for (const Binding<bool>& check : qAsConst(mlChecks))
-        static_cast<QCheckBox*>(check.widget)->setChecked(mpConfig->*check.setting);
+        static_cast<QCheckBox*>(check.widget)->setChecked(*check.setting);
     for (const Binding<int>& font : qAsConst(mlFontBoxes)) {
         auto* box = static_cast<QComboBox*>(font.widget);
         // A size the box does not offer leaves it where it is.
-        const int index = box->findText(QString::number(mpConfig->*font.setting));
+        const int index = box->findText(QString::number(*font.setting));
         if (index >= 0)
             box->setCurrentIndex(index);
     }
     for (const Binding<QString>& colour : qAsConst(mlColours))
-        showColour(static_cast<QLabel*>(colour.widget), mpConfig->*colour.setting);
+        showColour(static_cast<QLabel*>(colour.widget), *colour.setting);
     for (const auto& entry : qAsConst(mlGroupSwitches))
         entry.second->setEnabled(entry.first->isChecked());
     for (const Binding<QString>& rule : qAsConst(mlRules)) {
         auto* box = static_cast<QComboBox*>(rule.widget);
-        const int index = box->findText(mpConfig->*rule.setting);
+        const int index = box->findText(*rule.setting);
         if (index >= 0)
             box->setCurrentIndex(index);
     }
@@ -292,13 +283,13 @@ void NetDisplayEditor::fillUi()
 void NetDisplayEditor::fillConfig()
 {
     for (const Binding<bool>& check : qAsConst(mlChecks))
-        mpConfig->*check.setting = static_cast<QCheckBox*>(check.widget)->isChecked();
+        *check.setting = static_cast<QCheckBox*>(check.widget)->isChecked();
     for (const Binding<int>& font : qAsConst(mlFontBoxes))
-        mpConfig->*font.setting = static_cast<QComboBox*>(font.widget)->currentText().toInt();
+        *font.setting = static_cast<QComboBox*>(font.widget)->currentText().toInt();
     for (const Binding<QString>& colour : qAsConst(mlColours))
-        mpConfig->*colour.setting = static_cast<QLabel*>(colour.widget)->text();
+        *colour.setting = static_cast<QLabel*>(colour.widget)->text();
     for (const Binding<QString>& rule : qAsConst(mlRules))
-        mpConfig->*rule.setting = static_cast<QComboBox*>(rule.widget)->currentText();
+        *rule.setting = static_cast<QComboBox*>(rule.widget)->currentText();
     carryTables();
 }
 
@@ -311,12 +302,12 @@ void NetDisplayEditor::applyToScene()
             if (item->type() == NetItemType::GVertexType)
                 item->update();
     }
-    const bool links = !NetworkSettings::ofOpenNetwork().display.mbLink_HideOrNot;
+    const bool links = !NetworkSettings::ofOpenNetwork().display.link.hidden;
     setVisibleAll(gpScene->mlGLink, links);
     setVisibleAll(gpScene->mlGGuideArrow, links);
     setVisibleAll(gpScene->mlGBusLine, links);
     setVisibleAll(gpScene->mlGVehicleTravelDetector, links);
-    const bool connectors = !NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot;
+    const bool connectors = !NetworkSettings::ofOpenNetwork().display.connector.hidden;
     setVisibleAll(gpScene->mlGLaneConnector, connectors);
     setVisibleAll(gpScene->mlGConnector, connectors);
     setVisibleAll(gpScene->mlGConnectorArea, connectors);

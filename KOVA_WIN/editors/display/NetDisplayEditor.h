@@ -78,29 +78,29 @@ private:
     template <typename T> struct Binding
     {
         QWidget* widget;
-        T NetDisplayConfig::*setting;
+        T* setting;
     };
     // One row of a "显示" group: a switch, a font size box after "字号", a colour label and its button.
     struct LabelRow
     {
         QString text;
         const char* checkName;
-        bool NetDisplayConfig::*shown;
+        bool* shown;
         int largestFont;
         const char* fontName;
-        int NetDisplayConfig::*fontSize;
+        int* fontSize;
         const char* labelName;
         const char* buttonName;
-        QString NetDisplayConfig::*colour;
+        QString* colour;
         void (NetDisplayEditor::*slot)();
     };
     void addLabelRow(class QGridLayout* grid, int row, const LabelRow& labelRow);
-    QCheckBox* addCheck(QWidget* parent, const QString& text, const char* name, bool NetDisplayConfig::*setting);
-    QComboBox* addFontBox(QWidget* parent, int largest, const char* name, int NetDisplayConfig::*setting);
-    QLabel* addColour(QWidget* parent, const char* labelName, const char* buttonName,
-                      QString NetDisplayConfig::*setting, void (NetDisplayEditor::*slot)());
+    QCheckBox* addCheck(QWidget* parent, const QString& text, const char* name, bool* setting);
+    QComboBox* addFontBox(QWidget* parent, int largest, const char* name, int* setting);
+    QLabel* addColour(QWidget* parent, const char* labelName, const char* buttonName, QString* setting,
+                      void (NetDisplayEditor::*slot)());
     QGroupBox* addRuleGroup(QWidget* parent, const char* groupName, QCheckBox* enabler, const char* comboName,
-                            const QStringList& rules, QString NetDisplayConfig::*setting);
+                            const QStringList& rules, QString* setting);
     QWidget* buildLinkTab();
     QWidget* buildConnectorTab();
     QWidget* buildVehicleTab();

@@ -34,11 +34,11 @@ struct NetDisplayEditor::RangeTable
     QStyledItemDelegate* delegate = nullptr;     // child of the editor
     int kind = 0;                                // TableKind
     void (NetDisplayEditorTableModel::*fillValueColours)(QMap<double, QString>) = nullptr;
-    QMap<QString, QString> NetDisplayConfig::*typeColours = nullptr;
-    QMap<QString, double> NetDisplayConfig::*typeWidths = nullptr;
-    QMap<double, QString> NetDisplayConfig::*valueColours = nullptr;
-    QMap<double, double> NetDisplayConfig::*valueWidths = nullptr;
-    bool NetDisplayConfig::*interpolation = nullptr;
+    QMap<QString, QString>* typeColours = nullptr;
+    QMap<QString, double>* typeWidths = nullptr;
+    QMap<double, QString>* valueColours = nullptr;
+    QMap<double, double>* valueWidths = nullptr;
+    bool* interpolation = nullptr;
 };
 
 struct NetDisplayEditor::TableGroup
@@ -51,14 +51,13 @@ struct NetDisplayEditor::TableGroup
     bool vehicles = false;
     QList<RangeTable> tables;
     // The interpolation switches the group's box writes when the form is read.
-    QList<bool NetDisplayConfig::*> interpolationSwitches;
+    QList<bool*> interpolationSwitches;
 };
 
 void NetDisplayEditor::buildTables()
 {
-    using C = NetDisplayConfig;
     using M = NetDisplayEditorTableModel;
-    auto typeColour = [this](const QString& rule, QMap<QString, QString> C::*map, bool vehicles) {
+    auto typeColour = [this](const QString& rule, QMap<QString, QString>* map, bool vehicles) {
         RangeTable t;
         t.rule = rule;
         t.kind = int(vehicles ? TableKind::VehicleTypeColour : TableKind::TypeColour);
@@ -66,8 +65,8 @@ void NetDisplayEditor::buildTables()
         t.delegate = new NetDisplayEditorItemDelegateLinkTypeColor(this);
         return t;
     };
-    auto valueColour = [this](const QString& rule, QMap<double, QString> C::*map,
-                              void (M::*fill)(QMap<double, QString>), bool C::*interpolation) {
+    auto valueColour = [this](const QString& rule, QMap<double, QString>* map, void (M::*fill)(QMap<double, QString>),
+                              bool* interpolation) {
         RangeTable t;
         t.rule = rule;
         t.kind = int(TableKind::ValueColour);
@@ -82,52 +81,52 @@ void NetDisplayEditor::buildTables()
 
     TableGroup linkColour;
     linkColour.colourTitle = tr("选择道路颜色");
-    linkColour.tables << typeColour(byType, &C::mLink_DiyColor_LinkType, false)
-                      << valueColour(byLimit, &C::mLink_DiyColor_LimitSpeed, &M::fillLimitSpeedColor,
-                                     &C::mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot)
-                      << valueColour(byAverage, &C::mLink_DiyColor_AvgSpeed, &M::fillAvgSpeedColor,
-                                     &C::mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot)
-                      << valueColour(byQueue, &C::mLink_DiyColor_QueueLength, &M::fillQueueLengthColor,
-                                     &C::mbLink_DiyColor_QueueLength_Interpolation_DispOrNot);
-    linkColour.interpolationSwitches = {&C::mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot,
-                                        &C::mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot,
-                                        &C::mbLink_DiyColor_QueueLength_Interpolation_DispOrNot};
+    linkColour.tables << typeColour(byType, &mpConfig->link.custom.typeColors, false)
+                      << valueColour(byLimit, &mpConfig->link.custom.limitSpeedColors, &M::fillLimitSpeedColor,
+                                     &mpConfig->link.custom.limitSpeedColorsInterpolated)
+                      << valueColour(byAverage, &mpConfig->link.custom.averageSpeedColors, &M::fillAvgSpeedColor,
+                                     &mpConfig->link.custom.averageSpeedColorsInterpolated)
+                      << valueColour(byQueue, &mpConfig->link.custom.queueLengthColors, &M::fillQueueLengthColor,
+                                     &mpConfig->link.custom.queueLengthColorsInterpolated);
+    linkColour.interpolationSwitches = {&mpConfig->link.custom.limitSpeedColorsInterpolated,
+                                        &mpConfig->link.custom.averageSpeedColorsInterpolated,
+                                        &mpConfig->link.custom.queueLengthColorsInterpolated};
 
     TableGroup linkWidth;
     RangeTable typeWidth;
     typeWidth.rule = byType;
     typeWidth.kind = int(TableKind::TypeWidth);
-    typeWidth.typeWidths = &C::mLink_DiyWidth_LinkType;
+    typeWidth.typeWidths = &mpConfig->link.custom.typeWidths;
     typeWidth.delegate = new NetDisplayEditorItemDelegateLinkTypeWidth(this);
     RangeTable limitWidth;
     limitWidth.rule = byLimit;
     limitWidth.kind = int(TableKind::ValueWidth);
-    limitWidth.valueWidths = &C::mLink_DiyWidth_LimitSpeed;
-    limitWidth.interpolation = &C::mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot;
+    limitWidth.valueWidths = &mpConfig->link.custom.limitSpeedWidths;
+    limitWidth.interpolation = &mpConfig->link.custom.limitSpeedWidthsInterpolated;
     limitWidth.delegate = new NetDisplayEditorItemDelegateLinkLimitSpeedWidth(this);
     linkWidth.tables << typeWidth << limitWidth;
-    linkWidth.interpolationSwitches = {&C::mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot};
+    linkWidth.interpolationSwitches = {&mpConfig->link.custom.limitSpeedWidthsInterpolated};
 
     TableGroup connColour;
     connColour.colourTitle = tr("选择道路颜色");
-    connColour.tables << typeColour(byType, &C::mConn_DiyColor_ConnType, false)
-                      << valueColour(byLimit, &C::mConn_DiyColor_LimitSpeed, &M::fillLimitSpeedColor,
-                                     &C::mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot)
-                      << valueColour(byAverage, &C::mConn_DiyColor_AvgSpeed, &M::fillAvgSpeedColor,
-                                     &C::mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot)
-                      << valueColour(byQueue, &C::mConn_DiyColor_QueueLength, &M::fillQueueLengthColor,
-                                     &C::mbConn_DiyColor_QueueLength_Interpolation_DispOrNot);
-    connColour.interpolationSwitches = {&C::mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot,
-                                        &C::mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot,
-                                        &C::mbConn_DiyColor_QueueLength_Interpolation_DispOrNot};
+    connColour.tables << typeColour(byType, &mpConfig->connector.custom.typeColors, false)
+                      << valueColour(byLimit, &mpConfig->connector.custom.limitSpeedColors, &M::fillLimitSpeedColor,
+                                     &mpConfig->connector.custom.limitSpeedColorsInterpolated)
+                      << valueColour(byAverage, &mpConfig->connector.custom.averageSpeedColors, &M::fillAvgSpeedColor,
+                                     &mpConfig->connector.custom.averageSpeedColorsInterpolated)
+                      << valueColour(byQueue, &mpConfig->connector.custom.queueLengthColors, &M::fillQueueLengthColor,
+                                     &mpConfig->connector.custom.queueLengthColorsInterpolated);
+    connColour.interpolationSwitches = {&mpConfig->connector.custom.limitSpeedColorsInterpolated,
+                                        &mpConfig->connector.custom.averageSpeedColorsInterpolated,
+                                        &mpConfig->connector.custom.queueLengthColorsInterpolated};
 
     TableGroup vehicleColour;
     vehicleColour.colourTitle = tr("选择车辆类型颜色");
     vehicleColour.vehicles = true;
-    vehicleColour.tables << typeColour(tr("按车辆类型"), &C::mVehicle_DiyColor_VehicleType, true)
-                         << valueColour(tr("按车辆速度"), &C::mVehicle_DiyColor_Speed, &M::fillSpeedColor,
-                                        &C::mbVehicle_DiyColor_Speed_Interpolation_DispOrNot);
-    vehicleColour.interpolationSwitches = {&C::mbVehicle_DiyColor_Speed_Interpolation_DispOrNot};
+    vehicleColour.tables << typeColour(tr("按车辆类型"), &mpConfig->vehicle.typeColors, true)
+                         << valueColour(tr("按车辆速度"), &mpConfig->vehicle.speedColors, &M::fillSpeedColor,
+                                        &mpConfig->vehicle.speedColorsInterpolated);
+    vehicleColour.interpolationSwitches = {&mpConfig->vehicle.speedColorsInterpolated};
 
     struct Names
     {
@@ -235,19 +234,19 @@ void NetDisplayEditor::refillTable(RangeTable& table)
     model->clear();
     switch (TableKind(table.kind)) {
     case TableKind::TypeColour:
-        model->fillTypeColor(mpConfig->*table.typeColours);
+        model->fillTypeColor(*table.typeColours);
         break;
     case TableKind::VehicleTypeColour:
-        model->fillVehicleTypeColor(mpConfig->*table.typeColours);
+        model->fillVehicleTypeColor(*table.typeColours);
         break;
     case TableKind::TypeWidth:
-        model->fillTypeWidth(mpConfig->*table.typeWidths);
+        model->fillTypeWidth(*table.typeWidths);
         break;
     case TableKind::ValueColour:
-        (model->*table.fillValueColours)(mpConfig->*table.valueColours);
+        (model->*table.fillValueColours)(*table.valueColours);
         break;
     case TableKind::ValueWidth:
-        model->fillLimitSpeedWidth(mpConfig->*table.valueWidths);
+        model->fillLimitSpeedWidth(*table.valueWidths);
         break;
     }
 }
@@ -272,31 +271,31 @@ void NetDisplayEditor::carryTables()
                 continue;
             const TableKind kind = TableKind(table.kind);
             if (kind == TableKind::TypeColour || kind == TableKind::VehicleTypeColour) {
-                QMap<QString, QString>& map = mpConfig->*table.typeColours;
+                QMap<QString, QString>& map = *table.typeColours;
                 map.clear();
                 // A type without a chosen colour is stored black.
                 for (int row = 0; row < model->rowCount(); ++row)
                     map.insert(model->item(row, 1)->text(), model->colourAt(row).name());
             } else if (kind == TableKind::TypeWidth) {
-                QMap<QString, double>& map = mpConfig->*table.typeWidths;
+                QMap<QString, double>& map = *table.typeWidths;
                 map.clear();
                 for (int row = 0; row < model->rowCount(); ++row)
                     map.insert(model->item(row, 1)->text(), model->item(row, 0)->text().toDouble());
             } else if (kind == TableKind::ValueColour) {
-                QMap<double, QString>& map = mpConfig->*table.valueColours;
+                QMap<double, QString>& map = *table.valueColours;
                 map.clear();
                 for (int row = 0; row < model->rowCount(); ++row)
                     map.insert(model->item(row, 1)->text().toDouble(), model->colourAt(row).name());
             } else {
-                QMap<double, double>& map = mpConfig->*table.valueWidths;
+                QMap<double, double>& map = *table.valueWidths;
                 map.clear();
                 for (int row = 0; row < model->rowCount(); ++row)
                     map.insert(model->item(row, 1)->text().toDouble(), model->item(row, 0)->text().toDouble());
             }
         }
         if (group.interpolation)
-            for (bool NetDisplayConfig::*setting : group.interpolationSwitches)
-                mpConfig->*setting = group.interpolation->isChecked();
+            for (bool* setting : group.interpolationSwitches)
+                *setting = group.interpolation->isChecked();
     }
 }
 
@@ -315,7 +314,7 @@ void NetDisplayEditor::ruleChanged(int group)
     if (RangeTable* table = tableOfRule(group)) {
         g.table->setModel(table->model);
         g.table->setItemDelegate(table->delegate);
-        g.interpolation->setChecked(table->interpolation ? mpConfig->*table->interpolation : false);
+        g.interpolation->setChecked(table->interpolation ? *table->interpolation : false);
     } else if (g.vehicles && g.rule->currentText() == tr("按车辆路径")) {
         g.table->setEnabled(false);
     }
@@ -339,7 +338,7 @@ void NetDisplayEditor::addTableRow(int group)
         }
         model->appendRow(
             {NetDisplayEditorTableModel::colourCell(colour), NetDisplayEditorTableModel::numberCell(value)});
-        (mpConfig->*table->valueColours).insert(value, colour);
+        (*table->valueColours).insert(value, colour);
     } else if (TableKind(table->kind) == TableKind::ValueWidth) {
         double width = 0;
         double speed = 0;
@@ -349,7 +348,7 @@ void NetDisplayEditor::addTableRow(int group)
         }
         model->appendRow(
             {NetDisplayEditorTableModel::numberCell(width), NetDisplayEditorTableModel::numberCell(speed)});
-        (mpConfig->*table->valueWidths).insert(speed, width);
+        (*table->valueWidths).insert(speed, width);
     }
 }
 
@@ -368,9 +367,9 @@ void NetDisplayEditor::deleteTableRow(int group)
     const double key = table->model->item(row, 1)->text().toDouble();
     table->model->removeRow(row);
     if (TableKind(table->kind) == TableKind::ValueColour)
-        (mpConfig->*table->valueColours).remove(key);
+        (*table->valueColours).remove(key);
     else if (TableKind(table->kind) == TableKind::ValueWidth)
-        (mpConfig->*table->valueWidths).remove(key);
+        (*table->valueWidths).remove(key);
 }
 
 void NetDisplayEditor::colourCellDoubleClicked(int group, const QModelIndex& index)

@@ -87,13 +87,6 @@ TEST(GeneralStatisticsModelTest, RegisteredByTheManagerWithOnlyASimulationPart)
     EXPECT_EQ(model->modelSimu(), nullptr);
 }
 
-// The live tables of the display settings, read under their locks.
-QHash<int, double> liveTable(const QHash<int, double>& table, std::shared_mutex& lock)
-{
-    std::shared_lock<std::shared_mutex> guard(lock);
-    return table;
-}
-
 class GeneralStatisticsRunTest : public kovatest::ModelRunFixture
 {
 protected:
@@ -104,8 +97,8 @@ protected:
                             &NetworkSettings::ofOpenNetwork().display.linkQueueLength,
                             &NetworkSettings::ofOpenNetwork().display.conAvgSpeed,
                             &NetworkSettings::ofOpenNetwork().display.conQueueLength})
-            table->clear();
-        NetworkSettings::ofOpenNetwork().display.mVehicle_DiyColor_RoutingId.clear();
+            table->replace({});
+        NetworkSettings::ofOpenNetwork().display.routingColors.clear();
         ModelRunFixture::TearDown();
     }
     // Applies a colouring as the display settings window does: its own copy changed, then
@@ -114,8 +107,8 @@ protected:
     {
         NetDisplayConfig edited;
         edited.copy(NetworkSettings::ofOpenNetwork().display);
-        (links ? edited.mbLink_DiyColor_DispOrNot : edited.mbConn_DiyColor_DispOrNot) = on;
-        (links ? edited.mLink_DiyColor_CurrRule : edited.mConn_DiyColor_CurrRule) = QObject::tr(rule);
+        (links ? edited.link.custom.colorShown : edited.connector.custom.colorShown) = on;
+        (links ? edited.link.custom.colorRule : edited.connector.custom.colorRule) = QObject::tr(rule);
         NetworkSettings::ofOpenNetwork().display.copy(edited);
     }
     QList<int> linkIds() const
@@ -146,13 +139,13 @@ TEST_F(GeneralStatisticsRunTest, ChosenColouringsFillTheirTablesAndTheOthersKeep
     colour(true, true, "按道路排队长度");
     colour(false, true, "按道路平均速度");
     const QHash<int, double> untouched{{-1, 7.0}};
-    NetworkSettings::ofOpenNetwork().display.setLinkAvgSpeed(untouched);
-    NetworkSettings::ofOpenNetwork().display.setConQueueLength(untouched);
+    NetworkSettings::ofOpenNetwork().display.linkAvgSpeed.replace(untouched);
+    NetworkSettings::ofOpenNetwork().display.conQueueLength.replace(untouched);
 
     ASSERT_FALSE(runFor(300).isEmpty());
 
     auto& d = NetworkSettings::ofOpenNetwork().display;
-    const QHash<int, double> linkQueues = liveTable(d.linkQueueLength, d.linkQueueLengthLock);
+    const QHash<int, double> linkQueues = d.linkQueueLength.snapshot();
     expectKeys(linkQueues, linkIds(), "link queue lengths");
     double longest = 0;
     for (double metres : linkQueues)
@@ -160,25 +153,25 @@ TEST_F(GeneralStatisticsRunTest, ChosenColouringsFillTheirTablesAndTheOthersKeep
     EXPECT_GT(longest, 0.0) << "the signals hold queues on the approaches";
     EXPECT_LT(longest, samplenets::kCrossroadsArmLength + 1.0);
 
-    const QHash<int, double> connectorSpeeds = liveTable(d.conAvgSpeed, d.conAvgSpeedLock);
+    const QHash<int, double> connectorSpeeds = d.conAvgSpeed.snapshot();
     expectKeys(connectorSpeeds, connectorIds(), "connector average speeds");
     for (double speed : connectorSpeeds)
         EXPECT_TRUE(speed == kNoVehicle || (speed >= 0 && speed < 40)) << speed;
 
-    EXPECT_EQ(liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock), untouched);
-    EXPECT_EQ(liveTable(d.conQueueLength, d.conQueueLengthLock), untouched);
+    EXPECT_EQ(d.linkAvgSpeed.snapshot(), untouched);
+    EXPECT_EQ(d.conQueueLength.snapshot(), untouched);
 
     for (IRouting* routing : mBuilt.routings)
-        EXPECT_TRUE(d.mVehicle_DiyColor_RoutingId.contains(int(routing->id()))) << "every routing has a colour";
+        EXPECT_TRUE(d.routingColors.contains(int(routing->id()))) << "every routing has a colour";
 
     // Link colouring turned to average speed, connector colouring off: the connector figures of the
     // last run stay, the link speeds are measured.
     colour(true, true, "按道路平均速度");
     colour(false, false, "按道路平均速度");
     ASSERT_FALSE(runFor(120).isEmpty());
-    EXPECT_EQ(liveTable(d.conAvgSpeed, d.conAvgSpeedLock), connectorSpeeds);
-    EXPECT_EQ(liveTable(d.linkQueueLength, d.linkQueueLengthLock), linkQueues);
-    const QHash<int, double> linkSpeeds = liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock);
+    EXPECT_EQ(d.conAvgSpeed.snapshot(), connectorSpeeds);
+    EXPECT_EQ(d.linkQueueLength.snapshot(), linkQueues);
+    const QHash<int, double> linkSpeeds = d.linkAvgSpeed.snapshot();
     expectKeys(linkSpeeds, linkIds(), "link average speeds");
     int measured = 0;
     for (double speed : linkSpeeds)
@@ -196,10 +189,10 @@ TEST_F(GeneralStatisticsRunTest, UnknownRuleComputesNothing)
     colour(false, true, "按道路类型");
     ASSERT_FALSE(runFor(30).isEmpty());
     auto& d = NetworkSettings::ofOpenNetwork().display;
-    EXPECT_TRUE(liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock).isEmpty());
-    EXPECT_TRUE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
-    EXPECT_TRUE(liveTable(d.conAvgSpeed, d.conAvgSpeedLock).isEmpty());
-    EXPECT_TRUE(liveTable(d.conQueueLength, d.conQueueLengthLock).isEmpty());
+    EXPECT_TRUE(d.linkAvgSpeed.snapshot().isEmpty());
+    EXPECT_TRUE(d.linkQueueLength.snapshot().isEmpty());
+    EXPECT_TRUE(d.conAvgSpeed.snapshot().isEmpty());
+    EXPECT_TRUE(d.conQueueLength.snapshot().isEmpty());
 }
 
 TEST_F(GeneralStatisticsRunTest, TheWindowMayApplyColouringsWhileARunGoes)
@@ -218,7 +211,7 @@ TEST_F(GeneralStatisticsRunTest, TheWindowMayApplyColouringsWhileARunGoes)
     ASSERT_FALSE(runFor(120).isEmpty());
     toggle.stop();
     auto& d = NetworkSettings::ofOpenNetwork().display;
-    EXPECT_FALSE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
+    EXPECT_FALSE(d.linkQueueLength.snapshot().isEmpty());
     const NetDisplayConfig::LiveColouring live = d.liveColouring();
     EXPECT_TRUE(live.linkAverageSpeed || live.linkQueueLength);
     EXPECT_FALSE(live.linkAverageSpeed && live.linkQueueLength);
@@ -229,8 +222,8 @@ TEST(LiveColouringTest, PublishedByEveryWayTheSettingsChange)
     NetDisplayConfig config;
     EXPECT_FALSE(config.liveColouring().any()) << "made with the defaults";
     NetDisplayConfig edited;
-    edited.mbConn_DiyColor_DispOrNot = true;
-    edited.mConn_DiyColor_CurrRule = QObject::tr("按道路排队长度");
+    edited.connector.custom.colorShown = true;
+    edited.connector.custom.colorRule = QObject::tr("按道路排队长度");
     EXPECT_FALSE(edited.liveColouring().any()) << "a field written is not published by itself";
     config.copy(edited);
     EXPECT_TRUE(config.liveColouring().connectorQueueLength);
