@@ -104,10 +104,10 @@ QPushButton* NetDisplayEditor::addButton(const QString& text, const char* name, 
 void NetDisplayEditor::addLabelRow(QGridLayout* grid, int row, const LabelRow& r)
 {
     QWidget* parent = grid->parentWidget();
-    grid->addWidget(addCheck(parent, r.text, r.checkName, r.shown), row, 0);
+    grid->addWidget(addCheck(parent, r.text, r.checkName, &r.label->shown), row, 0);
     grid->addWidget(new QLabel(tr("字号"), parent), row, 1);
-    grid->addWidget(addFontBox(parent, r.largestFont, r.fontName, r.fontSize), row, 2);
-    grid->addWidget(addColour(parent, r.labelName, r.buttonName, r.colour, r.slot), row, 3);
+    grid->addWidget(addFontBox(parent, r.largestFont, r.fontName, &r.label->fontSize), row, 2);
+    grid->addWidget(addColour(parent, r.labelName, r.buttonName, &r.label->color, r.slot), row, 3);
     grid->addWidget(parent->findChild<QPushButton*>(QLatin1String(r.buttonName)), row, 4);
 }
 
@@ -178,13 +178,11 @@ QWidget* NetDisplayEditor::buildLinkTab()
     auto* grid = new QGridLayout(shown);
     grid->addWidget(addCheck(shown, tr("车道箭头"), "boxLinkLaneArrow", &mpConfig->link.laneArrows), 0, 0);
     addLabelRow(grid, 1,
-                {tr("编号"), "boxShowLinkId", &mpConfig->link.id.shown, 16, "boxLinkIdFont",
-                 &mpConfig->link.id.fontSize, "labelLinkIdColor", "btnLinkIdColor", &mpConfig->link.id.color,
-                 &NetDisplayEditor::btnLinkIdColor_clicked});
+                {tr("编号"), &mpConfig->link.id, "boxShowLinkId", 16, "boxLinkIdFont", "labelLinkIdColor",
+                 "btnLinkIdColor", &NetDisplayEditor::btnLinkIdColor_clicked});
     addLabelRow(grid, 2,
-                {tr("名称"), "boxShowLinkName", &mpConfig->link.name.shown, 16, "boxLinkNameFont",
-                 &mpConfig->link.name.fontSize, "labelLinkNameColor", "btnLinkNameColor", &mpConfig->link.name.color,
-                 &NetDisplayEditor::btnLinkNameColor_clicked});
+                {tr("名称"), &mpConfig->link.name, "boxShowLinkName", 16, "boxLinkNameFont", "labelLinkNameColor",
+                 "btnLinkNameColor", &NetDisplayEditor::btnLinkNameColor_clicked});
     grid->addWidget(addCheck(shown, tr("路段中心线"), "boxLinkMidLine", &mpConfig->link.midLines), 3, 0);
     grid->addWidget(addCheck(shown, tr("道路边线"), "boxLinkSideLine", &mpConfig->link.sideLines), 3, 1);
     grid->addWidget(addCheck(shown, tr("车道中心线"), "boxLaneMidLine", &mpConfig->link.laneMidLines), 3, 2);
@@ -209,13 +207,11 @@ QWidget* NetDisplayEditor::buildConnectorTab()
     shown->setObjectName(QStringLiteral("groupBox_3"));
     auto* grid = new QGridLayout(shown);
     addLabelRow(grid, 0,
-                {tr("编号"), "boxShowConnId", &mpConfig->connector.id.shown, 16, "boxConnIdFont",
-                 &mpConfig->connector.id.fontSize, "labelConnIdColor", "btnConnIdColor", &mpConfig->connector.id.color,
-                 &NetDisplayEditor::btnConnIdColor_clicked});
+                {tr("编号"), &mpConfig->connector.id, "boxShowConnId", 16, "boxConnIdFont", "labelConnIdColor",
+                 "btnConnIdColor", &NetDisplayEditor::btnConnIdColor_clicked});
     addLabelRow(grid, 1,
-                {tr("名称"), "boxShowConnName", &mpConfig->connector.name.shown, 16, "boxConnNameFont",
-                 &mpConfig->connector.name.fontSize, "labelConnNameColor", "btnConnNameColor",
-                 &mpConfig->connector.name.color, &NetDisplayEditor::btnConnNameColor_clicked});
+                {tr("名称"), &mpConfig->connector.name, "boxShowConnName", 16, "boxConnNameFont", "labelConnNameColor",
+                 "btnConnNameColor", &NetDisplayEditor::btnConnNameColor_clicked});
     QCheckBox* midLine = addCheck(shown, tr("车道连接中心线"), "boxConnMidLine", &mpConfig->connector.midLines);
     midLine->setChecked(true);
     grid->addWidget(midLine, 2, 0);
@@ -238,9 +234,8 @@ QWidget* NetDisplayEditor::buildVehicleTab()
     shown->setObjectName(QStringLiteral("groupBox_2"));
     auto* grid = new QGridLayout(shown);
     addLabelRow(grid, 0,
-                {tr("编号"), "boxShowVehicleId", &mpConfig->vehicle.id.shown, 3, "boxVehicleIdFont",
-                 &mpConfig->vehicle.id.fontSize, "labelVehicleIdColor", "btnVehicleIdColor",
-                 &mpConfig->vehicle.id.color, &NetDisplayEditor::btnVehicleIdColor_clicked});
+                {tr("编号"), &mpConfig->vehicle.id, "boxShowVehicleId", 3, "boxVehicleIdFont", "labelVehicleIdColor",
+                 "btnVehicleIdColor", &NetDisplayEditor::btnVehicleIdColor_clicked});
     layout->addWidget(shown);
     return tab;
 }

@@ -75,6 +75,7 @@ public slots:
     void vehicleColorCellDoubleClicked(const QModelIndex& index) { colourCellDoubleClicked(3, index); }
 
 private:
+    // A widget and the field of the working copy it shows (the copy lives as long as the editor).
     template <typename T> struct Binding
     {
         QWidget* widget;
@@ -84,14 +85,12 @@ private:
     struct LabelRow
     {
         QString text;
+        DisplayLabel* label; // in the working copy
         const char* checkName;
-        bool* shown;
         int largestFont;
         const char* fontName;
-        int* fontSize;
         const char* labelName;
         const char* buttonName;
-        QString* colour;
         void (NetDisplayEditor::*slot)();
     };
     void addLabelRow(class QGridLayout* grid, int row, const LabelRow& labelRow);

@@ -7,8 +7,6 @@
 
 #include <QObject>
 #include <limits>
-#include <mutex>
-#include <shared_mutex>
 
 #include "GeneralStatisticsModel.h"
 #include "GeneralStatisticsModelSimu.h"
