@@ -252,6 +252,24 @@ void ndcParseRoad(const QString& kind, const QString& colorPrefix, const QString
     ndcParseColorRamp(ndcNestedObject(obj, kind + QStringLiteral("QueueLengthColorObj")), road.queueLengthColors);
 }
 
+// The switches, rules and interpolation of a road colouring as a new network has them.
+void ndcDefaultRoadSwitches(RoadColouring& road)
+{
+    road.colorShown = false;
+    road.widthShown = false;
+    road.colorRule = gDbWords.colorByRoadType;
+    road.widthRule = gDbWords.colorByRoadType;
+    road.limitSpeedColorsInterpolated = true;
+    road.limitSpeedWidthsInterpolated = true;
+    road.averageSpeedColorsInterpolated = true;
+    road.queueLengthColorsInterpolated = true;
+}
+
+// A live value's colour on its ramp, as "#" and six lower-case hex digits.
+QString ndcLiveColor(const QMap<double, QString>& ramp, bool interpolate, const LiveValues& values, int id)
+{
+    return QColor(NetDisplayConfig::interpHtmlColor(ramp, values.value(id), interpolate)).name();
+}
 } // namespace
 
 void LiveValues::replace(const QHash<int, double>& values)
@@ -327,15 +345,7 @@ void NetDisplayConfig::initLink()
     link.midLines = true;
     link.virtualLanes = false;
     link.laneArrows = true;
-    RoadColouring& custom = link.custom;
-    custom.colorShown = false;
-    custom.widthShown = false;
-    custom.colorRule = gDbWords.colorByRoadType;
-    custom.widthRule = gDbWords.colorByRoadType;
-    custom.limitSpeedColorsInterpolated = true;
-    custom.limitSpeedWidthsInterpolated = true;
-    custom.averageSpeedColorsInterpolated = true;
-    custom.queueLengthColorsInterpolated = true;
+    ndcDefaultRoadSwitches(link.custom);
     initLinkDiyColorAndWidth();
     facilities.vertexRadius = 0.6;
 }
@@ -379,16 +389,8 @@ void NetDisplayConfig::initConnector()
     connector.name = {false, 5, QStringLiteral("#ffffff")};
     connector.midLines = true;
     // The connectors start from the links' tables.
-    RoadColouring& custom = connector.custom;
-    custom = link.custom;
-    custom.colorShown = false;
-    custom.widthShown = false;
-    custom.colorRule = gDbWords.colorByRoadType;
-    custom.widthRule = gDbWords.colorByRoadType;
-    custom.limitSpeedColorsInterpolated = true;
-    custom.limitSpeedWidthsInterpolated = true;
-    custom.averageSpeedColorsInterpolated = true;
-    custom.queueLengthColorsInterpolated = true;
+    connector.custom = link.custom;
+    ndcDefaultRoadSwitches(connector.custom);
 }
 
 void NetDisplayConfig::initVehicle()
@@ -472,30 +474,26 @@ double NetDisplayConfig::interpNumber(const QMap<double, double>& ramp, double v
 
 QString NetDisplayConfig::getLinkDiyColorByAvgSpeed(int linkId) const
 {
-    return QColor(interpHtmlColor(link.custom.averageSpeedColors, linkAvgSpeed.value(linkId),
-                                  link.custom.averageSpeedColorsInterpolated))
-        .name();
+    return ndcLiveColor(link.custom.averageSpeedColors, link.custom.averageSpeedColorsInterpolated, linkAvgSpeed,
+                        linkId);
 }
 
 QString NetDisplayConfig::getLinkDiyColorByQueueLength(int linkId) const
 {
-    return QColor(interpHtmlColor(link.custom.queueLengthColors, linkQueueLength.value(linkId),
-                                  link.custom.queueLengthColorsInterpolated))
-        .name();
+    return ndcLiveColor(link.custom.queueLengthColors, link.custom.queueLengthColorsInterpolated, linkQueueLength,
+                        linkId);
 }
 
 QString NetDisplayConfig::getConDiyColorByAvgSpeed(int connId) const
 {
-    return QColor(interpHtmlColor(connector.custom.averageSpeedColors, conAvgSpeed.value(connId),
-                                  connector.custom.averageSpeedColorsInterpolated))
-        .name();
+    return ndcLiveColor(connector.custom.averageSpeedColors, connector.custom.averageSpeedColorsInterpolated,
+                        conAvgSpeed, connId);
 }
 
 QString NetDisplayConfig::getConDiyColorByQueueLength(int connId) const
 {
-    return QColor(interpHtmlColor(connector.custom.queueLengthColors, conQueueLength.value(connId),
-                                  connector.custom.queueLengthColorsInterpolated))
-        .name();
+    return ndcLiveColor(connector.custom.queueLengthColors, connector.custom.queueLengthColorsInterpolated,
+                        conQueueLength, connId);
 }
 
 void NetDisplayConfig::generateVehicleDiyColorByRoutingIds(const QList<int>& routingIds)

@@ -79,18 +79,22 @@ void NetDisplayEditor::buildTables()
     const QString byType = tr("按道路类型"), byLimit = tr("按道路限速"), byAverage = tr("按道路平均速度"),
                   byQueue = tr("按道路排队长度");
 
-    TableGroup linkColour;
-    linkColour.colourTitle = tr("选择道路颜色");
-    linkColour.tables << typeColour(byType, &mpConfig->link.custom.typeColors, false)
-                      << valueColour(byLimit, &mpConfig->link.custom.limitSpeedColors, &M::fillLimitSpeedColor,
-                                     &mpConfig->link.custom.limitSpeedColorsInterpolated)
-                      << valueColour(byAverage, &mpConfig->link.custom.averageSpeedColors, &M::fillAvgSpeedColor,
-                                     &mpConfig->link.custom.averageSpeedColorsInterpolated)
-                      << valueColour(byQueue, &mpConfig->link.custom.queueLengthColors, &M::fillQueueLengthColor,
-                                     &mpConfig->link.custom.queueLengthColorsInterpolated);
-    linkColour.interpolationSwitches = {&mpConfig->link.custom.limitSpeedColorsInterpolated,
-                                        &mpConfig->link.custom.averageSpeedColorsInterpolated,
-                                        &mpConfig->link.custom.queueLengthColorsInterpolated};
+    // Links and connectors colour by the same four rules, each from its own tables.
+    auto roadColour = [&](RoadColouring& road) {
+        TableGroup group;
+        group.colourTitle = tr("选择道路颜色");
+        group.tables << typeColour(byType, &road.typeColors, false)
+                     << valueColour(byLimit, &road.limitSpeedColors, &M::fillLimitSpeedColor,
+                                    &road.limitSpeedColorsInterpolated)
+                     << valueColour(byAverage, &road.averageSpeedColors, &M::fillAvgSpeedColor,
+                                    &road.averageSpeedColorsInterpolated)
+                     << valueColour(byQueue, &road.queueLengthColors, &M::fillQueueLengthColor,
+                                    &road.queueLengthColorsInterpolated);
+        group.interpolationSwitches = {&road.limitSpeedColorsInterpolated, &road.averageSpeedColorsInterpolated,
+                                       &road.queueLengthColorsInterpolated};
+        return group;
+    };
+    TableGroup linkColour = roadColour(mpConfig->link.custom);
 
     TableGroup linkWidth;
     RangeTable typeWidth;
@@ -107,18 +111,7 @@ void NetDisplayEditor::buildTables()
     linkWidth.tables << typeWidth << limitWidth;
     linkWidth.interpolationSwitches = {&mpConfig->link.custom.limitSpeedWidthsInterpolated};
 
-    TableGroup connColour;
-    connColour.colourTitle = tr("选择道路颜色");
-    connColour.tables << typeColour(byType, &mpConfig->connector.custom.typeColors, false)
-                      << valueColour(byLimit, &mpConfig->connector.custom.limitSpeedColors, &M::fillLimitSpeedColor,
-                                     &mpConfig->connector.custom.limitSpeedColorsInterpolated)
-                      << valueColour(byAverage, &mpConfig->connector.custom.averageSpeedColors, &M::fillAvgSpeedColor,
-                                     &mpConfig->connector.custom.averageSpeedColorsInterpolated)
-                      << valueColour(byQueue, &mpConfig->connector.custom.queueLengthColors, &M::fillQueueLengthColor,
-                                     &mpConfig->connector.custom.queueLengthColorsInterpolated);
-    connColour.interpolationSwitches = {&mpConfig->connector.custom.limitSpeedColorsInterpolated,
-                                        &mpConfig->connector.custom.averageSpeedColorsInterpolated,
-                                        &mpConfig->connector.custom.queueLengthColorsInterpolated};
+    TableGroup connColour = roadColour(mpConfig->connector.custom);
 
     TableGroup vehicleColour;
     vehicleColour.colourTitle = tr("选择车辆类型颜色");
