@@ -236,6 +236,162 @@ TEST(DisplayJson, FreshExportHasTheDocumentedMembers)
     EXPECT_FALSE(obj.contains(QStringLiteral("simuRunning")));
 }
 
+// One setting changed and the JSON member that must carry it.
+struct MemberCase
+{
+    const char* member;
+    void (*change)(NetDisplayConfig&);
+};
+
+void PrintTo(const MemberCase& c, std::ostream* os)
+{
+    *os << c.member;
+}
+
+const MemberCase kMemberCases[] = {
+    {"mbLink_HideOrNot", [](NetDisplayConfig& c) { c.link.hidden = !c.link.hidden; }},
+    {"mbLink_Id_DispOrNot", [](NetDisplayConfig& c) { c.link.id.shown = !c.link.id.shown; }},
+    {"mLink_Id_FontSize", [](NetDisplayConfig& c) { c.link.id.fontSize += 1; }},
+    {"mLink_Id_Color", [](NetDisplayConfig& c) { c.link.id.color = QStringLiteral("#abcdef"); }},
+    {"mbLink_Name_DispOrNot", [](NetDisplayConfig& c) { c.link.name.shown = !c.link.name.shown; }},
+    {"mLink_Name_FontSize", [](NetDisplayConfig& c) { c.link.name.fontSize += 1; }},
+    {"mLink_Name_Color", [](NetDisplayConfig& c) { c.link.name.color = QStringLiteral("#abcdef"); }},
+    {"mbLane_MidLine_DispOrNot", [](NetDisplayConfig& c) { c.link.laneMidLines = !c.link.laneMidLines; }},
+    {"mbLink_StopLine_DispOrNot", [](NetDisplayConfig& c) { c.link.stopLines = !c.link.stopLines; }},
+    {"mbLink_SideLine_DispOrNot", [](NetDisplayConfig& c) { c.link.sideLines = !c.link.sideLines; }},
+    {"mbLink_MidLine_DispOrNot", [](NetDisplayConfig& c) { c.link.midLines = !c.link.midLines; }},
+    {"mbLane_Virtual_DispOrNot", [](NetDisplayConfig& c) { c.link.virtualLanes = !c.link.virtualLanes; }},
+    {"mbLane_Arrow_DispOrNot", [](NetDisplayConfig& c) { c.link.laneArrows = !c.link.laneArrows; }},
+    {"mbLink_DiyColor_DispOrNot", [](NetDisplayConfig& c) { c.link.custom.colorShown = !c.link.custom.colorShown; }},
+    {"mbLink_DiyWidth_DispOrNot", [](NetDisplayConfig& c) { c.link.custom.widthShown = !c.link.custom.widthShown; }},
+    {"mLink_DiyColor_CurrRule", [](NetDisplayConfig& c) { c.link.custom.colorRule = QStringLiteral("#abcdef"); }},
+    {"mLink_DiyWidth_CurrRule", [](NetDisplayConfig& c) { c.link.custom.widthRule = QStringLiteral("#abcdef"); }},
+    {"mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.link.custom.limitSpeedColorsInterpolated = !c.link.custom.limitSpeedColorsInterpolated;
+     }},
+    {"mbLink_DiyWidth_LimitSpeed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.link.custom.limitSpeedWidthsInterpolated = !c.link.custom.limitSpeedWidthsInterpolated;
+     }},
+    {"mbLink_DiyColor_AvgSpeed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.link.custom.averageSpeedColorsInterpolated = !c.link.custom.averageSpeedColorsInterpolated;
+     }},
+    {"mbLink_DiyColor_QueueLength_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.link.custom.queueLengthColorsInterpolated = !c.link.custom.queueLengthColorsInterpolated;
+     }},
+    {"linkTypeColorObj",
+     [](NetDisplayConfig& c) { c.link.custom.typeColors[QStringLiteral("匝道")] = QStringLiteral("#abcdef"); }},
+    {"linkTypeWidthObj", [](NetDisplayConfig& c) { c.link.custom.typeWidths[QStringLiteral("匝道")] = 1.25; }},
+    {"linkLimitSpeedColorObj",
+     [](NetDisplayConfig& c) { c.link.custom.limitSpeedColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"linkLimitSpeedWidthObj", [](NetDisplayConfig& c) { c.link.custom.limitSpeedWidths.insert(77, 1.25); }},
+    {"linkAvgSpeedColorObj",
+     [](NetDisplayConfig& c) { c.link.custom.averageSpeedColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"linkQueueLengthColorObj",
+     [](NetDisplayConfig& c) { c.link.custom.queueLengthColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"mbConn_Id_DispOrNot", [](NetDisplayConfig& c) { c.connector.id.shown = !c.connector.id.shown; }},
+    {"mConn_Id_FontSize", [](NetDisplayConfig& c) { c.connector.id.fontSize += 1; }},
+    {"mConn_Id_Color", [](NetDisplayConfig& c) { c.connector.id.color = QStringLiteral("#abcdef"); }},
+    {"mbConn_Name_DispOrNot", [](NetDisplayConfig& c) { c.connector.name.shown = !c.connector.name.shown; }},
+    {"mConn_Name_FontSize", [](NetDisplayConfig& c) { c.connector.name.fontSize += 1; }},
+    {"mConn_Name_Color", [](NetDisplayConfig& c) { c.connector.name.color = QStringLiteral("#abcdef"); }},
+    {"mbConn_HideOrNot", [](NetDisplayConfig& c) { c.connector.hidden = !c.connector.hidden; }},
+    {"mbConn_MidLine_DispOrNot", [](NetDisplayConfig& c) { c.connector.midLines = !c.connector.midLines; }},
+    {"mbConn_DiyColor_DispOrNot",
+     [](NetDisplayConfig& c) { c.connector.custom.colorShown = !c.connector.custom.colorShown; }},
+    {"mbConn_DiyWidth_DispOrNot",
+     [](NetDisplayConfig& c) { c.connector.custom.widthShown = !c.connector.custom.widthShown; }},
+    {"mConn_DiyColor_CurrRule", [](NetDisplayConfig& c) { c.connector.custom.colorRule = QStringLiteral("#abcdef"); }},
+    {"mConn_DiyWidth_CurrRule", [](NetDisplayConfig& c) { c.connector.custom.widthRule = QStringLiteral("#abcdef"); }},
+    {"mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.connector.custom.limitSpeedColorsInterpolated = !c.connector.custom.limitSpeedColorsInterpolated;
+     }},
+    {"mbConn_DiyWidth_LimitSpeed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.connector.custom.limitSpeedWidthsInterpolated = !c.connector.custom.limitSpeedWidthsInterpolated;
+     }},
+    {"mbConn_DiyColor_AvgSpeed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.connector.custom.averageSpeedColorsInterpolated = !c.connector.custom.averageSpeedColorsInterpolated;
+     }},
+    {"mbConn_DiyColor_QueueLength_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) {
+         c.connector.custom.queueLengthColorsInterpolated = !c.connector.custom.queueLengthColorsInterpolated;
+     }},
+    {"connTypeColorObj",
+     [](NetDisplayConfig& c) { c.connector.custom.typeColors[QStringLiteral("匝道")] = QStringLiteral("#abcdef"); }},
+    {"connTypeWidthObj", [](NetDisplayConfig& c) { c.connector.custom.typeWidths[QStringLiteral("匝道")] = 1.25; }},
+    {"connLimitSpeedColorObj",
+     [](NetDisplayConfig& c) { c.connector.custom.limitSpeedColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"connLimitSpeedWidthObj", [](NetDisplayConfig& c) { c.connector.custom.limitSpeedWidths.insert(77, 1.25); }},
+    {"connAvgSpeedColorObj",
+     [](NetDisplayConfig& c) { c.connector.custom.averageSpeedColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"connQueueLengthColorObj",
+     [](NetDisplayConfig& c) { c.connector.custom.queueLengthColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"mbVehicle_HideOrNot", [](NetDisplayConfig& c) { c.vehicle.hidden = !c.vehicle.hidden; }},
+    {"mbVehicle_Id_DispOrNot", [](NetDisplayConfig& c) { c.vehicle.id.shown = !c.vehicle.id.shown; }},
+    {"mVehicle_Id_FontSize", [](NetDisplayConfig& c) { c.vehicle.id.fontSize += 1; }},
+    {"mVehicle_Id_Color", [](NetDisplayConfig& c) { c.vehicle.id.color = QStringLiteral("#abcdef"); }},
+    {"mbVehicle_DiyColor_DispOrNot", [](NetDisplayConfig& c) { c.vehicle.colorShown = !c.vehicle.colorShown; }},
+    {"mVehicle_DiyColor_CurrRule", [](NetDisplayConfig& c) { c.vehicle.colorRule = QStringLiteral("#abcdef"); }},
+    {"mbVehicle_DiyColor_Speed_Interpolation_DispOrNot",
+     [](NetDisplayConfig& c) { c.vehicle.speedColorsInterpolated = !c.vehicle.speedColorsInterpolated; }},
+    {"vehicleTypeColorObj",
+     [](NetDisplayConfig& c) { c.vehicle.typeColors[QStringLiteral("小客车")] = QStringLiteral("#abcdef"); }},
+    {"vehicleSpeedColorObj", [](NetDisplayConfig& c) { c.vehicle.speedColors.insert(77, QStringLiteral("#abcdef")); }},
+    {"mVertex_Radius", [](NetDisplayConfig& c) { c.facilities.vertexRadius += 0.5; }},
+    {"mbSL_Id_DispOrNot", [](NetDisplayConfig& c) { c.facilities.signalLampIds = !c.facilities.signalLampIds; }},
+    {"mbSL_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.signalLamps = !c.facilities.signalLamps; }},
+    {"mbRS_Simu_DispOrNot",
+     [](NetDisplayConfig& c) { c.facilities.reducedSpeedAreas = !c.facilities.reducedSpeedAreas; }},
+    {"mbDC_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.dataCollectors = !c.facilities.dataCollectors; }},
+    {"mbQC_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.queueCounters = !c.facilities.queueCounters; }},
+    {"mbTC_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.travelDetectors = !c.facilities.travelDetectors; }},
+    {"mbBusS_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.busStations = !c.facilities.busStations; }},
+    {"mbBusLane_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.busLanes = !c.facilities.busLanes; }},
+    {"mbTollLane_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.tollLanes = !c.facilities.tollLanes; }},
+    {"mbTollLaneLab_Simu_DispOrNot",
+     [](NetDisplayConfig& c) { c.facilities.tollLaneLabels = !c.facilities.tollLaneLabels; }},
+    {"mbTollPoint_Simu_DispOrNot", [](NetDisplayConfig& c) { c.facilities.tollPoints = !c.facilities.tollPoints; }},
+    {"mbRoadWorkZoneLogo_DispOrNot",
+     [](NetDisplayConfig& c) { c.facilities.roadWorkZoneSigns = !c.facilities.roadWorkZoneSigns; }},
+    {"mbVehicle_Simu_Interaction_DispOrNot",
+     [](NetDisplayConfig& c) { c.vehicleInteractionShown.store(!c.vehicleInteractionShown.load()); }},
+};
+
+class DisplayMember : public WithVehicleTypes, public ::testing::WithParamInterface<MemberCase>
+{};
+
+// Each setting is written under its own member and nowhere else, and read back from it into
+// the same setting: a setting mapped to a neighbour's member fails here.
+TEST_P(DisplayMember, EachSettingHasItsOwnMember)
+{
+    NetDisplayConfig c;
+    c.init();
+    c.vehicle.typeColors = {{QStringLiteral("小客车"), QStringLiteral("#000000")},
+                            {QStringLiteral("公交车"), QStringLiteral("#000000")}};
+    const QJsonObject before = c.exportJsonObj();
+    GetParam().change(c);
+    const QJsonObject after = c.exportJsonObj();
+    QStringList changed;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+        if (before.value(it.key()) != it.value())
+            changed << it.key();
+    EXPECT_EQ(changed, QStringList{QLatin1String(GetParam().member)});
+    EXPECT_EQ(after.keys(), before.keys());
+
+    NetDisplayConfig reread;
+    reread.init();
+    reread.parseJsonObj(after);
+    EXPECT_EQ(reread.exportJsonObj(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DisplayMember, ::testing::ValuesIn(kMemberCases));
+
 TEST(DisplayJson, BreakpointsUseShortestGeneralNotation)
 {
     NetDisplayConfig c;
