@@ -239,15 +239,8 @@ bool VehicleDriving::runSubStep(bool& result)
         // The surroundings: lamps, reduced-speed areas, bus stops, neighbours and the tracing type,
         // thinned above efficiency level 1.
         const Refresh refresh = refreshToRun();
-        if (refresh != Refresh::None)
-            calcuSignalLamp(index);
+        calcRelation(index, refresh);
         if (refresh == Refresh::Full) {
-            calcIfOnReduceArea(index);
-            calcIsEnteringBusStation(index);
-            calcVehicleFront(index);
-            calcVehicleExportFront(index);
-            calcVehicleRear(index);
-            calcVehicleOther(index);
             if (mMotion.virtualLaneIndex() >= 0)
                 calcTracingTypeOnVirtualLane(index);
             else
