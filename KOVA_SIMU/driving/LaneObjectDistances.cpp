@@ -10,8 +10,6 @@
 #include "GeometryTools.h"
 #include "ILaneObject.h"
 #include "ISection.h"
-#include "Vehicle.h"
-#include "VehicleDriving.h"
 #include "VirtualLane.h"
 
 ILaneObject* LaneObjectDistances::laneObjectAt(const RoadAndSegmIndex& position, int laneNumber, GLane** lane)
@@ -26,29 +24,25 @@ ILaneObject* LaneObjectDistances::laneObjectAt(const RoadAndSegmIndex& position,
     return found;
 }
 
-double LaneObjectDistances::halfLength() const
+ILaneObject* LaneObjectDistances::along(const MotionState& motion, bool stepping, bool onCentreLine, double& along)
 {
-    return mpRecord ? mpRecord->mLength / 2 : 0;
-}
-
-ILaneObject* LaneObjectDistances::along(bool onCentreLine, double& along)
-{
-    if (!stepping())
-        return measure(mMotion.road(), false, onCentreLine, along);
+    if (!stepping)
+        return measure(motion, motion.road(), false, onCentreLine, along);
     // The stepping thread: the answer kept since the vehicle last moved, without the measuring
     // path's frame.
-    if (const Kept* kept = keptFor(onCentreLine)) {
+    if (const Kept* kept = keptFor(motion, onCentreLine)) {
         along = kept->along;
         return kept->object;
     }
-    return measure(mMotion.own(), true, onCentreLine, along);
+    return measure(motion, motion.own(), true, onCentreLine, along);
 }
 
-ILaneObject* LaneObjectDistances::along(bool onCentreLine, double& along, double& length)
+ILaneObject* LaneObjectDistances::along(const MotionState& motion, bool stepping, bool onCentreLine, double& along,
+                                        double& length)
 {
-    if (stepping()) {
-        const Kept* kept = keptFor(onCentreLine);
-        if (!kept && measure(mMotion.own(), true, onCentreLine, along))
+    if (stepping) {
+        const Kept* kept = keptFor(motion, onCentreLine);
+        if (!kept && measure(motion, motion.own(), true, onCentreLine, along))
             kept = &mKept; // the answer just measured
         if (!kept)
             return nullptr;
@@ -56,24 +50,22 @@ ILaneObject* LaneObjectDistances::along(bool onCentreLine, double& along, double
         length = kept->length;
         return kept->object;
     }
-    ILaneObject* laneObject = measure(mMotion.road(), false, onCentreLine, along);
+    ILaneObject* laneObject = measure(motion, motion.road(), false, onCentreLine, along);
     if (laneObject)
         length = laneObject->length(Default);
     return laneObject;
 }
 
-ILaneObject* LaneObjectDistances::measure(const RoadAndSegmIndex& position, bool stepping, bool onCentreLine,
-                                          double& along)
+ILaneObject* LaneObjectDistances::measure(const MotionState& motion, const RoadAndSegmIndex& position, bool stepping,
+                                          bool onCentreLine, double& along)
 {
-    const int laneNumber = mMotion.laneNumber();
-    const double x = mMotion.x(), y = mMotion.y();
+    const int laneNumber = motion.laneNumber();
+    const double x = motion.x(), y = motion.y();
     const long batch = RunContext::batchNumber();
     GLane* lane = nullptr;
     ILaneObject* laneObject = laneObjectAt(position, laneNumber, &lane);
-    if (!laneObject) {
-        mOwner.stopVehicle();
+    if (!laneObject)
         return nullptr;
-    }
     // On a lane what its distToStartPointWithSegmIndex answers: the step from a copy of the index.
     int segment = position.mSegmIndex;
     along = lane ? lane->distToFirstPoint(QPointF(x, y), segment, onCentreLine, Default)
@@ -82,7 +74,7 @@ ILaneObject* LaneObjectDistances::measure(const RoadAndSegmIndex& position, bool
     if (stepping) {
         Kept& kept = mKept;
         kept.object = laneObject;
-        kept.positionWrites = mMotion.ownWrites();
+        kept.positionWrites = motion.ownWrites();
         kept.laneNumber = laneNumber;
         kept.onCentreLine = onCentreLine;
         kept.x = x;
@@ -94,58 +86,35 @@ ILaneObject* LaneObjectDistances::measure(const RoadAndSegmIndex& position, bool
     return laneObject;
 }
 
-double LaneObjectDistances::fromStart(bool fromFront, bool onCentreLine)
+double LaneObjectDistances::toEndOnReferenceLine(const MotionState& motion, const RoadAndSegmIndex& position,
+                                                 bool exact, bool drivesAlongLane, const GeometryTools& geometry,
+                                                 double* correctedInRoad, ILaneObject** laneObject)
 {
-    double d = 0;
-    if (!along(onCentreLine, d))
+    *laneObject = laneObjectAt(position, motion.laneNumber());
+    if (!*laneObject)
         return 0;
-    if (fromFront)
-        d -= halfLength();
-    return d;
-}
-
-double LaneObjectDistances::toEndpoint(bool fromFront, bool onCentreLine)
-{
-    double alongIt = 0, length = 0;
-    if (!along(onCentreLine, alongIt, length))
-        return 0;
-    double d = length - alongIt;
-    if (fromFront)
-        d -= halfLength();
-    return d;
-}
-
-double LaneObjectDistances::toEndOnReferenceLine(bool exact, bool drivesAlongLane, const GeometryTools& geometry,
-                                                 double* correctedInRoad)
-{
-    const RoadAndSegmIndex position = mOwner.roadAndSegm();
-    ILaneObject* laneObject = laneObjectAt(position, mMotion.laneNumber());
-    if (!laneObject) {
-        mOwner.stopVehicle();
-        return 0;
-    }
     // A measure inside the reference line of length: the distance to its end, with the distance in
     // road it implies; otherwise the length less the distance in road.
-    const auto measured = [this, correctedInRoad](double toEnd, double length) {
+    const auto measured = [&motion, correctedInRoad](double toEnd, double length) {
         if (toEnd >= 0 && toEnd < length) {
             *correctedInRoad = length - toEnd;
             return toEnd;
         }
-        return length - mMotion.distanceInRoad();
+        return length - motion.distanceInRoad();
     };
-    const QPointF point(mMotion.x(), mMotion.y());
+    const QPointF point(motion.x(), motion.y());
     if (position.mpRoad->isLink()) {
-        GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), mMotion.laneNumber());
+        GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), motion.laneNumber());
         if (!lane)
-            return mMotion.roadLength() - mMotion.distanceInRoad();
+            return motion.roadLength() - motion.distanceInRoad();
         // On a virtual lane the virtual lane is the reference line.
         const VirtualLane* strip =
-            mMotion.virtualLaneIndex() >= 0 ? lane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
+            motion.virtualLaneIndex() >= 0 ? lane->virtualLane(motion.virtualLaneIndex()) : nullptr;
         if (strip && strip->mlPoint.size() < 2)
             strip = nullptr;
         const double length = strip ? strip->mLength : lane->length(Default);
         if (!exact)
-            return length - mMotion.distanceInRoad();
+            return length - motion.distanceInRoad();
         QPointF from = point;
         int segment = position.mSegmIndex;
         if (!drivesAlongLane) {
@@ -172,7 +141,7 @@ double LaneObjectDistances::toEndOnReferenceLine(bool exact, bool drivesAlongLan
         path = nullptr;
     const double length = path ? path->mLength : lc->length(Default);
     if (!exact)
-        return length - mMotion.distanceInRoad();
+        return length - motion.distanceInRoad();
     int segment = position.mSegmIndex;
     return measured(path ? path->distToLastPoint(point, segment, true)
                          : length - lc->distToStartPointWithSegmIndex(point, segment, true, Default),

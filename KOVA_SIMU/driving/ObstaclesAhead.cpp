@@ -16,7 +16,6 @@
 #include "GeometryTools.h"
 #include "ILaneObject.h"
 #include "ISection.h"
-#include "LaneObjectDistances.h"
 #include "MotionState.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
@@ -25,6 +24,8 @@
 #include "RunImageItems.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
 #include "VirtualLane.h"
 
 namespace {
@@ -37,6 +38,13 @@ bool intervalSpeed(const ObstaclesAhead::AreaInput& in, const ReduceSpeedInterva
             return true;
         }
     return false;
+}
+
+// Half the vehicle's length (px; 0 without a record).
+double halfLengthOf(const VehicleDriving& vehicle)
+{
+    const Vehicle* record = vehicle.vehicleRecord();
+    return record ? record->mLength / 2 : 0;
 }
 
 bool inForce(const ObstaclesAhead::AreaInput& in, const ReduceSpeedInterval* interval)
@@ -111,9 +119,9 @@ double ObstaclesAhead::toLamp(GSignalLamp* lamp, bool onCentreLine, const Place&
     ILaneObject* lampObject = lamp ? lamp->laneObject() : nullptr;
     if (!lampObject || !index.mpRoad)
         return m2p(1000);
-    const double e = place.distances.toEndpoint(false, onCentreLine);
+    const double e = place.vehicle.distToEndpoint(false, onCentreLine, Default);
     const double d = lamp->distToEnd();
-    const double half = place.distances.halfLength();
+    const double half = halfLengthOf(place.vehicle);
     const bool lampOnLane = lampObject->isLane();
     if (index.mpRoad->isLink())
         return lampOnLane ? e - d - half : lampObject->length(Default) - d + e - half;
@@ -125,13 +133,14 @@ double ObstaclesAhead::toLamp(GSignalLamp* lamp, bool onCentreLine, const Place&
         QPointF foot;
         int footIndex = -1;
         if (record)
-            place.geometry.getNearestProofFromPointToPoints(QPointF(record->x, record->y), path->mlPoint, foot,
+            place.vehicle.geometry().getNearestProofFromPointToPoints(QPointF(record->x, record->y), path->mlPoint, foot,
                                                             footIndex, index.mSegmIndex);
         if (footIndex < 0)
             return m2p(1000);
         int ownIndex = index.mSegmIndex;
         return path->distToFirstPoint(foot, footIndex, true) -
-               path->distToFirstPoint(QPointF(place.motion.x(), place.motion.y()), ownIndex, true) - half;
+               path->distToFirstPoint(QPointF(place.vehicle.motion().x(), place.vehicle.motion().y()), ownIndex, true) -
+               half;
     }
     return e - d - half;
 }
@@ -151,7 +160,8 @@ void ObstaclesAhead::findLamp(const Place& place)
         const QVector<GSignalLamp*>& lamps = runimage::lampsOn(object, asked);
         candidates.append(lamps.constData(), lamps.size());
     };
-    const int laneNumber = place.motion.laneNumber();
+    const MotionState& motion = place.vehicle.motion();
+    const int laneNumber = motion.laneNumber();
     if (runimage::hasNetwork()) {
         if (index.mpRoad->isLink()) {
             GLink* link = runimage::gLink(index.mpRoad);
@@ -187,9 +197,7 @@ void ObstaclesAhead::findLamp(const Place& place)
         }
     }
     if (chosen && RunContext::plugin() &&
-        QLineF(QPointF(place.motion.x(), place.motion.y()), chosen->scenePos()).length() -
-                place.distances.halfLength() >
-            m2p(30))
+        QLineF(QPointF(motion.x(), motion.y()), chosen->scenePos()).length() - halfLengthOf(place.vehicle) > m2p(30))
         chosen = nullptr;
     if (chosen) {
         setLamp(chosen);

@@ -23,8 +23,7 @@ class GSignalLamp;
 class GeometryTools;
 class ILaneObject;
 class ISection;
-class LaneObjectDistances;
-class MotionState;
+class VehicleDriving;
 struct RoadAndSegmIndex;
 
 class KOVA_SIMU_EXPORT ObstaclesAhead
@@ -44,13 +43,13 @@ public:
     int lampColorCode() const { return mLampColorCode; }
     void setLampColorCode(int code) { mLampColorCode = code; }
 
-    // What the lamp rules read of the vehicle: its position and the distances along its lane object.
+    // What the lamp rules read of the vehicle: its position, its distance to the end of its lane
+    // object (VehicleDriving::distToEndpoint, which stops a vehicle without one), its point and
+    // length and its geometry helper.
     struct Place
     {
-        const RoadAndSegmIndex& index;   // the position
-        const MotionState& motion;       // the lane number and the point
-        LaneObjectDistances& distances;  // to the lane object's end (which stops a vehicle without one)
-        const GeometryTools& geometry;
+        const RoadAndSegmIndex& index; // the position
+        VehicleDriving& vehicle;
     };
     // The lamp to stop at on the lane object and the next one: of the lamps in service between
     // 0.0001 and 30 m ahead of the front the nearest (of lamps at one distance the one farthest from

@@ -452,7 +452,7 @@ private:
     VehicleRecorder mRecorder;           // samples, standstill counters and records, roads passed, past traces
     // The lane-change law (the change state, the gap parameters) and the manoeuvre that carries out its answers.
     lanechange::LaneChangeManoeuvre mLaneChange;
-    LaneObjectDistances mDistances{*this, mMotion, mpVehicle}; // along the lane object, the kept answer
+    LaneObjectDistances mDistances;           // along the lane object, with the answer kept
     ObstaclesAhead mAhead;                    // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
@@ -556,6 +556,13 @@ public:
     void calcRelation(RoadAndSegmIndex& index, Refresh refresh);
 
 private:
+    // The lane object under the vehicle and the distance along it to the centre (with its length),
+    // as the distances part answers them; without one the vehicle is stopped (null answered). Out
+    // of line: their callers' kept-answer path stays without the frame the stop needs.
+    __attribute__((noinline)) ILaneObject* alongLaneObject(bool bOnCentLine, double& along);
+    __attribute__((noinline)) ILaneObject* alongLaneObject(bool bOnCentLine, double& along, double& length);
+    // Half the vehicle's length (px; 0 without a record).
+    double halfLength() const;
     // distToEnd on a strip or exact, with the exact measure's correction of the distance in road.
     __attribute__((noinline)) double distToEndOnReferenceLine(bool bExact);
     // Distance to the decision point of the current link; -1 without one (or off a link). A caller

@@ -11,6 +11,7 @@
 #include "BusStopProcedure.h"
 #include "CautionReactions.h"
 #include "CustomerSimulator.h"
+#include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -173,6 +174,39 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
         in.frontSpeed = front ? front->currSpeed() : 0;
     }
     return mNeighbours.refreshToRun(in);
+}
+
+// Inlined into runSubStep, as the searches it runs were called from there.
+__attribute__((always_inline)) void VehicleDriving::calcRelation(RoadAndSegmIndex& index, Refresh refresh)
+{
+    if (refresh != Refresh::None)
+        mAhead.findLamp({index, *this});
+    if (refresh != Refresh::Full)
+        return;
+    // The reduced-speed area around the vehicle and, for a plug-in that asks, the slower one ahead.
+    ObstaclesAhead::AreaInput in;
+    if (mAhead.startAreaLook(index, mMotion.laneNumber(), in.laneObject)) {
+        in.distanceInRoad = mMotion.distanceInRoad();
+        in.speed = mMotion.speed();
+        in.laneMaxSpeed = mBounds.laneMaxSpeed();
+        in.typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+        in.randomNumber = getRandomNumber();
+        in.simuSeconds = long(RunContext::simuTimeMs()) / 1000;
+        in.metresPerPixel = RunContext::scale();
+        if (!mAhead.takeAreaAround(in) && RunContext::plugin() && mPlugin.simulator() &&
+            mPlugin.simulator()->isCalcDistToReduceArea())
+            mAhead.takeSlowerAreaAhead(in);
+    }
+    // Only a bus has stations; a bus past its last station on the link chooses its next road again.
+    GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
+    if (!line)
+        mBusStop.setStation(nullptr);
+    else if (mBusStop.takeStationAhead(line, index.mpRoad, mMotion.distanceInRoad(), halfLength()))
+        nextRoad(index, false, false);
+    mNeighbours.searchFront(*this, true);
+    mNeighbours.searchPastEnd(*this, index);
+    mNeighbours.searchRear(*this);
+    mNeighbours.searchSides(*this);
 }
 
 bool VehicleDriving::runSubStep(bool& result)

@@ -1,29 +1,58 @@
-// The vehicle's side of what lies ahead and around it: the distances along its lane object (the
-// distances part's answers in the unit asked), the per-step relation update in its order (lamp,
-// reduced-speed area, bus station, then the neighbour searches), and the merging and crossing
-// rules' answers applied to the vehicle. The searches and the rules are the parts' (
-// LaneObjectDistances, ObstaclesAhead, NeighbourPart, merging/MergingAndCrossing). Runs in the
-// worker thread that drives the vehicle.
+// The vehicle's side of what lies ahead and around it: the distances along its lane object as
+// the distances part measures them (LaneObjectDistances, with the vehicle stopped where it has
+// none), to the lamp and to the decision point (ObstaclesAhead), and the merging and crossing
+// rules' answers applied (merging/MergingAndCrossing). The per-step relation update that runs the
+// searches is the movement's, beside runSubStep. Runs in the worker thread that drives the vehicle.
 #include "CustomerSimulator.h"
 #include "DrivingShorthands.h"
-#include "GBusLine.h"
-#include "GBusStation.h"
 #include "GVehicle.h"
 #include "LaneLists.h"
 #include "MergingAndCrossing.h"
 #include "RunContext.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
+double VehicleDriving::halfLength() const
+{
+    return mpVehicle ? mpVehicle->mLength / 2 : 0;
+}
+
+ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along)
+{
+    ILaneObject* laneObject = mDistances.along(mMotion, steppedonthisthread::isStepping(this), bOnCentLine, along);
+    if (!laneObject)
+        stopVehicle();
+    return laneObject;
+}
+
+ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along, double& length)
+{
+    ILaneObject* laneObject =
+        mDistances.along(mMotion, steppedonthisthread::isStepping(this), bOnCentLine, along, length);
+    if (!laneObject)
+        stopVehicle();
+    return laneObject;
+}
+
 double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
 {
-    const double d = mDistances.fromStart(fromVehiHead, bOnCentLine);
+    double d = 0;
+    if (!alongLaneObject(bOnCentLine, d))
+        return 0;
+    if (fromVehiHead)
+        d -= halfLength();
     return unit == Metric ? RunContext::pixelsToMetres(d) : d;
 }
 
 double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
 {
-    const double d = mDistances.toEndpoint(fromVehiHead, bOnCentLine);
+    double along = 0, length = 0;
+    if (!alongLaneObject(bOnCentLine, along, length))
+        return 0;
+    double d = length - along;
+    if (fromVehiHead)
+        d -= halfLength();
     return unit == Metric ? RunContext::pixelsToMetres(d) : d;
 }
 
@@ -31,60 +60,37 @@ double VehicleDriving::distToEnd(bool bExact)
 {
     if (mMotion.virtualLaneIndex() >= 0 || bExact)
         return distToEndOnReferenceLine(bExact);
-    return mDistances.toEnd();
+    // Asked several times a step between two moves: the stepping thread's kept answer first.
+    double toEnd;
+    if (steppedonthisthread::isStepping(this) && mDistances.keptToEnd(mMotion, toEnd))
+        return toEnd;
+    double along = 0, length = 0;
+    return alongLaneObject(true, along, length) ? length - along : 0;
 }
 
 double VehicleDriving::distToEndOnReferenceLine(bool bExact)
 {
     double corrected = -1;
-    const double toEnd = mDistances.toEndOnReferenceLine(
-        bExact, mLaneChange.state().tracingType() == AlongLane, mGeometryTools, &corrected);
-    if (corrected >= 0)
+    ILaneObject* laneObject = nullptr;
+    const double toEnd =
+        LaneObjectDistances::toEndOnReferenceLine(mMotion, roadAndSegm(), bExact, mLaneChange.state().tracingType() == AlongLane,
+                                                  mGeometryTools, &corrected, &laneObject);
+    if (!laneObject)
+        stopVehicle();
+    else if (corrected >= 0)
         mMotion.setDistanceInRoad(corrected);
     return toEnd;
 }
 
 double VehicleDriving::distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead)
 {
-    return ObstaclesAhead::toLamp(lamp, fromVehiHead, {index, mMotion, mDistances, mGeometryTools});
+    return ObstaclesAhead::toLamp(lamp, fromVehiHead, {index, *this});
 }
 
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index, const double* toEnd)
 {
     return ObstaclesAhead::toDecisionPoint(index.mpRoad, mRoute.routing(),
                                            [this, toEnd] { return toEnd ? *toEnd : distToEnd(false); });
-}
-
-void VehicleDriving::calcRelation(RoadAndSegmIndex& index, Refresh refresh)
-{
-    if (refresh != Refresh::None)
-        mAhead.findLamp({index, mMotion, mDistances, mGeometryTools});
-    if (refresh != Refresh::Full)
-        return;
-    // The reduced-speed area around the vehicle and, for a plug-in that asks, the slower one ahead.
-    ObstaclesAhead::AreaInput in;
-    if (mAhead.startAreaLook(index, mMotion.laneNumber(), in.laneObject)) {
-        in.distanceInRoad = mMotion.distanceInRoad();
-        in.speed = mMotion.speed();
-        in.laneMaxSpeed = mBounds.laneMaxSpeed();
-        in.typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-        in.randomNumber = getRandomNumber();
-        in.simuSeconds = long(RunContext::simuTimeMs()) / 1000;
-        in.metresPerPixel = RunContext::scale();
-        if (!mAhead.takeAreaAround(in) && RunContext::plugin() && mPlugin.simulator() &&
-            mPlugin.simulator()->isCalcDistToReduceArea())
-            mAhead.takeSlowerAreaAhead(in);
-    }
-    // Only a bus has stations; a bus past its last station on the link chooses its next road again.
-    GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
-    if (!line)
-        mBusStop.setStation(nullptr);
-    else if (mBusStop.takeStationAhead(line, index.mpRoad, mMotion.distanceInRoad(), mDistances.halfLength()))
-        nextRoad(index, false, false);
-    mNeighbours.searchFront(*this, true);
-    mNeighbours.searchPastEnd(*this, index);
-    mNeighbours.searchRear(*this);
-    mNeighbours.searchSides(*this);
 }
 
 // ---------------------------------------------------------------------------------------------

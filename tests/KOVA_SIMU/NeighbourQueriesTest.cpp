@@ -514,6 +514,57 @@ TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
     EXPECT_EQ(own->driver()->neighbours().record().mpFront, front);
 }
 
+// Whether a vehicle leads: on its road, with nobody ahead or its leader on another road; towards
+// the lane's end, with the end (less half the own length) before the leader. A vehicle on a strip
+// reads the strips' record, one on the lane the lane's: the record a case does not read holds the
+// opposite answer.
+TEST_F(NeighbourQueriesTest, AVehicleLeadsWhenNobodyOnItsRoadOrBeforeTheLaneEndIsAhead)
+{
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    GVehicle* own = place(0, 100);
+    GVehicle* sameRoad = place(0, 150);
+    GVehicle* beyond = placeOn(lc, 5);
+    VehicleDriving* d = own->driver();
+    struct Case
+    {
+        const char* name;
+        bool onStrip;
+        GVehicle* leader;
+        double gapOverRoom; // the leader's gap less the room to the lane's end, px
+        bool onRoad;
+        bool leads;
+    };
+    const Case cases[] = {
+        {"nobody ahead", false, nullptr, 0, true, true},
+        {"a leader on the own road", false, sameRoad, 0, true, false},
+        {"a leader on the lane connector", false, beyond, 0, true, true},
+        {"the lane's end before the leader", false, sameRoad, 1, false, true},
+        {"the leader before the lane's end", false, sameRoad, -1, false, false},
+        {"on a strip, nobody ahead on it", true, nullptr, 0, true, true},
+        {"on a strip, a leader on the own road", true, sameRoad, 0, true, false},
+        {"on a strip, the lane's end before the leader", true, sameRoad, 1, false, true},
+        {"on a strip, the leader before the lane's end", true, sameRoad, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d->motion().setVirtualLaneIndex(c.onStrip ? 0 : -1);
+        const double room = d->distToEnd(false) - own->length() / 2;
+        // The record read, and the other with the opposite answer.
+        GVehicle* otherLeader = c.leads ? sameRoad : nullptr;
+        const double otherGap = room + (c.leads ? -1 : 1);
+        {
+            auto w = d->neighbours().writeVirtual();
+            w->mpFront = c.onStrip ? c.leader : otherLeader;
+            w->mDistFront = c.onStrip ? room + c.gapOverRoom : otherGap;
+        }
+        d->neighbours().setLeader(c.onStrip ? otherLeader : c.leader);
+        d->neighbours().setLeaderGap(c.onStrip ? otherGap : room + c.gapOverRoom);
+        EXPECT_EQ(d->neighbours().leads(*d, c.onRoad), c.leads);
+    }
+    d->motion().setVirtualLaneIndex(-1);
+}
+
 TEST_F(NeighbourQueriesTest, DistancesAlongTheLaneAndOverlappingOutlines)
 {
     GVehicle* v = place(0, 100);
