@@ -184,8 +184,10 @@ __attribute__((always_inline)) void VehicleDriving::calcRelation(RoadAndSegmInde
     if (refresh != Refresh::Full)
         return;
     // The reduced-speed area around the vehicle and, for a plug-in that asks, the slower one ahead.
-    ObstaclesAhead::AreaInput in;
-    if (mAhead.startAreaLook(index, mMotion.laneNumber(), in.laneObject)) {
+    ILaneObject* laneObject = nullptr;
+    if (mAhead.startAreaLook(index, mMotion.laneNumber(), laneObject)) {
+        ObstaclesAhead::AreaInput in;
+        in.laneObject = laneObject;
         in.distanceInRoad = mMotion.distanceInRoad();
         in.speed = mMotion.speed();
         in.laneMaxSpeed = mBounds.laneMaxSpeed();
