@@ -662,7 +662,7 @@ IVehicle* IntersectionAcceDecider::leaderOf(IVehicle* vehicle)
     if (!driving)
         return nullptr;
     if (driving->motion().virtualLaneIndex() >= 0)
-        return driving->virtualNeighborVehicle().mpFront;
+        return driving->neighbours().virtualCopy().mpFront;
     return vehicle->vehicleFront();
 }
 
@@ -672,7 +672,7 @@ double IntersectionAcceDecider::gapToLeader(IVehicle* vehicle)
     if (!driving)
         return kInfinity;
     if (driving->motion().virtualLaneIndex() >= 0)
-        return driving->virtualNeighborVehicle().mDistFront;
+        return driving->neighbours().virtualCopy().mDistFront;
     return vehicle->vehiDistFront(Default);
 }
 

@@ -367,8 +367,8 @@ void GVehicle::startDriving()
     // 6. The leader's speed when it is more than 5 m ahead (never above the maximum speed in force),
     // 0 when it is closer, the maximum speed in force without a leader.
     double speed = d->bounds().laneMaxSpeed();
-    if (GVehicle* front = d->vehicleFront())
-        speed = d->vehiDistFront() > RunContext::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
+    if (GVehicle* front = d->neighbours().record().mpFront)
+        speed = d->neighbours().record().mDistFront > RunContext::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
     // The first next road.
     d->nextRoad(position, false, false);
@@ -490,7 +490,7 @@ void GVehicle::recordTrace()
     t.mTracingType = d->laneChanger().tracingType();
     t.mFollowingType = d->followingChoice().type();
     t.mpRoad = position.mpRoad;
-    GVehicle* front = d->vehicleFront();
+    GVehicle* front = d->neighbours().record().mpFront;
     t.mFrontVehiId = front && front->mpVehicle ? front->mpVehicle->mId : 0;
     t.mVector3D = (RunContext::pluginVectors3D() && mpCustomerSimulator)
                       ? mpCustomerSimulator->calcVehicleEuler(this, true)

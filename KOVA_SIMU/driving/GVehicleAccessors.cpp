@@ -452,27 +452,27 @@ double GVehicle::initSpeed(double speed, UnitOfMeasure unit)
 
 GVehicle* GVehicle::gvehicleFront() const
 {
-    return mpVehicleDriving ? mpVehicleDriving->vehicleFront() : nullptr;
+    return mpVehicleDriving ? mpVehicleDriving->neighbours().record().mpFront : nullptr;
 }
 GVehicle* GVehicle::gvehicleRear() const
 {
-    return mpVehicleDriving ? mpVehicleDriving->vehicleRear() : nullptr;
+    return mpVehicleDriving ? mpVehicleDriving->neighbours().record().mpRear : nullptr;
 }
 GVehicle* GVehicle::gvehicleLFront() const
 {
-    return mpVehicleDriving ? mpVehicleDriving->vehicleLFront() : nullptr;
+    return mpVehicleDriving ? mpVehicleDriving->neighbours().record().mpLFront : nullptr;
 }
 GVehicle* GVehicle::gvehicleLRear() const
 {
-    return mpVehicleDriving ? mpVehicleDriving->vehicleLRear() : nullptr;
+    return mpVehicleDriving ? mpVehicleDriving->neighbours().record().mpLRear : nullptr;
 }
 GVehicle* GVehicle::gvehicleRFront() const
 {
-    return mpVehicleDriving ? mpVehicleDriving->vehicleRFront() : nullptr;
+    return mpVehicleDriving ? mpVehicleDriving->neighbours().record().mpRFront : nullptr;
 }
 GVehicle* GVehicle::gvehicleRRear() const
 {
-    return mpVehicleDriving ? mpVehicleDriving->vehicleRRear() : nullptr;
+    return mpVehicleDriving ? mpVehicleDriving->neighbours().record().mpRRear : nullptr;
 }
 
 IVehicle* GVehicle::vehicleFront()
@@ -527,18 +527,18 @@ KOVA_NEIGHBOUR_VALUE(vehiDistRLaneRear, mDistRRear)
 KOVA_NEIGHBOUR_VALUE(vehiSpeedRLaneRear, mSpeedRRear)
 #undef KOVA_NEIGHBOUR_VALUE
 
-NeighborVehicle GVehicle::neighborVehicle(bool bRefresh)
+NeighborVehicle GVehicle::neighborVehicle(bool)
 {
     if (!mpVehicleDriving)
         return NeighborVehicle();
-    return mpVehicleDriving->neighborVehicle(bRefresh);
+    return mpVehicleDriving->neighbours().startedCopy();
 }
 
 bool GVehicle::judgeIfSpecialFirstVehi(bool flag)
 {
     if (flag || !roadIsLink())
         return false;
-    return mpVehicleDriving->isFirstVehi(true);
+    return mpVehicleDriving->neighbours().leads(*mpVehicleDriving, true);
 }
 
 GVehicle* GVehicle::castOtherImplementation(IVehicle* vehicle)

@@ -1,8 +1,8 @@
 // The neighbour search of one step: the leader, the follower and the four side vehicles of a
 // vehicle, found through the registry and written into the vehicle's record under its lock (run
-// by the thread that steps the vehicle); the leaders beyond the own lane object (on a sibling lane
-// connector, before the start), the average speed of the queue ahead
-// and the thinning of the refresh.
+// by the thread that steps the vehicle); the leaders beyond the own lane object (the export front
+// on a connector, on a sibling lane connector, before the start), the average speed of the queue
+// ahead, the thinning of the refresh and the record as the driving logic reads it.
 #include "NeighbourPart.h"
 
 #include <QLineF>
@@ -22,6 +22,7 @@
 #include "LaneLists.h"
 #include "OtherVehicle.h"
 #include "RunContext.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -29,6 +30,90 @@ namespace neighbourpart {
 using drivingshorthands::m2p;
 using drivingshorthands::speedOf;
 } // namespace neighbourpart
+
+namespace neighbourpart {
+// What a slot of the record stands for when it is handed out.
+enum class Slot { Leader, Follower, Side };
+// One slot of the record as it is handed out (startedCopy). Inlined: six calls a copy on the
+// per-step path.
+template <typename Vehicle, typename Value>
+inline __attribute__((always_inline)) void settle(Vehicle& vehicle, Value& gap, Value& speed, Slot slot)
+{
+    if (!vehicle)
+        return;
+    speed = speedOf(vehicle);
+    if (vehicle->isStarted())
+        return;
+    vehicle = nullptr;
+    gap = m2p(1000);
+    if (slot == Slot::Leader)
+        speed = m2p(150);
+    else if (slot == Slot::Follower)
+        speed = 0;
+}
+} // namespace neighbourpart
+
+bool NeighbourPart::stepping() const
+{
+    return steppedonthisthread::isStepping(mpOwner);
+}
+
+NeighborVehicle NeighbourPart::startedCopy() const
+{
+    // Copied straight from the record: a record made empty first would be filled for nothing.
+    NeighborVehicle c = copy(stepping());
+    using neighbourpart::Slot;
+    using neighbourpart::settle;
+    settle(c.mpFront, c.mDistFront, c.mSpeedFront, Slot::Leader);
+    settle(c.mpRear, c.mDistRear, c.mSpeedRear, Slot::Follower);
+    settle(c.mpLFront, c.mDistLFront, c.mSpeedLFront, Slot::Side);
+    settle(c.mpLRear, c.mDistLRear, c.mSpeedLRear, Slot::Side);
+    settle(c.mpRFront, c.mDistRFront, c.mSpeedRFront, Slot::Side);
+    settle(c.mpRRear, c.mDistRRear, c.mSpeedRRear, Slot::Side);
+    return c;
+}
+
+NeighboursOnSide NeighbourPart::startedOnSide(bool left) const
+{
+    auto take = [left](const NeighborVehicle& r) {
+        return NeighboursOnSide{r.mpFront,
+                                r.mDistFront,
+                                r.mSpeedFront,
+                                left ? r.mpLFront : r.mpRFront,
+                                left ? r.mDistLFront : r.mDistRFront,
+                                left ? r.mSpeedLFront : r.mSpeedRFront,
+                                left ? r.mpLRear : r.mpRRear,
+                                left ? r.mDistLRear : r.mDistRRear,
+                                left ? r.mSpeedLRear : r.mSpeedRRear};
+    };
+    NeighboursOnSide n = stepping() ? take(mRecord) : take(*read());
+    using neighbourpart::Slot;
+    using neighbourpart::settle;
+    settle(n.front, n.gapFront, n.speedFront, Slot::Leader);
+    settle(n.sideFront, n.gapSideFront, n.speedSideFront, Slot::Side);
+    settle(n.sideRear, n.gapSideRear, n.speedSideRear, Slot::Side);
+    return n;
+}
+
+VirtualNeighborVehicle NeighbourPart::virtualCopy() const
+{
+    VirtualNeighborVehicle c;
+    auto r = readVirtual();
+    const VirtualNeighborVehicle& n = *r;
+    c.mpFront = n.mpFront;
+    c.mpRear = n.mpRear;
+    c.mpLFront = n.mpLFront;
+    c.mpLRear = n.mpLRear;
+    c.mpRFront = n.mpRFront;
+    c.mpRRear = n.mpRRear;
+    c.mDistFront = n.mDistFront;
+    c.mDistRear = n.mDistRear;
+    c.mDistLFront = n.mDistLFront;
+    c.mDistLRear = n.mDistLRear;
+    c.mDistRFront = n.mDistRFront;
+    c.mDistRRear = n.mDistRRear;
+    return c;
+}
 
 double NeighbourPart::halfLengthOf(GVehicle* vehicle)
 {
@@ -162,6 +247,86 @@ NeighbourPart::Refresh NeighbourPart::refreshToRun(const RefreshInput& in)
     return Refresh::Full;
 }
 
+void NeighbourPart::searchPastEnd(VehicleDriving& own, const RoadAndSegmIndex& index)
+{
+    using neighbourpart::m2p;
+    GVehicle* const self = own.gvehicle();
+    const MotionState& motion = own.motion();
+    if (index.mpRoad && !index.mpRoad->isLink()) {
+        OnLaneConnector in;
+        in.self = self;
+        in.own = index.mpLaneConnector;
+        in.roadType = index.mpRoad->gtype();
+        in.point = QPointF(motion.x(), motion.y());
+        in.distance = motion.distanceInRoad();
+        in.geometry = &own.geometry();
+        const LeaderFound found = leaderOnSiblingLaneConnector(in);
+        if (!found.leader)
+            return;
+        auto w = write();
+        storeLeader(own, w, found.leader, found.gap);
+        return;
+    }
+    if (!index.mpRoad || !frontOnOtherRoad() || !own.route().nextRoad())
+        return;
+    const double ownHalf = halfLengthOf(self);
+    if (own.distToEndpoint(false, true, Default) - ownHalf >= m2p(20))
+        return;
+    // The link's own lists: no list is made for them in every step.
+    GLink* link = runimage::gLink(index.mpRoad);
+    GLane* ownLane = drivingshorthands::laneOfLink(link, motion.laneNumber());
+    if (!ownLane)
+        return;
+    const long ownLaneId = ownLane->id();
+    GVehicle* best = nullptr;
+    double bestDist = m2p(800);
+    for (GConnector* connector : qAsConst(link->mlToGConnector)) {
+        if (!connector)
+            continue;
+        for (GLaneConnector* lc : connector->gLaneConnectors()) {
+            if (!lc || !lc->fromLane() || lc->fromLane()->id() != ownLaneId)
+                continue;
+            double dist = m2p(1000);
+            GVehicle* c = lanelists::distanceNearestToStartInLaneConnector(lc, dist, false);
+            if (c && c != self && dist < bestDist) {
+                best = c;
+                bestDist = dist;
+            }
+        }
+    }
+    if (!best)
+        return;
+    const double gap = own.distToEnd(false) + bestDist - ownHalf - halfLengthOf(best);
+    auto w = write();
+    if (gap < w->mDistFront)
+        storeLeader(own, w, best, gap);
+}
+
+bool NeighbourPart::searchBeforeStart(VehicleDriving& own)
+{
+    GVehicle* const self = own.gvehicle();
+    if (!self || self->isStarted())
+        return false;
+    ISection* start = self->startSection();
+    if (!start || roadOf(self) != start)
+        return false;
+    LeaderFound found;
+    const bool answer = firstToStart(self, start, own.motion().laneNumber(), RunContext::simuTimeMs(), found);
+    if (found.leader) {
+        auto w = write();
+        storeLeader(own, w, found.leader, found.gap);
+    }
+    return answer;
+}
+
+bool NeighbourPart::leads(VehicleDriving& own, bool onRoad) const
+{
+    const Front front = own.motion().virtualLaneIndex() < 0 ? this->front() : virtualFront();
+    if (onRoad)
+        return !front.vehicle || roadOf(front.vehicle) != roadOf(own.gvehicle());
+    return own.distToEnd(false) - halfLengthOf(own.gvehicle()) < front.gap;
+}
+
 NeighbourPart::LeaderFound NeighbourPart::leaderOnSiblingLaneConnector(const OnLaneConnector& in) const
 {
     using neighbourpart::m2p;
@@ -290,7 +455,7 @@ bool NeighbourPart::averageSpeedAhead(double lookAhead, ISection* road, const QP
     double sum = leader->driver()->motion().speed();
     int count = 1;
     double farthest = QLineF(own, positionOf(leader->driver())).length();
-    GVehicle* next = leader->driver()->vehicleFront();
+    GVehicle* next = leader->driver()->neighbours().record().mpFront;
     if (next && next->driver() && next->isStarted()) {
         QList<GVehicle*> visited{next};
         ISection* nextRoad = currentRoadOf(next);
@@ -300,10 +465,11 @@ bool NeighbourPart::averageSpeedAhead(double lookAhead, ISection* road, const QP
             if (q <= farthest)
                 break;
             farthest = q;
-            dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) + driving->vehiDistFront();
+            dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) +
+                    driving->neighbours().record().mDistFront;
             sum += driving->motion().speed();
             ++count;
-            next = driving->vehicleFront();
+            next = driving->neighbours().record().mpFront;
             if (!next || !next->driver() || !next->isStarted())
                 break;
             nextRoad = currentRoadOf(next);

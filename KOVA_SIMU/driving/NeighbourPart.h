@@ -2,9 +2,11 @@
 // lane (leader, follower and the four side vehicles with gaps, speeds and headways) and the record
 // of the strips of a lane with virtual lanes, each with its read-write lock, and what the refresh
 // keeps for itself between steps (the steps it skipped, whether the leader is on another road,
-// whether a record was corrected); and the search that fills the lane's record each evaluated step
-// (the leader, the follower and the four side vehicles, through the registry). Owned by the
-// vehicle's VehicleDriving.
+// whether a record was corrected); the search that fills the lane's record each evaluated step
+// (the leader, the follower and the four side vehicles, through the registry, and the leaders
+// beyond the own lane object); and the record as the driving logic reads it, in which a neighbour
+// not yet started counts as none. Owned by the vehicle's VehicleDriving, which hands it its
+// identity once (the thread that steps it reads its records without a lock).
 //
 // Thread contract: only the thread that steps the vehicle writes the records, always through
 // write() / writeVirtual(), which hold the record's lock for writing. Another thread that wants
@@ -33,11 +35,14 @@ class GVehicle;
 class GeometryTools;
 class ISection;
 class VehicleDriving;
+struct RoadAndSegmIndex;
 
 class KOVA_SIMU_EXPORT NeighbourPart
 {
 public:
-    NeighbourPart() = default;
+    // owner: the vehicle whose records these are (its identity only; null for a part on its own,
+    // whose records every thread reads under the lock).
+    explicit NeighbourPart(const VehicleDriving* owner = nullptr) : mpOwner(owner) {}
     NeighbourPart(const NeighbourPart&) = delete;
     NeighbourPart& operator=(const NeighbourPart&) = delete;
 
@@ -107,6 +112,27 @@ public:
     // The same copy for the thread that steps the vehicle (stepping true) without the lock: it is
     // the record's only writer, so nothing changes the record while it copies.
     NeighborVehicle copy(bool stepping) const { return stepping ? NeighborVehicle(mRecord) : copy(); }
+    // The record as the driving logic reads it, copied whole (on another thread under the shared
+    // lock): each neighbour with its present speed, and one not yet started as none 1000 m away,
+    // a leader then at 150 m/s and a follower at rest (a side slot keeps the speed just taken).
+    NeighborVehicle startedCopy() const;
+    // The leader and the two vehicles on one side, each with its gap and speed as startedCopy()
+    // gives them.
+    NeighboursOnSide startedOnSide(bool left) const;
+    // The strips' record: its vehicles and gaps, the speeds as a new record has them.
+    VirtualNeighborVehicle virtualCopy() const;
+    // Sets the leader / the gap to it (px) under the lock (a vehicle set up by hand).
+    void setLeader(GVehicle* leader)
+    {
+        auto w = write();
+        w->mpFront = leader;
+    }
+    void setLeaderGap(double px)
+    {
+        auto w = write();
+        w->mDistFront = px;
+    }
+
     // The leader and the gap to it (px) from one write, under the shared lock.
     struct Front
     {
@@ -133,6 +159,17 @@ public:
     void searchRear(VehicleDriving& own);
     // The leaders and followers on the lanes to either side.
     void searchSides(VehicleDriving& own);
+    // The leaders beyond the own lane object: on a connector, a closer leader on a sibling lane
+    // connector (leaderOnSiblingLaneConnector); on a link whose leader is on another road or
+    // missing, within 20 m of the end and with the next road chosen, the vehicle nearest to the
+    // start of the lane connectors from the own lane when it is closer than the record's leader.
+    void searchPastEnd(VehicleDriving& own, const RoadAndSegmIndex& index);
+    // For a vehicle not yet started on its start road: firstToStart's answer, with the leader it
+    // finds taken into the record (false, nothing taken, for a vehicle started or elsewhere).
+    bool searchBeforeStart(VehicleDriving& own);
+    // Whether own leads: with onRoad, no leader or the leader on another road; else the lane's end
+    // comes before the leader (the strips' record on a strip).
+    bool leads(VehicleDriving& own, bool onRoad) const;
     // A leader found by a look beyond the own lane object, with its gap (px), into the record held
     // for writing.
     static void storeLeader(VehicleDriving& own, Writing& record, GVehicle* leader, double gap);
@@ -209,6 +246,8 @@ public:
     void setCorrected(bool b) { mCorrected = b; }
 
 private:
+    bool stepping() const;
+    const VehicleDriving* mpOwner;
     int mSkipCount = 0;
     RelaxedAtomic<bool> mFrontOnOtherRoad = false;
     bool mCorrected = false;

@@ -1,16 +1,32 @@
-// The reduced-speed area rules of ObstaclesAhead: the area around the vehicle and the next slower
-// one ahead, from the areas the run's image holds on the vehicle's lane object.
+// The rules of ObstaclesAhead: the lamp to stop at and the distance to it, the decision point of
+// the link, the reduced-speed area around the vehicle and the next slower one ahead, from the
+// lamps, points and areas the run's image holds on the vehicle's lane object.
 #include "ObstaclesAhead.h"
 
+#include <QLineF>
+#include <QVarLengthArray>
 #include <QVector>
 
+#include "DrivingShorthands.h"
+#include "GDecisionPoint.h"
+#include "GLaneConnector.h"
 #include "GReduceSpeedArea.h"
+#include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GeometryTools.h"
+#include "ILaneObject.h"
+#include "ISection.h"
+#include "MotionState.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
+#include "SignalLamp.h"
 #include "SpeedRules.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VirtualLane.h"
 
 namespace {
 // The interval's speed for the type into speed (true), or speed unchanged without a row for it.
@@ -22,6 +38,13 @@ bool intervalSpeed(const ObstaclesAhead::AreaInput& in, const ReduceSpeedInterva
             return true;
         }
     return false;
+}
+
+// Half the vehicle's length (px; 0 without a record).
+double halfLengthOf(const VehicleDriving& vehicle)
+{
+    const Vehicle* record = vehicle.vehicleRecord();
+    return record ? record->mLength / 2 : 0;
 }
 
 bool inForce(const ObstaclesAhead::AreaInput& in, const ReduceSpeedInterval* interval)
@@ -83,4 +106,160 @@ void ObstaclesAhead::takeSlowerAreaAhead(const AreaInput& in)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signal lamps
+// ---------------------------------------------------------------------------------------------
+
+double ObstaclesAhead::toLamp(GSignalLamp* lamp, bool onCentreLine, const Place& place)
+{
+    using drivingshorthands::m2p;
+    const RoadAndSegmIndex& index = place.index;
+    ILaneObject* lampObject = lamp ? lamp->laneObject() : nullptr;
+    if (!lampObject || !index.mpRoad)
+        return m2p(1000);
+    const double e = place.vehicle.distToEndpoint(false, onCentreLine, Default);
+    const double d = lamp->distToEnd();
+    const double half = halfLengthOf(place.vehicle);
+    const bool lampOnLane = lampObject->isLane();
+    if (index.mpRoad->isLink())
+        return lampOnLane ? e - d - half : lampObject->length(Default) - d + e - half;
+    if (lampOnLane)
+        return e + (lampObject->length(Default) - d) - half;
+    // On a virtual lane connector the lamp's foot on it is measured.
+    if (const VirtualLaneConnector* path = index.mpVirtualLaneConnector) {
+        const SignalLamp* record = lamp->signalLamp();
+        QPointF foot;
+        int footIndex = -1;
+        if (record)
+            place.vehicle.geometry().getNearestProofFromPointToPoints(QPointF(record->x, record->y), path->mlPoint, foot,
+                                                            footIndex, index.mSegmIndex);
+        if (footIndex < 0)
+            return m2p(1000);
+        int ownIndex = index.mSegmIndex;
+        return path->distToFirstPoint(foot, footIndex, true) -
+               path->distToFirstPoint(QPointF(place.vehicle.motion().x(), place.vehicle.motion().y()), ownIndex, true) -
+               half;
+    }
+    return e - d - half;
+}
+
+void ObstaclesAhead::findLamp(const Place& place)
+{
+    using drivingshorthands::m2p;
+    const RoadAndSegmIndex& index = place.index;
+    if (!index.mpRoad)
+        return;
+    setLamp(nullptr);
+    setDistanceToLamp(m2p(10000));
+    // The lamps of the run's snapshot, without a list made per vehicle and step.
+    QVarLengthArray<GSignalLamp*, 8> candidates;
+    QVector<GSignalLamp*> asked;
+    auto addLampsOf = [&candidates, &asked](ILaneObject* object) {
+        const QVector<GSignalLamp*>& lamps = runimage::lampsOn(object, asked);
+        candidates.append(lamps.constData(), lamps.size());
+    };
+    const MotionState& motion = place.vehicle.motion();
+    const int laneNumber = motion.laneNumber();
+    if (runimage::hasNetwork()) {
+        if (index.mpRoad->isLink()) {
+            GLink* link = runimage::gLink(index.mpRoad);
+            if (!link || laneNumber < 0 || laneNumber >= link->mlGLane.size())
+                return;
+            addLampsOf(link->mlGLane.at(laneNumber));
+            if (index.mpLaneConnector)
+                addLampsOf(index.mpLaneConnector);
+        } else if (index.mpLaneConnector) {
+            addLampsOf(index.mpLaneConnector);
+            if (GLane* toLane = index.mpLaneConnector->toGLane())
+                addLampsOf(toLane);
+        }
+    }
+    // Farthest from its lane object's end first, lamps at the same distance in list order (a
+    // stable insertion sort: the lists hold a lamp or two, and no buffer is allocated).
+    for (int i = 1; i < candidates.size(); ++i) {
+        GSignalLamp* lamp = candidates[i];
+        int j = i;
+        for (; j > 0 && lamp->distToEnd() > candidates[j - 1]->distToEnd(); --j)
+            candidates[j] = candidates[j - 1];
+        candidates[j] = lamp;
+    }
+    GSignalLamp* chosen = nullptr;
+    double chosenDist = 0;
+    for (GSignalLamp* lamp : candidates) {
+        const double d = toLamp(lamp, true, place);
+        if (!(d > 0.0001 && d < m2p(30)) || lamp->shade() == GSignalLamp::Shade::Gray) // out of service
+            continue;
+        if (!chosen || d < chosenDist) {
+            chosen = lamp;
+            chosenDist = d;
+        }
+    }
+    if (chosen && RunContext::plugin() &&
+        QLineF(QPointF(motion.x(), motion.y()), chosen->scenePos()).length() - halfLengthOf(place.vehicle) > m2p(30))
+        chosen = nullptr;
+    if (chosen) {
+        setLamp(chosen);
+        setDistanceToLamp(chosenDist);
+    } else {
+        setLamp(nullptr);
+        setLampColorCode(0);
+        setDistanceToLamp(m2p(1000));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The decision point and the areas' start
+// ---------------------------------------------------------------------------------------------
+
+double ObstaclesAhead::decisionPointBeforeEnd(ISection* section, GRouting* routing)
+{
+    GLink* link = runimage::gLink(section);
+    if (!link)
+        return -1;
+    // The link's road in the run's image: the one of the section gLink just answered for.
+    const runimage::Road* road = runimage::roadOfSection(section);
+    if (!road || road->link != link)
+        road = runimage::roadOf(link);
+    GDecisionPoint* point = nullptr;
+    if (routing) {
+        point = routing->decisionPoint();
+    } else if (road) {
+        point = road->decisionPoint;
+    } else {
+        for (GDecisionPoint* candidate : runimage::decisionPoints())
+            if (candidate && candidate->link() == link) {
+                point = candidate;
+                break;
+            }
+    }
+    if (!point || point->link() != link)
+        return -1;
+    // The run's image keeps what distance() answers for the points on its links.
+    const double* kept = road ? road->fromStartOf(point) : nullptr;
+    const double fromStart = kept ? *kept : point->distance();
+    if (fromStart < 0)
+        return -1;
+    return link->length() - fromStart;
+}
+
+bool ObstaclesAhead::startAreaLook(const RoadAndSegmIndex& index, int laneNumber, ILaneObject*& laneObject)
+{
+    setReduceArea(nullptr);
+    setReduceAreaDistance(drivingshorthands::m2p(1000));
+    // Runs in every full refresh: a network without areas costs nothing, and the lane is taken
+    // from the link's own list rather than a copied one.
+    if (!index.mpRoad || !runimage::hasNetwork() || runimage::reduceSpeedAreas().isEmpty())
+        return false;
+    laneObject = nullptr;
+    if (index.mpRoad->isLink()) {
+        GLink* link = runimage::gLink(index.mpRoad);
+        if (!link || laneNumber < 0 || laneNumber >= link->mlGLane.size())
+            return false;
+        laneObject = link->mlGLane.at(laneNumber);
+    } else if (index.mpLaneConnector) {
+        laneObject = index.mpLaneConnector;
+    }
+    return true;
 }

@@ -1,10 +1,11 @@
 // What stands ahead of one running vehicle on its lane and bounds its speed: the signal lamp
 // (with the distance to its stop line and the colour code last taken of it) and the
 // reduced-speed area (the one the vehicle is in, the speed it imposes on the vehicle's type, and
-// the distance to the start of the next slower one where a plug-in asks for it). Owned by the
-// vehicle's VehicleDriving, whose per-step relation update (calcuSignalLamp, calcIfOnReduceArea)
-// finds the lamp and hands the area rules (takeAreaAround, takeSlowerAreaAhead) what they read of
-// the vehicle; the speed rules, the tracings and the laws read the results here.
+// the distance to the start of the next slower one where a plug-in asks for it), with the
+// searches that find them (findLamp, takeAreaAround, takeSlowerAreaAhead) from what the vehicle
+// hands them, and the distances to a lamp and to the decision point of the link. Owned by the
+// vehicle's VehicleDriving, whose per-step relation update runs the searches; the speed rules,
+// the tracings and the laws read the results here.
 //
 // Thread contract: written only by the thread that steps the vehicle, or while no worker runs
 // (set-up, the tests). Other vehicles' workers read the lamp and the distance to it (a vehicle
@@ -17,8 +18,13 @@
 #include "RelaxedAtomic.h"
 
 class GReduceSpeedArea;
+class GRouting;
 class GSignalLamp;
+class GeometryTools;
 class ILaneObject;
+class ISection;
+class VehicleDriving;
+struct RoadAndSegmIndex;
 
 class KOVA_SIMU_EXPORT ObstaclesAhead
 {
@@ -37,6 +43,36 @@ public:
     int lampColorCode() const { return mLampColorCode; }
     void setLampColorCode(int code) { mLampColorCode = code; }
 
+    // What the lamp rules read of the vehicle: its position, its distance to the end of its lane
+    // object (VehicleDriving::distToEndpoint, which stops a vehicle without one), its point and
+    // length and its geometry helper.
+    struct Place
+    {
+        const RoadAndSegmIndex& index; // the position
+        VehicleDriving& vehicle;
+    };
+    // The lamp to stop at on the lane object and the next one: of the lamps in service between
+    // 0.0001 and 30 m ahead of the front the nearest (of lamps at one distance the one farthest from
+    // its lane object's end, then the first listed); with a plug-in, one whose item stands more
+    // than 30 m from the front is none. Without one the lamp is null, its colour code 0 and its
+    // distance 1000 m. Nothing changes without a road; an unknown lane on a link leaves no lamp at
+    // 10000 m.
+    void findLamp(const Place& place);
+    // The distance from the front to the lamp's stop line (px; 1000 m without a lamp on a lane
+    // object or without a road). onCentreLine: the lane object's end measured on its centre line.
+    static double toLamp(GSignalLamp* lamp, bool onCentreLine, const Place& place);
+
+    // The distance from the vehicle to the decision point of the link road (px): that of the
+    // routing followed, else the link's own; -1 without one on the link (or off a link). toEnd:
+    // the distance left to the lane's end (asked only when there is a point).
+    template <typename ToEnd> static double toDecisionPoint(ISection* road, GRouting* routing, const ToEnd& toEnd)
+    {
+        const double beforeEnd = decisionPointBeforeEnd(road, routing);
+        return beforeEnd > 0 ? toEnd() - beforeEnd : -1;
+    }
+    // The decision point's distance from the link's end (px), 0 or less without one.
+    static double decisionPointBeforeEnd(ISection* road, GRouting* routing);
+
     // --- The reduced-speed area ---
     // The area the vehicle is in with an interval in force (null: none).
     GReduceSpeedArea* reduceArea() const { return mpReduceArea; }
@@ -48,6 +84,10 @@ public:
     double reduceAreaDistance() const { return mrReduceAreaDistance; }
     void setReduceAreaDistance(double px) { mrReduceAreaDistance = px; }
 
+    // Clears the area and the distance to a slower one (1000 m) and answers whether the areas are
+    // to be looked for: false without a road, without areas in the run or with an unknown lane on a
+    // link. laneObject: the own lane or lane connector (null on a connector without one).
+    bool startAreaLook(const RoadAndSegmIndex& index, int laneNumber, ILaneObject*& laneObject);
     // What the area rules read of the vehicle.
     struct AreaInput
     {

@@ -142,22 +142,22 @@ double othervehicle::distanceToLamp(const GVehicle* vehicle)
 
 GVehicle* othervehicle::front(GVehicle* vehicle)
 {
-    return vehicle->driver()->neighborVehicle().mpFront;
+    return vehicle->driver()->neighbours().startedCopy().mpFront;
 }
 
 double othervehicle::distFront(const GVehicle* vehicle)
 {
-    return vehicle->driver()->vehiDistFront();
+    return vehicle->driver()->neighbours().record().mDistFront;
 }
 
 GVehicle* othervehicle::leader(const GVehicle* vehicle)
 {
-    return vehicle->driver()->vehicleFront();
+    return vehicle->driver()->neighbours().record().mpFront;
 }
 
 GVehicle* othervehicle::virtualFront(GVehicle* vehicle)
 {
-    return vehicle->driver()->virtualNeighborVehicle().mpFront;
+    return vehicle->driver()->neighbours().virtualCopy().mpFront;
 }
 
 double othervehicle::distToEnd(GVehicle* vehicle, bool exact)

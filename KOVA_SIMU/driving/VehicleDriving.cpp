@@ -59,7 +59,7 @@ VehicleDriving::~VehicleDriving()
 void VehicleDriving::init()
 {
     // 1. Start values.
-    mAlongLaneObject = AlongLaneObject();
+    mDistances.forget();
     mrDebugVehicleID = 0;
     mRoute.clear();
     mAhead.setLamp(nullptr);
@@ -371,18 +371,6 @@ double VehicleDriving::stoppingDistance()
     return mLaw.state().stoppingDistance;
 }
 
-void VehicleDriving::setGVehicleFront(GVehicle* vehicle)
-{
-    auto w = mNeighbours.write();
-    w->mpFront = vehicle;
-}
-
-void VehicleDriving::setDistFront(double dist)
-{
-    auto w = mNeighbours.write();
-    w->mDistFront = dist;
-}
-
 QString VehicleDriving::infor() const
 {
     const double scale = RunContext::scale();
@@ -420,14 +408,14 @@ public:
     ISection* nextRoad() override { return mDriving.mRoute.nextRoad(); }
     bool followsRoute() override { return mDriving.mRoute.routing(); }
     bool frontOnOtherRoad() override { return mDriving.mNeighbours.frontOnOtherRoad(); }
-    NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
+    NeighborVehicle storedNeighbours() override { return mDriving.mNeighbours.startedCopy(); }
     double storedSideRearGap(bool left) override
     {
-        return left ? mDriving.vehiDistLLaneRear() : mDriving.vehiDistRLaneRear();
+        return left ? mDriving.mNeighbours.record().mDistLRear : mDriving.mNeighbours.record().mDistRRear;
     }
     double storedSideRearSpeed(bool left) override
     {
-        return left ? mDriving.vehiSpeedLLaneRear() : mDriving.vehiSpeedRLaneRear();
+        return left ? mDriving.mNeighbours.record().mSpeedLRear : mDriving.mNeighbours.record().mSpeedRRear;
     }
     bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
     void follow(int followingType) override { mDriving.setFollowingType(followingType, 0); }
@@ -459,8 +447,8 @@ public:
         return QPointF(motion.x(), motion.y());
     }
     double speedOf(GVehicle* other) override { return other->driver()->currSpeedValue(); }
-    GVehicle* leaderOf(GVehicle* other) override { return other->driver()->vehicleFront(); }
-    double gapAheadOf(GVehicle* other) override { return other->driver()->vehiDistFront(); }
+    GVehicle* leaderOf(GVehicle* other) override { return other->driver()->neighbours().record().mpFront; }
+    double gapAheadOf(GVehicle* other) override { return other->driver()->neighbours().record().mDistFront; }
     int tracingTypeOf(GVehicle* other) override { return other->driver()->seenTracingType(); }
 
 private:
@@ -489,13 +477,13 @@ double VehicleDriving::distChangeLaneSafe()
 void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 {
     // The neighbours as last found.
-    NeighborVehicle snapshot = neighborVehicle();
+    NeighborVehicle snapshot = mNeighbours.startedCopy();
     mNeighbours.setCorrected(false);
 
     // 2. Vehicles that are each other's leader.
     bool end = false;
     GVehicle* front = snapshot.mpFront;
-    if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
+    if (front && front->driver() && front->driver()->neighbours().record().mpFront == mpGVehicle) {
         if (distToEnd(false) <= front->driver()->distToEnd(false))
             setFollowingType(CatchingUpSlightly, 1);
         else
@@ -507,7 +495,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         end = true;
     }
     GVehicle* leftFront = snapshot.mpLFront;
-    if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
+    if (leftFront && leftFront->driver() && leftFront->driver()->neighbours().record().mpRFront == mpGVehicle) {
         auto w = mNeighbours.write();
         w->mpLFront = nullptr;
         w->mDistLFront = vdtc::m2p(20);
@@ -517,7 +505,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         end = true;
     }
     GVehicle* rightFront = snapshot.mpRFront;
-    if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
+    if (rightFront && rightFront->driver() && rightFront->driver()->neighbours().record().mpLFront == mpGVehicle) {
         setFollowingType(CatchingUpSlightly, 1);
         auto w = mNeighbours.write();
         w->mpRFront = nullptr;
@@ -529,7 +517,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         return;
     auto yieldToSide = [&](GVehicle* side, RelaxedAtomic<GVehicle*> NeighborVehicle::*stored,
                            RelaxedAtomic<double> NeighborVehicle::*gap) {
-        if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
+        if (!side || !side->driver() || side->driver()->neighbours().record().mpFront != mpGVehicle)
             return;
         if (!vdtc::isWaitingType(mFollowingChoice.type()) || !vdtc::isWaitingType(side->driver()->followingType()))
             return;
@@ -689,7 +677,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
 
 GVehicle* VehicleDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)
 {
-    const VirtualNeighborVehicle own = virtualNeighborVehicle();
+    const VirtualNeighborVehicle own = mNeighbours.virtualCopy();
     virtuallanes::StripInput in = stripInput();
     StripAsked asks(*this);
     return mStrips.leaderOnStrip(in, index, own, asks, dist);
@@ -727,7 +715,7 @@ void VehicleDriving::toVirtualLane(RoadAndSegmIndex& index, bool left)
 void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
 {
     // A following type set with a priority holds while its time lasts.
-    NeighborVehicle snapshot = neighborVehicle();
+    NeighborVehicle snapshot = mNeighbours.startedCopy();
     mLaneChange.state().setOnTrace(false);
     const double now = RunContext::simuTimeMs();
     if (mFollowingChoice.holds(now))

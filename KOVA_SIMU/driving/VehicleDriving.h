@@ -23,7 +23,8 @@
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). A bus's
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h), the
+// distances along the lane object LaneObjectDistances's, the lamp ahead ObstaclesAhead's. A bus's
 // stops are a part that owns the visits and answers from what it is handed (busstops/
 // BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
 // crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
@@ -63,6 +64,7 @@
 #include "LaneChangeLaw.h"
 #include "LaneChangeManoeuvre.h"
 #include "LaneChangeOnLink.h"
+#include "LaneObjectDistances.h"
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
@@ -191,33 +193,9 @@ public:
     // distToStartPoint, distToEndpoint (distances ahead). Until then the interface's defaults
     // answer.
 
-    // --- Neighbours, read without the neighbour lock (relaxed atomic fields: values of this or
-    // the last step) ---
-    GVehicle* vehicleFront() const { return mNeighbours.record().mpFront; }
-    GVehicle* vehicleRear() const { return mNeighbours.record().mpRear; }
-    GVehicle* vehicleLFront() const { return mNeighbours.record().mpLFront; }
-    GVehicle* vehicleLRear() const { return mNeighbours.record().mpLRear; }
-    GVehicle* vehicleRFront() const { return mNeighbours.record().mpRFront; }
-    GVehicle* vehicleRRear() const { return mNeighbours.record().mpRRear; }
-    double vehiDistFront() const { return mNeighbours.record().mDistFront; }
-    double vehiSpeedFront() const { return mNeighbours.record().mSpeedFront; }
-    double vehiDistRear() const { return mNeighbours.record().mDistRear; }
-    double vehiSpeedRear() const { return mNeighbours.record().mSpeedRear; }
-    double vehiHeadwayFront() const { return mNeighbours.record().mHeadwayFront; }
-    double vehiHeadwaytoRear() const { return mNeighbours.record().mHeadwayRear; }
-    double vehiDistLLaneFront() const { return mNeighbours.record().mDistLFront; }
-    double vehiSpeedLLaneFront() const { return mNeighbours.record().mSpeedLFront; }
-    double vehiDistLLaneRear() const { return mNeighbours.record().mDistLRear; }
-    double vehiSpeedLLaneRear() const { return mNeighbours.record().mSpeedLRear; }
-    double vehiDistRLaneFront() const { return mNeighbours.record().mDistRFront; }
-    double vehiSpeedRLaneFront() const { return mNeighbours.record().mSpeedRFront; }
-    double vehiDistRLaneRear() const { return mNeighbours.record().mDistRRear; }
-    double vehiSpeedRLaneRear() const { return mNeighbours.record().mSpeedRRear; }
-    // Write the leader and the gap to it under the neighbour lock.
-    void setGVehicleFront(GVehicle* vehicle);
-    void setDistFront(double dist);
-    // The neighbour records with their locks and the neighbour refresh's own state
-    // (NeighbourPart.h).
+    // --- Neighbours ---
+    // The neighbour records with their locks, the neighbour searches and the refresh's own state
+    // (NeighbourPart.h): other vehicles read single fields of record() without a lock.
     NeighbourPart& neighbours() { return mNeighbours; }
     const NeighbourPart& neighbours() const { return mNeighbours; }
 
@@ -336,28 +314,13 @@ public:
     double calcAcceWiedemann74(RoadAndSegmIndex& index);
     double calcAcceWiedemann99(RoadAndSegmIndex& index);
     double calcAcceOnVirtualLane(RoadAndSegmIndex& index);
-    // Obstacles and distances ahead.
-    void calcuSignalLamp(RoadAndSegmIndex& index);
+    // Distances ahead: from the front to the lamp's stop line (ObstaclesAhead::toLamp), from the
+    // centre to the end of the lane object (on the reference line on a strip or exact, where the
+    // exact measure corrects the distance in road; LaneObjectDistances.h).
     double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
-    void calcIsEnteringBusStation(RoadAndSegmIndex& index);
     double distToEnd(bool bExact);
-    // distToEnd on a virtual lane or exact: measured from the reference line.
-    __attribute__((noinline)) double distToEndOnReferenceLine(bool bExact);
     // Heading.
     double calcAngle(RoadAndSegmIndex& index);
-    // Neighbours.
-    void calcVehicleFront(RoadAndSegmIndex& index);
-    void calcVehicleExportFront(RoadAndSegmIndex& index);
-    void calcVehicleRear(RoadAndSegmIndex& index);
-    void calcVehicleOther(RoadAndSegmIndex& index);
-    bool calcVehicleFrontWhenNotStarted();
-    NeighborVehicle neighborVehicle(bool bRefresh = false);
-    // The leader and the two vehicles on one side, each with its gap and speed exactly as
-    // neighborVehicle() gives them (NeighborVehicle.h).
-    using NeighboursOnSide = ::NeighboursOnSide;
-    NeighboursOnSide neighboursOnSide(bool left) const;
-    VirtualNeighborVehicle virtualNeighborVehicle();
-    bool isFirstVehi(bool bOnRoad);
     // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
     // tracing/TracingTypeChoice.h).
     void calcTracingType(RoadAndSegmIndex& index);
@@ -416,7 +379,7 @@ public:
     // The strip neighbours of this step, published under the virtual neighbour lock, with the
     // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
     // (px) in dist (null: none); the tracing and following type of a vehicle on a strip
-    // (VehicleDrivingNeighbours.cpp, VehicleDriving.cpp).
+    // (VehicleDriving.cpp).
     void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
     void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
@@ -489,6 +452,7 @@ private:
     VehicleRecorder mRecorder;           // samples, standstill counters and records, roads passed, past traces
     // The lane-change law (the change state, the gap parameters) and the manoeuvre that carries out its answers.
     lanechange::LaneChangeManoeuvre mLaneChange;
+    LaneObjectDistances mDistances;           // along the lane object, with the answer kept
     ObstaclesAhead mAhead;                    // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
@@ -496,9 +460,8 @@ private:
     RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
     FollowingLaw mLaw;                        // the law chosen, its function, the laws kept, the law's state
     StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
-    NeighbourPart mNeighbours;                // the neighbour records, their locks, the refresh's own state
+    NeighbourPart mNeighbours{this};          // the neighbour records, their locks, the refresh's own state
     virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
-    bool mbInViewFirstly2 = false;            // whether the vehicle was in the view rectangle at the last ask
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
@@ -508,33 +471,6 @@ private:
     PhaseStartState liveState();
     // The fields of liveState() but the road, into `live`.
     void liveMovement(PhaseStartState& live);
-    // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
-    // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
-    // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.
-    ILaneObject* alongLaneObject(bool bOnCentLine, double& along);
-    // The same with the lane object's length (px).
-    ILaneObject* alongLaneObject(bool bOnCentLine, double& along, double& length);
-    // The same measured at the position (kept in mAlongLaneObject when the stepping thread asks).
-    __attribute__((noinline)) ILaneObject* measureAlongLaneObject(const RoadAndSegmIndex& position, bool stepping,
-                                                                  bool bOnCentLine, double& along);
-    // The last answer of alongLaneObject on the thread that steps the vehicle, with everything the
-    // answer is computed from: a step asks it several times between two moves of the vehicle, and a
-    // question with the same inputs gets the same bits back. Written and read only by the stepping
-    // thread; the batch number stands for the network, which changes only between batches.
-    struct AlongLaneObject
-    {
-        ILaneObject* object = nullptr; // null: no answer kept
-        unsigned positionWrites = 0;   // mMotion.ownWrites() when measured: the position it was measured at
-        int laneNumber = 0;
-        bool onCentreLine = false;
-        double x = 0, y = 0;
-        long batch = 0;
-        double along = 0;
-        double length = 0; // the lane object's length(Default), px
-    };
-    AlongLaneObject mAlongLaneObject;
-    // The kept answer when it holds for the position as it stands, else null (stepping thread only).
-    inline const AlongLaneObject* keptAlongLaneObject(bool bOnCentLine) const;
     // The heading rules with the heading and slope calcAngle last computed on the stepping thread
     // (heading/SegmentAngles.h).
     SegmentAngles mAngles;
@@ -608,33 +544,31 @@ private:
     void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
     void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 
-    // --- Neighbours, obstacles and distances ahead (VehicleDrivingNeighbours.cpp,
-    // VehicleDrivingObstacles.cpp) ---
+    // --- Neighbours, obstacles and distances ahead (VehicleDrivingObstacles.cpp; the parts
+    // LaneObjectDistances, ObstaclesAhead and NeighbourPart) ---
 public:
     // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
     // centre (its front with fromVehiHead) / from there to the lane object's end.
     double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
     double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
-    // Leader, follower and side neighbours of this step, each under the neighbour lock.
-    void calcVehicleFront(bool crossSections);
-    void calcVehicleRear();
-    void calcVehicleOther();
-    // Distance from the front to the start of the bus station ahead; -1 without one.
-    double distToGBusStation();
+    // The per-step relation update, as far as refresh asks: the lamp ahead, then (Full) the
+    // reduced-speed area, the bus station of a bus and the neighbour searches.
+    void calcRelation(RoadAndSegmIndex& index, Refresh refresh);
 
 private:
-    // The lane object under the vehicle with a copy of its position taken under the position lock;
-    // without one the vehicle is stopped and null is answered.
-    ILaneObject* laneObjectOrStop(RoadAndSegmIndex& position);
-    // Whether the vehicle has just come into the view rectangle (scene units).
-    bool isInViewFirstly(const QRectF& rect);
-    // Distance to the decision point of the current link; -1 without one (or off a link).
-    double distToGDCP(RoadAndSegmIndex& index);
-    // The same for a caller that has just asked distToEnd(false) with the vehicle unmoved since: its
-    // answer in *toEnd (null: asked here when needed).
-    double distToGDCP(RoadAndSegmIndex& index, const double* toEnd);
-    // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
-    void calcRelation(RoadAndSegmIndex& index);
+    // The lane object under the vehicle and the distance along it to the centre (with its length),
+    // as the distances part answers them; without one the vehicle is stopped (null answered). Out
+    // of line: their callers' kept-answer path stays without the frame the stop needs.
+    __attribute__((noinline)) ILaneObject* alongLaneObject(bool bOnCentLine, double& along);
+    __attribute__((noinline)) ILaneObject* alongLaneObject(bool bOnCentLine, double& along, double& length);
+    // Half the vehicle's length (px; 0 without a record).
+    double halfLength() const;
+    // distToEnd on a strip or exact, with the exact measure's correction of the distance in road.
+    __attribute__((noinline)) double distToEndOnReferenceLine(bool bExact);
+    // Distance to the decision point of the current link; -1 without one (or off a link). A caller
+    // that has just asked distToEnd(false) with the vehicle unmoved since hands its answer in
+    // *toEnd (null: asked here when needed).
+    double distToGDCP(RoadAndSegmIndex& index, const double* toEnd = nullptr);
 
     // --- Lane changes (VehicleDriving.cpp for the interface's and the law's questions; the
     // change itself is lanechange/LaneChangeManoeuvre.h and LaneChangeOnLink.h; the tracing type
@@ -661,8 +595,8 @@ private:
         explicit ManoeuvreAsked(VehicleDriving& driving) : mDriving(driving) {}
         double toLaneEnd() override { return mDriving.distToEnd(false); }
         double fromLaneStartMetres() override { return mDriving.distToStartPoint(false, true, Metric); }
-        NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
-        NeighboursOnSide neighboursOnSide(bool left) override { return mDriving.neighboursOnSide(left); }
+        NeighborVehicle storedNeighbours() override { return mDriving.mNeighbours.startedCopy(); }
+        NeighboursOnSide neighboursOnSide(bool left) override { return mDriving.mNeighbours.startedOnSide(left); }
         double defaultSpeedOnLane(RoadAndSegmIndex& index, int lane) override
         {
             return mDriving.calcDefaultSpeedByLaneNumber(index, lane);
@@ -705,11 +639,6 @@ private:
     // decision's true); what the lane-change flow asks on a lane with strips.
     bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
 
-private:
-    // The export front of a vehicle on a connector: a closer leader on another lane connector
-    // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
-    void calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& index);
-
     // --- Used only by the vehicle's own steps and its parts (declared with their areas' files) ---
     // One line for tracing: id, gap to the leader and distance left on the road, in metres.
     QString infor() const;
@@ -718,7 +647,6 @@ private:
     // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
     // what tyres give on a dry road; a type whose maximum is higher keeps its own).
     double brakingLimit();
-    void calcIfOnReduceArea(RoadAndSegmIndex& index);
     // roadAndSegm() for any other thread (MotionState::road()).
     RoadAndSegmIndex roadSeenByOthers() const;
     void judgeIfParkingNewly();
@@ -728,7 +656,7 @@ private:
     void setSegmIndex(int index, bool bLock);
     // Giving way at the crossing points of the own lane connector (the point handled, or -1; result
     // becomes 8 or 9) and keeping behind the vehicles that merge into the same lane: the merging
-    // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingNeighbours.cpp).
+    // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingObstacles.cpp).
     int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
     void mergingLane(RoadAndSegmIndex& index);
     // The speed of a step beside plain car following: at the signal lamp ahead, and of a bus towards

@@ -11,6 +11,7 @@
 #include "BusStopProcedure.h"
 #include "CautionReactions.h"
 #include "CustomerSimulator.h"
+#include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -175,6 +176,41 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     return mNeighbours.refreshToRun(in);
 }
 
+// Inlined into runSubStep, as the searches it runs were called from there.
+__attribute__((always_inline)) void VehicleDriving::calcRelation(RoadAndSegmIndex& index, Refresh refresh)
+{
+    if (refresh != Refresh::None)
+        mAhead.findLamp({index, *this});
+    if (refresh != Refresh::Full)
+        return;
+    // The reduced-speed area around the vehicle and, for a plug-in that asks, the slower one ahead.
+    ILaneObject* laneObject = nullptr;
+    if (mAhead.startAreaLook(index, mMotion.laneNumber(), laneObject)) {
+        ObstaclesAhead::AreaInput in;
+        in.laneObject = laneObject;
+        in.distanceInRoad = mMotion.distanceInRoad();
+        in.speed = mMotion.speed();
+        in.laneMaxSpeed = mBounds.laneMaxSpeed();
+        in.typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
+        in.randomNumber = getRandomNumber();
+        in.simuSeconds = long(RunContext::simuTimeMs()) / 1000;
+        in.metresPerPixel = RunContext::scale();
+        if (!mAhead.takeAreaAround(in) && RunContext::plugin() && mPlugin.simulator() &&
+            mPlugin.simulator()->isCalcDistToReduceArea())
+            mAhead.takeSlowerAreaAhead(in);
+    }
+    // Only a bus has stations; a bus past its last station on the link chooses its next road again.
+    GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
+    if (!line)
+        mBusStop.setStation(nullptr);
+    else if (mBusStop.takeStationAhead(line, index.mpRoad, mMotion.distanceInRoad(), halfLength()))
+        nextRoad(index, false, false);
+    mNeighbours.searchFront(*this, true);
+    mNeighbours.searchPastEnd(*this, index);
+    mNeighbours.searchRear(*this);
+    mNeighbours.searchSides(*this);
+}
+
 bool VehicleDriving::runSubStep(bool& result)
 {
     IVehicle* self = vehicle();
@@ -239,15 +275,8 @@ bool VehicleDriving::runSubStep(bool& result)
         // The surroundings: lamps, reduced-speed areas, bus stops, neighbours and the tracing type,
         // thinned above efficiency level 1.
         const Refresh refresh = refreshToRun();
-        if (refresh != Refresh::None)
-            calcuSignalLamp(index);
+        calcRelation(index, refresh);
         if (refresh == Refresh::Full) {
-            calcIfOnReduceArea(index);
-            calcIsEnteringBusStation(index);
-            calcVehicleFront(index);
-            calcVehicleExportFront(index);
-            calcVehicleRear(index);
-            calcVehicleOther(index);
             if (mMotion.virtualLaneIndex() >= 0)
                 calcTracingTypeOnVirtualLane(index);
             else

@@ -232,7 +232,7 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
     GConnector* next = VehicleDriving::castRoadToGConnector(driving->getNextRoad());
 
     // 1. Merging behind the end of a link.
-    if (link && next && driving->isFirstVehi(false)) {
+    if (link && next && driving->neighbours().leads(*driving, false)) {
         if (v <= 0 || f / v > 20)
             return;
         QList<QPointF> toPoints, ownPoints;

@@ -329,7 +329,8 @@ inline int travelDataInterval()
     const Values& values = run();
     return values.taken.load(std::memory_order_acquire) ? values.travelDataInterval : settings().vehiTravelDataInterval;
 }
-inline long batchNumber()
+// Always inlined: the per-step code compares it with what it kept (a call costs as much as the check).
+__attribute__((always_inline)) inline long batchNumber()
 {
     const Values& values = run();
     return values.taken.load(std::memory_order_acquire) ? values.batchNumber.load(std::memory_order_relaxed)

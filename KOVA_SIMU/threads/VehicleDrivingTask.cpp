@@ -281,7 +281,7 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         if (handedBack->driver()->getVehiDrivDistance() < mEntryRule.waitBehindHandedBack)
             return false;
     }
-    const bool clear = driving->calcVehicleFrontWhenNotStarted();
+    const bool clear = driving->neighbours().searchBeforeStart(*driving);
     if (driving->motion().virtualLaneIndex() >= 0 && lane->virtualLaneCount() > 0) {
         // On a virtual lane the gap to the vehicle ahead on it decides; the vehicle enters at the
         // virtual lane's first point.
@@ -296,8 +296,8 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         enter(vehicle, lane, lane->virtualLane(driving->motion().virtualLaneIndex()));
         return true;
     }
-    GVehicle* front = driving->vehicleFront();
-    if (!clear && !(front && driving->vehiDistFront() > mEntryRule.gapAhead))
+    GVehicle* front = driving->neighbours().record().mpFront;
+    if (!clear && !(front && driving->neighbours().record().mDistFront > mEntryRule.gapAhead))
         return false;
     enter(vehicle, lane, nullptr);
     return true;
@@ -307,7 +307,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
 {
     VehicleDriving* driving = vehicle->driver();
     VehicleStep::clearSpeedHistory(driving);
-    GVehicle* front = driving->vehicleFront();
+    GVehicle* front = driving->neighbours().record().mpFront;
     // The leader's speed, but never above the vehicle's own desired speed: a faster leader would
     // otherwise have it enter faster than it wants to drive and brake at once.
     driving->initalSpeed(front ? std::min(front->currSpeed(), driving->desirSpeed(Default)) : -1);

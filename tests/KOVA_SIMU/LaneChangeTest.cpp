@@ -82,9 +82,9 @@ protected:
         RunContext::vehicles().calcGVehicleOnLane();
         RoadAndSegmIndex index = positionOf(v);
         VehicleDriving* d = v->driver();
-        d->calcVehicleFront(index);
-        d->calcVehicleRear(index);
-        d->calcVehicleOther(index);
+        d->neighbours().searchFront(*d, true);
+        d->neighbours().searchRear(*d);
+        d->neighbours().searchSides(*d);
         d->calcTracingType(index);
     }
 };
@@ -184,7 +184,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     RunContext::vehicles().calcGVehicleOnLane();
     RoadAndSegmIndex index = positionOf(own);
     VehicleDriving* d = own->driver();
-    d->calcVehicleOther(index);
+    d->neighbours().searchSides(*d);
     double front[3];
     double rear[3];
     const char kinds[] = {'F', 'M', 'D'};
@@ -663,14 +663,14 @@ public:
     ISection* nextRoad() override { return mDriving.route().nextRoad(); }
     bool followsRoute() override { return mDriving.route().routing(); }
     bool frontOnOtherRoad() override { return mDriving.neighbours().frontOnOtherRoad(); }
-    NeighborVehicle storedNeighbours() override { return mDriving.neighborVehicle(); }
+    NeighborVehicle storedNeighbours() override { return mDriving.neighbours().startedCopy(); }
     double storedSideRearGap(bool left) override
     {
-        return left ? mDriving.vehiDistLLaneRear() : mDriving.vehiDistRLaneRear();
+        return left ? mDriving.neighbours().record().mDistLRear : mDriving.neighbours().record().mDistRRear;
     }
     double storedSideRearSpeed(bool left) override
     {
-        return left ? mDriving.vehiSpeedLLaneRear() : mDriving.vehiSpeedRLaneRear();
+        return left ? mDriving.neighbours().record().mSpeedLRear : mDriving.neighbours().record().mSpeedRRear;
     }
     bool hookDue(int) override { return false; }
     void follow(int) override { unexpected(0); }
@@ -923,11 +923,11 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         RunContext::vehicles().calcGVehicleOnLane();
         RoadAndSegmIndex index = positionOf(own);
         VehicleDriving* d = own->driver();
-        d->calcVehicleFront(index);
-        d->calcVehicleOther(index);
+        d->neighbours().searchFront(*d, true);
+        d->neighbours().searchSides(*d);
         d->laneChanger().setTargetLaneDiff(1);
         d->neighbours().setFrontOnOtherRoad(true);
-        NeighborVehicle snapshot = d->neighborVehicle();
+        NeighborVehicle snapshot = d->neighbours().startedCopy();
         const int result = d->judgeFollowingType(snapshot, index);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
         EXPECT_EQ(result, row.expected);

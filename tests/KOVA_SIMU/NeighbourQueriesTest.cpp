@@ -171,22 +171,22 @@ TEST_F(NeighbourQueriesTest, DrivingStateStoresNetGapsAndSpeeds)
     RunContext::vehicles().calcGVehicleOnLane();
 
     VehicleDriving* d = middle->driver();
-    d->calcVehicleFront(true);
-    d->calcVehicleRear();
+    d->neighbours().searchFront(*d, true);
+    d->neighbours().searchRear(*d);
     const double half = middle->length() / 2;
-    EXPECT_EQ(d->vehicleFront(), front);
-    EXPECT_NEAR(d->vehiDistFront(), 40 - half - front->length() / 2, 1e-6);
-    EXPECT_DOUBLE_EQ(d->vehiSpeedFront(), 7);
-    EXPECT_EQ(d->vehicleRear(), rear);
-    EXPECT_NEAR(d->vehiDistRear(), 30 - half - rear->length() / 2, 1e-6);
-    EXPECT_DOUBLE_EQ(d->vehiSpeedRear(), 3);
+    EXPECT_EQ(d->neighbours().record().mpFront, front);
+    EXPECT_NEAR(d->neighbours().record().mDistFront, 40 - half - front->length() / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(d->neighbours().record().mSpeedFront, 7);
+    EXPECT_EQ(d->neighbours().record().mpRear, rear);
+    EXPECT_NEAR(d->neighbours().record().mDistRear, 30 - half - rear->length() / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(d->neighbours().record().mSpeedRear, 3);
 
     // Alone at the front: no leader, 1000 m less its own half length, leader speed 280 m/s.
     VehicleDriving* f = front->driver();
-    f->calcVehicleFront(true);
-    EXPECT_EQ(f->vehicleFront(), nullptr);
-    EXPECT_NEAR(f->vehiDistFront(), NetUnits::metresToPixels(1000) - front->length() / 2, 1e-6);
-    EXPECT_DOUBLE_EQ(f->vehiSpeedFront(), NetUnits::metresToPixels(280));
+    f->neighbours().searchFront(*f, true);
+    EXPECT_EQ(f->neighbours().record().mpFront, nullptr);
+    EXPECT_NEAR(f->neighbours().record().mDistFront, NetUnits::metresToPixels(1000) - front->length() / 2, 1e-6);
+    EXPECT_DOUBLE_EQ(f->neighbours().record().mSpeedFront, NetUnits::metresToPixels(280));
 }
 
 TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
@@ -214,12 +214,12 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
     EXPECT_TRUE(RunContext::vehicles().lGVehicleInRightLane(own).isEmpty());
 
     VehicleDriving* d = own->driver();
-    d->calcVehicleOther();
-    EXPECT_EQ(d->vehicleLFront(), leftAhead);
-    EXPECT_EQ(d->vehicleLRear(), leftBehind);
-    EXPECT_LT(d->vehiDistLLaneRear(), 0);
-    EXPECT_EQ(d->vehicleRFront(), nullptr);
-    EXPECT_EQ(d->vehicleRRear(), nullptr);
+    d->neighbours().searchSides(*d);
+    EXPECT_EQ(d->neighbours().record().mpLFront, leftAhead);
+    EXPECT_EQ(d->neighbours().record().mpLRear, leftBehind);
+    EXPECT_LT(d->neighbours().record().mDistLRear, 0);
+    EXPECT_EQ(d->neighbours().record().mpRFront, nullptr);
+    EXPECT_EQ(d->neighbours().record().mpRRear, nullptr);
     // Each side's front and rear found at once, on its own or with the other side, are what the
     // four queries find one by one.
     for (GVehicle* v : {own, leftAhead, leftBehind}) {
@@ -263,20 +263,20 @@ TEST_F(NeighbourQueriesTest, AMissingSideNeighbourIsFarAwayAtTheSpeedOfTheEffici
     for (const Case& c : {Case{1, 1000, true, 1000}, Case{2, 1000, false, 120 / 3.6}}) {
         SCOPED_TRACE(c.efficiency);
         kovatest::runSettings().efficiency = c.efficiency;
-        d->calcVehicleOther();
+        d->neighbours().searchSides(*d);
         const double gap = NetUnits::metresToPixels(c.gap) - (c.lessOwnHalf ? own->length() / 2 : 0);
-        EXPECT_EQ(d->vehicleLFront(), nullptr);
-        EXPECT_EQ(d->vehicleLRear(), nullptr);
-        EXPECT_EQ(d->vehicleRFront(), nullptr);
-        EXPECT_EQ(d->vehicleRRear(), nullptr);
-        EXPECT_DOUBLE_EQ(d->vehiDistLLaneFront(), gap);
-        EXPECT_DOUBLE_EQ(d->vehiDistLLaneRear(), gap);
-        EXPECT_DOUBLE_EQ(d->vehiDistRLaneFront(), gap);
-        EXPECT_DOUBLE_EQ(d->vehiDistRLaneRear(), gap);
-        EXPECT_DOUBLE_EQ(d->vehiSpeedLLaneFront(), NetUnits::metresToPixels(c.frontSpeed));
-        EXPECT_DOUBLE_EQ(d->vehiSpeedRLaneFront(), NetUnits::metresToPixels(c.frontSpeed));
-        EXPECT_DOUBLE_EQ(d->vehiSpeedLLaneRear(), 0);
-        EXPECT_DOUBLE_EQ(d->vehiSpeedRLaneRear(), 0);
+        EXPECT_EQ(d->neighbours().record().mpLFront, nullptr);
+        EXPECT_EQ(d->neighbours().record().mpLRear, nullptr);
+        EXPECT_EQ(d->neighbours().record().mpRFront, nullptr);
+        EXPECT_EQ(d->neighbours().record().mpRRear, nullptr);
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mDistLFront, gap);
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mDistLRear, gap);
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mDistRFront, gap);
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mDistRRear, gap);
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mSpeedLFront, NetUnits::metresToPixels(c.frontSpeed));
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mSpeedRFront, NetUnits::metresToPixels(c.frontSpeed));
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mSpeedLRear, 0);
+        EXPECT_DOUBLE_EQ(d->neighbours().record().mSpeedRRear, 0);
     }
     kovatest::runSettings().efficiency = savedEfficiency;
 }
@@ -362,7 +362,7 @@ TEST_F(NeighbourQueriesTest, TheRecordIsHandedOutSlotBySlotAsItStandsOnEveryThre
         for (const bool stepping : {true, false}) {
             SCOPED_TRACE(stepping ? "on the stepping thread" : "on another thread");
             const steppedonthisthread::Scope scope(stepping ? d : nullptr);
-            const NeighborVehicle whole = d->neighborVehicle();
+            const NeighborVehicle whole = d->neighbours().startedCopy();
             for (int i = 0; i < kSlots; ++i) {
                 SCOPED_TRACE(i);
                 EXPECT_EQ(whole.*fields[i].vehicle, expected.*fields[i].vehicle);
@@ -371,7 +371,7 @@ TEST_F(NeighbourQueriesTest, TheRecordIsHandedOutSlotBySlotAsItStandsOnEveryThre
             }
             for (const bool left : {true, false}) {
                 SCOPED_TRACE(left ? "left" : "right");
-                const VehicleDriving::NeighboursOnSide side = d->neighboursOnSide(left);
+                const NeighboursOnSide side = d->neighbours().startedOnSide(left);
                 const Field& sideFront = fields[left ? LFront : RFront];
                 const Field& sideRear = fields[left ? LRear : RRear];
                 EXPECT_EQ(side.front, expected.mpFront);
@@ -502,16 +502,67 @@ TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
     GVehicle* own = place(0, 50);
     GVehicle* front = place(0, 70);
     RunContext::vehicles().calcGVehicleOnLane();
-    own->driver()->calcVehicleFront(true);
-    ASSERT_EQ(own->driver()->vehicleFront(), front);
+    own->driver()->neighbours().searchFront(*own->driver(), true);
+    ASSERT_EQ(own->driver()->neighbours().record().mpFront, front);
 
     front->stopDriving();
-    const NeighborVehicle copy = own->driver()->neighborVehicle();
+    const NeighborVehicle copy = own->driver()->neighbours().startedCopy();
     EXPECT_EQ(copy.mpFront, nullptr);
     EXPECT_DOUBLE_EQ(copy.mDistFront, NetUnits::metresToPixels(1000));
     EXPECT_DOUBLE_EQ(copy.mSpeedFront, NetUnits::metresToPixels(150));
     // The stored record keeps it.
-    EXPECT_EQ(own->driver()->vehicleFront(), front);
+    EXPECT_EQ(own->driver()->neighbours().record().mpFront, front);
+}
+
+// Whether a vehicle leads: on its road, with nobody ahead or its leader on another road; towards
+// the lane's end, with the end (less half the own length) before the leader. A vehicle on a strip
+// reads the strips' record, one on the lane the lane's: the record a case does not read holds the
+// opposite answer.
+TEST_F(NeighbourQueriesTest, AVehicleLeadsWhenNobodyOnItsRoadOrBeforeTheLaneEndIsAhead)
+{
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    GVehicle* own = place(0, 100);
+    GVehicle* sameRoad = place(0, 150);
+    GVehicle* beyond = placeOn(lc, 5);
+    VehicleDriving* d = own->driver();
+    struct Case
+    {
+        const char* name;
+        bool onStrip;
+        GVehicle* leader;
+        double gapOverRoom; // the leader's gap less the room to the lane's end, px
+        bool onRoad;
+        bool leads;
+    };
+    const Case cases[] = {
+        {"nobody ahead", false, nullptr, 0, true, true},
+        {"a leader on the own road", false, sameRoad, 0, true, false},
+        {"a leader on the lane connector", false, beyond, 0, true, true},
+        {"the lane's end before the leader", false, sameRoad, 1, false, true},
+        {"the leader before the lane's end", false, sameRoad, -1, false, false},
+        {"on a strip, nobody ahead on it", true, nullptr, 0, true, true},
+        {"on a strip, a leader on the own road", true, sameRoad, 0, true, false},
+        {"on a strip, the lane's end before the leader", true, sameRoad, 1, false, true},
+        {"on a strip, the leader before the lane's end", true, sameRoad, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d->motion().setVirtualLaneIndex(c.onStrip ? 0 : -1);
+        const double room = d->distToEnd(false) - own->length() / 2;
+        // The record read, and the other with the opposite answer.
+        GVehicle* otherLeader = c.leads ? sameRoad : nullptr;
+        const double otherGap = room + (c.leads ? -1 : 1);
+        {
+            auto w = d->neighbours().writeVirtual();
+            w->mpFront = c.onStrip ? c.leader : otherLeader;
+            w->mDistFront = c.onStrip ? room + c.gapOverRoom : otherGap;
+        }
+        d->neighbours().setLeader(c.onStrip ? otherLeader : c.leader);
+        d->neighbours().setLeaderGap(c.onStrip ? otherGap : room + c.gapOverRoom);
+        EXPECT_EQ(d->neighbours().leads(*d, c.onRoad), c.leads);
+    }
+    d->motion().setVirtualLaneIndex(-1);
 }
 
 TEST_F(NeighbourQueriesTest, DistancesAlongTheLaneAndOverlappingOutlines)
@@ -659,12 +710,12 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
 
     for (GSignalLamp* other : lamps)
         other->setLampColor(QColor(Qt::gray));
-    d->calcuSignalLamp(index);
+    d->calcRelation(index, VehicleDriving::Refresh::LampOnly);
     EXPECT_EQ(d->ahead().lamp(), nullptr) << "a grey lamp is no obstacle";
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), NetUnits::metresToPixels(1000));
 
     lamp->setLampColor(QColor(Qt::red));
-    d->calcuSignalLamp(index);
+    d->calcRelation(index, VehicleDriving::Refresh::LampOnly);
     EXPECT_EQ(d->ahead().lamp(), lamp);
     EXPECT_NEAR(d->ahead().distanceToLamp(), expected, 1e-6);
     EXPECT_NEAR(d->distToGSL(lamp, index, true), expected, 1e-6);
@@ -690,12 +741,11 @@ TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)
             << c.averageKmh << " " << c.deviationKmh << " " << c.random;
 }
 
-TEST_F(NeighbourQueriesTest, WithoutABusStationTheDistanceToItIsMinusOne)
+TEST_F(NeighbourQueriesTest, AVehicleWithoutABusLineHasNoStationAhead)
 {
     GVehicle* v = place(0, 100);
-    EXPECT_DOUBLE_EQ(v->driver()->distToGBusStation(), -1);
     RoadAndSegmIndex index = positionOf(v);
-    v->driver()->calcIsEnteringBusStation(index);
+    v->driver()->calcRelation(index, VehicleDriving::Refresh::Full);
     EXPECT_EQ(v->driver()->busStop().station(), nullptr);
 }
 

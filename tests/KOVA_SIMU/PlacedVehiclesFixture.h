@@ -68,7 +68,7 @@ protected:
         v->startDriving();
         v->driver()->motion().setLaneNumber(0);
         v->driver()->motion().setDistanceInRoad(dist);
-        v->driver()->setGVehicleFront(leader);
+        v->driver()->neighbours().setLeader(leader);
         v->driver()->neighbours().setFrontOnOtherRoad(leader == nullptr);
         mVehicles.append(v);
         return v;

@@ -20,6 +20,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestRunSettings.h"
+#include "ObstaclesAhead.h"
 #include "RandomNumberManager.h"
 #include "RouteDrawAccess.h"
 #include "RoutingFLowRatio.h"
@@ -242,6 +243,46 @@ TEST_F(PositionQueryTest, QueriesOnALinkAndOnALaneConnector)
     }
     EXPECT_EQ(VehicleDriving::castRoadToGLink(nullptr), nullptr);
     EXPECT_EQ(VehicleDriving::castRoadToGConnector(nullptr), nullptr);
+}
+
+// The distance to the decision point ahead: from the lane's end less the point's distance before
+// the link's end, for the point of the route followed or else the link's own; none (-1, the lane's
+// end not asked) off the link of the point, off a link, without a road or with a route whose point
+// lies on another link.
+TEST_F(PositionQueryTest, TheDecisionPointAheadIsTheRoutesOrTheLinksOwnOnItsLink)
+{
+    GDecisionPoint* point = mLink->mpGDecisionPoint;
+    ASSERT_FALSE(point->mlGRouting.isEmpty());
+    GRouting* route = point->mlGRouting.first();
+    ASSERT_EQ(route->decisionPoint(), point);
+    const double toEnd = 500;
+    const double beforeEnd = mLink->length() - point->distance();
+    ASSERT_GT(beforeEnd, 0);
+    struct Case
+    {
+        const char* name;
+        ISection* road;
+        GRouting* routing;
+        double expected;
+    };
+    const Case cases[] = {
+        {"the link's own point", mLink, nullptr, toEnd - beforeEnd},
+        {"the point of the route followed", mLink, route, toEnd - beforeEnd},
+        {"a link without a point", mExit, nullptr, -1},
+        {"a route whose point lies on another link", mExit, route, -1},
+        {"a connector", mLaneConnector->gConnector(), nullptr, -1},
+        {"no road", nullptr, nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const double answer = ObstaclesAhead::toDecisionPoint(c.road, c.routing, [&] {
+            ++asked;
+            return toEnd;
+        });
+        EXPECT_NEAR(answer, c.expected, 1e-9);
+        EXPECT_EQ(asked, c.expected < 0 ? 0 : 1) << "the lane's end is asked only for a point ahead";
+    }
 }
 
 TEST_F(PositionQueryTest, AMovedVehicleIsListedOnItsNewLaneObjectAtOnceFrontMostFirst)

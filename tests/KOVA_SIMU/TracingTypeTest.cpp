@@ -49,24 +49,24 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
 {
     GVehicle* behind = placeFollowing(0, 100);
     GVehicle* ahead = placeFollowing(0, 110);
-    behind->driver()->setGVehicleFront(ahead);
-    ahead->driver()->setGVehicleFront(behind);
+    behind->driver()->neighbours().setLeader(ahead);
+    ahead->driver()->neighbours().setLeader(behind);
 
     RoadAndSegmIndex index = positionOf(ahead);
     ahead->driver()->calcTracingType(index);
     EXPECT_EQ(ahead->driver()->followingType(), 10) << "nearer the end: goes first";
     EXPECT_EQ(ahead->driver()->followingChoice().holdMs(), 1);
-    EXPECT_EQ(ahead->driver()->vehicleFront(), nullptr);
-    EXPECT_DOUBLE_EQ(ahead->driver()->vehiDistFront(), NetUnits::metresToPixels(20));
+    EXPECT_EQ(ahead->driver()->neighbours().record().mpFront, nullptr);
+    EXPECT_DOUBLE_EQ(ahead->driver()->neighbours().record().mDistFront, NetUnits::metresToPixels(20));
     EXPECT_TRUE(ahead->driver()->neighbours().corrected());
 
     // The same situation seen from the other vehicle.
-    ahead->driver()->setGVehicleFront(behind);
+    ahead->driver()->neighbours().setLeader(behind);
     index = positionOf(behind);
     behind->driver()->calcTracingType(index);
     EXPECT_EQ(behind->driver()->followingType(), 9) << "further from the end: gives way";
     EXPECT_EQ(behind->driver()->followingChoice().holdMs(), 2);
-    EXPECT_EQ(behind->driver()->vehicleFront(), nullptr);
+    EXPECT_EQ(behind->driver()->neighbours().record().mpFront, nullptr);
 }
 
 TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)

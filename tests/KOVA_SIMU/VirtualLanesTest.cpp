@@ -219,8 +219,9 @@ TEST_F(VirtualLanesTest, NeighboursOnTheStripsAroundAndTheLeaderOnTheOwnStrip)
     GVehicle* farLeft = onStrip(3, 22); // not adjacent and too narrow to reach over the own strip
     sortRegistry();
 
+    const double ordinaryGap = own->driver()->neighbours().record().mDistFront;
     refresh(own);
-    const VirtualNeighborVehicle n = own->driver()->virtualNeighborVehicle();
+    const VirtualNeighborVehicle n = own->driver()->neighbours().virtualCopy();
     EXPECT_EQ(n.mpFront, ahead);
     EXPECT_DOUBLE_EQ(n.mDistFront, m(10 - 1.8));
     EXPECT_EQ(n.mpLFront, leftAhead);
@@ -230,7 +231,7 @@ TEST_F(VirtualLanesTest, NeighboursOnTheStripsAroundAndTheLeaderOnTheOwnStrip)
     EXPECT_EQ(n.mpRFront, nullptr);
     EXPECT_DOUBLE_EQ(n.mDistRFront, m(1000));
     EXPECT_NE(n.mpLFront, farLeft);
-    EXPECT_DOUBLE_EQ(own->driver()->vehiDistFront(), own->driver()->neighbours().record().mDistFront)
+    EXPECT_DOUBLE_EQ(own->driver()->neighbours().record().mDistFront, ordinaryGap)
         << "the ordinary record is left alone";
 }
 
@@ -244,7 +245,7 @@ TEST_F(VirtualLanesTest, OnALaneWithoutStripsTheVirtualRecordIsEmptiedAsANewOne)
     onStrip(0, 15);
     sortRegistry();
     refresh(own);
-    ASSERT_NE(own->driver()->virtualNeighborVehicle().mpFront, nullptr);
+    ASSERT_NE(own->driver()->neighbours().virtualCopy().mpFront, nullptr);
 
     lane(mApproach)->laneRecord()->width = 2.0;
     lane(mApproach)->buildVirtualLane();
@@ -292,7 +293,7 @@ TEST_F(VirtualLanesTest, AWideVehicleOnTheNextStripThatReachesOverLeads)
         GVehicle* side = onStrip(2, 26, c.sideWidth);
         sortRegistry();
         refresh(own);
-        const VirtualNeighborVehicle n = own->driver()->virtualNeighborVehicle();
+        const VirtualNeighborVehicle n = own->driver()->neighbours().virtualCopy();
         EXPECT_EQ(n.mpFront, c.leads ? side : ahead) << c.sideWidth << " m wide";
         EXPECT_DOUBLE_EQ(n.mDistFront, c.leads ? m(6 - 1.8) : m(20 - 1.8)) << c.sideWidth << " m wide";
         for (GVehicle* v : {own, ahead, side})
@@ -310,7 +311,7 @@ TEST_F(VirtualLanesTest, TwoVehiclesNeverLeadEachOther)
         w->mpFront = own;
     }
     refresh(own);
-    const VirtualNeighborVehicle n = own->driver()->virtualNeighborVehicle();
+    const VirtualNeighborVehicle n = own->driver()->neighbours().virtualCopy();
     EXPECT_EQ(n.mpFront, nullptr);
     EXPECT_DOUBLE_EQ(n.mDistFront, m(1000));
     EXPECT_DOUBLE_EQ(own->driver()->neighbours().virtualRecord().mSpeedFront, m(150 / 3.6));
@@ -330,7 +331,7 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     d->route().setNextRoad(mToStraight->gConnector());
     d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = mToStraight; });
     refresh(own);
-    const VirtualNeighborVehicle n = d->virtualNeighborVehicle();
+    const VirtualNeighborVehicle n = d->neighbours().virtualCopy();
     ASSERT_EQ(n.mpFront, ahead);
     // The gap runs to the lane end (5 m), then from the connector's start to the leader's rear.
     const double expected = d->distToEnd(false) + m(3) - m(0.9) - m(0.9);
@@ -361,13 +362,13 @@ TEST_F(VirtualLanesTest, ALeaderOnASiblingLaneConnectorCountsWhileTheyRunTogethe
         GVehicle* other = onLaneConnector(mToStraight, nullptr, c.otherMetres);
         sortRegistry();
         VehicleDriving* d = own->driver();
-        d->calcVehicleFront(true);
-        ASSERT_EQ(d->vehicleFront(), nullptr) << "nobody ahead on the own lane connector";
+        d->neighbours().searchFront(*d, true);
+        ASSERT_EQ(d->neighbours().record().mpFront, nullptr) << "nobody ahead on the own lane connector";
         RoadAndSegmIndex index = positionOf(own);
-        d->calcVehicleExportFront(index);
-        EXPECT_EQ(d->vehicleFront(), c.leads ? other : nullptr) << "own at " << c.ownMetres;
+        d->neighbours().searchPastEnd(*d, index);
+        EXPECT_EQ(d->neighbours().record().mpFront, c.leads ? other : nullptr) << "own at " << c.ownMetres;
         if (c.leads)
-            EXPECT_NEAR(d->vehiDistFront(), m(c.otherMetres - c.ownMetres - 1.8), 1e-6);
+            EXPECT_NEAR(d->neighbours().record().mDistFront, m(c.otherMetres - c.ownMetres - 1.8), 1e-6);
         for (GVehicle* v : {own, other})
             RunContext::vehicles().remove(v, true);
     }

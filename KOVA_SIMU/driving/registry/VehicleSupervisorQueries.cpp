@@ -500,7 +500,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& d
         return nullptr;
     }
     VehicleDriving* d = vehicle->driver();
-    GVehicle* previous = d->vehicleRear();
+    GVehicle* previous = d->neighbours().record().mpRear;
     // distanceInSameLaneRear(vehicle, lane, dist, previous, position.mSegmIndex, false) with the
     // vehicle's own position along the lane measured once: off a lane-change trace its point is its
     // position, and its driving state's measure is then the same projection (same lane, point and
@@ -516,7 +516,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& d
     QList<GVehicle*> copy;
     GVehicle* found = vsq::rearOf(laneList(lane, copy), at, p, vehicle, false, dist);
     if (found == vehicle) {
-        dist = d->vehiDistRear();
+        dist = d->neighbours().record().mDistRear;
         return previous;
     }
     return found;
@@ -556,7 +556,7 @@ GVehicle* VehicleSupervisor::distanceInLeftLaneFront(GVehicle* vehicle, double& 
     GLane* lane = vehicle ? neighbourLane(vehicle, 1, segment, projection) : nullptr;
     if (!lane)
         return nullptr;
-    GVehicle* found = distanceInSameLaneFront(lane, projection, dist, vehicle->driver()->vehicleLFront(), segment);
+    GVehicle* found = distanceInSameLaneFront(lane, projection, dist, vehicle->driver()->neighbours().record().mpLFront, segment);
     if (found == vehicle) {
         dist = vsq::m2p(1000);
         return nullptr;
@@ -572,7 +572,7 @@ GVehicle* VehicleSupervisor::vehicleInRightLaneFront(GVehicle* vehicle, double& 
     GLane* lane = vehicle ? neighbourLane(vehicle, -1, segment, projection) : nullptr;
     if (!lane)
         return nullptr;
-    GVehicle* found = distanceInSameLaneFront(lane, projection, dist, vehicle->driver()->vehicleRFront(), segment);
+    GVehicle* found = distanceInSameLaneFront(lane, projection, dist, vehicle->driver()->neighbours().record().mpRFront, segment);
     if (found == vehicle) {
         dist = vsq::m2p(1000);
         return nullptr;
@@ -590,7 +590,7 @@ GVehicle* VehicleSupervisor::distanceInLeftLaneRear(GVehicle* vehicle, double& d
         return nullptr;
     }
     double found = dist;
-    GVehicle* rear = distanceInSameLaneRear(lane, projection, found, vehicle->driver()->vehicleLRear(), segment, false);
+    GVehicle* rear = distanceInSameLaneRear(lane, projection, found, vehicle->driver()->neighbours().record().mpLRear, segment, false);
     if (rear)
         dist = found;
     return rear;
@@ -606,7 +606,7 @@ GVehicle* VehicleSupervisor::vehicleInRightLaneRear(GVehicle* vehicle, double& d
         return nullptr;
     }
     double found = dist;
-    GVehicle* rear = distanceInSameLaneRear(lane, projection, found, vehicle->driver()->vehicleRRear(), segment, false);
+    GVehicle* rear = distanceInSameLaneRear(lane, projection, found, vehicle->driver()->neighbours().record().mpRRear, segment, false);
     if (rear)
         dist = found;
     return rear;
