@@ -388,7 +388,7 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
     }
     // A bus past its last station on the link chooses its next road again.
     if (mBusStop.takeStationAhead(line, index.mpRoad, mMotion.distanceInRoad(), vdo::halfLength(mpVehicle)))
-        nextRoad(index, false, false);
+        mRoute.chooseNextRoad(index, false, false);
 }
 
 double VehicleDriving::distToGBusStation()
