@@ -1,8 +1,8 @@
 // The route following of one running vehicle: the route it follows (null when it drives without
 // one), the road it takes after the current one, the lanes of the current link the route
 // continues from, whether a re-route is due and whether the lane connector into the next
-// connector has been chosen, and the route choice at a decision point from what the vehicle hands
-// it (chooseAt, drawAt). Owned by the vehicle's VehicleDriving, which hands it once, when the
+// connector has been chosen; it takes the route the route choice at a decision point answers
+// (RouteChoice.h). Owned by the vehicle's VehicleDriving, which hands it once, when the
 // driving is made, what it knows of the vehicle for the trip (Owner) and the few questions it may
 // ask (Asks). With them it chooses the road after the current one (chooseNextRoad, with the
 // plug-in's hooks and the target lanes of the link towards it), the lane connector into the next
@@ -19,6 +19,7 @@
 #include <QPair>
 
 #include "KovaSimuGlobal.h"
+#include "RouteChoice.h"
 
 class GConnector;
 class GDecisionPoint;
@@ -147,34 +148,19 @@ public:
     // without a route or when the next road is no connector on the route's paths.
     QList<QPair<long, long>> routeLanePairs(bool addAll);
 
-    // What the route choice at a decision point reads of the vehicle.
-    struct ChoiceInput
-    {
-        ISection* road = nullptr; // the current road (the route drawn continues from it)
-        int laneNumber = 0;       // the own lane on the link
-        long randomNumber = 0;    // the vehicle's fixed random number
-        double simuTimeMs = 0;    // the present
-    };
-    // The route choice when the vehicle has passed the decision point without a route: with flow
-    // intervals that hold the present, the route furthest behind its share of the vehicles sent
-    // (with a route of share 0 in the interval, the one reachable with the fewest lane changes that
-    // is not ahead of its share by more than the point's tolerance), counted as sent; else drawAt.
-    // Without an answer, one of the point's routes by the random number.
-    void chooseAt(GDecisionPoint* point, const ChoiceInput& in);
-    // Draws a routing of the decision point by the shares of the interval that holds the present
-    // (the point's own route shares without one, or past the last) with the random number, and
-    // takes it with the road after the current one. A drawn id the scene lacks clears the routing
-    // and keeps the next road; nothing drawn changes nothing.
-    void drawAt(GDecisionPoint* point, const ChoiceInput& in);
-
-    // The route shares of a decision point: (route id, share) of its routes in their order.
-    static QList<QPair<long, double>> routeShares(const GDecisionPoint* point);
-    // The draw over (route id, share) pairs in their order: the running sum of 100 x share / (sum
-    // of the shares) picks the first entry where it is not 0 and exceeds the random number modulo
-    // 100. False (id untouched) when no entry qualifies (every share 0, or none).
-    static bool drawByShares(const QList<QPair<long, double>>& shares, long randomNumber, long& id);
+    // The route choice at a decision point (RouteChoice.h) when the vehicle has passed it
+    // without a route, or the draw by the shares alone, with the route it answers taken with the
+    // road after the current one; a choice of none changes nothing.
+    using ChoiceInput = routechoice::Input;
+    void chooseAt(GDecisionPoint* point, const ChoiceInput& in) { take(routechoice::at(point, in), in.road); }
+    void drawAt(GDecisionPoint* point, const ChoiceInput& in) { take(routechoice::drawn(point, in), in.road); }
 
 private:
+    void take(const routechoice::Choice& choice, ISection* road)
+    {
+        if (choice.taken)
+            takeRouting(choice.routing, road);
+    }
     // The target lanes of link towards the next road (chooseNextRoad's arguments).
     void chooseTargetLanes(GLink* link, bool randomConnector, bool askPlugin);
 

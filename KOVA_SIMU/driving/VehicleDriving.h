@@ -549,8 +549,9 @@ private:
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---
-    // (VehicleDrivingMovement.cpp, VehicleDrivingRoute.cpp, VehicleDrivingHistory.cpp,
-    // VehicleDrivingHeading.cpp, VehicleDrivingSetters.cpp)
+    // (VehicleDrivingMovement.cpp, VehicleDrivingHistory.cpp, VehicleDrivingSetters.cpp,
+    // VehicleDrivingMoves.cpp; the route following is RouteFollower.h's, the heading
+    // heading/VehicleHeading.h's, the samples VehicleRecorder.h's)
     bool nextPoint() override;
     void stopVehicle() override;
     bool setRouting(IRouting* pRouting) override
@@ -572,9 +573,8 @@ public:
     using Refresh = NeighbourPart::Refresh;
     Refresh refreshToRun();
 
-    // Moves of a running vehicle onto a lane or lane connector, dist from its start
-    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
-    // outside it.
+    // Moves of a running vehicle onto a lane or lane connector, dist from its start; false,
+    // changing nothing, for another object or a distance outside it.
     bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;

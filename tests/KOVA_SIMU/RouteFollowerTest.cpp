@@ -302,12 +302,12 @@ TEST(RouteFollowerDraw, TheRunningShareAboveTheRandomNumberModulo100Wins)
     } cases[] = {{0, 12}, {49, 12}, {50, 13}, {99, 13}, {100, 12}, {150, 13}, {-1, 13}, {-51, 12}};
     for (const Case& c : cases) {
         long id = 0;
-        EXPECT_TRUE(RouteFollower::drawByShares(shares, c.random, id)) << c.random;
+        EXPECT_TRUE(routechoice::drawByShares(shares, c.random, id)) << c.random;
         EXPECT_EQ(id, c.id) << "random " << c.random << ": a share of 0 is never drawn";
     }
     long untouched = 7;
-    EXPECT_FALSE(RouteFollower::drawByShares({{11, 0}, {12, 0}}, 3, untouched));
-    EXPECT_FALSE(RouteFollower::drawByShares({}, 3, untouched));
+    EXPECT_FALSE(routechoice::drawByShares({{11, 0}, {12, 0}}, 3, untouched));
+    EXPECT_FALSE(routechoice::drawByShares({}, 3, untouched));
     EXPECT_EQ(untouched, 7);
 }
 
