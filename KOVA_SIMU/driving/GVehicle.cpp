@@ -384,7 +384,7 @@ void GVehicle::driving()
     const steppedonthisthread::Scope stepping(d);
     // The plug-in's hooks asked during the step answer from what the step takes here.
     const stephookgate::Scope hooks(d->pluginGateForStep());
-    const RoadAndSegmIndex position = currentPosition();
+    const RoadAndSegmIndex position = d->roadAndSegm();
     if (!position.mpRoad) {
         qInfo().noquote() << QStringLiteral("GVehicle::driving(), VehiId: %1, RoadAndSegmIndex.mpRoad is nullptr")
                                  .arg(mpVehicle ? mpVehicle->mId : 0);

@@ -169,8 +169,8 @@ bool RouteFollower::decisionPointOn(ISection* road) const
 
 void RouteFollower::chooseTargetLanes(GLink* link, bool randomConnector, bool askPlugin)
 {
-    using routefollower::freeInLaneConnector;
     using routechoice::positiveModulo;
+    using routefollower::freeInLaneConnector;
     const MotionState& motion = *mOwn.motion;
     LaneChanger& change = *mOwn.change;
     change.clearTargetLanes();

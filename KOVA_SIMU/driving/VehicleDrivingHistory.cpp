@@ -5,8 +5,8 @@
 #include "VehicleDriving.h"
 
 #include "GVehicle.h"
-#include "SteppedOnThisThread.h"
 #include "SpeedRules.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
 KOVA_SIMU_STEP_THREAD const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;

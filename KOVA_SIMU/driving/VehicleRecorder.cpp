@@ -111,7 +111,8 @@ void VehicleRecorder::recordStep(double simuTime)
     // script lock, which a script's query of this history may hold while it waits for this lock.
     // Only this thread changes the history, so the sample is still the newest one afterwards.
     if (RunContext::plugin() && plugin.simulator() && RunContext::pluginVectors3D())
-        setNewestVector3D(plugin.simulator()->calcVehicleEuler(vehicle ? static_cast<IVehicle*>(vehicle) : nullptr, true));
+        setNewestVector3D(
+            plugin.simulator()->calcVehicleEuler(vehicle ? static_cast<IVehicle*>(vehicle) : nullptr, true));
     // The standstill counters.
     const double step =
         RunContext::byCpuTime() ? RunContext::lastStepMSecs() : double(1000 / std::max(1, RunContext::accuracy()));

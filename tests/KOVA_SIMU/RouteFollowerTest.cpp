@@ -10,6 +10,7 @@
 #include <QPair>
 #include <algorithm>
 
+#include "BusStopProcedure.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
@@ -18,7 +19,6 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaNetGlobals.h"
-#include "BusStopProcedure.h"
 #include "LCStruct.h"
 #include "LaneChanger.h"
 #include "MotionState.h"
