@@ -201,7 +201,7 @@ void VehicleDrivInfoCollecterSimulator::observeAfter(GVehicleDrivInfoCollector* 
     status->mSecondPassTime = simuTimeMs;
     status->mSecondGap = collector_simulator::gapFront(vehicle);
     collector_simulator::refreshTimes(status, simuTimeMs);
-    status->mHeadwaySpeed = driving ? driving->speedByTimeAndLocation(1000) : vehicle->currSpeed(Default);
+    status->mHeadwaySpeed = driving ? driving->recorder().speedOverInterval(1000) : vehicle->currSpeed(Default);
     const double seconds = history ? (newest.mSimuTime - older.mSimuTime) / 1000 : 0;
     if (history && seconds > 0) {
         status->mSecondSpeed = QLineF(older.mX, older.mY, newest.mX, newest.mY).length() / seconds;

@@ -138,7 +138,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     d->times().setStartBatch(0);
     {
         RoadAndSegmIndex index = currentPosition();
-        d->nextRoad(index, false, false);
+        d->route().chooseNextRoad(index, false, false);
     }
     const VirtualLaneConnector* virtualLine = d->motion().own().mpVirtualLaneConnector;
     const bool alongVirtualLine = virtualLine && !virtualLine->mlPoint.isEmpty();
@@ -150,7 +150,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     setZValue(connector->zValue() + 0.001);
     {
         RoadAndSegmIndex index = currentPosition();
-        d->calcAngle(index);
+        d->heading().take(index);
         d->calcDefaultSpeed(index, true);
     }
     mbQueued = false;
@@ -280,8 +280,8 @@ void GVehicle::initVehicleDriving()
         setZValue(link->zValue() + 0.001);
         {
             RoadAndSegmIndex index = currentPosition();
-            d->nextRoad(index, false, false);
-            d->calcAngle(index);
+            d->route().chooseNextRoad(index, false, false);
+            d->heading().take(index);
             d->calcDefaultSpeed(index, true);
         }
         mbQueued = false;
@@ -371,7 +371,7 @@ void GVehicle::startDriving()
         speed = d->neighbours().record().mDistFront > RunContext::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
     // The first next road.
-    d->nextRoad(position, false, false);
+    d->route().chooseNextRoad(position, false, false);
     setStarted(true);
 }
 
@@ -384,7 +384,7 @@ void GVehicle::driving()
     const steppedonthisthread::Scope stepping(d);
     // The plug-in's hooks asked during the step answer from what the step takes here.
     const stephookgate::Scope hooks(d->pluginGateForStep());
-    const RoadAndSegmIndex position = currentPosition();
+    const RoadAndSegmIndex position = d->roadAndSegm();
     if (!position.mpRoad) {
         qInfo().noquote() << QStringLiteral("GVehicle::driving(), VehiId: %1, RoadAndSegmIndex.mpRoad is nullptr")
                                  .arg(mpVehicle ? mpVehicle->mId : 0);
@@ -595,7 +595,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             lanelists::markLaneChanged(lane);
             {
                 RoadAndSegmIndex index = currentPosition();
-                d->calcAngle(index);
+                d->heading().take(index);
             }
         }
     }
@@ -646,7 +646,7 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             setPos(point);
             {
                 RoadAndSegmIndex index = currentPosition();
-                d->calcAngle(index);
+                d->heading().take(index);
             }
         }
     }

@@ -262,7 +262,8 @@ ISection* GVehicle::section()
 
 bool GVehicle::roadIsLink()
 {
-    ISection* road = currentPosition().mpRoad;
+    // The road alone, as the position gives it (asked for every vehicle in every batch).
+    ISection* road = mpVehicleDriving ? mpVehicleDriving->getCurrRoad() : nullptr;
     return road && road->isLink();
 }
 

@@ -1,34 +1,329 @@
-// The route state of a running vehicle and the route look-ups that need nothing else of it.
+// The route state of a running vehicle and its route following: the road after the current one
+// (the connector at the link's end, or the link after a connector), the route taken at a decision
+// point, the target lanes of the link and the lane connector into the next connector. Runs in the
+// worker thread that drives the vehicle; the route's lane-connection table is shared by every
+// vehicle on the route and is read and extended under its own lock.
 #include "RouteFollower.h"
 #include "RunImage.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstdlib>
 
-#include "DecisionPoint.h"
+#include "BusStopProcedure.h"
+#include "CustomerSimulator.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GRouting.h"
-#include "KovaGlobalNumeric.h"
+#include "GVehicle.h"
 #include "LCStruct.h"
-#include "RoutingFLowRatio.h"
-#include "RoutingFlowByInterval.h"
+#include "LaneChanger.h"
+#include "LaneLists.h"
+#include "LaneTypes.h"
+#include "MotionState.h"
+#include "NeighbourPart.h"
+#include "PluginPart.h"
+#include "RouteChoice.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
+#include "Vehicle.h"
 
-// Named, not anonymous: in a unity batch beside VehicleDrivingRoute.cpp an anonymous one would
-// define the same helper twice.
+// Named, not anonymous: in a unity batch an anonymous one could define a helper twice.
 namespace routefollower {
 
-long positiveModulo(long value, long count)
+// The candidate with the largest free distance at its start: a later one wins on equal
+// distances and a negative distance never wins. Null when none qualifies.
+template <typename Candidate, typename Distance>
+Candidate* freestAtStart(const QList<Candidate*>& candidates, Distance distanceOf)
 {
-    return count > 0 ? ((value % count) + count) % count : 0;
+    Candidate* taken = nullptr;
+    double best = 0;
+    for (Candidate* candidate : candidates) {
+        const double d = distanceOf(candidate);
+        if (d < 0)
+            continue;
+        if (!taken || d >= best) {
+            taken = candidate;
+            best = d;
+        }
+    }
+    return taken;
+}
+
+double freeInLaneConnector(GLaneConnector* lc, bool crossSections)
+{
+    double d = 0;
+    lanelists::distanceNearestToStartInLaneConnector(lc, d, crossSections);
+    return d;
+}
+
+IVehicle* hookVehicle(GVehicle* vehicle)
+{
+    return vehicle ? static_cast<IVehicle*>(vehicle) : nullptr;
 }
 
 } // namespace routefollower
+
+// ---------------------------------------------------------------------------------------------
+// The next road
+// ---------------------------------------------------------------------------------------------
+
+ISection* RouteFollower::chooseNextRoad(RoadAndSegmIndex& index, bool randomConnector, bool askPlugin)
+{
+    IVehicle* self = routefollower::hookVehicle(mOwn.vehicle);
+    MotionState& motion = *mOwn.motion;
+    // Without a road there is no next road.
+    if (!index.mpRoad) {
+        mpNextRoad = nullptr;
+        return nullptr;
+    }
+    // The plug-in may keep the vehicle from looking ahead (a road it writes is not used).
+    if (mOwn.plugin->overrides(SimulatorHook::beforeNextRoad) &&
+        mpAsks->hookDue(mOwn.plugin->steps().steps_beforeNextRoad)) {
+        QGraphicsItem* road = nullptr;
+        bool keepOn = true;
+        mOwn.plugin->simulator()->beforeNextRoad(self, road, keepOn);
+        if (!keepOn)
+            return mpNextRoad;
+    }
+    GLink* link = runimage::gLink(index.mpRoad);
+    GConnector* connector = runimage::gConnector(index.mpRoad);
+    GBusLine* busLine = mOwn.vehicle ? mOwn.vehicle->busLine() : nullptr;
+    if (busLine) {
+        // A bus follows its line.
+        mpNextRoad = busLine->nextRoad(index.mpRoad);
+    } else {
+        // Before a decision point the vehicle waits for the draw there.
+        GDecisionPoint* point = link ? link->mpGDecisionPoint : nullptr;
+        if (point && motion.distanceInRoad() < link->mrDeciPointDist) {
+            mpNextRoad = nullptr;
+            if (!point->mlGRouting.isEmpty() && mpRouting && mpRouting->decisionPoint())
+                mpRouting = nullptr;
+            return nullptr;
+        }
+        // A road off the route ends the route (the route's own answer for such a road is its
+        // first road, which would send the vehicle back).
+        continueRoute(index.mpRoad);
+        // Without a next road yet: the connector's to-link on a connector, or a route drawn at the
+        // decision point.
+        if (!mpNextRoad) {
+            if (connector) {
+                mpNextRoad = connector->toGLink();
+            } else if (point) {
+                if (point->mlRoutingCounter.isEmpty())
+                    for (int i = 0; i < point->mlGRouting.size(); ++i)
+                        point->mlRoutingCounter.append(0);
+                if (!point->mlGRouting.isEmpty())
+                    chooseAt(point,
+                             {index.mpRoad, motion.laneNumber(), mpAsks->randomNumber(), RunContext::simuTimeMs()});
+                if (mpRouting && RunContext::plugin() && mOwn.plugin->simulator())
+                    mOwn.plugin->simulator()->afterDistriRouting(self, point, mpRouting);
+            }
+        }
+    }
+    // On a link, the target lanes towards the next road; they are also the route's target lanes.
+    if (link)
+        chooseTargetLanes(link, randomConnector, askPlugin);
+    mlRouteTargetLanes = mOwn.change->targetLanes();
+    // On a connector, the lane number becomes that of the lane connector's to-lane on the next link.
+    if (connector && index.mpLaneConnector)
+        if (GLink* to = runimage::gLink(mpNextRoad)) {
+            const int at = to->mlGLane.indexOf(index.mpLaneConnector->toGLane());
+            if (at >= 0)
+                motion.setLaneNumber(at);
+        }
+    return mpNextRoad;
+}
+
+bool RouteFollower::assign(IRouting* routing, RoadAndSegmIndex& index)
+{
+    if (!routing) {
+        clear();
+        return true;
+    }
+    if (!routing->contain(index.mpRoad))
+        return false;
+    mpRouting = GRouting::iToGRouting(routing);
+    mpNextRoad = nullptr;
+    chooseNextRoad(index, false, false);
+    return true;
+}
+
+bool RouteFollower::decisionPointOn(ISection* road) const
+{
+    GLink* link = runimage::gLink(road);
+    if (link && link->mpGDecisionPoint)
+        return true;
+    return mOwn.motion->drivenDistance() < 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Target lanes
+// ---------------------------------------------------------------------------------------------
+
+void RouteFollower::chooseTargetLanes(GLink* link, bool randomConnector, bool askPlugin)
+{
+    using routechoice::positiveModulo;
+    using routefollower::freeInLaneConnector;
+    const MotionState& motion = *mOwn.motion;
+    LaneChanger& change = *mOwn.change;
+    change.clearTargetLanes();
+    QList<int> ordinary;
+    QList<int> bus;
+    GBusLine* busLine = mOwn.vehicle ? mOwn.vehicle->busLine() : nullptr;
+    GBusStation* station = mOwn.busStop->station();
+    const double half = mOwn.record ? mOwn.record->mLength / 2 : 0;
+    const QList<GLane*>& lanes = link->mlGLane;
+    auto sortInto = [&](GLane* lane) { (lanetypes::isBusLane(lane) ? bus : ordinary).append(lanes.indexOf(lane)); };
+
+    if (!mpRouting || busLine) {
+        GConnector* next = runimage::gConnector(mpNextRoad);
+        if (next) {
+            ISection* afterNext = busLine ? busLine->nextRoad(next) : nullptr;
+            for (GLane* lane : lanes) {
+                for (GLaneConnector* lc : next->gLaneConnectors()) {
+                    if (!lc || lc->fromGLane() != lane)
+                        continue;
+                    if (lanetypes::isBusLane(lane)) {
+                        bus.append(lanes.indexOf(lane));
+                        break;
+                    }
+                    if (busLine) {
+                        GLane* to = lc->toGLane();
+                        if (to && afterNext && static_cast<ISection*>(to->gLink()) == afterNext) {
+                            ordinary.append(lanes.indexOf(lane));
+                            break;
+                        }
+                        continue;
+                    }
+                    ordinary.append(lanes.indexOf(lane));
+                    break;
+                }
+            }
+            if (busLine && station && station->gLane()) {
+                const int stopLane = station->gLane()->number();
+                if (!bus.contains(stopLane))
+                    bus.append(stopLane);
+            }
+        } else {
+            GLane* current = lanes.value(motion.laneNumber(), nullptr);
+            QList<GLaneConnector*> all;
+            QList<ILaneConnector*> fromCurrent;
+            for (GConnector* c : link->mlToGConnector)
+                if (c)
+                    for (GLaneConnector* lc : c->gLaneConnectors())
+                        if (lc) {
+                            all.append(lc);
+                            if (lc->fromGLane() == current)
+                                fromCurrent.append(lc);
+                        }
+            if (askPlugin && RunContext::plugin() && mOwn.plugin->simulator())
+                fromCurrent = mOwn.plugin->simulator()->candidateLaneConnectors(
+                    routefollower::hookVehicle(mOwn.vehicle), fromCurrent);
+            const NeighbourPart& neighbours = *mOwn.neighbours;
+            const bool leaderHolds = neighbours.frontOnOtherRoad() ||
+                                     (neighbours.record().mpFront && neighbours.record().mSpeedFront > motion.speed());
+            if (fromCurrent.isEmpty()) {
+                for (GLaneConnector* lc : all)
+                    if (lc->fromGLane() && lc->fromGLane() != current)
+                        sortInto(lc->fromGLane());
+            } else if (mpAsks->toLaneEnd() - half < RunContext::metresToPixels(50) && leaderHolds) {
+                // The lane connector from the current lane that is freest at its start, one of
+                // them at random when every one is free for more than 100 m.
+                QList<GLaneConnector*> candidates;
+                for (ILaneConnector* lc : fromCurrent)
+                    if (GLaneConnector* g = lc ? runimage::gLaneConnector(lc) : nullptr)
+                        candidates.append(g);
+                bool allFree = !candidates.isEmpty();
+                for (GLaneConnector* lc : candidates)
+                    allFree = allFree && freeInLaneConnector(lc, false) > RunContext::metresToPixels(100);
+                GLaneConnector* taken =
+                    allFree ? candidates.at(int(positiveModulo(mpAsks->randomNumber(), candidates.size())))
+                            : routefollower::freestAtStart(
+                                  candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, false); });
+                if (taken && taken->gConnector()) {
+                    mpNextRoad = taken->gConnector();
+                    if (motion.laneNumber() >= 0 && motion.laneNumber() < lanes.size())
+                        ordinary.append(motion.laneNumber());
+                } else if (randomConnector && !link->mlToGConnector.isEmpty()) {
+                    const int count = link->mlToGConnector.size();
+                    mpNextRoad = link->mlToGConnector.at(int(positiveModulo(mpAsks->randomNumber(), count)));
+                    if (motion.laneNumber() >= 0 && motion.laneNumber() < lanes.size())
+                        ordinary.append(motion.laneNumber());
+                }
+            } else {
+                for (GLaneConnector* lc : all)
+                    if (lc->fromGLane())
+                        sortInto(lc->fromGLane());
+            }
+        }
+    } else {
+        const QList<QPair<long, long>> pairs = routeLanePairs(false);
+        QSet<long> fromIds;
+        for (const auto& pair : pairs)
+            fromIds.insert(pair.first);
+        for (GLane* lane : lanes)
+            if (lane && fromIds.contains(lane->id()))
+                sortInto(lane);
+    }
+
+    if (busLine) {
+        change.setTargetLanes(bus.isEmpty() ? ordinary : bus);
+        if (!bus.isEmpty() && !mOwn.busStop->station() && mpAsks->toLaneEnd() - half < RunContext::metresToPixels(50))
+            change.addTargetLanes(ordinary);
+    } else {
+        change.setTargetLanes(ordinary.isEmpty() ? bus : ordinary);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lane connector ahead
+// ---------------------------------------------------------------------------------------------
+
+void RouteFollower::chooseLaneConnector(RoadAndSegmIndex& index)
+{
+    using routefollower::freeInLaneConnector;
+    MotionState& motion = *mOwn.motion;
+    GLink* link = runimage::gLink(index.mpRoad);
+    GConnector* next = runimage::gConnector(mpNextRoad);
+    if (!link || !next || motion.laneNumber() < 0 || motion.laneNumber() >= link->mlGLane.size())
+        return;
+    GLane* lane = link->mlGLane.at(motion.laneNumber());
+    const bool byRoute = mpRouting && !(mOwn.vehicle && mOwn.vehicle->busLine());
+    // The lane connections the route allows, and of them the candidates from the current lane.
+    QList<QPair<long, long>> allowed;
+    if (byRoute)
+        allowed = routeLanePairs(true);
+    QList<GLaneConnector*> candidates;
+    for (GLaneConnector* lc : next->gLaneConnectors()) {
+        if (!lc || lc->fromGLane() != lane || !lc->toGLane())
+            continue;
+        if (byRoute && !allowed.contains({lc->fromGLane()->id(), lc->toGLane()->id()}))
+            continue;
+        candidates.append(lc);
+    }
+    GLaneConnector* taken =
+        routefollower::freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, true); });
+    // On a short connector the route's lane connector whose to-lane is freest at its start.
+    if (!taken && next->length() < RunContext::metresToPixels(50) && byRoute)
+        taken = routefollower::freestAtStart(candidates, [](GLaneConnector* lc) {
+            double d = 0;
+            lanelists::distanceNearestToStartInLane(lc->toGLane(), d);
+            return d;
+        });
+    // With a lane connector taken, the vehicle is set on it.
+    if (!taken)
+        return;
+    motion.change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = taken; });
+    index.mpLaneConnector = taken;
+    mbLaneConnectorChosen = true;
+}
 
 void RouteFollower::takeRouting(GRouting* routing, ISection* road)
 {
@@ -89,207 +384,4 @@ QList<QPair<long, long>> RouteFollower::routeLanePairs(bool addAll)
         }
     }
     return pairs;
-}
-
-QList<QPair<long, double>> RouteFollower::routeShares(const GDecisionPoint* point)
-{
-    QList<QPair<long, double>> shares;
-    for (GRouting* routing : point->mlGRouting)
-        if (routing)
-            shares.append({routing->mId, routing->mrProportion});
-    return shares;
-}
-
-bool RouteFollower::drawByShares(const QList<QPair<long, double>>& shares, long randomNumber, long& id)
-{
-    double sum = 0;
-    for (const auto& share : shares)
-        sum += share.second;
-    double c = 0;
-    for (const auto& share : shares) {
-        c += sum != 0 ? 100 / sum * share.second : 0;
-        if (!KOVA_GLOBAL::isEqual(c, 0) && routefollower::positiveModulo(randomNumber, 100) < c) {
-            id = share.first;
-            return true;
-        }
-    }
-    return false;
-}
-
-void RouteFollower::chooseAt(GDecisionPoint* point, const ChoiceInput& in)
-{
-    const double t = in.simuTimeMs;
-    const QList<QPair<long, double>> shares = routeShares(point);
-    const QList<RoutingFlowByInterval*> intervals =
-        point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
-
-    // 1. Static draw by the route shares (no interval holds the present).
-    if (intervals.isEmpty() || !intervals.last() || t > intervals.last()->endTime * 1000.0) {
-        drawAt(point, in);
-        return;
-    }
-
-    // 2. The current interval and the sums up to it.
-    int k = -1;
-    for (int i = 0; i < intervals.size(); ++i)
-        if (intervals.at(i) && t < intervals.at(i)->endTime * 1000.0) {
-            k = i;
-            break;
-        }
-    if (k < 0)
-        return;
-    QHash<long, double> cumulativeRatio, sent, expected;
-    for (int j = 0; j <= k; ++j) {
-        const RoutingFlowByInterval* interval = intervals.at(j);
-        if (!interval)
-            continue;
-        double ratioSum = 0;
-        double countSum = 0;
-        for (const RoutingFLowRatio* entry : interval->mlRatio)
-            if (entry) {
-                ratioSum += entry->ratio;
-                countSum += entry->mRunTimeVehiCount;
-            }
-        for (const RoutingFLowRatio* entry : interval->mlRatio) {
-            if (!entry)
-                continue;
-            const long id = entry->routingID;
-            cumulativeRatio[id] += entry->ratio;
-            sent[id] += entry->mRunTimeVehiCount;
-            if (ratioSum > 0)
-                expected[id] += entry->ratio / ratioSum * countSum;
-            else
-                expected[id] = 0;
-        }
-    }
-    auto eligible = [&](long id) {
-        return cumulativeRatio.contains(id) && cumulativeRatio.value(id) != 0 && expected.contains(id);
-    };
-    const RoutingFlowByInterval* current = intervals.at(k);
-    bool zeroRatio = false;
-    for (const RoutingFLowRatio* entry : current->mlRatio)
-        if (entry && entry->ratio == 0)
-            zeroRatio = true;
-
-    long chosen = 0;
-    bool found = false;
-    if (zeroRatio) {
-        // 3. Lane-aware balancing: the route reachable with the fewest lane changes that is not
-        // too far ahead of its share.
-        struct Candidate
-        {
-            long id;
-            int laneDistance;
-        };
-        QList<Candidate> candidates;
-        GLink* link = runimage::gLink(in.road);
-        for (GRouting* routing : point->mlGRouting) {
-            if (!routing || !eligible(routing->mId))
-                continue;
-            ISection* after = routing->contain(in.road) ? routing->nextRoad(in.road) : nullptr;
-            int laneDistance = 0;
-            GLink* next = nullptr;
-            if (GConnector* c = runimage::gConnector(after))
-                next = c->toGLink();
-            else
-                next = runimage::gLink(after);
-            GConnector* between = next && link ? runimage::connectorByLinkIds(link->id(), next->id()) : nullptr;
-            const QList<LCStruct*> pairs = between ? routing->mhLCStruct.values(between->id()) : QList<LCStruct*>();
-            if (!pairs.isEmpty()) {
-                laneDistance = 9999;
-                for (const LCStruct* pair : pairs) {
-                    for (GLaneConnector* lc : between->gLaneConnectors())
-                        if (lc && lc->fromGLane() && pair && lc->fromGLane()->id() == pair->laneID1) {
-                            laneDistance = std::min(laneDistance, std::abs(lc->fromGLane()->number() - in.laneNumber));
-                            break;
-                        }
-                    if (laneDistance == 0)
-                        break;
-                }
-            }
-            candidates.append({routing->mId, laneDistance});
-        }
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.laneDistance < b.laneDistance; });
-        for (const Candidate& candidate : candidates) {
-            const double deficit = expected.value(candidate.id) - sent.value(candidate.id);
-            if (deficit >= -point->mTolerance) {
-                chosen = candidate.id;
-                found = true;
-                break;
-            }
-        }
-    } else {
-        // 4. Ratio balancing: the route furthest behind its share, else the largest share.
-        double best = -10000;
-        for (const auto& share : shares) {
-            if (!eligible(share.first))
-                continue;
-            const double deficit = expected.value(share.first) - sent.value(share.first);
-            if (deficit > best) {
-                best = deficit;
-                chosen = share.first;
-                found = true;
-            }
-        }
-        if (!found || best <= 0) {
-            found = false;
-            double largest = -10000;
-            for (const RoutingFLowRatio* entry : current->mlRatio)
-                if (entry && entry->ratio > largest) {
-                    largest = entry->ratio;
-                    chosen = entry->routingID;
-                    found = true;
-                }
-        }
-    }
-
-    // No route found by the draw: one of the point's routes taken at random.
-    if (!found) {
-        const int count = point->mlGRouting.size();
-        takeRouting(count > 0 ? point->mlGRouting.at(int(routefollower::positiveModulo(in.randomNumber, count))) : nullptr,
-                    in.road);
-        return;
-    }
-    GRouting* routing = runimage::routingById(chosen);
-    takeRouting(routing, in.road);
-    if (routing)
-        for (RoutingFLowRatio* entry : current->mlRatio)
-            if (entry && entry->routingID == chosen) {
-                ++entry->mRunTimeVehiCount;
-                break;
-            }
-}
-
-void RouteFollower::drawAt(GDecisionPoint* point, const ChoiceInput& in)
-{
-    // Nothing to draw without a decision point or routes at it.
-    if (!point || point->mlGRouting.isEmpty())
-        return;
-    const double t = in.simuTimeMs;
-    const QList<RoutingFlowByInterval*> intervals =
-        point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
-    QList<QPair<long, double>> shares;
-    if (!intervals.isEmpty() && intervals.last() && t <= intervals.last()->endTime * 1000.0) {
-        // 2. The shares of the first interval that ends after the present.
-        const RoutingFlowByInterval* holding = nullptr;
-        for (const RoutingFlowByInterval* interval : intervals)
-            if (interval && interval->endTime * 1000.0 > t) {
-                holding = interval;
-                break;
-            }
-        if (!holding)
-            return;
-        for (const RoutingFLowRatio* entry : holding->mlRatio)
-            if (entry)
-                shares.append({entry->routingID, entry->ratio});
-    } else {
-        // After the last interval (or without intervals): the routes' own shares.
-        shares = routeShares(point);
-    }
-    long id = 0;
-    if (!drawByShares(shares, in.randomNumber, id))
-        return;
-    // 4. A road off the route would give the route's first road: no next road then.
-    takeRouting(runimage::routingById(id), in.road);
 }

@@ -1,10 +1,14 @@
 // The route following of one running vehicle: the route it follows (null when it drives without
 // one), the road it takes after the current one, the lanes of the current link the route
 // continues from, whether a re-route is due and whether the lane connector into the next
-// connector has been chosen, and the route choice at a decision point from what the vehicle hands
-// it (chooseAt, drawAt). Owned by the vehicle's VehicleDriving, which runs the decisions that
-// need the rest of the vehicle (the plug-in hooks, the target lanes and the lane connector) and
-// keeps their outcome here.
+// connector has been chosen; it takes the route the route choice at a decision point answers
+// (RouteChoice.h). Owned by the vehicle's VehicleDriving, which hands it once, when the
+// driving is made, what it knows of the vehicle for the trip (Owner) and the few questions it may
+// ask (Asks). With them it chooses the road after the current one (chooseNextRoad, with the
+// plug-in's hooks and the target lanes of the link towards it), the lane connector into the next
+// connector (chooseLaneConnector) and takes a route assigned by a plug-in (assign). Of the rest of
+// the vehicle it writes only the target lanes (the lane-change state), the lane number on a
+// connector and the lane connector chosen (the position).
 //
 // Thread contract: written and read only by the thread that steps the vehicle (a worker in the
 // workers' phase, the manager for its own lists), or while no worker runs (set-up, the tests, the
@@ -15,11 +19,24 @@
 #include <QPair>
 
 #include "KovaSimuGlobal.h"
+#include "RouteChoice.h"
 
 class GConnector;
 class GDecisionPoint;
+class GLink;
 class GRouting;
+class GVehicle;
+class IRouting;
 class ISection;
+class LaneChanger;
+class MotionState;
+class NeighbourPart;
+class PluginPart;
+class Vehicle;
+struct RoadAndSegmIndex;
+namespace busstops {
+class BusStopProcedure;
+}
 
 class KOVA_SIMU_EXPORT RouteFollower
 {
@@ -27,6 +44,59 @@ public:
     RouteFollower() = default;
     RouteFollower(const RouteFollower&) = delete;
     RouteFollower& operator=(const RouteFollower&) = delete;
+
+    // What the route following knows of the vehicle for its whole trip (a pooled vehicle that
+    // starts a new trip gets a new driving, and with it a new follower).
+    struct Owner
+    {
+        GVehicle* vehicle = nullptr;     // its bus line; the vehicle the plug-in's hooks are given
+        const Vehicle* record = nullptr; // its length (null: none)
+        MotionState* motion = nullptr;   // the position; the lane number and lane connector chosen go there
+        const PluginPart* plugin = nullptr;
+        LaneChanger* change = nullptr; // the target lanes of the link, which the route following sets
+        const busstops::BusStopProcedure* busStop = nullptr; // the station ahead
+        const NeighbourPart* neighbours = nullptr;           // the leader, and whether it is on another road
+    };
+    // What the route following asks the vehicle when it needs it.
+    class Asks
+    {
+    public:
+        // The vehicle's random number (the same one until the vehicle draws again).
+        virtual long randomNumber() = 0;
+        // The distance left to the end of the own lane or lane connector, px.
+        virtual double toLaneEnd() = 0;
+        // Whether a hook the plug-in's simulator answers, with the vehicle's steps per call, is
+        // due in this batch.
+        virtual bool hookDue(int steps) = 0;
+
+    protected:
+        ~Asks() = default;
+    };
+    // Hands the follower the vehicle (once, when the driving is made); the decisions below need it.
+    void bind(const Owner& owner, Asks& asks)
+    {
+        mOwn = owner;
+        mpAsks = &asks;
+    }
+
+    // The road after the one of index (null without a road, before the decision point or at the
+    // route's end): the plug-in may keep the vehicle from looking ahead; a bus follows its line;
+    // a route continues, a connector leads to its link, a decision point draws a route. On a link
+    // the target lanes towards it follow (randomConnector: without a route near the link's end
+    // behind a slow leader, a connector may be drawn; askPlugin: the plug-in may narrow the lane
+    // connectors from the own lane), and they are also the route's target lanes; on a connector
+    // the lane number becomes that of the lane connector's to-lane on the next link.
+    ISection* chooseNextRoad(RoadAndSegmIndex& index, bool randomConnector, bool askPlugin);
+    // The lane connector from the own lane of the link of index into the next connector that the
+    // route allows and is freest at its start (on a short connector, by its to-lane), set on the
+    // vehicle and in index; nothing off a link or without a connector next.
+    void chooseLaneConnector(RoadAndSegmIndex& index);
+    // A route assigned to the vehicle at index (null: none, true): refused (false, nothing
+    // changed) when it does not hold the vehicle's road; else followed from there on.
+    bool assign(IRouting* routing, RoadAndSegmIndex& index);
+    // Whether road is a link with a decision point, or the vehicle has not driven yet (less than
+    // a pixel).
+    bool decisionPointOn(ISection* road) const;
 
     // The route followed; null without one.
     GRouting* routing() const { return mpRouting; }
@@ -78,34 +148,24 @@ public:
     // without a route or when the next road is no connector on the route's paths.
     QList<QPair<long, long>> routeLanePairs(bool addAll);
 
-    // What the route choice at a decision point reads of the vehicle.
-    struct ChoiceInput
-    {
-        ISection* road = nullptr; // the current road (the route drawn continues from it)
-        int laneNumber = 0;       // the own lane on the link
-        long randomNumber = 0;    // the vehicle's fixed random number
-        double simuTimeMs = 0;    // the present
-    };
-    // The route choice when the vehicle has passed the decision point without a route: with flow
-    // intervals that hold the present, the route furthest behind its share of the vehicles sent
-    // (with a route of share 0 in the interval, the one reachable with the fewest lane changes that
-    // is not ahead of its share by more than the point's tolerance), counted as sent; else drawAt.
-    // Without an answer, one of the point's routes by the random number.
-    void chooseAt(GDecisionPoint* point, const ChoiceInput& in);
-    // Draws a routing of the decision point by the shares of the interval that holds the present
-    // (the point's own route shares without one, or past the last) with the random number, and
-    // takes it with the road after the current one. A drawn id the scene lacks clears the routing
-    // and keeps the next road; nothing drawn changes nothing.
-    void drawAt(GDecisionPoint* point, const ChoiceInput& in);
-
-    // The route shares of a decision point: (route id, share) of its routes in their order.
-    static QList<QPair<long, double>> routeShares(const GDecisionPoint* point);
-    // The draw over (route id, share) pairs in their order: the running sum of 100 x share / (sum
-    // of the shares) picks the first entry where it is not 0 and exceeds the random number modulo
-    // 100. False (id untouched) when no entry qualifies (every share 0, or none).
-    static bool drawByShares(const QList<QPair<long, double>>& shares, long randomNumber, long& id);
+    // The route choice at a decision point (RouteChoice.h) when the vehicle has passed it
+    // without a route, or the draw by the shares alone, with the route it answers taken with the
+    // road after the current one; a choice of none changes nothing.
+    using ChoiceInput = routechoice::Input;
+    void chooseAt(GDecisionPoint* point, const ChoiceInput& in) { take(routechoice::at(point, in), in.road); }
+    void drawAt(GDecisionPoint* point, const ChoiceInput& in) { take(routechoice::drawn(point, in), in.road); }
 
 private:
+    void take(const routechoice::Choice& choice, ISection* road)
+    {
+        if (choice.taken)
+            takeRouting(choice.routing, road);
+    }
+    // The target lanes of link towards the next road (chooseNextRoad's arguments).
+    void chooseTargetLanes(GLink* link, bool randomConnector, bool askPlugin);
+
+    Owner mOwn;
+    Asks* mpAsks = nullptr;
     GRouting* mpRouting = nullptr;
     ISection* mpNextRoad = nullptr;
     QList<int> mlRouteTargetLanes;

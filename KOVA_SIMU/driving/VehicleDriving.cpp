@@ -43,7 +43,12 @@ RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
     : mpVehicle(record), mpGVehicle(vehicle), mLaneChange(vehicle, record, mPlugin, mManoeuvreAsked),
       mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
-{}
+{
+    mRoute.bind({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mBusStop, &mNeighbours}, mPartsAsked);
+    mHeading.bind({this, &mMotion, &mLaneChange.state()}, mPartsAsked);
+    mRecorder.bind({this, vehicle, record, &mMotion, &mPlugin, &mBusStop, &mLaneChange.state(), &mFollowingChoice},
+                   mPartsAsked);
+}
 
 VehicleDriving::~VehicleDriving()
 {
@@ -293,7 +298,7 @@ void VehicleDriving::setSegmentIndex(int index)
 {
     // Under the position lock: vehicles of other links copy this vehicle's position while it moves
     // (a lane leader's leader may lie on the next link).
-    setSegmIndex(index, true);
+    mMotion.setSegment(index);
 }
 
 void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)
@@ -422,7 +427,7 @@ public:
     void chooseNextRoad() override
     {
         RoadAndSegmIndex position = mDriving.roadAndSegm();
-        mDriving.nextRoad(position, false, false);
+        mDriving.route().chooseNextRoad(position, false, false);
     }
     void routeTargetsTaken() override { mDriving.mRoute.clearRouteTargetLanes(); }
     bool acceptsGap(bool left, char kind) override
@@ -570,7 +575,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             return;
     } else if (mLaneChange.state().tracingType() == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
-            nextLaneConnector(index, true);
+            mRoute.chooseLaneConnector(index);
         if (index.mpLaneConnector) {
             const int crossing = crossingRoad(snapshot, result, index);
             const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red &&
@@ -616,7 +621,7 @@ class StripAsked final : public virtuallanes::StripAsks
 public:
     explicit StripAsked(VehicleDriving& driving) : mDriving(driving) {}
     double toEnd() override { return mDriving.distToEnd(false); }
-    void chooseLaneConnector(RoadAndSegmIndex& index) override { mDriving.nextLaneConnector(index, true); }
+    void chooseLaneConnector(RoadAndSegmIndex& index) override { mDriving.route().chooseLaneConnector(index); }
     VirtualLaneConnector* stripPath(RoadAndSegmIndex& index, int& strip) override
     {
         VirtualLaneConnector* path = mDriving.virtualLaneConnector(index);
@@ -767,7 +772,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     } else if (index.mpRoad) {
         // On a connector: its lane connector, the crossings on it, then the merging vehicles.
         if (!index.mpLaneConnector)
-            nextLaneConnector(index, true);
+            mRoute.chooseLaneConnector(index);
         // A result other than 1 of the crossing is applied at once.
         if (index.mpLaneConnector && crossingRoad(snapshot, result, index) < 0)
             mergingLane(index);

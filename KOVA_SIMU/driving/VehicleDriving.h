@@ -76,13 +76,13 @@
 #include "RoadAndSegmIndex.h"
 #include "RoadsideStall.h"
 #include "RouteFollower.h"
-#include "SegmentAngles.h"
 #include "SimulatorHooks.h"
 #include "StepBounds.h"
 #include "StepHookGate.h"
 #include "SteppedOnThisThread.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
+#include "VehicleHeading.h"
 #include "VehicleLock.h"
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
@@ -319,8 +319,6 @@ public:
     // exact measure corrects the distance in road; LaneObjectDistances.h).
     double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
     double distToEnd(bool bExact);
-    // Heading.
-    double calcAngle(RoadAndSegmIndex& index);
     // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
     // tracing/TracingTypeChoice.h).
     void calcTracingType(RoadAndSegmIndex& index);
@@ -330,15 +328,8 @@ public:
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
-    // Route following and moves.
-    ISection* nextRoad(RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
-    void nextLaneConnector(RoadAndSegmIndex& index, bool bLock);
-    void nextLaneConnector(bool bLock);
     // Movement, history and parking.
     bool travel(double dist, int depth);
-    void recordSpeedAndPosition(double simuTime);
-    double speed(bool bRecent);
-    double speedByTimeAndLocation(double intervalMs);
     double timeInterval(double dist, bool bFlag);
     double timeIntervalToAnathorVehi(GVehicle* other, double gap);
     // The vehicle's position: as it stands for the thread that steps it, else as another thread
@@ -420,9 +411,6 @@ public:
     const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
     void checkIfError();
-    // Position setters (the locking forms take the position lock for writing).
-    void setGLaneConnector(GLaneConnector* laneConnector, bool bLock);
-    void setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock);
     // Current lane objects and road casts.
     GLane* currLane();
     GLaneConnector* currLaneConnector();
@@ -471,9 +459,8 @@ private:
     PhaseStartState liveState();
     // The fields of liveState() but the road, into `live`.
     void liveMovement(PhaseStartState& live);
-    // The heading rules with the heading and slope calcAngle last computed on the stepping thread
-    // (heading/SegmentAngles.h).
-    SegmentAngles mAngles;
+    // The heading, slope and Euler angles of the segment under the vehicle (heading/VehicleHeading.h).
+    VehicleHeading mHeading;
 
     // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
 public:
@@ -498,17 +485,22 @@ private:
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---
-    // (VehicleDrivingMovement.cpp, VehicleDrivingRoute.cpp, VehicleDrivingHistory.cpp,
-    // VehicleDrivingHeading.cpp, VehicleDrivingSetters.cpp)
+    // (VehicleDrivingMovement.cpp, VehicleDrivingHistory.cpp, VehicleDrivingSetters.cpp,
+    // VehicleDrivingMoves.cpp; the route following is RouteFollower.h's, the heading
+    // heading/VehicleHeading.h's, the samples VehicleRecorder.h's)
     bool nextPoint() override;
     void stopVehicle() override;
-    bool setRouting(IRouting* pRouting) override;
+    bool setRouting(IRouting* pRouting) override
+    {
+        RoadAndSegmIndex index = roadAndSegm();
+        return mRoute.assign(pRouting, index);
+    }
     void setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit = Default) override;
-    double angle() override;
-    QVector3D euler(bool bPositive = false) override;
-    bool isHavingDeciPointOnLink() override;
-    // Euler angles (0, pitch, yaw) in radians of the segment under the vehicle.
-    QVector3D calcEuler(bool bPositive);
+    double angle() override { return mMotion.angle(); }
+    QVector3D euler(bool bPositive = false) override { return mHeading.euler(roadAndSegm(), bPositive); }
+    bool isHavingDeciPointOnLink() override { return mRoute.decisionPointOn(getCurrRoad()); }
+    // The heading of the segment under the vehicle taken into the motion (heading/VehicleHeading.h).
+    VehicleHeading& heading() { return mHeading; }
     // Number of sub-steps of this batch for the vehicle at index: 5 at accuracies 1 and 2 off a
     // link, near the road end, close behind a leader or with a lamp ahead; else 1.
     int subStepCount(const RoadAndSegmIndex& index) const;
@@ -517,9 +509,8 @@ public:
     using Refresh = NeighbourPart::Refresh;
     Refresh refreshToRun();
 
-    // Moves of a running vehicle onto a lane or lane connector, dist from its start
-    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
-    // outside it.
+    // Moves of a running vehicle onto a lane or lane connector, dist from its start; false,
+    // changing nothing, for another object or a distance outside it.
     bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
     bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
@@ -528,8 +519,23 @@ private:
     // The distance left to the end of the current lane or lane connector (its length less the
     // distance in the road).
     double quickDistToEnd() const;
-    // The target lanes of the current link for the next road (step 7 of nextRoad).
-    void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
+    // The vehicle's answers to the questions of the route following, the recorder and the heading.
+    class PartsAsked final : public RouteFollower::Asks, public VehicleRecorder::Asks, public VehicleHeading::Asks
+    {
+    public:
+        explicit PartsAsked(VehicleDriving& driving) : mDriving(driving) {}
+        long randomNumber() override { return mDriving.getRandomNumber(); }
+        double toLaneEnd() override { return mDriving.quickDistToEnd(); }
+        bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
+        VirtualLaneConnector* stripPath(RoadAndSegmIndex& index) override
+        {
+            return mDriving.virtualLaneConnector(index);
+        }
+
+    private:
+        VehicleDriving& mDriving;
+    };
+    PartsAsked mPartsAsked{*this};
     // Parts of travel.
     enum class TraceEnd { Inside, Held, OffEnd };
     TraceEnd followTrace(RoadAndSegmIndex& index, double dist, double& left);
@@ -650,10 +656,6 @@ private:
     // roadAndSegm() for any other thread (MotionState::road()).
     RoadAndSegmIndex roadSeenByOthers() const;
     void judgeIfParkingNewly();
-    void setRoad(ISection* road, bool bLock);
-    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock);
-    void setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock);
-    void setSegmIndex(int index, bool bLock);
     // Giving way at the crossing points of the own lane connector (the point handled, or -1; result
     // becomes 8 or 9) and keeping behind the vehicles that merge into the same lane: the merging
     // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingObstacles.cpp).

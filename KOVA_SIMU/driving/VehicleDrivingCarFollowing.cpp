@@ -238,7 +238,7 @@ public:
     bool laneConnectorLength(double& length) override
     {
         if (!mIndex.mpLaneConnector)
-            mDriving.nextLaneConnector(mIndex, true);
+            mDriving.route().chooseLaneConnector(mIndex);
         if (!mIndex.mpLaneConnector)
             return false;
         length = mIndex.mpLaneConnector->length(Default);

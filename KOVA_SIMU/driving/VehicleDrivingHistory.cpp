@@ -1,25 +1,10 @@
-// The speed-and-position history of a vehicle (recorded at the end of every sub-step, bounded
-// to the last batches or the plug-in's window), its standstill counters and the quantities
-// derived from it. Recording runs in the worker thread that drives the vehicle; the queries run
-// in any thread and take the history lock.
+// What other threads read of a vehicle beside its own parts' answers: the prefetch ahead of the
+// registry's rebuild, the position and the phase-start state as another thread sees them, and the
+// times to cover a distance and to reach another vehicle. The samples themselves are the
+// recorder's (VehicleRecorder.h), the phase-start record the phase-start part's (PhaseStartPart.h).
 #include "VehicleDriving.h"
 
-#include <QLineF>
-#include <cmath>
-#include <mutex>
-#include <new>
-
-#include "CustomerSimulator.h"
-#include "GLane.h"
-#include "GLaneConnector.h"
-#include "GLink.h"
 #include "GVehicle.h"
-#include "KovaGlobalNumeric.h"
-#include "KovaGlobals.h"
-#include "KovaPlugin.h"
-#include "KovaSimuGlobals.h"
-#include "NetUnits.h"
-#include "RunContext.h"
 #include "SpeedRules.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -121,54 +106,6 @@ PhaseStartState VehicleDriving::seenMovement()
 RoadAndSegmIndex VehicleDriving::roadSeenByOthers() const
 {
     return mMotion.road();
-}
-
-void VehicleDriving::recordSpeedAndPosition(double simuTime)
-{
-    const RoadAndSegmIndex index = roadAndSegm();
-    // 1. The window.
-    int seconds = 1;
-    bool byWindow = false;
-    if (isPluginHookDue(SimulatorHook::recentTimeOfSpeedAndPos, mPlugin.steps().steps_recentTimeOfSpeedAndPos) &&
-        mPlugin.simulator()->recentTimeOfSpeedAndPos(seconds)) {
-        byWindow = true;
-        seconds = std::max(seconds, 5);
-    } else if (mBusStop.station()) {
-        byWindow = true;
-        seconds = 1;
-    }
-    const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunContext::batchNumber();
-    // 2. The sample.
-    mRecorder.record(simuTime, batch, byWindow ? seconds : 0, index, mMotion,
-                     {mpGVehicle && mpGVehicle->isStarted(), mLaneChange.state().tracingType(), mFollowingChoice.type(),
-                      mpVehicle ? mpVehicle->mRandIndex : 0});
-    // The plug-in's angles are asked without the history's lock: a script's hook waits for the
-    // script lock, which a script's query of this history may hold while it waits for this lock.
-    // Only this thread changes the history, so the sample is still the newest one afterwards.
-    if (RunContext::plugin() && mPlugin.simulator() && RunContext::pluginVectors3D())
-        mRecorder.setNewestVector3D(mPlugin.simulator()->calcVehicleEuler(vehicle(), true));
-    // 4. Standstill counters.
-    const double step =
-        RunContext::byCpuTime() ? RunContext::lastStepMSecs() : double(1000 / std::max(1, RunContext::accuracy()));
-    mRecorder.countStep(KOVA_GLOBAL::isEqual(mMotion.speed(), 0), step);
-}
-
-double VehicleDriving::speed(bool bRecent)
-{
-    double result = mMotion.speed();
-    if (bRecent) {
-        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
-        result = mRecorder.speedOverLastSecond(result);
-    }
-    if (KOVA_GLOBAL::isEqual(result, 0))
-        result = mMotion.speed() > 0.0001 ? mMotion.speed() : 0;
-    return result;
-}
-
-double VehicleDriving::speedByTimeAndLocation(double intervalMs)
-{
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
-    return mRecorder.speedOver(intervalMs, mMotion.speed());
 }
 
 double VehicleDriving::timeInterval(double dist, bool bFlag)

@@ -204,7 +204,7 @@ __attribute__((always_inline)) void VehicleDriving::calcRelation(RoadAndSegmInde
     if (!line)
         mBusStop.setStation(nullptr);
     else if (mBusStop.takeStationAhead(line, index.mpRoad, mMotion.distanceInRoad(), halfLength()))
-        nextRoad(index, false, false);
+        mRoute.chooseNextRoad(index, false, false);
     mNeighbours.searchFront(*this, true);
     mNeighbours.searchPastEnd(*this, index);
     mNeighbours.searchRear(*this);
@@ -233,7 +233,7 @@ bool VehicleDriving::runSubStep(bool& result)
     // The next road, when route following has not chosen it yet.
     if (!mRoute.nextRoad()) {
         try {
-            nextRoad(index, false, false);
+            mRoute.chooseNextRoad(index, false, false);
         } catch (...) {
             stopVehicle();
             result = false;
@@ -335,7 +335,7 @@ bool VehicleDriving::runSubStep(bool& result)
         }
         // Heading on the road reached.
         RoadAndSegmIndex now = roadAndSegm();
-        calcAngle(now);
+        mHeading.take(now);
         // The model's and then the plug-in's correction of the heading.
         double angleValue = mMotion.angle();
         if (IModelSimu* model = modelSimu())
@@ -345,7 +345,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mPlugin.simulator()->reCalcAngle(self, angleValue))
                 mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
-        recordSpeedAndPosition(mTimes.stepMs());
+        mRecorder.recordStep(mTimes.stepMs());
         // The dwell of a bus found standing.
         if (parked)
             serveBusStop();
@@ -382,14 +382,14 @@ bool VehicleDriving::travel(double dist, int depth)
         if (mRoute.takeReRoute()) {
             calcDefaultSpeed(index, true);
             mRoute.clearRouteTargetLanes();
-            nextRoad(index, false, false);
+            mRoute.chooseNextRoad(index, false, false);
         } else if (RunContext::plugin()) {
             if (RunContext::pluginCallsBySteps() ||
                 (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
                 calcDefaultSpeed(index, true);
         }
         if (!mRoute.nextRoad())
-            nextRoad(index, false, false);
+            mRoute.chooseNextRoad(index, false, false);
     } catch (...) {
         stopVehicle();
         return false;
@@ -458,7 +458,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     mMotion.setDistanceInRoad(std::min(lane->distToFirstPoint(foot, at, true), mMotion.roadLength()));
                 }
             }
-            calcAngle(index);
+            mHeading.take(index);
             if (isPluginHookDue(SimulatorHook::travelOnChangingTrace, mPlugin.steps().steps_travelOnChangingTrace))
                 mPlugin.simulator()->travelOnChangingTrace(self);
             return TraceEnd::Inside;
@@ -548,7 +548,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         if (segm >= 0)
             mMotion.setDistanceInRoad(lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0));
     }
-    setSegmIndex(e, true);
+    mMotion.setSegment(e);
     mLaneChange.state().setLaneSwitchedOnTrace(false);
     initTrace();
     const int formerTracingType = mLaneChange.state().tracingType();
@@ -559,7 +559,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     mRoute.setNextRoad(nullptr);
     try {
         RoadAndSegmIndex copy = roadAndSegm();
-        nextRoad(copy, false, false);
+        mRoute.chooseNextRoad(copy, false, false);
     } catch (...) {
     }
     if (!lane || lane->virtualLaneCount() <= 0) {
@@ -624,7 +624,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
             segm = found;
         }
     }
-    setSegmIndex(segm, true);
+    mMotion.setSegment(segm);
     return true;
 }
 
@@ -633,7 +633,7 @@ void VehicleDriving::applyCandidateLaneConnector(GLane* fromLane, GConnector*& n
     GLaneConnector* proposed = candidate ? runimage::gLaneConnector(candidate) : nullptr;
     if (!proposed || !fromLane || !proposed->fromGLane() || proposed->fromGLane()->id() != fromLane->id())
         return;
-    setGLaneConnector(proposed, true);
+    mMotion.setLaneConnector(proposed);
     GConnector* connector = proposed->gConnector();
     if (connector && (!nextConnector || connector->id() != nextConnector->id())) {
         nextConnector = connector;
@@ -642,7 +642,7 @@ void VehicleDriving::applyCandidateLaneConnector(GLane* fromLane, GConnector*& n
     if (mRoute.routing() && connector && !mRoute.routing()->contain(connector)) {
         setRouting(nullptr);
         RoadAndSegmIndex copy = roadAndSegm();
-        nextRoad(copy, false, false);
+        mRoute.chooseNextRoad(copy, false, false);
     }
 }
 
@@ -681,7 +681,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     if (!mRoute.routing())
         mRoute.setNextRoad(nullptr);
     try {
-        nextRoad(index, true, true);
+        mRoute.chooseNextRoad(index, true, true);
     } catch (...) {
     }
     // The end of the network.
@@ -697,7 +697,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     lanelists::remove(mpGVehicle, false);
     // The lane connector from the vehicle's lane: the chosen one, else one drawn at random among
     // the connector's lane connectors from that lane.
-    nextLaneConnector(index, true);
+    mRoute.chooseLaneConnector(index);
     GLaneConnector* chosen = roadAndSegm().mpLaneConnector;
     if (!mRoute.laneConnectorChosen() || !chosen || chosen->gConnector() != connector || chosen->fromGLane() != lane) {
         QList<GLaneConnector*> candidates;
@@ -709,7 +709,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             const long r = getRandomNumber();
             chosen = candidates.at(int(((r % candidates.size()) + candidates.size()) % candidates.size()));
         }
-        setGLaneConnector(chosen, true);
+        mMotion.setLaneConnector(chosen);
     }
     // The model, then the plug-in, may put another lane connector in its place.
     if (chosen) {
@@ -782,7 +782,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
             mMotion.setX(point.x());
             mMotion.setY(point.y());
-            setSegmIndex(j, true);
+            mMotion.setSegment(j);
             mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
             lanelists::put(mpGVehicle, connector);
             return true;
@@ -838,7 +838,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
         if (i >= count - 1)
             return enterLink(index, r, depth);
         // Still on the lane connector: the position on the segment reached.
-        setSegmIndex(i, true);
+        mMotion.setSegment(i);
         mMotion.setDistanceInSegment(r);
         const double t = g > 0 ? r / g : 0;
         placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lc->centerLine3D(), i,
@@ -908,7 +908,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         if (found) {
             mMotion.setX(point.x());
             mMotion.setY(point.y());
-            setSegmIndex(j, true);
+            mMotion.setSegment(j);
             mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
         } else if (!points.isEmpty()) {
             mMotion.setX(points.first().x());
@@ -1002,7 +1002,7 @@ void VehicleDriving::serveBusStop()
     mRecorder.releaseHistory();
     mBusStop.leaveStop(bus);
     RoadAndSegmIndex index = roadAndSegm();
-    nextRoad(index, false, false);
+    mRoute.chooseNextRoad(index, false, false);
 }
 
 void VehicleDriving::toBusStation(GBusStation* station)

@@ -66,7 +66,7 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
 {
     initTrace();
     RoadAndSegmIndex position = roadAndSegm();
-    calcAngle(position);
+    mHeading.take(position);
     double z = mMotion.height3D();
     if (!heightInSegment(heights, position.mSegmIndex, mMotion.distanceInSegment(), segment, z))
         heightInSegment(fallback, position.mSegmIndex, mMotion.distanceInSegment(), segment, z);
@@ -75,7 +75,7 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
     mBusStop.setStation(nullptr);
     mAhead.setReduceArea(nullptr);
     mRoute.setNextRoad(nullptr);
-    nextRoad(position, false, false);
+    mRoute.chooseNextRoad(position, false, false);
 }
 
 bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)

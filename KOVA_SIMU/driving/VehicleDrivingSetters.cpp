@@ -1,6 +1,5 @@
-// The setters of the driving state that change the vehicle's place in the run: stopping it,
-// assigning a route, laying out a trace, and the road, lane connector and segment setters
-// (the locking forms take the position lock for writing).
+// The setters of the driving state that change the vehicle's place in the run: stopping it and
+// laying out a trace; the current lane objects and the plug-in's error check.
 #include "VehicleDriving.h"
 
 #include <mutex>
@@ -53,79 +52,12 @@ void VehicleDriving::stopVehicle()
     }
 }
 
-bool VehicleDriving::setRouting(IRouting* pRouting)
-{
-    if (!pRouting) {
-        mRoute.clear();
-        return true;
-    }
-    RoadAndSegmIndex index = roadAndSegm();
-    if (!pRouting->contain(index.mpRoad))
-        return false;
-    mRoute.setRouting(GRouting::iToGRouting(pRouting));
-    mRoute.setNextRoad(nullptr);
-    nextRoad(index, false, false);
-    return true;
-}
-
 void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 {
     QList<QPointF> points;
     for (const QPointF& p : qAsConst(lPoint))
         points.append(NetUnits::fromUnit(p, unit));
-    mLaneChange.state().trace().init();
-    mLaneChange.state().trace().lay(Trace::LaneChange, points, 0, 0);
-    mLaneChange.state().setTraceSegment(0);
-    mLaneChange.state().setDistanceInTrace(0);
-}
-
-namespace {
-// Applies a change of the current position. Every change is published whole (MotionState), so the
-// callers' bLock (whether other threads may be reading) no longer changes how it is written.
-template <typename Change> void changePosition(VehicleDriving& d, bool /*bLock*/, Change change)
-{
-    d.motion().change(change);
-}
-} // namespace
-
-void VehicleDriving::setRoad(ISection* road, bool bLock)
-{
-    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) { p.mpRoad = road; });
-}
-
-void VehicleDriving::setGLaneConnector(GLaneConnector* laneConnector, bool bLock)
-{
-    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) { p.mpLaneConnector = laneConnector; });
-}
-
-void VehicleDriving::setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, int segmIndex, bool bLock)
-{
-    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) {
-        p.mpRoad = road;
-        p.mpLaneConnector = laneConnector;
-        p.mSegmIndex = segmIndex;
-    });
-}
-
-void VehicleDriving::setRoadAndLaneConnector(ISection* road, GLaneConnector* laneConnector, bool bLock)
-{
-    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) {
-        p.mpRoad = road;
-        p.mpLaneConnector = laneConnector;
-    });
-}
-
-void VehicleDriving::setRoadAndSegmIndex(ISection* road, int segmIndex, bool bLock)
-{
-    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) {
-        p.mpRoad = road;
-        p.mSegmIndex = segmIndex;
-    });
-}
-
-void VehicleDriving::setSegmIndex(int index, bool bLock)
-{
-    changePosition(*this, bLock, [&](RoadAndSegmIndex& p) { p.mSegmIndex = index; });
+    mLaneChange.state().layPath(points);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -372,7 +372,7 @@ bool VehicleDriving::cautionDesiredSpeed(double& speed)
     const bool lowered = cautions().re_reCalcdesirSpeed(motor, speed, reroute);
     if (reroute) {
         RoadAndSegmIndex index = roadAndSegm();
-        nextRoad(index, false, false);
+        mRoute.chooseNextRoad(index, false, false);
     }
     return lowered;
 }

@@ -2,6 +2,18 @@
 // samples' block grown and freed.
 #include "VehicleRecorder.h"
 
+#include <algorithm>
+
+#include "BusStopProcedure.h"
+#include "CustomerSimulator.h"
+#include "FollowingChoice.h"
+#include "GVehicle.h"
+#include "LaneChanger.h"
+#include "PluginPart.h"
+#include "RunContext.h"
+#include "SteppedOnThisThread.h"
+#include "Vehicle.h"
+
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -65,4 +77,63 @@ const VehicleRecorder::SampleIds& VehicleRecorder::findIds(const RoadAndSegmInde
     }
     keepIds(ids);
     return mIds;
+}
+
+bool VehicleRecorder::stepping() const
+{
+    return steppedonthisthread::isStepping(mOwn.driving);
+}
+
+void VehicleRecorder::recordStep(double simuTime)
+{
+    const MotionState& motion = *mOwn.motion;
+    const PluginPart& plugin = *mOwn.plugin;
+    const RoadAndSegmIndex index = stepping() ? motion.own() : motion.road();
+    // The window.
+    int seconds = 1;
+    bool byWindow = false;
+    if (plugin.overrides(SimulatorHook::recentTimeOfSpeedAndPos) &&
+        mpAsks->hookDue(plugin.steps().steps_recentTimeOfSpeedAndPos) &&
+        plugin.simulator()->recentTimeOfSpeedAndPos(seconds)) {
+        byWindow = true;
+        seconds = std::max(seconds, 5);
+    } else if (mOwn.busStop->station()) {
+        byWindow = true;
+        seconds = 1;
+    }
+    GVehicle* vehicle = mOwn.vehicle;
+    const int batch = vehicle ? int(vehicle->currBatchNumber()) : RunContext::batchNumber();
+    // The sample.
+    record(simuTime, batch, byWindow ? seconds : 0, index, motion,
+           {vehicle && vehicle->isStarted(), mOwn.change->tracingType(), mOwn.following->type(),
+            mOwn.record ? mOwn.record->mRandIndex : 0});
+    // The plug-in's angles are asked without the history's lock: a script's hook waits for the
+    // script lock, which a script's query of this history may hold while it waits for this lock.
+    // Only this thread changes the history, so the sample is still the newest one afterwards.
+    if (RunContext::plugin() && plugin.simulator() && RunContext::pluginVectors3D())
+        setNewestVector3D(
+            plugin.simulator()->calcVehicleEuler(vehicle ? static_cast<IVehicle*>(vehicle) : nullptr, true));
+    // The standstill counters.
+    const double step =
+        RunContext::byCpuTime() ? RunContext::lastStepMSecs() : double(1000 / std::max(1, RunContext::accuracy()));
+    countStep(KOVA_GLOBAL::isEqual(motion.speed(), 0), step);
+}
+
+double VehicleRecorder::recentSpeed(bool overLastSecond) const
+{
+    const MotionState& motion = *mOwn.motion;
+    double result = motion.speed();
+    if (overLastSecond) {
+        const auto lock = vehiclerecorder::readLockUnless(stepping(), mHistory.lock());
+        result = speedOverLastSecond(result);
+    }
+    if (KOVA_GLOBAL::isEqual(result, 0))
+        result = motion.speed() > 0.0001 ? motion.speed() : 0;
+    return result;
+}
+
+double VehicleRecorder::speedOverInterval(double intervalMs) const
+{
+    const auto lock = vehiclerecorder::readLockUnless(stepping(), mHistory.lock());
+    return speedOver(intervalMs, mOwn.motion->speed());
 }

@@ -1,8 +1,11 @@
 // What one running vehicle records about its own run: its recent speed-and-position samples, its
 // standstill counters and standstill records, the roads it passed and its past traces. Owned by
-// the vehicle's VehicleDriving, which fills each sample from the rest of its state; the recorder
-// keeps the samples' ring, bounds it, answers the questions asked of the samples alone and judges
-// from them when a standstill begins and goes on.
+// the vehicle's VehicleDriving, which hands it once, when the driving is made, what a sample is
+// taken from (Owner: the vehicle, its record, motion, plug-in part, station ahead, lane-change
+// state and following type) and the one question it asks (whether a plug-in hook is due); the
+// recorder takes each sub-step's sample from them (recordStep), keeps the samples' ring, bounds
+// it, answers the questions asked of the samples and judges from them when a standstill begins and
+// goes on.
 //
 // Thread contract: written only by the thread that steps the vehicle (or while no worker runs:
 // set-up, the registry between batches, the tests). The samples are read by other threads (the
@@ -33,7 +36,16 @@
 #include "VehicleLock.h"
 #include "VehicleRecords.h"
 
+class FollowingChoice;
+class GVehicle;
+class LaneChanger;
+class PluginPart;
+class Vehicle;
+class VehicleDriving;
 class VehicleRecorder;
+namespace busstops {
+class BusStopProcedure;
+}
 
 // A vehicle's recent speed-and-position samples, oldest first, in one block used as a ring (no
 // allocation per sample: a step drops the oldest sample and writes the new one in its slot). The
@@ -140,6 +152,48 @@ public:
     }
     VehicleRecorder(const VehicleRecorder&) = delete;
     VehicleRecorder& operator=(const VehicleRecorder&) = delete;
+
+    // What a sample is taken from, for the vehicle's whole trip.
+    struct Owner
+    {
+        const VehicleDriving* driving = nullptr; // identity only: whether this thread steps the vehicle
+        GVehicle* vehicle = nullptr;             // its batch, whether it started; the plug-in's hooks get it
+        const Vehicle* record = nullptr;         // its random index (null: none)
+        const MotionState* motion = nullptr;
+        const PluginPart* plugin = nullptr;
+        const busstops::BusStopProcedure* busStop = nullptr; // the station ahead bounds the samples by time
+        const LaneChanger* change = nullptr;                 // the tracing type
+        const FollowingChoice* following = nullptr;          // the following type
+    };
+    // What the recorder asks the vehicle.
+    class Asks
+    {
+    public:
+        // Whether a hook the plug-in's simulator answers, with the vehicle's steps per call, is
+        // due in this batch.
+        virtual bool hookDue(int steps) = 0;
+
+    protected:
+        ~Asks() = default;
+    };
+    void bind(const Owner& owner, Asks& asks)
+    {
+        mOwn = owner;
+        mpAsks = &asks;
+    }
+
+    // The sample of a sub-step at simuTime (ms), on the thread that steps the vehicle: bounded by
+    // the plug-in's window (at least 5 s) when it gives one, by a second at a station ahead, else
+    // by the last batches; the plug-in's direction when it gives vectors; then the standstill
+    // counters by the step's length.
+    void recordStep(double simuTime);
+    // The speed (px/s) over the last second of samples with overLastSecond, else the current one;
+    // a result of 0 falls back on the current speed above 0.0001. For any thread (another takes
+    // the history's lock).
+    double recentSpeed(bool overLastSecond) const;
+    // The distance driven over the last intervalMs of samples by the time between (speedOver),
+    // for any thread.
+    double speedOverInterval(double intervalMs) const;
 
     // --- The speed-and-position samples ---
     const SpeedAndPositionHistory& history() const { return mHistory; }
@@ -420,6 +474,7 @@ public:
 
 private:
     static bool sameTime(double a, double b) { return KOVA_GLOBAL::isEqual(a, b); }
+    bool stepping() const;
 
     SpeedAndPositionHistory mHistory;
     SampleIds mIds;                 // the stepping thread's
@@ -429,6 +484,8 @@ private:
     QList<Parking*> mlStandstills;
     mutable std::mutex mStandstillLock;
     QVector<VehiPassingSection> mlPassages; // contiguous: a list would give each record a heap node
+    Owner mOwn;
+    Asks* mpAsks = nullptr;
 };
 
 namespace vehiclerecorder {

@@ -131,7 +131,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     bus->setName(QString::number(vehicle->mId));
     bus->createPicture();
     VehicleDriving* driving = bus->driver();
-    driving->setRoadAndSegmIndex(link, 0, true);
+    driving->motion().setRoadAndSegment(link, 0);
     bus->setBusLine(line);
     driving->followingChoice().setType(VehicleDriving::HeldInPlace);
     bus->setStarted(false);
@@ -166,7 +166,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     vehicle->mId = long(line->miVehiIdPrefix) * 100000 + line->miDispatchedCount;
     // The first next road along the line.
     RoadAndSegmIndex index = driving->roadAndSegm();
-    driving->nextRoad(index, false, false);
+    driving->route().chooseNextRoad(index, false, false);
     return bus;
 }
 

@@ -183,7 +183,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
     RunContext::vehicles().put(vehicle, link ? static_cast<ISection*>(link) : static_cast<ISection*>(connector), true);
     driving->route().setNextRoad(nullptr);
     RoadAndSegmIndex position = driving->roadAndSegm();
-    driving->nextRoad(position, false, false);
+    driving->route().chooseNextRoad(position, false, false);
     return vehicle;
 }
 

@@ -607,7 +607,7 @@ inline void JunctionAdjacency::appendNamedStarts(const Road& road, const Vehicle
 // and a lane connector's list takes the vehicles of every lane connector with its two lane ids.
 // What the step of such a vehicle reads beyond its link and its neighbours' roads, call by call:
 // - The front search past its lane's end (distanceInSameLaneFront, within 30 m of it): the
-//   lane connector it has chosen, or else the one nextLaneConnector chooses from its lane, both
+//   lane connector it has chosen, or else the one the route following chooses from its lane, both
 //   lane connectors from L's lanes, so of L's connectors (entering L clears the position's lane
 //   connector); the nearest-to-start record of that lane connector; when
 //   that names none and the lane connector is shorter than 30 m, the record of its to-lane
@@ -617,7 +617,7 @@ inline void JunctionAdjacency::appendNamedStarts(const Road& road, const Vehicle
 //   step reads (its speed, length, position, lane change).
 // - The leader past the end from the lane connectors' records (calcVehicleExportFront): the
 //   records of L's lane connectors from its lane. The choice of the lane connector ahead
-//   (nextLaneConnector): the records' distances only, fixed for the batch.
+//   (chooseLaneConnector): the records' distances only, fixed for the batch.
 // - The lane connectors' lists and the merging and crossing searches: J's (vehicles on J).
 // - The leaders' chains (calcAvgSpeedFront) stay on the road of the vehicle they start from, a
 //   neighbour, whose road the reach names; the three-vehicle chain of a free lane change runs

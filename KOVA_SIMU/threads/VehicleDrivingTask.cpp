@@ -320,7 +320,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
         driving->motion().setY(centre->first().y());
     }
     RoadAndSegmIndex position = driving->roadAndSegm();
-    driving->calcAngle(position);
+    driving->heading().take(position);
     vehicle->setStarted(true);
     vehicle->showOnEntry();
     vehicle->setWaitingAtEntrance(false);

@@ -150,7 +150,7 @@ protected:
         d->motion().setDistanceInRoad(dist);
         d->motion().setSpeed(kmh / 3.6);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
-        d->recordSpeedAndPosition(timeMs);
+        d->recorder().recordStep(timeMs);
         RunContext::vehicles().calcGVehicleOnLane();
     }
     // Takes the vehicle off the network (its lane no longer lists it).

@@ -94,7 +94,7 @@ protected:
         VehicleDriving* d = v->driver();
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         d->motion().setSpeed(0);
-        d->recordSpeedAndPosition(5000);
+        d->recorder().recordStep(5000);
         RunContext::vehicles().calcGVehicleOnLane();
     }
 
@@ -185,7 +185,7 @@ TEST_F(QueueCounterClusterTest, AQueueEndingFarFromTheConnectorStaysHere)
             v->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         }
         v->driver()->motion().setSpeed(0);
-        v->driver()->recordSpeedAndPosition(5000);
+        v->driver()->recorder().recordStep(5000);
     }
     RunContext::vehicles().calcGVehicleOnLane();
     gpKovaCluster = &cluster;

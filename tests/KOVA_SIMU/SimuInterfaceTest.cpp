@@ -293,7 +293,7 @@ protected:
         v->vehicleRecord()->mColor = QColor(Qt::white);
         for (int batch : batches) {
             v->setCurrBatchNumber(batch);
-            v->driver()->recordSpeedAndPosition(batch * 100.0);
+            v->driver()->recorder().recordStep(batch * 100.0);
         }
         RunContext::vehicles().appendGVehicleToQueue(nodeOf(v));
         return v;

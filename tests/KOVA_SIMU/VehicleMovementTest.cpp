@@ -359,7 +359,7 @@ TEST_F(VehicleMovementTest, WithinAnIntervalRoutesAreBalancedToTheirShares)
     for (int k = 0; k < 10; ++k) {
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->nextRoad(index, false, false);
+        d->route().chooseNextRoad(index, false, false);
         const int taken = routes.indexOf(d->route().routing());
         ASSERT_GE(taken, 0) << "vehicle " << k;
         EXPECT_EQ(taken, expectedOrder[k]) << "vehicle " << k;
@@ -402,7 +402,7 @@ TEST_F(VehicleMovementTest, WithAZeroShareRoutesAreTriedByLaneDistanceWithinTheT
         entryOf(routes.at(0))->mRunTimeVehiCount = c.sentStraight;
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->nextRoad(index, false, false);
+        d->route().chooseNextRoad(index, false, false);
         EXPECT_EQ(routes.indexOf(d->route().routing()), c.expected) << c.sentStraight << " sent straight on";
         EXPECT_EQ(entryOf(routes.at(c.expected))->mRunTimeVehiCount, (c.expected == 0 ? c.sentStraight : 0) + 1);
     }
@@ -427,7 +427,8 @@ TEST_F(VehicleMovementTest, TheLaneConnectorAheadIsFixedFromTheCurrentLaneOnTheR
         ASSERT_TRUE(d->setRouting(routes.at(c.route)));
         GConnector* next = GConnector::iToGConnector(d->getNextRoad()->castToConnector());
         ASSERT_TRUE(next);
-        d->nextLaneConnector(true);
+        RoadAndSegmIndex at = d->roadAndSegm();
+        d->route().chooseLaneConnector(at);
         GLaneConnector* lc = d->roadAndSegm().mpLaneConnector;
         EXPECT_EQ(d->route().laneConnectorChosen(), c.fixed) << "route " << c.route << ", lane " << c.lane;
         if (c.fixed) {
@@ -448,7 +449,7 @@ TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
     VehicleDriving* d = v->driver();
     d->setRouting(routesOf(entry).at(1));
     RoadAndSegmIndex index = d->roadAndSegm();
-    EXPECT_EQ(d->nextRoad(index, false, false), nullptr);
+    EXPECT_EQ(d->route().chooseNextRoad(index, false, false), nullptr);
     EXPECT_FALSE(d->route().routing()) << "a decision point's route is dropped before its point";
 }
 
@@ -471,7 +472,7 @@ TEST_F(VehicleMovementTest, AfterTheLastIntervalRoutesAreDrawnByTheirSharesWithA
         d->vehicleRecord()->mRandIndex = cursor;
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->nextRoad(index, false, false);
+        d->route().chooseNextRoad(index, false, false);
         return routes.indexOf(d->route().routing());
     };
     QList<int> first;
@@ -689,7 +690,7 @@ TEST_F(VehicleMovementTest, TheHistoryKeepsTheLastFiveBatches)
     EXPECT_EQ(history.newest()->mLaneId, laneOf(entry, 0)->id());
     // A second record at the same time fills the newest sample again.
     d->motion().setSpeed(3);
-    d->recordSpeedAndPosition(mBatch * 100.0);
+    d->recorder().recordStep(mBatch * 100.0);
     EXPECT_EQ(history.count(), 5);
     EXPECT_DOUBLE_EQ(history.newest()->mSpeed, 3);
 }
@@ -747,7 +748,7 @@ TEST_F(VehicleMovementTest, ASampleNamesTheRoadAndLaneItWasRecordedOn)
         else
             ASSERT_TRUE(d->moveToLaneConnector(step.connection, 1, Metric));
         time += 100;
-        d->recordSpeedAndPosition(time);
+        d->recorder().recordStep(time);
         const SpeedAndPosition* sample = d->recorder().history().newest();
         ASSERT_TRUE(sample);
         EXPECT_DOUBLE_EQ(sample->mSimuTime, time);
@@ -800,13 +801,13 @@ TEST_F(VehicleMovementTest, SpeedsDerivedFromTheHistory)
         d->motion().setY(0);
         d->motion().setDrivenDistance(i * i);
         d->motion().setSpeed(1); // not used while the samples give a speed
-        d->recordSpeedAndPosition(i * 100.0);
+        d->recorder().recordStep(i * 100.0);
     }
     // The newest sample against the newest one at least 1000 ms older (t = 500 ms).
-    EXPECT_NEAR(d->speed(true), (225 - 25) / 1.0, 1e-9);
-    EXPECT_DOUBLE_EQ(d->speed(false), 1);
+    EXPECT_NEAR(d->recorder().recentSpeed(true), (225 - 25) / 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(d->recorder().recentSpeed(false), 1);
     // Over the last 300 ms: the first sample more than 300 ms older is at 1100 ms.
-    EXPECT_NEAR(d->speedByTimeAndLocation(300), (225 - 121) / 0.4, 1e-9);
+    EXPECT_NEAR(d->recorder().speedOverInterval(300), (225 - 121) / 0.4, 1e-9);
 }
 
 TEST_F(VehicleMovementTest, TimeToCloseUpToAnotherVehicle)
@@ -857,11 +858,11 @@ TEST_F(VehicleMovementTest, HeadingOfTheSegmentUnderTheVehicle)
         QList<QPointF> trace{QPointF(0, 0), c.step};
         d->setTrace(trace);
         RoadAndSegmIndex index = d->roadAndSegm();
-        EXPECT_NEAR(d->calcAngle(index), c.heading, 1e-9) << c.step.x() << "," << c.step.y();
+        EXPECT_NEAR(d->heading().take(index), c.heading, 1e-9) << c.step.x() << "," << c.step.y();
     }
     d->initTrace();
     RoadAndSegmIndex index = d->roadAndSegm();
-    EXPECT_NEAR(d->calcAngle(index), 90, 1e-9) << "along the eastward lane";
+    EXPECT_NEAR(d->heading().take(index), 90, 1e-9) << "along the eastward lane";
     const QVector3D backward = d->euler(false);
     const QVector3D forward = d->euler(true);
     EXPECT_NEAR(backward.y(), 0, 1e-6);
@@ -893,13 +894,13 @@ TEST_F(VehicleMovementTest, HeadingKeptByTheSteppingThreadFollowsTheSegment)
         d->setTrace(trace);
         for (int ask = 0; ask < 2; ++ask) {
             RoadAndSegmIndex index = d->roadAndSegm();
-            EXPECT_NEAR(d->calcAngle(index), c.heading, 1e-9)
+            EXPECT_NEAR(d->heading().take(index), c.heading, 1e-9)
                 << c.from.x() << "," << c.from.y() << " -> " << c.to.x() << "," << c.to.y() << " ask " << ask;
         }
     }
     d->initTrace();
     RoadAndSegmIndex index = d->roadAndSegm();
-    EXPECT_NEAR(d->calcAngle(index), 90, 1e-9) << "along the eastward lane";
+    EXPECT_NEAR(d->heading().take(index), 90, 1e-9) << "along the eastward lane";
 }
 
 // The same for the slope of the lane's segment: heights of its ends changed under a vehicle
@@ -939,7 +940,7 @@ TEST_F(VehicleMovementTest, SlopeKeptByTheSteppingThreadFollowsTheHeights)
         const double expected = rise < 0 ? 2 * M_PI - up : up;
         for (int ask = 0; ask < 2; ++ask) {
             index = d->roadAndSegm();
-            d->calcAngle(index);
+            d->heading().take(index);
             EXPECT_NEAR(d->motion().slopeAngle(), expected, 1e-9) << c.za << " -> " << c.zb << " ask " << ask;
         }
     }

@@ -220,7 +220,7 @@ TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
         RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
         VehicleDriving* d = vehicle->driver();
         for (int i = 0; i < 3; ++i)
-            d->recordSpeedAndPosition(1000 + 100 * i);
+            d->recorder().recordStep(1000 + 100 * i);
         d->recorder().beginStandstill(new Parking{QPointF(1, 2), 1100, QPointF(1, 2), 1200});
         d->recorder().beginStandstill(new Parking{QPointF(3, 4), 1300, QPointF(3, 4), 1300});
         d->recorder().countStep(true, 100);

@@ -178,6 +178,16 @@ public:
             mTrace.levelAt(height);
     }
 
+    // Lays a path given from outside (a plug-in's or a script's) out as the lane-change trace, the
+    // vehicle at its start.
+    void layPath(const QList<QPointF>& points)
+    {
+        mTrace.init();
+        mTrace.lay(Trace::LaneChange, points, 0, 0);
+        mTraceSegment = 0;
+        mrDistanceInTrace = 0;
+    }
+
     // --- Where the vehicle is along the trace ---
     // The segment of the trace (points k to k + 1) it is on; other vehicles' workers read it.
     int traceSegment() const { return mTraceSegment; }

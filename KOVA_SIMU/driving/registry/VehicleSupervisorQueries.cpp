@@ -234,7 +234,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const Ro
     GLaneConnector* lc = position.mpLaneConnector;
     if (!lc) {
         RoadAndSegmIndex chosen = position;
-        d->nextLaneConnector(chosen, true);
+        d->route().chooseLaneConnector(chosen);
         lc = chosen.mpLaneConnector;
     }
     if (!lc)

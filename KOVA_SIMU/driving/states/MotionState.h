@@ -84,6 +84,22 @@ public:
         change([&](RoadAndSegmIndex& p) { p = position; });
     }
     void reset() { set(RoadAndSegmIndex()); }
+    // Parts of the position changed, the rest kept (each published whole as change() does).
+    void setLaneConnector(GLaneConnector* laneConnector)
+    {
+        change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = laneConnector; });
+    }
+    void setSegment(int index)
+    {
+        change([&](RoadAndSegmIndex& p) { p.mSegmIndex = index; });
+    }
+    void setRoadAndSegment(ISection* road, int index)
+    {
+        change([&](RoadAndSegmIndex& p) {
+            p.mpRoad = road;
+            p.mSegmIndex = index;
+        });
+    }
 
     // --- The values that go with the position (see the head of the file) ---
     int laneNumber() const { return mLaneNumber; }

@@ -60,7 +60,7 @@ class StripAsks
 public:
     // The distance left to the end of the lane object (distToEnd(false)), px.
     virtual double toEnd() = 0;
-    // Chooses the lane connector ahead into index when it has none (nextLaneConnector).
+    // Chooses the lane connector ahead into index when it has none (the route following's chooseLaneConnector).
     virtual void chooseLaneConnector(RoadAndSegmIndex& index) = 0;
     // The strip path through the lane connector of index (VehicleDriving::virtualLaneConnector),
     // with the own strip it may reset into strip.

@@ -333,7 +333,7 @@ void VehicleDrivingProperties::reCalculate()
         return;
     }
     if (index.mpLane) {
-        driver->nextLaneConnector(index, true);
+        driver->route().chooseLaneConnector(index);
         GLane* next = index.mpLaneConnector ? index.mpLaneConnector->toGLane() : nullptr;
         VehicleQueueCounterSimulator* queues = RunContext::queueCounters();
         if (next && gpScene && queues) {

@@ -1,8 +1,5 @@
-// Heading, slope and Euler angles of a vehicle from the segment it stands on: the trace while
-// one is laid out, else the lane, lane connector or virtual lane connector (the rules are
-// heading/SegmentAngles.h). Scene y grows downwards; the heading is measured clockwise from scene
-// "up".
-#include "VehicleDriving.h"
+// The heading of a vehicle from the segment it stands on (the rules are SegmentAngles.h).
+#include "VehicleHeading.h"
 
 #include <QLineF>
 #include <cmath>
@@ -10,46 +7,57 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "LaneChanger.h"
+#include "MotionState.h"
+#include "RunImage.h"
 #include "SteppedOnThisThread.h"
 #include "VirtualLane.h"
 
-double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
+double VehicleHeading::take(RoadAndSegmIndex& index)
 {
+    MotionState& motion = *mOwn.motion;
+    const LaneChanger& change = *mOwn.change;
     const int i = index.mSegmIndex;
     double theta = 0;
     double direction = 0;
+    // The slope is written with the heading, once it is known (the motion's one writer is this
+    // thread).
+    double slope = 0;
+    bool sloped = false;
     // Through the kept answers on the stepping thread only.
-    const bool keep = steppedonthisthread::isStepping(this);
+    const bool keep = steppedonthisthread::isStepping(mOwn.driving);
     auto headingOfSegment = [&](const QPointF& a, const QPointF& b, double len, double& d) {
         return keep ? mAngles.heading(a, b, len, d) : SegmentAngles::headingOf(a, b, len, d);
     };
     auto slopeOfSegment = [&](double len, double za, double zb) {
-        return keep ? mAngles.slope(len, za, zb) : SegmentAngles::slopeOf(len, za, zb);
+        sloped = true;
+        slope = keep ? mAngles.slope(len, za, zb) : SegmentAngles::slopeOf(len, za, zb);
     };
-    const QList<QPointF>& trace = mLaneChange.state().trace().points();
+    const QList<QPointF>& trace = change.trace().points();
     if (index.mpRoad && index.mpRoad->isLink()) {
-        GLink* link = castRoadToGLink(index.mpRoad);
-        const int k = mLaneChange.state().traceSegment();
+        GLink* link = runimage::gLink(index.mpRoad);
+        const int k = change.traceSegment();
+        const int number = motion.laneNumber();
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
-            theta =
-                headingOfSegment(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
-        } else if (link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() && i >= 0 &&
+            theta = headingOfSegment(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(),
+                                     direction);
+        } else if (link && number >= 0 && number < link->mlGLane.size() && i >= 0 &&
                    i < link->mlCenterPoint.size() - 1) {
-            GLane* lane = link->mlGLane.at(mMotion.laneNumber());
+            GLane* lane = link->mlGLane.at(number);
             const QList<QPointF>* centre = lane->centerPoints();
             if (centre && i + 1 < centre->size()) {
                 const double len = lane->segmLength(i);
                 theta = headingOfSegment(centre->at(i), centre->at(i + 1), len, direction);
                 const QList<QVector3D>& heights = lane->centerPoint3Ds();
                 if (i + 1 < heights.size())
-                    mMotion.setSlopeAngle(slopeOfSegment(len, heights.at(i).z(), heights.at(i + 1).z()));
+                    slopeOfSegment(len, heights.at(i).z(), heights.at(i + 1).z());
             }
         }
     } else if (index.mpRoad && index.mpLaneConnector) {
         GLaneConnector* lc = index.mpLaneConnector;
         const VirtualLaneConnector* virtualLine = nullptr;
-        if (mMotion.virtualLaneIndex() >= 0 && lc->virtualLaneConnectorCount() > 0)
-            virtualLine = index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
+        if (motion.virtualLaneIndex() >= 0 && lc->virtualLaneConnectorCount() > 0)
+            virtualLine = index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : mpAsks->stripPath(index);
         if (!virtualLine) {
             const QVector<QPointF>& points = lc->centerPoints();
             if (i >= 0 && i + 1 < points.size()) {
@@ -57,7 +65,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
                 theta = headingOfSegment(points.at(i), points.at(i + 1), len, direction);
                 const QVector<QVector3D>& heights = lc->centerLine3D();
                 if (i + 1 < heights.size())
-                    mMotion.setSlopeAngle(slopeOfSegment(len, heights.at(i).z(), heights.at(i + 1).z()));
+                    slopeOfSegment(len, heights.at(i).z(), heights.at(i + 1).z());
             }
         } else if (i >= 0 && i + 1 < virtualLine->mlPoint.size()) {
             const QPointF a = virtualLine->mlPoint.at(i);
@@ -65,37 +73,31 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
             theta = headingOfSegment(a, b, QLineF(a, b).length(), direction);
         }
     }
-    mMotion.setAngle(theta * 180 / SegmentAngles::kPi);
-    mMotion.setDirectionAngle(direction * 180 / SegmentAngles::kPi);
-    return mMotion.angle();
+    if (sloped)
+        motion.setSlopeAngle(slope);
+    const double degrees = theta * 180 / SegmentAngles::kPi;
+    motion.setAngle(degrees);
+    motion.setDirectionAngle(direction * 180 / SegmentAngles::kPi);
+    return degrees;
 }
 
-double VehicleDriving::angle()
+QVector3D VehicleHeading::euler(const RoadAndSegmIndex& index, bool positive) const
 {
-    return mMotion.angle();
-}
-
-QVector3D VehicleDriving::euler(bool bPositive)
-{
-    return calcEuler(bPositive);
-}
-
-QVector3D VehicleDriving::calcEuler(bool bPositive)
-{
-    const RoadAndSegmIndex index = roadAndSegm();
+    const MotionState& motion = *mOwn.motion;
+    const Trace& trace = mOwn.change->trace();
     const int i = index.mSegmIndex;
     QVector3D v;
     if (index.mpRoad && index.mpRoad->isLink()) {
-        GLink* link = castRoadToGLink(index.mpRoad);
-        if (mLaneChange.state().trace().points().isEmpty()) {
-            GLane* lane = link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() ? link->mlGLane.at(mMotion.laneNumber())
-                                                                                         : nullptr;
+        GLink* link = runimage::gLink(index.mpRoad);
+        if (trace.points().isEmpty()) {
+            const int number = motion.laneNumber();
+            GLane* lane = link && number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
             const QList<QVector3D> points = lane ? lane->centerBreakPoint3Ds() : QList<QVector3D>();
             if (i >= 0 && i + 1 < points.size())
                 v = points.at(i + 1) - points.at(i);
-        } else if (mLaneChange.state().trace().points3D().size() >= 2) {
-            const QList<QVector3D>& points = mLaneChange.state().trace().points3D();
-            const int k = mLaneChange.state().traceSegment();
+        } else if (trace.points3D().size() >= 2) {
+            const QList<QVector3D>& points = trace.points3D();
+            const int k = mOwn.change->traceSegment();
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);
         }
@@ -106,5 +108,5 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
     } else {
         return QVector3D();
     }
-    return SegmentAngles::eulerOf(v, bPositive);
+    return SegmentAngles::eulerOf(v, positive);
 }
