@@ -176,7 +176,7 @@ double VehicleDriving::generateNormal(double mean, double sd)
 
 KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS = {nullptr, stephookgate::Due::none, 0};
 
-bool VehicleDriving::pluginHookDueLookedUp(int steps) const
+bool stephookgate::VehicleGate::lookedUp(int steps) const
 {
     if (!mPlugin.simulator())
         return false;
@@ -185,15 +185,24 @@ bool VehicleDriving::pluginHookDueLookedUp(int steps) const
     return !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
 }
 
-stephookgate::Gate VehicleDriving::pluginGateForStep() const
+stephookgate::Gate stephookgate::VehicleGate::forStep() const
 {
     // The same tests as the full look-up, in the same order, less the step count's.
-    using stephookgate::Due;
     if (!mPlugin.simulator())
-        return {this, Due::none, 0};
+        return {mpOwner, Due::none, 0};
     const int batch = RunContext::batchNumber();
-    return {this, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
+    return {mpOwner, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
             batch};
+}
+
+bool VehicleDriving::pluginHookDueLookedUp(int steps) const
+{
+    return mGate.lookedUp(steps);
+}
+
+stephookgate::Gate VehicleDriving::pluginGateForStep() const
+{
+    return mGate.forStep();
 }
 
 long VehicleDriving::zeroSpeedInterval()

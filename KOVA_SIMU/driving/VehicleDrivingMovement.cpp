@@ -257,15 +257,15 @@ bool VehicleDriving::runSubStep(bool& result)
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
-                traceSpeedWithSignalLamp(index);
+                mSpeeds.atSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
-                traceSpeedWithBusStation(index);
+                mSpeeds.atBusStation(index);
             else
-                traceSpeedNormally(index);
+                mSpeeds.followNormally(index);
         } else if (mAhead.lamp()) {
-            traceSpeedWithSignalLamp(index);
+            mSpeeds.atSignalLamp(index);
         } else {
-            traceSpeedNormally(index);
+            mSpeeds.followNormally(index);
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
@@ -351,13 +351,13 @@ bool VehicleDriving::travel(double dist, int depth)
     // chosen when none is.
     try {
         if (mRoute.takeReRoute()) {
-            calcDefaultSpeed(index, true);
+            mSpeeds.takeLaneSpeeds(index, true);
             mRoute.clearRouteTargetLanes();
             nextRoad(index, false, false);
         } else if (RunContext::plugin()) {
             if (RunContext::pluginCallsBySteps() ||
                 (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
-                calcDefaultSpeed(index, true);
+                mSpeeds.takeLaneSpeeds(index, true);
         }
         if (!mRoute.nextRoad())
             nextRoad(index, false, false);
@@ -545,7 +545,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     }
     {
         RoadAndSegmIndex copy = roadAndSegm();
-        calcDefaultSpeed(copy, true);
+        mSpeeds.takeLaneSpeeds(copy, true);
     }
     index = roadAndSegm();
     left = r;
