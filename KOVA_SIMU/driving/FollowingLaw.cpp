@@ -4,6 +4,7 @@
 #include "FollowingLaw.h"
 
 #include "CarFollowingLaws.h"
+#include "FollowingModels.h"
 #include "CustomerSimulator.h"
 #include "DrivingPluginCalls.h"
 #include "FollowingChoice.h"
@@ -20,7 +21,37 @@
 
 using namespace carfollowing;
 
-FollowingLaw::Asks::~Asks() = default;
+// ---------------------------------------------------------------------------------------------
+// What only the vehicle answers
+// ---------------------------------------------------------------------------------------------
+
+// Asked once per law run, from the input gathering alone: kept in line there.
+__attribute__((always_inline)) inline FollowingLaw::Asks::StepValues FollowingLaw::Asks::stepValues()
+{
+    const double desired = mDriving.desirSpeed(Default);
+    const double limit = mDriving.limitMaxSpeed(Default);
+    return {desired, limit, mDriving.distToEnd(false)};
+}
+
+double FollowingLaw::Asks::distChangeLaneSafe()
+{
+    return mDriving.distChangeLaneSafe();
+}
+
+bool FollowingLaw::Asks::laneConnectorLength(RoadAndSegmIndex& index, double& length)
+{
+    if (!index.mpLaneConnector)
+        mDriving.nextLaneConnector(index, true);
+    if (!index.mpLaneConnector)
+        return false;
+    length = index.mpLaneConnector->length(Default);
+    return true;
+}
+
+double FollowingLaw::Asks::normalDraw()
+{
+    return mDriving.generateNormal(0.5, 0.15);
+}
 
 namespace {
 
@@ -77,13 +108,44 @@ IVehicle* selfOf(GVehicle* running)
 
 } // namespace
 
-CarFollowingInput FollowingLaw::gatherInput(Asks& asks, const RoadAndSegmIndex& index) const
+const FollowingModel& FollowingLaw::model()
+{
+    const FollowingModelSet& models = FollowingModels::current();
+    const Vehicle* record = mSight.record;
+    const long typeCode = record ? long(int(record->mVehicleType.vehicleTypeCode)) : 0;
+    const bool motor = record && record->mWidth > RunContext::metresToPixels(1.5);
+    if (const FollowingModel* kept = keptModel(models.version(), typeCode, motor))
+        return *kept;
+    return keep(models.of(typeCode, motor), models.version(), typeCode, motor);
+}
+
+double FollowingLaw::byModel(int modelIndex, RoadAndSegmIndex& index)
+{
+    const FollowingModel& laws = model();
+    const CarFollowingLaw& law = laws.law(modelIndex);
+    // The default law asks the stored plug-in simulator, the optional ones the plug-in at every call.
+    return run(law, index, &law != &laws.defaultLaw());
+}
+
+double FollowingLaw::stripLaw(RoadAndSegmIndex& index)
+{
+    return run(model().virtualLaneLaw(), index, false);
+}
+
+double FollowingLaw::run(const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime)
+{
+    if (const std::optional<double> acce = tryLaw(law, index, askEachTime))
+        return *acce;
+    return *tryLaw(model().defaultLaw(), index, false);
+}
+
+CarFollowingInput FollowingLaw::gatherInput(const RoadAndSegmIndex& index)
 {
     const Sight& s = mSight;
     CarFollowingInput in;
     in.metresPerPixel = RunContext::scale();
     in.speed = s.motion.speed();
-    const Asks::StepValues values = asks.stepValues();
+    const Asks::StepValues values = mAsks.stepValues();
     in.desiredSpeed = values.desiredSpeed;
     if (const Vehicle* record = s.record) {
         in.maxAcce = record->mMaxAcce;
@@ -260,8 +322,7 @@ private:
     double mScale;
 };
 
-std::optional<double> FollowingLaw::tryLaw(const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime,
-                                           Asks& asks)
+std::optional<double> FollowingLaw::tryLaw(const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime)
 {
     if (law.usesDefaultModelWithoutLeader() && !mSight.neighbours.record().mpFront)
         return std::nullopt;
@@ -291,13 +352,13 @@ std::optional<double> FollowingLaw::tryLaw(const CarFollowingLaw& law, RoadAndSe
     }
     // 3. The law, on the vehicle's model state in place: the fields one evaluation takes in and
     // gives back set first, the rest kept as the law left them.
-    const CarFollowingInput in = gatherInput(asks, index);
+    const CarFollowingInput in = gatherInput(index);
     mState.followingType = mSight.choice.type();
     mState.followingTypeReset = false;
     mState.safeLaneChangeDistance = mSight.change.safeChangeDistance();
     mState.yieldRequest = YieldRequest::None;
     mState.acceleration = motion.acceleration();
-    Environment env(mSight, asks, index, askEachTime);
+    Environment env(mSight, mAsks, index, askEachTime);
     if (law.compute(in, mState, env) == Outcome::UseDefaultModel)
         return std::nullopt;
     takeResults();

@@ -40,6 +40,7 @@ class ObstaclesAhead;
 class RouteFollower;
 class StepBounds;
 class Vehicle;
+class VehicleDriving;
 struct RoadAndSegmIndex;
 
 class KOVA_SIMU_EXPORT FollowingLaw
@@ -61,27 +62,31 @@ public:
         const ObstaclesAhead& ahead;
         const RouteFollower& route;
     };
-    // What only the vehicle answers, asked while a law runs.
+    // What only the vehicle answers while a law runs, from its public questions (in
+    // FollowingLaw.cpp).
     class Asks
     {
     public:
-        virtual ~Asks();
+        explicit Asks(VehicleDriving& driving) : mDriving(driving) {}
         // The values of the step the input takes from the vehicle's other areas, in this order:
         // the desired speed, the road's speed limit and the distance to the lane's end (px/s, px).
         struct StepValues
         {
             double desiredSpeed, limitMaxSpeed, distToEnd;
         };
-        virtual StepValues stepValues() = 0;
+        StepValues stepValues();
         // The distance within which the change to the target lanes must be made (px).
-        virtual double distChangeLaneSafe() = 0;
+        double distChangeLaneSafe();
         // The length of the lane connector of index, completed first when missing; false without one.
-        virtual bool laneConnectorLength(RoadAndSegmIndex& index, double& length) = 0;
+        bool laneConnectorLength(RoadAndSegmIndex& index, double& length);
         // A normal draw on the vehicle's random numbers.
-        virtual double normalDraw() = 0;
+        double normalDraw();
+
+    private:
+        VehicleDriving& mDriving;
     };
 
-    explicit FollowingLaw(const Sight& sight) : mSight(sight) {}
+    FollowingLaw(const Sight& sight, VehicleDriving& driving) : mSight(sight), mAsks(driving) {}
     FollowingLaw(const FollowingLaw&) = delete;
     FollowingLaw& operator=(const FollowingLaw&) = delete;
 
@@ -119,21 +124,37 @@ public:
     carfollowing::CarFollowingState& state() { return mState; }
     const carfollowing::CarFollowingState& state() const { return mState; }
 
-    // One run of law with its hooks (see the file comment): the acceleration the vehicle takes
-    // (px/s², also written into its motion), or nothing when the law hands the vehicle to the
-    // default model, before any hook (no leader) or from its computation. With askEachTime the
-    // plug-in hooks ask the run's plug-in at every call (the optional models' way), else the
-    // simulator the vehicle took when it started.
-    // index: the vehicle's position as the step took it.
-    std::optional<double> tryLaw(const carfollowing::CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime,
-                                 Asks& asks);
+    // The car-following laws of the vehicle's type and kind with their parameters as of the
+    // current batch (FollowingModels); kept, asked for again when the models were rebuilt or the
+    // vehicle's type or kind changed (a plug-in may change its type or its width during the run).
+    const carfollowing::FollowingModel& model();
+    // The acceleration (px/s², also written into the motion) by the law of modelIndex
+    // (carfollowing::ModelIndex; any other index the default law) with its hooks (see the file
+    // comment); index: the vehicle's position as the step took it.
+    double byModel(int modelIndex, RoadAndSegmIndex& index);
+    // The same by the law a step applies: the law init chose, on a strip the strip law.
+    double ofStep(bool onStrip, RoadAndSegmIndex& index)
+    {
+        return onStrip ? stripLaw(index) : byModel(mModelIndex, index);
+    }
 
 private:
     class Environment;
-    carfollowing::CarFollowingInput gatherInput(Asks& asks, const RoadAndSegmIndex& index) const;
+    // The strip law with its hooks.
+    double stripLaw(RoadAndSegmIndex& index);
+    // The law with its hooks; a law that hands the vehicle to the default model is answered by the
+    // default law with the stored plug-in simulator's gating (the default law never hands on).
+    // With askEachTime the plug-in hooks ask the run's plug-in at every call (the optional models'
+    // way), else the simulator the vehicle took when it started.
+    double run(const carfollowing::CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime);
+    // One try: nothing when the law hands the vehicle to the default model, before any hook (no
+    // leader) or from its computation.
+    std::optional<double> tryLaw(const carfollowing::CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime);
+    carfollowing::CarFollowingInput gatherInput(const RoadAndSegmIndex& index);
     void takeResults();
 
     const Sight mSight;
+    Asks mAsks;
     int mModelIndex = 0; // 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     const carfollowing::FollowingModel* mpModel = nullptr;
     long mModelVersion = -1; // the version of the set it came from

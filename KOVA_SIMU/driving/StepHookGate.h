@@ -81,11 +81,20 @@ public:
     }
     // The same for one hook, which is never due when the vehicle's simulator does not override it.
     bool due(SimulatorHook hook, int steps) const { return mPlugin.overrides(hook) && due(steps); }
-    // The full look-up of due, from the plug-in, the run's flag and the batch number, and what the
-    // step about to begin takes for the hooks asked during it (both in VehicleDriving.cpp, which
-    // answers the vehicle's own questions with them).
+    // The full look-up of due, from the plug-in, the run's flag and the batch number (in
+    // VehicleDriving.cpp, beside the gate it stands in for).
     bool lookedUp(int steps) const;
-    Gate forStep() const;
+    // What the step about to begin takes for the hooks asked during it: the same tests as the full
+    // look-up, in the same order, less the step count's.
+    Gate forStep() const
+    {
+        if (!mPlugin.simulator())
+            return {mpOwner, Due::none, 0};
+        const int batch = RunContext::batchNumber();
+        return {mpOwner,
+                !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
+                batch};
+    }
     // The simulator to ask for the hook when it is due, else null. With askEachTime the run's
     // plug-in is asked at every call whether it still has a simulator (the optional car-following
     // models' way); else the simulator the vehicle took when it started answers.

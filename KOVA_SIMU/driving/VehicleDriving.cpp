@@ -136,14 +136,7 @@ void VehicleDriving::init()
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()
 {
-    // A plug-in may change the vehicle's type or its width (and with it the kind) during the run.
-    const carfollowing::FollowingModelSet& models = carfollowing::FollowingModels::current();
-    const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
-    const bool motor = isMotor();
-    if (const carfollowing::FollowingModel* kept = mLaw.keptModel(models.version(), typeCode, motor))
-        return *kept;
-    const carfollowing::FollowingModel& model = models.of(typeCode, motor);
-    return mLaw.keep(model, models.version(), typeCode, motor);
+    return mLaw.model();
 }
 
 bool VehicleDriving::isMotor() const
@@ -183,16 +176,6 @@ bool stephookgate::VehicleGate::lookedUp(int steps) const
     const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
     return !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
-}
-
-stephookgate::Gate stephookgate::VehicleGate::forStep() const
-{
-    // The same tests as the full look-up, in the same order, less the step count's.
-    if (!mPlugin.simulator())
-        return {mpOwner, Due::none, 0};
-    const int batch = RunContext::batchNumber();
-    return {mpOwner, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
-            batch};
 }
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const

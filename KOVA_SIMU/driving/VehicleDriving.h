@@ -23,7 +23,8 @@
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). A bus's
+// the laws' of carfollowing/, run with their hooks by the law part (FollowingLaw.h), the speeds
+// the speeds part's (VehicleSpeeds.h), the neighbour search the neighbour part's (NeighbourPart.h). A bus's
 // stops are a part that owns the visits and answers from what it is handed (busstops/
 // BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
 // crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
@@ -420,8 +421,8 @@ public:
     // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
     RoadsideStall& stall() { return mStall; }
     const RoadsideStall& stall() const { return mStall; }
-    // The car-following law chosen, its per-step function, the laws kept and the law's state
-    // (FollowingLaw.h).
+    // The car-following law chosen, the laws kept and the law's state, and the run of a law with
+    // its hooks (FollowingLaw.h).
     FollowingLaw& law() { return mLaw; }
     const FollowingLaw& law() const { return mLaw; }
     // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
@@ -470,7 +471,8 @@ private:
     RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
     // The law chosen, the laws kept, the law's state; runs the law with its hooks.
     FollowingLaw mLaw{{mpGVehicle, mpVehicle, mGate, mMotion, mBounds, mLaneChange.state(), mFollowingChoice,
-                       mNeighbours, mAhead, mRoute}};
+                       mNeighbours, mAhead, mRoute},
+                      *this};
     StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours;                // the neighbour records, their locks, the refresh's own state
     virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
@@ -515,50 +517,21 @@ private:
     // (heading/SegmentAngles.h).
     SegmentAngles mAngles;
 
-    // --- Car following and speeds (the law part FollowingLaw.h, the speeds part VehicleSpeeds.h;
-    // what only the vehicle answers them in VehicleDrivingSpeeds.cpp) ---
+    // --- Car following and speeds (the law part FollowingLaw.h, the speeds part VehicleSpeeds.h) ---
 public:
     // Desired speed of this step, the current road's speed limit and minimum speed (px/s, m/s for
     // Metric; 80 km/h without a road): the speeds part's answers.
     double desirSpeed(UnitOfMeasure unit = Default) override { return mSpeeds.desired(unit); }
     double limitMaxSpeed(UnitOfMeasure unit = Default) override { return mSpeeds.roadLimit(unit); }
     double limitMinSpeed(UnitOfMeasure unit = Default) override { return mSpeeds.roadMinimum(unit); }
-    // The acceleration (px/s², also taken into the motion) by the car-following law of modelIndex
-    // (carfollowing::ModelIndex; any other index the default law) with its hooks, run by the law part.
-    double accelerationBy(int modelIndex, RoadAndSegmIndex& index);
     // The speeds of the vehicle: desired speed, limits, lane speeds, the speed update and the
     // speed of a step (VehicleSpeeds.h).
     VehicleSpeeds& speeds() { return mSpeeds; }
 
 private:
-    // The law init chose, what every step off a virtual lane applies; the law of driving on a strip.
-    double calcAcceBySelectedModel(RoadAndSegmIndex& index) { return accelerationBy(mLaw.modelIndex(), index); }
-    double calcAcceOnVirtualLane(RoadAndSegmIndex& index);
-    // The law with its hooks; the default law when it hands the vehicle on.
-    double runLaw(const carfollowing::CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime);
-    // The vehicle's answers to the speeds part's questions.
-    class SpeedsAsked final : public VehicleSpeeds::Asks
-    {
-    public:
-        explicit SpeedsAsked(VehicleDriving& driving) : mDriving(driving) {}
-        void reroute() override;
-        double lawAcceleration(bool onStrip, RoadAndSegmIndex& index) override
-        {
-            return onStrip ? mDriving.calcAcceOnVirtualLane(index) : mDriving.calcAcceBySelectedModel(index);
-        }
-        const carfollowing::FollowingParameters& followingParameters() override;
-        double frontToLamp(GSignalLamp* lamp, RoadAndSegmIndex& index) override
-        {
-            return mDriving.distToGSL(lamp, index, true);
-        }
-
-    private:
-        VehicleDriving& mDriving;
-    };
-    SpeedsAsked mSpeedsAsked{*this};
     VehicleSpeeds mSpeeds{{this, mpGVehicle, mpVehicle, mGate, mMotion, mBounds, mAhead, mNeighbours, mFollowingChoice,
                            mLaneChange.state(), mLaw, mBusStop},
-                          mSpeedsAsked};
+                          *this};
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---

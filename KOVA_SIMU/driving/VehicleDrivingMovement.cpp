@@ -984,3 +984,59 @@ void VehicleDriving::toBusStation(GBusStation* station)
         mLaneChange.state().startPath(path.kind, path.points, path.bayIndex, path.exitSegment, path.tracingType,
                                       path.level, path.height);
 }
+
+namespace {
+
+// Tells the plug-in that a standstill began (no gate).
+void tellStandstillBegan(VehicleDriving& d)
+{
+    if (RunContext::plugin() && d.plugin().simulator())
+        d.plugin().simulator()->beforeParking(d.vehicle());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Standstills (VehicleRecorder's judgement, the plug-in told of a new one)
+// ---------------------------------------------------------------------------------------------
+
+bool VehicleDriving::judgeIfParking()
+{
+    const VehicleRecorder::Standstill judged =
+        mRecorder.judgeStandstill(RunContext::scale(), steppedonthisthread::isStepping(this));
+    if (judged == VehicleRecorder::Standstill::Began)
+        tellStandstillBegan(*this);
+    return judged != VehicleRecorder::Standstill::Moving;
+}
+
+void VehicleDriving::judgeIfParkingNewly()
+{
+    if (mRecorder.judgeNewStandstill(RunContext::scale(), steppedonthisthread::isStepping(this)))
+        tellStandstillBegan(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The caution reactions' view of the vehicle
+// ---------------------------------------------------------------------------------------------
+
+cautions::CautionReactions VehicleDriving::cautions() const
+{
+    return cautions::CautionReactions(mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr);
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionVehicle()
+{
+    return mOnLink.cautionVehicle();
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionAsks()
+{
+    cautions::CautionReactions::Vehicle v;
+    v.alongLane = [](void* self) { return static_cast<VehicleDriving*>(self)->distToStartPoint(false, true, Default); };
+    v.busStation = [](void* self) {
+        VehicleDriving* d = static_cast<VehicleDriving*>(self);
+        return d->gvehicle()->busLine() ? d->busStop().station() : nullptr;
+    };
+    v.context = this;
+    return v;
+}

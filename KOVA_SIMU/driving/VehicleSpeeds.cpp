@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BusStopProcedure.h"
+#include "CarFollowingLaws.h"
 #include "CautionReactions.h"
 #include "Connector.h"
 #include "CustomerSimulator.h"
@@ -35,8 +36,22 @@
 #include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
+#include "VehicleDriving.h"
 
-VehicleSpeeds::Asks::~Asks() = default;
+// ---------------------------------------------------------------------------------------------
+// What only the vehicle answers
+// ---------------------------------------------------------------------------------------------
+
+void VehicleSpeeds::Asks::reroute()
+{
+    RoadAndSegmIndex index = mDriving.roadAndSegm();
+    mDriving.nextRoad(index, false, false);
+}
+
+double VehicleSpeeds::Asks::frontToLamp(GSignalLamp* lamp, RoadAndSegmIndex& index)
+{
+    return mDriving.distToGSL(lamp, index, true);
+}
 
 namespace {
 
@@ -122,13 +137,16 @@ bool VehicleSpeeds::askDesiredSpeed(double& speed) const
 }
 
 // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
+// Only a vehicle with connected-vehicle information has cautions: most vehicles are answered here,
+// as the reactions would answer them, without the call.
 bool VehicleSpeeds::cautionDesiredSpeed(double& speed)
 {
+    V2xDynaInfo* info = mSight.running ? mSight.running->v2xDynaInfo() : nullptr;
+    if (!info)
+        return false;
     bool reroute = false;
     const bool motor = typeCode() <= 13;
-    const bool lowered =
-        cautions::CautionReactions(mSight.running ? mSight.running->v2xDynaInfo() : nullptr)
-            .re_reCalcdesirSpeed(motor, speed, reroute);
+    const bool lowered = cautions::CautionReactions(info).re_reCalcdesirSpeed(motor, speed, reroute);
     if (reroute)
         mAsks.reroute();
     return lowered;
@@ -136,7 +154,8 @@ bool VehicleSpeeds::cautionDesiredSpeed(double& speed)
 
 double VehicleSpeeds::cautionLimitNearby() const
 {
-    return cautions::CautionReactions(mSight.running ? mSight.running->v2xDynaInfo() : nullptr).cautionLimitNearby();
+    V2xDynaInfo* info = mSight.running ? mSight.running->v2xDynaInfo() : nullptr;
+    return info ? cautions::CautionReactions(info).cautionLimitNearby() : 0;
 }
 
 // The road as the vehicle's getCurrRoad gives it.
@@ -370,7 +389,7 @@ void VehicleSpeeds::followNormally(RoadAndSegmIndex& index)
     // A vehicle holding a current caution that follows normally and gets exactly minus its
     // maximum deceleration brakes with its own deceleration.
     const bool onVirtualLane = motion.virtualLaneIndex() >= 0;
-    double acce = mAsks.lawAcceleration(onVirtualLane, index);
+    double acce = mSight.law.ofStep(onVirtualLane, index);
     if (!onVirtualLane) {
         const V2xDynaInfo* info = mSight.running ? mSight.running->v2xDynaInfo() : nullptr;
         const double maxDece = record ? std::abs(record->mMaxDece) : 0;
@@ -400,10 +419,10 @@ public:
         : mSpeeds(speeds), mpLamp(lamp), mIndex(index)
     {}
     double desiredSpeed() override { return mSpeeds.desired(Default); }
-    double carFollowingAcceleration() override { return mSpeeds.mAsks.lawAcceleration(false, mIndex); }
+    double carFollowingAcceleration() override { return mSpeeds.mSight.law.ofStep(false, mIndex); }
     const carfollowing::FollowingParameters& followingParameters() override
     {
-        return mSpeeds.mAsks.followingParameters();
+        return mSpeeds.mSight.law.model().parameters();
     }
     double frontToLamp() override { return mSpeeds.mAsks.frontToLamp(mpLamp, mIndex); }
     double safeTimeInterval() override { return mSpeeds.mSight.law.state().safeTimeInterval; }

@@ -26,9 +26,6 @@
 namespace busstops {
 class BusStopProcedure;
 }
-namespace carfollowing {
-struct FollowingParameters;
-}
 namespace speedtracing {
 struct SpeedInput;
 struct SpeedStep;
@@ -76,23 +73,21 @@ public:
         FollowingLaw& law;
         const busstops::BusStopProcedure& busStop;
     };
-    // What only the vehicle answers.
+    // What only the vehicle answers, from its public questions (in VehicleSpeeds.cpp).
     class Asks
     {
     public:
-        virtual ~Asks();
+        explicit Asks(VehicleDriving& driving) : mDriving(driving) {}
         // The caution reactions asked for a new route from where the vehicle stands.
-        virtual void reroute() = 0;
-        // The acceleration of the step by the car-following law (on a strip its law), taken into
-        // the motion.
-        virtual double lawAcceleration(bool onStrip, RoadAndSegmIndex& index) = 0;
-        // The parameters of the vehicle's car-following model.
-        virtual const carfollowing::FollowingParameters& followingParameters() = 0;
+        void reroute();
         // The distance from the vehicle's front to the lamp's stop line (px).
-        virtual double frontToLamp(GSignalLamp* lamp, RoadAndSegmIndex& index) = 0;
+        double frontToLamp(GSignalLamp* lamp, RoadAndSegmIndex& index);
+
+    private:
+        VehicleDriving& mDriving;
     };
 
-    VehicleSpeeds(const Sight& sight, Asks& asks) : mSight(sight), mAsks(asks) {}
+    VehicleSpeeds(const Sight& sight, VehicleDriving& driving) : mSight(sight), mAsks(driving) {}
     VehicleSpeeds(const VehicleSpeeds&) = delete;
     VehicleSpeeds& operator=(const VehicleSpeeds&) = delete;
 
@@ -139,5 +134,5 @@ private:
     void apply(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index);
 
     const Sight mSight;
-    Asks& mAsks;
+    Asks mAsks;
 };

@@ -264,7 +264,7 @@ TEST_F(CarFollowingHooksTest, DefaultModelAsksTheHooksInItsOrder)
         mAnswers = Answers();
         auto driving = makeDriving(true, true);
         row.setup(mAnswers);
-        EXPECT_NEAR(driving->accelerationBy(carfollowing::DefaultModel, mIndex), row.acce, 1e-12);
+        EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), row.acce, 1e-12);
         EXPECT_NEAR(driving->motion().acceleration(), row.acce, 1e-12);
         EXPECT_EQ(mAnswers.log, row.log);
     }
@@ -277,7 +277,7 @@ TEST_F(CarFollowingHooksTest, UnitFormAnswersAreConvertedBack)
     auto driving = makeDriving(true, false);
     mAnswers.calcAcceUnit = true;
     mAnswers.value = 0.5;
-    EXPECT_NEAR(driving->accelerationBy(carfollowing::DefaultModel, mIndex), 0.25, 1e-12);
+    EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), 0.25, 1e-12);
 }
 
 TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
@@ -287,7 +287,7 @@ TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
     setScale(2);
     auto driving = makeDriving(true, false);
     mAnswers.followingParamUnit = true;
-    driving->accelerationBy(carfollowing::DefaultModel, mIndex);
+    driving->law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_NEAR(mAnswers.offeredInterval, 1.5, 1e-12);
     EXPECT_NEAR(mAnswers.offeredDistance, 2, 1e-12);
     EXPECT_NEAR(driving->law().state().safeTimeInterval, 1, 1e-12);
@@ -303,19 +303,19 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     driving->times().setStartBatch(0);
     driving->plugin().steps().steps_calcAcce = 3;
     driving->plugin().steps().steps_reSetAcce = 3;
-    EXPECT_NEAR(driving->accelerationBy(carfollowing::DefaultModel, mIndex), freeRoadAcce(), 1e-12);
+    EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), freeRoadAcce(), 1e-12);
     EXPECT_EQ(mAnswers.log, QStringList{"model calcAcce"} + kLawHooks);
     // In batch 102 they are due.
     mAnswers.log.clear();
     kovatest::runClock().setBatchNumber(102);
-    driving->accelerationBy(carfollowing::DefaultModel, mIndex);
+    driving->law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
     EXPECT_TRUE(mAnswers.log.contains("plugin reSetAcce"));
     // A vehicle in its first 10 batches is always asked.
     mAnswers.log.clear();
     kovatest::runClock().setBatchNumber(100);
     driving->times().setStartBatch(95);
-    driving->accelerationBy(carfollowing::DefaultModel, mIndex);
+    driving->law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
 }
 
@@ -325,12 +325,12 @@ TEST_F(CarFollowingHooksTest, OptionalModelsAskTheSimulatorTheVehicleStartedWith
     // plug-in each fresh ask would be a script call per vehicle step); the next vehicle takes it.
     auto before = makeDriving(false, false);
     kovatest::usePlugin(&mPlugin);
-    before->accelerationBy(carfollowing::DefaultModel, mIndex);
-    before->accelerationBy(carfollowing::OptimalVelocityModel, mIndex);
+    before->law().byModel(carfollowing::DefaultModel, mIndex);
+    before->law().byModel(carfollowing::OptimalVelocityModel, mIndex);
     EXPECT_TRUE(mAnswers.log.isEmpty());
     before.reset(); // the fixture's vehicle record is made afresh for the next vehicle
     auto after = makeDriving(true, false);
-    after->accelerationBy(carfollowing::OptimalVelocityModel, mIndex);
+    after->law().byModel(carfollowing::OptimalVelocityModel, mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
     EXPECT_TRUE(mAnswers.log.contains("plugin reSetAcce"));
 }
@@ -341,7 +341,7 @@ TEST_F(CarFollowingHooksTest, WiedemannWithoutLeaderIsTheDefaultModel)
         SCOPED_TRACE(model);
         mAnswers = Answers();
         auto driving = makeDriving(true, false);
-        const double acce = model == 2 ? driving->accelerationBy(carfollowing::Wiedemann74Model, mIndex) : driving->accelerationBy(carfollowing::Wiedemann99Model, mIndex);
+        const double acce = model == 2 ? driving->law().byModel(carfollowing::Wiedemann74Model, mIndex) : driving->law().byModel(carfollowing::Wiedemann99Model, mIndex);
         EXPECT_NEAR(acce, freeRoadAcce(), 1e-12);
         // The hooks ran once, as the default model asks them.
         EXPECT_EQ(mAnswers.log.count("plugin calcAcce"), 1);
@@ -363,7 +363,7 @@ TEST_F(CarFollowingHooksTest, SelectedModelFollowsTheModelIndex)
         SCOPED_TRACE(row.index);
         NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = row.index;
         auto driving = makeDriving(false, false);
-        EXPECT_NEAR(driving->accelerationBy(driving->law().modelIndex(), mIndex), row.acce, 1e-12);
+        EXPECT_NEAR(driving->law().byModel(driving->law().modelIndex(), mIndex), row.acce, 1e-12);
     }
 }
 
