@@ -1,26 +1,92 @@
-// Which car-following law one running vehicle follows and what the law keeps for it: the law's
-// index (0 the default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99), chosen at init; the laws of the
-// vehicle's type and kind as last asked for, with the version of the set they came from and the
-// type and kind they are of; and the law's own state (headway, distances and gap used, the
-// Wiedemann regime and thresholds), which the law writes in place. Owned by the vehicle's
-// VehicleDriving (followingModel() asks for the laws again when the set was rebuilt or the type or
-// kind changed).
+// Which car-following law one running vehicle follows, what the law keeps for it, and the run of
+// a law with the hooks around it. Chosen at init: the law's index (0 the default, 1 OVM, 2
+// Wiedemann 74, 3 Wiedemann 99). Kept: the laws of the vehicle's type and kind as last asked for,
+// with the version of the set they came from and the type and kind they are of, and the law's own
+// state (headway, distances and gap used, the Wiedemann regime and thresholds), which the law
+// writes in place. Owned by the vehicle's VehicleDriving (followingModel() asks for the laws again
+// when the set was rebuilt or the type or kind changed), which hands it at construction what it
+// reads of the vehicle for the vehicle's life (Sight) and, with each run, what only the vehicle
+// answers (Asks).
+//
+// A run (tryLaw) asks, in this order: the plug-in's calcAcce (offered the previous acceleration),
+// the composite model's calcAcce (never gated), the law on the input it gathers from the
+// vehicle's parts (the law's plug-in hooks with their unit conversions answered here), the
+// plug-in's reSetAcce. The law's answers go into the vehicle's following choice, its lane-change
+// state (the safe change distance, a yield asked of a rear neighbour) and its motion (the
+// acceleration).
 //
 // Thread contract: written and read only by the thread that steps the vehicle, or while no
-// worker runs (init, the tests); no other vehicle reads any of it.
+// worker runs (init, the tests); no other vehicle reads any of it. Neighbours' fields are read
+// without their locks (values of this or the last step), their roads under their position locks.
 #pragma once
+#include <optional>
+
 #include "CarFollowingInput.h"
+#include "KovaSimuGlobal.h"
 
 namespace carfollowing {
+class CarFollowingLaw;
 class FollowingModel;
+} // namespace carfollowing
+namespace stephookgate {
+class VehicleGate;
 }
+class FollowingChoice;
+class GVehicle;
+class LaneChanger;
+class MotionState;
+class NeighbourPart;
+class ObstaclesAhead;
+class RouteFollower;
+class StepBounds;
+class Vehicle;
+class VehicleDriving;
+struct RoadAndSegmIndex;
 
-// Header only: the kernel's sources are compiled in batches, and a source file more would move
-// the batch boundaries and with them which calls the compiler inlines on the per-step path.
-class FollowingLaw
+class KOVA_SIMU_EXPORT FollowingLaw
 {
 public:
-    FollowingLaw() = default;
+    // What the part reads of its vehicle for the vehicle's life: the running vehicle (null for a
+    // driving made alone, as in the tests) and its record, the plug-in gate, and the parts the
+    // law's input is taken from and its answers go into.
+    struct Sight
+    {
+        GVehicle* running;
+        const Vehicle* record;
+        const stephookgate::VehicleGate& gate;
+        MotionState& motion;
+        const StepBounds& bounds;
+        LaneChanger& change;
+        FollowingChoice& choice;
+        const NeighbourPart& neighbours;
+        const ObstaclesAhead& ahead;
+        const RouteFollower& route;
+    };
+    // What only the vehicle answers while a law runs, from its public questions (in
+    // FollowingLaw.cpp).
+    class Asks
+    {
+    public:
+        explicit Asks(VehicleDriving& driving) : mDriving(driving) {}
+        // The values of the step the input takes from the vehicle's other areas, in this order:
+        // the desired speed, the road's speed limit and the distance to the lane's end (px/s, px).
+        struct StepValues
+        {
+            double desiredSpeed, limitMaxSpeed, distToEnd;
+        };
+        StepValues stepValues();
+        // The distance within which the change to the target lanes must be made (px).
+        double distChangeLaneSafe();
+        // The length of the lane connector of index, completed first when missing; false without one.
+        bool laneConnectorLength(RoadAndSegmIndex& index, double& length);
+        // A normal draw on the vehicle's random numbers.
+        double normalDraw();
+
+    private:
+        VehicleDriving& mDriving;
+    };
+
+    FollowingLaw(const Sight& sight, VehicleDriving& driving) : mSight(sight), mAsks(driving) {}
     FollowingLaw(const FollowingLaw&) = delete;
     FollowingLaw& operator=(const FollowingLaw&) = delete;
 
@@ -58,7 +124,37 @@ public:
     carfollowing::CarFollowingState& state() { return mState; }
     const carfollowing::CarFollowingState& state() const { return mState; }
 
+    // The car-following laws of the vehicle's type and kind with their parameters as of the
+    // current batch (FollowingModels); kept, asked for again when the models were rebuilt or the
+    // vehicle's type or kind changed (a plug-in may change its type or its width during the run).
+    const carfollowing::FollowingModel& model();
+    // The acceleration (px/s², also written into the motion) by the law of modelIndex
+    // (carfollowing::ModelIndex; any other index the default law) with its hooks (see the file
+    // comment); index: the vehicle's position as the step took it.
+    double byModel(int modelIndex, RoadAndSegmIndex& index);
+    // The same by the law a step applies: the law init chose, on a strip the strip law.
+    double ofStep(bool onStrip, RoadAndSegmIndex& index)
+    {
+        return onStrip ? stripLaw(index) : byModel(mModelIndex, index);
+    }
+
 private:
+    class Environment;
+    // The strip law with its hooks.
+    double stripLaw(RoadAndSegmIndex& index);
+    // The law with its hooks; a law that hands the vehicle to the default model is answered by the
+    // default law with the stored plug-in simulator's gating (the default law never hands on).
+    // With askEachTime the plug-in hooks ask the run's plug-in at every call (the optional models'
+    // way), else the simulator the vehicle took when it started.
+    double run(const carfollowing::CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime);
+    // One try: nothing when the law hands the vehicle to the default model, before any hook (no
+    // leader) or from its computation.
+    std::optional<double> tryLaw(const carfollowing::CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime);
+    carfollowing::CarFollowingInput gatherInput(const RoadAndSegmIndex& index);
+    void takeResults();
+
+    const Sight mSight;
+    Asks mAsks;
     int mModelIndex = 0; // 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     const carfollowing::FollowingModel* mpModel = nullptr;
     long mModelVersion = -1; // the version of the set it came from

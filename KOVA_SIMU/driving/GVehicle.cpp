@@ -67,7 +67,7 @@ void GVehicle::rebuildDriving()
     delete mpVehicleDriving;
     mpVehicleDriving = new VehicleDriving(this, mpVehicle);
     mpVehicleDriving->init();
-    mpVehicleDriving->initalSpeed(-1, Default);
+    mpVehicleDriving->speeds().start(-1, Default);
 }
 
 // Asked three times in every step of a vehicle, and only from this file: inline here.
@@ -151,7 +151,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     {
         RoadAndSegmIndex index = currentPosition();
         d->heading().take(index);
-        d->calcDefaultSpeed(index, true);
+        d->speeds().takeLaneSpeeds(index, true);
     }
     mbQueued = false;
     setStarted(false);
@@ -282,7 +282,7 @@ void GVehicle::initVehicleDriving()
             RoadAndSegmIndex index = currentPosition();
             d->route().chooseNextRoad(index, false, false);
             d->heading().take(index);
-            d->calcDefaultSpeed(index, true);
+            d->speeds().takeLaneSpeeds(index, true);
         }
         mbQueued = false;
         setStarted(false);
@@ -362,14 +362,14 @@ void GVehicle::startDriving()
     d->recorder().releaseHistory();
     // 5. The default speed, then the tracing type.
     RoadAndSegmIndex position = currentPosition();
-    d->calcDefaultSpeed(position, true);
+    d->speeds().takeLaneSpeeds(position, true);
     d->calcTracingType(position);
     // 6. The leader's speed when it is more than 5 m ahead (never above the maximum speed in force),
     // 0 when it is closer, the maximum speed in force without a leader.
     double speed = d->bounds().laneMaxSpeed();
     if (GVehicle* front = d->neighbours().record().mpFront)
         speed = d->neighbours().record().mDistFront > RunContext::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
-    d->initalSpeed(speed, Default);
+    d->speeds().start(speed, Default);
     // The first next road.
     d->route().chooseNextRoad(position, false, false);
     setStarted(true);

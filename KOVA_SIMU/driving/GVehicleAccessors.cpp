@@ -444,7 +444,7 @@ void GVehicle::useCache(bool bCache)
 
 double GVehicle::initSpeed(double speed, UnitOfMeasure unit)
 {
-    return mpVehicleDriving ? mpVehicleDriving->initalSpeed(speed, unit) : 0;
+    return mpVehicleDriving ? mpVehicleDriving->speeds().start(speed, unit) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

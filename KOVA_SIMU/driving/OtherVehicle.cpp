@@ -175,7 +175,7 @@ double othervehicle::averageSpeedAhead(GVehicle* vehicle, double lookAhead)
     VehicleDriving* driving = vehicle->driver();
     RoadAndSegmIndex at = driving->roadAndSegm();
     double average = 0;
-    driving->calcAvgSpeedFront(lookAhead, average, at);
+    driving->speeds().averageAhead(lookAhead, average, at);
     return average;
 }
 
@@ -183,5 +183,5 @@ bool othervehicle::averageSpeedAhead(GVehicle* vehicle, double lookAhead, double
 {
     VehicleDriving* driving = vehicle->driver();
     RoadAndSegmIndex at = driving->roadAndSegm();
-    return driving->calcAvgSpeedFront(lookAhead, average, at);
+    return driving->speeds().averageAhead(lookAhead, average, at);
 }

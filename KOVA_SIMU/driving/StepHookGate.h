@@ -15,8 +15,12 @@
 // takes the full look-up (VehicleDriving::isPluginHookDue).
 #pragma once
 
+#include "DrivingTimes.h"
 #include "KovaSimuGlobal.h"
+#include "PluginPart.h"
+#include "RunContext.h"
 
+class CustomerSimulator;
 class VehicleDriving;
 
 namespace stephookgate {
@@ -34,7 +38,7 @@ struct Gate
     int batch; // the batch number the step runs in
 };
 
-// Defined in VehicleDriving.cpp beside the full look-up.
+// Defined in VehicleDriving.cpp beside the full look-up (VehicleGate::lookedUp).
 extern KOVA_SIMU_STEP_THREAD Gate tGate KOVA_SIMU_STEP_TLS;
 
 // Holds the gate of one vehicle's step until the scope ends (nesting restores the outer one).
@@ -48,6 +52,73 @@ public:
 
 private:
     Gate mOuter;
+};
+
+// Whether a plug-in hook is due for one vehicle, for the vehicle and the parts that ask its plug-in:
+// answered from the gate of the vehicle's step on the thread that steps it, else looked up in full
+// from the vehicle's plug-in part, its start batch and the run. Holds the vehicle's identity and
+// its two parts for the vehicle's life (the vehicle makes it with them and never changes them).
+class KOVA_SIMU_EXPORT VehicleGate
+{
+public:
+    VehicleGate(const VehicleDriving* owner, const PluginPart& plugin, const DrivingTimes& times)
+        : mpOwner(owner), mPlugin(plugin), mTimes(times)
+    {}
+    VehicleGate(const VehicleGate&) = delete;
+    VehicleGate& operator=(const VehicleGate&) = delete;
+
+    // Whether a hook whose per-vehicle step count is steps is due in this batch: a plug-in
+    // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
+    // the batch number is a multiple of steps.
+    bool due(int steps) const
+    {
+        const Gate& gate = tGate;
+        if (gate.driving != mpOwner)
+            return lookedUp(steps);
+        if (gate.due != Due::bySteps)
+            return gate.due == Due::every;
+        return steps <= 0 || gate.batch % steps == 0;
+    }
+    // The same for one hook, which is never due when the vehicle's simulator does not override it.
+    bool due(SimulatorHook hook, int steps) const { return mPlugin.overrides(hook) && due(steps); }
+    // The full look-up of due, from the plug-in, the run's flag and the batch number (in
+    // VehicleDriving.cpp, beside the gate it stands in for).
+    bool lookedUp(int steps) const;
+    // What the step about to begin takes for the hooks asked during it: the same tests as the full
+    // look-up, in the same order, less the step count's.
+    Gate forStep() const
+    {
+        if (!mPlugin.simulator())
+            return {mpOwner, Due::none, 0};
+        const int batch = RunContext::batchNumber();
+        return {mpOwner,
+                !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
+                batch};
+    }
+    // The simulator to ask for the hook when it is due, else null. With askEachTime the run's
+    // plug-in is asked at every call whether it still has a simulator (the optional car-following
+    // models' way); else the simulator the vehicle took when it started answers.
+    CustomerSimulator* simulatorIfDue(SimulatorHook hook, int steps, bool askEachTime = false) const
+    {
+        if (!mPlugin.overrides(hook))
+            return nullptr;
+        if (!askEachTime)
+            return due(steps) ? mPlugin.simulator() : nullptr;
+        CustomerSimulator* plugin = RunContext::plugin() ? mPlugin.simulator() : nullptr;
+        if (!plugin)
+            return nullptr;
+        const int batch = RunContext::batchNumber();
+        const bool isDue =
+            !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
+        return isDue ? plugin : nullptr;
+    }
+    // The vehicle's plug-in part the gate answers from (its simulator, hooks and steps per call).
+    const PluginPart& plugin() const { return mPlugin; }
+
+private:
+    const VehicleDriving* mpOwner;
+    const PluginPart& mPlugin;
+    const DrivingTimes& mTimes;
 };
 
 } // namespace stephookgate

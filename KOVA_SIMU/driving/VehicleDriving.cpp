@@ -141,14 +141,7 @@ void VehicleDriving::init()
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()
 {
-    // A plug-in may change the vehicle's type or its width (and with it the kind) during the run.
-    const carfollowing::FollowingModelSet& models = carfollowing::FollowingModels::current();
-    const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
-    const bool motor = isMotor();
-    if (const carfollowing::FollowingModel* kept = mLaw.keptModel(models.version(), typeCode, motor))
-        return *kept;
-    const carfollowing::FollowingModel& model = models.of(typeCode, motor);
-    return mLaw.keep(model, models.version(), typeCode, motor);
+    return mLaw.model();
 }
 
 bool VehicleDriving::isMotor() const
@@ -181,7 +174,7 @@ double VehicleDriving::generateNormal(double mean, double sd)
 
 KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS = {nullptr, stephookgate::Due::none, 0};
 
-bool VehicleDriving::pluginHookDueLookedUp(int steps) const
+bool stephookgate::VehicleGate::lookedUp(int steps) const
 {
     if (!mPlugin.simulator())
         return false;
@@ -190,15 +183,14 @@ bool VehicleDriving::pluginHookDueLookedUp(int steps) const
     return !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
 }
 
+bool VehicleDriving::pluginHookDueLookedUp(int steps) const
+{
+    return mGate.lookedUp(steps);
+}
+
 stephookgate::Gate VehicleDriving::pluginGateForStep() const
 {
-    // The same tests as the full look-up, in the same order, less the step count's.
-    using stephookgate::Due;
-    if (!mPlugin.simulator())
-        return {this, Due::none, 0};
-    const int batch = RunContext::batchNumber();
-    return {this, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
-            batch};
+    return mGate.forStep();
 }
 
 long VehicleDriving::zeroSpeedInterval()

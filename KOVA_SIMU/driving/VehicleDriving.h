@@ -23,8 +23,9 @@
 // or give metres for Metric. The logic is split over several source files by responsibility
 // (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
-// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h), the
-// distances along the lane object LaneObjectDistances's, the lamp ahead ObstaclesAhead's. A bus's
+// the laws' of carfollowing/, run with their hooks by the law part (FollowingLaw.h), the speeds
+// the speeds part's (VehicleSpeeds.h), the neighbour search the neighbour part's (NeighbourPart.h),
+// the distances along the lane object LaneObjectDistances's, the lamp ahead ObstaclesAhead's. A bus's
 // stops are a part that owns the visits and answers from what it is handed (busstops/
 // BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
 // crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
@@ -86,17 +87,15 @@
 #include "VehicleLock.h"
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
+#include "VehicleSpeeds.h"
 #include "VirtualLaneDriving.h"
 
 namespace carfollowing {
+class CarFollowingLaw;
 class FollowingModel;
-}
+} // namespace carfollowing
 namespace lanechange {
 } // namespace lanechange
-namespace speedtracing {
-struct SpeedInput;
-struct SpeedStep;
-} // namespace speedtracing
 namespace tracing {
 struct FollowingInput;
 }
@@ -215,24 +214,13 @@ public:
     // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
     // the batch number is a multiple of steps.
     // Inside the vehicle's step on its stepping thread, answered from the gate the step took.
-    bool isPluginHookDue(int steps) const
-    {
-        const stephookgate::Gate& gate = stephookgate::tGate;
-        if (gate.driving != this)
-            return pluginHookDueLookedUp(steps);
-        if (gate.due != stephookgate::Due::bySteps)
-            return gate.due == stephookgate::Due::every;
-        return steps <= 0 || gate.batch % steps == 0;
-    }
+    bool isPluginHookDue(int steps) const { return mGate.due(steps); }
     // The full look-up of isPluginHookDue, from the plug-in, the run's flag and the batch number.
     bool pluginHookDueLookedUp(int steps) const;
     // What the step about to begin takes for the hooks asked during it (StepHookGate.h).
     stephookgate::Gate pluginGateForStep() const;
     // The same for one hook, which is never due when the run's simulator does not override it.
-    bool isPluginHookDue(SimulatorHook hook, int steps) const
-    {
-        return mPlugin.overrides(hook) && isPluginHookDue(steps);
-    }
+    bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
     // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
     bool pluginOverrides(SimulatorHook hook) const { return mPlugin.overrides(hook); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
@@ -300,20 +288,6 @@ public:
     void prefetchLanePlace() const;
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---
-    // Speeds.
-    double initalSpeed(double speed = -1, UnitOfMeasure unit = Default);
-    void calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst);
-    void calcCurrSpeed(double acce);
-    static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
-    bool calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index);
-    // The step's speed by the car-following law alone (VehicleDrivingSpeeds.cpp).
-    void traceSpeedNormally(RoadAndSegmIndex& index);
-    // Car following: the four models and the virtual-lane form.
-    double calcAcce(RoadAndSegmIndex& index);
-    double calcAcceOVM(RoadAndSegmIndex& index);
-    double calcAcceWiedemann74(RoadAndSegmIndex& index);
-    double calcAcceWiedemann99(RoadAndSegmIndex& index);
-    double calcAcceOnVirtualLane(RoadAndSegmIndex& index);
     // Distances ahead: from the front to the lamp's stop line (ObstaclesAhead::toLamp), from the
     // centre to the end of the lane object (on the reference line on a strip or exact, where the
     // exact measure corrects the distance in road; LaneObjectDistances.h).
@@ -401,8 +375,8 @@ public:
     // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
     RoadsideStall& stall() { return mStall; }
     const RoadsideStall& stall() const { return mStall; }
-    // The car-following law chosen, its per-step function, the laws kept and the law's state
-    // (FollowingLaw.h).
+    // The car-following law chosen, the laws kept and the law's state, and the run of a law with
+    // its hooks (FollowingLaw.h).
     FollowingLaw& law() { return mLaw; }
     const FollowingLaw& law() const { return mLaw; }
     // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
@@ -445,8 +419,12 @@ private:
     FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
     PluginPart mPlugin;                       // the plug-in's simulator, hooks, steps per call, draw permit
+    stephookgate::VehicleGate mGate{this, mPlugin, mTimes}; // whether a hook is due, for the vehicle and its parts
     RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
-    FollowingLaw mLaw;                        // the law chosen, its function, the laws kept, the law's state
+    // The law chosen, the laws kept, the law's state; runs the law with its hooks.
+    FollowingLaw mLaw{{mpGVehicle, mpVehicle, mGate, mMotion, mBounds, mLaneChange.state(), mFollowingChoice,
+                       mNeighbours, mAhead, mRoute},
+                      *this};
     StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours{this};          // the neighbour records, their locks, the refresh's own state
     virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
@@ -462,26 +440,21 @@ private:
     // The heading, slope and Euler angles of the segment under the vehicle (heading/VehicleHeading.h).
     VehicleHeading mHeading;
 
-    // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
+    // --- Car following and speeds (the law part FollowingLaw.h, the speeds part VehicleSpeeds.h) ---
 public:
     // Desired speed of this step, the current road's speed limit and minimum speed (px/s, m/s for
-    // Metric; 80 km/h without a road).
-    double desirSpeed(UnitOfMeasure unit = Default) override;
-    double limitMaxSpeed(UnitOfMeasure unit = Default) override;
-    double limitMinSpeed(UnitOfMeasure unit = Default) override;
-    // The larger of the record's maximum speed and the desired speed, px/s.
-    double maxSpeed();
-    // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
-    int acceStatus(int count);
-    // The car-following law of the model index init chose (kept in the law part), with its hooks:
-    // what every step off a virtual lane applies.
-    double calcAcceBySelectedModel(RoadAndSegmIndex& index);
-    // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
-    double calcAcce(double dist, double time);
+    // Metric; 80 km/h without a road): the speeds part's answers.
+    double desirSpeed(UnitOfMeasure unit = Default) override { return mSpeeds.desired(unit); }
+    double limitMaxSpeed(UnitOfMeasure unit = Default) override { return mSpeeds.roadLimit(unit); }
+    double limitMinSpeed(UnitOfMeasure unit = Default) override { return mSpeeds.roadMinimum(unit); }
+    // The speeds of the vehicle: desired speed, limits, lane speeds, the speed update and the
+    // speed of a step (VehicleSpeeds.h).
+    VehicleSpeeds& speeds() { return mSpeeds; }
 
 private:
-    // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
-    double calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber);
+    VehicleSpeeds mSpeeds{{this, mpGVehicle, mpVehicle, mGate, mMotion, mBounds, mAhead, mNeighbours, mFollowingChoice,
+                           mLaneChange.state(), mLaw, mBusStop},
+                          *this};
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---
@@ -605,7 +578,7 @@ private:
         NeighboursOnSide neighboursOnSide(bool left) override { return mDriving.mNeighbours.startedOnSide(left); }
         double defaultSpeedOnLane(RoadAndSegmIndex& index, int lane) override
         {
-            return mDriving.calcDefaultSpeedByLaneNumber(index, lane);
+            return mDriving.mSpeeds.onLane(index, lane);
         }
         bool eventZoneAhead(double& distance) override;
         bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
@@ -616,7 +589,7 @@ private:
         bool drivesAggressively() override { return mDriving.drivesAggressively(); }
         bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) override
         {
-            return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
+            return mDriving.mSpeeds.averageAhead(lookAhead, speed, index);
         }
         QVector<SpeedAndPosition> samplesNewestFirst() override;
         const GeometryTools& geometry() override { return mDriving.mGeometryTools; }
@@ -648,11 +621,6 @@ private:
     // --- Used only by the vehicle's own steps and its parts (declared with their areas' files) ---
     // One line for tracing: id, gap to the leader and distance left on the road, in metres.
     QString infor() const;
-    // The braking a step may apply (pixels/s², positive): the vehicle type's maximum deceleration,
-    // or, for a vehicle that can no longer stop (or fall back to its leader's speed) within the
-    // room ahead with that, up to the emergency limit kEmergencyDecelerationMetres (9 m/s², about
-    // what tyres give on a dry road; a type whose maximum is higher keeps its own).
-    double brakingLimit();
     // roadAndSegm() for any other thread (MotionState::road()).
     RoadAndSegmIndex roadSeenByOthers() const;
     void judgeIfParkingNewly();
@@ -661,19 +629,10 @@ private:
     // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingObstacles.cpp).
     int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
     void mergingLane(RoadAndSegmIndex& index);
-    // The speed of a step beside plain car following: at the signal lamp ahead, and of a bus towards
-    // its stopping point; the speed rules' answers (speedtracing/SpeedTracing.h) applied with what
-    // they read of the vehicle (VehicleDrivingSpeeds.cpp).
-    void traceSpeedWithSignalLamp(RoadAndSegmIndex& index);
-    void traceSpeedWithBusStation(RoadAndSegmIndex& index);
-    speedtracing::SpeedInput speedInput() const;
-    void applySpeedStep(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index);
     // What the following judgement reads of the vehicle; a judged type taken with its hold (false,
     // nothing taken, for a value outside 5 to 12).
     tracing::FollowingInput followingInput();
     bool applyJudgedFollowingType(int result);
-    // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
-    bool cautionDesiredSpeed(double& speed);
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);
     // A bus's stop procedure at the end of a sub-step it ends standing: the part's answer, then

@@ -286,15 +286,15 @@ bool VehicleDriving::runSubStep(bool& result)
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
-                traceSpeedWithSignalLamp(index);
+                mSpeeds.atSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
-                traceSpeedWithBusStation(index);
+                mSpeeds.atBusStation(index);
             else
-                traceSpeedNormally(index);
+                mSpeeds.followNormally(index);
         } else if (mAhead.lamp()) {
-            traceSpeedWithSignalLamp(index);
+            mSpeeds.atSignalLamp(index);
         } else {
-            traceSpeedNormally(index);
+            mSpeeds.followNormally(index);
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
@@ -380,13 +380,13 @@ bool VehicleDriving::travel(double dist, int depth)
     // chosen when none is.
     try {
         if (mRoute.takeReRoute()) {
-            calcDefaultSpeed(index, true);
+            mSpeeds.takeLaneSpeeds(index, true);
             mRoute.clearRouteTargetLanes();
             mRoute.chooseNextRoad(index, false, false);
         } else if (RunContext::plugin()) {
             if (RunContext::pluginCallsBySteps() ||
                 (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
-                calcDefaultSpeed(index, true);
+                mSpeeds.takeLaneSpeeds(index, true);
         }
         if (!mRoute.nextRoad())
             mRoute.chooseNextRoad(index, false, false);
@@ -574,7 +574,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     }
     {
         RoadAndSegmIndex copy = roadAndSegm();
-        calcDefaultSpeed(copy, true);
+        mSpeeds.takeLaneSpeeds(copy, true);
     }
     index = roadAndSegm();
     left = r;
@@ -1012,4 +1012,60 @@ void VehicleDriving::toBusStation(GBusStation* station)
     if (!path.points.isEmpty())
         mLaneChange.state().startPath(path.kind, path.points, path.bayIndex, path.exitSegment, path.tracingType,
                                       path.level, path.height);
+}
+
+namespace {
+
+// Tells the plug-in that a standstill began (no gate).
+void tellStandstillBegan(VehicleDriving& d)
+{
+    if (RunContext::plugin() && d.plugin().simulator())
+        d.plugin().simulator()->beforeParking(d.vehicle());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Standstills (VehicleRecorder's judgement, the plug-in told of a new one)
+// ---------------------------------------------------------------------------------------------
+
+bool VehicleDriving::judgeIfParking()
+{
+    const VehicleRecorder::Standstill judged =
+        mRecorder.judgeStandstill(RunContext::scale(), steppedonthisthread::isStepping(this));
+    if (judged == VehicleRecorder::Standstill::Began)
+        tellStandstillBegan(*this);
+    return judged != VehicleRecorder::Standstill::Moving;
+}
+
+void VehicleDriving::judgeIfParkingNewly()
+{
+    if (mRecorder.judgeNewStandstill(RunContext::scale(), steppedonthisthread::isStepping(this)))
+        tellStandstillBegan(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The caution reactions' view of the vehicle
+// ---------------------------------------------------------------------------------------------
+
+cautions::CautionReactions VehicleDriving::cautions() const
+{
+    return cautions::CautionReactions(mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr);
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionVehicle()
+{
+    return mOnLink.cautionVehicle();
+}
+
+cautions::CautionReactions::Vehicle VehicleDriving::cautionAsks()
+{
+    cautions::CautionReactions::Vehicle v;
+    v.alongLane = [](void* self) { return static_cast<VehicleDriving*>(self)->distToStartPoint(false, true, Default); };
+    v.busStation = [](void* self) {
+        VehicleDriving* d = static_cast<VehicleDriving*>(self);
+        return d->gvehicle()->busLine() ? d->busStop().station() : nullptr;
+    };
+    v.context = this;
+    return v;
 }

@@ -139,7 +139,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     bus->setSimuTimeOnCreate(plannedTime);
     bus->setStartSimuTime(plannedTime);
     driving->times().setStartMs(plannedTime);
-    driving->initalSpeed(vehicle->mDesirSpeed, Default);
+    driving->speeds().start(vehicle->mDesirSpeed, Default);
 
     // 6. The passengers it starts with (kept in the boarded table so that the release frees them).
     for (int i = 0; i < record->passCountAtStartTime; ++i) {

@@ -390,6 +390,6 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
     // 7. Waiting at the point.
     point->appendNotStarted(node);
     point->mpLastGVehicle = vehicle;
-    driving->initalSpeed(driving->desirSpeed(Default), Default);
+    driving->speeds().start(driving->desirSpeed(Default), Default);
     return vehicle;
 }

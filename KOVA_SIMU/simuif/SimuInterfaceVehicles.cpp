@@ -161,7 +161,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
     vehicle->setSimuTimeOnCreate(now);
     vehicle->setStartSimuTime(now);
     driving->times().setStartMs(now);
-    driving->initalSpeed(driving->desirSpeed(Default), Default);
+    driving->speeds().start(driving->desirSpeed(Default), Default);
 
     // 9. Placement at the distance, with the speed.
     if (link)

@@ -365,13 +365,13 @@ double JunctionAdjacency::stepSeconds()
 //   c being motion().previousSpeed() and motion().speed() after its speed update (VehicleDriving::runSubStep); the
 //   distance in road and the driven distance grow by exactly that. A lane change's landing and a
 //   trace re-measure the distance in road besides; the reach's margin covers that.
-// - Each sub-step updates the speed at most once: through calcCurrSpeed(acce) (plain tracing,
+// - Each sub-step updates the speed at most once: through VehicleSpeeds::advance(acce) (plain tracing,
 //   the lamp reactions, a bus's station approach), which sets p to the speed c0 at its start
 //   (raised to 0 by the plain tracing) and c to at most max(0, max(c0, 0) + acce h) (the braking
 //   limit only raises a negative acce to a value not above 0, advancedSpeed adds acce h and then
 //   only lowers, the deceleration cap keeps c at most at max(c0, 0) + acce h); or not at all (a
 //   lamp of an unknown colour), which keeps p and c. A speed that is not a number becomes 0.
-// - Every acce handed to calcCurrSpeed is at most a:
+// - Every acce handed to VehicleSpeeds::advance is at most a:
 //   - each car-following law (intelligent driver, virtual lane, optimal velocity, Wiedemann 74
 //     and 99) ends in storeLimitedIdmResult or optionalFinalLimits, which cut it to the record's
 //     mMaxAcce and replace a value that is not finite by -2 mDesirDece; a law that hands over to
@@ -619,7 +619,7 @@ inline void JunctionAdjacency::appendNamedStarts(const Road& road, const Vehicle
 //   records of L's lane connectors from its lane. The choice of the lane connector ahead
 //   (chooseLaneConnector): the records' distances only, fixed for the batch.
 // - The lane connectors' lists and the merging and crossing searches: J's (vehicles on J).
-// - The leaders' chains (calcAvgSpeedFront) stay on the road of the vehicle they start from, a
+// - The leaders' chains (VehicleSpeeds::averageAhead) stay on the road of the vehicle they start from, a
 //   neighbour, whose road the reach names; the three-vehicle chain of a free lane change runs
 //   only more than 100 m before the end, where no leader is found beyond it; the lane change's
 //   look at the leader's own leader and its yield flag only for a leader on the vehicle's link or

@@ -310,7 +310,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     GVehicle* front = driving->neighbours().record().mpFront;
     // The leader's speed, but never above the vehicle's own desired speed: a faster leader would
     // otherwise have it enter faster than it wants to drive and brake at once.
-    driving->initalSpeed(front ? std::min(front->currSpeed(), driving->desirSpeed(Default)) : -1);
+    driving->speeds().start(front ? std::min(front->currSpeed(), driving->desirSpeed(Default)) : -1);
     const QList<QPointF>* centre = lane->centerPoints();
     if (virtualLane && !virtualLane->mlPoint.isEmpty()) {
         driving->motion().setX(virtualLane->mlPoint.first().x());

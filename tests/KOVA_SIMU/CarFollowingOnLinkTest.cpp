@@ -7,6 +7,7 @@
 #include <QVector3D>
 #include <cmath>
 
+#include "CarFollowingLaws.h"
 #include "CustomerSimulator.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -94,13 +95,13 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
     }
 
     // Normal following behind a leader on the same road uses its current speed 9, not the recorded 8.
-    EXPECT_NEAR(follower->driver()->calcAcce(mIndex), r(30, 9, 2), 1e-12);
+    EXPECT_NEAR(follower->driver()->law().byModel(carfollowing::DefaultModel, mIndex), r(30, 9, 2), 1e-12);
     EXPECT_NEAR(follower->driver()->law().state().gapUsed, 30, 1e-12);
 
     // A leader 10 m long that waits to change lanes on a road of the follower's type: s0 = 0.8 * 10.
     leader->vehicleRecord()->mLength = 10;
     leader->driver()->laneChanger().setTargetLaneDiff(1);
-    EXPECT_NEAR(follower->driver()->calcAcce(mIndex), r(30, 9, 8), 1e-12);
+    EXPECT_NEAR(follower->driver()->law().byModel(carfollowing::DefaultModel, mIndex), r(30, 9, 8), 1e-12);
     EXPECT_NEAR(follower->driver()->law().state().stoppingDistance, 8, 1e-12);
 
     // A leader on a road that is neither this one nor the next is ignored: free road.
@@ -108,7 +109,7 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
     ILink* other = net()->createLink3D({QVector3D(0, 50, 0), QVector3D(300, 50, 0)}, 1);
     ASSERT_TRUE(other);
     leader->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = GLink::iToGLink(other); });
-    EXPECT_NEAR(follower->driver()->calcAcce(mIndex), 0.9375, 1e-12);
+    EXPECT_NEAR(follower->driver()->law().byModel(carfollowing::DefaultModel, mIndex), 0.9375, 1e-12);
     EXPECT_NEAR(follower->driver()->law().state().gapUsed, 30, 1e-12);
 }
 
@@ -144,7 +145,7 @@ TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToY
         // The law computes the safe lane-change distance: the distance to the end less half the
         // length (2.25 m) and one lane's 3.5 lengths (15.75 m); the car is placed to give it.
         d->motion().setX(mLink->length() - (row.safeDistance + 18));
-        d->calcAcce(mIndex);
+        d->law().byModel(carfollowing::DefaultModel, mIndex);
         EXPECT_EQ(leftRear->driver()->laneChanger().yieldRequested(), row.leftYields);
         EXPECT_EQ(rightRear->driver()->laneChanger().yieldRequested(), row.rightYields);
         EXPECT_FALSE(leader->driver()->laneChanger().yieldRequested());
@@ -213,7 +214,7 @@ TEST_F(CarFollowingOnLinkTest, LaneSpeedsOfTheLink)
         GVehicle* v = car(10);
         v->driver()->setLaneNumber(2);
         v->driver()->bounds().setLaneMinSpeed(0);
-        v->driver()->calcDefaultSpeed(mIndex, true);
+        v->driver()->speeds().takeLaneSpeeds(mIndex, true);
         EXPECT_NEAR(v->driver()->bounds().laneMaxSpeed(), row.laneMax, 1e-9);
         EXPECT_NEAR(v->driver()->bounds().laneMinSpeed(), row.laneMin, 1e-9);
         EXPECT_EQ(plugin.mSimulator.mLaneAsked, 2);
@@ -235,10 +236,10 @@ TEST_F(CarFollowingOnLinkTest, AverageSpeedAhead)
     first->driver()->neighbours().write()->mDistFront = 15.5;
     double average = 0;
     // Within 50 m: the leader alone (6) - its leader is not started.
-    EXPECT_TRUE(own->driver()->calcAvgSpeedFront(50, average, mIndex));
+    EXPECT_TRUE(own->driver()->speeds().averageAhead(50, average, mIndex));
     EXPECT_NEAR(average, 6, 1e-12);
     // The leader beyond the range: the desired speed 20.
-    EXPECT_TRUE(own->driver()->calcAvgSpeedFront(10, average, mIndex));
+    EXPECT_TRUE(own->driver()->speeds().averageAhead(10, average, mIndex));
     EXPECT_NEAR(average, 20, 1e-12);
 }
 

@@ -823,6 +823,31 @@ TEST_F(CautionsTest, DesiredSpeedGivesUpTheCautionOfAZoneBehindOrHidden)
     EXPECT_EQ(v->v2xDynaInfo()->currCaution(), nullptr);
 }
 
+// The desired speed the vehicle's speeds give it away from any zone: without connected-vehicle
+// information the one of its record and lane, with it raised by the information's speed-up level
+// (1 + level / 10).
+TEST_F(CautionsTest, DesiredSpeedTakesTheSpeedUpLevelOfTheInformationOnly)
+{
+    GVehicle* v = start(50, kmh(40));
+    v->releaseV2xDynaInfo();
+    const double plain = v->driver()->desirSpeed(Default);
+    ASSERT_GT(plain, 0);
+    struct Case
+    {
+        const char* name;
+        int level;
+        double factor;
+    };
+    const Case cases[] = {{"level 0", 0, 1.0}, {"level 2", 2, 1.2}, {"level 5", 5, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ensureInfo(v)->mSpeedUpLevel = c.level;
+        EXPECT_NEAR(v->driver()->desirSpeed(Default), c.factor * plain, 1e-9);
+    }
+    v->releaseV2xDynaInfo();
+    EXPECT_DOUBLE_EQ(v->driver()->desirSpeed(Default), plain);
+}
+
 TEST_F(CautionsTest, LaneChangeDistanceBeforeAZone)
 {
     struct Case
@@ -942,7 +967,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         if (c.caution)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->traceSpeedNormally(index);
+        d->speeds().followNormally(index);
         EXPECT_NEAR(d->motion().speed(), 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
     }
 }

@@ -129,7 +129,7 @@ TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
         VehicleDriving& d = makeDriving(c.motor, c.type);
         for (int model : {int(carfollowing::DefaultModel), 4}) {
             d.law().setModelIndex(model);
-            EXPECT_NEAR(d.calcAcceBySelectedModel(mIndex), c.acce, 1e-12);
+            EXPECT_NEAR(d.law().byModel(d.law().modelIndex(), mIndex), c.acce, 1e-12);
             EXPECT_DOUBLE_EQ(d.law().state().safeTimeInterval, c.headway);
             EXPECT_DOUBLE_EQ(d.law().state().stoppingDistance, NetUnits::metresToPixels(c.stoppingMetres));
         }
@@ -164,22 +164,22 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     RunContext::take(nullptr);
     VehicleDriving& car = makeDriving(true, 7);
     VehicleDriving& bicycle = makeDriving(false, 7);
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(4), 1e-12);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 
     // Changed within the batch (as a plug-in's hooks do after the vehicles were driven, in the
     // run's own settings): the batch keeps the models it started with.
     RunContext::runDrivingModels().motor.alfa = 1;
     FollowingParamsByType::setFromPlugin({row(7, 3, 4)});
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(4), 1e-12);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 
     nextBatch();
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(1), 1e-12);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 3);
     EXPECT_DOUBLE_EQ(car.law().state().stoppingDistance, NetUnits::metresToPixels(4));
     // The other kind takes the row but keeps its own exponent.
-    EXPECT_NEAR(bicycle.calcAcce(mIndex), freeRoad(2), 1e-12);
+    EXPECT_NEAR(bicycle.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(2), 1e-12);
     EXPECT_DOUBLE_EQ(bicycle.law().state().safeTimeInterval, 3);
 
     // The optional models' settings are the type's parameters too.
@@ -200,7 +200,7 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     // A plug-in emptying its rows gives the kind's values back.
     FollowingParamsByType::setFromPlugin({});
     nextBatch();
-    car.calcAcce(mIndex);
+    car.law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 }
 
@@ -210,14 +210,14 @@ TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewT
     FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
     RunContext::take(nullptr);
     VehicleDriving& car = makeDriving(true, 3);
-    car.calcAcce(mIndex);
+    car.law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
     mRecords.back()->mVehicleType.vehicleTypeCode = 7;
-    car.calcAcce(mIndex);
+    car.law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 2.5);
     mRecords.back()->mVehicleType.vehicleTypeCode = 3;
     mRecords.back()->mWidth = NetUnits::metresToPixels(0.6);
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(2), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(2), 1e-12);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.1);
 }
 
@@ -225,19 +225,19 @@ TEST_F(FollowingModelsTest, ANewRunAtTheSameBatchNumberSeesTheSettingsChangedSin
 {
     RunContext::take(nullptr);
     VehicleDriving& car = makeDriving(true, 7);
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(4), 1e-12);
     RunContext::clear();
     networkModels().motor.alfa = 1;
     RunContext::take(nullptr);
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(1), 1e-12);
 }
 
 TEST_F(FollowingModelsTest, OutsideARunEveryCallSeesTheSettings)
 {
     VehicleDriving& car = makeDriving(true, 7);
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(4), 1e-12);
     networkModels().motor.alfa = 1;
-    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+    EXPECT_NEAR(car.law().byModel(carfollowing::DefaultModel, mIndex), freeRoad(1), 1e-12);
 }
 
 // Each run object holds its own rows and models: rows a run's plug-in gave stay with that run,

@@ -337,7 +337,7 @@ TEST_P(TrajectoryTest, VehiclesDriveWhatAVehicleCanDrive)
         if (cells.size() > 2)
             desired.insert(cells.at(0).toLong(), cells.at(2).toDouble());
     }
-    const double limit = VehicleDriving::kEmergencyDecelerationMetres + 0.001;
+    const double limit = VehicleSpeeds::kEmergencyDecelerationMetres + 0.001;
     QHash<long, Row> previous;
     int harshRows = 0, harshSteps = 0, fastEntries = 0;
     QStringList examples;

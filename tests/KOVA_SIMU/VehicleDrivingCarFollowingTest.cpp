@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CarFollowingLaws.h"
 #include "CustomerSimulator.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
@@ -20,6 +21,7 @@
 #include "NetworkSettings.h"
 #include "RunContext.h"
 #include "SimuNetFixture.h"
+#include "SpeedRules.h"
 #include "StepsPerCall.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -262,7 +264,7 @@ TEST_F(CarFollowingHooksTest, DefaultModelAsksTheHooksInItsOrder)
         mAnswers = Answers();
         auto driving = makeDriving(true, true);
         row.setup(mAnswers);
-        EXPECT_NEAR(driving->calcAcce(mIndex), row.acce, 1e-12);
+        EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), row.acce, 1e-12);
         EXPECT_NEAR(driving->motion().acceleration(), row.acce, 1e-12);
         EXPECT_EQ(mAnswers.log, row.log);
     }
@@ -275,7 +277,7 @@ TEST_F(CarFollowingHooksTest, UnitFormAnswersAreConvertedBack)
     auto driving = makeDriving(true, false);
     mAnswers.calcAcceUnit = true;
     mAnswers.value = 0.5;
-    EXPECT_NEAR(driving->calcAcce(mIndex), 0.25, 1e-12);
+    EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), 0.25, 1e-12);
 }
 
 TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
@@ -285,7 +287,7 @@ TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
     setScale(2);
     auto driving = makeDriving(true, false);
     mAnswers.followingParamUnit = true;
-    driving->calcAcce(mIndex);
+    driving->law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_NEAR(mAnswers.offeredInterval, 1.5, 1e-12);
     EXPECT_NEAR(mAnswers.offeredDistance, 2, 1e-12);
     EXPECT_NEAR(driving->law().state().safeTimeInterval, 1, 1e-12);
@@ -301,19 +303,19 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     driving->times().setStartBatch(0);
     driving->plugin().steps().steps_calcAcce = 3;
     driving->plugin().steps().steps_reSetAcce = 3;
-    EXPECT_NEAR(driving->calcAcce(mIndex), freeRoadAcce(), 1e-12);
+    EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), freeRoadAcce(), 1e-12);
     EXPECT_EQ(mAnswers.log, QStringList{"model calcAcce"} + kLawHooks);
     // In batch 102 they are due.
     mAnswers.log.clear();
     kovatest::runClock().setBatchNumber(102);
-    driving->calcAcce(mIndex);
+    driving->law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
     EXPECT_TRUE(mAnswers.log.contains("plugin reSetAcce"));
     // A vehicle in its first 10 batches is always asked.
     mAnswers.log.clear();
     kovatest::runClock().setBatchNumber(100);
     driving->times().setStartBatch(95);
-    driving->calcAcce(mIndex);
+    driving->law().byModel(carfollowing::DefaultModel, mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
 }
 
@@ -323,12 +325,12 @@ TEST_F(CarFollowingHooksTest, OptionalModelsAskTheSimulatorTheVehicleStartedWith
     // plug-in each fresh ask would be a script call per vehicle step); the next vehicle takes it.
     auto before = makeDriving(false, false);
     kovatest::usePlugin(&mPlugin);
-    before->calcAcce(mIndex);
-    before->calcAcceOVM(mIndex);
+    before->law().byModel(carfollowing::DefaultModel, mIndex);
+    before->law().byModel(carfollowing::OptimalVelocityModel, mIndex);
     EXPECT_TRUE(mAnswers.log.isEmpty());
     before.reset(); // the fixture's vehicle record is made afresh for the next vehicle
     auto after = makeDriving(true, false);
-    after->calcAcceOVM(mIndex);
+    after->law().byModel(carfollowing::OptimalVelocityModel, mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
     EXPECT_TRUE(mAnswers.log.contains("plugin reSetAcce"));
 }
@@ -339,7 +341,7 @@ TEST_F(CarFollowingHooksTest, WiedemannWithoutLeaderIsTheDefaultModel)
         SCOPED_TRACE(model);
         mAnswers = Answers();
         auto driving = makeDriving(true, false);
-        const double acce = model == 2 ? driving->calcAcceWiedemann74(mIndex) : driving->calcAcceWiedemann99(mIndex);
+        const double acce = model == 2 ? driving->law().byModel(carfollowing::Wiedemann74Model, mIndex) : driving->law().byModel(carfollowing::Wiedemann99Model, mIndex);
         EXPECT_NEAR(acce, freeRoadAcce(), 1e-12);
         // The hooks ran once, as the default model asks them.
         EXPECT_EQ(mAnswers.log.count("plugin calcAcce"), 1);
@@ -361,7 +363,7 @@ TEST_F(CarFollowingHooksTest, SelectedModelFollowsTheModelIndex)
         SCOPED_TRACE(row.index);
         NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = row.index;
         auto driving = makeDriving(false, false);
-        EXPECT_NEAR(driving->calcAcceBySelectedModel(mIndex), row.acce, 1e-12);
+        EXPECT_NEAR(driving->law().byModel(driving->law().modelIndex(), mIndex), row.acce, 1e-12);
     }
 }
 
@@ -388,7 +390,7 @@ TEST_F(CarFollowingHooksTest, SpeedUpdateAsksModelThenPlugin)
         mAnswers.modelValue = 5;
         mAnswers.reSetSpeed = row.plugin;
         mAnswers.speedValue = 7;
-        driving->calcCurrSpeed(2);
+        driving->speeds().advance(2);
         EXPECT_NEAR(driving->motion().speed(), row.expected, 1e-12);
         EXPECT_NEAR(driving->motion().previousSpeed(), 10, 1e-12);
         EXPECT_NEAR(mAnswers.offeredSpeed, row.offered, 1e-12);
@@ -401,16 +403,16 @@ TEST_F(CarFollowingHooksTest, StartingSpeed)
     setScale(2);
     auto driving = makeDriving(false, false);
     // The desired speed 20 m/s (10 px/s) under the lane maximum 30 m/s.
-    EXPECT_NEAR(driving->initalSpeed(-1, Default), 10, 1e-12);
-    EXPECT_NEAR(driving->initalSpeed(10, Metric), 5, 1e-12);
+    EXPECT_NEAR(driving->speeds().start(-1, Default), 10, 1e-12);
+    EXPECT_NEAR(driving->speeds().start(10, Metric), 5, 1e-12);
     EXPECT_NEAR(driving->motion().previousSpeed(), 5, 1e-12);
     EXPECT_NEAR(driving->motion().speed(), 5, 1e-12);
     // Without a road both road limits are 80 km/h.
     EXPECT_NEAR(driving->limitMaxSpeed(Metric), 80 / 3.6, 1e-12);
     EXPECT_NEAR(driving->limitMinSpeed(Default), 80 / 3.6 / 2, 1e-12);
     // The constant acceleration covering 30 px in 2 s from 5 px/s: 2 * (30 - 10) / 4; none for no time.
-    EXPECT_NEAR(driving->calcAcce(30.0, 2.0), 10, 1e-12);
-    EXPECT_EQ(driving->calcAcce(30.0, 0.0), 0);
+    EXPECT_NEAR(SpeedRules::constantAcceleration(driving->motion().speed(), 30.0, 2.0), 10, 1e-12);
+    EXPECT_EQ(SpeedRules::constantAcceleration(driving->motion().speed(), 30.0, 0.0), 0);
 }
 
 } // namespace vehicledrivingcarfollowingtest
@@ -456,11 +458,11 @@ TEST_F(DrivingHistoryTest, TrendOfTheNewestSamples)
     sample(200, 1, 4);
     sample(300, 2, 6);
     // Newest 6 after 4: rising over two samples; 6, 4, 5 is neither.
-    EXPECT_EQ(mDriving->acceStatus(2), 1);
-    EXPECT_EQ(mDriving->acceStatus(3), 0);
-    EXPECT_EQ(mDriving->acceStatus(4), 0);
+    EXPECT_EQ(mDriving->recorder().speedTrend(2, false), 1);
+    EXPECT_EQ(mDriving->recorder().speedTrend(3, false), 0);
+    EXPECT_EQ(mDriving->recorder().speedTrend(4, false), 0);
     sample(400, 3, 3);
-    EXPECT_EQ(mDriving->acceStatus(2), -1);
+    EXPECT_EQ(mDriving->recorder().speedTrend(2, false), -1);
 }
 
 TEST_F(DrivingHistoryTest, StandstillRecords)

@@ -612,7 +612,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     VehicleDriving* d = free->driver();
     d->bounds().setSubStepLength(0.1);
     RoadAndSegmIndex index = d->roadAndSegm();
-    d->traceSpeedNormally(index);
+    d->speeds().followNormally(index);
     EXPECT_DOUBLE_EQ(d->motion().previousSpeed(), 2) << "the step starts from the old speed";
     EXPECT_GT(d->currSpeedValue(), 2) << "a free road accelerates";
 
@@ -622,7 +622,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     d = v->driver();
     d->bounds().setSubStepLength(0.1);
     index = d->roadAndSegm();
-    d->traceSpeedNormally(index);
+    d->speeds().followNormally(index);
     EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
 }
 

@@ -341,7 +341,7 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     d->followingChoice().setType(1);
     d->laneChanger().setTracingType(0);
     RoadAndSegmIndex index = positionOf(own);
-    d->calcAcceOnVirtualLane(index);
+    d->speeds().followNormally(index);
     EXPECT_NEAR(d->law().state().gapUsed, expected, 1e-6);
 }
 

@@ -78,7 +78,7 @@ GVehicle* virtualFront(GVehicle* vehicle);
 // dist (VehicleDriving::timeInterval).
 double distToEnd(GVehicle* vehicle, bool exact);
 double timeInterval(GVehicle* vehicle, double dist, bool byDesired);
-// Its average speed over lookAhead (px) ahead of it (VehicleDriving::calcAvgSpeedFront at its
+// Its average speed over lookAhead (px) ahead of it (VehicleSpeeds::averageAhead at its
 // position: its desired speed when it finds none).
 double averageSpeedAhead(GVehicle* vehicle, double lookAhead);
 // The same average in average; false (average as the search left it) when it finds none.

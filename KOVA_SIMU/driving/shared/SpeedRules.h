@@ -28,6 +28,15 @@ inline double timeToCover(double speed, double acceleration, double desiredAccel
     return (std::sqrt(2 * desiredAcceleration * dist + v * v) - v) / a;
 }
 
+// The constant acceleration (px/s²) that covers dist (px) in time (s) from speed (px/s); 0 for a
+// time of 0 or less (the vehicle keeps its speed).
+inline double constantAcceleration(double speed, double dist, double time)
+{
+    if (time <= 0)
+        return 0;
+    return 2 * (dist - speed * time) / (time * time);
+}
+
 // The desired speed before the hooks: the record's desired speed, or the reduce-speed area's while
 // one is active and no lamp is ahead; cut to the lane maximum, raised to the lane minimum unless an
 // area is active; cut to the connector's desired speed (km/h, none when not above 0).

@@ -114,7 +114,8 @@ speedtracing::SpeedStep speedtracing::SpeedTracing::atSignalLamp(const SpeedInpu
 
     // The colour decides: green and gray follow normally, amber decides, red stops short of the
     // lamp with spacing s0 until the stop line is passed, any other colour leaves the step as is.
-    const auto byColour = [&](double s0Metres, bool freeAfterChange) {
+    // Kept in line at both uses: each is then folded for its constant arguments.
+    const auto byColour = [&](double s0Metres, bool freeAfterChange) __attribute__((always_inline)) {
         switch (colour) {
         case vdst::Colour::Green:
         case vdst::Colour::Gray:
