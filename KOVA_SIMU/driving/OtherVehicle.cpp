@@ -155,6 +155,16 @@ GVehicle* othervehicle::leader(const GVehicle* vehicle)
     return vehicle->driver()->vehicleFront();
 }
 
+GVehicle* othervehicle::leftLeader(const GVehicle* vehicle)
+{
+    return vehicle->driver()->neighbours().record().mpLFront;
+}
+
+GVehicle* othervehicle::rightLeader(const GVehicle* vehicle)
+{
+    return vehicle->driver()->neighbours().record().mpRFront;
+}
+
 GVehicle* othervehicle::virtualFront(GVehicle* vehicle)
 {
     return vehicle->driver()->virtualNeighborVehicle().mpFront;

@@ -397,15 +397,6 @@ QString VehicleDriving::infor() const
 // itself is the manoeuvre's: lanechange/LaneChangeManoeuvre.h)
 // ---------------------------------------------------------------------------------------------
 
-namespace vdtc {
-using drivingshorthands::m2p;
-
-bool isWaitingType(int type)
-{
-    return type == 0 || type == 5 || type == 9;
-}
-} // namespace vdtc
-
 // What the on-link lane-change rules ask of the vehicle, or have it do, when a branch needs it.
 class VehicleDriving::OnLinkAsked final : public lanechange::OnLinkAsks
 {
@@ -452,16 +443,6 @@ public:
         return mDriving.laneChangeManoeuvre().changeLaneFreely(neighbours, index);
     }
     bool changeStripFreely(RoadAndSegmIndex& index) override { return mDriving.changeVirtualLaneFreely(index); }
-    ISection* roadOf(GVehicle* other) override { return other->driver()->roadAndSegm().mpRoad; }
-    QPointF positionOf(GVehicle* other) override
-    {
-        const MotionState& motion = other->driver()->motion();
-        return QPointF(motion.x(), motion.y());
-    }
-    double speedOf(GVehicle* other) override { return other->driver()->currSpeedValue(); }
-    GVehicle* leaderOf(GVehicle* other) override { return other->driver()->vehicleFront(); }
-    double gapAheadOf(GVehicle* other) override { return other->driver()->vehiDistFront(); }
-    int tracingTypeOf(GVehicle* other) override { return other->driver()->seenTracingType(); }
 
 private:
     VehicleDriving& mDriving;
@@ -493,65 +474,39 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     mNeighbours.setCorrected(false);
 
     // 2. Vehicles that are each other's leader.
-    bool end = false;
-    GVehicle* front = snapshot.mpFront;
-    if (front && front->driver() && front->driver()->vehicleFront() == mpGVehicle) {
-        if (distToEnd(false) <= front->driver()->distToEnd(false))
-            setFollowingType(CatchingUpSlightly, 1);
-        else
-            setFollowingType(YieldingUntilClear, 2);
+    const tracing::MutualLeaders repair = tracing::TracingTypeChoice::repairMutualLeaders(
+        {mpGVehicle, snapshot.mpFront, snapshot.mpLFront, snapshot.mpRFront, mFollowingChoice.type()});
+    if (repair.forgetsAny()) {
+        if (repair.followingType >= 0)
+            setFollowingType(repair.followingType, repair.holdMs);
         auto w = mNeighbours.write();
-        w->mpFront = nullptr;
-        w->mDistFront = vdtc::m2p(20);
+        if (repair.forgetFront) {
+            w->mpFront = nullptr;
+            w->mDistFront = repair.frontGap;
+        }
+        if (repair.forgetLeftFront) {
+            w->mpLFront = nullptr;
+            w->mDistLFront = repair.leftFrontGap;
+        }
+        if (repair.forgetRightFront) {
+            w->mpRFront = nullptr;
+            w->mDistRFront = repair.rightFrontGap;
+        }
         mNeighbours.setCorrected(true);
-        end = true;
-    }
-    GVehicle* leftFront = snapshot.mpLFront;
-    if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
-        auto w = mNeighbours.write();
-        w->mpLFront = nullptr;
-        w->mDistLFront = vdtc::m2p(20);
-        snapshot.mpLFront = nullptr;
-        snapshot.mDistLFront = vdtc::m2p(20);
-        mNeighbours.setCorrected(true);
-        end = true;
-    }
-    GVehicle* rightFront = snapshot.mpRFront;
-    if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
-        setFollowingType(CatchingUpSlightly, 1);
-        auto w = mNeighbours.write();
-        w->mpRFront = nullptr;
-        w->mDistRFront = vdtc::m2p(20);
-        mNeighbours.setCorrected(true);
-        return;
-    }
-    if (end)
-        return;
-    auto yieldToSide = [&](GVehicle* side, RelaxedAtomic<GVehicle*> NeighborVehicle::*stored,
-                           RelaxedAtomic<double> NeighborVehicle::*gap) {
-        if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
+        if (repair.ends)
             return;
-        if (!vdtc::isWaitingType(mFollowingChoice.type()) || !vdtc::isWaitingType(side->driver()->followingType()))
-            return;
-        setFollowingType(CatchingUpSlightly, 1);
-        auto w = mNeighbours.write();
-        (*w).*stored = nullptr;
-        (*w).*gap = vdtc::m2p(5);
-        mNeighbours.setCorrected(true);
-    };
-    yieldToSide(snapshot.mpLFront, &NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront);
-    yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
+    }
 
     // 3. Bus bay.
     if (mBusStop.station() && mBusStop.station()->record() &&
         mBusStop.station()->record()->type == gSpecialWords.facilities.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdtc::m2p(10) - half &&
+        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - drivingshorthands::m2p(10) - half &&
             mLaneChange.state().trace().points().isEmpty() &&
             mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
             if (!mLaneChange.state().trace().points().isEmpty() &&
-                mLaneChange.state().trace().length() < vdtc::m2p(100))
+                mLaneChange.state().trace().length() < drivingshorthands::m2p(100))
                 return;
         }
     } else {
@@ -820,22 +775,18 @@ tracing::FollowingInput VehicleDriving::followingInput()
     return in;
 }
 
-namespace vdtc {
-// A change the following judgement starts: rare, and out of line, so that the judgement stays
-// small enough for the compiler to take its input in line.
-__attribute__((noinline)) void startJudgedChange(VehicleDriving& driving, RoadAndSegmIndex& index, bool left)
+void VehicleDriving::startJudgedChange(RoadAndSegmIndex& index, bool left)
 {
-    lanechange::ManoeuvreCall call = driving.laneChangeManoeuvre();
+    lanechange::ManoeuvreCall call = laneChangeManoeuvre();
     left ? call.toLeftLane(index, true) : call.toRightLane(index, true);
 }
-} // namespace vdtc
 
 int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
     const tracing::FollowingJudgement judged =
         tracing::TracingTypeChoice::judgeFollowingType(followingInput(), neighbours);
     if (judged.start != tracing::FollowingJudgement::None)
-        vdtc::startJudgedChange(*this, index, judged.start == tracing::FollowingJudgement::Left);
+        startJudgedChange(index, judged.start == tracing::FollowingJudgement::Left);
     return judged.type;
 }
 

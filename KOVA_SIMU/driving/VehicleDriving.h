@@ -89,8 +89,7 @@
 namespace carfollowing {
 class FollowingModel;
 }
-namespace lanechange {
-} // namespace lanechange
+namespace lanechange {} // namespace lanechange
 namespace speedtracing {
 struct SpeedInput;
 struct SpeedStep;
@@ -126,6 +125,9 @@ public:
     virtual ~VehicleDriving();
     VehicleDriving(const VehicleDriving&) = delete;
     VehicleDriving& operator=(const VehicleDriving&) = delete;
+
+    // The way the tests call the private members they check alone (defined by the tests).
+    struct TestAccess;
 
     // One-time set-up: start values, the plug-in simulator, the steps per call, the
     // car-following parameters of the vehicle's kind and the car-following law's index.
@@ -221,10 +223,7 @@ public:
     NeighbourPart& neighbours() { return mNeighbours; }
     const NeighbourPart& neighbours() const { return mNeighbours; }
 
-    // Whether a plug-in's error check has named the vehicle since its last sub-step began.
-    bool isError() const { return mbIsError; }
-    // The vehicle's event-object checker (made by init) and its geometry helper.
-    EventObjChecker* eventChecker() const { return mpEventObjChecker; }
+    // The vehicle's geometry helper.
     GeometryTools& geometry() { return mGeometryTools; }
 
     // The own vehicle and its record. Both are given to the constructor and never change: a
@@ -246,8 +245,6 @@ public:
             return gate.due == stephookgate::Due::every;
         return steps <= 0 || gate.batch % steps == 0;
     }
-    // The full look-up of isPluginHookDue, from the plug-in, the run's flag and the batch number.
-    bool pluginHookDueLookedUp(int steps) const;
     // What the step about to begin takes for the hooks asked during it (StepHookGate.h).
     stephookgate::Gate pluginGateForStep() const;
     // The same for one hook, which is never due when the run's simulator does not override it.
@@ -255,8 +252,6 @@ public:
     {
         return mPlugin.overrides(hook) && isPluginHookDue(steps);
     }
-    // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
-    bool pluginOverrides(SimulatorHook hook) const { return mPlugin.overrides(hook); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -282,41 +277,13 @@ public:
         return record ? record->targetLaneDiff : mLaneChange.state().targetLaneDiff();
     }
     ISection* seenRoad();
-    // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
-    PhaseStartState seenState();
-    // seenState() without the road (null): for readers of the rest, which spare the position lock
-    // a live road is read under.
+    // The speed, acceleration, lane-change state and road as other vehicles read them without the
+    // road (null): for readers of the rest, which spare the position lock a live road is read under.
     PhaseStartState seenMovement();
-    // Takes the record of the state at the start of the batch's workers' phase, on a thread that
-    // alone reads and writes the vehicle now (a test, a run's set-up).
-    void takePhaseStart(long batch);
     // The same in the workers' phase of the batch, unless its record is taken already: by the
     // worker that drives the vehicle's link before it steps any of the link's vehicles, and by a
     // worker that reads the vehicle from another road first (PhaseStartPart.h).
     void takePhaseStartOnce(long batch);
-    // recordToRead's way for a vehicle found without a record of the reader's batch in a batch
-    // whose records the workers take: the record, taken here when the vehicle stands on another
-    // road than the reader's link; else (a vehicle of the reader's own link) its state as it
-    // stands, in a copy of the calling thread's that the next such read overwrites. Never null,
-    // so that the readers' inline check keeps nothing of the vehicle across the call.
-    __attribute__((returns_nonnull)) const PhaseStartState* takeToRead(const phasestart::DrivenLink& driven);
-    // The record a reader in a worker's phase takes instead of the live fields, or null to read
-    // them live; in a batch whose records the workers take, taken first by the reader when nobody
-    // has (takeToRead). A vehicle of the reader's own link without a record is one its worker,
-    // the reader, has not recorded: it is read as it stands. The state word is loaded once.
-    const PhaseStartState* recordToRead() const
-    {
-        const phasestart::DrivenLink& driven = phasestart::tDriven;
-        if (driven.batch < 0)
-            return nullptr;
-        if (mPhaseStart.batch() == driven.batch)
-            return mPhaseStart.recordFor(driven.link);
-        if (!driven.takesRecords)
-            return nullptr;
-        return const_cast<VehicleDriving*>(this)->takeToRead(driven);
-    }
-    // The record itself, for its readers (PhaseStartPart.h).
-    const PhaseStartPart& phaseStart() const { return mPhaseStart; }
     // Asks the processor for what the registry's rebuild of the lane lists reads of the vehicle,
     // ahead of the rebuild (a hint only: nothing is read or written).
     void prefetchLanePlace() const;
@@ -361,9 +328,6 @@ public:
     // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
     // tracing/TracingTypeChoice.h).
     void calcTracingType(RoadAndSegmIndex& index);
-    // The refinement of normal following from the neighbour snapshot: a following type, or -1 when
-    // it started a lane change itself.
-    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
@@ -411,25 +375,14 @@ public:
     // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
     virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
     const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
-    // What the strip rules read of the vehicle as it stands.
-    virtuallanes::StripInput stripInput();
     // The strip neighbours of this step, published under the virtual neighbour lock, with the
     // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
-    // (px) in dist (null: none); the tracing and following type of a vehicle on a strip
-    // (VehicleDrivingNeighbours.cpp, VehicleDriving.cpp).
+    // (px) in dist (null: none) (VehicleDriving.cpp).
     void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
-    void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
-    // Lays the path of a change to the next higher (left) / lower strip as the changing trace
-    // (nothing when the change cannot start).
-    void toVirtualLane(RoadAndSegmIndex& index, bool left);
     // The lane-change law with its parameters and that state (LaneChangeLaw.h).
     lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
     const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
-    // One call of the lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h): the part with the
-    // vehicle's motion as it stands and its answers to the part's questions. For the stepping
-    // thread (or while no worker runs); made for one call, as the motion changes.
-    lanechange::ManoeuvreCall laneChangeManoeuvre();
     // The following type in force, with the hold of a choice and the vehicle it was negotiated with
     // (FollowingChoice.h).
     FollowingChoice& followingChoice() { return mFollowingChoice; }
@@ -476,6 +429,63 @@ public:
     double generateNormal(double mean, double sd);
 
 private:
+    // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    // Whether a plug-in's error check has named the vehicle since its last sub-step began.
+    bool isError() const { return mbIsError; }
+    // The vehicle's event-object checker (made by init).
+    EventObjChecker* eventChecker() const { return mpEventObjChecker; }
+    // The full look-up of isPluginHookDue, from the plug-in, the run's flag and the batch number.
+    bool pluginHookDueLookedUp(int steps) const;
+    // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
+    PhaseStartState seenState();
+    // Takes the record of the state at the start of the batch's workers' phase, on a thread that
+    // alone reads and writes the vehicle now (a test, a run's set-up).
+    void takePhaseStart(long batch);
+    // recordToRead's way for a vehicle found without a record of the reader's batch in a batch
+    // whose records the workers take: the record, taken here when the vehicle stands on another
+    // road than the reader's link; else (a vehicle of the reader's own link) its state as it
+    // stands, in a copy of the calling thread's that the next such read overwrites. Never null,
+    // so that the readers' inline check keeps nothing of the vehicle across the call.
+    __attribute__((returns_nonnull)) const PhaseStartState* takeToRead(const phasestart::DrivenLink& driven);
+    // The record a reader in a worker's phase takes instead of the live fields, or null to read
+    // them live; in a batch whose records the workers take, taken first by the reader when nobody
+    // has (takeToRead). A vehicle of the reader's own link without a record is one its worker,
+    // the reader, has not recorded: it is read as it stands. The state word is loaded once.
+    const PhaseStartState* recordToRead() const
+    {
+        const phasestart::DrivenLink& driven = phasestart::tDriven;
+        if (driven.batch < 0)
+            return nullptr;
+        if (mPhaseStart.batch() == driven.batch)
+            return mPhaseStart.recordFor(driven.link);
+        if (!driven.takesRecords)
+            return nullptr;
+        return const_cast<VehicleDriving*>(this)->takeToRead(driven);
+    }
+    // The record itself, for its readers (PhaseStartPart.h).
+    const PhaseStartPart& phaseStart() const { return mPhaseStart; }
+    // The refinement of normal following from the neighbour snapshot: a following type, or -1 when
+    // it started a lane change itself.
+    int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+    // What the strip rules read of the vehicle as it stands.
+    virtuallanes::StripInput stripInput();
+    // The tracing and following type of a vehicle on a strip.
+    void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
+    // Lays the path of a change to the next higher (left) / lower strip as the changing trace
+    // (nothing when the change cannot start).
+    void toVirtualLane(RoadAndSegmIndex& index, bool left);
+    // One call of the lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h): the part with the
+    // vehicle's motion as it stands and its answers to the part's questions. For the stepping
+    // thread (or while no worker runs); made for one call, as the motion changes.
+    lanechange::ManoeuvreCall laneChangeManoeuvre();
+    // A change the following judgement starts: rare, and out of line, so that the judgement stays
+    // small enough for the compiler to take its input in line.
+    __attribute__((noinline)) void startJudgedChange(RoadAndSegmIndex& index, bool left);
+    // Whether the record's driving style is the aggressive word of the network's vocabulary
+    // (gSpecialWords.driving.mPositive); false without a record. On the stepping thread the answer is kept
+    // until the record's style or the word holds other text.
+    bool drivesAggressively();
+
     // Set by the constructor only (see vehicleRecord()).
     Vehicle* mpVehicle = nullptr;   // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr; // the running vehicle that owns this object
@@ -645,10 +655,6 @@ public:
     void toRightLane(bool bFource) override;
     // The points of the changing trace (metres for Metric).
     QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
-    // Whether the record's driving style is the aggressive word of the network's vocabulary
-    // (gSpecialWords.driving.mPositive); false without a record. On the stepping thread the answer is kept
-    // until the record's style or the word holds other text.
-    bool drivesAggressively();
     // The distance (px) within which the change to the target lanes must be made, worked out anew
     // by the on-link rules and kept in the lane-change state (what the car-following laws read).
     double distChangeLaneSafe();

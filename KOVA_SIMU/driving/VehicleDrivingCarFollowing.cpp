@@ -271,7 +271,7 @@ public:
     static CustomerSimulator* pluginHookDue(const VehicleDriving& d, SimulatorHook hook, int steps,
                                             bool askPluginEachTime)
     {
-        if (!d.pluginOverrides(hook))
+        if (!d.plugin().overrides(hook))
             return nullptr;
         if (!askPluginEachTime)
             return d.isPluginHookDue(steps) ? d.plugin().simulator() : nullptr;

@@ -182,9 +182,9 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         bool laneLimitFound = false;
         bool desiredByPlugin = false;
         if (askPlugin && isPluginHookDue(mPlugin.steps().steps_reCalcdesirSpeed)) {
-            if (pluginOverrides(SimulatorHook::reCalcdesirSpeed))
+            if (mPlugin.overrides(SimulatorHook::reCalcdesirSpeed))
                 desiredByPlugin = pluginDesiredSpeed(*this, mPlugin.simulator(), desired);
-            if (pluginOverrides(SimulatorHook::calcSpeedLimitByLane))
+            if (mPlugin.overrides(SimulatorHook::calcSpeedLimitByLane))
                 laneLimitFound = pluginLaneLimit(mPlugin.simulator(), link, mMotion.laneNumber(), limitKmh);
         }
         if (!laneLimitFound && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CarFollowingLaws.h"
+#include "DrivingTestAccess.h"
 #include "FollowingModels.h"
 #include "KovaNetGlobals.h"
 #include "KovaScriptHooks.h"
@@ -204,8 +205,7 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
     for (bool motor : {true, false}) {
         SCOPED_TRACE(motor ? "motor" : "non-motor");
         const auto d = makeDriving(motor ? 2.0 : 0.6);
-        const DriveFollowedModelParam& own = motor ? networkModels().motor
-                                                   : networkModels().nonMotor;
+        const DriveFollowedModelParam& own = motor ? networkModels().motor : networkModels().nonMotor;
         const carfollowing::FollowingParameters& p = d->followingModel().parameters();
         EXPECT_DOUBLE_EQ(p.accelerationExponent, own.alfa);
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
@@ -280,11 +280,11 @@ TEST_F(DrivingStateTest, ANewRunTakesThePluginAfreshAndKeepsItsDrawPermit)
     d->plugin().take(nullptr, SimulatorHookSet::none(), false);
     d->plugin().steps().steps_afterStep = 9;
     d->plugin().permitDraw(true);
-    EXPECT_FALSE(d->pluginOverrides(SimulatorHook::afterStep));
+    EXPECT_FALSE(d->plugin().overrides(SimulatorHook::afterStep));
     d->init();
     gStepsPerCall = saved;
     EXPECT_EQ(d->plugin().simulator(), &plugin.simulator());
-    EXPECT_TRUE(d->pluginOverrides(SimulatorHook::afterStep)) << "a native simulator answers every hook";
+    EXPECT_TRUE(d->plugin().overrides(SimulatorHook::afterStep)) << "a native simulator answers every hook";
     EXPECT_TRUE(d->plugin().asksDistToReduceArea());
     EXPECT_EQ(d->plugin().steps().steps_afterStep, 4) << "the run's steps per call again";
     EXPECT_TRUE(d->plugin().drawPermitted());
@@ -364,9 +364,10 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
         const stephookgate::Scope step(d->pluginGateForStep());
         EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
         EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
-        EXPECT_EQ(d->isPluginHookDue(300), d->pluginHookDueLookedUp(300)) << "batch " << s.batch;
+        EXPECT_EQ(d->isPluginHookDue(300), DrivingAccess::pluginHookDueLookedUp(*d, 300)) << "batch " << s.batch;
         // The other vehicles asked during d's step answer for themselves.
-        EXPECT_EQ(other->isPluginHookDue(300), other->pluginHookDueLookedUp(300)) << "batch " << s.batch;
+        EXPECT_EQ(other->isPluginHookDue(300), DrivingAccess::pluginHookDueLookedUp(*other, 300))
+            << "batch " << s.batch;
         EXPECT_EQ(other->isPluginHookDue(7), s.batch - 1195 < 10 || !s.bySteps || s.batch % 7 == 0)
             << "batch " << s.batch;
         EXPECT_FALSE(withoutPlugin->isPluginHookDue(1)) << "batch " << s.batch;
@@ -430,7 +431,7 @@ TEST_F(DrivingStateTest, PluginGateSkipsTheHooksTheRunsSimulatorDoesNotOverride)
         EXPECT_EQ(d->isPluginHookDue(SimulatorHook::calcAcce, 1), !c.skipsTheOthers) << c.what;
         EXPECT_TRUE(d->isPluginHookDue(SimulatorHook::afterStep, 1)) << c.what;
         EXPECT_TRUE(d->isPluginHookDue(1)) << c.what;
-        EXPECT_EQ(d->pluginOverrides(SimulatorHook::reSetSpeed), !c.skipsTheOthers) << c.what;
+        EXPECT_EQ(d->plugin().overrides(SimulatorHook::reSetSpeed), !c.skipsTheOthers) << c.what;
     }
     // Once the run ended, a vehicle is asked for every hook again.
     RunSimulatorHooks::clear();
@@ -820,13 +821,11 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
          [&](Vehicle& r) { r.mDrivingStyle = QString(aggressive.constData(), aggressive.size()); }, true},
         {"the style edited in place", [](Vehicle& r) { r.mDrivingStyle[0] = QLatin1Char('x'); }, false},
         {"the style edited back in place", [&](Vehicle& r) { r.mDrivingStyle[0] = aggressive.at(0); }, true},
-        {"the word changed to another", [](Vehicle&) { gSpecialWords.driving.mPositive = QStringLiteral("aggressive"); },
-         false},
-        {"the style changed to the new word", [](Vehicle& r) { r.mDrivingStyle = QStringLiteral("aggressive"); },
-         true},
+        {"the word changed to another",
+         [](Vehicle&) { gSpecialWords.driving.mPositive = QStringLiteral("aggressive"); }, false},
+        {"the style changed to the new word", [](Vehicle& r) { r.mDrivingStyle = QStringLiteral("aggressive"); }, true},
         {"the word given back", [&](Vehicle&) { gSpecialWords.driving.mPositive = aggressive; }, false},
-        {"the aggressive text as raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 3); },
-         true},
+        {"the aggressive text as raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 3); }, true},
         {"a shorter part of the same raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 2); },
          false},
         {"no style", [](Vehicle& r) { r.mDrivingStyle.clear(); }, false},
@@ -837,10 +836,10 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
         step.edit(*mRecord);
         {
             const steppedonthisthread::Scope stepping(d.get());
-            EXPECT_EQ(d->drivesAggressively(), step.expected);
-            EXPECT_EQ(d->drivesAggressively(), step.expected); // the kept answer
+            EXPECT_EQ(DrivingAccess::drivesAggressively(*d), step.expected);
+            EXPECT_EQ(DrivingAccess::drivesAggressively(*d), step.expected); // the kept answer
         }
-        EXPECT_EQ(d->drivesAggressively(), step.expected);
+        EXPECT_EQ(DrivingAccess::drivesAggressively(*d), step.expected);
     }
     gSpecialWords = savedWords;
 }

@@ -14,6 +14,7 @@
 
 struct NeighborVehicle;
 class GSignalLamp;
+class GVehicle;
 
 namespace tracing {
 
@@ -42,9 +43,39 @@ struct FollowingJudgement
     enum Start { None, Left, Right } start = None;
 };
 
+// What the repair of vehicles that are each other's leader reads of the own vehicle: the vehicle,
+// the leader and the two side leaders of its neighbour snapshot, and its following type.
+struct MutualLeadersInput
+{
+    GVehicle* self = nullptr;
+    GVehicle* front = nullptr;
+    GVehicle* leftFront = nullptr;
+    GVehicle* rightFront = nullptr;
+    int followingType = DrivingStates::Following;
+};
+
+// The repair: the neighbours the stored record forgets, each slot then holding the gap given (px);
+// the following type taken with its hold (ms; type -1: none); and whether the step's choice of the
+// tracing type ends here.
+struct MutualLeaders
+{
+    bool forgetFront = false, forgetLeftFront = false, forgetRightFront = false;
+    double frontGap = 0, leftFrontGap = 0, rightFrontGap = 0;
+    int followingType = -1;
+    int holdMs = 0;
+    bool ends = false;
+    bool forgetsAny() const { return forgetFront || forgetLeftFront || forgetRightFront; }
+};
+
 class TracingTypeChoice : public DrivingStates
 {
 public:
+    // Vehicles that are each other's leader: of a leader that has the vehicle as its own leader the
+    // one nearer the end of its lane goes first and the other gives way; a side leader with the
+    // vehicle beside it as its own side leader is forgotten; a side leader that has the vehicle as
+    // its leader, while both wait, is forgotten and the vehicle catches up slightly. The others are
+    // read through othervehicle (their values of this or the last step).
+    static MutualLeaders repairMutualLeaders(const MutualLeadersInput& in);
     // The refinement of normal following from the neighbour snapshot.
     static FollowingJudgement judgeFollowingType(const FollowingInput& in, const NeighborVehicle& neighbours);
     // The hold a judged following type of 5 to 12 is taken with (2 for 7 and 8; for the others 2
