@@ -62,40 +62,24 @@ void VehicleDriving::init()
     mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
     mRoute.clear();
+    mMotion.startRun();
     mAhead.setLamp(nullptr);
     mAhead.setReduceArea(nullptr);
     mBusStop.setStation(nullptr);
-    mMotion.setRoadId(0);
-    mMotion.setLaneNumber(0);
-    mMotion.setVirtualLaneIndex(-1);
     mStrips.setSideStrips(mStrips.leftStrip(), -1);
     mAhead.setDistanceToLamp(RunContext::metresToPixels(1000));
     mAhead.setLampColorCode(0);
-    mLaneChange.state().clearChange();
-    mLaneChange.state().setTracingType(AlongLane);
     mFollowingChoice.startRun();
     mBounds.setLaneMaxSpeed(RunContext::metresToPixels(60 / 3.6));
     mBounds.setLaneMinSpeed(RunContext::metresToPixels(40 / 3.6));
     mAhead.setReduceAreaSpeed(RunContext::metresToPixels(60 / 3.6));
-    mLaneChange.state().setOnTrace(false);
-    mMotion.setDistanceInSegment(0);
     mTimes.startRun();
-    mMotion.setDistanceInRoad(0);
-    mMotion.setDrivenDistance(0);
-    mMotion.setStepDistance(0);
     mRecorder.resetCounters();
-    mMotion.setPreviousSpeed(0);
-    mMotion.setSpeed(0);
-    mMotion.setX(0);
-    mMotion.setY(0);
-    mMotion.setZ(0);
-    mMotion.setHeight3D(0);
     mBounds.setSubStepLength(0);
     mBounds.setCrossingDistance(RunContext::metresToPixels(1000));
     mbIsError = false;
-    mLaneChange.state().clearYieldRequest();
 
-    // 2. No lane change yet, and the free lane-change interval.
+    // 2. No lane change yet (the change state's start), and the free lane-change interval.
     mLaneChange.startRun(lanechange::LaneChangeParameters::current(),
                          (mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
 
@@ -856,14 +840,4 @@ QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
         for (QPointF& p : points)
             p *= factor;
     return points;
-}
-
-bool VehicleDriving::drivesAggressively()
-{
-    if (!mpVehicle)
-        return false;
-    // Another thread asking (a script) compares for itself: the kept answer is the stepping thread's.
-    if (!steppedonthisthread::isStepping(this))
-        return mpVehicle->mDrivingStyle == gSpecialWords.driving.mPositive;
-    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.driving.mPositive);
 }

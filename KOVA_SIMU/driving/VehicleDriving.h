@@ -58,7 +58,6 @@
 #include "FollowingLaw.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
-#include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChangeLaw.h"
 #include "LaneChangeManoeuvre.h"
@@ -481,10 +480,6 @@ private:
     // A change the following judgement starts: rare, and out of line, so that the judgement stays
     // small enough for the compiler to take its input in line.
     __attribute__((noinline)) void startJudgedChange(RoadAndSegmIndex& index, bool left);
-    // Whether the record's driving style is the aggressive word of the network's vocabulary
-    // (gSpecialWords.driving.mPositive); false without a record. On the stepping thread the answer is kept
-    // until the record's style or the word holds other text.
-    bool drivesAggressively();
 
     // Set by the constructor only (see vehicleRecord()).
     Vehicle* mpVehicle = nullptr;   // the vehicle's static data (owned by the vehicle)
@@ -679,7 +674,6 @@ private:
         {
             return mDriving.timeIntervalToAnathorVehi(other, gap);
         }
-        bool drivesAggressively() override { return mDriving.drivesAggressively(); }
         bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) override
         {
             return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
@@ -697,8 +691,6 @@ private:
         VehicleDriving& mDriving;
     };
     ManoeuvreAsked mManoeuvreAsked{*this};
-    // drivesAggressively()'s comparison (stepping thread only).
-    KeptTextMatch mAggressiveStyle;
     // The lane changes towards the target lane on a link, with what they know of the vehicle for its
     // trip; the values of a step they read (OnLinkStep) and the vehicle's answers to their asks.
     lanechange::LaneChangeOnLink mOnLink;

@@ -796,10 +796,11 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), before);
 }
 
-// Whether the vehicle drives aggressively follows its record's driving style and the vocabulary's
-// aggressive word at every ask, on the stepping thread (which keeps the comparison) as on any other:
-// each step below gives the style or the word other text, new or edited in place, or the same text
-// again in another string, and the answer must be the comparison of the two as they stand.
+// Whether the vehicle drives aggressively (its lane-change manoeuvre's question, which keeps the
+// comparison) follows its record's driving style and the vocabulary's aggressive word at every ask,
+// asked in the vehicle's step or outside it: each step below gives the style or the word other text,
+// new or edited in place, or the same text again in another string, and the answer must be the
+// comparison of the two as they stand.
 TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsTheyStand)
 {
     const auto d = makeDriving();
@@ -836,10 +837,10 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
         step.edit(*mRecord);
         {
             const steppedonthisthread::Scope stepping(d.get());
-            EXPECT_EQ(DrivingAccess::drivesAggressively(*d), step.expected);
-            EXPECT_EQ(DrivingAccess::drivesAggressively(*d), step.expected); // the kept answer
+            EXPECT_EQ(DrivingAccess::laneChangePart(*d).drivesAggressively(), step.expected);
+            EXPECT_EQ(DrivingAccess::laneChangePart(*d).drivesAggressively(), step.expected); // the kept answer
         }
-        EXPECT_EQ(DrivingAccess::drivesAggressively(*d), step.expected);
+        EXPECT_EQ(DrivingAccess::laneChangePart(*d).drivesAggressively(), step.expected);
     }
     gSpecialWords = savedWords;
 }

@@ -23,7 +23,7 @@ struct VehicleDriving::TestAccess
     }
     static void toVirtualLane(VehicleDriving& d, RoadAndSegmIndex& index, bool left) { d.toVirtualLane(index, left); }
     static lanechange::ManoeuvreCall laneChangeManoeuvre(VehicleDriving& d) { return d.laneChangeManoeuvre(); }
-    static bool drivesAggressively(VehicleDriving& d) { return d.drivesAggressively(); }
+    static lanechange::LaneChangeManoeuvre& laneChangePart(VehicleDriving& d) { return d.mLaneChange; }
 };
 
 using DrivingAccess = VehicleDriving::TestAccess;

@@ -35,7 +35,6 @@ public:
     bool eventZoneAhead(double&) override { return unasked<bool>(); }
     bool hookDue(int) override { return unasked<bool>(); }
     double timeToReach(GVehicle*, double) override { return unasked<double>(); }
-    bool drivesAggressively() override { return unasked<bool>(); }
     bool averageSpeedAhead(double, double&, RoadAndSegmIndex&) override { return unasked<bool>(); }
     const GeometryTools& geometry() override
     {

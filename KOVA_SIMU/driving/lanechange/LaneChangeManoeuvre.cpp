@@ -197,12 +197,13 @@ lanechange::EventNearby eventNearby(V2xDynaInfo* info, double simuTimeMs)
 class Asked : public lanechange::LaneChangeEnvironment
 {
 public:
-    Asked(lanechange::ManoeuvreAsks& self, GVehicle* front, GVehicle* sideFront, RoadAndSegmIndex* ownIndex)
-        : mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
+    Asked(lanechange::LaneChangeManoeuvre& part, lanechange::ManoeuvreAsks& self, GVehicle* front, GVehicle* sideFront,
+          RoadAndSegmIndex* ownIndex)
+        : mPart(part), mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
     {}
     double timeToReachFront(double gap) override { return mSelf.timeToReach(mpFront, gap); }
     double timeToReachSideFront(double gap) override { return mSelf.timeToReach(mpSideFront, gap); }
-    bool drivesAggressively() override { return mSelf.drivesAggressively(); }
+    bool drivesAggressively() override { return mPart.drivesAggressively(); }
     bool averageSpeedsAhead(double& side, double& own) override
     {
         if (!mpOwnIndex || !othervehicle::drives(mpSideFront))
@@ -212,6 +213,7 @@ public:
     }
 
 private:
+    lanechange::LaneChangeManoeuvre& mPart;
     lanechange::ManoeuvreAsks& mSelf;
     GVehicle* mpFront;
     GVehicle* mpSideFront;
@@ -228,6 +230,11 @@ lanechange::LaneChangeManoeuvre::LaneChangeManoeuvre(GVehicle* self, const Vehic
                                                      ManoeuvreAsks& asks)
     : mpSelf(self), mpRecord(record), mPlugin(plugin), mAsks(asks)
 {}
+
+bool lanechange::LaneChangeManoeuvre::drivesAggressively()
+{
+    return mpRecord && mAggressiveStyle.equal(mpRecord->mDrivingStyle, gSpecialWords.driving.mPositive);
+}
 
 double lanechange::LaneChangeManoeuvre::length() const
 {
@@ -301,7 +308,8 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     // 3. The target polyline: a virtual lane of a shared or non-motor lane, else the centre line.
     const QList<QPointF>* polyline = to->centerPoints();
     const QString& type = lanetypes::of(to);
-    if ((lanetypes::is(type, gSpecialWords.lanes.mMixedLane) || lanetypes::is(type, gSpecialWords.lanes.mMixedLaneAlt) ||
+    if ((lanetypes::is(type, gSpecialWords.lanes.mMixedLane) ||
+         lanetypes::is(type, gSpecialWords.lanes.mMixedLaneAlt) ||
          lanetypes::is(type, gSpecialWords.lanes.mNonMotorizedLane)) &&
         to->virtualLaneCount() > 0) {
         const int m = to->virtualLaneCount();
@@ -613,7 +621,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
         f.leaderLeaderTracing = vdlc::tracingOf(W);
         f.leaderYieldRequested = othervehicle::yieldRequested(F);
     }
-    vdlc::Asked asked(mAsks, F, SF, &copy);
+    vdlc::Asked asked(*this, mAsks, F, SF, &copy);
     const lanechange::FreeChange decided = mLaw.freeChange(laneChangeInput(now), f, asked);
     if (decided == lanechange::FreeChange::None)
         return false;
@@ -709,7 +717,7 @@ bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely(const OwnMoti
         d.sideFrontFollowingType = othervehicle::followingType(SF);
         d.sideFrontGapAhead = othervehicle::distFront(SF);
     }
-    vdlc::Asked times(mAsks, nb.mpFront, SF, nullptr);
+    vdlc::Asked times(*this, mAsks, nb.mpFront, SF, nullptr);
     return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 

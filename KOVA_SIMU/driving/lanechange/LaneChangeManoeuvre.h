@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "DrivingStates.h"
+#include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChangeInput.h"
 #include "LaneChangeLaw.h"
@@ -89,8 +90,6 @@ public:
     virtual bool hookDue(int steps) = 0;
     // The time (s) the vehicle needs to close gap (px) to the other vehicle at the speeds as they stand.
     virtual double timeToReach(GVehicle* other, double gap) = 0;
-    // Whether the driver drives aggressively (its record's driving style).
-    virtual bool drivesAggressively() = 0;
     // The mean speed (px/s) over lookAhead (px) ahead of the vehicle at index; false when it
     // cannot be measured.
     virtual bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) = 0;
@@ -131,6 +130,11 @@ public:
     {
         mLaw.startRun(std::move(parameters), freeChangeIntervalMs);
     }
+
+    // Whether the record's driving style is the aggressive word of the network's vocabulary
+    // (gSpecialWords.driving.mPositive); false without a record. The answer is kept until the
+    // record's style or the word holds other text.
+    bool drivesAggressively();
 
     // Points of a lane-change path: 50 at efficiency 1, else 20.
     static int pathPointCount();
@@ -173,10 +177,11 @@ private:
     bool hookDue(SimulatorHook hook, int steps) const;
 
     LaneChangeLaw mLaw;
-    GVehicle* mpSelf;          // the running vehicle (its id, bus line and V2X record)
-    const Vehicle* mpRecord;   // its record
-    const PluginPart& mPlugin; // the plug-in's simulator it took, the hooks it answers, the steps per call
-    ManoeuvreAsks& mAsks;      // the vehicle's answers
+    GVehicle* mpSelf;               // the running vehicle (its id, bus line and V2X record)
+    const Vehicle* mpRecord;        // its record
+    const PluginPart& mPlugin;      // the plug-in's simulator it took, the hooks it answers, the steps per call
+    ManoeuvreAsks& mAsks;           // the vehicle's answers
+    KeptTextMatch mAggressiveStyle; // drivesAggressively()'s comparison
 };
 
 // One call of a vehicle's manoeuvre: the part with the motion values of the call

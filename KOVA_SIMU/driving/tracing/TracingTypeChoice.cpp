@@ -25,53 +25,6 @@ using othervehicle::isBus;
 
 } // namespace vdt
 
-tracing::MutualLeaders tracing::TracingTypeChoice::repairMutualLeaders(const MutualLeadersInput& in)
-{
-    MutualLeaders out;
-    GVehicle* const self = in.self;
-    if (!self)
-        return out;
-    if (othervehicle::drives(in.front) && othervehicle::leader(in.front) == self) {
-        const bool first = othervehicle::distToEnd(self, false) <= othervehicle::distToEnd(in.front, false);
-        out.followingType = first ? CatchingUpSlightly : YieldingUntilClear;
-        out.holdMs = first ? 1 : 2;
-        out.forgetFront = true;
-        out.frontGap = vdt::m2p(20);
-        out.ends = true;
-    }
-    if (othervehicle::drives(in.leftFront) && othervehicle::rightLeader(in.leftFront) == self) {
-        out.forgetLeftFront = true;
-        out.leftFrontGap = vdt::m2p(20);
-        out.ends = true;
-    }
-    if (othervehicle::drives(in.rightFront) && othervehicle::leftLeader(in.rightFront) == self) {
-        out.followingType = CatchingUpSlightly;
-        out.holdMs = 1;
-        out.forgetRightFront = true;
-        out.rightFrontGap = vdt::m2p(20);
-        out.ends = true;
-    }
-    if (out.ends)
-        return out;
-    // A side leader waiting behind the vehicle while it waits too. The own type is the one in force
-    // at each test: after a yield to the left it is no longer a waiting one.
-    auto waiting = [](int type) { return type == 0 || type == 5 || type == 9; };
-    int own = in.followingType;
-    auto yieldTo = [&](GVehicle* side, bool& forget, double& gap) {
-        if (!othervehicle::drives(side) || othervehicle::leader(side) != self)
-            return;
-        if (!waiting(own) || !waiting(othervehicle::followingType(side)))
-            return;
-        own = out.followingType = CatchingUpSlightly;
-        out.holdMs = 1;
-        forget = true;
-        gap = vdt::m2p(5);
-    };
-    yieldTo(in.leftFront, out.forgetLeftFront, out.leftFrontGap);
-    yieldTo(in.rightFront, out.forgetRightFront, out.rightFrontGap);
-    return out;
-}
-
 int tracing::TracingTypeChoice::holdOfJudgedType(int result, int tracingType)
 {
     switch (result) {
