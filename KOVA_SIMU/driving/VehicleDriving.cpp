@@ -180,25 +180,10 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
             batch};
 }
 
-long VehicleDriving::zeroSpeedInterval()
-{
-    return long(mRecorder.zeroSpeedInterval());
-}
-
-bool VehicleDriving::isOnRouting()
-{
-    return mRoute.routing() != nullptr;
-}
-
 IRouting* VehicleDriving::routing()
 {
     GRouting* routing = mRoute.routing();
     return routing ? static_cast<IRouting*>(routing) : nullptr;
-}
-
-int VehicleDriving::followingType()
-{
-    return mFollowingChoice.type();
 }
 
 void VehicleDriving::initTrace()
@@ -208,69 +193,9 @@ void VehicleDriving::initTrace()
     mLaneChange.state().setDistanceInTrace(0);
 }
 
-void VehicleDriving::calcTraceLength()
-{
-    mLaneChange.state().trace().calcLength();
-}
-
-int VehicleDriving::tracingType()
-{
-    return seenTracingType();
-}
-
-void VehicleDriving::setTracingType(int type)
-{
-    mLaneChange.state().setTracingType(type);
-}
-
-void VehicleDriving::setAngle(double angle)
-{
-    mMotion.setAngle(angle);
-}
-
-ISection* VehicleDriving::getNextRoad()
-{
-    return mRoute.nextRoad();
-}
-
 ISignalLamp* VehicleDriving::getCurrSignalLamp()
 {
     return mAhead.lamp() ? static_cast<ISignalLamp*>(mAhead.lamp()) : nullptr;
-}
-
-int VehicleDriving::differToTargetLaneNumber()
-{
-    return seenTargetLaneDiff();
-}
-
-int VehicleDriving::laneNumber()
-{
-    return mMotion.laneNumber();
-}
-
-void VehicleDriving::setLaneNumber(int number)
-{
-    mMotion.setLaneNumber(number);
-}
-
-void VehicleDriving::setCurrDistanceInRoad(double dist, UnitOfMeasure unit)
-{
-    mMotion.setDistanceInRoad(NetUnits::fromUnit(dist, unit));
-}
-
-double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.distanceInRoad(), unit);
-}
-
-void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
-{
-    mMotion.setDistanceInSegment(NetUnits::fromUnit(dist, unit));
-}
-
-double VehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
 }
 
 void VehicleDriving::setSegmentIndex(int index)
@@ -278,46 +203,6 @@ void VehicleDriving::setSegmentIndex(int index)
     // Under the position lock: vehicles of other links copy this vehicle's position while it moves
     // (a lane leader's leader may lie on the next link).
     setSegmIndex(index, true);
-}
-
-void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)
-{
-    mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
-}
-
-double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.drivenDistance(), unit);
-}
-
-void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
-{
-    mLaneChange.state().setDistanceInTrace(NetUnits::fromUnit(dist, unit));
-}
-
-void VehicleDriving::setIndexOfSegmInTrace(int index)
-{
-    mLaneChange.state().setTraceSegment(index);
-}
-
-void VehicleDriving::setChangingTracingType(bool b)
-{
-    mLaneChange.state().setTraceToStart(b);
-}
-
-double VehicleDriving::currDistance(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.stepDistance(), unit);
-}
-
-void VehicleDriving::setX(double posX, UnitOfMeasure unit)
-{
-    mMotion.setX(NetUnits::fromUnit(posX, unit));
-}
-
-void VehicleDriving::setY(double posY, UnitOfMeasure unit)
-{
-    mMotion.setY(NetUnits::fromUnit(posY, unit));
 }
 
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
@@ -338,21 +223,6 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
 {
     GVehicle* negotiated = mFollowingChoice.negotiated();
     return negotiated ? static_cast<IVehicle*>(negotiated) : nullptr;
-}
-
-double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mLaneChange.state().trace().length(), unit);
-}
-
-double VehicleDriving::safeTimeInterval()
-{
-    return mLaw.state().safeTimeInterval;
-}
-
-double VehicleDriving::stoppingDistance()
-{
-    return mLaw.state().stoppingDistance;
 }
 
 void VehicleDriving::setGVehicleFront(GVehicle* vehicle)
@@ -646,18 +516,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
 
 void VehicleDriving::toVirtualLane(RoadAndSegmIndex& index, bool left)
 {
-    LaneChanger& change = mLaneChange.state();
-    const virtuallanes::StripPath path =
-        mStrips.changePath(stripInput(), index, left, !change.trace().points().isEmpty());
-    if (path.points.isEmpty())
-        return;
-    Trace& trace = change.trace();
-    trace.lay(Trace::LaneChange, path.points, path.startSegment, path.endSegment);
-    change.setTraceSegment(0);
-    change.setTraceToStart(true);
-    change.setTracingType(path.tracingType);
-    if (path.rise)
-        trace.riseAlong(path.fromHeight, path.toHeight);
+    mStrips.startChange(stripInput(), index, left, mLaneChange.state());
 }
 
 // The step's tracing type and following type for a vehicle on a strip: a change that has become
@@ -684,22 +543,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
             laneChangeManoeuvre().dismissChangeLane();
         } else if (mMotion.virtualLaneIndex() >= 0 &&
                    (change.tracingType() == ToLeftVirtualLane || change.tracingType() == ToRightVirtualLane)) {
-            const virtuallanes::StripInput in = stripInput();
-            using Strips = virtuallanes::VirtualLaneDriving;
-            if (Strips::dismissesChange(
-                    Strips::dismissal(in, change.tracingType(), change.trace(), change.traceSegment()))) {
-                const virtuallanes::StripTurnBack back =
-                    Strips::turnBack(in, roadAndSegm(), change.trace(), change.traceSegment());
-                if (!back.curve.isEmpty()) {
-                    Trace& trace = change.trace();
-                    trace.turnBack(back.keep, back.curve, back.backSegment);
-                    if (back.heights) {
-                        trace.keepPoints3D(back.keep);
-                        for (const QVector3D& point : back.points3D)
-                            trace.appendPoint3D(point);
-                    }
-                }
-            }
+            virtuallanes::VirtualLaneDriving::dismissPointlessChange(stripInput(), roadAndSegm(), change);
         }
     } else if (onLink) {
         // On a link: the safe lane-change distance, then a free change between strips past the start, within

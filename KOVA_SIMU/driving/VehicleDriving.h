@@ -66,6 +66,7 @@
 #include "MotionState.h"
 #include "NeighborVehicle.h"
 #include "NeighbourPart.h"
+#include "NetUnits.h"
 #include "ObstaclesAhead.h"
 #include "PhaseStartPart.h"
 #include "PluginPart.h"
@@ -146,44 +147,71 @@ public:
     // --- IVehicleDriving operations kept with the state ---
     IVehicle* vehicle() override;
     long getRandomNumber() override;
-    long zeroSpeedInterval() override;
-    bool isOnRouting() override;
-    int followingType() override;
+    long zeroSpeedInterval() override { return long(mRecorder.zeroSpeedInterval()); }
+    bool isOnRouting() override { return mRoute.routing() != nullptr; }
+    int followingType() override { return mFollowingChoice.type(); }
     void initTrace() override;
-    void calcTraceLength() override;
-    int tracingType() override;
-    void setTracingType(int type) override;
-    void setAngle(double angle) override;
+    void calcTraceLength() override { mLaneChange.state().trace().calcLength(); }
+    int tracingType() override { return seenTracingType(); }
+    void setTracingType(int type) override { mLaneChange.state().setTracingType(type); }
+    void setAngle(double angle) override { mMotion.setAngle(angle); }
     // The road as roadAndSegm() gives it, without copying the rest of the position.
     ISection* getCurrRoad() override
     {
         return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : mMotion.roadAlone();
     }
-    ISection* getNextRoad() override;
+    ISection* getNextRoad() override { return mRoute.nextRoad(); }
     ISignalLamp* getCurrSignalLamp() override;
-    int differToTargetLaneNumber() override;
-    int laneNumber() override;
-    void setLaneNumber(int number) override;
-    void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = Default) override;
-    double currDistanceInRoad(UnitOfMeasure unit = Default) override;
-    void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = Default) override;
-    double currDistanceInSegment(UnitOfMeasure unit = Default) override;
+    int differToTargetLaneNumber() override { return seenTargetLaneDiff(); }
+    int laneNumber() override { return mMotion.laneNumber(); }
+    void setLaneNumber(int number) override { mMotion.setLaneNumber(number); }
+    void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = Default) override
+    {
+        mMotion.setDistanceInRoad(NetUnits::fromUnit(dist, unit));
+    }
+    double currDistanceInRoad(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.distanceInRoad(), unit);
+    }
+    void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = Default) override
+    {
+        mMotion.setDistanceInSegment(NetUnits::fromUnit(dist, unit));
+    }
+    double currDistanceInSegment(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
+    }
     void setSegmentIndex(int index) override;
-    void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default) override;
-    double getVehiDrivDistance(UnitOfMeasure unit = Default) override;
-    void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = Default) override;
-    void setIndexOfSegmInTrace(int index) override;
-    void setChangingTracingType(bool b) override;
-    double currDistance(UnitOfMeasure unit = Default) override;
-    void setX(double posX, UnitOfMeasure unit = Default) override;
-    void setY(double posY, UnitOfMeasure unit = Default) override;
+    void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default) override
+    {
+        mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
+    }
+    double getVehiDrivDistance(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.drivenDistance(), unit);
+    }
+    void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = Default) override
+    {
+        mLaneChange.state().setDistanceInTrace(NetUnits::fromUnit(dist, unit));
+    }
+    void setIndexOfSegmInTrace(int index) override { mLaneChange.state().setTraceSegment(index); }
+    void setChangingTracingType(bool b) override { mLaneChange.state().setTraceToStart(b); }
+    double currDistance(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.stepDistance(), unit);
+    }
+    void setX(double posX, UnitOfMeasure unit = Default) override { mMotion.setX(NetUnits::fromUnit(posX, unit)); }
+    void setY(double posY, UnitOfMeasure unit = Default) override { mMotion.setY(NetUnits::fromUnit(posY, unit)); }
     void setV3z(double z, UnitOfMeasure unit = Default) override;
     void setFollowingType(int followingType, int interval = 0, IVehicle* pIVehicleNegotiated = nullptr) override;
     IVehicle* getVehicleNegotiated() override;
-    double changingTraceLength(UnitOfMeasure unit = Default) override;
+    double changingTraceLength(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mLaneChange.state().trace().length(), unit);
+    }
     IRouting* routing() override;
-    double safeTimeInterval() override;
-    double stoppingDistance() override;
+    double safeTimeInterval() override { return mLaw.state().safeTimeInterval; }
+    double stoppingDistance() override { return mLaw.state().stoppingDistance; }
     // The IVehicleDriving operations of the other areas are declared with them (in the block at
     // the end of the class): nextPoint (per-step movement), isHavingDeciPointOnLink, moveToLane,
     // moveToLaneConnector, move (moves and position queries), stopVehicle, setTrace, setRouting
