@@ -383,11 +383,9 @@ public:
     const MotionState& motion() const { return mMotion; }
     // The route followed, the next road and the route's target lanes (RouteFollower.h).
     RouteFollower& route() { return mRoute; }
-    const RouteFollower& route() const { return mRoute; }
     // The station ahead, whether the vehicle stands in its zone, the stop visits and the stop
     // procedure (busstops/BusStopProcedure.h).
     busstops::BusStopProcedure& busStop() { return mBusStop; }
-    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
@@ -399,24 +397,16 @@ public:
     // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
     LaneChanger& laneChanger() { return mLaneChange.state(); }
     const LaneChanger& laneChanger() const { return mLaneChange.state(); }
-    // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
-    virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
-    const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
     // The strip neighbours of this step, published under the virtual neighbour lock, with the
     // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
     // (px) in dist (null: none) (VehicleDriving.cpp).
     void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
-    // The lane-change law with its parameters and that state (LaneChangeLaw.h).
-    lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
-    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
     // The following type in force, with the hold of a choice and the vehicle it was negotiated with
     // (FollowingChoice.h).
     FollowingChoice& followingChoice() { return mFollowingChoice; }
-    const FollowingChoice& followingChoice() const { return mFollowingChoice; }
     // The signal lamp and the reduced-speed area ahead on the lane (ObstaclesAhead.h).
     ObstaclesAhead& ahead() { return mAhead; }
-    const ObstaclesAhead& ahead() const { return mAhead; }
     // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
     DrivingTimes& times() { return mTimes; }
     const DrivingTimes& times() const { return mTimes; }
@@ -426,15 +416,12 @@ public:
     const PluginPart& plugin() const { return mPlugin; }
     // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
     RoadsideStall& stall() { return mStall; }
-    const RoadsideStall& stall() const { return mStall; }
     // The car-following law chosen, its per-step function, the laws kept and the law's state
     // (FollowingLaw.h).
     FollowingLaw& law() { return mLaw; }
-    const FollowingLaw& law() const { return mLaw; }
     // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
     // length (StepBounds.h).
     StepBounds& bounds() { return mBounds; }
-    const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
     void checkIfError();
     // Position setters (the locking forms take the position lock for writing).
@@ -457,6 +444,20 @@ public:
 
 private:
     // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    // Read-only views of parts that the others reach through the writable ones above.
+    const RouteFollower& route() const { return mRoute; }
+    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
+    // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
+    virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
+    const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
+    // The lane-change law with its parameters and the change state (LaneChangeLaw.h).
+    lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
+    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
+    const FollowingChoice& followingChoice() const { return mFollowingChoice; }
+    const ObstaclesAhead& ahead() const { return mAhead; }
+    const RoadsideStall& stall() const { return mStall; }
+    const FollowingLaw& law() const { return mLaw; }
+    const StepBounds& bounds() const { return mBounds; }
     // Whether a plug-in's error check has named the vehicle since its last sub-step began.
     bool isError() const { return mbIsError; }
     // The vehicle's event-object checker (made by init).

@@ -241,8 +241,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->followingType(), 1);
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->motion().virtualLaneIndex(), -1);
-    EXPECT_EQ(d->strips().leftStrip(), 0);
-    EXPECT_EQ(d->strips().rightStrip(), -1);
+    EXPECT_EQ(DrivingAccess::strips(*d).leftStrip(), 0);
+    EXPECT_EQ(DrivingAccess::strips(*d).rightStrip(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
@@ -573,10 +573,10 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
     // The strips beside the own one are the strip part's: a new run clears the one to the right
     // and keeps the one to the left, as the movement has always started it.
     const auto d = makeDriving();
-    d->strips().setSideStrips(3, 1);
+    DrivingAccess::strips(*d).setSideStrips(3, 1);
     d->init();
-    EXPECT_EQ(d->strips().leftStrip(), 3);
-    EXPECT_EQ(d->strips().rightStrip(), -1);
+    EXPECT_EQ(DrivingAccess::strips(*d).leftStrip(), 3);
+    EXPECT_EQ(DrivingAccess::strips(*d).rightStrip(), -1);
 }
 
 TEST_F(DrivingStateTest, TheManoeuvreValuesAreTheLaneChangersWhereverTheyAreWrittenAndANewRunResetsThem)
@@ -654,7 +654,7 @@ TEST_F(DrivingStateTest, WhatStandsAheadKeepsItsOwnWriteAndANewRunForgetsTheLamp
         SCOPED_TRACE(row.name);
         const auto d = makeDriving();
         row.write(d->ahead());
-        EXPECT_DOUBLE_EQ(row.read(static_cast<const VehicleDriving&>(*d).ahead()), row.written);
+        EXPECT_DOUBLE_EQ(row.read(DrivingAccess::ahead(*d)), row.written);
         d->init();
         EXPECT_DOUBLE_EQ(row.read(d->ahead()), row.afterInit);
         EXPECT_EQ(d->getCurrSignalLamp(), nullptr) << "no lamp after a new run";
@@ -719,7 +719,7 @@ TEST_F(DrivingStateTest, TheStepsBoundsKeepTheirWritesAndANewRunStartsTheLaneSpe
         SCOPED_TRACE(row.name);
         const auto d = makeDriving();
         (d->bounds().*row.write)(3);
-        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).bounds().*row.read)(), 3);
+        EXPECT_DOUBLE_EQ((DrivingAccess::bounds(*d).*row.read)(), 3);
         d->init();
         EXPECT_DOUBLE_EQ((d->bounds().*row.read)(), row.afterInit);
     }

@@ -205,8 +205,10 @@ TEST_F(VirtualLanesTest, AVehicleWithoutAStripTakesTheMiddleOne)
         refresh(v);
         const VehicleDriving* d = v->driver();
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.strip) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->strips().leftStrip(), c.left) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->strips().rightStrip(), c.right) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(DrivingAccess::strips(*d).leftStrip(), c.left)
+            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(DrivingAccess::strips(*d).rightStrip(), c.right)
+            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         RunContext::vehicles().remove(v, true);
     }
 }
