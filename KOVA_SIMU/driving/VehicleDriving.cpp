@@ -198,13 +198,6 @@ ISignalLamp* VehicleDriving::getCurrSignalLamp()
     return mAhead.lamp() ? static_cast<ISignalLamp*>(mAhead.lamp()) : nullptr;
 }
 
-void VehicleDriving::setSegmentIndex(int index)
-{
-    // Under the position lock: vehicles of other links copy this vehicle's position while it moves
-    // (a lane leader's leader may lie on the next link).
-    setSegmIndex(index, true);
-}
-
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 {
     mMotion.setHeight3D(NetUnits::fromUnit(z, unit));
@@ -674,14 +667,4 @@ void VehicleDriving::toRightLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
     laneChangeManoeuvre().toRightLane(index, bFource);
-}
-
-QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
-{
-    QList<QPointF> points = mLaneChange.state().trace().points();
-    const double factor = NetUnits::factor(unit);
-    if (factor != 1.0)
-        for (QPointF& p : points)
-            p *= factor;
-    return points;
 }

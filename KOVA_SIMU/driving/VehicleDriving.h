@@ -181,7 +181,9 @@ public:
     {
         return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
     }
-    void setSegmentIndex(int index) override;
+    // Under the position lock: vehicles of other links copy this vehicle's position while it moves
+    // (a lane leader's leader may lie on the next link).
+    void setSegmentIndex(int index) override { setSegmIndex(index, true); }
     void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default) override
     {
         mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
@@ -249,9 +251,6 @@ public:
     // (NeighbourPart.h).
     NeighbourPart& neighbours() { return mNeighbours; }
     const NeighbourPart& neighbours() const { return mNeighbours; }
-
-    // The vehicle's geometry helper.
-    GeometryTools& geometry() { return mGeometryTools; }
 
     // The own vehicle and its record. Both are given to the constructor and never change: a
     // pooled vehicle that starts a new trip makes a new driving (GVehicle::rebuildDriving).
@@ -444,6 +443,7 @@ public:
 
 private:
     // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    GeometryTools& geometry() { return mGeometryTools; }
     // Read-only views of parts that the others reach through the writable ones above.
     const RouteFollower& route() const { return mRoute; }
     const busstops::BusStopProcedure& busStop() const { return mBusStop; }
@@ -678,7 +678,10 @@ public:
     void toLeftLane(bool bFource) override;
     void toRightLane(bool bFource) override;
     // The points of the changing trace (metres for Metric).
-    QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
+    QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mLaneChange.state().trace().points(), unit);
+    }
     // The distance (px) within which the change to the target lanes must be made, worked out anew
     // by the on-link rules and kept in the lane-change state (what the car-following laws read).
     double distChangeLaneSafe();
@@ -708,7 +711,6 @@ private:
             return mDriving.calcAvgSpeedFront(lookAhead, speed, index);
         }
         QVector<SpeedAndPosition> samplesNewestFirst() override;
-        const GeometryTools& geometry() override { return mDriving.mGeometryTools; }
         QPointF position() override { return QPointF(mDriving.mMotion.x(), mDriving.mMotion.y()); }
         GBusStation* station() override { return mDriving.mBusStop.station(); }
         double distanceInRoad() override { return mDriving.mMotion.distanceInRoad(); }

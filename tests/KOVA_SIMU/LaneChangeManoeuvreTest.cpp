@@ -36,11 +36,6 @@ public:
     bool hookDue(int) override { return unasked<bool>(); }
     double timeToReach(GVehicle*, double) override { return unasked<double>(); }
     bool averageSpeedAhead(double, double&, RoadAndSegmIndex&) override { return unasked<bool>(); }
-    const GeometryTools& geometry() override
-    {
-        ADD_FAILURE() << "geometry asked";
-        return mGeometry;
-    }
     QPointF position() override { return unasked<QPointF>(); }
     GBusStation* station() override { return unasked<GBusStation*>(); }
     double distanceInRoad() override { return unasked<double>(); }
@@ -54,7 +49,6 @@ private:
         ADD_FAILURE() << "a question the motive checks never ask";
         return T();
     }
-    GeometryTools mGeometry;
 };
 
 // The motive checks read of the own motion only its speed.

@@ -34,7 +34,6 @@
 #include "SimulatorHooks.h"
 
 class GBusStation;
-class GeometryTools;
 class GLane;
 class GVehicle;
 class ISection;
@@ -95,8 +94,6 @@ public:
     virtual bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) = 0;
     // The speed-and-position samples, newest first, copied under the history's lock.
     virtual QVector<SpeedAndPosition> samplesNewestFirst() = 0;
-    // The helper that lays out the paths.
-    virtual const GeometryTools& geometry() = 0;
     // The position (px), a bus's station ahead (null: none), the distance along the road (px),
     // the height of the position and the step's simulation time (ms).
     virtual QPointF position() = 0;
