@@ -1,5 +1,6 @@
-// The driving state of a vehicle: construction, initialisation, destruction, the plain
-// accessors of IVehicleDriving, the random draws and the plug-in gate.
+// The driving state of a vehicle: construction, initialisation, destruction, the operations of
+// IVehicleDriving that do more than forward to a part (the plain ones are defined with the class),
+// the random draws, the plug-in gate and the step's tracing-type choice.
 #include "VehicleDriving.h"
 
 #include <QtMath>

@@ -21,20 +21,23 @@
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
 // or give metres for Metric. The logic is split over several source files by responsibility
-// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
+// (VehicleDriving.cpp holds the state, the lifecycle, the interface's operations that are more than
+// a forward to a part, the random draws and the step's tracing-type choice); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
 // the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h). A bus's
 // stops are a part that owns the visits and answers from what it is handed (busstops/
 // BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
 // crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
-// (speedtracing/SpeedTracing.h) and the following judgement of the tracing-type choice
-// (tracing/TracingTypeChoice.h) are rules on values the vehicle hands them, answering what it is to
-// do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
-// (calcTracingType, calcTracingTypeOnVirtualLane, runSubStep). Driving on virtual lanes
-// (virtuallanes/VirtualLaneDriving.h) keeps the strips beside the vehicle's and answers from what
-// the vehicle hands it. The lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h) owns the
-// lane-change law with the change state, and starts, judges and bends back changes from the motion
-// values each call hands it and the answers of the vehicle's ManoeuvreAsked. The lane changes
+// (speedtracing/SpeedTracing.h) and the repair of vehicles that are each other's leader and the
+// following judgement of the tracing-type choice (tracing/TracingTypeChoice.h) are rules on values
+// the vehicle hands them, answering what it is to do; the vehicle applies the answers, keeps the
+// motion and runs the step's choice in its order (calcTracingType, calcTracingTypeOnVirtualLane,
+// runSubStep). Driving on virtual lanes (virtuallanes/VirtualLaneDriving.h) keeps the strips beside
+// the vehicle's, answers from what the vehicle hands it, and starts and gives up the changes between
+// strips on the lane-change state. The lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h) owns
+// the lane-change law with the change state and the driving-style question, and starts, judges and
+// bends back changes from the motion values each call hands it and the answers of the vehicle's
+// ManoeuvreAsked. The lane changes
 // towards the target lane on a link (lanechange/LaneChangeOnLink.h) take what they know of the
 // vehicle for its trip once, at construction, and with each decision the values of this step and
 // the vehicle's answers to what they ask.
@@ -443,16 +446,17 @@ public:
 
 private:
     // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    // The vehicle's geometry helper.
     GeometryTools& geometry() { return mGeometryTools; }
-    // Read-only views of parts that the others reach through the writable ones above.
-    const RouteFollower& route() const { return mRoute; }
-    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
     // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
     virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
     const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
     // The lane-change law with its parameters and the change state (LaneChangeLaw.h).
     lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
     const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
+    // Read-only views of parts that the other vehicles and the run reach through the writable ones.
+    const RouteFollower& route() const { return mRoute; }
+    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
     const FollowingChoice& followingChoice() const { return mFollowingChoice; }
     const ObstaclesAhead& ahead() const { return mAhead; }
     const RoadsideStall& stall() const { return mStall; }
