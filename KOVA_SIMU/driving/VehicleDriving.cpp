@@ -219,18 +219,6 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
     return negotiated ? static_cast<IVehicle*>(negotiated) : nullptr;
 }
 
-void VehicleDriving::setGVehicleFront(GVehicle* vehicle)
-{
-    auto w = mNeighbours.write();
-    w->mpFront = vehicle;
-}
-
-void VehicleDriving::setDistFront(double dist)
-{
-    auto w = mNeighbours.write();
-    w->mDistFront = dist;
-}
-
 QString VehicleDriving::infor() const
 {
     const double scale = RunContext::scale();

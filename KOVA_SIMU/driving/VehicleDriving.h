@@ -247,9 +247,6 @@ public:
     double vehiSpeedRLaneFront() const { return mNeighbours.record().mSpeedRFront; }
     double vehiDistRLaneRear() const { return mNeighbours.record().mDistRRear; }
     double vehiSpeedRLaneRear() const { return mNeighbours.record().mSpeedRRear; }
-    // Write the leader and the gap to it under the neighbour lock.
-    void setGVehicleFront(GVehicle* vehicle);
-    void setDistFront(double dist);
     // The neighbour records with their locks and the neighbour refresh's own state
     // (NeighbourPart.h).
     NeighbourPart& neighbours() { return mNeighbours; }

@@ -596,8 +596,8 @@ protected:
         GVehicle* v = start(mEntry->length() - front - 2.5, speed);
         VehicleDriving* d = v->driver();
         d->route().setNextRoad(mTurn);
-        d->setGVehicleFront(nullptr);
-        d->setDistFront(NetUnits::metresToPixels(1000));
+        drivingtest::setLeader(*d, nullptr);
+        drivingtest::setLeaderGap(*d, NetUnits::metresToPixels(1000));
         return v;
     }
     // A started vehicle on the other lane connector with `left` metres to its end.
@@ -939,8 +939,8 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         d->vehicleRecord()->mDesirDece = 3;
         d->bounds().setSubStepLength(0.1);
         d->followingChoice().setType(1);
-        d->setGVehicleFront(leader);
-        d->setDistFront(3);
+        drivingtest::setLeader(*d, leader);
+        drivingtest::setLeaderGap(*d, 3);
         if (c.caution)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();

@@ -33,3 +33,17 @@ struct VehicleDriving::TestAccess
 };
 
 using DrivingAccess = VehicleDriving::TestAccess;
+
+namespace drivingtest {
+// A case's leader and the gap to it (px), written into the driving's neighbour record under its lock.
+inline void setLeader(VehicleDriving& d, GVehicle* leader)
+{
+    auto w = d.neighbours().write();
+    w->mpFront = leader;
+}
+inline void setLeaderGap(VehicleDriving& d, double gap)
+{
+    auto w = d.neighbours().write();
+    w->mDistFront = gap;
+}
+} // namespace drivingtest

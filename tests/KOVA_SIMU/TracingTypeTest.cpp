@@ -50,8 +50,8 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
 {
     GVehicle* behind = placeFollowing(0, 100);
     GVehicle* ahead = placeFollowing(0, 110);
-    behind->driver()->setGVehicleFront(ahead);
-    ahead->driver()->setGVehicleFront(behind);
+    drivingtest::setLeader(*behind->driver(), ahead);
+    drivingtest::setLeader(*ahead->driver(), behind);
 
     RoadAndSegmIndex index = positionOf(ahead);
     ahead->driver()->calcTracingType(index);
@@ -62,7 +62,7 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
     EXPECT_TRUE(ahead->driver()->neighbours().corrected());
 
     // The same situation seen from the other vehicle.
-    ahead->driver()->setGVehicleFront(behind);
+    drivingtest::setLeader(*ahead->driver(), behind);
     index = positionOf(behind);
     behind->driver()->calcTracingType(index);
     EXPECT_EQ(behind->driver()->followingType(), 9) << "further from the end: gives way";
@@ -146,7 +146,7 @@ TEST_F(TracingTypeTest, MutualLeadersAreRepairedByTheirSlots)
     GVehicle* left = placeFollowing(0, 90);
     GVehicle* right = placeFollowing(0, 110);
     for (GVehicle* side : {left, right}) {
-        side->driver()->setGVehicleFront(own);
+        drivingtest::setLeader(*side->driver(), own);
         side->driver()->followingChoice().setType(9);
     }
     const tracing::MutualLeaders both = tracing::TracingTypeChoice::repairMutualLeaders({own, nullptr, left, right, 0});
@@ -155,7 +155,7 @@ TEST_F(TracingTypeTest, MutualLeadersAreRepairedByTheirSlots)
     EXPECT_EQ(both.followingType, 10);
 
     // Without an own vehicle nobody is its leader, not even a side leader without one.
-    right->driver()->setGVehicleFront(nullptr);
+    drivingtest::setLeader(*right->driver(), nullptr);
     EXPECT_FALSE(tracing::TracingTypeChoice::repairMutualLeaders({nullptr, nullptr, nullptr, right, 0}).forgetsAny());
 }
 
