@@ -574,7 +574,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
     if (centre && !centre->isEmpty()) {
         QPointF point;
         int index = -1;
-        if (d->geometry().getPointAndIndexByPointAndDist(centre->first(), dist, *centre, point, index)) {
+        if (gGeometryTools.getPointAndIndexByPointAndDist(centre->first(), dist, *centre, point, index)) {
             GLane* left = laneAtNumber();
             d->motion().setLaneNumber(laneNumber);
             d->motion().setX(point.x());
@@ -630,7 +630,7 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
         const QList<QPointF> centre = chosen->centerPoints().toList(); // a placement, not a step
         QPointF point;
         int index = -1;
-        if (d->geometry().getPointAndIndexByPointAndDist(centre.first(), dist, centre, point, index)) {
+        if (gGeometryTools.getPointAndIndexByPointAndDist(centre.first(), dist, centre, point, index)) {
             d->motion().setLaneNumber(laneNumber);
             d->motion().change([&](RoadAndSegmIndex& p) {
                 p.mSegmIndex = index;

@@ -259,7 +259,7 @@ void NeighbourPart::searchPastEnd(VehicleDriving& own, const RoadAndSegmIndex& i
         in.roadType = index.mpRoad->gtype();
         in.point = QPointF(motion.x(), motion.y());
         in.distance = motion.distanceInRoad();
-        in.geometry = &own.geometry();
+        in.geometry = &gGeometryTools;
         const LeaderFound found = leaderOnSiblingLaneConnector(in);
         if (!found.leader)
             return;

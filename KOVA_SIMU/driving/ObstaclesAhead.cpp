@@ -133,7 +133,7 @@ double ObstaclesAhead::toLamp(GSignalLamp* lamp, bool onCentreLine, const Place&
         QPointF foot;
         int footIndex = -1;
         if (record)
-            place.vehicle.geometry().getNearestProofFromPointToPoints(QPointF(record->x, record->y), path->mlPoint, foot,
+            gGeometryTools.getNearestProofFromPointToPoints(QPointF(record->x, record->y), path->mlPoint, foot,
                                                             footIndex, index.mSegmIndex);
         if (footIndex < 0)
             return m2p(1000);

@@ -155,6 +155,16 @@ GVehicle* othervehicle::leader(const GVehicle* vehicle)
     return vehicle->driver()->neighbours().record().mpFront;
 }
 
+GVehicle* othervehicle::leftLeader(const GVehicle* vehicle)
+{
+    return vehicle->driver()->neighbours().record().mpLFront;
+}
+
+GVehicle* othervehicle::rightLeader(const GVehicle* vehicle)
+{
+    return vehicle->driver()->neighbours().record().mpRFront;
+}
+
 GVehicle* othervehicle::virtualFront(GVehicle* vehicle)
 {
     return vehicle->driver()->neighbours().virtualCopy().mpFront;

@@ -1,5 +1,6 @@
-// The driving state of a vehicle: construction, initialisation, destruction, the plain
-// accessors of IVehicleDriving, the random draws and the plug-in gate.
+// The driving state of a vehicle: construction, initialisation, destruction, the operations of
+// IVehicleDriving that do more than forward to a part (the plain ones are defined with the class),
+// the random draws, the plug-in gate and the step's tracing-type choice.
 #include "VehicleDriving.h"
 
 #include <QtMath>
@@ -67,40 +68,24 @@ void VehicleDriving::init()
     mDistances.forget();
     mrDebugVehicleID = 0;
     mRoute.clear();
+    mMotion.startRun();
     mAhead.setLamp(nullptr);
     mAhead.setReduceArea(nullptr);
     mBusStop.setStation(nullptr);
-    mMotion.setRoadId(0);
-    mMotion.setLaneNumber(0);
-    mMotion.setVirtualLaneIndex(-1);
     mStrips.setSideStrips(mStrips.leftStrip(), -1);
     mAhead.setDistanceToLamp(RunContext::metresToPixels(1000));
     mAhead.setLampColorCode(0);
-    mLaneChange.state().clearChange();
-    mLaneChange.state().setTracingType(AlongLane);
     mFollowingChoice.startRun();
     mBounds.setLaneMaxSpeed(RunContext::metresToPixels(60 / 3.6));
     mBounds.setLaneMinSpeed(RunContext::metresToPixels(40 / 3.6));
     mAhead.setReduceAreaSpeed(RunContext::metresToPixels(60 / 3.6));
-    mLaneChange.state().setOnTrace(false);
-    mMotion.setDistanceInSegment(0);
     mTimes.startRun();
-    mMotion.setDistanceInRoad(0);
-    mMotion.setDrivenDistance(0);
-    mMotion.setStepDistance(0);
     mRecorder.resetCounters();
-    mMotion.setPreviousSpeed(0);
-    mMotion.setSpeed(0);
-    mMotion.setX(0);
-    mMotion.setY(0);
-    mMotion.setZ(0);
-    mMotion.setHeight3D(0);
     mBounds.setSubStepLength(0);
     mBounds.setCrossingDistance(RunContext::metresToPixels(1000));
     mbIsError = false;
-    mLaneChange.state().clearYieldRequest();
 
-    // 2. No lane change yet, and the free lane-change interval.
+    // 2. No lane change yet (the change state's start), and the free lane-change interval.
     mLaneChange.startRun(lanechange::LaneChangeParameters::current(),
                          (mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
 
@@ -193,25 +178,10 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
     return mGate.forStep();
 }
 
-long VehicleDriving::zeroSpeedInterval()
-{
-    return long(mRecorder.zeroSpeedInterval());
-}
-
-bool VehicleDriving::isOnRouting()
-{
-    return mRoute.routing() != nullptr;
-}
-
 IRouting* VehicleDriving::routing()
 {
     GRouting* routing = mRoute.routing();
     return routing ? static_cast<IRouting*>(routing) : nullptr;
-}
-
-int VehicleDriving::followingType()
-{
-    return mFollowingChoice.type();
 }
 
 void VehicleDriving::initTrace()
@@ -221,116 +191,9 @@ void VehicleDriving::initTrace()
     mLaneChange.state().setDistanceInTrace(0);
 }
 
-void VehicleDriving::calcTraceLength()
-{
-    mLaneChange.state().trace().calcLength();
-}
-
-int VehicleDriving::tracingType()
-{
-    return seenTracingType();
-}
-
-void VehicleDriving::setTracingType(int type)
-{
-    mLaneChange.state().setTracingType(type);
-}
-
-void VehicleDriving::setAngle(double angle)
-{
-    mMotion.setAngle(angle);
-}
-
-ISection* VehicleDriving::getNextRoad()
-{
-    return mRoute.nextRoad();
-}
-
 ISignalLamp* VehicleDriving::getCurrSignalLamp()
 {
     return mAhead.lamp() ? static_cast<ISignalLamp*>(mAhead.lamp()) : nullptr;
-}
-
-int VehicleDriving::differToTargetLaneNumber()
-{
-    return seenTargetLaneDiff();
-}
-
-int VehicleDriving::laneNumber()
-{
-    return mMotion.laneNumber();
-}
-
-void VehicleDriving::setLaneNumber(int number)
-{
-    mMotion.setLaneNumber(number);
-}
-
-void VehicleDriving::setCurrDistanceInRoad(double dist, UnitOfMeasure unit)
-{
-    mMotion.setDistanceInRoad(NetUnits::fromUnit(dist, unit));
-}
-
-double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.distanceInRoad(), unit);
-}
-
-void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
-{
-    mMotion.setDistanceInSegment(NetUnits::fromUnit(dist, unit));
-}
-
-double VehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
-}
-
-void VehicleDriving::setSegmentIndex(int index)
-{
-    // Under the position lock: vehicles of other links copy this vehicle's position while it moves
-    // (a lane leader's leader may lie on the next link).
-    mMotion.setSegment(index);
-}
-
-void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)
-{
-    mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
-}
-
-double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.drivenDistance(), unit);
-}
-
-void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
-{
-    mLaneChange.state().setDistanceInTrace(NetUnits::fromUnit(dist, unit));
-}
-
-void VehicleDriving::setIndexOfSegmInTrace(int index)
-{
-    mLaneChange.state().setTraceSegment(index);
-}
-
-void VehicleDriving::setChangingTracingType(bool b)
-{
-    mLaneChange.state().setTraceToStart(b);
-}
-
-double VehicleDriving::currDistance(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mMotion.stepDistance(), unit);
-}
-
-void VehicleDriving::setX(double posX, UnitOfMeasure unit)
-{
-    mMotion.setX(NetUnits::fromUnit(posX, unit));
-}
-
-void VehicleDriving::setY(double posY, UnitOfMeasure unit)
-{
-    mMotion.setY(NetUnits::fromUnit(posY, unit));
 }
 
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
@@ -353,21 +216,6 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
     return negotiated ? static_cast<IVehicle*>(negotiated) : nullptr;
 }
 
-double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
-{
-    return NetUnits::toUnit(mLaneChange.state().trace().length(), unit);
-}
-
-double VehicleDriving::safeTimeInterval()
-{
-    return mLaw.state().safeTimeInterval;
-}
-
-double VehicleDriving::stoppingDistance()
-{
-    return mLaw.state().stoppingDistance;
-}
-
 QString VehicleDriving::infor() const
 {
     const double scale = RunContext::scale();
@@ -381,15 +229,6 @@ QString VehicleDriving::infor() const
 // The tracing type and lane changes as the vehicle's start, the interface and the lane-change law ask them (the change
 // itself is the manoeuvre's: lanechange/LaneChangeManoeuvre.h)
 // ---------------------------------------------------------------------------------------------
-
-namespace vdtc {
-using drivingshorthands::m2p;
-
-bool isWaitingType(int type)
-{
-    return type == 0 || type == 5 || type == 9;
-}
-} // namespace vdtc
 
 // What the on-link lane-change rules ask of the vehicle, or have it do, when a branch needs it.
 class VehicleDriving::OnLinkAsked final : public lanechange::OnLinkAsks
@@ -437,16 +276,6 @@ public:
         return mDriving.laneChangeManoeuvre().changeLaneFreely(neighbours, index);
     }
     bool changeStripFreely(RoadAndSegmIndex& index) override { return mDriving.changeVirtualLaneFreely(index); }
-    ISection* roadOf(GVehicle* other) override { return other->driver()->roadAndSegm().mpRoad; }
-    QPointF positionOf(GVehicle* other) override
-    {
-        const MotionState& motion = other->driver()->motion();
-        return QPointF(motion.x(), motion.y());
-    }
-    double speedOf(GVehicle* other) override { return other->driver()->currSpeedValue(); }
-    GVehicle* leaderOf(GVehicle* other) override { return other->driver()->neighbours().record().mpFront; }
-    double gapAheadOf(GVehicle* other) override { return other->driver()->neighbours().record().mDistFront; }
-    int tracingTypeOf(GVehicle* other) override { return other->driver()->seenTracingType(); }
 
 private:
     VehicleDriving& mDriving;
@@ -478,65 +307,39 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     mNeighbours.setCorrected(false);
 
     // 2. Vehicles that are each other's leader.
-    bool end = false;
-    GVehicle* front = snapshot.mpFront;
-    if (front && front->driver() && front->driver()->neighbours().record().mpFront == mpGVehicle) {
-        if (distToEnd(false) <= front->driver()->distToEnd(false))
-            setFollowingType(CatchingUpSlightly, 1);
-        else
-            setFollowingType(YieldingUntilClear, 2);
+    const tracing::MutualLeaders repair = tracing::TracingTypeChoice::repairMutualLeaders(
+        {mpGVehicle, snapshot.mpFront, snapshot.mpLFront, snapshot.mpRFront, mFollowingChoice.type()});
+    if (repair.forgetsAny()) {
+        if (repair.followingType >= 0)
+            setFollowingType(repair.followingType, repair.holdMs);
         auto w = mNeighbours.write();
-        w->mpFront = nullptr;
-        w->mDistFront = vdtc::m2p(20);
+        if (repair.forgetFront) {
+            w->mpFront = nullptr;
+            w->mDistFront = repair.frontGap;
+        }
+        if (repair.forgetLeftFront) {
+            w->mpLFront = nullptr;
+            w->mDistLFront = repair.leftFrontGap;
+        }
+        if (repair.forgetRightFront) {
+            w->mpRFront = nullptr;
+            w->mDistRFront = repair.rightFrontGap;
+        }
         mNeighbours.setCorrected(true);
-        end = true;
-    }
-    GVehicle* leftFront = snapshot.mpLFront;
-    if (leftFront && leftFront->driver() && leftFront->driver()->neighbours().record().mpRFront == mpGVehicle) {
-        auto w = mNeighbours.write();
-        w->mpLFront = nullptr;
-        w->mDistLFront = vdtc::m2p(20);
-        snapshot.mpLFront = nullptr;
-        snapshot.mDistLFront = vdtc::m2p(20);
-        mNeighbours.setCorrected(true);
-        end = true;
-    }
-    GVehicle* rightFront = snapshot.mpRFront;
-    if (rightFront && rightFront->driver() && rightFront->driver()->neighbours().record().mpLFront == mpGVehicle) {
-        setFollowingType(CatchingUpSlightly, 1);
-        auto w = mNeighbours.write();
-        w->mpRFront = nullptr;
-        w->mDistRFront = vdtc::m2p(20);
-        mNeighbours.setCorrected(true);
-        return;
-    }
-    if (end)
-        return;
-    auto yieldToSide = [&](GVehicle* side, RelaxedAtomic<GVehicle*> NeighborVehicle::*stored,
-                           RelaxedAtomic<double> NeighborVehicle::*gap) {
-        if (!side || !side->driver() || side->driver()->neighbours().record().mpFront != mpGVehicle)
+        if (repair.ends)
             return;
-        if (!vdtc::isWaitingType(mFollowingChoice.type()) || !vdtc::isWaitingType(side->driver()->followingType()))
-            return;
-        setFollowingType(CatchingUpSlightly, 1);
-        auto w = mNeighbours.write();
-        (*w).*stored = nullptr;
-        (*w).*gap = vdtc::m2p(5);
-        mNeighbours.setCorrected(true);
-    };
-    yieldToSide(snapshot.mpLFront, &NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront);
-    yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
+    }
 
     // 3. Bus bay.
     if (mBusStop.station() && mBusStop.station()->record() &&
         mBusStop.station()->record()->type == gSpecialWords.facilities.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdtc::m2p(10) - half &&
+        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - drivingshorthands::m2p(10) - half &&
             mLaneChange.state().trace().points().isEmpty() &&
             mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
             if (!mLaneChange.state().trace().points().isEmpty() &&
-                mLaneChange.state().trace().length() < vdtc::m2p(100))
+                mLaneChange.state().trace().length() < drivingshorthands::m2p(100))
                 return;
         }
     } else {
@@ -692,18 +495,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
 
 void VehicleDriving::toVirtualLane(RoadAndSegmIndex& index, bool left)
 {
-    LaneChanger& change = mLaneChange.state();
-    const virtuallanes::StripPath path =
-        mStrips.changePath(stripInput(), index, left, !change.trace().points().isEmpty());
-    if (path.points.isEmpty())
-        return;
-    Trace& trace = change.trace();
-    trace.lay(Trace::LaneChange, path.points, path.startSegment, path.endSegment);
-    change.setTraceSegment(0);
-    change.setTraceToStart(true);
-    change.setTracingType(path.tracingType);
-    if (path.rise)
-        trace.riseAlong(path.fromHeight, path.toHeight);
+    mStrips.startChange(stripInput(), index, left, mLaneChange.state());
 }
 
 // The step's tracing type and following type for a vehicle on a strip: a change that has become
@@ -730,22 +522,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
             laneChangeManoeuvre().dismissChangeLane();
         } else if (mMotion.virtualLaneIndex() >= 0 &&
                    (change.tracingType() == ToLeftVirtualLane || change.tracingType() == ToRightVirtualLane)) {
-            const virtuallanes::StripInput in = stripInput();
-            using Strips = virtuallanes::VirtualLaneDriving;
-            if (Strips::dismissesChange(
-                    Strips::dismissal(in, change.tracingType(), change.trace(), change.traceSegment()))) {
-                const virtuallanes::StripTurnBack back =
-                    Strips::turnBack(in, roadAndSegm(), change.trace(), change.traceSegment());
-                if (!back.curve.isEmpty()) {
-                    Trace& trace = change.trace();
-                    trace.turnBack(back.keep, back.curve, back.backSegment);
-                    if (back.heights) {
-                        trace.keepPoints3D(back.keep);
-                        for (const QVector3D& point : back.points3D)
-                            trace.appendPoint3D(point);
-                    }
-                }
-            }
+            virtuallanes::VirtualLaneDriving::dismissPointlessChange(stripInput(), roadAndSegm(), change);
         }
     } else if (onLink) {
         // On a link: the safe lane-change distance, then a free change between strips past the start, within
@@ -805,22 +582,18 @@ tracing::FollowingInput VehicleDriving::followingInput()
     return in;
 }
 
-namespace vdtc {
-// A change the following judgement starts: rare, and out of line, so that the judgement stays
-// small enough for the compiler to take its input in line.
-__attribute__((noinline)) void startJudgedChange(VehicleDriving& driving, RoadAndSegmIndex& index, bool left)
+void VehicleDriving::startJudgedChange(RoadAndSegmIndex& index, bool left)
 {
-    lanechange::ManoeuvreCall call = driving.laneChangeManoeuvre();
+    lanechange::ManoeuvreCall call = laneChangeManoeuvre();
     left ? call.toLeftLane(index, true) : call.toRightLane(index, true);
 }
-} // namespace vdtc
 
 int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)
 {
     const tracing::FollowingJudgement judged =
         tracing::TracingTypeChoice::judgeFollowingType(followingInput(), neighbours);
     if (judged.start != tracing::FollowingJudgement::None)
-        vdtc::startJudgedChange(*this, index, judged.start == tracing::FollowingJudgement::Left);
+        startJudgedChange(index, judged.start == tracing::FollowingJudgement::Left);
     return judged.type;
 }
 
@@ -880,24 +653,4 @@ void VehicleDriving::toRightLane(bool bFource)
 {
     RoadAndSegmIndex index = roadAndSegm();
     laneChangeManoeuvre().toRightLane(index, bFource);
-}
-
-QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
-{
-    QList<QPointF> points = mLaneChange.state().trace().points();
-    const double factor = NetUnits::factor(unit);
-    if (factor != 1.0)
-        for (QPointF& p : points)
-            p *= factor;
-    return points;
-}
-
-bool VehicleDriving::drivesAggressively()
-{
-    if (!mpVehicle)
-        return false;
-    // Another thread asking (a script) compares for itself: the kept answer is the stepping thread's.
-    if (!steppedonthisthread::isStepping(this))
-        return mpVehicle->mDrivingStyle == gSpecialWords.driving.mPositive;
-    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.driving.mPositive);
 }

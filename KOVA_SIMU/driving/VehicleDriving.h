@@ -21,7 +21,8 @@
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
 // or give metres for Metric. The logic is split over several source files by responsibility
-// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
+// (VehicleDriving.cpp holds the state, the lifecycle, the interface's operations that are more than
+// a forward to a part, the random draws and the step's tracing-type choice); the
 // lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
 // the laws' of carfollowing/, run with their hooks by the law part (FollowingLaw.h), the speeds
 // the speeds part's (VehicleSpeeds.h), the neighbour search the neighbour part's (NeighbourPart.h),
@@ -29,14 +30,16 @@
 // stops are a part that owns the visits and answers from what it is handed (busstops/
 // BusStopProcedure.h); the reactions to V2X cautions (cautions/CautionReactions.h), merging and
 // crossing (merging/MergingAndCrossing.h), the speed rules at a lamp and a bus station
-// (speedtracing/SpeedTracing.h) and the following judgement of the tracing-type choice
-// (tracing/TracingTypeChoice.h) are rules on values the vehicle hands them, answering what it is to
-// do; the vehicle applies the answers, keeps the motion and runs the step's choice in its order
-// (calcTracingType, calcTracingTypeOnVirtualLane, runSubStep). Driving on virtual lanes
-// (virtuallanes/VirtualLaneDriving.h) keeps the strips beside the vehicle's and answers from what
-// the vehicle hands it. The lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h) owns the
-// lane-change law with the change state, and starts, judges and bends back changes from the motion
-// values each call hands it and the answers of the vehicle's ManoeuvreAsked. The lane changes
+// (speedtracing/SpeedTracing.h) and the repair of vehicles that are each other's leader and the
+// following judgement of the tracing-type choice (tracing/TracingTypeChoice.h) are rules on values
+// the vehicle hands them, answering what it is to do; the vehicle applies the answers, keeps the
+// motion and runs the step's choice in its order (calcTracingType, calcTracingTypeOnVirtualLane,
+// runSubStep). Driving on virtual lanes (virtuallanes/VirtualLaneDriving.h) keeps the strips beside
+// the vehicle's, answers from what the vehicle hands it, and starts and gives up the changes between
+// strips on the lane-change state. The lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h) owns
+// the lane-change law with the change state and the driving-style question, and starts, judges and
+// bends back changes from the motion values each call hands it and the answers of the vehicle's
+// ManoeuvreAsked. The lane changes
 // towards the target lane on a link (lanechange/LaneChangeOnLink.h) take what they know of the
 // vehicle for its trip once, at construction, and with each decision the values of this step and
 // the vehicle's answers to what they ask.
@@ -60,7 +63,6 @@
 #include "FollowingLaw.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
-#include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChangeLaw.h"
 #include "LaneChangeManoeuvre.h"
@@ -70,6 +72,7 @@
 #include "MotionState.h"
 #include "NeighborVehicle.h"
 #include "NeighbourPart.h"
+#include "NetUnits.h"
 #include "ObstaclesAhead.h"
 #include "PhaseStartPart.h"
 #include "PluginPart.h"
@@ -94,8 +97,6 @@ namespace carfollowing {
 class CarFollowingLaw;
 class FollowingModel;
 } // namespace carfollowing
-namespace lanechange {
-} // namespace lanechange
 namespace tracing {
 struct FollowingInput;
 }
@@ -128,6 +129,9 @@ public:
     VehicleDriving(const VehicleDriving&) = delete;
     VehicleDriving& operator=(const VehicleDriving&) = delete;
 
+    // The way the tests call the private members they check alone (defined by the tests).
+    struct TestAccess;
+
     // One-time set-up: start values, the plug-in simulator, the steps per call, the
     // car-following parameters of the vehicle's kind and the car-following law's index.
     void init();
@@ -146,44 +150,73 @@ public:
     // --- IVehicleDriving operations kept with the state ---
     IVehicle* vehicle() override;
     long getRandomNumber() override;
-    long zeroSpeedInterval() override;
-    bool isOnRouting() override;
-    int followingType() override;
+    long zeroSpeedInterval() override { return long(mRecorder.zeroSpeedInterval()); }
+    bool isOnRouting() override { return mRoute.routing() != nullptr; }
+    int followingType() override { return mFollowingChoice.type(); }
     void initTrace() override;
-    void calcTraceLength() override;
-    int tracingType() override;
-    void setTracingType(int type) override;
-    void setAngle(double angle) override;
+    void calcTraceLength() override { mLaneChange.state().trace().calcLength(); }
+    int tracingType() override { return seenTracingType(); }
+    void setTracingType(int type) override { mLaneChange.state().setTracingType(type); }
+    void setAngle(double angle) override { mMotion.setAngle(angle); }
     // The road as roadAndSegm() gives it, without copying the rest of the position.
     ISection* getCurrRoad() override
     {
         return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : mMotion.roadAlone();
     }
-    ISection* getNextRoad() override;
+    ISection* getNextRoad() override { return mRoute.nextRoad(); }
     ISignalLamp* getCurrSignalLamp() override;
-    int differToTargetLaneNumber() override;
-    int laneNumber() override;
-    void setLaneNumber(int number) override;
-    void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = Default) override;
-    double currDistanceInRoad(UnitOfMeasure unit = Default) override;
-    void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = Default) override;
-    double currDistanceInSegment(UnitOfMeasure unit = Default) override;
-    void setSegmentIndex(int index) override;
-    void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default) override;
-    double getVehiDrivDistance(UnitOfMeasure unit = Default) override;
-    void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = Default) override;
-    void setIndexOfSegmInTrace(int index) override;
-    void setChangingTracingType(bool b) override;
-    double currDistance(UnitOfMeasure unit = Default) override;
-    void setX(double posX, UnitOfMeasure unit = Default) override;
-    void setY(double posY, UnitOfMeasure unit = Default) override;
+    int differToTargetLaneNumber() override { return seenTargetLaneDiff(); }
+    int laneNumber() override { return mMotion.laneNumber(); }
+    void setLaneNumber(int number) override { mMotion.setLaneNumber(number); }
+    void setCurrDistanceInRoad(double dist, UnitOfMeasure unit = Default) override
+    {
+        mMotion.setDistanceInRoad(NetUnits::fromUnit(dist, unit));
+    }
+    double currDistanceInRoad(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.distanceInRoad(), unit);
+    }
+    void setCurrDistanceInSegment(double dist, UnitOfMeasure unit = Default) override
+    {
+        mMotion.setDistanceInSegment(NetUnits::fromUnit(dist, unit));
+    }
+    double currDistanceInSegment(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
+    }
+    // Under the position lock: vehicles of other links copy this vehicle's position while it moves
+    // (a lane leader's leader may lie on the next link).
+    void setSegmentIndex(int index) override { mMotion.setSegment(index); }
+    void setVehiDrivDistance(double dist, UnitOfMeasure unit = Default) override
+    {
+        mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
+    }
+    double getVehiDrivDistance(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.drivenDistance(), unit);
+    }
+    void setCurrDistanceInTrace(double dist, UnitOfMeasure unit = Default) override
+    {
+        mLaneChange.state().setDistanceInTrace(NetUnits::fromUnit(dist, unit));
+    }
+    void setIndexOfSegmInTrace(int index) override { mLaneChange.state().setTraceSegment(index); }
+    void setChangingTracingType(bool b) override { mLaneChange.state().setTraceToStart(b); }
+    double currDistance(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mMotion.stepDistance(), unit);
+    }
+    void setX(double posX, UnitOfMeasure unit = Default) override { mMotion.setX(NetUnits::fromUnit(posX, unit)); }
+    void setY(double posY, UnitOfMeasure unit = Default) override { mMotion.setY(NetUnits::fromUnit(posY, unit)); }
     void setV3z(double z, UnitOfMeasure unit = Default) override;
     void setFollowingType(int followingType, int interval = 0, IVehicle* pIVehicleNegotiated = nullptr) override;
     IVehicle* getVehicleNegotiated() override;
-    double changingTraceLength(UnitOfMeasure unit = Default) override;
+    double changingTraceLength(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mLaneChange.state().trace().length(), unit);
+    }
     IRouting* routing() override;
-    double safeTimeInterval() override;
-    double stoppingDistance() override;
+    double safeTimeInterval() override { return mLaw.state().safeTimeInterval; }
+    double stoppingDistance() override { return mLaw.state().stoppingDistance; }
     // The IVehicleDriving operations of the other areas are declared with them (in the block at
     // the end of the class): nextPoint (per-step movement), isHavingDeciPointOnLink, moveToLane,
     // moveToLaneConnector, move (moves and position queries), stopVehicle, setTrace, setRouting
@@ -198,12 +231,6 @@ public:
     NeighbourPart& neighbours() { return mNeighbours; }
     const NeighbourPart& neighbours() const { return mNeighbours; }
 
-    // Whether a plug-in's error check has named the vehicle since its last sub-step began.
-    bool isError() const { return mbIsError; }
-    // The vehicle's event-object checker (made by init) and its geometry helper.
-    EventObjChecker* eventChecker() const { return mpEventObjChecker; }
-    GeometryTools& geometry() { return mGeometryTools; }
-
     // The own vehicle and its record. Both are given to the constructor and never change: a
     // pooled vehicle that starts a new trip makes a new driving (GVehicle::rebuildDriving).
     GVehicle* gvehicle() const { return mpGVehicle; }
@@ -215,14 +242,10 @@ public:
     // the batch number is a multiple of steps.
     // Inside the vehicle's step on its stepping thread, answered from the gate the step took.
     bool isPluginHookDue(int steps) const { return mGate.due(steps); }
-    // The full look-up of isPluginHookDue, from the plug-in, the run's flag and the batch number.
-    bool pluginHookDueLookedUp(int steps) const;
     // What the step about to begin takes for the hooks asked during it (StepHookGate.h).
     stephookgate::Gate pluginGateForStep() const;
     // The same for one hook, which is never due when the run's simulator does not override it.
     bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
-    // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
-    bool pluginOverrides(SimulatorHook hook) const { return mPlugin.overrides(hook); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -248,18 +271,132 @@ public:
         return record ? record->targetLaneDiff : mLaneChange.state().targetLaneDiff();
     }
     ISection* seenRoad();
-    // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
-    PhaseStartState seenState();
-    // seenState() without the road (null): for readers of the rest, which spare the position lock
-    // a live road is read under.
+    // The speed, acceleration, lane-change state and road as other vehicles read them without the
+    // road (null): for readers of the rest, which spare the position lock a live road is read under.
     PhaseStartState seenMovement();
-    // Takes the record of the state at the start of the batch's workers' phase, on a thread that
-    // alone reads and writes the vehicle now (a test, a run's set-up).
-    void takePhaseStart(long batch);
     // The same in the workers' phase of the batch, unless its record is taken already: by the
     // worker that drives the vehicle's link before it steps any of the link's vehicles, and by a
     // worker that reads the vehicle from another road first (PhaseStartPart.h).
     void takePhaseStartOnce(long batch);
+    // Asks the processor for what the registry's rebuild of the lane lists reads of the vehicle,
+    // ahead of the rebuild (a hint only: nothing is read or written).
+    void prefetchLanePlace() const;
+
+    // --- Operations of the other areas (declared here, defined in their own source files) ---
+    // Distances ahead: from the front to the lamp's stop line (ObstaclesAhead::toLamp), from the
+    // centre to the end of the lane object (on the reference line on a strip or exact, where the
+    // exact measure corrects the distance in road; LaneObjectDistances.h).
+    double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
+    double distToEnd(bool bExact);
+    // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
+    // tracing/TracingTypeChoice.h).
+    void calcTracingType(RoadAndSegmIndex& index);
+    using IVehicleDriving::toLeftLane;
+    using IVehicleDriving::toRightLane;
+    VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
+    // Movement, history and parking.
+    bool travel(double dist, int depth);
+    double timeInterval(double dist, bool bFlag);
+    double timeIntervalToAnathorVehi(GVehicle* other, double gap);
+    // The vehicle's position: as it stands for the thread that steps it, else as another thread
+    // sees it (MotionState.h gives who writes it and who may read it when).
+    // Inline for the stepping thread: a step asks for it a score of times, from most of the
+    // logic's source files.
+    RoadAndSegmIndex roadAndSegm() const
+    {
+        // The stepping thread is the only writer: it reads the fields as they stand.
+        return steppedonthisthread::isStepping(this) ? mMotion.own() : roadSeenByOthers();
+    }
+    // Where every change of the position goes.
+    MotionState& motion() { return mMotion; }
+    const MotionState& motion() const { return mMotion; }
+    // The route followed, the next road and the route's target lanes (RouteFollower.h).
+    RouteFollower& route() { return mRoute; }
+    // The station ahead, whether the vehicle stands in its zone, the stop visits and the stop
+    // procedure (busstops/BusStopProcedure.h).
+    busstops::BusStopProcedure& busStop() { return mBusStop; }
+    // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
+    VehicleRecorder& recorder() { return mRecorder; }
+    const VehicleRecorder& recorder() const { return mRecorder; }
+    // The reactions to the V2X cautions on the vehicle's record, and what they read of the vehicle
+    // (cautions/CautionReactions.h).
+    cautions::CautionReactions cautions() const;
+    cautions::CautionReactions::Vehicle cautionVehicle();
+    // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
+    // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
+    LaneChanger& laneChanger() { return mLaneChange.state(); }
+    const LaneChanger& laneChanger() const { return mLaneChange.state(); }
+    // The strip neighbours of this step, published under the virtual neighbour lock, with the
+    // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
+    // (px) in dist (null: none) (VehicleDriving.cpp).
+    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
+    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
+    // The following type in force, with the hold of a choice and the vehicle it was negotiated with
+    // (FollowingChoice.h).
+    FollowingChoice& followingChoice() { return mFollowingChoice; }
+    // The signal lamp and the reduced-speed area ahead on the lane (ObstaclesAhead.h).
+    ObstaclesAhead& ahead() { return mAhead; }
+    // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
+    DrivingTimes& times() { return mTimes; }
+    const DrivingTimes& times() const { return mTimes; }
+    // The plug-in's simulator the vehicle took, its hooks, the steps per call and the draw permit
+    // (PluginPart.h).
+    PluginPart& plugin() { return mPlugin; }
+    const PluginPart& plugin() const { return mPlugin; }
+    // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
+    RoadsideStall& stall() { return mStall; }
+    // The car-following law chosen, the laws kept and the law's state, and the run of a law with
+    // its hooks (FollowingLaw.h).
+    FollowingLaw& law() { return mLaw; }
+    // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
+    // length (StepBounds.h).
+    StepBounds& bounds() { return mBounds; }
+    bool judgeIfParking();
+    void checkIfError();
+    // Current lane objects and road casts.
+    GLane* currLane();
+    GLaneConnector* currLaneConnector();
+    static GLink* castRoadToGLink(ISection* road);
+    static GConnector* castRoadToGConnector(ISection* road);
+
+    // ----------------------------------------------------------------------------------------
+    // The driving state. Written by the thread that drives the vehicle; fields that other
+    // threads read are listed with their lock where they have one, or are relaxed atomics (see
+    // the class comment).
+    // ----------------------------------------------------------------------------------------
+    // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
+    // number, one vehicle always gets the same value.
+    double generateNormal(double mean, double sd);
+
+private:
+    // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    // The vehicle's geometry helper.
+    GeometryTools& geometry() { return mGeometryTools; }
+    // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
+    virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
+    const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
+    // The lane-change law with its parameters and the change state (LaneChangeLaw.h).
+    lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
+    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
+    // Read-only views of parts that the other vehicles and the run reach through the writable ones.
+    const RouteFollower& route() const { return mRoute; }
+    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
+    const FollowingChoice& followingChoice() const { return mFollowingChoice; }
+    const ObstaclesAhead& ahead() const { return mAhead; }
+    const RoadsideStall& stall() const { return mStall; }
+    const FollowingLaw& law() const { return mLaw; }
+    const StepBounds& bounds() const { return mBounds; }
+    // Whether a plug-in's error check has named the vehicle since its last sub-step began.
+    bool isError() const { return mbIsError; }
+    // The vehicle's event-object checker (made by init).
+    EventObjChecker* eventChecker() const { return mpEventObjChecker; }
+    // The full look-up of isPluginHookDue, from the plug-in, the run's flag and the batch number.
+    bool pluginHookDueLookedUp(int steps) const;
+    // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
+    PhaseStartState seenState();
+    // Takes the record of the state at the start of the batch's workers' phase, on a thread that
+    // alone reads and writes the vehicle now (a test, a run's set-up).
+    void takePhaseStart(long batch);
     // recordToRead's way for a vehicle found without a record of the reader's batch in a batch
     // whose records the workers take: the record, taken here when the vehicle stands on another
     // road than the reader's link; else (a vehicle of the reader's own link) its state as it
@@ -283,124 +420,24 @@ public:
     }
     // The record itself, for its readers (PhaseStartPart.h).
     const PhaseStartPart& phaseStart() const { return mPhaseStart; }
-    // Asks the processor for what the registry's rebuild of the lane lists reads of the vehicle,
-    // ahead of the rebuild (a hint only: nothing is read or written).
-    void prefetchLanePlace() const;
-
-    // --- Operations of the other areas (declared here, defined in their own source files) ---
-    // Distances ahead: from the front to the lamp's stop line (ObstaclesAhead::toLamp), from the
-    // centre to the end of the lane object (on the reference line on a strip or exact, where the
-    // exact measure corrects the distance in road; LaneObjectDistances.h).
-    double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
-    double distToEnd(bool bExact);
-    // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
-    // tracing/TracingTypeChoice.h).
-    void calcTracingType(RoadAndSegmIndex& index);
     // The refinement of normal following from the neighbour snapshot: a following type, or -1 when
     // it started a lane change itself.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
-    using IVehicleDriving::toLeftLane;
-    using IVehicleDriving::toRightLane;
-    VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
-    // Movement, history and parking.
-    bool travel(double dist, int depth);
-    double timeInterval(double dist, bool bFlag);
-    double timeIntervalToAnathorVehi(GVehicle* other, double gap);
-    // The vehicle's position: as it stands for the thread that steps it, else as another thread
-    // sees it (MotionState.h gives who writes it and who may read it when).
-    // Inline for the stepping thread: a step asks for it a score of times, from most of the
-    // logic's source files.
-    RoadAndSegmIndex roadAndSegm() const
-    {
-        // The stepping thread is the only writer: it reads the fields as they stand.
-        return steppedonthisthread::isStepping(this) ? mMotion.own() : roadSeenByOthers();
-    }
-    // Where every change of the position goes.
-    MotionState& motion() { return mMotion; }
-    const MotionState& motion() const { return mMotion; }
-    // The route followed, the next road and the route's target lanes (RouteFollower.h).
-    RouteFollower& route() { return mRoute; }
-    const RouteFollower& route() const { return mRoute; }
-    // The station ahead, whether the vehicle stands in its zone, the stop visits and the stop
-    // procedure (busstops/BusStopProcedure.h).
-    busstops::BusStopProcedure& busStop() { return mBusStop; }
-    const busstops::BusStopProcedure& busStop() const { return mBusStop; }
-    // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
-    VehicleRecorder& recorder() { return mRecorder; }
-    const VehicleRecorder& recorder() const { return mRecorder; }
-    // The reactions to the V2X cautions on the vehicle's record, and what they read of the vehicle
-    // (cautions/CautionReactions.h).
-    cautions::CautionReactions cautions() const;
-    cautions::CautionReactions::Vehicle cautionVehicle();
-    // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
-    // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
-    LaneChanger& laneChanger() { return mLaneChange.state(); }
-    const LaneChanger& laneChanger() const { return mLaneChange.state(); }
-    // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
-    virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
-    const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
     // What the strip rules read of the vehicle as it stands.
     virtuallanes::StripInput stripInput();
-    // The strip neighbours of this step, published under the virtual neighbour lock, with the
-    // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
-    // (px) in dist (null: none); the tracing and following type of a vehicle on a strip
-    // (VehicleDriving.cpp).
-    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
-    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
+    // The tracing and following type of a vehicle on a strip.
     void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
     // Lays the path of a change to the next higher (left) / lower strip as the changing trace
     // (nothing when the change cannot start).
     void toVirtualLane(RoadAndSegmIndex& index, bool left);
-    // The lane-change law with its parameters and that state (LaneChangeLaw.h).
-    lanechange::LaneChangeLaw& laneChange() { return mLaneChange.law(); }
-    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange.law(); }
     // One call of the lane-change manoeuvre (lanechange/LaneChangeManoeuvre.h): the part with the
     // vehicle's motion as it stands and its answers to the part's questions. For the stepping
     // thread (or while no worker runs); made for one call, as the motion changes.
     lanechange::ManoeuvreCall laneChangeManoeuvre();
-    // The following type in force, with the hold of a choice and the vehicle it was negotiated with
-    // (FollowingChoice.h).
-    FollowingChoice& followingChoice() { return mFollowingChoice; }
-    const FollowingChoice& followingChoice() const { return mFollowingChoice; }
-    // The signal lamp and the reduced-speed area ahead on the lane (ObstaclesAhead.h).
-    ObstaclesAhead& ahead() { return mAhead; }
-    const ObstaclesAhead& ahead() const { return mAhead; }
-    // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
-    DrivingTimes& times() { return mTimes; }
-    const DrivingTimes& times() const { return mTimes; }
-    // The plug-in's simulator the vehicle took, its hooks, the steps per call and the draw permit
-    // (PluginPart.h).
-    PluginPart& plugin() { return mPlugin; }
-    const PluginPart& plugin() const { return mPlugin; }
-    // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
-    RoadsideStall& stall() { return mStall; }
-    const RoadsideStall& stall() const { return mStall; }
-    // The car-following law chosen, the laws kept and the law's state, and the run of a law with
-    // its hooks (FollowingLaw.h).
-    FollowingLaw& law() { return mLaw; }
-    const FollowingLaw& law() const { return mLaw; }
-    // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
-    // length (StepBounds.h).
-    StepBounds& bounds() { return mBounds; }
-    const StepBounds& bounds() const { return mBounds; }
-    bool judgeIfParking();
-    void checkIfError();
-    // Current lane objects and road casts.
-    GLane* currLane();
-    GLaneConnector* currLaneConnector();
-    static GLink* castRoadToGLink(ISection* road);
-    static GConnector* castRoadToGConnector(ISection* road);
+    // A change the following judgement starts: rare, and out of line, so that the judgement stays
+    // small enough for the compiler to take its input in line.
+    __attribute__((noinline)) void startJudgedChange(RoadAndSegmIndex& index, bool left);
 
-    // ----------------------------------------------------------------------------------------
-    // The driving state. Written by the thread that drives the vehicle; fields that other
-    // threads read are listed with their lock where they have one, or are relaxed atomics (see
-    // the class comment).
-    // ----------------------------------------------------------------------------------------
-    // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
-    // number, one vehicle always gets the same value.
-    double generateNormal(double mean, double sd);
-
-private:
     // Set by the constructor only (see vehicleRecord()).
     Vehicle* mpVehicle = nullptr;   // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr; // the running vehicle that owns this object
@@ -557,11 +594,10 @@ public:
     void toLeftLane(bool bFource) override;
     void toRightLane(bool bFource) override;
     // The points of the changing trace (metres for Metric).
-    QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override;
-    // Whether the record's driving style is the aggressive word of the network's vocabulary
-    // (gSpecialWords.driving.mPositive); false without a record. On the stepping thread the answer is kept
-    // until the record's style or the word holds other text.
-    bool drivesAggressively();
+    QList<QPointF> changingTrace(UnitOfMeasure unit = Default) override
+    {
+        return NetUnits::toUnit(mLaneChange.state().trace().points(), unit);
+    }
     // The distance (px) within which the change to the target lanes must be made, worked out anew
     // by the on-link rules and kept in the lane-change state (what the car-following laws read).
     double distChangeLaneSafe();
@@ -586,13 +622,11 @@ private:
         {
             return mDriving.timeIntervalToAnathorVehi(other, gap);
         }
-        bool drivesAggressively() override { return mDriving.drivesAggressively(); }
         bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) override
         {
             return mDriving.mSpeeds.averageAhead(lookAhead, speed, index);
         }
         QVector<SpeedAndPosition> samplesNewestFirst() override;
-        const GeometryTools& geometry() override { return mDriving.mGeometryTools; }
         QPointF position() override { return QPointF(mDriving.mMotion.x(), mDriving.mMotion.y()); }
         GBusStation* station() override { return mDriving.mBusStop.station(); }
         double distanceInRoad() override { return mDriving.mMotion.distanceInRoad(); }
@@ -604,8 +638,6 @@ private:
         VehicleDriving& mDriving;
     };
     ManoeuvreAsked mManoeuvreAsked{*this};
-    // drivesAggressively()'s comparison (stepping thread only).
-    KeptTextMatch mAggressiveStyle;
     // The lane changes towards the target lane on a link, with what they know of the vehicle for its
     // trip; the values of a step they read (OnLinkStep) and the vehicle's answers to their asks.
     lanechange::LaneChangeOnLink mOnLink;

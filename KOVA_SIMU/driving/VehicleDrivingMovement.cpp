@@ -687,7 +687,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // The end of the network.
     GConnector* connector = castRoadToGConnector(mRoute.nextRoad());
     if (!connector || connector->gLaneConnectors().isEmpty()) {
-        if (RunContext::plugin() && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+        if (RunContext::plugin() && mPlugin.simulator() && mPlugin.overrides(SimulatorHook::leaveForNextLaneObj))
             mPlugin.simulator()->leaveForNextLaneObj(self, lane, nullptr);
         stopVehicle();
         return false;
@@ -722,7 +722,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         chosen = roadAndSegm().mpLaneConnector;
     }
     // The plug-in hears of the change of lane object.
-    if (RunContext::plugin() && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+    if (RunContext::plugin() && mPlugin.simulator() && mPlugin.overrides(SimulatorHook::leaveForNextLaneObj))
         mPlugin.simulator()->leaveForNextLaneObj(self, lane, chosen);
     // Onto the connector.
     if (chosen && chosen->gConnector())
@@ -889,7 +889,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);
-        if (RunContext::plugin() && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+        if (RunContext::plugin() && mPlugin.simulator() && mPlugin.overrides(SimulatorHook::leaveForNextLaneObj))
             mPlugin.simulator()->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
         mMotion.setVirtualLaneIndex(virtualLine ? virtualLine->mToIndex : -1);

@@ -94,7 +94,7 @@ GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
 
 void VehicleDriving::checkIfError()
 {
-    if (!mPlugin.simulator() || !pluginOverrides(SimulatorHook::checkIfErrorForSelfOrOthers))
+    if (!mPlugin.simulator() || !mPlugin.overrides(SimulatorHook::checkIfErrorForSelfOrOthers))
         return;
     IVehicle* named = mPlugin.simulator()->checkIfErrorForSelfOrOthers(vehicle());
     if (!named)

@@ -418,9 +418,9 @@ inline double limitOf(const JunctionAdjacency::StepLimit& limit, const VehicleDr
     // driving take the same one when the trip starts); a simulator that is not the run's is
     // asked everything.
     if (d->plugin().simulator() &&
-        (d->plugin().simulator() != limit.runSimulator || d->pluginOverrides(SimulatorHook::calcAcce) ||
-         d->pluginOverrides(SimulatorHook::reSetAcce) || d->pluginOverrides(SimulatorHook::reSetSpeed) ||
-         d->pluginOverrides(SimulatorHook::nextPoint)))
+        (d->plugin().simulator() != limit.runSimulator || d->plugin().overrides(SimulatorHook::calcAcce) ||
+         d->plugin().overrides(SimulatorHook::reSetAcce) || d->plugin().overrides(SimulatorHook::reSetSpeed) ||
+         d->plugin().overrides(SimulatorHook::nextPoint)))
         return limit.common;
     const double bound = boundOfStep(d, limit.batchSeconds);
     return bound >= 0 ? bound : limit.common;

@@ -16,6 +16,7 @@
 #include "BusStopProcedure.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
+#include "DrivingTestAccess.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -243,7 +244,7 @@ TEST_F(BusStopsTest, TheStationAheadIsTheNearestOfTheLineWhoseEndTheFrontHasNotR
     GBusStation* first = station(30, 20, 0, 0, 0, 0);
     GBusStation* second = station(80, 20, 0, 0, 0, 0);
     auto px = [](double metres) { return NetUnits::metresToPixels(metres); };
-    const double firstEnd = first->distance() + first->length();   // px
+    const double firstEnd = first->distance() + first->length();    // px
     const double secondEnd = second->distance() + second->length(); // px
     ASSERT_GT(secondEnd - px(20), firstEnd);
     const struct
@@ -509,7 +510,7 @@ protected:
     }
     static busstops::BusOnLane onLane(VehicleDriving* d)
     {
-        return {d->vehicleRecord()->mLength, d->motion().distanceInRoad(), &d->geometry()};
+        return {d->vehicleRecord()->mLength, d->motion().distanceInRoad(), &DrivingAccess::geometry(*d)};
     }
     static void layInto(VehicleDriving* d, GBusStation* s)
     {

@@ -17,6 +17,7 @@
 #include "CautionChecker.h"
 #include "CautionReactions.h"
 #include "CustomerSimulator.h"
+#include "DrivingTestAccess.h"
 #include "EventObjChecker.h"
 #include "GAccidentZone.h"
 #include "GConnector.h"
@@ -212,7 +213,7 @@ protected:
     QList<Caution*> checkNow(GVehicle* v, long long simuTime = 1000)
     {
         QList<Caution*> out;
-        v->driver()->eventChecker()->check(simuTime, v, out);
+        DrivingAccess::eventChecker(*v->driver())->check(simuTime, v, out);
         return out;
     }
 
@@ -269,8 +270,8 @@ TEST_F(CautionsTest, AZoneCautionConcernsEveryLaneButABorrowingRoadWorksOnlyItsO
         int lane;
         bool concerns;
     } cases[] = {
-        {plain, 2, 0, true},            // not borrowing: every lane
-        {borrowing, 2, 1, true},        // on its lanes
+        {plain, 2, 0, true},     // not borrowing: every lane
+        {borrowing, 2, 1, true}, // on its lanes
         {borrowing, 2, 2, true},
         {borrowing, 2, 0, false},       // beside them
         {borrowing, 13, 0, false},      // any kind of zone caution
@@ -382,7 +383,7 @@ TEST_F(CautionsTest, PassedOrHiddenZonesLoseTheirCautionsAndSetTheEventState)
             auto* caution = new Caution(qint64(500));
             caution->mpEventObj = zone;
             caution->mSubKind = 2; // a zone caution
-            v->driver()->eventChecker()->applyCaution(v, caution);
+            DrivingAccess::eventChecker(*v->driver())->applyCaution(v, caution);
             zone->setVisible(!c.hide);
 
             qDeleteAll(checkNow(v, 7000));
@@ -521,7 +522,8 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunContext::run().linksWithCross.insert(mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
+        RunContext::run().linksWithCross.insert(
+            mEntry->id(), LinkWithCross(mEntry->id(), ConnAreaWithSignalContral(area, c.signalled)));
         GVehicle* v = start(mEntry->length() - c.front, kmh(36));
         CautionChecker checker;
         QList<Caution*> out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CarFollowingLaws.h"
+#include "DrivingTestAccess.h"
 #include "FollowingModels.h"
 #include "KovaNetGlobals.h"
 #include "KovaScriptHooks.h"
@@ -204,8 +205,7 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
     for (bool motor : {true, false}) {
         SCOPED_TRACE(motor ? "motor" : "non-motor");
         const auto d = makeDriving(motor ? 2.0 : 0.6);
-        const DriveFollowedModelParam& own = motor ? networkModels().motor
-                                                   : networkModels().nonMotor;
+        const DriveFollowedModelParam& own = motor ? networkModels().motor : networkModels().nonMotor;
         const carfollowing::FollowingParameters& p = d->followingModel().parameters();
         EXPECT_DOUBLE_EQ(p.accelerationExponent, own.alfa);
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
@@ -241,8 +241,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->followingType(), 1);
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->motion().virtualLaneIndex(), -1);
-    EXPECT_EQ(d->strips().leftStrip(), 0);
-    EXPECT_EQ(d->strips().rightStrip(), -1);
+    EXPECT_EQ(DrivingAccess::strips(*d).leftStrip(), 0);
+    EXPECT_EQ(DrivingAccess::strips(*d).rightStrip(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
@@ -280,11 +280,11 @@ TEST_F(DrivingStateTest, ANewRunTakesThePluginAfreshAndKeepsItsDrawPermit)
     d->plugin().take(nullptr, SimulatorHookSet::none(), false);
     d->plugin().steps().steps_afterStep = 9;
     d->plugin().permitDraw(true);
-    EXPECT_FALSE(d->pluginOverrides(SimulatorHook::afterStep));
+    EXPECT_FALSE(d->plugin().overrides(SimulatorHook::afterStep));
     d->init();
     gStepsPerCall = saved;
     EXPECT_EQ(d->plugin().simulator(), &plugin.simulator());
-    EXPECT_TRUE(d->pluginOverrides(SimulatorHook::afterStep)) << "a native simulator answers every hook";
+    EXPECT_TRUE(d->plugin().overrides(SimulatorHook::afterStep)) << "a native simulator answers every hook";
     EXPECT_TRUE(d->plugin().asksDistToReduceArea());
     EXPECT_EQ(d->plugin().steps().steps_afterStep, 4) << "the run's steps per call again";
     EXPECT_TRUE(d->plugin().drawPermitted());
@@ -364,9 +364,10 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
         const stephookgate::Scope step(d->pluginGateForStep());
         EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
         EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
-        EXPECT_EQ(d->isPluginHookDue(300), d->pluginHookDueLookedUp(300)) << "batch " << s.batch;
+        EXPECT_EQ(d->isPluginHookDue(300), DrivingAccess::pluginHookDueLookedUp(*d, 300)) << "batch " << s.batch;
         // The other vehicles asked during d's step answer for themselves.
-        EXPECT_EQ(other->isPluginHookDue(300), other->pluginHookDueLookedUp(300)) << "batch " << s.batch;
+        EXPECT_EQ(other->isPluginHookDue(300), DrivingAccess::pluginHookDueLookedUp(*other, 300))
+            << "batch " << s.batch;
         EXPECT_EQ(other->isPluginHookDue(7), s.batch - 1195 < 10 || !s.bySteps || s.batch % 7 == 0)
             << "batch " << s.batch;
         EXPECT_FALSE(withoutPlugin->isPluginHookDue(1)) << "batch " << s.batch;
@@ -430,7 +431,7 @@ TEST_F(DrivingStateTest, PluginGateSkipsTheHooksTheRunsSimulatorDoesNotOverride)
         EXPECT_EQ(d->isPluginHookDue(SimulatorHook::calcAcce, 1), !c.skipsTheOthers) << c.what;
         EXPECT_TRUE(d->isPluginHookDue(SimulatorHook::afterStep, 1)) << c.what;
         EXPECT_TRUE(d->isPluginHookDue(1)) << c.what;
-        EXPECT_EQ(d->pluginOverrides(SimulatorHook::reSetSpeed), !c.skipsTheOthers) << c.what;
+        EXPECT_EQ(d->plugin().overrides(SimulatorHook::reSetSpeed), !c.skipsTheOthers) << c.what;
     }
     // Once the run ended, a vehicle is asked for every hook again.
     RunSimulatorHooks::clear();
@@ -572,10 +573,10 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
     // The strips beside the own one are the strip part's: a new run clears the one to the right
     // and keeps the one to the left, as the movement has always started it.
     const auto d = makeDriving();
-    d->strips().setSideStrips(3, 1);
+    DrivingAccess::strips(*d).setSideStrips(3, 1);
     d->init();
-    EXPECT_EQ(d->strips().leftStrip(), 3);
-    EXPECT_EQ(d->strips().rightStrip(), -1);
+    EXPECT_EQ(DrivingAccess::strips(*d).leftStrip(), 3);
+    EXPECT_EQ(DrivingAccess::strips(*d).rightStrip(), -1);
 }
 
 TEST_F(DrivingStateTest, TheManoeuvreValuesAreTheLaneChangersWhereverTheyAreWrittenAndANewRunResetsThem)
@@ -653,7 +654,7 @@ TEST_F(DrivingStateTest, WhatStandsAheadKeepsItsOwnWriteAndANewRunForgetsTheLamp
         SCOPED_TRACE(row.name);
         const auto d = makeDriving();
         row.write(d->ahead());
-        EXPECT_DOUBLE_EQ(row.read(static_cast<const VehicleDriving&>(*d).ahead()), row.written);
+        EXPECT_DOUBLE_EQ(row.read(DrivingAccess::ahead(*d)), row.written);
         d->init();
         EXPECT_DOUBLE_EQ(row.read(d->ahead()), row.afterInit);
         EXPECT_EQ(d->getCurrSignalLamp(), nullptr) << "no lamp after a new run";
@@ -718,7 +719,7 @@ TEST_F(DrivingStateTest, TheStepsBoundsKeepTheirWritesAndANewRunStartsTheLaneSpe
         SCOPED_TRACE(row.name);
         const auto d = makeDriving();
         (d->bounds().*row.write)(3);
-        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).bounds().*row.read)(), 3);
+        EXPECT_DOUBLE_EQ((DrivingAccess::bounds(*d).*row.read)(), 3);
         d->init();
         EXPECT_DOUBLE_EQ((d->bounds().*row.read)(), row.afterInit);
     }
@@ -795,10 +796,11 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), before);
 }
 
-// Whether the vehicle drives aggressively follows its record's driving style and the vocabulary's
-// aggressive word at every ask, on the stepping thread (which keeps the comparison) as on any other:
-// each step below gives the style or the word other text, new or edited in place, or the same text
-// again in another string, and the answer must be the comparison of the two as they stand.
+// Whether the vehicle drives aggressively (its lane-change manoeuvre's question, which keeps the
+// comparison) follows its record's driving style and the vocabulary's aggressive word at every ask,
+// asked in the vehicle's step or outside it: each step below gives the style or the word other text,
+// new or edited in place, or the same text again in another string, and the answer must be the
+// comparison of the two as they stand.
 TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsTheyStand)
 {
     const auto d = makeDriving();
@@ -820,13 +822,11 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
          [&](Vehicle& r) { r.mDrivingStyle = QString(aggressive.constData(), aggressive.size()); }, true},
         {"the style edited in place", [](Vehicle& r) { r.mDrivingStyle[0] = QLatin1Char('x'); }, false},
         {"the style edited back in place", [&](Vehicle& r) { r.mDrivingStyle[0] = aggressive.at(0); }, true},
-        {"the word changed to another", [](Vehicle&) { gSpecialWords.driving.mPositive = QStringLiteral("aggressive"); },
-         false},
-        {"the style changed to the new word", [](Vehicle& r) { r.mDrivingStyle = QStringLiteral("aggressive"); },
-         true},
+        {"the word changed to another",
+         [](Vehicle&) { gSpecialWords.driving.mPositive = QStringLiteral("aggressive"); }, false},
+        {"the style changed to the new word", [](Vehicle& r) { r.mDrivingStyle = QStringLiteral("aggressive"); }, true},
         {"the word given back", [&](Vehicle&) { gSpecialWords.driving.mPositive = aggressive; }, false},
-        {"the aggressive text as raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 3); },
-         true},
+        {"the aggressive text as raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 3); }, true},
         {"a shorter part of the same raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 2); },
          false},
         {"no style", [](Vehicle& r) { r.mDrivingStyle.clear(); }, false},
@@ -837,10 +837,10 @@ TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsThey
         step.edit(*mRecord);
         {
             const steppedonthisthread::Scope stepping(d.get());
-            EXPECT_EQ(d->drivesAggressively(), step.expected);
-            EXPECT_EQ(d->drivesAggressively(), step.expected); // the kept answer
+            EXPECT_EQ(DrivingAccess::laneChangePart(*d).drivesAggressively(), step.expected);
+            EXPECT_EQ(DrivingAccess::laneChangePart(*d).drivesAggressively(), step.expected); // the kept answer
         }
-        EXPECT_EQ(d->drivesAggressively(), step.expected);
+        EXPECT_EQ(DrivingAccess::laneChangePart(*d).drivesAggressively(), step.expected);
     }
     gSpecialWords = savedWords;
 }

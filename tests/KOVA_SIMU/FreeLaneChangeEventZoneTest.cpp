@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Caution.h"
+#include "DrivingTestAccess.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
 #include "GRoadWorkZone.h"
@@ -151,7 +152,7 @@ TEST_F(FreeLaneChangeEventZoneTest, TheHeededZoneDecidesWhichVehiclesKeepFreeCha
         }
         if (!std::isnan(c.limitedAt))
             fileCaution(v, mLimited, 12, c.limitedAt, 2, 9000);
-        EXPECT_EQ(v->driver()->laneChangeManoeuvre().forbidChangeLaneFreelyByEventZone(), c.forbidden);
+        EXPECT_EQ(DrivingAccess::laneChangeManoeuvre(*v->driver()).forbidChangeLaneFreelyByEventZone(), c.forbidden);
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(FreeLaneChangeEventZoneTest, ABareWarningNarrowsFreeChangesByItsAge)
         v->driver()->times().setStepMs(100000);
         int key = 0; // what the warning is about: not a zone
         fileCaution(v, &key, 1, 50, c.kind, qint64(100000 - c.age));
-        EXPECT_EQ(v->driver()->laneChangeManoeuvre().forbidChangeLaneFreelyByEventZone(), c.forbidden);
+        EXPECT_EQ(DrivingAccess::laneChangeManoeuvre(*v->driver()).forbidChangeLaneFreelyByEventZone(), c.forbidden);
         v->releaseV2xDynaInfo();
     }
 }
@@ -196,11 +197,13 @@ TEST_F(FreeLaneChangeEventZoneTest, ABareWarningNarrowsFreeChangesByItsAge)
 TEST_F(FreeLaneChangeEventZoneTest, WithoutCautionsNothingForbidsAFreeChange)
 {
     GVehicle* v = vehicle(7);
-    EXPECT_FALSE(v->driver()->laneChangeManoeuvre().forbidChangeLaneFreelyByEventZone()) << "no V2X record";
+    EXPECT_FALSE(DrivingAccess::laneChangeManoeuvre(*v->driver()).forbidChangeLaneFreelyByEventZone())
+        << "no V2X record";
     v->setV2xDynaInfo(new V2xDynaInfo);
-    EXPECT_FALSE(v->driver()->laneChangeManoeuvre().forbidChangeLaneFreelyByEventZone()) << "an empty V2X record";
+    EXPECT_FALSE(DrivingAccess::laneChangeManoeuvre(*v->driver()).forbidChangeLaneFreelyByEventZone())
+        << "an empty V2X record";
     fileCaution(v, mRoadWork, 2, 100, 2, 0);
-    EXPECT_TRUE(v->driver()->laneChangeManoeuvre().forbidChangeLaneFreelyByEventZone())
+    EXPECT_TRUE(DrivingAccess::laneChangeManoeuvre(*v->driver()).forbidChangeLaneFreelyByEventZone())
         << "the same vehicle near road-work";
 }
 

@@ -35,13 +35,7 @@ public:
     bool eventZoneAhead(double&) override { return unasked<bool>(); }
     bool hookDue(int) override { return unasked<bool>(); }
     double timeToReach(GVehicle*, double) override { return unasked<double>(); }
-    bool drivesAggressively() override { return unasked<bool>(); }
     bool averageSpeedAhead(double, double&, RoadAndSegmIndex&) override { return unasked<bool>(); }
-    const GeometryTools& geometry() override
-    {
-        ADD_FAILURE() << "geometry asked";
-        return mGeometry;
-    }
     QPointF position() override { return unasked<QPointF>(); }
     GBusStation* station() override { return unasked<GBusStation*>(); }
     double distanceInRoad() override { return unasked<double>(); }
@@ -55,7 +49,6 @@ private:
         ADD_FAILURE() << "a question the motive checks never ask";
         return T();
     }
-    GeometryTools mGeometry;
 };
 
 // The motive checks read of the own motion only its speed.

@@ -13,6 +13,7 @@
 
 #include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
+#include "DrivingTestAccess.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -145,7 +146,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheChangeStateTheLawAndTheOthersReadIsTheLane
 
     d->laneChanger().setChangePhase(true);
     d->laneChanger().setFreeChangeTaken(true);
-    EXPECT_TRUE(d->seenState().laneChangePhase);
+    EXPECT_TRUE(DrivingAccess::seenState(*d).laneChangePhase);
     d->init();
     EXPECT_EQ(changer.targetLaneDiff(), 0);
     EXPECT_EQ(d->differToTargetLaneNumber(), 0);
@@ -190,7 +191,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     const char kinds[] = {'F', 'M', 'D'};
     bool pass[3];
     for (int i = 0; i < 3; ++i) {
-        pass[i] = d->laneChangeManoeuvre().judgeChangeLaneToLeft(kinds[i]);
+        pass[i] = DrivingAccess::laneChangeManoeuvre(*d).judgeChangeLaneToLeft(kinds[i]);
         front[i] = d->laneChanger().requiredGapFront();
         rear[i] = d->laneChanger().requiredGapRear();
     }
@@ -202,7 +203,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     EXPECT_FALSE(pass[1]);
     EXPECT_FALSE(pass[2]);
     // Nobody on the right: the right test passes whatever the kind.
-    EXPECT_TRUE(d->laneChangeManoeuvre().judgeChangeLaneToRight('D'));
+    EXPECT_TRUE(DrivingAccess::laneChangeManoeuvre(*d).judgeChangeLaneToRight('D'));
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRegistryAgreeing)
@@ -321,8 +322,8 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         VehicleDriving* d = v->driver();
         const QPointF start(d->motion().x(), d->motion().y());
         RoadAndSegmIndex index = d->roadAndSegm();
-        row.left ? d->laneChangeManoeuvre().toLeftLane(index, false)
-                 : d->laneChangeManoeuvre().toRightLane(index, false);
+        row.left ? DrivingAccess::laneChangeManoeuvre(*d).toLeftLane(index, false)
+                 : DrivingAccess::laneChangeManoeuvre(*d).toRightLane(index, false);
         EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
         ASSERT_EQ(d->laneChanger().trace().points().isEmpty(), !row.starts);
         if (!row.starts)
@@ -337,7 +338,8 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
 
         // A second start while the path exists changes nothing.
         const QList<QPointF> path = d->laneChanger().trace().points();
-        row.left ? d->laneChangeManoeuvre().toRightLane(index, true) : d->laneChangeManoeuvre().toLeftLane(index, true);
+        row.left ? DrivingAccess::laneChangeManoeuvre(*d).toRightLane(index, true)
+                 : DrivingAccess::laneChangeManoeuvre(*d).toLeftLane(index, true);
         EXPECT_EQ(d->laneChanger().trace().points(), path);
         EXPECT_EQ(d->tracingType(), row.left ? 1 : 2);
     }
@@ -370,7 +372,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         GVehicle* v = carAt(0, 100, 50, 100, 0);
         VehicleDriving* d = v->driver();
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->laneChangeManoeuvre().toLeftLane(index, true);
+        DrivingAccess::laneChangeManoeuvre(*d).toLeftLane(index, true);
         ASSERT_EQ(d->tracingType(), 1);
         {
             auto w = d->neighbours().write();
@@ -380,14 +382,14 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
             w->mSpeedLFront = 0;
         }
         d->motion().setSpeed(0.05);
-        EXPECT_TRUE(d->laneChangeManoeuvre().judgeDismissChangeLaneFreely());
+        EXPECT_TRUE(DrivingAccess::laneChangeManoeuvre(*d).judgeDismissChangeLaneFreely());
         d->laneChanger().setTraceSegment(row.segmentInPath);
-        d->laneChangeManoeuvre().dismissChangeLane();
+        DrivingAccess::laneChangeManoeuvre(*d).dismissChangeLane();
         EXPECT_EQ(d->laneChanger().trace().kind(), row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {
             // The path now ends on the own lane.
             EXPECT_NEAR(d->laneChanger().trace().points().last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
-            EXPECT_FALSE(d->laneChangeManoeuvre().judgeDismissChangeLaneFreely())
+            EXPECT_FALSE(DrivingAccess::laneChangeManoeuvre(*d).judgeDismissChangeLaneFreely())
                 << "a dismissed path is not dismissed again";
         }
         // With the target lane still ahead the change is kept.
@@ -406,7 +408,7 @@ TEST_F(LaneChangeStartTest, AChangeDismissedAfterTheLaneSwitchTakesTheCarBackToT
         GVehicle* v = carAt(0, 100, 50, 100, 0);
         VehicleDriving* d = v->driver();
         RoadAndSegmIndex index = d->roadAndSegm();
-        d->laneChangeManoeuvre().toLeftLane(index, true);
+        DrivingAccess::laneChangeManoeuvre(*d).toLeftLane(index, true);
         ASSERT_EQ(d->tracingType(), 1);
         if (switched) {
             d->motion().setLaneNumber(1);
@@ -414,7 +416,7 @@ TEST_F(LaneChangeStartTest, AChangeDismissedAfterTheLaneSwitchTakesTheCarBackToT
             d->laneChanger().setLaneSwitchedOnTrace(true);
         }
         d->laneChanger().setTraceSegment(1);
-        d->laneChangeManoeuvre().dismissChangeLane();
+        DrivingAccess::laneChangeManoeuvre(*d).dismissChangeLane();
         ASSERT_EQ(d->laneChanger().trace().kind(), int(Trace::Dismissed));
         EXPECT_EQ(d->laneNumber(), 0);
         EXPECT_EQ(d->roadAndSegm().mpLane, lane(0));
@@ -688,12 +690,6 @@ public:
     }
     bool changeFreely(NeighborVehicle&, RoadAndSegmIndex&) override { return unexpected(false); }
     bool changeStripFreely(RoadAndSegmIndex&) override { return unexpected(false); }
-    ISection* roadOf(GVehicle*) override { return unexpected<ISection*>(nullptr); }
-    QPointF positionOf(GVehicle*) override { return unexpected(QPointF()); }
-    double speedOf(GVehicle*) override { return unexpected(0.0); }
-    GVehicle* leaderOf(GVehicle*) override { return unexpected<GVehicle*>(nullptr); }
-    double gapAheadOf(GVehicle*) override { return unexpected(0.0); }
-    int tracingTypeOf(GVehicle*) override { return unexpected(0); }
 
     double mToEnd = -1; // px; negative: the driving's own distance
     bool mAccepts = false;
@@ -928,7 +924,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         d->laneChanger().setTargetLaneDiff(1);
         d->neighbours().setFrontOnOtherRoad(true);
         NeighborVehicle snapshot = d->neighbours().startedCopy();
-        const int result = d->judgeFollowingType(snapshot, index);
+        const int result = DrivingAccess::judgeFollowingType(*d, snapshot, index);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
         EXPECT_EQ(result, row.expected);
     }
@@ -962,8 +958,9 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
         SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
         setScale(row.scale);
         leader->driver()->motion().setSpeed(row.leaderSpeed);
-        EXPECT_EQ(own->driver()->laneChangeManoeuvre().judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
-                  row.passes);
+        EXPECT_EQ(
+            DrivingAccess::laneChangeManoeuvre(*own->driver()).judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
+            row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     setScale(1);
@@ -994,7 +991,8 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
     };
     for (const Row& row : {Row{builtIn, 2.0}, Row{withWide, 6.0}}) {
         SCOPED_TRACE(row.required);
-        EXPECT_FALSE(row.own->driver()->laneChangeManoeuvre().judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
+        EXPECT_FALSE(
+            DrivingAccess::laneChangeManoeuvre(*row.own->driver()).judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
         EXPECT_NEAR(row.own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     NetworkSettings::ofOpenNetwork().drivingModels.laneChange = before;

@@ -13,13 +13,14 @@
 #include <thread>
 
 #include "CustomerSimulator.h"
+#include "DrivingTestAccess.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "PhaseStartPart.h"
-#include "SampleNets.h"
 #include "PlacedVehiclesFixture.h"
+#include "SampleNets.h"
 #include "SimuRun.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -70,8 +71,8 @@ public:
     GVehicle* mpRead = nullptr;
     GVehicle* mpReadLeader = nullptr;   // the other vehicle of the read vehicle's link
     GVehicle* mpReaderLeader = nullptr; // the other vehicle of the reader's link
-    ISection* mpReadRoad = nullptr;    // the read vehicle's link
-    std::atomic<long> mReadStamped{0}; // the batch of the read vehicle's last stamp
+    ISection* mpReadRoad = nullptr;     // the read vehicle's link
+    std::atomic<long> mReadStamped{0};  // the batch of the read vehicle's last stamp
 
     bool nextPoint(IVehicle* vehicle, bool& keepOn) override
     {
@@ -105,7 +106,8 @@ private:
     // its link (the leader is stepped by the manager later, and read from no other road here).
     void checkLinkRecorded(GVehicle* stepped, GVehicle* leader, long batch)
     {
-        if (stepped->driver()->phaseStart().batch() == batch && leader->driver()->phaseStart().batch() == batch)
+        if (DrivingAccess::phaseStart(*stepped->driver()).batch() == batch &&
+            DrivingAccess::phaseStart(*leader->driver()).batch() == batch)
             return;
         std::lock_guard<std::mutex> guard(mMutex);
         mFaults.append(
@@ -115,13 +117,13 @@ private:
     {
         VehicleDriving* read = mpRead->driver();
         // The read first: a record nobody has taken yet is taken by its reader.
-        const PhaseStartState seen = read->seenState();
-        const PhaseStartState* record = read->phaseStart().toRead();
+        const PhaseStartState seen = DrivingAccess::seenState(*read);
+        const PhaseStartState* record = DrivingAccess::phaseStart(*read).toRead();
         QString fault;
         if (!record)
             fault = QStringLiteral("no record of batch %1 to read (record of batch %2)")
                         .arg(batch)
-                        .arg(read->phaseStart().batch());
+                        .arg(DrivingAccess::phaseStart(*read).batch());
         else if (record->batch != batch)
             fault = QStringLiteral("record of batch %1 read in batch %2").arg(record->batch).arg(batch);
         else if (stampIn(*record) != batch - 1)
@@ -171,7 +173,7 @@ TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(mPlugin.mSimulator.checked(), 20) << "the reader was stepped in (nearly) every batch";
     // Outside the workers' phase the record is not read: the state as it stands.
-    EXPECT_EQ(read->driver()->phaseStart().toRead(), nullptr);
+    EXPECT_EQ(DrivingAccess::phaseStart(*read->driver()).toRead(), nullptr);
     EXPECT_DOUBLE_EQ(read->driver()->currSpeedValue(), read->driver()->motion().speed());
 }
 

@@ -8,6 +8,7 @@
 #include <QVector3D>
 #include <thread>
 
+#include "DrivingTestAccess.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "PhaseStartState.h"
@@ -84,7 +85,7 @@ TEST_F(PhaseStartReadsTest, AVehicleOfAnotherRoadIsReadAsItStartedThePhase)
         VehicleDriving* d = read->driver();
         ASSERT_TRUE(d);
         setStart(d);
-        d->takePhaseStart(c.recordBatch);
+        DrivingAccess::takePhaseStart(*d, c.recordBatch);
         step(d); // its own worker has stepped it already
         std::unique_ptr<phasestart::LinkScope> scope;
         if (c.inPhase)
@@ -95,7 +96,7 @@ TEST_F(PhaseStartReadsTest, AVehicleOfAnotherRoadIsReadAsItStartedThePhase)
         EXPECT_DOUBLE_EQ(read->acce(Default), c.fromRecord ? 1.5 : -0.5);
         EXPECT_EQ(d->tracingType(), c.fromRecord ? int(VehicleDriving::ToLeftLane) : 0);
         EXPECT_EQ(d->differToTargetLaneNumber(), c.fromRecord ? 1 : 0);
-        const PhaseStartState seen = d->seenState();
+        const PhaseStartState seen = DrivingAccess::seenState(*d);
         EXPECT_EQ(seen.laneChangePhase, c.fromRecord);
         EXPECT_EQ(seen.traceSegmentIndex, c.fromRecord ? 3 : 0);
         // The same without the road.
@@ -116,7 +117,7 @@ TEST_F(PhaseStartReadsTest, TheRecordKeepsTheRoadTheVehicleStartedOn)
 {
     VehicleDriving* d = mLeader->driver();
     ASSERT_TRUE(d);
-    d->takePhaseStart(3);
+    DrivingAccess::takePhaseStart(*d, 3);
     // Moved on in its step; a vehicle of the first link still sees it where it started.
     d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mOwn; });
     {
@@ -148,8 +149,8 @@ TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
         {"the link's worker took it before its step", false, true, true, true, kBatch},
         {"a reader of another road took it first, before the step", false, false, true, true, kBatch},
         {"a batch without records: read as it stands, no record taken", false, false, false, false, kBatch - 1},
-        {"the reader's own link, not recorded: read as it stands, not recorded by the reader", true, false, true,
-         false, kBatch - 1},
+        {"the reader's own link, not recorded: read as it stands, not recorded by the reader", true, false, true, false,
+         kBatch - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +159,7 @@ TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
         ASSERT_TRUE(d);
         // Last batch's record, then the state this batch starts with.
         step(d);
-        d->takePhaseStart(kBatch - 1);
+        DrivingAccess::takePhaseStart(*d, kBatch - 1);
         setStart(d);
         const phasestart::LinkScope scope(kBatch, mOwn, c.takesRecords);
         if (c.ownerTakesFirst)
@@ -175,9 +176,9 @@ TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
         EXPECT_DOUBLE_EQ(d->seenAcceleration(), c.fromRecord ? 1.5 : -0.5);
         EXPECT_EQ(d->seenTracingType(), c.fromRecord ? int(VehicleDriving::ToLeftLane) : 0);
         EXPECT_EQ(d->seenTargetLaneDiff(), c.fromRecord ? 1 : 0);
-        EXPECT_EQ(d->seenState().traceSegmentIndex, c.fromRecord ? 3 : 0);
+        EXPECT_EQ(DrivingAccess::seenState(*d).traceSegmentIndex, c.fromRecord ? 3 : 0);
         EXPECT_EQ(d->seenRoad(), c.onReadersLink ? static_cast<ISection*>(mOwn) : static_cast<ISection*>(mNext));
-        EXPECT_EQ(d->phaseStart().batch(), c.recordBatch);
+        EXPECT_EQ(DrivingAccess::phaseStart(*d).batch(), c.recordBatch);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <memory>
 
+#include "DrivingTestAccess.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "KovaGlobals.h"
@@ -21,16 +22,14 @@
 namespace simutest {
 
 // A plug-in whose run simulator is the test's own.
-template <class Simulator>
-class PluginOf : public KovaPlugin
+template <class Simulator> class PluginOf : public KovaPlugin
 {
 public:
     CustomerSimulator* customerSimulator() override { return &mSimulator; }
     Simulator mSimulator;
 };
 
-template <class Plugin>
-class PlacedVehiclesFixture : public SimuNetFixture
+template <class Plugin> class PlacedVehiclesFixture : public SimuNetFixture
 {
 protected:
     void SetUp() override

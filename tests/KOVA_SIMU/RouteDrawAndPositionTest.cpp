@@ -12,6 +12,7 @@
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
 #include "DecisionPoint.h"
+#include "DrivingTestAccess.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLaneConnector.h"
@@ -350,8 +351,8 @@ TEST_F(PositionQueryTest, TheErrorCheckStopsTheVehicleOrFlagsTheOneThePlugInName
         d->plugin().setSimulator(nullptr);
         EXPECT_EQ(self->isStarted(), c.selfRuns);
         EXPECT_EQ(d->getCurrRoad() != nullptr, c.selfRuns) << "a stopped vehicle leaves its road";
-        EXPECT_FALSE(d->isError());
-        EXPECT_EQ(other->driver()->isError(), c.otherFlagged);
+        EXPECT_FALSE(DrivingAccess::isError(*d));
+        EXPECT_EQ(DrivingAccess::isError(*other->driver()), c.otherFlagged);
         EXPECT_TRUE(other->isStarted()) << "the other vehicle stops at its own next step";
     }
 }
@@ -370,7 +371,7 @@ TEST_F(PositionQueryTest, TheVehicleNamedByAnotherVehiclesErrorCheckSeesTheFlagO
     d->plugin().setSimulator(&simulator);
     std::atomic<bool> seen{false};
     std::thread ownWorker([&] {
-        while (!other->driver()->isError())
+        while (!DrivingAccess::isError(*other->driver()))
             std::this_thread::yield();
         seen = true;
     });

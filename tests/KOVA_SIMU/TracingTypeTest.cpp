@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 
 #include "CrossroadsVehiclesFixture.h"
+#include "DrivingTestAccess.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -69,6 +70,95 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
     EXPECT_EQ(behind->driver()->neighbours().record().mpFront, nullptr);
 }
 
+// The repair on its own: each case puts one other vehicle in a slot of the snapshot and has it hold
+// the own vehicle in one slot of its record (distances in pixels along the lanes, gaps of the
+// forgotten slots in metres).
+TEST_F(TracingTypeTest, MutualLeadersAreRepairedByTheirSlots)
+{
+    enum Slot { None, Front, LeftFront, RightFront };
+    struct Case
+    {
+        const char* name;
+        Slot slot;      // where the other stands in the own snapshot
+        Slot seesOwnAs; // where the own vehicle stands in the other's record
+        double ownDist; // along lane 1 (the other at 100)
+        int ownType, otherType;
+        Slot forgotten;
+        double gapMetres;
+        int type, hold;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"leader with the vehicle as leader, the vehicle nearer the end", Front, Front, 110, 1, 1, Front, 20, 10, 1,
+         true},
+        {"leader with the vehicle as leader, the vehicle further from the end", Front, Front, 90, 1, 1, Front, 20, 9, 2,
+         true},
+        {"leader with another leader", Front, None, 90, 1, 1, None, 0, -1, 0, false},
+        {"left leader with the vehicle as its right leader", LeftFront, RightFront, 100, 1, 1, LeftFront, 20, -1, 0,
+         true},
+        {"right leader with the vehicle as its left leader", RightFront, LeftFront, 100, 1, 1, RightFront, 20, 10, 1,
+         true},
+        {"left leader waiting behind the waiting vehicle", LeftFront, Front, 100, 0, 9, LeftFront, 5, 10, 1, false},
+        {"right leader waiting behind the waiting vehicle", RightFront, Front, 100, 5, 0, RightFront, 5, 10, 1, false},
+        {"side leader behind a vehicle that follows", LeftFront, Front, 100, 1, 9, None, 0, -1, 0, false},
+        {"side leader that follows behind a waiting vehicle", RightFront, Front, 100, 9, 1, None, 0, -1, 0, false},
+        {"side leader with the vehicle as its side leader on the wrong side", LeftFront, LeftFront, 100, 1, 1, None, 0,
+         -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseVehicles();
+        GVehicle* own = placeFollowing(1, c.ownDist);
+        GVehicle* other = placeFollowing(c.slot == Front ? 1 : 0, 100);
+        {
+            auto w = other->driver()->neighbours().write();
+            if (c.seesOwnAs == Front)
+                w->mpFront = own;
+            else if (c.seesOwnAs == LeftFront)
+                w->mpLFront = own;
+            else if (c.seesOwnAs == RightFront)
+                w->mpRFront = own;
+        }
+        other->driver()->followingChoice().setType(c.otherType);
+        tracing::MutualLeadersInput in;
+        in.self = own;
+        in.front = c.slot == Front ? other : nullptr;
+        in.leftFront = c.slot == LeftFront ? other : nullptr;
+        in.rightFront = c.slot == RightFront ? other : nullptr;
+        in.followingType = c.ownType;
+        const tracing::MutualLeaders out = tracing::TracingTypeChoice::repairMutualLeaders(in);
+        EXPECT_EQ(out.forgetFront, c.forgotten == Front);
+        EXPECT_EQ(out.forgetLeftFront, c.forgotten == LeftFront);
+        EXPECT_EQ(out.forgetRightFront, c.forgotten == RightFront);
+        const double gap = c.forgotten == Front       ? out.frontGap
+                           : c.forgotten == LeftFront ? out.leftFrontGap
+                                                      : out.rightFrontGap;
+        EXPECT_DOUBLE_EQ(gap, NetUnits::metresToPixels(c.gapMetres));
+        EXPECT_EQ(out.followingType, c.type);
+        EXPECT_EQ(out.holdMs, c.hold);
+        EXPECT_EQ(out.ends, c.ends);
+    }
+
+    // Waiting side leaders on both sides: once the vehicle catches up behind the left one it no
+    // longer waits, and the right one stays.
+    releaseVehicles();
+    GVehicle* own = placeFollowing(1, 100);
+    GVehicle* left = placeFollowing(0, 90);
+    GVehicle* right = placeFollowing(0, 110);
+    for (GVehicle* side : {left, right}) {
+        side->driver()->neighbours().setLeader(own);
+        side->driver()->followingChoice().setType(9);
+    }
+    const tracing::MutualLeaders both = tracing::TracingTypeChoice::repairMutualLeaders({own, nullptr, left, right, 0});
+    EXPECT_TRUE(both.forgetLeftFront);
+    EXPECT_FALSE(both.forgetRightFront);
+    EXPECT_EQ(both.followingType, 10);
+
+    // Without an own vehicle nobody is its leader, not even a side leader without one.
+    right->driver()->neighbours().setLeader(nullptr);
+    EXPECT_FALSE(tracing::TracingTypeChoice::repairMutualLeaders({nullptr, nullptr, nullptr, right, 0}).forgetsAny());
+}
+
 TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
 {
     enum Side { Left, Right };
@@ -110,7 +200,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
             neighbours.mDistRFront = NetUnits::metresToPixels(c.gapMetres);
         }
         RoadAndSegmIndex index = positionOf(own);
-        EXPECT_EQ(own->driver()->judgeFollowingType(neighbours, index), c.expected);
+        EXPECT_EQ(DrivingAccess::judgeFollowingType(*own->driver(), neighbours, index), c.expected);
 
         // The evaluation applies it with priority 2 (no lane change under way).
         {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "DrivingTestAccess.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -204,8 +205,10 @@ TEST_F(VirtualLanesTest, AVehicleWithoutAStripTakesTheMiddleOne)
         refresh(v);
         const VehicleDriving* d = v->driver();
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.strip) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->strips().leftStrip(), c.left) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->strips().rightStrip(), c.right) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(DrivingAccess::strips(*d).leftStrip(), c.left)
+            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(DrivingAccess::strips(*d).rightStrip(), c.right)
+            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         RunContext::vehicles().remove(v, true);
     }
 }
@@ -430,7 +433,7 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         refresh(own);
         VehicleDriving* d = own->driver();
         RoadAndSegmIndex index = positionOf(own);
-        d->calcTracingTypeOnVirtualLane(index);
+        DrivingAccess::calcTracingTypeOnVirtualLane(*d, index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         EXPECT_EQ(d->laneChanger().trace().points().isEmpty(), c.tracing == 0) << c.name;
         if (c.tracing == 3) {
@@ -463,7 +466,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         d->setFollowingType(9, 2);
         d->followingChoice().setChosenAtMs(RunContext::liveSimuTimeMs() - c.elapsedMs);
         RoadAndSegmIndex index = positionOf(own);
-        d->calcTracingTypeOnVirtualLane(index);
+        DrivingAccess::calcTracingTypeOnVirtualLane(*d, index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
         RunContext::vehicles().remove(own, true);
     }
@@ -532,7 +535,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
         refresh(own);
         RoadAndSegmIndex index = positionOf(own);
-        d->calcTracingTypeOnVirtualLane(index);
+        DrivingAccess::calcTracingTypeOnVirtualLane(*d, index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
         RunContext::vehicles().remove(own, true);
     }
@@ -558,15 +561,15 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         refresh(own);
         VehicleDriving* d = own->driver();
         RoadAndSegmIndex index = positionOf(own);
-        d->toVirtualLane(index, true);
+        DrivingAccess::toVirtualLane(*d, index, true);
         ASSERT_EQ(d->tracingType(), 3);
         d->laneChanger().setTraceSegment(2);
         using Strips = virtuallanes::VirtualLaneDriving;
-        EXPECT_EQ(Strips::dismissesChange(Strips::dismissal(d->stripInput(), d->tracingType(), d->laneChanger().trace(),
-                                                            d->laneChanger().traceSegment())),
+        EXPECT_EQ(Strips::dismissesChange(Strips::dismissal(DrivingAccess::stripInput(*d), d->tracingType(),
+                                                            d->laneChanger().trace(), d->laneChanger().traceSegment())),
                   c.dismissed)
             << c.frontSpeed;
-        d->calcTracingTypeOnVirtualLane(index);
+        DrivingAccess::calcTracingTypeOnVirtualLane(*d, index);
         EXPECT_EQ(d->laneChanger().trace().kind(), c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;

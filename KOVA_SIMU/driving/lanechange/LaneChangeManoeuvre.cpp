@@ -25,6 +25,7 @@
 #include "GLink.h"
 #include "GRoadWorkZone.h"
 #include "GVehicle.h"
+#include "GeometryTools.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "ISection.h"
@@ -197,12 +198,13 @@ lanechange::EventNearby eventNearby(V2xDynaInfo* info, double simuTimeMs)
 class Asked : public lanechange::LaneChangeEnvironment
 {
 public:
-    Asked(lanechange::ManoeuvreAsks& self, GVehicle* front, GVehicle* sideFront, RoadAndSegmIndex* ownIndex)
-        : mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
+    Asked(lanechange::LaneChangeManoeuvre& part, lanechange::ManoeuvreAsks& self, GVehicle* front, GVehicle* sideFront,
+          RoadAndSegmIndex* ownIndex)
+        : mPart(part), mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
     {}
     double timeToReachFront(double gap) override { return mSelf.timeToReach(mpFront, gap); }
     double timeToReachSideFront(double gap) override { return mSelf.timeToReach(mpSideFront, gap); }
-    bool drivesAggressively() override { return mSelf.drivesAggressively(); }
+    bool drivesAggressively() override { return mPart.drivesAggressively(); }
     bool averageSpeedsAhead(double& side, double& own) override
     {
         if (!mpOwnIndex || !othervehicle::drives(mpSideFront))
@@ -212,6 +214,7 @@ public:
     }
 
 private:
+    lanechange::LaneChangeManoeuvre& mPart;
     lanechange::ManoeuvreAsks& mSelf;
     GVehicle* mpFront;
     GVehicle* mpSideFront;
@@ -228,6 +231,11 @@ lanechange::LaneChangeManoeuvre::LaneChangeManoeuvre(GVehicle* self, const Vehic
                                                      ManoeuvreAsks& asks)
     : mpSelf(self), mpRecord(record), mPlugin(plugin), mAsks(asks)
 {}
+
+bool lanechange::LaneChangeManoeuvre::drivesAggressively()
+{
+    return mpRecord && mAggressiveStyle.equal(mpRecord->mDrivingStyle, gSpecialWords.driving.mPositive);
+}
 
 double lanechange::LaneChangeManoeuvre::length() const
 {
@@ -301,7 +309,8 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     // 3. The target polyline: a virtual lane of a shared or non-motor lane, else the centre line.
     const QList<QPointF>* polyline = to->centerPoints();
     const QString& type = lanetypes::of(to);
-    if ((lanetypes::is(type, gSpecialWords.lanes.mMixedLane) || lanetypes::is(type, gSpecialWords.lanes.mMixedLaneAlt) ||
+    if ((lanetypes::is(type, gSpecialWords.lanes.mMixedLane) ||
+         lanetypes::is(type, gSpecialWords.lanes.mMixedLaneAlt) ||
          lanetypes::is(type, gSpecialWords.lanes.mNonMotorizedLane)) &&
         to->virtualLaneCount() > 0) {
         const int m = to->virtualLaneCount();
@@ -317,7 +326,7 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     const QPointF position = mAsks.position();
     QPointF foot;
     int footSegm = -1;
-    mAsks.geometry().getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
+    gGeometryTools.getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
     if (footSegm < 0)
         return false;
 
@@ -362,7 +371,7 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     // 8. The target point.
     QPointF end;
     int endSegm = -1;
-    if (!mAsks.geometry().getPointAndIndexByPointAndDist(foot, c < B ? 0.66 * c : B, points, end, endSegm) ||
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(foot, c < B ? 0.66 * c : B, points, end, endSegm) ||
         endSegm < 0 || endSegm + 1 >= points.size())
         return false;
 
@@ -387,7 +396,7 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
         QLineF(end, p4).length() < least)
         return false;
     QList<QPointF> path;
-    mAsks.geometry().curvature2(p1, position, end, p4, 0.293 * D, path, pathPointCount());
+    gGeometryTools.curvature2(p1, position, end, p4, 0.293 * D, path, pathPointCount());
 
     // 11. The change starts.
     if (path.isEmpty())
@@ -613,7 +622,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
         f.leaderLeaderTracing = vdlc::tracingOf(W);
         f.leaderYieldRequested = othervehicle::yieldRequested(F);
     }
-    vdlc::Asked asked(mAsks, F, SF, &copy);
+    vdlc::Asked asked(*this, mAsks, F, SF, &copy);
     const lanechange::FreeChange decided = mLaw.freeChange(laneChangeInput(now), f, asked);
     if (decided == lanechange::FreeChange::None)
         return false;
@@ -709,7 +718,7 @@ bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely(const OwnMoti
         d.sideFrontFollowingType = othervehicle::followingType(SF);
         d.sideFrontGapAhead = othervehicle::distFront(SF);
     }
-    vdlc::Asked times(mAsks, nb.mpFront, SF, nullptr);
+    vdlc::Asked times(*this, mAsks, nb.mpFront, SF, nullptr);
     return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 
@@ -734,18 +743,18 @@ void lanechange::LaneChangeManoeuvre::dismissChangeLane(const OwnMotion& now)
     const double ahead = std::max(L, QLineF(points.first(), points.at(p + 1)).length());
     QPointF start;
     int startSegm = -1;
-    mAsks.geometry().getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                      state().trace().startSegment());
+    gGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
+                                                    state().trace().startSegment());
     QPointF target;
     int targetSegm = -1;
-    if (startSegm < 0 || !mAsks.geometry().getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
+    if (startSegm < 0 || !gGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
         targetSegm < 0 || targetSegm + 1 >= centre.size())
         return;
     // 2. The curve back.
     QList<QPointF> curve;
     const double arm = 0.293 * QLineF(points.at(p + 1), target).length();
-    mAsks.geometry().curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
-                                pathPointCount());
+    gGeometryTools.curvature2(points.at(p), points.at(p + 1), target, centre.at(targetSegm + 1), arm, curve,
+                              pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * state().trace().length())
@@ -756,7 +765,7 @@ void lanechange::LaneChangeManoeuvre::dismissChangeLane(const OwnMotion& now)
         state().trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
-            const double along = mAsks.geometry().distToFirstPoint(points.at(i), centre, segm);
+            const double along = gGeometryTools.distToFirstPoint(points.at(i), centre, segm);
             double z = mAsks.height3D();
             if (along >= 0 && segm >= 0 && segm + 1 < heights.size()) {
                 const double segment = QLineF(centre.at(segm), centre.at(segm + 1)).length();

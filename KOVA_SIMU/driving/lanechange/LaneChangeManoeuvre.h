@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "DrivingStates.h"
+#include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChangeInput.h"
 #include "LaneChangeLaw.h"
@@ -33,7 +34,6 @@
 #include "SimulatorHooks.h"
 
 class GBusStation;
-class GeometryTools;
 class GLane;
 class GVehicle;
 class ISection;
@@ -89,15 +89,11 @@ public:
     virtual bool hookDue(int steps) = 0;
     // The time (s) the vehicle needs to close gap (px) to the other vehicle at the speeds as they stand.
     virtual double timeToReach(GVehicle* other, double gap) = 0;
-    // Whether the driver drives aggressively (its record's driving style).
-    virtual bool drivesAggressively() = 0;
     // The mean speed (px/s) over lookAhead (px) ahead of the vehicle at index; false when it
     // cannot be measured.
     virtual bool averageSpeedAhead(double lookAhead, double& speed, RoadAndSegmIndex& index) = 0;
     // The speed-and-position samples, newest first, copied under the history's lock.
     virtual QVector<SpeedAndPosition> samplesNewestFirst() = 0;
-    // The helper that lays out the paths.
-    virtual const GeometryTools& geometry() = 0;
     // The position (px), a bus's station ahead (null: none), the distance along the road (px),
     // the height of the position and the step's simulation time (ms).
     virtual QPointF position() = 0;
@@ -131,6 +127,11 @@ public:
     {
         mLaw.startRun(std::move(parameters), freeChangeIntervalMs);
     }
+
+    // Whether the record's driving style is the aggressive word of the network's vocabulary
+    // (gSpecialWords.driving.mPositive); false without a record. The answer is kept until the
+    // record's style or the word holds other text.
+    bool drivesAggressively();
 
     // Points of a lane-change path: 50 at efficiency 1, else 20.
     static int pathPointCount();
@@ -173,10 +174,11 @@ private:
     bool hookDue(SimulatorHook hook, int steps) const;
 
     LaneChangeLaw mLaw;
-    GVehicle* mpSelf;          // the running vehicle (its id, bus line and V2X record)
-    const Vehicle* mpRecord;   // its record
-    const PluginPart& mPlugin; // the plug-in's simulator it took, the hooks it answers, the steps per call
-    ManoeuvreAsks& mAsks;      // the vehicle's answers
+    GVehicle* mpSelf;               // the running vehicle (its id, bus line and V2X record)
+    const Vehicle* mpRecord;        // its record
+    const PluginPart& mPlugin;      // the plug-in's simulator it took, the hooks it answers, the steps per call
+    ManoeuvreAsks& mAsks;           // the vehicle's answers
+    KeptTextMatch mAggressiveStyle; // drivesAggressively()'s comparison
 };
 
 // One call of a vehicle's manoeuvre: the part with the motion values of the call

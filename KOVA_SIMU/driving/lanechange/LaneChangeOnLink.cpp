@@ -28,6 +28,7 @@
 #include "MotionState.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
+#include "OtherVehicle.h"
 #include "PluginPart.h"
 #include "RunContext.h"
 #include "RunImage.h"
@@ -331,11 +332,11 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
     bool walked = false;
     QList<GVehicle*> visited;
     for (GVehicle* x = front; x && x->driver();) {
-        if (!x->isStarted() || asks.roadOf(x) != road)
+        if (!x->isStarted() || othervehicle::position(x).mpRoad != road)
             break;
-        if (asks.speedOf(x) < RunContext::metresToPixels(5 / 3.6) && asks.gapAheadOf(x) > L3) {
+        if (othervehicle::speed(x) < RunContext::metresToPixels(5 / 3.6) && othervehicle::distFront(x) > L3) {
             // The end of a slow queue with room ahead of it.
-            gap = QLineF(own, asks.positionOf(x)).length() - L / 2 - lengthOf(x) / 2;
+            gap = QLineF(own, othervehicle::point(x)).length() - L / 2 - lengthOf(x) / 2;
             const double e = gap + lengthOf(x);
             if (S < e + L3)
                 return false;
@@ -346,10 +347,10 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
             return leaderTest(e);
         }
         visited.append(x);
-        GVehicle* next = asks.leaderOf(x);
-        if (!next || !next->driver() || asks.roadOf(next) != road)
+        GVehicle* next = othervehicle::leader(x);
+        if (!next || !next->driver() || othervehicle::position(next).mpRoad != road)
             break;
-        const double f = QLineF(own, asks.positionOf(next)).length();
+        const double f = QLineF(own, othervehicle::point(next)).length();
         if (f <= r) {
             walked = true;
             break;
@@ -373,7 +374,7 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
         if (motion.speed() < 2 * nb.mSpeedFront)
             return true;
         if (motion.speed() < 4 * nb.mSpeedFront)
-            return nb.mpFront->driver() && asks.gapAheadOf(nb.mpFront) > m2p(500);
+            return nb.mpFront->driver() && othervehicle::distFront(nb.mpFront) > m2p(500);
     }
     return false;
 }
@@ -433,7 +434,7 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
             asks.follow(HeldInPlace);
         else if (p + L / 2 <= station - m2p(15))
             return result;
-        else if (rear && rear->driver() && asks.tracingTypeOf(rear) == (left ? 2 : 1))
+        else if (rear && rear->driver() && othervehicle::seenTracingType(rear) == (left ? 2 : 1))
             asks.startChange(index, left, true);
         else
             asks.follow(BrakingAtDesiredDeceleration);

@@ -10,8 +10,8 @@
 // lanes and what the caution reactions may ask), and with each call the values of its other parts
 // that change from step to step (OnLinkStep) and the few things a branch asks of it or has it do
 // (OnLinkAsks: the distance to the end, the next road, the stored neighbours, the manoeuvre, the
-// following type, other vehicles' values). The rules write only the lane-change state (the target
-// lanes, the lanes closed to the type, the difference to the target lane and the safe change
+// following type); other vehicles they read through othervehicle (OtherVehicle.h). The rules write only the lane-change
+// state (the target lanes, the lanes closed to the type, the difference to the target lane and the safe change
 // distance); everything else they decide goes back through the asks. The rules' only memory
 // between calls is that state's. Used by the worker thread that steps the vehicle (and by tests
 // while no worker runs); other vehicles are read through the asks. Units as VehicleDriving's: scene
@@ -101,15 +101,6 @@ public:
     virtual void startChange(RoadAndSegmIndex& index, bool left, bool force) = 0;
     virtual bool changeFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index) = 0;
     virtual bool changeStripFreely(RoadAndSegmIndex& index) = 0;
-    // Another vehicle (one with a driving) as the rules read it: its road, scene position, speed,
-    // leader with the gap to it and tracing type, each as other vehicles read it (values of this or
-    // the last step).
-    virtual ISection* roadOf(GVehicle* other) = 0;
-    virtual QPointF positionOf(GVehicle* other) = 0;
-    virtual double speedOf(GVehicle* other) = 0;
-    virtual GVehicle* leaderOf(GVehicle* other) = 0;
-    virtual double gapAheadOf(GVehicle* other) = 0;
-    virtual int tracingTypeOf(GVehicle* other) = 0;
 
 protected:
     ~OnLinkAsks() = default;

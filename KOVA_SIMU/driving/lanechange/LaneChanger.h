@@ -116,10 +116,15 @@ public:
     double lastChangeTime() const { return mrLastChangeTime; }
     int lastLeftChangeTime() const { return mLastLeftChangeTime; }
     int lastRightChangeTime() const { return mLastRightChangeTime; }
-    // A new run of the vehicle: no change yet (at time 0 for the free-change wait; the side times
-    // keep their long-ago start), and the wait between free changes.
+    // A new run of the vehicle: along the lane, off any path and asked to yield by nobody, no change
+    // yet (at time 0 for the free-change wait; the side times keep their long-ago start), and the
+    // wait between free changes. The path itself stays as it was.
     void startRun(int freeChangeIntervalMs)
     {
+        clearChange();
+        mTracingType = 0;
+        mbOnTrace = false;
+        clearYieldRequest();
         mrLastChangeTime = 0;
         mFreeChangeInterval = freeChangeIntervalMs;
     }

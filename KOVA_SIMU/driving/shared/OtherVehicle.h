@@ -73,6 +73,9 @@ GVehicle* front(GVehicle* vehicle);
 double distFront(const GVehicle* vehicle);
 // Its leader as its neighbour record holds it (VehicleDriving::vehicleFront).
 GVehicle* leader(const GVehicle* vehicle);
+// Its leaders on the lanes to its left and right as its neighbour record holds them.
+GVehicle* leftLeader(const GVehicle* vehicle);
+GVehicle* rightLeader(const GVehicle* vehicle);
 GVehicle* virtualFront(GVehicle* vehicle);
 // Its distance to the end of its lane object (VehicleDriving::distToEnd) and the time it needs for
 // dist (VehicleDriving::timeInterval).

@@ -100,6 +100,24 @@ public:
             p.mSegmIndex = index;
         });
     }
+    // A new trip: no road id, lane 0, no strip, standing at the origin with nothing driven (the
+    // position record, the heading and the road's length stay as they were).
+    void startRun()
+    {
+        mRoadId = 0;
+        mLaneNumber = 0;
+        mVirtualLaneIndex = -1;
+        mrDistanceInSegment = 0;
+        mrDistanceInRoad = 0;
+        mrDrivenDistance = 0;
+        mrStepDistance = 0;
+        mrPreviousSpeed = 0;
+        mrSpeed = 0;
+        mrX = 0;
+        mrY = 0;
+        mrZ = 0;
+        mrHeight3D = 0;
+    }
 
     // --- The values that go with the position (see the head of the file) ---
     int laneNumber() const { return mLaneNumber; }

@@ -1,5 +1,5 @@
 // The tracing type and the following type of a step: the repair of vehicles that are each
-// other's leader, the approach to a bus bay, and the refinement of normal following from the
+// other's leader and the refinement of normal following from the
 // vehicles around. Runs in the worker thread that drives the vehicle; neighbours' fields are
 // read without their locks (values of this or the last step).
 #include "TracingTypeChoice.h"
@@ -56,7 +56,9 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
     GVehicle* rf = neighbours.mpRFront;
     auto diff = [](GVehicle* x) { return othervehicle::drives(x) ? othervehicle::targetLaneDiff(x) : 0; };
     auto tracing = [](GVehicle* x) { return othervehicle::drives(x) ? othervehicle::tracingType(x) : 0; };
-    auto following = [](GVehicle* x) { return othervehicle::drives(x) ? othervehicle::followingType(x) : int(Following); };
+    auto following = [](GVehicle* x) {
+        return othervehicle::drives(x) ? othervehicle::followingType(x) : int(Following);
+    };
     auto noLeader = [](GVehicle* x) { return othervehicle::drives(x) && othervehicle::frontOnOtherRoad(x); };
 
     // Buses and vehicles 1.5 m wide or narrower simply follow.

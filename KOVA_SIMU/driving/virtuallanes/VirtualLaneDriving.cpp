@@ -28,6 +28,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneChanger.h"
 #include "LaneTypes.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
@@ -332,8 +333,7 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
     const Sides sides = sideStrips(own, n, in.motor);
 
     // The vehicles of the same lane or lane connector are the candidates.
-    const QList<GVehicle*> vehicles =
-        lane ? othervehicle::onLane(lane) : othervehicle::onLaneConnector(lc);
+    const QList<GVehicle*> vehicles = lane ? othervehicle::onLane(lane) : othervehicle::onLaneConnector(lc);
     const double ownDist = in.distanceInRoad;
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
@@ -417,8 +417,8 @@ VirtualNeighborVehicle virtuallanes::VirtualLaneDriving::neighbours(StripInput& 
                 double best = 0;
                 const int to = chosen->mToIndex;
                 vdv::nearestToStart(
-                    othervehicle::onLane(endLane), self,
-                    [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; }, record.mpFront, best);
+                    othervehicle::onLane(endLane), self, [to](GVehicle* w) { return vdv::virtualIndexOf(w) == to; },
+                    record.mpFront, best);
                 if (record.mpFront)
                     record.mDistFront = toEnd + best - ownHalf;
             } else {
@@ -983,4 +983,36 @@ virtuallanes::StripTurnBack virtuallanes::VirtualLaneDriving::turnBack(const Str
         havePrevious = true;
     }
     return answer;
+}
+
+void virtuallanes::VirtualLaneDriving::startChange(const StripInput& in, const RoadAndSegmIndex& index, bool left,
+                                                   LaneChanger& change) const
+{
+    const StripPath path = changePath(in, index, left, !change.trace().points().isEmpty());
+    if (path.points.isEmpty())
+        return;
+    Trace& trace = change.trace();
+    trace.lay(Trace::LaneChange, path.points, path.startSegment, path.endSegment);
+    change.setTraceSegment(0);
+    change.setTraceToStart(true);
+    change.setTracingType(path.tracingType);
+    if (path.rise)
+        trace.riseAlong(path.fromHeight, path.toHeight);
+}
+
+void virtuallanes::VirtualLaneDriving::dismissPointlessChange(const StripInput& in, const RoadAndSegmIndex& index,
+                                                              LaneChanger& change)
+{
+    if (!dismissesChange(dismissal(in, change.tracingType(), change.trace(), change.traceSegment())))
+        return;
+    const StripTurnBack back = turnBack(in, index, change.trace(), change.traceSegment());
+    if (back.curve.isEmpty())
+        return;
+    Trace& trace = change.trace();
+    trace.turnBack(back.keep, back.curve, back.backSegment);
+    if (back.heights) {
+        trace.keepPoints3D(back.keep);
+        for (const QVector3D& point : back.points3D)
+            trace.appendPoint3D(point);
+    }
 }

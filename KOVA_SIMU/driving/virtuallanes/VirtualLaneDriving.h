@@ -21,6 +21,7 @@
 #include "DrivingStates.h"
 #include "RoadAndSegmIndex.h"
 
+class LaneChanger;
 class GSignalLamp;
 class GVehicle;
 class ISection;
@@ -134,6 +135,9 @@ public:
     // The path of a change to the next higher (left) / lower strip; none while the vehicle is on a
     // change trace (onTrace), off a lane with strips, or without a strip on that side.
     StripPath changePath(const StripInput& in, const RoadAndSegmIndex& index, bool left, bool onTrace) const;
+    // Starts that change: its path laid as the changing trace of the lane-change state, with the
+    // change's tracing type (nothing when there is no path).
+    void startChange(const StripInput& in, const RoadAndSegmIndex& index, bool left, LaneChanger& change) const;
 
     // What the rule on giving up a change between strips reads.
     struct Dismissal
@@ -156,6 +160,9 @@ public:
     // The path back onto the own strip for a change given up at trace segment traceSegment.
     static StripTurnBack turnBack(const StripInput& in, const RoadAndSegmIndex& index, const Trace& trace,
                                   int traceSegment);
+    // A change between strips under way in the lane-change state that the rule gives up, bent back
+    // onto the own strip at index (nothing when the rule keeps it or there is no way back).
+    static void dismissPointlessChange(const StripInput& in, const RoadAndSegmIndex& index, LaneChanger& change);
 
     // The strips beside the own one as the last refresh found them (-1: none); init sets 0 and -1.
     int leftStrip() const { return mLeftStrip; }

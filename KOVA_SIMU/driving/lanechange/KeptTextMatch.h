@@ -8,7 +8,8 @@
 // copies are kept, a string whose text starts at the same address with the same length as a kept
 // copy holds that copy's text. Any other string is compared afresh and kept in its place.
 //
-// One thread asks one object: a vehicle's driving state asks it on the thread stepping the vehicle.
+// One thread asks one object: a vehicle's lane-change manoeuvre asks it on the thread stepping the
+// vehicle.
 #pragma once
 #include <QString>
 

@@ -1,0 +1,36 @@
+// The driving's members that only its own logic calls, for the tests that check them alone:
+// `DrivingAccess::name(driving, ...)` calls the member `name` of the driving.
+#pragma once
+#include "LaneChangeManoeuvre.h"
+#include "VehicleDriving.h"
+
+struct VehicleDriving::TestAccess
+{
+    static GeometryTools& geometry(VehicleDriving& d) { return d.geometry(); }
+    static bool isError(const VehicleDriving& d) { return d.isError(); }
+    static EventObjChecker* eventChecker(const VehicleDriving& d) { return d.eventChecker(); }
+    static bool pluginHookDueLookedUp(const VehicleDriving& d, int steps) { return d.pluginHookDueLookedUp(steps); }
+    static PhaseStartState seenState(VehicleDriving& d) { return d.seenState(); }
+    static void takePhaseStart(VehicleDriving& d, long batch) { d.takePhaseStart(batch); }
+    static const PhaseStartPart& phaseStart(const VehicleDriving& d) { return d.phaseStart(); }
+    static int judgeFollowingType(VehicleDriving& d, NeighborVehicle& neighbours, RoadAndSegmIndex& index)
+    {
+        return d.judgeFollowingType(neighbours, index);
+    }
+    static virtuallanes::StripInput stripInput(VehicleDriving& d) { return d.stripInput(); }
+    static void calcTracingTypeOnVirtualLane(VehicleDriving& d, RoadAndSegmIndex& index)
+    {
+        d.calcTracingTypeOnVirtualLane(index);
+    }
+    static void toVirtualLane(VehicleDriving& d, RoadAndSegmIndex& index, bool left) { d.toVirtualLane(index, left); }
+    static lanechange::ManoeuvreCall laneChangeManoeuvre(VehicleDriving& d) { return d.laneChangeManoeuvre(); }
+    static lanechange::LaneChangeManoeuvre& laneChangePart(VehicleDriving& d) { return d.mLaneChange; }
+    static virtuallanes::VirtualLaneDriving& strips(VehicleDriving& d) { return d.strips(); }
+    static const virtuallanes::VirtualLaneDriving& strips(const VehicleDriving& d) { return d.strips(); }
+    static const ObstaclesAhead& ahead(const VehicleDriving& d) { return d.ahead(); }
+    static const StepBounds& bounds(const VehicleDriving& d) { return d.bounds(); }
+    static lanechange::LaneChangeLaw& laneChange(VehicleDriving& d) { return d.laneChange(); }
+};
+
+using DrivingAccess = VehicleDriving::TestAccess;
+
