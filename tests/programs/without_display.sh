@@ -89,10 +89,14 @@ fi
 
 # A script's headless host, with no QApplication made by the script.
 if [ -n "$module" ]; then
-  # Under a sanitizer build the interpreter (not instrumented) gets the sanitizer's runtime first.
+  # Under a sanitizer build the interpreter (not instrumented) gets the sanitizer's runtime first,
+  # and UBSan the suppressions of the generated bindings that the Python tests get
+  # (tests/scripting/CMakeLists.txt): their wrappers reach protected members through a cast.
   py_env=()
   if [ -n "${KOVA_PYTHON_PRELOAD:-}" ]; then
-    py_env=(LD_PRELOAD="$KOVA_PYTHON_PRELOAD" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0)
+    ubsan_supp="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/ubsan-python.supp"
+    py_env=(LD_PRELOAD="$KOVA_PYTHON_PRELOAD" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0
+            UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}suppressions=$ubsan_supp")
   fi
   if (cd "$scratch" && bare "${py_env[@]}" PYTHONPATH="$module" /usr/bin/python3 - "$scratch/crossroads.kova" "$scratch/pyws" \
       >"$scratch/out" 2>"$scratch/err" <<'PY'
