@@ -449,7 +449,8 @@ bool VehicleDrivingManagerTask::runBatch()
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
         const bool given = takeHandedBack(handedBack);
-        driveVehi(handedBack, LaneLeaders, given ? mSortedGiven.data() : nullptr, byWorker ? mOwners.data() : nullptr);
+        driveVehi(handedBack, LaneLeaders, given ? mSortedGiven.data() : nullptr,
+                  byWorker && !mOwners.empty() ? mOwners.data() : nullptr);
     }
     // Every vehicle of the batch is driven (connectors, links, lane leaders): the moves onto other
     // roads its hooks asked are made now, in their fixed order.
@@ -967,11 +968,14 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
     }
     mGiven.clear();
     mOwners.clear();
+    // With one worker the list is driven in its order on this thread (driveVehi): no owners.
+    const bool owned = mlDrivingTask.size() > 1;
     for (int t = 0; t < mlDrivingTask.size(); ++t) {
         VehicleDrivingTask* task = mlDrivingTask.at(t);
         QList<GVehicle*>& first = task->firstVehicles();
         handedBack.append(first);
-        mOwners.insert(mOwners.end(), static_cast<size_t>(first.size()), t + 1);
+        if (owned)
+            mOwners.insert(mOwners.end(), static_cast<size_t>(first.size()), t + 1);
         if (given) {
             const DependentDriving::TakenReaches& taken = task->takenReaches();
             const bool fresh = taken.batch == mBatchNumber && taken.ends.size() == 2 * static_cast<size_t>(first.size());
@@ -984,13 +988,14 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
     // gives the same order (of equal ids too) as comparing the vehicles' ids themselves.
     mHandedBackById.clear();
     for (int i = 0; i < handedBack.size(); ++i)
-        mHandedBackById.push_back({handedBack.at(i)->id(), handedBack.at(i), i, mOwners[static_cast<size_t>(i)]});
+        mHandedBackById.push_back({handedBack.at(i)->id(), handedBack.at(i), i, owned ? mOwners[static_cast<size_t>(i)] : 0});
     std::sort(mHandedBackById.begin(), mHandedBackById.end(),
               [](const HandedBack& a, const HandedBack& b) { return a.id < b.id; });
-    for (int i = 0; i < handedBack.size(); ++i) {
+    for (int i = 0; i < handedBack.size(); ++i)
         handedBack[i] = mHandedBackById[std::size_t(i)].vehicle;
-        mOwners[static_cast<size_t>(i)] = mHandedBackById[std::size_t(i)].owner;
-    }
+    if (owned)
+        for (int i = 0; i < handedBack.size(); ++i)
+            mOwners[static_cast<size_t>(i)] = mHandedBackById[std::size_t(i)].owner;
     if (!given)
         return false;
     mSortedGiven.resize(mGiven.size());
