@@ -466,6 +466,28 @@ int DependentDriving::takeReady()
     return k;
 }
 
+int DependentDriving::makeReady(int k, int (&spare)[8], int& spares, std::vector<int>& more)
+{
+    int next = -1;
+    more.clear();
+    for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
+        const int successor = mSuccessors[static_cast<size_t>(s)];
+        // The last predecessor's decrement sees every earlier one's step (one release sequence).
+        if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
+            continue;
+        int left = successor;
+        if (next < 0 || before(successor, next))
+            std::swap(left, next);
+        if (left < 0)
+            continue;
+        if (spares < 8)
+            spare[spares++] = left;
+        else
+            more.push_back(left);
+    }
+    return next;
+}
+
 void DependentDriving::driveFrom(int k)
 {
     // Of k's list, which stays open until k is driven. A vehicle taken from the pool later may be
@@ -485,24 +507,8 @@ void DependentDriving::driveFrom(int k)
     while (k >= 0) {
         mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
         ++uncounted;
-        int next = -1;
         int spares = 0;
-        moreSpare.clear();
-        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
-            const int successor = mSuccessors[static_cast<size_t>(s)];
-            // The last predecessor's decrement sees every earlier one's step (one release sequence).
-            if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
-                continue;
-            int left = successor;
-            if (next < 0 || before(successor, next))
-                std::swap(left, next);
-            if (left < 0)
-                continue;
-            if (spares < 8)
-                spare[spares++] = left;
-            else
-                moreSpare.push_back(left);
-        }
+        int next = makeReady(k, spare, spares, moreSpare);
         if (spares > 0 || next < 0) {
             const bool last = mDone.fetch_add(uncounted, std::memory_order_acq_rel) + uncounted == n;
             uncounted = 0;
@@ -657,23 +663,8 @@ void DependentDriving::driveOwnedFrom(int k, int slot)
     while (k >= 0) {
         mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
         ++uncounted;
-        int next = -1;
         int spares = 0;
-        moreSpare.clear();
-        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
-            const int successor = mSuccessors[static_cast<size_t>(s)];
-            if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
-                continue;
-            int left = successor;
-            if (next < 0 || before(successor, next))
-                std::swap(left, next);
-            if (left < 0)
-                continue;
-            if (spares < 8)
-                spare[spares++] = left;
-            else
-                moreSpare.push_back(left);
-        }
+        const int next = makeReady(k, spare, spares, moreSpare);
         const int pushed = spares + static_cast<int>(moreSpare.size());
         if (pushed > 0 || next < 0) {
             const bool last = mDone.fetch_add(uncounted, std::memory_order_acq_rel) + uncounted == n;

@@ -281,6 +281,9 @@ private:
     // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
     // makes none ready (no lock held).
     void driveFrom(int k);
+    // Of vehicle k, just driven: its successors it made ready. Returns the one to go on with (the
+    // longest chain behind it; -1: none) and puts the others in spare, the first 8, then in more.
+    inline int makeReady(int k, int (&spare)[8], int& spares, std::vector<int>& more);
     // Takes the ready vehicle with the longest chain behind it (lock held, pool not empty).
     int takeReady();
     // Drives ready vehicles while there are any (lock held on entry and exit); true while the

@@ -967,7 +967,7 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
         given = same;
     }
     mGiven.clear();
-    mOwners.clear();
+    mOwnerAt.clear();
     // With one worker the list is driven in its order on this thread (driveVehi): no owners.
     const bool owned = mlDrivingTask.size() > 1;
     for (int t = 0; t < mlDrivingTask.size(); ++t) {
@@ -975,7 +975,7 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
         QList<GVehicle*>& first = task->firstVehicles();
         handedBack.append(first);
         if (owned)
-            mOwners.insert(mOwners.end(), static_cast<size_t>(first.size()), t + 1);
+            mOwnerAt.insert(mOwnerAt.end(), static_cast<size_t>(first.size()), t + 1);
         if (given) {
             const DependentDriving::TakenReaches& taken = task->takenReaches();
             const bool fresh = taken.batch == mBatchNumber && taken.ends.size() == 2 * static_cast<size_t>(first.size());
@@ -988,14 +988,15 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
     // gives the same order (of equal ids too) as comparing the vehicles' ids themselves.
     mHandedBackById.clear();
     for (int i = 0; i < handedBack.size(); ++i)
-        mHandedBackById.push_back({handedBack.at(i)->id(), handedBack.at(i), i, owned ? mOwners[static_cast<size_t>(i)] : 0});
+        mHandedBackById.push_back({handedBack.at(i)->id(), handedBack.at(i), i});
     std::sort(mHandedBackById.begin(), mHandedBackById.end(),
               [](const HandedBack& a, const HandedBack& b) { return a.id < b.id; });
     for (int i = 0; i < handedBack.size(); ++i)
         handedBack[i] = mHandedBackById[std::size_t(i)].vehicle;
+    mOwners.clear();
     if (owned)
         for (int i = 0; i < handedBack.size(); ++i)
-            mOwners[static_cast<size_t>(i)] = mHandedBackById[std::size_t(i)].owner;
+            mOwners.push_back(mOwnerAt[static_cast<size_t>(mHandedBackById[std::size_t(i)].given)]);
     if (!given)
         return false;
     mSortedGiven.resize(mGiven.size());

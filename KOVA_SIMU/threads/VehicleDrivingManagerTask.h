@@ -345,16 +345,17 @@ private:
     std::atomic<long> mPhaseStartBatch{-1};
     QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     // The handed-back leaders with their ids, each read once for the sort, and their places in
-    // mGiven, kept from batch to batch.
+    // mGiven (and mOwnerAt), kept from batch to batch.
     struct HandedBack
     {
         long id;
         GVehicle* vehicle;
         int given;
-        int owner; // the helper slot of the worker that handed it back
     };
     std::vector<HandedBack> mHandedBackById;
-    std::vector<int> mOwners;
+    // The helper slot of the worker that handed each back, in the workers' order and by id (with
+    // more than one driving worker).
+    std::vector<int> mOwnerAt, mOwners;
     static std::atomic<bool> sbLeadersByWorker, sbLeaderWaysInTurn;
     bool mbLeadersByWorker = true;   // taken at run start
     bool mbLeaderWaysInTurn = false; // taken at run start
