@@ -24,7 +24,7 @@
 // makes ready and does not go on with; it empties its own queue first and then takes the oldest
 // of another's, so no lock is taken by every thread for every vehicle. Measured on a shared
 // machine (30 x 30 grid, eight workers, the two ways in turn batch after batch), the leaders
-// took 3 to 8 % less wall time so; waiting a while before sleeping cost more than it saved.
+// took 3 to 13 % less wall time so; waiting a while before sleeping cost more than it saved.
 //
 // A long list's plan may be made in two parts: the vehicles' reaches, in contiguous chunks taken
 // by the planning thread and the helpers it calls (each chunk into compact records of its own),
