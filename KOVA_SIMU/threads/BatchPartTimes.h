@@ -27,15 +27,22 @@ struct BatchPartTimes
     double planSeconds = 0;
     // Of planSeconds: the lane leaders' plans.
     double leaderPlanSeconds = 0;
+    // Of HandedBack, in a run whose batches hand their ready lane leaders out in turn from the
+    // one pool ([0]) and by the worker that handed each back ([1]), so that both ways meet the
+    // same load of the machine: each way's seconds and batches.
+    std::array<double, 2> leaderWaySeconds{};
+    std::array<long, 2> leaderWayBatches{};
 
     // Starts the clock of the batch's first part.
     void start() { mMark = std::chrono::steady_clock::now(); }
-    // Ends the part that ran since the last mark and starts the next.
-    void end(Part part)
+    // Ends the part that ran since the last mark and starts the next; returns the part's seconds.
+    double end(Part part)
     {
         const auto now = std::chrono::steady_clock::now();
-        seconds[part] += std::chrono::duration<double>(now - mMark).count();
+        const double spent = std::chrono::duration<double>(now - mMark).count();
+        seconds[part] += spent;
         mMark = now;
+        return spent;
     }
     // Seconds since the last mark, the mark left where it is.
     double sinceMark() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - mMark).count(); }

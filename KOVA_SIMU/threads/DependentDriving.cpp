@@ -466,6 +466,28 @@ int DependentDriving::takeReady()
     return k;
 }
 
+int DependentDriving::makeReady(int k, int (&spare)[8], int& spares, std::vector<int>& more)
+{
+    int next = -1;
+    more.clear();
+    for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
+        const int successor = mSuccessors[static_cast<size_t>(s)];
+        // The last predecessor's decrement sees every earlier one's step (one release sequence).
+        if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
+            continue;
+        int left = successor;
+        if (next < 0 || before(successor, next))
+            std::swap(left, next);
+        if (left < 0)
+            continue;
+        if (spares < 8)
+            spare[spares++] = left;
+        else
+            more.push_back(left);
+    }
+    return next;
+}
+
 void DependentDriving::driveFrom(int k)
 {
     // Of k's list, which stays open until k is driven. A vehicle taken from the pool later may be
@@ -485,24 +507,8 @@ void DependentDriving::driveFrom(int k)
     while (k >= 0) {
         mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
         ++uncounted;
-        int next = -1;
         int spares = 0;
-        moreSpare.clear();
-        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
-            const int successor = mSuccessors[static_cast<size_t>(s)];
-            // The last predecessor's decrement sees every earlier one's step (one release sequence).
-            if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
-                continue;
-            int left = successor;
-            if (next < 0 || before(successor, next))
-                std::swap(left, next);
-            if (left < 0)
-                continue;
-            if (spares < 8)
-                spare[spares++] = left;
-            else
-                moreSpare.push_back(left);
-        }
+        int next = makeReady(k, spare, spares, moreSpare);
         if (spares > 0 || next < 0) {
             const bool last = mDone.fetch_add(uncounted, std::memory_order_acq_rel) + uncounted == n;
             uncounted = 0;
@@ -576,7 +582,157 @@ void DependentDriving::driveAndClose()
     mAnnounce = nullptr;
 }
 
-void DependentDriving::help()
+int DependentDriving::openOwned(long batch, bool recordTrace, int helpers, int wanted, const int* owners,
+                                std::function<void(int)> announce)
+{
+    const size_t n = mItems.size();
+    if (mPendingCapacity < n) {
+        mPending = std::make_unique<std::atomic<int>[]>(n);
+        mPendingCapacity = n;
+    }
+    const int slotCount = std::min(std::max(helpers + 1, 1), kOwnedQueues);
+    std::lock_guard<std::mutex> guard(mMutex);
+    mBatch = batch;
+    mbRecordTrace = recordTrace;
+    mCount = static_cast<int>(n);
+    mDone.store(0, std::memory_order_relaxed);
+    mReady.clear();
+    for (size_t k = 0; k < n; ++k)
+        mPending[k].store(mPredecessors[k], std::memory_order_relaxed);
+    mOwnedSlots.store(slotCount, std::memory_order_relaxed);
+    // Every queue is empty (each vehicle of the last list was taken from it), but a helper may
+    // still look at them: they are filled under their locks, after everything a taker reads of the
+    // list is set.
+    for (int q = 0; q < slotCount; ++q) {
+        OwnedQueue& queue = mOwnedQueues[static_cast<size_t>(q)];
+        std::lock_guard<std::mutex> queueGuard(queue.lock);
+        queue.items.clear();
+        queue.head = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (mPredecessors[k] != 0)
+                continue;
+            const int owner = owners[k] >= 0 ? owners[k] % slotCount : 0;
+            if (owner == q)
+                queue.items.push_back(static_cast<int>(k));
+        }
+        // The longest chains first, so that the chains that decide when the list is done start early.
+        std::sort(queue.items.begin(), queue.items.end(), [this](int a, int b) { return before(a, b); });
+        const int count = static_cast<int>(queue.items.size());
+        queue.count.store(count, std::memory_order_relaxed);
+        mOwnedReady.fetch_add(count, std::memory_order_seq_cst);
+    }
+    mbOwnedList = true;
+    mbOpen = true;
+    mAnnounce = std::move(announce);
+    mUncalled = 0;
+    mArriving = wanted;
+    return wanted;
+}
+
+int DependentDriving::takeOwned(int slot)
+{
+    if (mOwnedReady.load(std::memory_order_relaxed) <= 0)
+        return -1;
+    const int slotCount = mOwnedSlots.load(std::memory_order_relaxed);
+    const int own = slot >= 0 ? slot % slotCount : 0;
+    for (int i = 0; i < slotCount; ++i) {
+        OwnedQueue& queue = mOwnedQueues[static_cast<size_t>((own + i) % slotCount)];
+        if (queue.count.load(std::memory_order_relaxed) <= 0)
+            continue;
+        std::lock_guard<std::mutex> guard(queue.lock);
+        if (queue.head >= queue.items.size())
+            continue;
+        const int k = queue.items[queue.head++];
+        queue.count.fetch_sub(1, std::memory_order_relaxed);
+        mOwnedReady.fetch_sub(1, std::memory_order_relaxed);
+        return k;
+    }
+    return -1;
+}
+
+void DependentDriving::driveOwnedFrom(int k, int slot)
+{
+    // Of k's list, which stays open until k is driven; set before k was put in its queue.
+    const long batch = mBatch;
+    const bool recordTrace = mbRecordTrace;
+    const int n = mCount;
+    int spare[8];
+    std::vector<int> moreSpare;
+    // Counted in mDone when the chain ends or leaves vehicles to others (as driveFrom counts).
+    int uncounted = 0;
+    while (k >= 0) {
+        mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        ++uncounted;
+        int spares = 0;
+        const int next = makeReady(k, spare, spares, moreSpare);
+        const int pushed = spares + static_cast<int>(moreSpare.size());
+        if (pushed > 0 || next < 0) {
+            const bool last = mDone.fetch_add(uncounted, std::memory_order_acq_rel) + uncounted == n;
+            uncounted = 0;
+            if (last) {
+                // Taken and given back: a sleeper between its look at the count and its sleep
+                // holds the mutex.
+                { std::lock_guard<std::mutex> guard(mMutex); }
+                mCondition.notify_all();
+                return;
+            }
+            if (pushed > 0) {
+                const int slotCount = mOwnedSlots.load(std::memory_order_relaxed);
+                OwnedQueue& queue = mOwnedQueues[static_cast<size_t>(slot >= 0 ? slot % slotCount : 0)];
+                {
+                    std::lock_guard<std::mutex> guard(queue.lock);
+                    queue.items.insert(queue.items.end(), spare, spare + spares);
+                    queue.items.insert(queue.items.end(), moreSpare.begin(), moreSpare.end());
+                    queue.count.fetch_add(pushed, std::memory_order_relaxed);
+                }
+                // A sleeper counts itself before it looks at the ready count, and this thread
+                // raised the count before it looks at the sleepers: one of the two sees the other.
+                mOwnedReady.fetch_add(pushed, std::memory_order_seq_cst);
+                const int sleepers = mOwnedSleepers.load(std::memory_order_seq_cst);
+                if (sleepers > 0) {
+                    { std::lock_guard<std::mutex> guard(mMutex); }
+                    for (int wake = std::min(pushed, sleepers); wake > 0; --wake)
+                        mCondition.notify_one();
+                }
+            }
+        }
+        k = next;
+    }
+}
+
+void DependentDriving::driveOwned(int slot)
+{
+    for (int k = takeOwned(slot); k >= 0; k = takeOwned(slot))
+        driveOwnedFrom(k, slot);
+}
+
+void DependentDriving::sleepOwned(std::unique_lock<std::mutex>& lock)
+{
+    mOwnedSleepers.fetch_add(1, std::memory_order_seq_cst);
+    mCondition.wait(lock, [&] {
+        return mOwnedReady.load(std::memory_order_seq_cst) > 0 || !mbOpen || !mbOwnedList || allDriven();
+    });
+    mOwnedSleepers.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void DependentDriving::driveOwnedAndClose()
+{
+    for (;;) {
+        driveOwned(0);
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (allDriven())
+            break;
+        if (mOwnedReady.load(std::memory_order_seq_cst) <= 0)
+            sleepOwned(lock);
+    }
+    std::lock_guard<std::mutex> guard(mMutex);
+    mbOpen = false;
+    mbOwnedList = false;
+    mUncalled = 0;
+    mAnnounce = nullptr;
+}
+
+void DependentDriving::help(int slot)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     if (mbPlanOpen) {
@@ -589,9 +745,21 @@ void DependentDriving::help()
     }
     if (mArriving > 0)
         --mArriving;
-    while (mbOpen && driveWhileReady(lock)) {
+    while (mbOpen) {
+        if (mbOwnedList) {
+            lock.unlock();
+            driveOwned(slot);
+            lock.lock();
+            if (!mbOpen || allDriven())
+                return;
+            if (mbOwnedList && mOwnedReady.load(std::memory_order_seq_cst) <= 0)
+                sleepOwned(lock);
+            continue;
+        }
+        if (!driveWhileReady(lock))
+            return;
         ++mSleepers;
-        mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });
+        mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || mbOwnedList || allDriven(); });
         --mSleepers;
     }
 }

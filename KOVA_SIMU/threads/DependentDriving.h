@@ -18,6 +18,13 @@
 // Of the waiting workers only as many are called as the plan can keep busy, and no more than
 // there are ready vehicles for; a thread counts the vehicles it drove in the shared count only
 // when it next takes the lock, so a chain driven on one thread costs no shared write per vehicle.
+// A list whose vehicles have owners (the lane leaders: the worker that handed each back, whose
+// cache holds much of what its step reads) is handed out by owner instead: each thread has a
+// queue of its own, filled with its ready vehicles when the list opens and with the vehicles it
+// makes ready and does not go on with; it empties its own queue first and then takes the oldest
+// of another's, so no lock is taken by every thread for every vehicle. Measured on a shared
+// machine (30 x 30 grid, eight workers, the two ways in turn batch after batch), the leaders
+// took 3 to 13 % less wall time so; waiting a while before sleeping cost more than it saved.
 //
 // A long list's plan may be made in two parts: the vehicles' reaches, in contiguous chunks taken
 // by the planning thread and the helpers it calls (each chunk into compact records of its own),
@@ -131,7 +138,12 @@ public:
     // as there are vehicles ready beyond the calling thread's when the list opens, and later one
     // for each vehicle that becomes ready while no thread is free to take it. When the plan wants
     // none, nobody is called and the calling thread drives them all in list order.
-    void run(long batch, bool recordTrace, int helpers, std::function<void(int count)> announce)
+    // owners, when given (one a vehicle, in list order): the thread slot each vehicle's work is
+    // near, 0 the calling thread's and 1 to helpers the helpers' (help(slot)); the vehicles ready
+    // when the list opens wait in their owner's queue, which its thread empties first, and a
+    // thread with nothing of its own takes from the others' (the owned hand-out, below).
+    void run(long batch, bool recordTrace, int helpers, std::function<void(int count)> announce,
+             const int* owners = nullptr)
     {
         if (mItems.empty())
             return;
@@ -142,6 +154,13 @@ public:
         const int wanted = helpersWanted(helpers);
         if (wanted == 0) {
             driveInOrder(batch, recordTrace);
+            return;
+        }
+        if (owners) {
+            const int now = openOwned(batch, recordTrace, helpers, wanted, owners, std::move(announce));
+            if (now > 0)
+                callHelpers(now);
+            driveOwnedAndClose();
             return;
         }
         const int now = open(batch, recordTrace, wanted, std::move(announce));
@@ -191,8 +210,9 @@ public:
     int reachChunksPlanned() const { return mChunkCount; }
 
     // A worker's help: takes chunks of reaches while a plan is open, then drives ready vehicles
-    // until run() closes.
-    void help();
+    // until run() closes. slot: the helper's own queue of an owned list (-1: none, it takes from
+    // the others' only).
+    void help(int slot = -1);
 
     // The step each vehicle is driven with (VehicleStep::drive unless a test observes the
     // hand-out); set while no list is open.
@@ -241,9 +261,29 @@ private:
     // (lock held); counted as called.
     int helpersToCall();
     void driveAndClose();
+    // The owned hand-out. Each thread slot has a queue of ready vehicles; a thread drives a
+    // vehicle, then goes on with the vehicle it makes ready that has the longest chain behind it
+    // (a chain stays on one thread, whose cache holds what its next vehicle reads) and puts the
+    // others it makes ready in its own queue. With nothing ready in its own queue it takes the
+    // oldest of another's. No lock is shared by every vehicle: a queue's lock is its thread's and,
+    // rarely, a taker's. The sleepers are counted in mSleepers and woken under mMutex.
+    int openOwned(long batch, bool recordTrace, int helpers, int wanted, const int* owners,
+                  std::function<void(int)> announce);
+    void driveOwnedAndClose();
+    // Drives ready vehicles of the open owned list while any are ready; slot: the thread's own
+    // queue (-1: none, its spares go to the first). No lock held.
+    void driveOwned(int slot);
+    // A ready vehicle: from the slot's own queue first, then the others' (-1: none ready).
+    int takeOwned(int slot);
+    void driveOwnedFrom(int k, int slot);
+    // Sleeps until a vehicle is ready, the list is done or it is closed (lock held).
+    void sleepOwned(std::unique_lock<std::mutex>& lock);
     // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
     // makes none ready (no lock held).
     void driveFrom(int k);
+    // Of vehicle k, just driven: its successors it made ready. Returns the one to go on with (the
+    // longest chain behind it; -1: none) and puts the others in spare, the first 8, then in more.
+    inline int makeReady(int k, int (&spare)[8], int& spares, std::vector<int>& more);
     // Takes the ready vehicle with the longest chain behind it (lock held, pool not empty).
     int takeReady();
     // Drives ready vehicles while there are any (lock held on entry and exit); true while the
@@ -393,6 +433,23 @@ private:
     int mArriving = 0;                  // helpers called that have not come to help() yet
     std::function<void(int)> mAnnounce; // the open list's
     std::vector<int> mReady;            // ready vehicles, a heap whose top goes first (before())
+    // The owned hand-out's queues (openOwned): slot s holds its ready vehicles in
+    // items[head, end), under its own lock; count mirrors end - head for a look without the lock.
+    struct alignas(64) OwnedQueue
+    {
+        std::mutex lock;
+        std::vector<int> items;
+        size_t head = 0;
+        std::atomic<int> count{0};
+    };
+    // Made once, never moved: a helper still looking at the queues of a list that is done may
+    // meet the next list's (it then helps with that one). Slots beyond them share queues.
+    static constexpr int kOwnedQueues = 64;
+    std::unique_ptr<OwnedQueue[]> mOwnedQueues = std::make_unique<OwnedQueue[]>(kOwnedQueues);
+    std::atomic<int> mOwnedSlots{1};    // of the open owned list, set before its queues are filled
+    bool mbOwnedList = false;           // guarded by mMutex: the open list is handed out by owner
+    std::atomic<int> mOwnedReady{0};    // vehicles in the queues
+    std::atomic<int> mOwnedSleepers{0}; // threads asleep on mCondition for an owned list
     // The open plan's hand-out of chunks of reaches.
     bool mbPlanOpen = false;
     int mPlanInside = 0;          // helpers taking its chunks

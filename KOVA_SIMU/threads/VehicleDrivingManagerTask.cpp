@@ -55,6 +55,8 @@
 #include "VehicleSupervisor.h"
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
+std::atomic<bool> VehicleDrivingManagerTask::sbLeadersByWorker{true};
+std::atomic<bool> VehicleDrivingManagerTask::sbLeaderWaysInTurn{false};
 std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 std::atomic<bool> VehicleDrivingManagerTask::sbWorkerReaches{true};
@@ -96,8 +98,12 @@ void VehicleDrivingManagerTask::setClock(SimuThreadClock* clock)
 }
 
 void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped,
-                                            bool helps)
+                                            const VehicleDrivingTask* helper)
 {
+    const bool helps = helper != nullptr;
+    // The helper's queue of the lane leaders: its place among the driving workers, after the
+    // manager's (takeHandedBack numbers the owners so).
+    const int slot = helps ? mlDrivingTask.indexOf(const_cast<VehicleDrivingTask*>(helper)) + 1 : -1;
     const quint64 seen = mWakeGeneration;
     WakeSignal& condition = helps ? mHelpCondition : mStepCondition;
     for (;;) {
@@ -107,7 +113,7 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
             return;
         --mHelpTickets;
         lock.unlock();
-        mDependent.help();
+        mDependent.help(slot > 0 ? slot : -1);
         lock.lock();
     }
 }
@@ -346,6 +352,8 @@ void VehicleDrivingManagerTask::setUpRun()
     departures().initGDecitions();
     mLamps.initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
+    mbLeadersByWorker = sbLeadersByWorker.load();
+    mbLeaderWaysInTurn = sbLeaderWaysInTurn.load();
     {
         const PlanSharing sharing = sPlanSharing.load();
         DependentDriving::ReachSplit split;
@@ -437,15 +445,21 @@ bool VehicleDrivingManagerTask::runBatch()
     mPartTimes.end(BatchPartTimes::Workers);
     // No vehicle is driven now: setters called during the batch before take effect here.
     RunContext::startBatch();
+    const bool byWorker = mbLeaderWaysInTurn ? mBatchNumber % 2 == 1 : mbLeadersByWorker;
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
         const bool given = takeHandedBack(handedBack);
-        driveVehi(handedBack, LaneLeaders, given ? mSortedGiven.data() : nullptr);
+        driveVehi(handedBack, LaneLeaders, given ? mSortedGiven.data() : nullptr,
+                  byWorker && !mOwners.empty() ? mOwners.data() : nullptr);
     }
     // Every vehicle of the batch is driven (connectors, links, lane leaders): the moves onto other
     // roads its hooks asked are made now, in their fixed order.
     mStepMoves.applyWaiting();
-    mPartTimes.end(BatchPartTimes::HandedBack);
+    const double leaders = mPartTimes.end(BatchPartTimes::HandedBack);
+    if (mbLeaderWaysInTurn) {
+        mPartTimes.leaderWaySeconds[byWorker ? 1 : 0] += leaders;
+        mPartTimes.leaderWayBatches[byWorker ? 1 : 0] += 1;
+    }
     holdWhilePaused();
     applyPlugInParameters();
     // The scene as it is now for the passes below (generation, lamps, detectors): what was built
@@ -953,9 +967,15 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
         given = same;
     }
     mGiven.clear();
-    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+    mOwnerAt.clear();
+    // With one worker the list is driven in its order on this thread (driveVehi): no owners.
+    const bool owned = mlDrivingTask.size() > 1;
+    for (int t = 0; t < mlDrivingTask.size(); ++t) {
+        VehicleDrivingTask* task = mlDrivingTask.at(t);
         QList<GVehicle*>& first = task->firstVehicles();
         handedBack.append(first);
+        if (owned)
+            mOwnerAt.insert(mOwnerAt.end(), static_cast<size_t>(first.size()), t + 1);
         if (given) {
             const DependentDriving::TakenReaches& taken = task->takenReaches();
             const bool fresh = taken.batch == mBatchNumber && taken.ends.size() == 2 * static_cast<size_t>(first.size());
@@ -973,6 +993,10 @@ bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
               [](const HandedBack& a, const HandedBack& b) { return a.id < b.id; });
     for (int i = 0; i < handedBack.size(); ++i)
         handedBack[i] = mHandedBackById[std::size_t(i)].vehicle;
+    mOwners.clear();
+    if (owned)
+        for (int i = 0; i < handedBack.size(); ++i)
+            mOwners.push_back(mOwnerAt[static_cast<size_t>(mHandedBackById[std::size_t(i)].given)]);
     if (!given)
         return false;
     mSortedGiven.resize(mGiven.size());
@@ -1020,7 +1044,7 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
 }
 
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, ManagerList list,
-                                          const DependentDriving::GivenReach* given)
+                                          const DependentDriving::GivenReach* given, const int* owners)
 {
     // With one driving worker nobody helps: the list is driven in its order, which is what a plan
     // would come to, so none is made (it cost about 3 % of a one-worker run).
@@ -1033,7 +1057,7 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, Mana
     // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
     // dropped then; one taken late finds the list done or helps with the next).
     mDependent.run(mBatchNumber, RunContext::recordTrace(), mlDrivingTask.size(),
-                   [this](int helpers) { callHelpers(helpers); });
+                   [this](int helpers) { callHelpers(helpers); }, owners);
 }
 
 void VehicleDrivingManagerTask::callHelpers(int helpers)

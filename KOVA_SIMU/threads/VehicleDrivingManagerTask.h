@@ -97,7 +97,9 @@ public:
     // With stepMutex held by lock: waits until the next wake of the workers, or returns at once
     // when stopped is set (then no wake can be lost to a stop). A driving worker (helps) drives
     // ready vehicles of the manager's lists while it waits.
-    void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped, bool helps = false);
+    // helper: the driving worker that waits (null: it does not help).
+    void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped,
+                     const VehicleDrivingTask* helper = nullptr);
     // The workers handed the current batch that are still inside it (opened by every wake; a
     // worker leaving a batch it was handed counts itself out).
     WorkersInBatch& workersInBatch() { return mWorkersInBatch; }
@@ -105,6 +107,14 @@ public:
     // soon as those it follows are driven, with the workers' help (true), or one after another on
     // their own thread (tests compare the two).
     static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
+    // Whether the lane leaders of later runs wait, once ready, each with the driving worker that
+    // handed it back, whose links' vehicles it follows (on by default: that worker's cache holds
+    // much of what its step reads); off: in one pool, longest chain first, taken by any thread.
+    // Which thread drives a vehicle never changes its reads (DependentDriving::run).
+    static void setLeadersByWorker(bool on) { sbLeadersByWorker = on; }
+    // Benchmarks: the later runs hand their leaders out the two ways in turn, batch after batch
+    // (BatchPartTimes::leaderWaySeconds times each way).
+    static void setLeaderWaysInTurn(bool on) { sbLeaderWaysInTurn = on; }
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
     // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
     // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
@@ -291,13 +301,15 @@ private:
     // follows are driven, on the manager thread and (with more than one) the driving workers that
     // wait for the next batch.
     // given: the list's reaches as the workers took them (null: the plan takes them).
+    // owners: each vehicle's driving worker as DependentDriving::run takes them (null: none).
     void driveVehi(const QList<GVehicle*>& vehicles, ManagerList list,
-                   const DependentDriving::GivenReach* given = nullptr);
+                   const DependentDriving::GivenReach* given = nullptr, const int* owners = nullptr);
     void planDependent(const QList<GVehicle*>& vehicles, ManagerList list, const DependentDriving::GivenReach* given);
     // The step limit of the plans made now.
     JunctionAdjacency::StepLimit stepLimitNow() const;
-    // Takes the handed-back leaders off the workers' lists into handedBack, by id; true when
-    // mSortedGiven holds their reaches as the workers took them, in that order.
+    // Takes the handed-back leaders off the workers' lists into handedBack, by id, with the slot
+    // of the worker that handed each back in mOwners; true when mSortedGiven holds their reaches
+    // as the workers took them, in that order.
     bool takeHandedBack(QList<GVehicle*>& handedBack);
 
     SimulateConfiguration& mConfig;
@@ -333,7 +345,7 @@ private:
     std::atomic<long> mPhaseStartBatch{-1};
     QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     // The handed-back leaders with their ids, each read once for the sort, and their places in
-    // mGiven, kept from batch to batch.
+    // mGiven (and mOwnerAt), kept from batch to batch.
     struct HandedBack
     {
         long id;
@@ -341,6 +353,12 @@ private:
         int given;
     };
     std::vector<HandedBack> mHandedBackById;
+    // The helper slot of the worker that handed each back, in the workers' order and by id (with
+    // more than one driving worker).
+    std::vector<int> mOwnerAt, mOwners;
+    static std::atomic<bool> sbLeadersByWorker, sbLeaderWaysInTurn;
+    bool mbLeadersByWorker = true;   // taken at run start
+    bool mbLeaderWaysInTurn = false; // taken at run start
     std::vector<DependentDriving::GivenReach> mGiven, mSortedGiven;
     static std::atomic<bool> sbWorkerReaches;
     static std::atomic<bool> sbCheckingWorkerReaches;

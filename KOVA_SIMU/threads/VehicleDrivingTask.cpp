@@ -124,7 +124,7 @@ bool VehicleDrivingTask::handshake()
     // after this worker waits and cannot be lost.
     leaveBatch();
     mbAtHandshake = true;
-    mpManager->waitForWake(lock, mbStopped, mTaskType == NetItemType::GVehicleType);
+    mpManager->waitForWake(lock, mbStopped, mTaskType == NetItemType::GVehicleType ? this : nullptr);
     // Cleared by the wake already; left here for a stop.
     mbAtHandshake = false;
     return !mbStopped;

@@ -31,6 +31,10 @@
 //                  [--worker-reaches on|off: the driving workers take the reaches of the lane
 //                   leaders they hand back for the manager's plan of them (default on), or the
 //                   plan takes them; the results are the same]
+//                  [--leaders-by-worker on|off|turns: each ready lane leader waits with the driving
+//                   worker that handed it back (default on), or in one pool that every thread takes
+//                   from, or the two in turn, batch after batch, each way's time printed (both meet
+//                   the same load of a shared machine); the results are the same]
 //                  [--check-worker-reaches: every lane leaders' plan made from the workers'
 //                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
@@ -189,6 +193,8 @@ bool gLatestFirst = false;
 QString gSharePlans;
 // --worker-reaches: empty for the default.
 QString gWorkerReaches;
+// --leaders-by-worker: empty for the default.
+QString gLeadersByWorker;
 bool gCheckWorkerReaches = false;
 // --stop-after: the simulated second whose batch asks the run to stop (0: none).
 long gStopAfterSeconds = 0;
@@ -855,6 +861,11 @@ int runOnce(int workers, int seconds, int flow)
                          .arg(parts.seconds[part], 0, 'f', 2);
     std::printf("  the manager's batch loop, wall s: %s (planning the manager's lists %.2f, the lane leaders' %.2f)\n",
                 qPrintable(partTexts.join(QStringLiteral(", "))), parts.planSeconds, parts.leaderPlanSeconds);
+    if (parts.leaderWayBatches[0] + parts.leaderWayBatches[1] > 0)
+        std::printf("  the lane leaders handed out in turn: from the pool %.2f s in %ld batches, by worker %.2f s in "
+                    "%ld batches\n",
+                    parts.leaderWaySeconds[0], parts.leaderWayBatches[0], parts.leaderWaySeconds[1],
+                    parts.leaderWayBatches[1]);
     std::printf("  lane leaders' lists planned from the workers' reaches: %lld (their reaches dropped in %lld "
                 "batches)\n",
                 workerReachLists, workerReachesDropped);
@@ -961,6 +972,12 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         if (a == QLatin1String("--worker-reaches") && i + 1 < args.size() &&
             (args.at(i + 1) == QLatin1String("on") || args.at(i + 1) == QLatin1String("off"))) {
             gWorkerReaches = args.at(++i);
+            continue;
+        }
+        if (a == QLatin1String("--leaders-by-worker") && i + 1 < args.size() &&
+            (args.at(i + 1) == QLatin1String("on") || args.at(i + 1) == QLatin1String("off") ||
+             args.at(i + 1) == QLatin1String("turns"))) {
+            gLeadersByWorker = args.at(++i);
             continue;
         }
         if (a == QLatin1String("--check-worker-reaches")) {
@@ -1086,6 +1103,9 @@ int main(int argc, char** argv)
         {{QStringLiteral("latest-first")}, QString(), QStringLiteral("Drives the latest vehicles first.")},
         {{QStringLiteral("share-plans")}, QStringLiteral("never|always"), QStringLiteral("Plan sharing.")},
         {{QStringLiteral("worker-reaches")}, QStringLiteral("on|off"), QStringLiteral("Worker reaches.")},
+        {{QStringLiteral("leaders-by-worker")},
+         QStringLiteral("on|off|turns"),
+         QStringLiteral("Lane leaders wait with the worker that handed them back.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
         {{QStringLiteral("stop-after")},
          QStringLiteral("N"),
@@ -1130,7 +1150,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1150,6 +1170,9 @@ int main(int argc, char** argv)
                                                           : VehicleDrivingManagerTask::PlanSharing::Never);
         if (!gWorkerReaches.isEmpty())
             VehicleDrivingManagerTask::setWorkerReaches(gWorkerReaches == QLatin1String("on"));
+        if (!gLeadersByWorker.isEmpty())
+            VehicleDrivingManagerTask::setLeadersByWorker(gLeadersByWorker == QLatin1String("on"));
+        VehicleDrivingManagerTask::setLeaderWaysInTurn(gLeadersByWorker == QLatin1String("turns"));
         VehicleDrivingManagerTask::setCheckingWorkerReaches(gCheckWorkerReaches);
         return runOnce(single, seconds, flow);
     }
@@ -1203,6 +1226,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--share-plans") << gSharePlans;
         if (!gWorkerReaches.isEmpty())
             arguments << QStringLiteral("--worker-reaches") << gWorkerReaches;
+        if (!gLeadersByWorker.isEmpty())
+            arguments << QStringLiteral("--leaders-by-worker") << gLeadersByWorker;
         if (gCheckWorkerReaches)
             arguments << QStringLiteral("--check-worker-reaches");
         if (gStopAfterSeconds > 0)

@@ -314,14 +314,15 @@ void observedStep(GVehicle* vehicle, long, bool)
 }
 
 // Helper threads as the driving workers are: woken by the run's announcement, they help until
-// the list is done, then wait for the next one.
+// the list is done, then wait for the next one. slotted: each helps with its own queue of an
+// owned list, helper i with slot i + 1, as the manager numbers its workers.
 class Helpers
 {
 public:
-    Helpers(DependentDriving& driving, int count) : mDriving(driving)
+    Helpers(DependentDriving& driving, int count, bool slotted = false) : mDriving(driving)
     {
         for (int i = 0; i < count; ++i)
-            mThreads.emplace_back([this] { loop(); });
+            mThreads.emplace_back([this, slot = slotted ? i + 1 : -1] { loop(slot); });
     }
     ~Helpers()
     {
@@ -343,7 +344,7 @@ public:
     }
 
 private:
-    void loop()
+    void loop(int slot)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         unsigned long seen = 0;
@@ -353,7 +354,7 @@ private:
                 return;
             seen = mGeneration;
             lock.unlock();
-            mDriving.help();
+            mDriving.help(slot);
             lock.lock();
         }
     }
@@ -411,6 +412,66 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
     }
     gHandOutLog = nullptr;
     // The steps did run beside one another: a vehicle handed out too early would have been seen.
+    EXPECT_GT(log.overlaps.load(), 0);
+}
+
+// Lists whose ready vehicles wait with the threads that own them, and lists of the one pool, in
+// turn on one planner (as the manager drives its lane leaders, then its connector vehicles),
+// whoever owns the vehicles: every vehicle is driven once and after every vehicle it follows,
+// also by a helper that comes to a list late or stays on from the one before.
+TEST_F(DependentPlanTest, ListsHandedOutByOwnerOrFromThePoolDriveEachVehicleOnceAfterWhatItFollows)
+{
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const double step = NetUnits::metresToPixels(10);
+    const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
+    HandOutLog log;
+    gHandOutLog = &log;
+    struct OwnerRule
+    {
+        const char* name;
+        std::function<int(int k, int helpers)> owner;
+    };
+    const std::vector<OwnerRule> rules = {
+        {"every vehicle the calling thread's", [](int, int) { return 0; }},
+        {"round the threads", [](int k, int helpers) { return k % (helpers + 1); }},
+        {"every vehicle the last helper's", [](int, int helpers) { return helpers; }},
+        {"slots beyond the threads", [](int k, int helpers) { return 5 * helpers + k; }},
+    };
+    for (int helpers : {1, 3, 7}) {
+        DependentDriving driving;
+        driving.setStep(&observedStep);
+        driving.setWakeRule({1, false});
+        Helpers threads(driving, helpers, true);
+        std::mt19937 random(20270102u + static_cast<unsigned>(helpers));
+        for (int round = 0; round < 4 * static_cast<int>(rules.size()); ++round) {
+            std::vector<GVehicle*> order = vehicles;
+            std::shuffle(order.begin(), order.end(), random);
+            order.resize(order.size() - static_cast<size_t>(round % 3) * 4);
+            QList<GVehicle*> list;
+            for (GVehicle* vehicle : order)
+                list.append(vehicle);
+            driving.plan(list, adjacency, step);
+            const bool owned = round % 2 == 0;
+            const OwnerRule& rule = rules[static_cast<size_t>(round / 2) % rules.size()];
+            std::vector<int> owners;
+            for (int k = 0; k < list.size(); ++k)
+                owners.push_back(rule.owner(k, helpers));
+            log.reset(list);
+            driving.run(round + 1, false, helpers, [&](int) { threads.announce(); },
+                        owned ? owners.data() : nullptr);
+            const std::string what = std::to_string(helpers) + " helpers, round " + std::to_string(round) + ", " +
+                                     (owned ? rule.name : "the pool");
+            for (int k = 0; k < list.size(); ++k) {
+                const size_t p = static_cast<size_t>(k);
+                ASSERT_EQ(log.steps[p].load(), 1) << what << ", position " << k;
+                for (int next : driving.successorsOf(k))
+                    EXPECT_LT(log.ended[p].load(), log.began[static_cast<size_t>(next)].load())
+                        << what << ": position " << next << " began before " << k << ", which it follows, ended";
+            }
+        }
+    }
+    gHandOutLog = nullptr;
     EXPECT_GT(log.overlaps.load(), 0);
 }
 
