@@ -154,7 +154,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     // regime and thresholds afresh; what the law computes anew at every call stays.
     networkModels().motorLawIndex = 1;
     const auto d = makeDriving();
-    const carfollowing::FollowingModel& first = d->followingModel();
+    const carfollowing::FollowingModel& first = d->law().model();
     const long version = carfollowing::FollowingModels::current().version();
     const long type = long(int(mRecord->mVehicleType.vehicleTypeCode));
     EXPECT_EQ(d->law().keptModel(version, type, true), &first);
@@ -180,7 +180,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     EXPECT_EQ(d->law().state().regime, -1);
     EXPECT_DOUBLE_EQ(d->law().state().thresholds[4], 0);
     EXPECT_DOUBLE_EQ(d->law().state().gapUsed, 12);
-    EXPECT_EQ(&d->followingModel(), &first) << "asked again, the same set gives the same laws";
+    EXPECT_EQ(&d->law().model(), &first) << "asked again, the same set gives the same laws";
     EXPECT_EQ(d->law().keptModel(version, type, true), &first);
     networkModels().motorLawIndex = 0;
 }
@@ -206,7 +206,7 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         SCOPED_TRACE(motor ? "motor" : "non-motor");
         const auto d = makeDriving(motor ? 2.0 : 0.6);
         const DriveFollowedModelParam& own = motor ? networkModels().motor : networkModels().nonMotor;
-        const carfollowing::FollowingParameters& p = d->followingModel().parameters();
+        const carfollowing::FollowingParameters& p = d->law().model().parameters();
         EXPECT_DOUBLE_EQ(p.accelerationExponent, own.alfa);
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
         EXPECT_DOUBLE_EQ(d->safeTimeInterval(), own.safeTimeInterval);
