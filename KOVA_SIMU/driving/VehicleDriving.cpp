@@ -168,11 +168,6 @@ bool VehicleDriving::pluginHookDueLookedUp(int steps) const
     return mGate.lookedUp(steps);
 }
 
-stephookgate::Gate VehicleDriving::pluginGateForStep() const
-{
-    return mGate.forStep();
-}
-
 IRouting* VehicleDriving::routing()
 {
     GRouting* routing = mRoute.routing();

@@ -231,15 +231,9 @@ public:
     Vehicle* vehicleRecord() const { return mpVehicle; }
     // A motor vehicle: its record is wider than 1.5 m.
     bool isMotor() const;
-    // Whether a plug-in hook whose per-vehicle step count is steps is due in this batch: a plug-in
-    // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
-    // the batch number is a multiple of steps.
-    // Inside the vehicle's step on its stepping thread, answered from the gate the step took.
-    bool isPluginHookDue(int steps) const { return mGate.due(steps); }
-    // What the step about to begin takes for the hooks asked during it (StepHookGate.h).
-    stephookgate::Gate pluginGateForStep() const;
-    // The same for one hook, which is never due when the run's simulator does not override it.
-    bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
+    // Whether a plug-in hook is due for the vehicle, and what the step about to begin takes for the
+    // hooks asked during it (StepHookGate.h).
+    const stephookgate::VehicleGate& hookGate() const { return mGate; }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -321,7 +315,6 @@ public:
     ObstaclesAhead& ahead() { return mAhead; }
     // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
     DrivingTimes& times() { return mTimes; }
-    const DrivingTimes& times() const { return mTimes; }
     // The plug-in's simulator the vehicle took, its hooks, the steps per call and the draw permit
     // (PluginPart.h).
     PluginPart& plugin() { return mPlugin; }
@@ -350,6 +343,9 @@ public:
 
 private:
     // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    // Whether a plug-in hook (with the step count steps) is due: the gate's answer.
+    bool isPluginHookDue(int steps) const { return mGate.due(steps); }
+    bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
     // The path on the strip the vehicle is on through the lane connector at index (null: none).
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
     // Movement (dist px along the lanes, depth the recursion's) and the time to reach another vehicle.
@@ -381,6 +377,7 @@ private:
     const RoadsideStall& stall() const { return mStall; }
     const FollowingLaw& law() const { return mLaw; }
     const StepBounds& bounds() const { return mBounds; }
+    const DrivingTimes& times() const { return mTimes; }
     // Whether a plug-in's error check has named the vehicle since its last sub-step began.
     bool isError() const { return mbIsError; }
     // The vehicle's event-object checker (made by init).

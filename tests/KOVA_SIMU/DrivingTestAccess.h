@@ -41,6 +41,7 @@ struct VehicleDriving::TestAccess
     {
         d.calcRelation(index, refresh);
     }
+    static const DrivingTimes& times(const VehicleDriving& d) { return d.times(); }
     static bool judgeIfParking(VehicleDriving& d) { return d.judgeIfParking(); }
     static VirtualLaneConnector* virtualLaneConnector(VehicleDriving& d, RoadAndSegmIndex& index)
     {
