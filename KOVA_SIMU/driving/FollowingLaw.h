@@ -3,7 +3,7 @@
 // Wiedemann 74, 3 Wiedemann 99). Kept: the laws of the vehicle's type and kind as last asked for,
 // with the version of the set they came from and the type and kind they are of, and the law's own
 // state (headway, distances and gap used, the Wiedemann regime and thresholds), which the law
-// writes in place. Owned by the vehicle's VehicleDriving (followingModel() asks for the laws again
+// writes in place. Owned by the vehicle's VehicleDriving (model() asks for the laws again
 // when the set was rebuilt or the type or kind changed), which hands it at construction what it
 // reads of the vehicle for the vehicle's life (Sight) and, with each run, what only the vehicle
 // answers (Asks).

@@ -77,8 +77,8 @@ inline bool GVehicle::hookDue(SimulatorHook hook, int steps) const
         return false;
     // The driving's set describes the simulator the driving took, which is normally this one.
     if (mpCustomerSimulator == mpVehicleDriving->plugin().simulator())
-        return mpVehicleDriving->isPluginHookDue(hook, steps);
-    return mpVehicleDriving->isPluginHookDue(steps);
+        return mpVehicleDriving->hookGate().due(hook, steps);
+    return mpVehicleDriving->hookGate().due(steps);
 }
 
 RoadAndSegmIndex GVehicle::currentPosition() const
@@ -383,7 +383,7 @@ void GVehicle::driving()
     // This thread writes the vehicle's position during the step: it reads it without the lock.
     const steppedonthisthread::Scope stepping(d);
     // The plug-in's hooks asked during the step answer from what the step takes here.
-    const stephookgate::Scope hooks(d->pluginGateForStep());
+    const stephookgate::Scope hooks(d->hookGate().forStep());
     const RoadAndSegmIndex position = d->roadAndSegm();
     if (!position.mpRoad) {
         qInfo().noquote() << QStringLiteral("GVehicle::driving(), VehiId: %1, RoadAndSegmIndex.mpRoad is nullptr")

@@ -5,14 +5,14 @@
 // the hook's step count. None of the first five changes during a step: the plug-in and the
 // step-wise flag change between runs, the batch number between batches, and the vehicle's
 // simulator and start batch are written before its step begins (VehicleDriving::init, the
-// workers' entry). So the step takes them once (VehicleDriving::pluginGateForStep) and each of
+// workers' entry). So the step takes them once (VehicleGate::forStep) and each of
 // the hooks asked during the step (about 18 a step) is a compare and, for a step-wise hook, one
 // division. Anything asked again at the next step is taken again, so a change between steps is
 // always seen.
 //
 // Per thread, like the stepping marker (SteppedOnThisThread.h): only the thread that steps the
 // vehicle answers from the gate, and only inside the step's scope; any other thread or question
-// takes the full look-up (VehicleDriving::isPluginHookDue).
+// takes the full look-up (VehicleGate::lookedUp).
 #pragma once
 
 #include "DrivingTimes.h"

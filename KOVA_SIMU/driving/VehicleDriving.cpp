@@ -101,7 +101,7 @@ void VehicleDriving::init()
     // 5. Steps per call.
     mPlugin.steps() = gStepsPerCall;
 
-    // 6. Car-following state. The law's parameters belong to the vehicle's type (followingModel());
+    // 6. Car-following state. The law's parameters belong to the vehicle's type (the law's model());
     // the vehicle starts with its kind's headway and stopping distance for the default model and
     // with parameter set 1's standstill distance and interval for the optional ones, so that an
     // optional model never reads an unset value.
@@ -122,11 +122,6 @@ void VehicleDriving::init()
     // selects the default law. Each step applies the law registered for the index.
     const int law = settings.motorLawIndex;
     mLaw.setModelIndex((law >= 0 && law <= 3) ? law : 0);
-}
-
-const carfollowing::FollowingModel& VehicleDriving::followingModel()
-{
-    return mLaw.model();
 }
 
 bool VehicleDriving::isMotor() const
@@ -171,11 +166,6 @@ bool stephookgate::VehicleGate::lookedUp(int steps) const
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
     return mGate.lookedUp(steps);
-}
-
-stephookgate::Gate VehicleDriving::pluginGateForStep() const
-{
-    return mGate.forStep();
 }
 
 IRouting* VehicleDriving::routing()
@@ -409,9 +399,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         mPlugin.simulator()->afterCalcTracingType(mpGVehicle);
 }
 
-namespace {
 // What the strip rules ask of the vehicle when a branch needs it.
-class StripAsked final : public virtuallanes::StripAsks
+class VehicleDriving::StripAsked final : public virtuallanes::StripAsks
 {
 public:
     explicit StripAsked(VehicleDriving& driving) : mDriving(driving) {}
@@ -428,7 +417,6 @@ public:
 private:
     VehicleDriving& mDriving;
 };
-} // namespace
 
 virtuallanes::StripInput VehicleDriving::stripInput()
 {
@@ -473,6 +461,12 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     const VirtualNeighborVehicle record = mStrips.neighbours(in, n, index, asks);
     auto w = mNeighbours.writeVirtual();
     *w = record;
+}
+
+GVehicle* VehicleDriving::searchStripLeader(RoadAndSegmIndex& index, double& dist)
+{
+    calcVehicleOnVirtualLane(index);
+    return selectDistFrontOnVirtualLane(index, dist);
 }
 
 GVehicle* VehicleDriving::selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist)

@@ -136,12 +136,6 @@ public:
     // car-following parameters of the vehicle's kind and the car-following law's index.
     void init();
 
-    // The car-following laws of the vehicle's type and kind with their parameters as of the current
-    // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt or
-    // the vehicle's type or kind changed.
-    // Called by the thread that drives the vehicle.
-    const carfollowing::FollowingModel& followingModel();
-
     // Id of the vehicle whose steps are traced while debugging (the window highlights it); init
     // resets it to 0.
     static long debugVehicleId() { return mrDebugVehicleID; }
@@ -237,15 +231,9 @@ public:
     Vehicle* vehicleRecord() const { return mpVehicle; }
     // A motor vehicle: its record is wider than 1.5 m.
     bool isMotor() const;
-    // Whether a plug-in hook whose per-vehicle step count is steps is due in this batch: a plug-in
-    // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
-    // the batch number is a multiple of steps.
-    // Inside the vehicle's step on its stepping thread, answered from the gate the step took.
-    bool isPluginHookDue(int steps) const { return mGate.due(steps); }
-    // What the step about to begin takes for the hooks asked during it (StepHookGate.h).
-    stephookgate::Gate pluginGateForStep() const;
-    // The same for one hook, which is never due when the run's simulator does not override it.
-    bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
+    // Whether a plug-in hook is due for the vehicle, and what the step about to begin takes for the
+    // hooks asked during it (StepHookGate.h).
+    const stephookgate::VehicleGate& hookGate() const { return mGate; }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -283,21 +271,16 @@ public:
     void prefetchLanePlace() const;
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---
-    // Distances ahead: from the front to the lamp's stop line (ObstaclesAhead::toLamp), from the
-    // centre to the end of the lane object (on the reference line on a strip or exact, where the
-    // exact measure corrects the distance in road; LaneObjectDistances.h).
-    double distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead);
+    // Distance from the centre to the end of the lane object (on the reference line on a strip or
+    // exact, where the exact measure corrects the distance in road; LaneObjectDistances.h).
     double distToEnd(bool bExact);
     // The tracing type and the following type of the step (VehicleDriving.cpp, with the rules of
     // tracing/TracingTypeChoice.h).
     void calcTracingType(RoadAndSegmIndex& index);
     using IVehicleDriving::toLeftLane;
     using IVehicleDriving::toRightLane;
-    VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
-    // Movement, history and parking.
-    bool travel(double dist, int depth);
+    // Movement and history.
     double timeInterval(double dist, bool bFlag);
-    double timeIntervalToAnathorVehi(GVehicle* other, double gap);
     // The vehicle's position: as it stands for the thread that steps it, else as another thread
     // sees it (MotionState.h gives who writes it and who may read it when).
     // Inline for the stepping thread: a step asks for it a score of times, from most of the
@@ -318,19 +301,13 @@ public:
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
-    // The reactions to the V2X cautions on the vehicle's record, and what they read of the vehicle
-    // (cautions/CautionReactions.h).
-    cautions::CautionReactions cautions() const;
-    cautions::CautionReactions::Vehicle cautionVehicle();
     // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
     // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
     LaneChanger& laneChanger() { return mLaneChange.state(); }
     const LaneChanger& laneChanger() const { return mLaneChange.state(); }
-    // The strip neighbours of this step, published under the virtual neighbour lock, with the
-    // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
-    // (px) in dist (null: none) (VehicleDriving.cpp).
-    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
-    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
+    // The strip neighbours searched and published (calcVehicleOnVirtualLane), then the leader the
+    // strip rules select, with its gap (px) in dist (null: none) (VehicleDriving.cpp).
+    GVehicle* searchStripLeader(RoadAndSegmIndex& index, double& dist);
     // The following type in force, with the hold of a choice and the vehicle it was negotiated with
     // (FollowingChoice.h).
     FollowingChoice& followingChoice() { return mFollowingChoice; }
@@ -338,7 +315,6 @@ public:
     ObstaclesAhead& ahead() { return mAhead; }
     // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
     DrivingTimes& times() { return mTimes; }
-    const DrivingTimes& times() const { return mTimes; }
     // The plug-in's simulator the vehicle took, its hooks, the steps per call and the draw permit
     // (PluginPart.h).
     PluginPart& plugin() { return mPlugin; }
@@ -351,13 +327,10 @@ public:
     // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
     // length (StepBounds.h).
     StepBounds& bounds() { return mBounds; }
-    bool judgeIfParking();
     void checkIfError();
-    // Current lane objects and road casts.
+    // Current lane objects.
     GLane* currLane();
     GLaneConnector* currLaneConnector();
-    static GLink* castRoadToGLink(ISection* road);
-    static GConnector* castRoadToGConnector(ISection* road);
 
     // ----------------------------------------------------------------------------------------
     // The driving state. Written by the thread that drives the vehicle; fields that other
@@ -370,6 +343,24 @@ public:
 
 private:
     // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
+    // Whether a plug-in hook (with the step count steps) is due: the gate's answer.
+    bool isPluginHookDue(int steps) const { return mGate.due(steps); }
+    bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
+    // The path on the strip the vehicle is on through the lane connector at index (null: none).
+    VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
+    // Movement (dist px along the lanes, depth the recursion's) and the time to reach another vehicle.
+    bool travel(double dist, int depth);
+    double timeIntervalToAnathorVehi(GVehicle* other, double gap);
+    // The reactions to the V2X cautions on the vehicle's record, and what they read of the vehicle
+    // (cautions/CautionReactions.h).
+    cautions::CautionReactions cautions() const;
+    cautions::CautionReactions::Vehicle cautionVehicle();
+    // The strip neighbours of this step, published under the virtual neighbour lock, with the
+    // strip a vehicle new to the strips takes; the leader the strip rules select, with its gap
+    // (px) in dist (null: none) (VehicleDriving.cpp).
+    void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
+    GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
+    bool judgeIfParking();
     // The vehicle's geometry helper.
     GeometryTools& geometry() { return mGeometryTools; }
     // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
@@ -386,6 +377,7 @@ private:
     const RoadsideStall& stall() const { return mStall; }
     const FollowingLaw& law() const { return mLaw; }
     const StepBounds& bounds() const { return mBounds; }
+    const DrivingTimes& times() const { return mTimes; }
     // Whether a plug-in's error check has named the vehicle since its last sub-step began.
     bool isError() const { return mbIsError; }
     // The vehicle's event-object checker (made by init).
@@ -423,8 +415,9 @@ private:
     // The refinement of normal following from the neighbour snapshot: a following type, or -1 when
     // it started a lane change itself.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
-    // What the strip rules read of the vehicle as it stands.
+    // What the strip rules read of the vehicle as it stands, and what they ask of it (VehicleDriving.cpp).
     virtuallanes::StripInput stripInput();
+    class StripAsked;
     // The tracing and following type of a vehicle on a strip.
     void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);
     // Lays the path of a change to the next higher (left) / lower strip as the changing trace
@@ -511,13 +504,8 @@ public:
     bool isHavingDeciPointOnLink() override { return mRoute.decisionPointOn(getCurrRoad()); }
     // The heading of the segment under the vehicle taken into the motion (heading/VehicleHeading.h).
     VehicleHeading& heading() { return mHeading; }
-    // Number of sub-steps of this batch for the vehicle at index: 5 at accuracies 1 and 2 off a
-    // link, near the road end, close behind a leader or with a lamp ahead; else 1.
-    int subStepCount(const RoadAndSegmIndex& index) const;
-    // How much of the surroundings a sub-step refreshes: the neighbour part's answer on this
-    // sub-step's values.
+    // How much of the surroundings a sub-step refreshes (NeighbourPart.h).
     using Refresh = NeighbourPart::Refresh;
-    Refresh refreshToRun();
 
     // Moves of a running vehicle onto a lane or lane connector, dist from its start; false,
     // changing nothing, for another object or a distance outside it.
@@ -526,6 +514,12 @@ public:
     bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
 
 private:
+    // Number of sub-steps of this batch for the vehicle at index: 5 at accuracies 1 and 2 off a
+    // link, near the road end, close behind a leader or with a lamp ahead; else 1.
+    int subStepCount(const RoadAndSegmIndex& index) const;
+    // How much of the surroundings a sub-step refreshes: the neighbour part's answer on this
+    // sub-step's values.
+    Refresh refreshToRun();
     // The distance left to the end of the current lane or lane connector (its length less the
     // distance in the road).
     double quickDistToEnd() const;
@@ -567,11 +561,11 @@ public:
     // centre (its front with fromVehiHead) / from there to the lane object's end.
     double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
     double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
+
+private:
     // The per-step relation update, as far as refresh asks: the lamp ahead, then (Full) the
     // reduced-speed area, the bus station of a bus and the neighbour searches.
     void calcRelation(RoadAndSegmIndex& index, Refresh refresh);
-
-private:
     // The lane object under the vehicle and the distance along it to the centre (with its length),
     // as the distances part answers them; without one the vehicle is stopped (null answered). Out
     // of line: their callers' kept-answer path stays without the frame the stop needs.

@@ -108,7 +108,7 @@ double VehicleDriving::quickDistToEnd() const
     double length = 0;
     const RoadAndSegmIndex position = mMotion.own();
     if (position.mpRoad && position.mpRoad->isLink()) {
-        GLane* lane = laneOf(castRoadToGLink(position.mpRoad), mMotion.laneNumber());
+        GLane* lane = laneOf(runimage::gLink(position.mpRoad), mMotion.laneNumber());
         length = lane ? lane->length() : mMotion.roadLength();
     } else if (position.mpLaneConnector) {
         length = position.mpLaneConnector->length();
@@ -430,7 +430,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const int m = points.size();
     int k = std::max(0, mLaneChange.state().traceSegment());
     double r = dist + mLaneChange.state().distanceInTrace();
-    GLink* link = castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
 
     // The trace segment that holds the distance travelled: the vehicle is placed on it.
@@ -583,7 +583,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
 
 bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int depth)
 {
-    GLink* link = castRoadToGLink(index.mpRoad);
+    GLink* link = runimage::gLink(index.mpRoad);
     GLane* lane = laneOf(link, mMotion.laneNumber());
     if (!lane || !lane->centerPoints()) {
         stopVehicle();
@@ -685,7 +685,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     } catch (...) {
     }
     // The end of the network.
-    GConnector* connector = castRoadToGConnector(mRoute.nextRoad());
+    GConnector* connector = runimage::gConnector(mRoute.nextRoad());
     if (!connector || connector->gLaneConnectors().isEmpty()) {
         if (RunContext::plugin() && mPlugin.simulator() && mPlugin.overrides(SimulatorHook::leaveForNextLaneObj))
             mPlugin.simulator()->leaveForNextLaneObj(self, lane, nullptr);
@@ -852,7 +852,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
 {
     IVehicle* self = vehicle();
     GLaneConnector* lc = index.mpLaneConnector;
-    GConnector* connector = castRoadToGConnector(index.mpRoad);
+    GConnector* connector = runimage::gConnector(index.mpRoad);
     GLink* link = connector ? connector->toGLink() : nullptr;
     GLane* toLane = lc ? lc->toGLane() : nullptr;
     if (!link || !toLane) {

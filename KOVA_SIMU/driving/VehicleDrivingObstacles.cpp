@@ -82,11 +82,6 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
     return toEnd;
 }
 
-double VehicleDriving::distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, bool fromVehiHead)
-{
-    return ObstaclesAhead::toLamp(lamp, fromVehiHead, {index, *this});
-}
-
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index, const double* toEnd)
 {
     return ObstaclesAhead::toDecisionPoint(index.mpRoad, mRoute.routing(),

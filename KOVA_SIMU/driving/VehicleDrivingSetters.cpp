@@ -66,7 +66,7 @@ void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 
 GLane* VehicleDriving::currLane()
 {
-    GLink* link = castRoadToGLink(getCurrRoad());
+    GLink* link = runimage::gLink(getCurrRoad());
     if (!link || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
         return nullptr;
     return link->mlGLane.at(mMotion.laneNumber());
@@ -76,16 +76,6 @@ GLaneConnector* VehicleDriving::currLaneConnector()
 {
     const RoadAndSegmIndex index = roadAndSegm();
     return index.mpRoad && !index.mpRoad->isLink() ? index.mpLaneConnector : nullptr;
-}
-
-GLink* VehicleDriving::castRoadToGLink(ISection* road)
-{
-    return runimage::gLink(road);
-}
-
-GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
-{
-    return runimage::gConnector(road);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,7 +50,7 @@ void VehicleSpeeds::Asks::reroute()
 
 double VehicleSpeeds::Asks::frontToLamp(GSignalLamp* lamp, RoadAndSegmIndex& index)
 {
-    return mDriving.distToGSL(lamp, index, true);
+    return ObstaclesAhead::toLamp(lamp, true, {index, mDriving});
 }
 
 namespace {

@@ -196,7 +196,7 @@ bool CautionChecker::checkOverSpeed(long long simuTime, GVehicle* vehicle, QList
 bool CautionChecker::checkEnterNoneSingalContral(long long simuTime, GVehicle* vehicle, QList<Caution*>& out)
 {
     VehicleDriving* driving = vehicle->driver();
-    GLink* link = VehicleDriving::castRoadToGLink(driving->getCurrRoad());
+    GLink* link = runimage::gLink(driving->getCurrRoad());
     if (!link || !runimage::hasNetwork())
         return false;
     const float d = float(driving->distToEnd(false));
@@ -228,8 +228,8 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
     const double v = vehicle->currSpeed(Default);
     const double length = vehicle->length(Default);
     ISection* road = driving->getCurrRoad();
-    GLink* link = VehicleDriving::castRoadToGLink(road);
-    GConnector* next = VehicleDriving::castRoadToGConnector(driving->getNextRoad());
+    GLink* link = runimage::gLink(road);
+    GConnector* next = runimage::gConnector(driving->getNextRoad());
 
     // 1. Merging behind the end of a link.
     if (link && next && driving->neighbours().leads(*driving, false)) {

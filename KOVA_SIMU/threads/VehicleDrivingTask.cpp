@@ -286,9 +286,8 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         // On a virtual lane the gap to the vehicle ahead on it decides; the vehicle enters at the
         // virtual lane's first point.
         RoadAndSegmIndex position = driving->roadAndSegm();
-        driving->calcVehicleOnVirtualLane(position);
         double gap = mEntryRule.lookAhead;
-        driving->selectDistFrontOnVirtualLane(position, gap);
+        driving->searchStripLeader(position, gap);
         const Vehicle* record = vehicle->vehicleRecord();
         const bool wide = record && record->mWidth > mEntryRule.narrowWidth;
         if (gap < (wide ? mEntryRule.gapWide : mEntryRule.gapNarrow))

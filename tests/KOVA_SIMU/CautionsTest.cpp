@@ -72,7 +72,7 @@ bool desiredSpeed(GVehicle* v, double& speed, bool* reroute = nullptr)
 {
     bool again = false;
     const bool motor = v->vehicleRecord()->mVehicleType.vehicleTypeCode <= 13;
-    const bool lowered = v->driver()->cautions().re_reCalcdesirSpeed(motor, speed, again);
+    const bool lowered = DrivingAccess::cautions(*v->driver()).re_reCalcdesirSpeed(motor, speed, again);
     if (reroute)
         *reroute = again;
     return lowered;
@@ -84,7 +84,7 @@ public:
     bool reCalcdesirSpeed(IVehicle* vehicle, double&) override
     {
         if (auto* v = dynamic_cast<GVehicle*>(vehicle))
-            v->driver()->cautions().re_calcLimitedLaneNumber(v->driver()->cautionVehicle());
+            DrivingAccess::cautions(*v->driver()).re_calcLimitedLaneNumber(DrivingAccess::cautionVehicle(*v->driver()));
         return false;
     }
 };
@@ -877,17 +877,17 @@ TEST_F(CautionsTest, LaneChangeDistanceBeforeAZone)
         v->v2xDynaInfo()->setCurrCaution(caution);
         v->driver()->laneChanger().setTargetLaneDiff(c.lanesToChange);
         double dist = 1e9;
-        EXPECT_TRUE(v->driver()->cautions().re_calcChangeLaneSafeDist(v->driver()->cautionVehicle(), dist));
+        EXPECT_TRUE(DrivingAccess::cautions(*v->driver()).re_calcChangeLaneSafeDist(DrivingAccess::cautionVehicle(*v->driver()), dist));
         EXPECT_NEAR(dist, c.expected, 1e-6);
         double toZone = 0;
-        EXPECT_TRUE(v->driver()->cautions().re_calcDistToEventObj(toZone));
+        EXPECT_TRUE(DrivingAccess::cautions(*v->driver()).re_calcDistToEventObj(toZone));
         EXPECT_DOUBLE_EQ(toZone, 100);
     }
     // Without a caution and without lane limits there is nothing to say.
     GVehicle* plain = start(50, kmh(40));
     double dist = 7;
-    EXPECT_FALSE(plain->driver()->cautions().re_calcChangeLaneSafeDist(plain->driver()->cautionVehicle(), dist));
-    EXPECT_FALSE(plain->driver()->cautions().re_calcDistToEventObj(dist));
+    EXPECT_FALSE(DrivingAccess::cautions(*plain->driver()).re_calcChangeLaneSafeDist(DrivingAccess::cautionVehicle(*plain->driver()), dist));
+    EXPECT_FALSE(DrivingAccess::cautions(*plain->driver()).re_calcDistToEventObj(dist));
     EXPECT_EQ(dist, 7);
 }
 
@@ -913,7 +913,7 @@ TEST_F(CautionsTest, ClosedLanesOfTheRelevantZone)
         EventObjChecker checker;
         Caution* caution = checker.accidentCaution(0, v, zone, c.distance);
         checker.applyCaution(v, caution);
-        EXPECT_EQ(v->driver()->cautions().re_calcLimitedLaneNumber(v->driver()->cautionVehicle()), c.lanes);
+        EXPECT_EQ(DrivingAccess::cautions(*v->driver()).re_calcLimitedLaneNumber(DrivingAccess::cautionVehicle(*v->driver())), c.lanes);
         EXPECT_EQ(v->v2xDynaInfo()->currCaution(), c.current ? caution : nullptr);
     }
 }

@@ -154,7 +154,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     // regime and thresholds afresh; what the law computes anew at every call stays.
     networkModels().motorLawIndex = 1;
     const auto d = makeDriving();
-    const carfollowing::FollowingModel& first = d->followingModel();
+    const carfollowing::FollowingModel& first = d->law().model();
     const long version = carfollowing::FollowingModels::current().version();
     const long type = long(int(mRecord->mVehicleType.vehicleTypeCode));
     EXPECT_EQ(d->law().keptModel(version, type, true), &first);
@@ -180,7 +180,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     EXPECT_EQ(d->law().state().regime, -1);
     EXPECT_DOUBLE_EQ(d->law().state().thresholds[4], 0);
     EXPECT_DOUBLE_EQ(d->law().state().gapUsed, 12);
-    EXPECT_EQ(&d->followingModel(), &first) << "asked again, the same set gives the same laws";
+    EXPECT_EQ(&d->law().model(), &first) << "asked again, the same set gives the same laws";
     EXPECT_EQ(d->law().keptModel(version, type, true), &first);
     networkModels().motorLawIndex = 0;
 }
@@ -206,7 +206,7 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         SCOPED_TRACE(motor ? "motor" : "non-motor");
         const auto d = makeDriving(motor ? 2.0 : 0.6);
         const DriveFollowedModelParam& own = motor ? networkModels().motor : networkModels().nonMotor;
-        const carfollowing::FollowingParameters& p = d->followingModel().parameters();
+        const carfollowing::FollowingParameters& p = d->law().model().parameters();
         EXPECT_DOUBLE_EQ(p.accelerationExponent, own.alfa);
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
         EXPECT_DOUBLE_EQ(d->safeTimeInterval(), own.safeTimeInterval);
@@ -316,7 +316,7 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
     {
         const auto d = makeDriving();
         kovatest::runClock().setBatchNumber(1200);
-        EXPECT_FALSE(d->isPluginHookDue(1)) << "closed without a plug-in";
+        EXPECT_FALSE(d->hookGate().due(1)) << "closed without a plug-in";
     }
     simutest::PluginScope plugin;
     const auto d = makeDriving();
@@ -324,11 +324,11 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
         RunContext::setPluginCallsBySteps(c.bySteps);
         kovatest::runClock().setBatchNumber(c.batch);
         d->times().setStartBatch(c.startBatch);
-        EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
+        EXPECT_EQ(d->hookGate().due(c.steps), c.due)
             << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
         // Inside the vehicle's step the same answer comes from what the step took.
-        const stephookgate::Scope step(d->pluginGateForStep());
-        EXPECT_EQ(d->isPluginHookDue(c.steps), c.due) << "in a step: by steps " << c.bySteps << " batch " << c.batch
+        const stephookgate::Scope step(d->hookGate().forStep());
+        EXPECT_EQ(d->hookGate().due(c.steps), c.due) << "in a step: by steps " << c.bySteps << " batch " << c.batch
                                                       << " start " << c.startBatch << " steps " << c.steps;
     }
 }
@@ -361,31 +361,31 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
         kovatest::runClock().setBatchNumber(s.batch);
         d->times().setStartBatch(s.startBatch);
         RunContext::setPluginCallsBySteps(s.bySteps);
-        const stephookgate::Scope step(d->pluginGateForStep());
-        EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
-        EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
-        EXPECT_EQ(d->isPluginHookDue(300), DrivingAccess::pluginHookDueLookedUp(*d, 300)) << "batch " << s.batch;
+        const stephookgate::Scope step(d->hookGate().forStep());
+        EXPECT_EQ(d->hookGate().due(300), s.dueEvery300) << "batch " << s.batch;
+        EXPECT_EQ(d->hookGate().due(7), s.dueEvery7) << "batch " << s.batch;
+        EXPECT_EQ(d->hookGate().due(300), DrivingAccess::pluginHookDueLookedUp(*d, 300)) << "batch " << s.batch;
         // The other vehicles asked during d's step answer for themselves.
-        EXPECT_EQ(other->isPluginHookDue(300), DrivingAccess::pluginHookDueLookedUp(*other, 300))
+        EXPECT_EQ(other->hookGate().due(300), DrivingAccess::pluginHookDueLookedUp(*other, 300))
             << "batch " << s.batch;
-        EXPECT_EQ(other->isPluginHookDue(7), s.batch - 1195 < 10 || !s.bySteps || s.batch % 7 == 0)
+        EXPECT_EQ(other->hookGate().due(7), s.batch - 1195 < 10 || !s.bySteps || s.batch % 7 == 0)
             << "batch " << s.batch;
-        EXPECT_FALSE(withoutPlugin->isPluginHookDue(1)) << "batch " << s.batch;
+        EXPECT_FALSE(withoutPlugin->hookGate().due(1)) << "batch " << s.batch;
         {
             // A step of another vehicle inside d's (the manager stepping a vehicle from a
             // plug-in call) has its own gate, and d's is back once it ends.
-            const stephookgate::Scope inner(withoutPlugin->pluginGateForStep());
-            EXPECT_FALSE(withoutPlugin->isPluginHookDue(1));
-            EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300);
+            const stephookgate::Scope inner(withoutPlugin->hookGate().forStep());
+            EXPECT_FALSE(withoutPlugin->hookGate().due(1));
+            EXPECT_EQ(d->hookGate().due(300), s.dueEvery300);
         }
-        EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
+        EXPECT_EQ(d->hookGate().due(7), s.dueEvery7) << "batch " << s.batch;
     }
     // Once the step is over, a question asked about d (by the window, say) is looked up.
     kovatest::runClock().setBatchNumber(1203);
     d->times().setStartBatch(0);
     RunContext::setPluginCallsBySteps(true);
-    EXPECT_FALSE(d->isPluginHookDue(300));
-    EXPECT_TRUE(d->isPluginHookDue(1203));
+    EXPECT_FALSE(d->hookGate().due(300));
+    EXPECT_TRUE(d->hookGate().due(1203));
 }
 
 // What the scripting module answers for the run's simulator: only afterStep is overridden.
@@ -428,14 +428,14 @@ TEST_F(DrivingStateTest, PluginGateSkipsTheHooksTheRunsSimulatorDoesNotOverride)
         KovaScriptHooks::gOverriddenHooks.store(c.module);
         RunSimulatorHooks::take(c.takeRunSimulator ? &plugin.simulator() : other);
         const auto d = makeDriving();
-        EXPECT_EQ(d->isPluginHookDue(SimulatorHook::calcAcce, 1), !c.skipsTheOthers) << c.what;
-        EXPECT_TRUE(d->isPluginHookDue(SimulatorHook::afterStep, 1)) << c.what;
-        EXPECT_TRUE(d->isPluginHookDue(1)) << c.what;
+        EXPECT_EQ(d->hookGate().due(SimulatorHook::calcAcce, 1), !c.skipsTheOthers) << c.what;
+        EXPECT_TRUE(d->hookGate().due(SimulatorHook::afterStep, 1)) << c.what;
+        EXPECT_TRUE(d->hookGate().due(1)) << c.what;
         EXPECT_EQ(d->plugin().overrides(SimulatorHook::reSetSpeed), !c.skipsTheOthers) << c.what;
     }
     // Once the run ended, a vehicle is asked for every hook again.
     RunSimulatorHooks::clear();
-    EXPECT_TRUE(makeDriving()->isPluginHookDue(SimulatorHook::calcAcce, 1));
+    EXPECT_TRUE(makeDriving()->hookGate().due(SimulatorHook::calcAcce, 1));
 }
 
 TEST_F(DrivingStateTest, RandomNumberAndNormalDrawAreFixedPerVehicle)
@@ -685,7 +685,7 @@ TEST_F(DrivingStateTest, TheRunsTimesKeepTheirWritesAndANewRunStartsOnlyTheStepA
         const auto d = makeDriving();
         EXPECT_DOUBLE_EQ((d->times().*row.read)(), 0) << "a new vehicle has none";
         (d->times().*row.write)(1207);
-        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).times().*row.read)(), 1207);
+        EXPECT_DOUBLE_EQ((DrivingAccess::times(*d).*row.read)(), 1207);
         for (const Row& other : rows)
             if (&other != &row)
                 EXPECT_DOUBLE_EQ((d->times().*other.read)(), 0) << other.name << " written with it";

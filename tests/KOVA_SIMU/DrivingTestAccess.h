@@ -30,6 +30,26 @@ struct VehicleDriving::TestAccess
     static const ObstaclesAhead& ahead(const VehicleDriving& d) { return d.ahead(); }
     static const StepBounds& bounds(const VehicleDriving& d) { return d.bounds(); }
     static lanechange::LaneChangeLaw& laneChange(VehicleDriving& d) { return d.laneChange(); }
+    static bool travel(VehicleDriving& d, double dist, int depth) { return d.travel(dist, depth); }
+    static double timeIntervalToAnathorVehi(VehicleDriving& d, GVehicle* other, double gap)
+    {
+        return d.timeIntervalToAnathorVehi(other, gap);
+    }
+    static int subStepCount(const VehicleDriving& d, const RoadAndSegmIndex& index) { return d.subStepCount(index); }
+    static VehicleDriving::Refresh refreshToRun(VehicleDriving& d) { return d.refreshToRun(); }
+    static void calcRelation(VehicleDriving& d, RoadAndSegmIndex& index, VehicleDriving::Refresh refresh)
+    {
+        d.calcRelation(index, refresh);
+    }
+    static const DrivingTimes& times(const VehicleDriving& d) { return d.times(); }
+    static bool judgeIfParking(VehicleDriving& d) { return d.judgeIfParking(); }
+    static VirtualLaneConnector* virtualLaneConnector(VehicleDriving& d, RoadAndSegmIndex& index)
+    {
+        return d.virtualLaneConnector(index);
+    }
+    static void calcVehicleOnVirtualLane(VehicleDriving& d, RoadAndSegmIndex& index) { d.calcVehicleOnVirtualLane(index); }
+    static cautions::CautionReactions cautions(const VehicleDriving& d) { return d.cautions(); }
+    static cautions::CautionReactions::Vehicle cautionVehicle(VehicleDriving& d) { return d.cautionVehicle(); }
 };
 
 using DrivingAccess = VehicleDriving::TestAccess;

@@ -133,7 +133,7 @@ TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
             EXPECT_DOUBLE_EQ(d.law().state().safeTimeInterval, c.headway);
             EXPECT_DOUBLE_EQ(d.law().state().stoppingDistance, NetUnits::metresToPixels(c.stoppingMetres));
         }
-        const carfollowing::FollowingParameters& p = d.followingModel().parameters();
+        const carfollowing::FollowingParameters& p = d.law().model().parameters();
         EXPECT_DOUBLE_EQ(p.gapExponent, 2);
         EXPECT_DOUBLE_EQ(p.motorSafeTimeInterval, networkModels().motor.safeTimeInterval);
     }
@@ -143,12 +143,12 @@ TEST_F(FollowingModelsTest, VehiclesOfOneTypeAndKindShareOneModel)
 {
     FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
     RunContext::take(nullptr);
-    const FollowingModel& first = makeDriving(true, 7).followingModel();
-    EXPECT_EQ(&makeDriving(true, 7).followingModel(), &first);
-    EXPECT_NE(&makeDriving(false, 7).followingModel(), &first);
+    const FollowingModel& first = makeDriving(true, 7).law().model();
+    EXPECT_EQ(&makeDriving(true, 7).law().model(), &first);
+    EXPECT_NE(&makeDriving(false, 7).law().model(), &first);
     // Types without a row share their kind's model.
-    const FollowingModel& kind = makeDriving(true, 3).followingModel();
-    EXPECT_EQ(&makeDriving(true, 5).followingModel(), &kind);
+    const FollowingModel& kind = makeDriving(true, 3).law().model();
+    EXPECT_EQ(&makeDriving(true, 5).law().model(), &kind);
     EXPECT_NE(&kind, &first);
     // The same rows and settings handed over again keep the models.
     const long version = current().version();
@@ -156,7 +156,7 @@ TEST_F(FollowingModelsTest, VehiclesOfOneTypeAndKindShareOneModel)
     networkModels().motor = DriveFollowedModelParam();
     nextBatch();
     EXPECT_EQ(current().version(), version);
-    EXPECT_EQ(&makeDriving(true, 7).followingModel(), &first);
+    EXPECT_EQ(&makeDriving(true, 7).law().model(), &first);
 }
 
 TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTheNextBatch)
@@ -186,16 +186,16 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     RunContext::runDrivingModels().optionalModelOn = true;
     RunContext::runDrivingModels().ovm.hc = 20;
     nextBatch();
-    EXPECT_TRUE(car.followingModel().parameters().optionalModelOn);
-    EXPECT_DOUBLE_EQ(car.followingModel().parameters().ovmHc, NetUnits::metresToPixels(20));
+    EXPECT_TRUE(car.law().model().parameters().optionalModelOn);
+    EXPECT_DOUBLE_EQ(car.law().model().parameters().ovmHc, NetUnits::metresToPixels(20));
 
     // The open network's settings changed during the run (an editor, a read) are the next run's:
     // this run's vehicles keep the run's.
     networkModels().ovm.hc = 30;
     networkModels().motor.alfa = 4;
     nextBatch();
-    EXPECT_DOUBLE_EQ(car.followingModel().parameters().ovmHc, NetUnits::metresToPixels(20));
-    EXPECT_DOUBLE_EQ(car.followingModel().parameters().accelerationExponent, 1);
+    EXPECT_DOUBLE_EQ(car.law().model().parameters().ovmHc, NetUnits::metresToPixels(20));
+    EXPECT_DOUBLE_EQ(car.law().model().parameters().accelerationExponent, 1);
 
     // A plug-in emptying its rows gives the kind's values back.
     FollowingParamsByType::setFromPlugin({});
@@ -255,19 +255,19 @@ TEST_F(FollowingModelsTest, ARunObjectHoldsItsOwnRowsAndModels)
     second->followingModels = &secondModels;
     RunContext::enterRunObject(*first);
     FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
-    EXPECT_DOUBLE_EQ(car.followingModel().parameters().safeTimeInterval, 2.5);
+    EXPECT_DOUBLE_EQ(car.law().model().parameters().safeTimeInterval, 2.5);
     RunContext::withdrawRunObject(*first);
     DriveFollowedModelParam found;
     EXPECT_FALSE(FollowingParamsByType::find(7, found));
 
     RunContext::enterRunObject(*second);
     EXPECT_FALSE(FollowingParamsByType::find(7, found));
-    EXPECT_DOUBLE_EQ(car.followingModel().parameters().safeTimeInterval, 1.5);
+    EXPECT_DOUBLE_EQ(car.law().model().parameters().safeTimeInterval, 1.5);
     RunContext::withdrawRunObject(*second);
 
     RunContext::enterRunObject(*first);
     EXPECT_TRUE(FollowingParamsByType::find(7, found));
-    EXPECT_DOUBLE_EQ(car.followingModel().parameters().safeTimeInterval, 2.5);
+    EXPECT_DOUBLE_EQ(car.law().model().parameters().safeTimeInterval, 2.5);
     RunContext::withdrawRunObject(*first);
 }
 

@@ -216,7 +216,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
 
     bool switched = false;
     for (int step = 0; step < 200 && d->tracingType() != 0; ++step) {
-        ASSERT_TRUE(d->travel(0.5, 1));
+        ASSERT_TRUE(DrivingAccess::travel(*d, 0.5, 1));
         if (!switched && d->laneNumber() == 1) {
             switched = true;
             // Once the lane number has switched the vehicle counts on the new lane, and on the
@@ -494,7 +494,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AFreeChangeNotesItsSideAtTheStartAndHoldsOffT
     EXPECT_TRUE(changer.freeChangeWaitOver(changer.freeChangeInterval()));
 
     for (int step = 0; step < 400 && d->tracingType() != 0; ++step)
-        ASSERT_TRUE(d->travel(0.5, 1));
+        ASSERT_TRUE(DrivingAccess::travel(*d, 0.5, 1));
     ASSERT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_EQ(changer.targetLanes(), (QList<int>{0, 1})) << "a free change keeps the wish";
@@ -636,7 +636,7 @@ lanechange::OnLinkVehicle onLinkVehicle(GVehicle* v)
             &d->plugin(),
             &d->laneChanger(),
             &d->route().routeTargetLanes(),
-            d->cautionVehicle()};
+            DrivingAccess::cautionVehicle(*d)};
 }
 
 // The values of the step the rules read, from the vehicle's parts as they stand.

@@ -11,6 +11,7 @@
 
 #include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
+#include "DrivingTestAccess.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -710,15 +711,15 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
 
     for (GSignalLamp* other : lamps)
         other->setLampColor(QColor(Qt::gray));
-    d->calcRelation(index, VehicleDriving::Refresh::LampOnly);
+    DrivingAccess::calcRelation(*d, index, VehicleDriving::Refresh::LampOnly);
     EXPECT_EQ(d->ahead().lamp(), nullptr) << "a grey lamp is no obstacle";
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), NetUnits::metresToPixels(1000));
 
     lamp->setLampColor(QColor(Qt::red));
-    d->calcRelation(index, VehicleDriving::Refresh::LampOnly);
+    DrivingAccess::calcRelation(*d, index, VehicleDriving::Refresh::LampOnly);
     EXPECT_EQ(d->ahead().lamp(), lamp);
     EXPECT_NEAR(d->ahead().distanceToLamp(), expected, 1e-6);
-    EXPECT_NEAR(d->distToGSL(lamp, index, true), expected, 1e-6);
+    EXPECT_NEAR(ObstaclesAhead::toLamp(lamp, true, {index, *d}), expected, 1e-6);
 }
 
 TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)
@@ -745,7 +746,7 @@ TEST_F(NeighbourQueriesTest, AVehicleWithoutABusLineHasNoStationAhead)
 {
     GVehicle* v = place(0, 100);
     RoadAndSegmIndex index = positionOf(v);
-    v->driver()->calcRelation(index, VehicleDriving::Refresh::Full);
+    DrivingAccess::calcRelation(*v->driver(), index, VehicleDriving::Refresh::Full);
     EXPECT_EQ(v->driver()->busStop().station(), nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "RouteDrawAccess.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunImage.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -229,21 +230,21 @@ TEST_F(PositionQueryTest, QueriesOnALinkAndOnALaneConnector)
         ISection* road = d->getCurrRoad();
         ASSERT_TRUE(road);
         if (c.onLink) {
-            GLink* link = VehicleDriving::castRoadToGLink(road);
+            GLink* link = runimage::gLink(road);
             ASSERT_TRUE(link);
-            EXPECT_EQ(VehicleDriving::castRoadToGConnector(road), nullptr);
+            EXPECT_EQ(runimage::gConnector(road), nullptr);
             EXPECT_EQ(d->currLane(), link->mlGLane.at(d->laneNumber()));
             EXPECT_EQ(d->currLaneConnector(), nullptr);
         } else {
-            EXPECT_EQ(VehicleDriving::castRoadToGLink(road), nullptr);
-            EXPECT_EQ(VehicleDriving::castRoadToGConnector(road), mLaneConnector->gConnector());
+            EXPECT_EQ(runimage::gLink(road), nullptr);
+            EXPECT_EQ(runimage::gConnector(road), mLaneConnector->gConnector());
             EXPECT_EQ(d->currLane(), nullptr);
             EXPECT_EQ(d->currLaneConnector(), mLaneConnector);
         }
         EXPECT_EQ(d->isHavingDeciPointOnLink(), c.decisionPointAnswer);
     }
-    EXPECT_EQ(VehicleDriving::castRoadToGLink(nullptr), nullptr);
-    EXPECT_EQ(VehicleDriving::castRoadToGConnector(nullptr), nullptr);
+    EXPECT_EQ(runimage::gLink(static_cast<ISection*>(nullptr)), nullptr);
+    EXPECT_EQ(runimage::gConnector(static_cast<ISection*>(nullptr)), nullptr);
 }
 
 // The distance to the decision point ahead: from the lane's end less the point's distance before

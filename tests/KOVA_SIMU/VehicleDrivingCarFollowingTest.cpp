@@ -10,6 +10,7 @@
 
 #include "CarFollowingLaws.h"
 #include "CustomerSimulator.h"
+#include "DrivingTestAccess.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "KovaGlobals.h"
@@ -471,19 +472,19 @@ TEST_F(DrivingHistoryTest, StandstillRecords)
     sample(1000, 0, 10);
     sample(1500, 10, 0);
     sample(2000, 10, 0);
-    EXPECT_FALSE(mDriving->judgeIfParking()); // 500 ms standing, the walk ended on a moving sample
+    EXPECT_FALSE(DrivingAccess::judgeIfParking(*mDriving)); // 500 ms standing, the walk ended on a moving sample
     sample(2600, 10, 0);
-    EXPECT_TRUE(mDriving->judgeIfParking()); // 1100 ms standing: a new standstill from 1500 ms
+    EXPECT_TRUE(DrivingAccess::judgeIfParking(*mDriving)); // 1100 ms standing: a new standstill from 1500 ms
     ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
     EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 1500);
     EXPECT_EQ(mDriving->recorder().standstills().last()->mLastTime, 2600);
     sample(3000, 10.05, 0);
-    EXPECT_TRUE(mDriving->judgeIfParking()); // goes on: 0.05 px in 1.5 s
+    EXPECT_TRUE(DrivingAccess::judgeIfParking(*mDriving)); // goes on: 0.05 px in 1.5 s
     ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
     EXPECT_EQ(mDriving->recorder().standstills().last()->mLastTime, 3000);
-    EXPECT_FALSE(mDriving->judgeIfParking()); // no newer sample
+    EXPECT_FALSE(DrivingAccess::judgeIfParking(*mDriving)); // no newer sample
     sample(3500, 30, 20);
-    EXPECT_FALSE(mDriving->judgeIfParking()); // moving again
+    EXPECT_FALSE(DrivingAccess::judgeIfParking(*mDriving)); // moving again
     EXPECT_EQ(mDriving->recorder().standstills().size(), 1);
 }
 
@@ -495,15 +496,15 @@ TEST_F(DrivingHistoryTest, ANewStandstillAfterOneThatEndedIsFoundOnTheWalk)
     sample(500, 0, 0);
     sample(1000, 0, 0);
     sample(1600, 0, 0);
-    EXPECT_TRUE(mDriving->judgeIfParking()); // at rest since 500 ms: 1100 ms
+    EXPECT_TRUE(DrivingAccess::judgeIfParking(*mDriving)); // at rest since 500 ms: 1100 ms
     ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
     EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 500);
     // Moved 20 px, then at rest at x = 20 from 2000 ms to 3200 ms.
     sample(2000, 20, 0);
-    EXPECT_FALSE(mDriving->judgeIfParking());
+    EXPECT_FALSE(DrivingAccess::judgeIfParking(*mDriving));
     sample(2500, 20, 0);
     sample(3200, 20, 0);
-    EXPECT_TRUE(mDriving->judgeIfParking());
+    EXPECT_TRUE(DrivingAccess::judgeIfParking(*mDriving));
     ASSERT_EQ(mDriving->recorder().standstills().size(), 2);
     EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 2000);
     EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstPos.x(), 20);

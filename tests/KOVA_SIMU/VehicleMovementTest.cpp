@@ -15,6 +15,7 @@
 #include "CautionReactions.h"
 #include "CustomerSimulator.h"
 #include "DecisionPoint.h"
+#include "DrivingTestAccess.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -299,7 +300,7 @@ TEST_F(VehicleMovementTest, OvershootsAreCarriedAcrossLaneConnectorsInOneCall)
         ASSERT_TRUE(connector) << c.name;
         const double connectorLength = connector->gLaneConnectors().first()->length();
         const double beyond = c.onExit ? connectorLength + 5 : c.beyondLaneEnd;
-        EXPECT_TRUE(d->travel(1 + beyond, 1)) << c.name;
+        EXPECT_TRUE(DrivingAccess::travel(*d, 1 + beyond, 1)) << c.name;
         index = d->roadAndSegm();
         if (!c.onExit) {
             ASSERT_EQ(index.mpRoad, static_cast<ISection*>(connector)) << c.name;
@@ -534,7 +535,7 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
         }
         if (c.lamp)
             d->ahead().setLamp(reinterpret_cast<GSignalLamp*>(leader)); // only its presence is read
-        EXPECT_EQ(d->subStepCount(d->roadAndSegm()), c.subSteps) << c.name;
+        EXPECT_EQ(DrivingAccess::subStepCount(*d, d->roadAndSegm()), c.subSteps) << c.name;
         // The driven distance: a vehicle that starts a lane change in the batch advances along
         // its lane by less than it drives along the change's path.
         const double before = d->getVehiDrivDistance();
@@ -554,9 +555,9 @@ TEST_F(VehicleMovementTest, OnAConnectorTheBatchIsCutIntoFiveAtAccuracy2)
     GVehicle* v = start(entry, 0, laneOf(entry, 0)->length() - 1, 10);
     VehicleDriving* d = v->driver();
     d->setRouting(routesOf(entry).first());
-    ASSERT_TRUE(d->travel(2, 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, 2, 1));
     ASSERT_FALSE(d->getCurrRoad()->isLink());
-    EXPECT_EQ(d->subStepCount(d->roadAndSegm()), 5);
+    EXPECT_EQ(DrivingAccess::subStepCount(*d, d->roadAndSegm()), 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -651,15 +652,15 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     d->setTracingType(1);
     const double piece = QLineF(points.at(0), points.at(1)).length();
 
-    ASSERT_TRUE(d->travel(2 * piece - 0.01, 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, 2 * piece - 0.01, 1));
     EXPECT_EQ(d->laneNumber(), 0) << "before the second point";
-    ASSERT_TRUE(d->travel(0.02, 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, 0.02, 1));
     EXPECT_EQ(d->laneNumber(), 1) << "the second point passed (8 points: a quarter)";
     EXPECT_EQ(d->tracingType(), 1);
 
     // A step longer than what is left of the trace lands and goes on along the target lane.
     const double rest = 7 * piece - 2 * piece - 0.01;
-    ASSERT_TRUE(d->travel(rest + 3, 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, rest + 3, 1));
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_TRUE(d->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
@@ -832,7 +833,7 @@ TEST_F(VehicleMovementTest, TimeToCloseUpToAnotherVehicle)
     };
     for (const Case& c : cases) {
         other->driver()->motion().setSpeed(c.otherSpeed);
-        const double t = d->timeIntervalToAnathorVehi(c.withOther ? other : nullptr, c.gap);
+        const double t = DrivingAccess::timeIntervalToAnathorVehi(*d, c.withOther ? other : nullptr, c.gap);
         EXPECT_TRUE(std::isfinite(t)) << c.name;
         EXPECT_DOUBLE_EQ(t, c.expected) << c.name;
     }
@@ -1099,7 +1100,7 @@ TEST_F(VehicleMovementTest, ALaneChangeRestrictionOnTheVehiclesLaneClosesTheLane
         QList<_LaneLimitChange>& limits = laneOf(entry, c.restrictedLane)->laneRecord()->mlLimitChange;
         limits = {limit};
         GVehicle* v = start(entry, c.vehicleLane, 100, 10);
-        EXPECT_EQ(v->driver()->cautions().re_calcLimitedLaneNumber(v->driver()->cautionVehicle()), c.closed);
+        EXPECT_EQ(DrivingAccess::cautions(*v->driver()).re_calcLimitedLaneNumber(DrivingAccess::cautionVehicle(*v->driver())), c.closed);
         limits.clear();
         v->driver()->stopVehicle();
     }
@@ -1139,8 +1140,8 @@ TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
         d->neighbours().write()->mSpeedFront = 0;
         d->laneChanger().setTracingType(c.tracingType);
         for (int k = 0; k < c.skippedInARow; ++k)
-            ASSERT_EQ(d->refreshToRun(), c.thinned) << c.name << ", sub-step " << k;
-        EXPECT_EQ(d->refreshToRun(), Refresh::Full) << c.name << ": refreshed in full after the skips";
+            ASSERT_EQ(DrivingAccess::refreshToRun(*d), c.thinned) << c.name << ", sub-step " << k;
+        EXPECT_EQ(DrivingAccess::refreshToRun(*d), Refresh::Full) << c.name << ": refreshed in full after the skips";
         EXPECT_EQ(d->neighbours().skipCount(), 0) << c.name;
     }
 }

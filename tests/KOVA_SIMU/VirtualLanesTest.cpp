@@ -159,7 +159,7 @@ protected:
     static void refresh(GVehicle* v)
     {
         RoadAndSegmIndex index = positionOf(v);
-        v->driver()->calcVehicleOnVirtualLane(index);
+        DrivingAccess::calcVehicleOnVirtualLane(*v->driver(), index);
     }
 
     // The distance from the vehicle's position to the polyline.
@@ -403,7 +403,7 @@ TEST_F(VirtualLanesTest, TheVirtualLaneConnectorContinuesTheStripOrFallsBack)
         VehicleDriving* d = v->driver();
         d->motion().setVirtualLaneIndex(c.strip);
         RoadAndSegmIndex index = positionOf(v);
-        EXPECT_EQ(d->virtualLaneConnector(index), c.expected) << "strip " << c.strip;
+        EXPECT_EQ(DrivingAccess::virtualLaneConnector(*d, index), c.expected) << "strip " << c.strip;
         EXPECT_EQ(d->motion().virtualLaneIndex(), c.stripAfter) << "strip " << c.strip;
         RunContext::vehicles().remove(v, true);
     }
@@ -479,14 +479,14 @@ TEST_F(VirtualLanesTest, TheMovementKeepsTheStripAcrossTheJunction)
     GVehicle* v = onStrip(2, 99);
     VehicleDriving* d = v->driver();
     d->neighbours().setFrontOnOtherRoad(true); // nobody ahead: the route look-ahead picks a connector
-    ASSERT_TRUE(d->travel(m(3), 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, m(3), 1));
     const RoadAndSegmIndex onConnector = positionOf(v);
     ASSERT_TRUE(onConnector.mpRoad && !onConnector.mpRoad->isLink());
     ASSERT_TRUE(onConnector.mpVirtualLaneConnector);
     EXPECT_EQ(onConnector.mpVirtualLaneConnector->mFromIndex, 2);
     EXPECT_LT(offLine(v, onConnector.mpVirtualLaneConnector->mlPoint), m(0.01));
 
-    ASSERT_TRUE(d->travel(m(20), 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, m(20), 1));
     const RoadAndSegmIndex onLink = positionOf(v);
     ASSERT_TRUE(onLink.mpRoad && onLink.mpRoad->isLink());
     const int strip = onConnector.mpVirtualLaneConnector->mToIndex;
@@ -503,7 +503,7 @@ TEST_F(VirtualLanesTest, OnALaneConnectorTheMovementFindsThePathAndKeepsIt)
     VehicleDriving* d = v->driver();
     d->motion().setVirtualLaneIndex(1);
     d->route().setNextRoad(mStraight);
-    ASSERT_TRUE(d->travel(m(1), 1));
+    ASSERT_TRUE(DrivingAccess::travel(*d, m(1), 1));
     VirtualLaneConnector* expected = pathFrom(mToStraight, 1);
     EXPECT_EQ(positionOf(v).mpVirtualLaneConnector, expected);
     EXPECT_LT(offLine(v, expected->mlPoint), m(0.01));

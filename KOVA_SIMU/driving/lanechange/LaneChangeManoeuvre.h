@@ -85,7 +85,7 @@ public:
     // The distance to the event zone ahead its cautions name (false: none).
     virtual bool eventZoneAhead(double& distance) = 0;
     // Whether a plug-in hook the vehicle's simulator answers is due in this step with the
-    // vehicle's steps per call `steps` (VehicleDriving::isPluginHookDue).
+    // vehicle's steps per call `steps` (stephookgate::VehicleGate::due).
     virtual bool hookDue(int steps) = 0;
     // The time (s) the vehicle needs to close gap (px) to the other vehicle at the speeds as they stand.
     virtual double timeToReach(GVehicle* other, double gap) = 0;

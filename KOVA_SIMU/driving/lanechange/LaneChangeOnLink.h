@@ -85,7 +85,7 @@ public:
     virtual double storedSideRearGap(bool left) = 0;
     virtual double storedSideRearSpeed(bool left) = 0;
     // Whether a hook the plug-in's simulator answers, with the vehicle's steps per call, is due in
-    // this batch (VehicleDriving::isPluginHookDue).
+    // this batch (stephookgate::VehicleGate::due).
     virtual bool hookDue(int steps) = 0;
     // Takes the following type (without a hold).
     virtual void follow(int followingType) = 0;
