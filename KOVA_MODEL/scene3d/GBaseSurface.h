@@ -3,7 +3,8 @@
 // places the corners in world units, the model grid, the triangles and the area (square metres)
 // that the 3D view and the network file take. Selectable, not movable as a whole; reshaped
 // through its handles, which stand on the scene beside it and go with it (made with it as their
-// owner). Owned by the network scene once added; VynNet lists it. GUI thread only. f is the world factor (scene pixels per world unit), s the network scale.
+// owner). Owned by the network scene once added; VynNet lists it. GUI thread only. f is the world
+// factor (scene pixels per world unit), s the network scale.
 #pragma once
 #include <QList>
 #include <QString>
