@@ -2,8 +2,9 @@
 // regular grid of one 3D model and optionally textured in 3D. adjust() derives from the handles'
 // places the corners in world units, the model grid, the triangles and the area (square metres)
 // that the 3D view and the network file take. Selectable, not movable as a whole; reshaped
-// through its handles, which it does not own. Owned by the network scene once added; VynNet lists
-// it. GUI thread only. f is the world factor (scene pixels per world unit), s the network scale.
+// through its handles, which stand on the scene beside it and go with it (made with it as their
+// owner). Owned by the network scene once added; VynNet lists it. GUI thread only. f is the world
+// factor (scene pixels per world unit), s the network scale.
 #pragma once
 #include <QList>
 #include <QString>
@@ -64,7 +65,7 @@ public:
     VynNet* net = nullptr;         // not owned
     float areaHeight = 0;          // world units
     QList<QVector3D> cornerPoints; // (x, 0, z) world units; derived
-    QList<GVertex*> vertices;      // the corner handles in polygon order; not owned
+    QList<GVertex*> vertices;      // the corner handles in polygon order; deleted with the item
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -25,7 +25,8 @@ public:
     DatumMarkRow& row() { return mRow; }
     const DatumMarkRow& row() const { return mRow; }
 
-    // The handle (not owned: it lives on the scene); may be null.
+    // The handle, on the scene beside the item, made with the item as its owner (it goes with the
+    // item); may be null.
     GVertex* anchor() const { return mpAnchor; }
     void setAnchor(GVertex* anchor) { mpAnchor = anchor; }
     // The circle's centre follows the handle, truncated to whole pixels; the row is not touched.

@@ -3,7 +3,7 @@
 // solid marking line (0) or a dashed one (2). adjust() derives the two border polylines (scene
 // pixels) and their 3D forms (heights in metres; a dashed line's lists alternate dash starts and
 // dash ends) that the 3D view builds from. Selectable, not movable as a whole; reshaped through
-// its handles, which it does not own (the scene does) except those it drops itself. Owned by the
+// its handles, which stand on the scene beside it and go with it (it drops some itself). Owned by the
 // network scene once added; VynNet lists it. GUI thread only. s is the network scale (metres per
 // pixel).
 #pragma once
@@ -69,7 +69,7 @@ public:
     float modelSpacing = 0; // metres
     QString modelPath;
     float angleX = 0, angleY = 0, angleZ = 0; // degrees
-    QList<GVertex*> vertices;                 // start to end; not owned
+    QList<GVertex*> vertices;                 // start to end; deleted with the item
     float colorR = 0, colorG = 0, colorB = 0;
     int lineType = 0;     // 0 solid marking, 1 row of models, 2 dashed marking
     float dashLength = 0; // metres

@@ -55,6 +55,10 @@ using vertexhandle::collectAreas;
 GVertex::GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner)
     : mpVertex(new Vertex(0, x, y)), mbOwnsVertex(true), mpCustomerObject(owner)
 {
+    // The owner frees its handles with itself, also those that are no child items of it (left off
+    // the plan when the network closes); a handle freed before its owner leaves it.
+    if (owner)
+        QObject::setParent(owner);
     setPos(x, y);
     if (movable) {
         setFlag(ItemIsMovable);

@@ -21,6 +21,7 @@ class KOVA_NET_EXPORT GVertex : public QGraphicsObject
 public:
     // A free handle at (x, y) pixels for a plug-in object (or a map tool's edge); it makes its
     // own record (id 0, z 0), which it owns (see setVertex). Movable handles send geometry changes.
+    // The owner, when given, deletes the handle with itself (the handle is its QObject child).
     GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner);
     // A handle of a link: child of the link, at the record's (x, y) with its z value; the record
     // is the link record's. A null record is replaced by a zeroed one the handle owns.

@@ -7,10 +7,61 @@
 // settings windows that write their rows at 确定), 是 saves and the file opened again holds it.
 #include "EditorUserPathFixture.h"
 
+#include <QPointer>
+
+#include <algorithm>
+
+#include "GBaseSurface.h"
+#include "gDatumMark.h"
+
 namespace editsasktosave {
 
 class EditsAskToSaveTest : public editoruserpath::EditorUserPathFixture
-{};
+{
+public:
+    // A 3D single object placed on empty ground with its tool.
+    void placeSingleObject()
+    {
+        use("creatDatumMark");
+        click(emptyGround());
+        QWidget* dialog = window(QStringLiteral("select3dBaselinePointUIClass"));
+        ASSERT_NE(dialog, nullptr);
+        field<QLineEdit>(dialog, "lineEdit_Name")->setText(QStringLiteral("tree"));
+        field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QStringLiteral("Models3d/交通绿化/tree4.obj"));
+        press(dialog, "pushButton_on");
+    }
+    // A 3D surface of four corners drawn on empty ground with its tool.
+    void drawSurface()
+    {
+        use("creatBaseFace");
+        const QPointF o = emptyGround();
+        for (const QPointF& corner : {o, o + QPointF(400, 0), o + QPointF(400, 300), o + QPointF(0, 300)})
+            click(corner);
+        doubleClick(o + QPointF(100, 500), Qt::LeftButton);
+        QWidget* dialog = window(QStringLiteral("baseSurface3DSetClass"));
+        ASSERT_NE(dialog, nullptr);
+        field<QLineEdit>(dialog, "lineEdit_BaseSurfaceName")->setText(QStringLiteral("lawn"));
+        press(dialog, "pushButton_on");
+    }
+    // The plan handles of the open network's 3D single objects and surfaces.
+    QList<QPointer<GVertex>> threeDHandles() const
+    {
+        QList<QPointer<GVertex>> handles;
+        for (gDatumMark* mark : net().datumMarkItems())
+            if (mark && mark->anchor())
+                handles << QPointer<GVertex>(mark->anchor());
+        for (GBaseSurface* surface : net().surfaceItems())
+            if (surface)
+                for (GVertex* handle : qAsConst(surface->vertices))
+                    handles << QPointer<GVertex>(handle);
+        return handles;
+    }
+    static int alive(const QList<QPointer<GVertex>>& handles)
+    {
+        return int(
+            std::count_if(handles.cbegin(), handles.cend(), [](const QPointer<GVertex>& h) { return !h.isNull(); }));
+    }
+};
 
 struct ChangeCase
 {
@@ -28,29 +79,9 @@ std::vector<ChangeCase> changeCases()
 {
     using T = EditsAskToSaveTest;
     return {
-        {"a 3D single object placed with its tool",
-         [](T& t) {
-             t.use("creatDatumMark");
-             t.click(T::emptyGround());
-             QWidget* dialog = T::window(QStringLiteral("select3dBaselinePointUIClass"));
-             ASSERT_NE(dialog, nullptr);
-             T::field<QLineEdit>(dialog, "lineEdit_Name")->setText(QStringLiteral("tree"));
-             T::field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QStringLiteral("Models3d/交通绿化/tree4.obj"));
-             T::press(dialog, "pushButton_on");
-         },
+        {"a 3D single object placed with its tool", [](T& t) { t.placeSingleObject(); },
          [](T& t) { return QString::number(t.net().state().datumMarks.size()); }},
-        {"a 3D surface drawn with its tool",
-         [](T& t) {
-             t.use("creatBaseFace");
-             const QPointF o = T::emptyGround();
-             for (const QPointF& corner : {o, o + QPointF(400, 0), o + QPointF(400, 300), o + QPointF(0, 300)})
-                 t.click(corner);
-             t.doubleClick(o + QPointF(100, 500), Qt::LeftButton);
-             QWidget* dialog = T::window(QStringLiteral("baseSurface3DSetClass"));
-             ASSERT_NE(dialog, nullptr);
-             T::field<QLineEdit>(dialog, "lineEdit_BaseSurfaceName")->setText(QStringLiteral("lawn"));
-             T::press(dialog, "pushButton_on");
-         },
+        {"a 3D surface drawn with its tool", [](T& t) { t.drawSurface(); },
          [](T& t) { return QString::number(t.net().state().surfaces.size()); }},
         {"a pillar placed with the elevated-road tool",
          [](T& t) {
@@ -180,6 +211,34 @@ TEST_F(EditsAskToSaveTest, EveryKindOfChangeAsksOnCloseAndTheAnswerDecidesWhatTh
             EXPECT_EQ(c.held(*this), answer == QMessageBox::Yes || c.writtenAtOnce ? after : before) << what;
         }
     }
+}
+
+// Closing the network (文件 → 关闭) frees the plan handles of its 3D single objects and surfaces:
+// those the tools made, and those a read of the saved network made again. The handles are no
+// children of their items, so clearing the plan alone would leave them to nobody.
+TEST_F(EditsAskToSaveTest, ClosingTheNetworkFreesTheHandlesOfItsThreeDObjects)
+{
+    const QString path = openCopy(QStringLiteral("handles"));
+    ASSERT_EQ(gDB.databaseName(), path);
+    placeSingleObject();
+    drawSurface();
+    if (HasFatalFailure())
+        return;
+    const QList<QPointer<GVertex>> made = threeDHandles();
+    ASSERT_EQ(made.size(), 5) << "the object's anchor and the surface's four corners";
+
+    mDialogs.mlButtons = {QMessageBox::Yes}; // saved on the way out
+    mWindow->form().actionClose->trigger();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(alive(made), 0) << "handles made by the tools outlive the network";
+
+    openThroughTheMenu(path);
+    ASSERT_EQ(gDB.databaseName(), path);
+    const QList<QPointer<GVertex>> read = threeDHandles();
+    ASSERT_EQ(read.size(), 5) << "the saved object and surface come back with their handles";
+    mDialogs.mlButtons = {QMessageBox::No};
+    mWindow->form().actionClose->trigger();
+    EXPECT_EQ(alive(read), 0) << "handles made by the read outlive the network";
 }
 
 // 取消 in an editor puts back exactly what was there when it opened: rows added, changed and
