@@ -2,7 +2,9 @@
 // sharing a connector area, crossing points and items per road.
 #include "GraphicsScene.h"
 
+#include <QHash>
 #include <QThreadPool>
+#include <QVarLengthArray>
 
 #include <condition_variable>
 #include <mutex>
@@ -81,6 +83,16 @@ void GraphicsScene::buildRelations()
         }
     }
 
+    // The areas holding each lane connector, in the list's order, each once: one pass over the
+    // areas instead of a search of every area for every lane connector.
+    QHash<GLaneConnector*, QVarLengthArray<int, 2>> areasHolding;
+    for (int a = 0; a < mlGConnectorArea.size(); ++a)
+        for (GConnector* connector : mlGConnectorArea.at(a)->gConnectors())
+            for (GLaneConnector* glc : connector->gLaneConnectors()) {
+                QVarLengthArray<int, 2>& areas = areasHolding[glc];
+                if (areas.isEmpty() || areas.last() != a)
+                    areas.append(a);
+            }
     for (GLaneConnector* glc : mlGLaneConnector) {
         QList<GLaneConnector*>* sameArea = mmGLaneConnectorInSameArea.value(glc, nullptr);
         if (!sameArea) {
@@ -88,18 +100,14 @@ void GraphicsScene::buildRelations()
             mmGLaneConnectorInSameArea.insert(glc, sameArea);
         }
         // A lane connector in several areas collects from each.
-        for (GConnectorArea* area : mlGConnectorArea) {
-            bool holds = false;
-            for (GConnector* connector : area->gConnectors())
-                if (connector->gLaneConnectors().contains(glc))
-                    holds = true;
-            if (!holds)
-                continue;
-            for (GConnector* connector : area->gConnectors())
+        const auto held = areasHolding.constFind(glc);
+        if (held == areasHolding.constEnd())
+            continue;
+        for (int a : *held)
+            for (GConnector* connector : mlGConnectorArea.at(a)->gConnectors())
                 for (GLaneConnector* other : connector->gLaneConnectors())
                     if (other != glc)
                         sameArea->append(other);
-        }
     }
 
     // One task per lane connector on the global pool; the results are joined here, in start

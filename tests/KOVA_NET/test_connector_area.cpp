@@ -114,6 +114,31 @@ TEST_F(ConnectorAreaTest, LeavingConnectorsShareOneAreaAndTheRelationsSeeIt)
     EXPECT_EQ(*mScene->lGLaneConnectorInSameArea(ac), (QList<GLaneConnector*>{ab}));
 }
 
+TEST_F(ConnectorAreaTest, ALaneConnectorInSeveralAreasCollectsFromEachInTheAreasOrder)
+{
+    // ab sits in two areas; an area without it gives it nothing, one of its areas that lists ab's
+    // connector beside itself gives each other lane connector once.
+    buildFork();
+    GConnector* bc = addConnector(23, mB, mC, {{0, 0}});
+    GConnectorArea* first = sceneArea(new GConnectorArea(static_cast<QGraphicsItem*>(nullptr)));
+    GConnectorArea* without = sceneArea(new GConnectorArea(static_cast<QGraphicsItem*>(nullptr)));
+    GConnectorArea* second = sceneArea(new GConnectorArea(static_cast<QGraphicsItem*>(nullptr)));
+    first->addGConnector(mAB);
+    first->addGConnector(mAC);
+    without->addGConnector(bc);
+    second->addGConnector(bc);
+    second->addGConnector(mAB);
+
+    mScene->buildRelations();
+    GLaneConnector* ab = mAB->gLaneConnectors().first();
+    GLaneConnector* ac = mAC->gLaneConnectors().first();
+    GLaneConnector* lbc = bc->gLaneConnectors().first();
+    ASSERT_NE(mScene->lGLaneConnectorInSameArea(ab), nullptr);
+    EXPECT_EQ(*mScene->lGLaneConnectorInSameArea(ab), (QList<GLaneConnector*>{ac, lbc}));
+    EXPECT_EQ(*mScene->lGLaneConnectorInSameArea(ac), (QList<GLaneConnector*>{ab}));
+    EXPECT_EQ(*mScene->lGLaneConnectorInSameArea(lbc), (QList<GLaneConnector*>{ab}));
+}
+
 TEST_F(ConnectorAreaTest, HeightDecidesBetweenJoiningAndANewArea)
 {
     // Three connectors leave a; the first makes an area at -0.1; one 2 units above the area
