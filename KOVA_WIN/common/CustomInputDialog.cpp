@@ -55,6 +55,14 @@ CustomInputDialog* CustomInputDialog::numberInstance(QWidget* parent)
     return dialog;
 }
 
+void CustomInputDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    mpOk->setDefault(true);
+    if (QWidget* field = mpLineEdit ? static_cast<QWidget*>(mpLineEdit) : mpSpinBox)
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 void CustomInputDialog::setPromptAndText(QString prompt, QString text)
 {
     mpPrompt->setText(prompt);

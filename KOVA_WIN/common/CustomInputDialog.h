@@ -42,6 +42,12 @@ public:
     QPushButton* okButton() const { return mpOk; }
     QPushButton* cancelButton() const { return mpCancel; }
 
+protected:
+    // Each showing starts in the field with "确定" as the default button: the dialog is shared,
+    // and the focus and default its last showing ended with (a Cancel reached by the keyboard
+    // becomes the default) would otherwise carry over, turning Return into a cancel.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QVBoxLayout* mpInnerLayout = nullptr;
     QLabel* mpPrompt = nullptr;

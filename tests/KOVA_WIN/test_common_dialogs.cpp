@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QResizeEvent>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "CustomInputDialog.h"
@@ -61,6 +62,41 @@ TEST_F(CommonDialogsTest, TextDialogIsOneInstanceThatKeepsItsLastTextAndAnswersI
     EXPECT_EQ(again->result(), QDialog::Accepted);
     again->cancelButton()->click();
     EXPECT_EQ(again->result(), QDialog::Rejected);
+}
+
+// Return in the field confirms, whatever the last showing ended with: the dialog is shared, and a
+// Cancel reached by the keyboard once (an auto-default button that takes the focus becomes the
+// default) must not turn the next Return into a cancel, nor keep the typing away from the field.
+TEST_F(CommonDialogsTest, ReturnInTheFieldConfirmsAfterAnEarlierCancelWithTheMouse)
+{
+    for (CustomInputDialog* dialog : {CustomInputDialog::instance(), CustomInputDialog::numberInstance()}) {
+        SCOPED_TRACE(dialog->lineEdit() ? "text" : "number");
+        QWidget* field = dialog->lineEdit() ? static_cast<QWidget*>(dialog->lineEdit()) : dialog->spinBox();
+        QTimer::singleShot(0, dialog, [dialog] {
+            // Tab to Cancel (the focus as the display server hands it over), then a click on it.
+            QFocusEvent tabbed(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(dialog->cancelButton(), &tabbed);
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+
+        dialog->setPromptAndText(QStringLiteral("名称："), QStringLiteral("旧"));
+        dialog->setPromptAndValue(QStringLiteral("距离："), 5);
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, dialog, [dialog, &focused] {
+            focused = dialog->focusWidget();
+            if (dialog->lineEdit())
+                dialog->lineEdit()->setText(QStringLiteral("新"));
+            QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->done(-1); // neither answer: the test fails below
+        });
+        EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+        EXPECT_TRUE(focused == field || (focused && focused->parentWidget() == field))
+            << (focused ? focused->metaObject()->className() : "no focus");
+        if (dialog->lineEdit())
+            EXPECT_EQ(dialog->text(), QStringLiteral("新"));
+    }
 }
 
 TEST_F(CommonDialogsTest, OtherKindHasOnlyThePromptAndTheButtons)
