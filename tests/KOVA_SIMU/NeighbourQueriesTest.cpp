@@ -45,6 +45,15 @@ protected:
                 return GLaneConnector::iToGLaneConnector(lc);
         return nullptr;
     }
+    // Every lane connector of the approach's first outgoing connector that leaves the lane.
+    QList<GLaneConnector*> laneConnectorsFrom(int laneIndex) const
+    {
+        QList<GLaneConnector*> out;
+        for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
+            if (lc->fromLane() && lc->fromLane()->id() == lane(laneIndex)->id())
+                out += GLaneConnector::iToGLaneConnector(lc);
+        return out;
+    }
 
     // A started vehicle on the lane connector, dist pixels from its start.
     GVehicle* placeOn(GLaneConnector* lc, double dist)
@@ -699,9 +708,8 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     VehicleDriving* d = v->driver();
     RoadAndSegmIndex index = positionOf(v);
     QList<GSignalLamp*> lamps;
-    for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
-        if (lc->fromLane() && lc->fromLane()->id() == lane(0)->id())
-            lamps += gpScene->lGSignalLampOnLaneObject(GLaneConnector::iToGLaneConnector(lc));
+    for (GLaneConnector* lc : laneConnectorsFrom(0))
+        lamps += gpScene->lGSignalLampOnLaneObject(lc);
     ASSERT_FALSE(lamps.isEmpty());
     GSignalLamp* lamp = lamps.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(lamp->laneObject()->castToLaneConnector());
@@ -731,10 +739,7 @@ TEST_F(NeighbourQueriesTest, LampAheadKeptWhileTheImageStandsFollowsColourLaneOb
     GVehicle* v = place(0, length - 10);
     VehicleDriving* d = v->driver();
     RoadAndSegmIndex index = positionOf(v);
-    QList<GLaneConnector*> fromLane;
-    for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
-        if (lc->fromLane() && lc->fromLane()->id() == lane(0)->id())
-            fromLane += GLaneConnector::iToGLaneConnector(lc);
+    const QList<GLaneConnector*> fromLane = laneConnectorsFrom(0);
     GSignalLamp* lamp = nullptr;
     for (GLaneConnector* lc : fromLane)
         for (GSignalLamp* candidate : gpScene->lGSignalLampOnLaneObject(lc))
