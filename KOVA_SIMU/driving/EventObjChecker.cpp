@@ -236,9 +236,26 @@ void EventObjChecker::removeCautions(GVehicle* vehicle, const CustomerGraphicsOb
     info->destroyAbout(V2xDynaInfo::keyOf(eventObject));
 }
 
+namespace {
+// Whether check would find nothing and drop nothing for the vehicle: it is driven on a road of a
+// run whose image holds no event object, and follows no zone's caution. Asked on every sub-step
+// of every vehicle, where most runs have no event object at all.
+bool nothingToCheck(GVehicle* vehicle)
+{
+    VehicleDriving* driving = vehicle->driver();
+    if (!driving)
+        return true;
+    const runimage::Image* image = runimage::current();
+    if (!image || !image->noEventObjects() || !driving->getCurrRoad())
+        return false;
+    const V2xDynaInfo* info = vehicle->v2xDynaInfo();
+    return !info || !EventObjChecker::zoneItem(info->currCaution());
+}
+} // namespace
+
 void EventObjChecker::fileZoneCautions(long long simuTime, GVehicle* vehicle, int laneNumber)
 {
-    if (!vehicle)
+    if (!vehicle || nothingToCheck(vehicle))
         return;
     QList<Caution*> cautions;
     check(simuTime, vehicle, cautions);

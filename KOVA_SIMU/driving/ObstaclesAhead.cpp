@@ -145,6 +145,19 @@ double ObstaclesAhead::toLamp(GSignalLamp* lamp, bool onCentreLine, const Place&
     return e - d - half;
 }
 
+bool ObstaclesAhead::keptLampsHold(std::uint64_t imageSerial, const ILaneObject* first,
+                                   const ILaneObject* second) const
+{
+    const KeptLamps& kept = mKeptLamps;
+    if (!imageSerial || kept.imageSerial != imageSerial || kept.first != first || kept.second != second)
+        return false;
+    // A lamp moved along its lane object while the image stood would sort differently.
+    for (int i = 0; i < kept.ordered.size(); ++i)
+        if (!(kept.ordered[i]->distToEnd() == kept.distancesToEnd[i]))
+            return false;
+    return true;
+}
+
 void ObstaclesAhead::findLamp(const Place& place)
 {
     using drivingshorthands::m2p;
@@ -153,38 +166,64 @@ void ObstaclesAhead::findLamp(const Place& place)
         return;
     setLamp(nullptr);
     setDistanceToLamp(m2p(10000));
-    // The lamps of the run's snapshot, without a list made per vehicle and step.
-    QVarLengthArray<GSignalLamp*, 8> candidates;
-    QVector<GSignalLamp*> asked;
-    auto addLampsOf = [&candidates, &asked](ILaneObject* object) {
-        const QVector<GSignalLamp*>& lamps = runimage::lampsOn(object, asked);
-        candidates.append(lamps.constData(), lamps.size());
-    };
     const MotionState& motion = place.vehicle.motion();
     const int laneNumber = motion.laneNumber();
+    // The lane objects whose lamps count: the lane and the lane connector ahead of it on a link,
+    // the lane connector and the lane it leads to on a connector.
+    ILaneObject* first = nullptr;
+    ILaneObject* second = nullptr;
+    bool anyObject = false;
     if (runimage::hasNetwork()) {
         if (index.mpRoad->isLink()) {
             GLink* link = runimage::gLink(index.mpRoad);
             if (!link || laneNumber < 0 || laneNumber >= link->mlGLane.size())
                 return;
-            addLampsOf(link->mlGLane.at(laneNumber));
-            if (index.mpLaneConnector)
-                addLampsOf(index.mpLaneConnector);
+            first = link->mlGLane.at(laneNumber);
+            second = index.mpLaneConnector;
+            anyObject = true;
         } else if (index.mpLaneConnector) {
-            addLampsOf(index.mpLaneConnector);
-            if (GLane* toLane = index.mpLaneConnector->toGLane())
-                addLampsOf(toLane);
+            first = index.mpLaneConnector;
+            second = index.mpLaneConnector->toGLane();
+            anyObject = true;
         }
     }
-    // Farthest from its lane object's end first, lamps at the same distance in list order (a
-    // stable insertion sort: the lists hold a lamp or two, and no buffer is allocated).
-    for (int i = 1; i < candidates.size(); ++i) {
-        GSignalLamp* lamp = candidates[i];
-        int j = i;
-        for (; j > 0 && lamp->distToEnd() > candidates[j - 1]->distToEnd(); --j)
-            candidates[j] = candidates[j - 1];
-        candidates[j] = lamp;
+    // The same objects in the same image give the same lamps in the same order.
+    const runimage::Image* image = runimage::current();
+    const std::uint64_t serial = image ? image->serial() : 0;
+    KeptLamps& kept = mKeptLamps;
+    if (!anyObject) {
+        kept.ordered.clear();
+    } else if (!keptLampsHold(serial, first, second)) {
+        // The lamps of the run's snapshot, without a list made per vehicle and step.
+        QVarLengthArray<GSignalLamp*, 8>& candidates = kept.ordered;
+        candidates.clear();
+        QVector<GSignalLamp*> asked;
+        bool allHeld = true;
+        auto addLampsOf = [&candidates, &asked, &allHeld](ILaneObject* object) {
+            const QVector<GSignalLamp*>& lamps = runimage::lampsOn(object, asked);
+            allHeld = allHeld && &lamps != &asked;
+            candidates.append(lamps.constData(), lamps.size());
+        };
+        addLampsOf(first);
+        if (second)
+            addLampsOf(second);
+        // Farthest from its lane object's end first, lamps at the same distance in list order (a
+        // stable insertion sort: the lists hold a lamp or two, and no buffer is allocated).
+        for (int i = 1; i < candidates.size(); ++i) {
+            GSignalLamp* lamp = candidates[i];
+            int j = i;
+            for (; j > 0 && lamp->distToEnd() > candidates[j - 1]->distToEnd(); --j)
+                candidates[j] = candidates[j - 1];
+            candidates[j] = lamp;
+        }
+        kept.distancesToEnd.clear();
+        for (GSignalLamp* lamp : candidates)
+            kept.distancesToEnd.append(lamp->distToEnd());
+        kept.imageSerial = allHeld ? serial : 0;
+        kept.first = first;
+        kept.second = second;
     }
+    const QVarLengthArray<GSignalLamp*, 8>& candidates = kept.ordered;
     GSignalLamp* chosen = nullptr;
     double chosenDist = 0;
     for (GSignalLamp* lamp : candidates) {

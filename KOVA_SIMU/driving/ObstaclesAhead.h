@@ -14,6 +14,9 @@
 //
 // Units: distances in scene pixels, speeds in pixels per second.
 #pragma once
+#include <QVarLengthArray>
+#include <cstdint>
+
 #include "KovaSimuGlobal.h"
 #include "RelaxedAtomic.h"
 
@@ -115,6 +118,22 @@ public:
     static double entrySpeed(double averageKmh, double deviationKmh, long randomNumber, double metresPerPixel);
 
 private:
+    // The lamps findLamp weighs, in the order it weighs them, kept for the lane objects they were
+    // found on while the run's image they came from stands and every lamp's distance to its
+    // object's end is the one they were ordered by (a vehicle asks on every sub-step, and stays
+    // on a lane for many). Kept only when the image held both objects' lists.
+    struct KeptLamps
+    {
+        std::uint64_t imageSerial = 0; // 0: nothing kept
+        const ILaneObject* first = nullptr;
+        const ILaneObject* second = nullptr; // null: one object only
+        QVarLengthArray<GSignalLamp*, 8> ordered;
+        QVarLengthArray<double, 8> distancesToEnd; // px, of ordered
+    };
+    // Whether the kept order holds for these objects in the image of that serial.
+    bool keptLampsHold(std::uint64_t imageSerial, const ILaneObject* first, const ILaneObject* second) const;
+    KeptLamps mKeptLamps;
+
     RelaxedAtomic<GSignalLamp*> mpLamp = nullptr; // read by other vehicles
     RelaxedAtomic<double> mrDistanceToLamp = 0;   // px, read by other vehicles
     int mLampColorCode = 0;

@@ -400,6 +400,54 @@ TEST_F(CautionsTest, PassedOrHiddenZonesLoseTheirCautionsAndSetTheEventState)
         }
 }
 
+// A sub-step's filing in a run whose image holds no event object passes over a vehicle only
+// when it follows no zone's caution: one that follows the caution of a zone gone from its road
+// still loses it and takes the event state; a zone in the image is still filed.
+TEST_F(CautionsTest, FilingZoneCautionsWithoutEventObjectsInTheImageStillDropsAFollowedZone)
+{
+    enum Kind { NoneFollowed, FollowsAGoneZone, ZoneInTheImage };
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        bool infoAfter; // the vehicle has V2X information afterwards
+        bool holdsZone; // it holds a caution about the zone afterwards
+        int state;
+    };
+    const Case cases[] = {
+        {"no event object, no caution followed: nothing made", NoneFollowed, false, false, -1},
+        {"the followed zone is gone from the road", FollowsAGoneZone, true, false, 2},
+        {"a zone ahead in the image", ZoneInTheImage, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GAccidentZone* zone = accident(150, 20, 30);
+        GVehicle* v = start(120, kmh(36));
+        if (c.kind == FollowsAGoneZone)
+            currentZoneCaution(v, zone, 30);
+        if (c.kind != ZoneInTheImage)
+            gpScene->takeOutCustomerItem(zone);
+        runimage::build(gpScene);
+        ASSERT_EQ(runimage::current()->noEventObjects(), c.kind != ZoneInTheImage);
+
+        DrivingAccess::eventChecker(*v->driver())->fileZoneCautions(7000, v, 0);
+
+        V2xDynaInfo* info = v->v2xDynaInfo();
+        ASSERT_EQ(info != nullptr, c.infoAfter);
+        if (info) {
+            EXPECT_EQ(info->mhCloudCaution.contains(V2xDynaInfo::keyOf(zone)), c.holdsZone);
+            EXPECT_EQ(info->mEventState.load(), c.state);
+            if (c.kind == FollowsAGoneZone)
+                info->setCurrCaution(nullptr);
+        }
+        runimage::clear();
+        if (c.kind == ZoneInTheImage)
+            gpScene->takeOutCustomerItem(zone);
+        v->releaseV2xDynaInfo();
+        delete zone;
+    }
+}
+
 TEST_F(CautionsTest, FilingASecondCautionForAZoneReplacesTheFirstAndOtherSourcesAreNotKept)
 {
     GAccidentZone* zone = accident(150, 20, 30);

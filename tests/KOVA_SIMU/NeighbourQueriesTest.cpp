@@ -45,6 +45,15 @@ protected:
                 return GLaneConnector::iToGLaneConnector(lc);
         return nullptr;
     }
+    // Every lane connector of the approach's first outgoing connector that leaves the lane.
+    QList<GLaneConnector*> laneConnectorsFrom(int laneIndex) const
+    {
+        QList<GLaneConnector*> out;
+        for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
+            if (lc->fromLane() && lc->fromLane()->id() == lane(laneIndex)->id())
+                out += GLaneConnector::iToGLaneConnector(lc);
+        return out;
+    }
 
     // A started vehicle on the lane connector, dist pixels from its start.
     GVehicle* placeOn(GLaneConnector* lc, double dist)
@@ -699,9 +708,8 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     VehicleDriving* d = v->driver();
     RoadAndSegmIndex index = positionOf(v);
     QList<GSignalLamp*> lamps;
-    for (ILaneConnector* lc : GConnector::iToGConnector(mLink->toConnectors().first())->laneConnectors())
-        if (lc->fromLane() && lc->fromLane()->id() == lane(0)->id())
-            lamps += gpScene->lGSignalLampOnLaneObject(GLaneConnector::iToGLaneConnector(lc));
+    for (GLaneConnector* lc : laneConnectorsFrom(0))
+        lamps += gpScene->lGSignalLampOnLaneObject(lc);
     ASSERT_FALSE(lamps.isEmpty());
     GSignalLamp* lamp = lamps.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(lamp->laneObject()->castToLaneConnector());
@@ -720,6 +728,69 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     EXPECT_EQ(d->ahead().lamp(), lamp);
     EXPECT_NEAR(d->ahead().distanceToLamp(), expected, 1e-6);
     EXPECT_NEAR(ObstaclesAhead::toLamp(lamp, true, {index, *d}), expected, 1e-6);
+}
+
+// The lamps weighed for a lane object are kept from one sub-step to the next while the run's
+// image stands: the answer is the one found without the image, follows the lamp's colour, the
+// lane object the vehicle is on and a lamp moved along its lane connector meanwhile.
+TEST_F(NeighbourQueriesTest, LampAheadKeptWhileTheImageStandsFollowsColourLaneObjectAndAMovedLamp)
+{
+    const double length = lane(0)->length();
+    GVehicle* v = place(0, length - 10);
+    VehicleDriving* d = v->driver();
+    RoadAndSegmIndex index = positionOf(v);
+    const QList<GLaneConnector*> fromLane = laneConnectorsFrom(0);
+    GSignalLamp* lamp = nullptr;
+    for (GLaneConnector* lc : fromLane)
+        for (GSignalLamp* candidate : gpScene->lGSignalLampOnLaneObject(lc))
+            if (!lamp)
+                lamp = candidate;
+    ASSERT_NE(lamp, nullptr);
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(lamp->laneObject()->castToLaneConnector());
+    GLaneConnector* elsewhere = nullptr;
+    for (GLaneConnector* other : fromLane)
+        if (other != lc && !gpScene->lGSignalLampOnLaneObject(other).contains(lamp))
+            elsewhere = other;
+    for (GSignalLamp* other : gpScene->mlGSignalLamp)
+        other->setLampColor(QColor(Qt::gray));
+    lamp->setLampColor(QColor(Qt::red));
+    auto onto = [&](GLaneConnector* to) {
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = to; });
+        index.mpLaneConnector = to;
+    };
+    auto look = [&] {
+        DrivingAccess::calcRelation(*d, index, VehicleDriving::Refresh::LampOnly);
+        return std::make_pair(d->ahead().lamp(), d->ahead().distanceToLamp());
+    };
+    onto(lc);
+    const auto withoutImage = look();
+    EXPECT_EQ(withoutImage.first, lamp);
+
+    runimage::build(gpScene);
+    EXPECT_EQ(look(), withoutImage) << "first look in the image";
+    EXPECT_EQ(look(), withoutImage) << "the kept lamps";
+    lamp->setLampColor(QColor(Qt::gray));
+    EXPECT_EQ(look().first, nullptr) << "grey while kept";
+    lamp->setLampColor(QColor(Qt::red));
+    EXPECT_EQ(look(), withoutImage);
+    if (elsewhere) {
+        onto(elsewhere);
+        EXPECT_NE(look().first, lamp) << "another lane connector's lamps";
+        onto(lc);
+        EXPECT_EQ(look(), withoutImage) << "back on the lamp's lane connector";
+    }
+
+    // Placed anew on its lane connector while the image stands: its distance to the end changes.
+    const QVector<QPointF> line = lc->centerPoints();
+    ASSERT_GE(line.size(), 2);
+    const double before = lamp->distToEnd();
+    lamp->locate(lamp->pos(), (line.at(0) + line.at(1)) / 2);
+    ASSERT_NE(lamp->distToEnd(), before);
+    const auto moved = look();
+    runimage::clear();
+    EXPECT_EQ(look(), moved) << "the moved lamp as found without the image";
+    EXPECT_EQ(moved.first, lamp);
+    EXPECT_NEAR(moved.second, lc->length() - lamp->distToEnd() + 10 - v->length() / 2, 1e-6);
 }
 
 TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)

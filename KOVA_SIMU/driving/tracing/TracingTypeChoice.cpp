@@ -15,8 +15,6 @@
 #include "OtherVehicle.h"
 
 namespace vdt {
-using drivingshorthands::m2p;
-
 using drivingshorthands::lengthOf;
 
 using drivingshorthands::speedOf;
@@ -46,6 +44,8 @@ int tracing::TracingTypeChoice::holdOfJudgedType(int result, int tracingType)
 tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const FollowingInput& in,
                                                                            const NeighborVehicle& neighbours)
 {
+    // About twenty lengths are converted per call: the scale is read once.
+    const drivingshorthands::MetreScale m2p;
     const double L = in.length;
     const double b = in.toEnd - L / 2;
     const int d = in.targetLaneDiff;
@@ -62,13 +62,13 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
     auto noLeader = [](GVehicle* x) { return othervehicle::drives(x) && othervehicle::frontOnOtherRoad(x); };
 
     // Buses and vehicles 1.5 m wide or narrower simply follow.
-    if (in.bus || (in.hasRecord && in.width <= vdt::m2p(1.5)))
+    if (in.bus || (in.hasRecord && in.width <= m2p(1.5)))
         return {Following};
 
     int result = Following;
     bool squeezed = false;
     // 2. Squeeze on the target lane.
-    if (d == 0 && b < vdt::m2p(150)) {
+    if (d == 0 && b < m2p(150)) {
         struct Side
         {
             GVehicle* vehicle;
@@ -78,7 +78,7 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
         const Side sides[] = {{lf, neighbours.mDistLFront, diff(lf) < 0}, {rf, neighbours.mDistRFront, diff(rf) > 0}};
         for (const Side& side : sides) {
             if (!side.vehicle || vdt::isBus(side.vehicle) || !side.wantsOver ||
-                vdt::speedOf(side.vehicle) <= vdt::m2p(0.5) || side.gap >= vdt::m2p(2))
+                vdt::speedOf(side.vehicle) <= m2p(0.5) || side.gap >= m2p(2))
                 continue;
             result = noLeader(side.vehicle) ? BrakingAtDesiredDeceleration : YieldingUntilClear;
             squeezed = true;
@@ -88,19 +88,19 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
     // Else a neighbour cutting in close ahead near the end makes it brake, a long vehicle alongside
     // that wants to change lanes makes it yield.
     if (!squeezed) {
-        const double s = b < vdt::m2p(50) ? vdt::m2p(0.5) : std::max(vdt::m2p(1), 0.8 * v);
+        const double s = b < m2p(50) ? m2p(0.5) : std::max(m2p(1), 0.8 * v);
         auto cuttingIn = [&](GVehicle* x, int towards, double gap) {
             return x && tracing(x) == towards && !vdt::isBus(x) && vdt::speedOf(x) > s && gap < 0.2 * vdt::lengthOf(x);
         };
         auto longAlongside = [&](GVehicle* x, double gap) {
             const double lx = vdt::lengthOf(x);
-            return x && !vdt::isBus(x) && lx > vdt::m2p(8) && diff(x) != 0 && tracing(x) == 0 && -0.5 * lx < gap &&
+            return x && !vdt::isBus(x) && lx > m2p(8) && diff(x) != 0 && tracing(x) == 0 && -0.5 * lx < gap &&
                    gap < lx;
         };
-        if (L < vdt::m2p(8) && b < vdt::m2p(50) &&
+        if (L < m2p(8) && b < m2p(50) &&
             (cuttingIn(lf, 2, neighbours.mDistLFront) || cuttingIn(rf, 1, neighbours.mDistRFront)))
             result = BrakingAtDesiredDeceleration;
-        else if (L < vdt::m2p(8) && longAlongside(lf, neighbours.mDistLFront) && vdt::speedOf(lf) > s)
+        else if (L < m2p(8) && longAlongside(lf, neighbours.mDistLFront) && vdt::speedOf(lf) > s)
             result = YieldingUntilClear;
         else if (longAlongside(rf, neighbours.mDistRFront))
             result = YieldingUntilClear;
@@ -108,7 +108,7 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
             result = Following;
     }
     // 4. Swap partner.
-    if (in.followingType == Following && b < vdt::m2p(60)) {
+    if (in.followingType == Following && b < m2p(60)) {
         GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
         if (partner && noLeader(partner)) {
             const double lp = vdt::lengthOf(partner);
@@ -134,15 +134,15 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
         return {result};
     const bool noFront = in.frontOnOtherRoad;
     const int ad = std::abs(d);
-    if (v < vdt::m2p(0.5)) {
+    if (v < m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (in.tracingType == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (in.tracingType == AlongLane && b > ad * L / 2 && b < m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
-            if (d > 0 && lr && noLeader(lr) && vdt::speedOf(lr) < vdt::m2p(0.5))
+            if (d > 0 && lr && noLeader(lr) && vdt::speedOf(lr) < m2p(0.5))
                 partner = lr;
-            else if (d < 0 && rr && noLeader(rr) && vdt::speedOf(rr) < vdt::m2p(0.5))
+            else if (d < 0 && rr && noLeader(rr) && vdt::speedOf(rr) < m2p(0.5))
                 partner = rr;
             if (partner && b < L)
                 return {-1, partner == lr ? FollowingJudgement::Left : FollowingJudgement::Right};
@@ -165,18 +165,18 @@ tracing::FollowingJudgement tracing::TracingTypeChoice::judgeFollowingType(const
         }
         // Standing near the end level with a long standing vehicle on the side of its target
         // lane: it catches up.
-        if (in.tracingType == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) &&
+        if (in.tracingType == AlongLane && noFront && v < m2p(0.01) && b < m2p(60) &&
             b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
-            if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
+            if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < m2p(0.01))
                 other = lf;
-            else if (d < 0 && rf && noLeader(rf) && vdt::speedOf(rf) < vdt::m2p(0.01))
+            else if (d < 0 && rf && noLeader(rf) && vdt::speedOf(rf) < m2p(0.01))
                 other = rf;
             if (other) {
                 const double lo = vdt::lengthOf(other);
                 const double otherEnd = othervehicle::distToEnd(other, false);
-                if (following(other) == Following && lo > vdt::m2p(8) &&
-                    std::fabs(otherEnd - in.toEnd) < vdt::m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
+                if (following(other) == Following && lo > m2p(8) &&
+                    std::fabs(otherEnd - in.toEnd) < m2p(0.5) && otherEnd - lo / 2 > 0.6 * L)
                     return {CatchingUp};
             }
         }
