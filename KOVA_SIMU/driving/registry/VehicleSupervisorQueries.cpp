@@ -639,16 +639,22 @@ VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursOn(GVehicle* vehi
 {
     SideNeighbours out;
     out.frontDist = out.rearDist = vsq::m2p(1000);
+    if (!sideLane)
+        return out;
+    // One copy of the list for the front and the rear query. A side lane without vehicles has
+    // neither neighbour wherever the vehicle stands on it: no projection onto it.
+    QList<GVehicle*> copy;
+    const QList<GVehicle*>& list = laneList(sideLane, copy);
+    if (list.isEmpty())
+        return out;
     int segment = -1;
     QPointF projection;
     GLane* lane = vsq::projectOnto(sideLane, vehicle, position, segment, projection);
     if (!lane)
         return out;
-    // The position both the front and the rear query measure from, and one copy of the list.
+    // The position both the front and the rear query measure from.
     int from = segment;
     const double p = lane->distToFirstPoint(projection, from, true);
-    QList<GVehicle*> copy;
-    const QList<GVehicle*>& list = laneList(lane, copy);
     // The front and the rear search share the positions they measure.
     vsq::LanePositions at(lane);
     out.front = vsq::frontOf(list, at, p, out.frontDist);
