@@ -184,10 +184,11 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const Ro
     // look past the lane's end below asks for again.
     const double own = d->distToStartPoint(false, true);
 
-    bool listedOnLink = false;
-    GLane* listedLane = laneListedOn(vehicle, position, listedOnLink);
+    // The list lGVehicleInSameLane(vehicle) gives: that of this lane (the link's lane at the
+    // vehicle's lane number; the repair of a vehicle registered on no section changes neither).
+    repairUnregistered(vehicle, position);
     QList<GVehicle*> copy;
-    const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
+    const QList<GVehicle*>& listed = laneList(lane, copy);
     if (!listed.contains(vehicle))
         return nullptr;
     // No search along a bus stop's trace among the vehicles on traces: it asks for a finished
