@@ -284,7 +284,9 @@ void NeighbourPart::searchPastEnd(VehicleDriving& own, const RoadAndSegmIndex& i
         if (!connector)
             continue;
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
-            if (!lc || !lc->fromLane() || lc->fromLane()->id() != ownLaneId)
+            // The from-lane read once and in line (fromLane() is the same lane, through the interface).
+            GLane* from = lc ? lc->fromGLane() : nullptr;
+            if (!from || from->id() != ownLaneId)
                 continue;
             double dist = m2p(1000);
             GVehicle* c = lanelists::distanceNearestToStartInLaneConnector(lc, dist, false);
