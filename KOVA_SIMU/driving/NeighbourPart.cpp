@@ -284,7 +284,9 @@ void NeighbourPart::searchPastEnd(VehicleDriving& own, const RoadAndSegmIndex& i
         if (!connector)
             continue;
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
-            if (!lc || !lc->fromLane() || lc->fromLane()->id() != ownLaneId)
+            // The from-lane read once and in line (fromLane() is the same lane, through the interface).
+            GLane* from = lc ? lc->fromGLane() : nullptr;
+            if (!from || from->id() != ownLaneId)
                 continue;
             double dist = m2p(1000);
             GVehicle* c = lanelists::distanceNearestToStartInLaneConnector(lc, dist, false);
@@ -348,12 +350,17 @@ NeighbourPart::LeaderFound NeighbourPart::leaderOnSiblingLaneConnector(const OnL
             if (!sibling || sibling == own || sibling->fromGLane() != fromLane || sibling->centerPoints().size() < 2)
                 continue;
             // Still running together: the sibling's point at the own distance lies within 0.8 m.
+            // The walk along the sibling's centre line is the costly part of the search, and only
+            // a vehicle the sibling would give needs it: it is made for the first such vehicle
+            // (most siblings hold none), and the sibling is passed over when it does not hold.
             const QVector<QPointF>& points = sibling->centerPoints();
             QPointF at;
-            int segment = -1;
-            if (!geometry.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) ||
-                QLineF(at, ownPoint).length() >= m2p(0.8))
-                continue;
+            bool placed = false;
+            const auto runsTogether = [&]() {
+                int segment = -1;
+                return geometry.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) &&
+                       QLineF(at, ownPoint).length() < m2p(0.8);
+            };
             const QList<GVehicle*> onSibling = othervehicle::onLaneConnector(sibling);
             for (int i = onSibling.size() - 1; i >= 0; --i) {
                 GVehicle* w = onSibling.at(i);
@@ -365,6 +372,11 @@ NeighbourPart::LeaderFound NeighbourPart::leaderOnSiblingLaneConnector(const OnL
                     continue;
                 if (best && diff >= bestDiff)
                     break;
+                if (!placed) {
+                    if (!runsTogether())
+                        break;
+                    placed = true;
+                }
                 best = w;
                 bestDiff = diff;
                 bestSiblingPoint = at;

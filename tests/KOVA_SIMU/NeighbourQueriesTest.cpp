@@ -109,6 +109,26 @@ TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
     }
 }
 
+// A vehicle whose road id names a section it is not registered on (none holds a vehicle) is
+// taken out of the lane lists by the front search, which then finds no leader for it, and is
+// given its road's id.
+TEST_F(NeighbourQueriesTest, TheFrontSearchTakesOutAVehicleRegisteredOnNoSection)
+{
+    GVehicle* rear = place(0, 50);
+    GVehicle* middle = place(0, 80);
+    GVehicle* front = place(0, 120);
+    RunContext::vehicles().calcGVehicleOnLane();
+    double dist = -1;
+    ASSERT_EQ(RunContext::vehicles().distanceNearestInFront(middle, dist, true), front);
+
+    middle->driver()->motion().setRoadId(mLink->id() + 987654);
+    dist = -1;
+    EXPECT_EQ(RunContext::vehicles().distanceNearestInFront(middle, dist, true), nullptr);
+    EXPECT_DOUBLE_EQ(dist, NetUnits::metresToPixels(1000));
+    EXPECT_EQ(middle->driver()->motion().roadId(), mLink->id());
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), (QList<GVehicle*>{front, rear}));
+}
+
 TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConnector)
 {
     GLaneConnector* lc = laneConnectorFrom(0);

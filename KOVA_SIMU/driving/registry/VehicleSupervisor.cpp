@@ -1419,11 +1419,17 @@ GLane* VehicleSupervisor::laneListedOn(GVehicle* vehicle, const RoadAndSegmIndex
     onLink = d && position.mpRoad && position.mpRoad->isLink();
     if (!onLink)
         return nullptr;
+    repairUnregistered(vehicle, position);
+    return laneAt(position.mpRoad, d->motion().laneNumber());
+}
+
+void VehicleSupervisor::repairUnregistered(GVehicle* vehicle, const RoadAndSegmIndex& position)
+{
+    VehicleDriving* d = vehicle->driver();
     if (!hasSectionVehicles(d->motion().roadId())) {
         remove(vehicle, false);
         d->motion().setRoadId(position.mpRoad->id());
     }
-    return laneAt(position.mpRoad, d->motion().laneNumber());
 }
 
 VehicleSupervisor::ListTables VehicleSupervisor::listTables() const

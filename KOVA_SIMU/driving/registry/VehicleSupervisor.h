@@ -330,6 +330,9 @@ private:
     GLane* laneListedOn(GVehicle* vehicle, bool& onLink);
     // The same for the vehicle at position, its current position as the caller read it.
     GLane* laneListedOn(GVehicle* vehicle, const RoadAndSegmIndex& position, bool& onLink);
+    // laneListedOn's repair alone, for a vehicle with a driving state on a link at position: one
+    // registered on no section is taken out of the lists and given the position's road id.
+    void repairUnregistered(GVehicle* vehicle, const RoadAndSegmIndex& position);
 
     // The changed flags, under mChangedLock (several workers set them at once).
     mutable std::mutex mChangedLock;

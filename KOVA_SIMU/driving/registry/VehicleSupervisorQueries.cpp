@@ -184,10 +184,11 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const Ro
     // look past the lane's end below asks for again.
     const double own = d->distToStartPoint(false, true);
 
-    bool listedOnLink = false;
-    GLane* listedLane = laneListedOn(vehicle, position, listedOnLink);
+    // The list lGVehicleInSameLane(vehicle) gives: that of this lane (the link's lane at the
+    // vehicle's lane number; the repair of a vehicle registered on no section changes neither).
+    repairUnregistered(vehicle, position);
     QList<GVehicle*> copy;
-    const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
+    const QList<GVehicle*>& listed = laneList(lane, copy);
     if (!listed.contains(vehicle))
         return nullptr;
     // No search along a bus stop's trace among the vehicles on traces: it asks for a finished
@@ -639,16 +640,22 @@ VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursOn(GVehicle* vehi
 {
     SideNeighbours out;
     out.frontDist = out.rearDist = vsq::m2p(1000);
+    if (!sideLane)
+        return out;
+    // One copy of the list for the front and the rear query. A side lane without vehicles has
+    // neither neighbour wherever the vehicle stands on it: no projection onto it.
+    QList<GVehicle*> copy;
+    const QList<GVehicle*>& list = laneList(sideLane, copy);
+    if (list.isEmpty())
+        return out;
     int segment = -1;
     QPointF projection;
     GLane* lane = vsq::projectOnto(sideLane, vehicle, position, segment, projection);
     if (!lane)
         return out;
-    // The position both the front and the rear query measure from, and one copy of the list.
+    // The position both the front and the rear query measure from.
     int from = segment;
     const double p = lane->distToFirstPoint(projection, from, true);
-    QList<GVehicle*> copy;
-    const QList<GVehicle*>& list = laneList(lane, copy);
     // The front and the rear search share the positions they measure.
     vsq::LanePositions at(lane);
     out.front = vsq::frontOf(list, at, p, out.frontDist);
