@@ -204,6 +204,14 @@ void GConnector::calculateLength()
 
 void GConnector::calcPolygon()
 {
+    // The outline is made of the two borders alone, and only here: while both are still the
+    // very lists it was made of, it stands. A border made anew never shares the storage of
+    // the copies kept below, which hold on to the old one.
+    if (mbOutlineMade && mlRightBreakPoint.isSharedWith(mOutlineRight) && mlLeftBreakPoint.isSharedWith(mOutlineLeft))
+        return;
+    mOutlineRight = mlRightBreakPoint;
+    mOutlineLeft = mlLeftBreakPoint;
+    mbOutlineMade = true;
     QPolygonF outline = CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint);
     // The same points keep the outline's storage: the junction's area holds the outlines its own
     // is the union of, and a copy made anew would stand beside the one it holds.

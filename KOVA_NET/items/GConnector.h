@@ -186,6 +186,10 @@ private:
     QVector<QPointF> mlLeftBreakPoint;
     QVector<QPointF> mlRightBreakPoint;
     QPolygonF mPolygon;
+    // The borders mPolygon was last made of (calcPolygon), shared with the lists they were.
+    QVector<QPointF> mOutlineRight;
+    QVector<QPointF> mOutlineLeft;
+    bool mbOutlineMade = false;
     bool mbRoutingSelected = false;
     int mWorkerKey = -1;
     int mFromWorkerKey = -1;
