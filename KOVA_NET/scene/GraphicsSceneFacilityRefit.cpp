@@ -175,17 +175,17 @@ void GraphicsScene::refitLampsByGLaneConnector()
     // looked up in one go. Nothing below changes the lane connector lists, so the answers hold
     // for the whole loop; a lamp whose lane object changed since (one listed twice) asks again.
     const QList<GSignalLamp*> lamps = mlGSignalLamp; // a dropped lamp leaves the live list
-    QVector<const ILaneObject*> objects;
-    objects.reserve(lamps.size());
+    QVector<const ILaneObject*> objects(lamps.size());
+    const ILaneObject** object = objects.data();
     for (GSignalLamp* lamp : lamps)
-        objects.append(lamp ? lamp->laneObject() : nullptr);
+        *object++ = lamp ? lamp->laneObject() : nullptr;
     const QVector<GLaneConnector*> known = scene_restore::knownLaneConnectors(this, objects);
     for (int i = 0; i < lamps.size(); ++i) {
         GSignalLamp* lamp = lamps.at(i);
         if (!lamp)
             continue;
-        const ILaneObject* object = lamp->laneObject();
-        GLaneConnector* old = object == objects.at(i) ? known.at(i) : scene_restore::knownLaneConnector(this, object);
+        const ILaneObject* now = lamp->laneObject();
+        GLaneConnector* old = now == objects.at(i) ? known.at(i) : scene_restore::knownLaneConnector(this, now);
         if (!old)
             continue;
         if (GLaneConnector* fit = scene_restore::matchingLaneConnector(old))

@@ -113,22 +113,31 @@ public:
     // list still holds the object there), which spares the lock and the hash per object.
     QVector<GLaneConnector*> findEach(const GraphicsScene* scene, const QVector<const ILaneObject*>& objects)
     {
-        QVector<GLaneConnector*> found(objects.size(), nullptr);
+        const int count = objects.size();
+        QVector<GLaneConnector*> found(count);
         std::lock_guard<std::mutex> guard(mMutex);
         const QList<GLaneConnector*>* lists[2] = {&scene->mlGLaneConnector, &scene->mlRemovedGLaneConnector};
-        mLastPlaces.resize(objects.size());
-        for (int i = 0; i < objects.size(); ++i) {
-            const ILaneObject* object = objects.at(i);
+        mLastPlaces.resize(count);
+        // Plain pointers: the loop runs for every lamp at every re-fit.
+        const ILaneObject* const* in = objects.constData();
+        GLaneConnector** out = found.data();
+        Place* places = mLastPlaces.data();
+        for (int i = 0; i < count; ++i) {
+            const ILaneObject* object = in[i];
+            out[i] = nullptr;
             if (!object)
                 continue;
-            Place& last = mLastPlaces[i];
+            Place& last = places[i];
             const QList<GLaneConnector*>& list = *lists[last.list];
-            if (last.index < list.size() && static_cast<const ILaneObject*>(list.at(last.index)) == object) {
-                found[i] = list.at(last.index);
-                continue;
+            if (last.index < list.size()) {
+                GLaneConnector* there = list.at(last.index);
+                if (static_cast<const ILaneObject*>(there) == object) {
+                    out[i] = there;
+                    continue;
+                }
             }
-            found[i] = findLocked(scene, object);
-            if (found[i])
+            out[i] = findLocked(scene, object);
+            if (out[i])
                 last = mPlaces.value(object); // a found object is indexed (see findLocked)
         }
         return found;
