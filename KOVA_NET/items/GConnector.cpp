@@ -351,7 +351,18 @@ void GConnector::setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs)
 QRectF GConnector::boundingRect() const
 {
     const double m = NetUnits::metresToPixels(1);
-    return shape().boundingRect().normalized().adjusted(-m, -m, m, m);
+    return outlineBounds().normalized().adjusted(-m, -m, m, m);
+}
+
+QRectF GConnector::outlineBounds() const
+{
+    // The path shape() makes holds the outline's points as they are after a first point the
+    // path takes only when finite, and its bounds are their minima and maxima, as the
+    // outline's own: asked for every connector near a junction being joined, the path is
+    // built only when the first point would not be taken.
+    if (!mPolygon.isEmpty() && qIsFinite(mPolygon.first().x()) && qIsFinite(mPolygon.first().y()))
+        return mPolygon.boundingRect();
+    return shape().boundingRect();
 }
 
 QPainterPath GConnector::shape() const

@@ -176,6 +176,8 @@ private:
     // them, else curved between the links' borders.
     void borderPoints(bool left, QVector<QPointF>& out) const;
     GLaneConnector* createGLaneConnector(LaneConnector* record, bool computeLines = true);
+    // The bounds of shape(), pixels.
+    QRectF outlineBounds() const;
 
     Connector* mpConnector = nullptr;
     GLink* mpFromGLink = nullptr;
