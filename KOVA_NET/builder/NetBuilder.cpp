@@ -238,7 +238,9 @@ GConnector* NetBuilder::wrapConnector(Connector* connector, bool addToScene)
 
     gpScene->addItem(item);
     gpScene->cacheGConnector(item);
-    item->adjust();
+    // Made just now from links that have not changed since: the construction's borders hold
+    // (and the lane connectors' lines unless the centre line's point count changes).
+    item->adjustAfterBuild();
     from->adjustToConnectorArea(false);
     to->adjustFromConnectorArea(true);
     return item;

@@ -204,6 +204,14 @@ void GConnector::calculateLength()
 
 void GConnector::calcPolygon()
 {
+    // The outline is made of the two borders alone, and only here: while both are still the
+    // very lists it was made of, it stands. A border made anew never shares the storage of
+    // the copies kept below, which hold on to the old one.
+    if (mbOutlineMade && mlRightBreakPoint.isSharedWith(mOutlineRight) && mlLeftBreakPoint.isSharedWith(mOutlineLeft))
+        return;
+    mOutlineRight = mlRightBreakPoint;
+    mOutlineLeft = mlLeftBreakPoint;
+    mbOutlineMade = true;
     QPolygonF outline = CenterLineQueries::outline(mlRightBreakPoint, mlLeftBreakPoint);
     // The same points keep the outline's storage: the junction's area holds the outlines its own
     // is the union of, and a copy made anew would stand beside the one it holds.
@@ -343,7 +351,18 @@ void GConnector::setLaneConnectorOtherAtrrs(QList<QJsonObject> lAttrs)
 QRectF GConnector::boundingRect() const
 {
     const double m = NetUnits::metresToPixels(1);
-    return shape().boundingRect().normalized().adjusted(-m, -m, m, m);
+    return outlineBounds().normalized().adjusted(-m, -m, m, m);
+}
+
+QRectF GConnector::outlineBounds() const
+{
+    // The path shape() makes holds the outline's points as they are after a first point the
+    // path takes only when finite, and its bounds are their minima and maxima, as the
+    // outline's own: asked for every connector near a junction being joined, the path is
+    // built only when the first point would not be taken.
+    if (!mPolygon.isEmpty() && qIsFinite(mPolygon.first().x()) && qIsFinite(mPolygon.first().y()))
+        return mPolygon.boundingRect();
+    return shape().boundingRect();
 }
 
 QPainterPath GConnector::shape() const

@@ -176,6 +176,8 @@ private:
     // them, else curved between the links' borders.
     void borderPoints(bool left, QVector<QPointF>& out) const;
     GLaneConnector* createGLaneConnector(LaneConnector* record, bool computeLines = true);
+    // The bounds of shape(), pixels.
+    QRectF outlineBounds() const;
 
     Connector* mpConnector = nullptr;
     GLink* mpFromGLink = nullptr;
@@ -186,6 +188,10 @@ private:
     QVector<QPointF> mlLeftBreakPoint;
     QVector<QPointF> mlRightBreakPoint;
     QPolygonF mPolygon;
+    // The borders mPolygon was last made of (calcPolygon), shared with the lists they were.
+    QVector<QPointF> mOutlineRight;
+    QVector<QPointF> mOutlineLeft;
+    bool mbOutlineMade = false;
     bool mbRoutingSelected = false;
     int mWorkerKey = -1;
     int mFromWorkerKey = -1;

@@ -102,7 +102,9 @@ void GConnector::adjustLampsAndDetectors()
         if (from && to && from->laneRecord() && to->laneRecord())
             lanePairs.emplace_back(from->laneRecord()->laneID, to->laneRecord()->laneID);
     }
-    const QList<GSignalLamp*> lamps = gpScene->mlGSignalLamp;
+    // Without lane connectors (a connector being made) no lamp is on one: the lamps are not
+    // walked.
+    const QList<GSignalLamp*> lamps = lanePairs.empty() ? QList<GSignalLamp*>() : gpScene->mlGSignalLamp;
     for (GSignalLamp* lamp : lamps) {
         const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
         if (!record)

@@ -170,8 +170,22 @@ void GraphicsScene::refitZonesByGLane()
 
 void GraphicsScene::refitLampsByGLaneConnector()
 {
-    for (GSignalLamp* lamp : QList<GSignalLamp*>(mlGSignalLamp)) {
-        GLaneConnector* old = lamp ? scene_restore::knownLaneConnector(this, lamp->laneObject()) : nullptr;
+    // Every lamp adjusted on a lane connector re-fits all lamps, so this runs once per lamp of
+    // the network whenever links or connectors are adjusted: the lamps' lane connectors are
+    // looked up in one go. Nothing below changes the lane connector lists, so the answers hold
+    // for the whole loop; a lamp whose lane object changed since (one listed twice) asks again.
+    const QList<GSignalLamp*> lamps = mlGSignalLamp; // a dropped lamp leaves the live list
+    QVector<const ILaneObject*> objects(lamps.size());
+    const ILaneObject** object = objects.data();
+    for (GSignalLamp* lamp : lamps)
+        *object++ = lamp ? lamp->laneObject() : nullptr;
+    const QVector<GLaneConnector*> known = scene_restore::knownLaneConnectors(this, objects);
+    for (int i = 0; i < lamps.size(); ++i) {
+        GSignalLamp* lamp = lamps.at(i);
+        if (!lamp)
+            continue;
+        const ILaneObject* now = lamp->laneObject();
+        GLaneConnector* old = now == objects.at(i) ? known.at(i) : scene_restore::knownLaneConnector(this, now);
         if (!old)
             continue;
         if (GLaneConnector* fit = scene_restore::matchingLaneConnector(old))

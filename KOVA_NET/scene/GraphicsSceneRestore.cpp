@@ -105,6 +105,47 @@ public:
     GLaneConnector* find(const GraphicsScene* scene, const ILaneObject* object)
     {
         std::lock_guard<std::mutex> guard(mMutex);
+        return findLocked(scene, object);
+    }
+    // find() for each object, in order, under one lock. A re-fit asks this for every lamp of
+    // the network each time a lamp is adjusted, mostly for the same objects in the same order:
+    // where the i-th object stood at the last such call is tried first (an answer only when the
+    // list still holds the object there), which spares the lock and the hash per object.
+    QVector<GLaneConnector*> findEach(const GraphicsScene* scene, const QVector<const ILaneObject*>& objects)
+    {
+        const int count = objects.size();
+        QVector<GLaneConnector*> found(count);
+        std::lock_guard<std::mutex> guard(mMutex);
+        const QList<GLaneConnector*>* lists[2] = {&scene->mlGLaneConnector, &scene->mlRemovedGLaneConnector};
+        mLastPlaces.resize(count);
+        // Plain pointers: the loop runs for every lamp at every re-fit.
+        const ILaneObject* const* in = objects.constData();
+        GLaneConnector** out = found.data();
+        Place* places = mLastPlaces.data();
+        for (int i = 0; i < count; ++i) {
+            const ILaneObject* object = in[i];
+            out[i] = nullptr;
+            if (!object)
+                continue;
+            Place& last = places[i];
+            const QList<GLaneConnector*>& list = *lists[last.list];
+            if (last.index < list.size()) {
+                GLaneConnector* there = list.at(last.index);
+                if (static_cast<const ILaneObject*>(there) == object) {
+                    out[i] = there;
+                    continue;
+                }
+            }
+            out[i] = findLocked(scene, object);
+            if (out[i])
+                last = mPlaces.value(object); // a found object is indexed (see findLocked)
+        }
+        return found;
+    }
+
+private:
+    GLaneConnector* findLocked(const GraphicsScene* scene, const ILaneObject* object)
+    {
         const QList<GLaneConnector*>* lists[2] = {&scene->mlGLaneConnector, &scene->mlRemovedGLaneConnector};
         if (GLaneConnector* glc = indexed(lists, object))
             return glc;
@@ -123,7 +164,6 @@ public:
         return nullptr;
     }
 
-private:
     struct Place
     {
         int list = 0;
@@ -158,15 +198,27 @@ private:
     const GraphicsScene* mpScene = nullptr; // compared only, never read
     int mSizes[2] = {0, 0};
     QHash<const ILaneObject*, Place> mPlaces;
+    QVector<Place> mLastPlaces; // findEach: where its i-th object was found last
 };
+
+
+LaneConnectorIndex& laneConnectorIndex()
+{
+    static LaneConnectorIndex index;
+    return index;
+}
 } // namespace
 
 GLaneConnector* knownLaneConnector(const GraphicsScene* scene, const ILaneObject* object)
 {
     if (!object)
         return nullptr;
-    static LaneConnectorIndex index;
-    return index.find(scene, object);
+    return laneConnectorIndex().find(scene, object);
+}
+
+QVector<GLaneConnector*> knownLaneConnectors(const GraphicsScene* scene, const QVector<const ILaneObject*>& objects)
+{
+    return laneConnectorIndex().findEach(scene, objects);
 }
 
 // The link or connector item that carries the lane object; null when the scene knows neither.
@@ -203,6 +255,8 @@ GLaneConnector* matchingLaneConnector(const GLaneConnector* old)
     if (!record || !old->gConnector())
         return nullptr;
     for (GLaneConnector* glc : old->gConnector()->gLaneConnectors()) {
+        if (glc == old)
+            return glc; // joins the same serials as itself: spares the comparison
         const LaneConnector* candidate = glc->laneConnectorRecord();
         if (candidate && serialOf(candidate->mpFromLane) == serialOf(record->mpFromLane) &&
             serialOf(candidate->mpToLane) == serialOf(record->mpToLane))

@@ -3,6 +3,7 @@
 // Internal to the library.
 #pragma once
 #include <QList>
+#include <QVector>
 
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -49,6 +50,8 @@ namespace scene_restore {
 // object a rebuild freed is never read).
 GLane* knownLane(const GraphicsScene* scene, const ILaneObject* object);
 GLaneConnector* knownLaneConnector(const GraphicsScene* scene, const ILaneObject* object);
+// knownLaneConnector of each object, in the objects' order (null for a null object).
+QVector<GLaneConnector*> knownLaneConnectors(const GraphicsScene* scene, const QVector<const ILaneObject*>& objects);
 // The first lane of the link with that serial number, or null.
 GLane* laneBySerial(const GLink* link, int serial);
 // The first lane connector now on the same connector as `old` that joins lanes of the same

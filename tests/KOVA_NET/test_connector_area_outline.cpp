@@ -12,6 +12,7 @@
 #include "GLaneConnector.h"
 #include "GVertex.h"
 #include "KovaTestAreaOutline.h"
+#include "NetUnits.h"
 #include "NetItemFixture.h"
 #include "OneOper.h"
 
@@ -283,4 +284,27 @@ TEST_F(ConnectorAreaOutlineTest, AnAreaWhoseUnionIsMadeApartEndsAsOneUnitedMembe
         EXPECT_EQ(apart.meets, united.meets);
         EXPECT_EQ(apart.keptMeets, united.keptMeets);
     }
+}
+
+// The box the scene indexes a connector by is its shape's bounds grown by 1 m, bit for bit, for
+// the straight and curved connectors of a crossing, before and after one of its links moves.
+TEST_F(ConnectorAreaOutlineTest, AConnectorsBoxIsItsShapesBoundsGrownByOneMetre)
+{
+    buildCrossing();
+    ASSERT_EQ(mConnectorsMade.size(), 12);
+    const auto expectShapeBounds = [this] {
+        const double m = NetUnits::metresToPixels(1);
+        for (GConnector* connector : mConnectorsMade) {
+            ASSERT_FALSE(connector->polygon().isEmpty());
+            const QRectF expected = connector->shape().boundingRect().normalized().adjusted(-m, -m, m, m);
+            const QRectF box = connector->boundingRect();
+            const double got[] = {box.x(), box.y(), box.width(), box.height()};
+            const double want[] = {expected.x(), expected.y(), expected.width(), expected.height()};
+            EXPECT_EQ(std::memcmp(got, want, sizeof(got)), 0) << "connector " << connector->id();
+        }
+    };
+    expectShapeBounds();
+    GVertex* arriving = mIn.at(0)->mlGVertex.last();
+    arriving->setPos(arriving->pos() + QPointF(0.37, 2.11));
+    expectShapeBounds();
 }

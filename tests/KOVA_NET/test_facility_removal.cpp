@@ -601,6 +601,13 @@ TEST_F(FacilityRemovalTest, KnownLaneConnectorAnswersAsTheListsStandAfterEachEdi
         EXPECT_EQ(scene_restore::knownLaneConnector(mScene.get(), b), step.knownB);
         // A lane is no lane connector, whatever the lists hold.
         EXPECT_EQ(scene_restore::knownLaneConnector(mScene.get(), mA->mlGLane.at(0)), nullptr);
+        // Asked in one go (a lamp re-fit), in either order: each answer as asked alone, though
+        // the places the last such call found them at may now hold others.
+        const ILaneObject* lane = mA->mlGLane.at(0);
+        EXPECT_EQ(scene_restore::knownLaneConnectors(mScene.get(), {a, b, lane, nullptr}),
+                  (QVector<GLaneConnector*>{step.knownA, step.knownB, nullptr, nullptr}));
+        EXPECT_EQ(scene_restore::knownLaneConnectors(mScene.get(), {b, a}),
+                  (QVector<GLaneConnector*>{step.knownB, step.knownA}));
     }
     mScene->mlGLaneConnector = live;
     mScene->mlRemovedGLaneConnector = removed;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CenterLineQueries.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 
@@ -28,13 +29,22 @@ inline ::testing::AssertionResult samePoints(const QPolygonF& actual, const QPol
     return failure;
 }
 
-// The whole union of the area's members (their outlines computed anew on the way).
+// A connector's outline made anew from its borders as they stand, whatever it keeps.
+inline QPolygonF freshOutline(const GConnector* connector)
+{
+    return CenterLineQueries::outline(connector->rightPoints().toVector(), connector->leftPoints().toVector());
+}
+
+// The whole union of the area's members (their outlines computed anew on the way; each member
+// shows the outline its borders give).
 inline QPolygonF wholeUnion(const GConnectorArea* area)
 {
     QPolygonF united;
     for (GConnector* member : area->gConnectors()) {
         member->calcPolygon();
-        united = united.united(member->polygon());
+        const QPolygonF outline = freshOutline(member);
+        EXPECT_TRUE(samePoints(member->polygon(), outline)) << "connector " << member->id();
+        united = united.united(outline);
     }
     return united;
 }
