@@ -195,7 +195,7 @@ void ObstaclesAhead::findLamp(const Place& place)
         kept.ordered.clear();
     } else if (!keptLampsHold(serial, first, second)) {
         // The lamps of the run's snapshot, without a list made per vehicle and step.
-        QVarLengthArray<GSignalLamp*, 8>& candidates = kept.ordered;
+        QVarLengthArray<GSignalLamp*, 4>& candidates = kept.ordered;
         candidates.clear();
         QVector<GSignalLamp*> asked;
         bool allHeld = true;
@@ -223,7 +223,7 @@ void ObstaclesAhead::findLamp(const Place& place)
         kept.first = first;
         kept.second = second;
     }
-    const QVarLengthArray<GSignalLamp*, 8>& candidates = kept.ordered;
+    const QVarLengthArray<GSignalLamp*, 4>& candidates = kept.ordered;
     GSignalLamp* chosen = nullptr;
     double chosenDist = 0;
     for (GSignalLamp* lamp : candidates) {

@@ -121,14 +121,15 @@ private:
     // The lamps findLamp weighs, in the order it weighs them, kept for the lane objects they were
     // found on while the run's image they came from stands and every lamp's distance to its
     // object's end is the one they were ordered by (a vehicle asks on every sub-step, and stays
-    // on a lane for many). Kept only when the image held both objects' lists.
+    // on a lane for many). Kept only when the image held both objects' lists. Every vehicle holds
+    // one: room for four lamps in place (the two objects hold one or two each), more on the heap.
     struct KeptLamps
     {
         std::uint64_t imageSerial = 0; // 0: nothing kept
         const ILaneObject* first = nullptr;
         const ILaneObject* second = nullptr; // null: one object only
-        QVarLengthArray<GSignalLamp*, 8> ordered;
-        QVarLengthArray<double, 8> distancesToEnd; // px, of ordered
+        QVarLengthArray<GSignalLamp*, 4> ordered;
+        QVarLengthArray<double, 4> distancesToEnd; // px, of ordered
     };
     // Whether the kept order holds for these objects in the image of that serial.
     bool keptLampsHold(std::uint64_t imageSerial, const ILaneObject* first, const ILaneObject* second) const;
