@@ -361,8 +361,6 @@ private:
     void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     GVehicle* selectDistFrontOnVirtualLane(RoadAndSegmIndex& index, double& dist);
     bool judgeIfParking();
-    // The vehicle's geometry helper.
-    GeometryTools& geometry() { return mGeometryTools; }
     // The strips beside the own one and the rules of driving on strips (virtuallanes/VirtualLaneDriving.h).
     virtuallanes::VirtualLaneDriving& strips() { return mStrips; }
     const virtuallanes::VirtualLaneDriving& strips() const { return mStrips; }
@@ -458,7 +456,6 @@ private:
     StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours{this};          // the neighbour records, their locks, the refresh's own state
     virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
-    GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
     // run beside the vehicle's own: the vehicle leaves at the start of its next sub-step.

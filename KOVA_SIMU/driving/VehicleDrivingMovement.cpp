@@ -446,7 +446,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             if (GLane* lane = laneOf(link, mMotion.laneNumber())) {
                 QPointF foot;
                 int segm = -1;
-                mGeometryTools.getNearestProofFromPointToPoints(p, lane->centerPoints(), foot, segm, index.mSegmIndex);
+                gGeometryTools.getNearestProofFromPointToPoints(p, lane->centerPoints(), foot, segm, index.mSegmIndex);
                 if (segm >= 0) {
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
@@ -544,7 +544,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         QPointF foot;
         int segm = -1;
         if (centre)
-            mGeometryTools.getNearestProofFromPointToPoints(points.last(), centre, foot, segm, std::max(e, 0));
+            gGeometryTools.getNearestProofFromPointToPoints(points.last(), centre, foot, segm, std::max(e, 0));
         if (segm >= 0)
             mMotion.setDistanceInRoad(lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0));
     }
@@ -616,7 +616,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     int segm = i;
     if (!mLaneChange.state().trace().points().isEmpty()) {
         mLaneChange.state().trace().clearPoints();
-        const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
+        const double fromStart = gGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mMotion.roadLength()) {
             mMotion.setDistanceInRoad(fromStart);
             int found = i;
@@ -779,7 +779,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         QPointF point;
         int j = -1;
         if (!points.isEmpty() &&
-            mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
+            gGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
             mMotion.setX(point.x());
             mMotion.setY(point.y());
             mMotion.setSegment(j);
@@ -904,7 +904,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         QPointF point;
         int j = -1;
         const bool found = !points.isEmpty() && left >= 0 &&
-                           mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j);
+                           gGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j);
         if (found) {
             mMotion.setX(point.x());
             mMotion.setY(point.y());
@@ -987,7 +987,7 @@ busstops::BusAtStop VehicleDriving::busAtStop()
 
 busstops::BusOnLane VehicleDriving::busOnLane() const
 {
-    return busstops::BusOnLane{mpVehicle ? mpVehicle->mLength : 0, mMotion.distanceInRoad(), &mGeometryTools};
+    return busstops::BusOnLane{mpVehicle ? mpVehicle->mLength : 0, mMotion.distanceInRoad(), &gGeometryTools};
 }
 
 void VehicleDriving::serveBusStop()

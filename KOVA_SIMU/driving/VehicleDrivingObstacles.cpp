@@ -74,7 +74,7 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
     ILaneObject* laneObject = nullptr;
     const double toEnd =
         LaneObjectDistances::toEndOnReferenceLine(mMotion, roadAndSegm(), bExact, mLaneChange.state().tracingType() == AlongLane,
-                                                  mGeometryTools, &corrected, &laneObject);
+                                                  gGeometryTools, &corrected, &laneObject);
     if (!laneObject)
         stopVehicle();
     else if (corrected >= 0)
@@ -98,7 +98,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     mBounds.setCrossingDistance(drivingshorthands::m2p(1000));
     merging::CrossingPoints points;
     const int first =
-        merging::MergingAndCrossing::crossingPointsAhead(index, mMotion.distanceInRoad(), mGeometryTools, points);
+        merging::MergingAndCrossing::crossingPointsAhead(index, mMotion.distanceInRoad(), gGeometryTools, points);
     if (first < 0)
         return -1;
     merging::OwnOnConnector own;

@@ -510,7 +510,7 @@ protected:
     }
     static busstops::BusOnLane onLane(VehicleDriving* d)
     {
-        return {d->vehicleRecord()->mLength, d->motion().distanceInRoad(), &DrivingAccess::geometry(*d)};
+        return {d->vehicleRecord()->mLength, d->motion().distanceInRoad(), &gGeometryTools};
     }
     static void layInto(VehicleDriving* d, GBusStation* s)
     {

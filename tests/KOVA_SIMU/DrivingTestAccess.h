@@ -6,7 +6,6 @@
 
 struct VehicleDriving::TestAccess
 {
-    static GeometryTools& geometry(VehicleDriving& d) { return d.geometry(); }
     static bool isError(const VehicleDriving& d) { return d.isError(); }
     static EventObjChecker* eventChecker(const VehicleDriving& d) { return d.eventChecker(); }
     static bool pluginHookDueLookedUp(const VehicleDriving& d, int steps) { return d.pluginHookDueLookedUp(steps); }
