@@ -416,14 +416,14 @@ public:
     // Appends a standstill, which the recorder then owns (under the standstill lock).
     void beginStandstill(Parking* standstill)
     {
-        std::lock_guard<std::mutex> guard(mStandstillLock);
+        std::lock_guard<VehicleLock> guard(mStandstillLock);
         mlStandstills.append(standstill);
     }
     // The number of standstills begun at fromMs or later and before toMs (under the lock: the
     // queue counters ask from their own thread).
     int standstillsBegunBetween(double fromMs, double toMs) const
     {
-        std::lock_guard<std::mutex> guard(mStandstillLock);
+        std::lock_guard<VehicleLock> guard(mStandstillLock);
         int count = 0;
         for (const Parking* standstill : mlStandstills)
             if (standstill && standstill->mFirstTime >= fromMs && standstill->mFirstTime < toMs)
@@ -434,7 +434,7 @@ public:
     // stop at the station itself) and frees them, under the lock.
     void moveStandstillsTo(QList<Parking>& to, bool dropNewest)
     {
-        std::lock_guard<std::mutex> guard(mStandstillLock);
+        std::lock_guard<VehicleLock> guard(mStandstillLock);
         if (dropNewest && !mlStandstills.isEmpty())
             delete mlStandstills.takeLast();
         for (const Parking* standstill : mlStandstills)
@@ -452,7 +452,7 @@ public:
     {
         if (mHistory.capacity())
             releaseHistory();
-        std::lock_guard<std::mutex> guard(mStandstillLock);
+        std::lock_guard<VehicleLock> guard(mStandstillLock);
         if (mlStandstills.isEmpty())
             return;
         qDeleteAll(mlStandstills);
@@ -482,7 +482,7 @@ private:
     double mrTotalStopTime = 0;     // ms
     double mrStopCount = 0;
     QList<Parking*> mlStandstills;
-    mutable std::mutex mStandstillLock;
+    mutable VehicleLock mStandstillLock; // held for a list change or a count over the list
     QVector<VehiPassingSection> mlPassages; // contiguous: a list would give each record a heap node
     Owner mOwn;
     Asks* mpAsks = nullptr;
