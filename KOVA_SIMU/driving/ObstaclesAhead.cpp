@@ -152,8 +152,8 @@ bool ObstaclesAhead::keptLampsHold(std::uint64_t imageSerial, const ILaneObject*
     if (!imageSerial || kept.imageSerial != imageSerial || kept.first != first || kept.second != second)
         return false;
     // A lamp moved along its lane object while the image stood would sort differently.
-    for (int i = 0; i < kept.ordered.size(); ++i)
-        if (!(kept.ordered[i]->distToEnd() == kept.distancesToEnd[i]))
+    for (const KeptLamp& entry : kept.ordered)
+        if (!(entry.lamp->distToEnd() == entry.distanceToEnd))
             return false;
     return true;
 }
@@ -195,14 +195,15 @@ void ObstaclesAhead::findLamp(const Place& place)
         kept.ordered.clear();
     } else if (!keptLampsHold(serial, first, second)) {
         // The lamps of the run's snapshot, without a list made per vehicle and step.
-        QVarLengthArray<GSignalLamp*, 4>& candidates = kept.ordered;
+        QVarLengthArray<KeptLamp, 2>& candidates = kept.ordered;
         candidates.clear();
         QVector<GSignalLamp*> asked;
         bool allHeld = true;
         auto addLampsOf = [&candidates, &asked, &allHeld](ILaneObject* object) {
             const QVector<GSignalLamp*>& lamps = runimage::lampsOn(object, asked);
             allHeld = allHeld && &lamps != &asked;
-            candidates.append(lamps.constData(), lamps.size());
+            for (GSignalLamp* lamp : lamps)
+                candidates.append(KeptLamp{lamp, lamp->distToEnd()});
         };
         addLampsOf(first);
         if (second)
@@ -210,23 +211,20 @@ void ObstaclesAhead::findLamp(const Place& place)
         // Farthest from its lane object's end first, lamps at the same distance in list order (a
         // stable insertion sort: the lists hold a lamp or two, and no buffer is allocated).
         for (int i = 1; i < candidates.size(); ++i) {
-            GSignalLamp* lamp = candidates[i];
+            const KeptLamp entry = candidates[i];
             int j = i;
-            for (; j > 0 && lamp->distToEnd() > candidates[j - 1]->distToEnd(); --j)
+            for (; j > 0 && entry.distanceToEnd > candidates[j - 1].distanceToEnd; --j)
                 candidates[j] = candidates[j - 1];
-            candidates[j] = lamp;
+            candidates[j] = entry;
         }
-        kept.distancesToEnd.clear();
-        for (GSignalLamp* lamp : candidates)
-            kept.distancesToEnd.append(lamp->distToEnd());
         kept.imageSerial = allHeld ? serial : 0;
         kept.first = first;
         kept.second = second;
     }
-    const QVarLengthArray<GSignalLamp*, 4>& candidates = kept.ordered;
     GSignalLamp* chosen = nullptr;
     double chosenDist = 0;
-    for (GSignalLamp* lamp : candidates) {
+    for (const KeptLamp& entry : kept.ordered) {
+        GSignalLamp* lamp = entry.lamp;
         const double d = toLamp(lamp, true, place);
         if (!(d > 0.0001 && d < m2p(30)) || lamp->shade() == GSignalLamp::Shade::Gray) // out of service
             continue;

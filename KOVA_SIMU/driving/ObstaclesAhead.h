@@ -122,14 +122,19 @@ private:
     // found on while the run's image they came from stands and every lamp's distance to its
     // object's end is the one they were ordered by (a vehicle asks on every sub-step, and stays
     // on a lane for many). Kept only when the image held both objects' lists. Every vehicle holds
-    // one: room for four lamps in place (the two objects hold one or two each), more on the heap.
+    // one: room for two lamps in place (a lane and the lane connector ahead usually hold one
+    // between them), more on the heap.
+    struct KeptLamp
+    {
+        GSignalLamp* lamp = nullptr;
+        double distanceToEnd = 0; // px, when it was ordered
+    };
     struct KeptLamps
     {
         std::uint64_t imageSerial = 0; // 0: nothing kept
         const ILaneObject* first = nullptr;
         const ILaneObject* second = nullptr; // null: one object only
-        QVarLengthArray<GSignalLamp*, 4> ordered;
-        QVarLengthArray<double, 4> distancesToEnd; // px, of ordered
+        QVarLengthArray<KeptLamp, 2> ordered;
     };
     // Whether the kept order holds for these objects in the image of that serial.
     bool keptLampsHold(std::uint64_t imageSerial, const ILaneObject* first, const ILaneObject* second) const;

@@ -8,6 +8,9 @@
 #include <QLineF>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
@@ -811,6 +814,78 @@ TEST_F(NeighbourQueriesTest, LampAheadKeptWhileTheImageStandsFollowsColourLaneOb
     EXPECT_EQ(look(), moved) << "the moved lamp as found without the image";
     EXPECT_EQ(moved.first, lamp);
     EXPECT_NEAR(moved.second, lc->length() - lamp->distToEnd() + 10 - v->length() / 2, 1e-6);
+}
+
+// More lamps than the kept list holds in place, two of them at one spot: the nearest red lamp
+// ahead is the obstacle, a tie goes to the lamp listed first on its lane object, and the kept
+// lamps answer as the search without the run's image.
+TEST_F(NeighbourQueriesTest, SeveralLampsAheadTheNearestCountsAndATieGoesToTheFirstListedAlsoWhenKept)
+{
+    const double length = lane(0)->length();
+    GVehicle* v = place(0, length - NetUnits::metresToPixels(25));
+    VehicleDriving* d = v->driver();
+    RoadAndSegmIndex index = positionOf(v);
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
+    index.mpLaneConnector = lc;
+    QList<GSignalLamp*> onConnector = gpScene->lGSignalLampOnLaneObject(lc);
+    ASSERT_FALSE(onConnector.isEmpty());
+    ISignalPhase* phase = onConnector.first()->signalPhase();
+    ASSERT_NE(phase, nullptr);
+    const long laneId = lane(0)->id();
+    const double metres = NetUnits::pixelsToMetres(length);
+    auto lampAt = [&](const char* name, double fromEndMetres) {
+        return GSignalLamp::iToGSignalLamp(
+            net()->createSignalLamp(phase, QString::fromLatin1(name), laneId, 0, metres - fromEndMetres));
+    };
+    GSignalLamp* far = lampAt("far", 4);
+    GSignalLamp* tiedFirst = lampAt("tied", 12);
+    GSignalLamp* tiedSecond = lampAt("tied too", 12);
+    ASSERT_TRUE(far && tiedFirst && tiedSecond);
+    gpScene->buildRelations();
+    const QList<GSignalLamp*> onLane = gpScene->lGSignalLampOnLaneObject(lane(0));
+    ASSERT_TRUE(onLane.contains(far) && onLane.contains(tiedFirst) && onLane.contains(tiedSecond));
+    if (onLane.indexOf(tiedSecond) < onLane.indexOf(tiedFirst))
+        std::swap(tiedFirst, tiedSecond);
+    ASSERT_EQ(tiedFirst->distToEnd(), tiedSecond->distToEnd());
+    for (GSignalLamp* other : gpScene->mlGSignalLamp)
+        other->setLampColor(QColor(Qt::red));
+    auto look = [&] {
+        DrivingAccess::calcRelation(*d, index, VehicleDriving::Refresh::LampOnly);
+        return std::make_pair(d->ahead().lamp(), d->ahead().distanceToLamp());
+    };
+    struct Step
+    {
+        const char* what;
+        GSignalLamp* grey; // turned grey before the look (null: none)
+        GSignalLamp* expected;
+    };
+    const Step steps[] = {
+        {"all red: the tie at 12 m from the end, the first listed", nullptr, tiedFirst},
+        {"the first of the tie grey: the second", tiedFirst, tiedSecond},
+        {"both of the tie grey: the lamp 4 m from the end", tiedSecond, far},
+    };
+    std::vector<std::pair<GSignalLamp*, double>> withoutImage;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.grey)
+            step.grey->setLampColor(QColor(Qt::gray));
+        const auto found = look();
+        EXPECT_EQ(found.first, step.expected);
+        withoutImage.push_back(found);
+    }
+    for (GSignalLamp* lamp : {tiedFirst, tiedSecond})
+        lamp->setLampColor(QColor(Qt::red));
+    runimage::build(gpScene);
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        if (steps[i].grey)
+            steps[i].grey->setLampColor(QColor(Qt::gray));
+        EXPECT_EQ(look(), withoutImage[size_t(i)]) << "first look in the image";
+        EXPECT_EQ(look(), withoutImage[size_t(i)]) << "the kept lamps";
+    }
+    runimage::clear();
 }
 
 TEST(ReduceAreaEntrySpeed, MeanMovedByTheRandomNumberModuloTheDeviation)
