@@ -42,21 +42,23 @@ struct KOVA_SIMU_EXPORT SpeedAndPosition
     // Keeps the sample as it is (the owner overwrites every field it uses).
     void clear() {}
 
+    // The eight-byte fields first, then the four-, the one-byte ones: a vehicle keeps several
+    // samples, and the order leaves no holes between the fields (160 bytes, not 184).
     long mRoadId = 0;     // link id on a link, connector id on a connector
-    char mRoadKind = 'l'; // 'l' on a link, 'c' on a connector
     long mLaneId = 0;     // lane id on a link, from-lane id on a connector
     long mToLaneId = 0;   // to-lane id on a connector
-    int mLaneNumber = -1; // lane index on a link, -1 on a connector
     double mSimuTime = 0; // ms
-    bool mStarted = false;
     double mSpeed = 0, mAcce = 0, mAngle = 0, mAngle2 = 0, mZ = 0;
     qint64 mDriving = 0;
-    QVector3D mVector3D;
     double mX = 0, mY = 0, mPosZ = 0;
     double mDistInRoad = 0, mDrivDistance = 0;
-    int mTracingType = 0, mFollowingType = 1;
     long mRandIndex = 0;
+    QVector3D mVector3D;
+    int mLaneNumber = -1; // lane index on a link, -1 on a connector
+    int mTracingType = 0, mFollowingType = 1;
     int mBatchNumber = 0;
+    char mRoadKind = 'l'; // 'l' on a link, 'c' on a connector
+    bool mStarted = false;
 };
 
 // One standstill of a vehicle.
