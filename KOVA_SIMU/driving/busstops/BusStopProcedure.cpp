@@ -330,7 +330,7 @@ busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const
     visit->mDepartureTime = now;
     visit->mBoardingCount = f.boarding;
     visit->mAlightingCount = f.alighting;
-    mDeparture = Departure{station, stop, f, alightingTime, boardingTime};
+    mDeparture = Departure{station, stop, f};
     return StopStep::Departing;
 }
 
@@ -349,8 +349,8 @@ void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus)
     if (IModelSimu* model = vdbs::models())
         model->busOnLeaving(bus.self, left.stop);
     if (bus.plugin)
-        bus.plugin->busOnLeaving(bus.self, left.stop, f.alighting, left.alightingTime, f.boarding, left.boardingTime,
-                                 next->mPassengerCount);
+        bus.plugin->busOnLeaving(bus.self, left.stop, f.alighting, vdbs::roundUp(f.alightingTime), f.boarding,
+                                 vdbs::roundUp(f.boardingTime), next->mPassengerCount);
     addVisit(next);
 }
 

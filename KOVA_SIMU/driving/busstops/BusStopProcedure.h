@@ -107,10 +107,10 @@ public:
     struct BusStopFigures
     {
         int alighting = 0;
-        double alightingTime = 0; // s
         int boarding = 0;
-        double boardingTime = 0; // s
-        double dwell = 0;        // s
+        double alightingTime = 0; // s
+        double boardingTime = 0;  // s
+        double dwell = 0;         // s
     };
     static BusStopFigures busStopFigures(int onBoard, double leavingPercent, double outTimePerPerson, int waiting,
                                          double onTimePerPerson, double parkingTime);
@@ -141,14 +141,13 @@ private:
     GBusStation* mpStation = nullptr;
     RelaxedAtomic<bool> mbInStationZone = false;
     QList<EnteringBusStation*> mlVisits; // owned
-    // The stop being left: what serveStop found when it answered Departing, for leaveStop.
+    // The stop being left: what serveStop found when it answered Departing, for leaveStop (which
+    // rounds the figures' times up as serveStop told them).
     struct Departure
     {
         GBusStation* station = nullptr;
         BusStationLine* stop = nullptr;
         BusStopFigures figures;
-        int alightingTime = 0; // s, rounded up
-        int boardingTime = 0;  // s, rounded up
     };
     Departure mDeparture;
 };
