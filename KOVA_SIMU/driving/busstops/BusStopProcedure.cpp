@@ -268,7 +268,8 @@ busstops::BayPath busstops::BusStopProcedure::bayPathOut(GBusStation* station, c
 // The stop procedure
 // ---------------------------------------------------------------------------------------------
 
-busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus)
+busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus,
+                                                                          Departure& departure)
 {
     GBusLine* line = bus.line;
     GBusStation* station = mpStation;
@@ -330,14 +331,12 @@ busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const
     visit->mDepartureTime = now;
     visit->mBoardingCount = f.boarding;
     visit->mAlightingCount = f.alighting;
-    mDeparture = Departure{station, stop, f};
+    departure = Departure{station, stop, f};
     return StopStep::Departing;
 }
 
-void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus)
+void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus, const Departure& left)
 {
-    const Departure left = mDeparture;
-    mDeparture = Departure{};
     if (!left.stop)
         return;
     const BusStopFigures& f = left.figures;
