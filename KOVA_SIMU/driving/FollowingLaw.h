@@ -156,9 +156,9 @@ private:
     const Sight mSight;
     Asks mAsks;
     int mModelIndex = 0; // 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
+    bool mbModelMotor = true; // the kind the model below was kept for (beside the index: no room left)
     const carfollowing::FollowingModel* mpModel = nullptr;
     long mModelVersion = -1; // the version of the set it came from
-    long mModelType = 0;     // and the type code and kind it is of
-    bool mbModelMotor = true;
+    long mModelType = 0;     // and the type code it is of
     carfollowing::CarFollowingState mState;
 };

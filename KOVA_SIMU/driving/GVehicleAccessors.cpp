@@ -670,7 +670,7 @@ void GVehicle::setIsPermitForVehicleDraw(bool bDraw)
     void GVehicle::setSteps_##name(int steps)                                                                          \
     {                                                                                                                  \
         if (mpVehicleDriving)                                                                                          \
-            mpVehicleDriving->plugin().steps().steps_##name = steps;                                                   \
+            mpVehicleDriving->plugin().ownSteps().steps_##name = steps;                                                \
     }
 KOVA_STEPS_SETTER(beforeNextPoint)
 KOVA_STEPS_SETTER(nextPoint)

@@ -99,7 +99,7 @@ void VehicleDriving::init()
     mpEventObjChecker = new EventObjChecker;
 
     // 5. Steps per call.
-    mPlugin.steps() = gStepsPerCall;
+    mPlugin.takeSteps(gStepsPerCall);
 
     // 6. Car-following state. The law's parameters belong to the vehicle's type (the law's model());
     // the vehicle starts with its kind's headway and stopping distance for the default model and

@@ -996,11 +996,12 @@ void VehicleDriving::serveBusStop()
     if (!mBusStop.station() || !mBusStop.lastVisit())
         return;
     const busstops::BusAtStop bus = busAtStop();
-    if (mBusStop.serveStop(bus) != busstops::BusStopProcedure::StopStep::Departing)
+    busstops::BusStopProcedure::Departure departure;
+    if (mBusStop.serveStop(bus, departure) != busstops::BusStopProcedure::StopStep::Departing)
         return;
     mRecorder.moveStandstillsTo(mBusStop.lastVisit()->mlParking, true); // less the stop at the station itself
     mRecorder.releaseHistory();
-    mBusStop.leaveStop(bus);
+    mBusStop.leaveStop(bus, departure);
     RoadAndSegmIndex index = roadAndSegm();
     mRoute.chooseNextRoad(index, false, false);
 }

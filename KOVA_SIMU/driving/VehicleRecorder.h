@@ -216,11 +216,11 @@ public:
         const void* road = nullptr; // the key: null keeps nothing
         const void* laneConnector = nullptr;
         int laneNumber = 0;
+        int sampleLaneNumber = -1;
         long roadId = 0;
-        char roadKind = 'l';
         long laneId = 0;
         long toLaneId = 0;
-        int sampleLaneNumber = -1;
+        char roadKind = 'l';
     };
     const SampleIds* keptIds(const void* road, const void* laneConnector, int laneNumber) const
     {

@@ -308,11 +308,12 @@ TEST_F(BusStopsTest, TheStopProcedureDwellsUntilTheDwellHasPassedThenClosesTheVi
         busstops::BusStopProcedure& stops = d->busStop();
         stops.setStation(s);
         d->motion().setDistanceInRoad(NetUnits::metresToPixels(110));
-        ASSERT_EQ(stops.serveStop(atStop(bus, 1000)), Step::Dwelling) << "arrives";
+        busstops::BusStopProcedure::Departure departure;
+        ASSERT_EQ(stops.serveStop(atStop(bus, 1000), departure), Step::Dwelling) << "arrives";
         EnteringBusStation* visit = stops.lastVisit();
         EXPECT_EQ(visit->mState, 2);
         EXPECT_DOUBLE_EQ(visit->mArrivalTime, 1000);
-        EXPECT_EQ(stops.serveStop(atStop(bus, c.nowMs)), c.step);
+        EXPECT_EQ(stops.serveStop(atStop(bus, c.nowMs), departure), c.step);
         if (c.step != Step::Departing) {
             EXPECT_EQ(bus->passengers().size(), 10);
             continue;
@@ -322,7 +323,7 @@ TEST_F(BusStopsTest, TheStopProcedureDwellsUntilTheDwellHasPassedThenClosesTheVi
         EXPECT_EQ(visit->mBoardingCount, 3);
         EXPECT_DOUBLE_EQ(visit->mDepartureTime, c.nowMs);
         EXPECT_EQ(bus->passengers().size(), 10);
-        stops.leaveStop(atStop(bus, c.nowMs));
+        stops.leaveStop(atStop(bus, c.nowMs), departure);
         ASSERT_EQ(stops.visits().size(), 2);
         EXPECT_EQ(stops.lastVisit()->mPassengerCount, 10);
         EXPECT_DOUBLE_EQ(stops.lastVisit()->mLeaveTime, c.nowMs);
@@ -436,7 +437,9 @@ TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
         SCOPED_TRACE(testing::Message() << "lane " << c.lane << " at " << c.centreMetres);
         d->motion().setLaneNumber(c.lane);
         d->motion().setDistanceInRoad(NetUnits::metresToPixels(c.centreMetres));
-        EXPECT_EQ(d->busStop().serveStop(atStop(bus)) != busstops::BusStopProcedure::StopStep::NotAtStop, c.arrives);
+        busstops::BusStopProcedure::Departure departure;
+        EXPECT_EQ(d->busStop().serveStop(atStop(bus), departure) != busstops::BusStopProcedure::StopStep::NotAtStop,
+                  c.arrives);
         EXPECT_EQ(d->busStop().visits().first()->mState == 2, c.arrives);
         EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), c.arrives ? 1 : 0);
     }

@@ -267,6 +267,44 @@ TEST_F(DrivingStateTest, InitTakesThePluginSimulatorAndItsReduceAreaAnswer)
     EXPECT_TRUE(d->plugin().asksDistToReduceArea());
 }
 
+TEST_F(DrivingStateTest, APluginsChangeOfStepsPerCallIsTheVehiclesAlone)
+{
+    // The vehicles that took the same steps per call share them: a change the plug-in makes for
+    // one vehicle must reach neither the others nor the vehicles set up after it, and the vehicle
+    // keeps its changes until a new run.
+    std::vector<std::unique_ptr<Vehicle>> records;
+    const auto make = [&records] {
+        records.push_back(std::make_unique<Vehicle>(VehicleType(), 0));
+        records.back()->mWidth = NetUnits::metresToPixels(2);
+        records.back()->mLength = NetUnits::metresToPixels(4.5);
+        auto driving = std::make_unique<VehicleDriving>(nullptr, records.back().get());
+        driving->init();
+        return driving;
+    };
+    const StepsPerCall saved = gStepsPerCall;
+    gStepsPerCall.steps_calcAcce = 7;
+    const auto changed = make();
+    const auto other = make();
+    changed->plugin().ownSteps().steps_calcAcce = 3;
+    changed->plugin().ownSteps().steps_reSetAcce = 5;
+    const auto later = make();
+
+    EXPECT_EQ(changed->plugin().steps().steps_calcAcce, 3);
+    EXPECT_EQ(changed->plugin().steps().steps_reSetAcce, 5) << "a second change keeps the first";
+    for (const VehicleDriving* d : {other.get(), later.get()}) {
+        EXPECT_EQ(d->plugin().steps().steps_calcAcce, 7);
+        EXPECT_EQ(d->plugin().steps().steps_reSetAcce, saved.steps_reSetAcce);
+    }
+    EXPECT_EQ(gStepsPerCall.steps_reSetAcce, saved.steps_reSetAcce);
+    changed->init();
+    gStepsPerCall = saved;
+    EXPECT_EQ(changed->plugin().steps().steps_calcAcce, 7) << "a new run takes the run's again";
+    EXPECT_EQ(changed->plugin().steps().steps_reSetAcce, saved.steps_reSetAcce);
+    changed->plugin().ownSteps().steps_calcAcce = 11;
+    EXPECT_EQ(other->plugin().steps().steps_calcAcce, 7);
+    EXPECT_EQ(make()->plugin().steps().steps_calcAcce, saved.steps_calcAcce);
+}
+
 TEST_F(DrivingStateTest, ANewRunTakesThePluginAfreshAndKeepsItsDrawPermit)
 {
     // During a run the plug-in changes the vehicle's steps per call and its draw permit, and the
@@ -278,7 +316,7 @@ TEST_F(DrivingStateTest, ANewRunTakesThePluginAfreshAndKeepsItsDrawPermit)
     gStepsPerCall.steps_afterStep = 4;
     const auto d = makeDriving();
     d->plugin().take(nullptr, SimulatorHookSet::none(), false);
-    d->plugin().steps().steps_afterStep = 9;
+    d->plugin().ownSteps().steps_afterStep = 9;
     d->plugin().permitDraw(true);
     EXPECT_FALSE(d->plugin().overrides(SimulatorHook::afterStep));
     d->init();

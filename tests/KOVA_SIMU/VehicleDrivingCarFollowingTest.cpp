@@ -302,8 +302,8 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     RunContext::setPluginCallsBySteps(true);
     auto driving = makeDriving(true, true);
     driving->times().setStartBatch(0);
-    driving->plugin().steps().steps_calcAcce = 3;
-    driving->plugin().steps().steps_reSetAcce = 3;
+    driving->plugin().ownSteps().steps_calcAcce = 3;
+    driving->plugin().ownSteps().steps_reSetAcce = 3;
     EXPECT_NEAR(driving->law().byModel(carfollowing::DefaultModel, mIndex), freeRoadAcce(), 1e-12);
     EXPECT_EQ(mAnswers.log, QStringList{"model calcAcce"} + kLawHooks);
     // In batch 102 they are due.

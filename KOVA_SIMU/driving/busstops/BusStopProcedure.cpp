@@ -268,7 +268,8 @@ busstops::BayPath busstops::BusStopProcedure::bayPathOut(GBusStation* station, c
 // The stop procedure
 // ---------------------------------------------------------------------------------------------
 
-busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus)
+busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus,
+                                                                          Departure& departure)
 {
     GBusLine* line = bus.line;
     GBusStation* station = mpStation;
@@ -330,14 +331,12 @@ busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const
     visit->mDepartureTime = now;
     visit->mBoardingCount = f.boarding;
     visit->mAlightingCount = f.alighting;
-    mDeparture = Departure{station, stop, f, alightingTime, boardingTime};
+    departure = Departure{station, stop, f};
     return StopStep::Departing;
 }
 
-void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus)
+void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus, const Departure& left)
 {
-    const Departure left = mDeparture;
-    mDeparture = Departure{};
     if (!left.stop)
         return;
     const BusStopFigures& f = left.figures;
@@ -349,8 +348,8 @@ void busstops::BusStopProcedure::leaveStop(const BusAtStop& bus)
     if (IModelSimu* model = vdbs::models())
         model->busOnLeaving(bus.self, left.stop);
     if (bus.plugin)
-        bus.plugin->busOnLeaving(bus.self, left.stop, f.alighting, left.alightingTime, f.boarding, left.boardingTime,
-                                 next->mPassengerCount);
+        bus.plugin->busOnLeaving(bus.self, left.stop, f.alighting, vdbs::roundUp(f.alightingTime), f.boarding,
+                                 vdbs::roundUp(f.boardingTime), next->mPassengerCount);
     addVisit(next);
 }
 

@@ -107,10 +107,10 @@ public:
     struct BusStopFigures
     {
         int alighting = 0;
-        double alightingTime = 0; // s
         int boarding = 0;
-        double boardingTime = 0; // s
-        double dwell = 0;        // s
+        double alightingTime = 0; // s
+        double boardingTime = 0;  // s
+        double dwell = 0;         // s
     };
     static BusStopFigures busStopFigures(int onBoard, double leavingPercent, double outTimePerPerson, int waiting,
                                          double onTimePerPerson, double parkingTime);
@@ -124,12 +124,22 @@ public:
         Dwelling,  // arrived, or still within the dwell
         Departing, // the dwell has passed: the visit is closed (leaveStop follows)
     };
+    // The stop being left: what serveStop found when it answered Departing, for leaveStop (which
+    // rounds the figures' times up as serveStop told them). The caller holds it from the one call
+    // to the other, which follows at once: no vehicle keeps it.
+    struct Departure
+    {
+        GBusStation* station = nullptr;
+        BusStationLine* stop = nullptr;
+        BusStopFigures figures;
+    };
     // The stop procedure, run at the end of a sub-step of a bus found standing: arrival at the
     // station of its newest visit, the bus hooks of every step of the dwell, and once the dwell has
-    // passed alighting, boarding and the closed visit (its standstills are the caller's to add).
-    StopStep serveStop(const BusAtStop& bus);
+    // passed alighting, boarding and the closed visit (its standstills are the caller's to add),
+    // with the stop left in departure (untouched for another answer).
+    StopStep serveStop(const BusAtStop& bus, Departure& departure);
     // After Departing: the next visit and the leaving hooks. The caller then asks for the next road.
-    void leaveStop(const BusAtStop& bus);
+    void leaveStop(const BusAtStop& bus, const Departure& departure);
 
     // The path into the bay of the station, through it and out again / out of it alone; no points
     // without a bay, for a bus already within the bay's last 8 m (into) or a lane that ends first.
@@ -141,16 +151,6 @@ private:
     GBusStation* mpStation = nullptr;
     RelaxedAtomic<bool> mbInStationZone = false;
     QList<EnteringBusStation*> mlVisits; // owned
-    // The stop being left: what serveStop found when it answered Departing, for leaveStop.
-    struct Departure
-    {
-        GBusStation* station = nullptr;
-        BusStationLine* stop = nullptr;
-        BusStopFigures figures;
-        int alightingTime = 0; // s, rounded up
-        int boardingTime = 0;  // s, rounded up
-    };
-    Departure mDeparture;
 };
 
 } // namespace busstops

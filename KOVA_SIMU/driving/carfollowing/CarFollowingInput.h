@@ -110,6 +110,7 @@ struct CarFollowingState
     // Set when the law changed the following type the way setFollowingType(type, 0, null) does
     // (which also clears the priority and the negotiated vehicle). In and out: false before.
     bool followingTypeReset = false;
+    bool leaderIsBus = false; // beside the flag above, in the room the int leaves before the doubles
 
     double safeTimeInterval = 1.5;     // T of the default model, s
     double stoppingDistance = 0;       // s0 of the default model, px
@@ -118,7 +119,6 @@ struct CarFollowingState
     double gapUsed = 0;                // px
     double safeLaneChangeDistance = 0; // px, in and out: the field as it stands before
     YieldRequest yieldRequest = YieldRequest::None; // out: None before
-    bool leaderIsBus = false;
     int regime = -1;
     double thresholds[8] = {0, 0, 0, 0, 0, 0, 0, 0}; // AX, BX, ABX, EX, SDX, SDV, CLDV, OPDV
     double acceleration = 0;                         // px/s², out

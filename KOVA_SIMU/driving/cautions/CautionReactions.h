@@ -22,8 +22,19 @@ namespace cautions {
 class CautionReactions
 {
 public:
-    // What the reactions read of the vehicle.
-    struct Vehicle
+    // The questions the reactions may ask the vehicle on some of their paths, with the context they
+    // ask them in: the part of what they read that stays the same for the vehicle's trip.
+    struct VehicleAsks
+    {
+        // The distance from the lane's start to the centre on its centre line (px), asked only on a
+        // lane with a lane-change restriction.
+        double (*alongLane)(void* context) = nullptr;
+        // The station ahead of a bus (null for others), asked only for a vehicle with a V2X record.
+        GBusStation* (*busStation)(void* context) = nullptr;
+        void* context = nullptr;
+    };
+    // What the reactions read of the vehicle: its questions and the values as they stand.
+    struct Vehicle : VehicleAsks
     {
         long typeCode = 0;                            // the vehicle type's code (13 and below: motor vehicles)
         double length = 0;                            // px
@@ -31,12 +42,6 @@ public:
         int targetLaneDiff = 0;                       // lanes still to cross to the target lane (signed)
         ISection* road = nullptr;                     // the current road
         const QList<int>* routeTargetLanes = nullptr; // the route's target lanes on the current link
-        // The distance from the lane's start to the centre on its centre line (px), asked only on a
-        // lane with a lane-change restriction.
-        double (*alongLane)(void* context) = nullptr;
-        // The station ahead of a bus (null for others), asked only for a vehicle with a V2X record.
-        GBusStation* (*busStation)(void* context) = nullptr;
-        void* context = nullptr;
     };
 
     // The reactions on the vehicle's V2X record (null: none).

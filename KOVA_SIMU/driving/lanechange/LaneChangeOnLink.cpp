@@ -74,7 +74,8 @@ bool lanechange::LaneChangeOnLink::isBus() const
 
 cautions::CautionReactions::Vehicle lanechange::LaneChangeOnLink::cautionVehicle() const
 {
-    cautions::CautionReactions::Vehicle v = mOwn.cautionAsks;
+    cautions::CautionReactions::Vehicle v;
+    static_cast<cautions::CautionReactions::VehicleAsks&>(v) = mOwn.cautionAsks;
     v.typeCode = mOwn.record ? mOwn.record->mVehicleType.vehicleTypeCode : 0;
     v.length = length();
     v.laneNumber = mOwn.motion->laneNumber();

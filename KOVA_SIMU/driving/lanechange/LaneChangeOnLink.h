@@ -48,9 +48,9 @@ struct OnLinkVehicle
     LaneChanger* change = nullptr;                // the lane-change law's state the rules decide on
     const QList<int>* routeTargetLanes = nullptr; // the route's own target lanes on the link (the list it keeps)
     // What the caution reactions ask the vehicle on some of their paths (its distance along the
-    // lane, its station), with the context they ask it in; the rest of the value is the rules' to
-    // fill (cautionVehicle).
-    cautions::CautionReactions::Vehicle cautionAsks;
+    // lane, its station), with the context they ask it in; the rest of what they read is the
+    // rules' to fill (cautionVehicle).
+    cautions::CautionReactions::VehicleAsks cautionAsks;
 };
 
 // What the other parts of the vehicle hold that changes from step to step and the decision step

@@ -245,24 +245,26 @@ private:
         }
     }
 
+    // In an order that leaves no room between the fields: the small ones side by side, those other
+    // vehicles read (and the yield request they raise) together.
     QList<int> mlTargetLanes;
     QList<int> mlTypeClosedLanes;
     double mrLastChangeTime = 0;               // ms
     int mLastLeftChangeTime = -10000;          // ms
     int mLastRightChangeTime = -10000;         // ms
     int mFreeChangeInterval = 20000;           // ms
+    bool mbFreeChangeTaken = false;
+    bool mbTraceToStart = false;
     double mrRequiredGapFront = 0;             // px
     double mrRequiredGapRear = 0;              // px
-    RelaxedAtomic<int> mTargetLaneDiff = 0;    // lanes, read by other vehicles
-    RelaxedAtomic<bool> mbChangePhase = false; // read by other vehicles
-    bool mbFreeChangeTaken = false;
     double mrSafeChangeDistance = 0; // px
-    Trace mTrace;
-    RelaxedAtomic<int> mTraceSegment = 0; // read by other vehicles
-    double mrDistanceInTrace = 0;         // px
+    RelaxedAtomic<int> mTargetLaneDiff = 0;    // lanes, read by other vehicles
+    RelaxedAtomic<int> mTraceSegment = 0;      // read by other vehicles
+    RelaxedAtomic<int> mTracingType = 0;       // read by other vehicles
+    RelaxedAtomic<bool> mbChangePhase = false; // read by other vehicles
+    std::atomic<bool> mbYieldRequest{false};
     bool mbLaneSwitchedOnTrace = false;
     bool mbOnTrace = false;
-    RelaxedAtomic<int> mTracingType = 0; // read by other vehicles
-    bool mbTraceToStart = false;
-    std::atomic<bool> mbYieldRequest{false};
+    double mrDistanceInTrace = 0; // px
+    Trace mTrace;
 };

@@ -4,12 +4,19 @@
 // and whether the plug-in may draw the vehicle. Owned by the vehicle's VehicleDriving; init takes
 // the simulator, its hooks and its answer afresh, and a copy of the run's steps per call.
 //
+// The steps per call are 27 values that nearly every vehicle keeps as the run set them: a vehicle
+// shares one unchanging copy of them with the others that took the same values, and holds a copy
+// of its own only once the plug-in changes one of its steps (ownSteps()).
+//
 // Thread contract: taken at init (set-up, while no worker steps the vehicle); the steps per call
 // and the draw permit are also written by the plug-in through IVehicle, on the thread that steps
 // the vehicle (a hook) or between batches. The window's painting reads the draw permit while a
 // worker may be stepping the vehicle, so it is a relaxed atomic; the rest is read by the thread
 // that steps the vehicle, and by the manager between the workers' phases.
 #pragma once
+#include <memory>
+#include <mutex>
+
 #include "RelaxedAtomic.h"
 #include "SimulatorHooks.h"
 #include "StepsPerCall.h"
@@ -43,9 +50,24 @@ public:
     // Whether the simulator may answer the hook (every hook until init took a set).
     bool overrides(SimulatorHook hook) const { return mHooks.has(hook); }
 
-    // The vehicle's own steps per call of each hook (a copy of the run's, changed by the plug-in).
-    const StepsPerCall& steps() const { return mSteps; }
-    StepsPerCall& steps() { return mSteps; }
+    // The vehicle's steps per call of each hook (the run's as init took them, changed by the plug-in).
+    const StepsPerCall& steps() const { return *mpSteps; }
+    // The steps to change, the vehicle's own: copied from the shared ones on the first change.
+    StepsPerCall& ownSteps()
+    {
+        if (!mbOwnSteps) {
+            mpSteps = std::make_shared<const StepsPerCall>(*mpSteps);
+            mbOwnSteps = true;
+        }
+        // Made above as the vehicle's own, and never shared: written only through this part.
+        return const_cast<StepsPerCall&>(*mpSteps);
+    }
+    // Takes a copy of the run's steps per call, shared with the vehicles that took the same values.
+    void takeSteps(const StepsPerCall& run)
+    {
+        mpSteps = shared(run);
+        mbOwnSteps = false;
+    }
 
     // Whether the simulator asks for the distance to the next slower reduced-speed area.
     bool asksDistToReduceArea() const { return mbAsksDistToReduceArea; }
@@ -56,9 +78,25 @@ public:
     void permitDraw(bool permitted) { mbDrawPermitted = permitted; }
 
 private:
+    // The copy of these values last handed out (a new one when they differ from it). Vehicles are
+    // set up on the manager's thread, the tests' vehicles on theirs: the copy kept is locked.
+    static std::shared_ptr<const StepsPerCall> shared(const StepsPerCall& values)
+    {
+        static std::mutex lock;
+        static std::shared_ptr<const StepsPerCall> kept = std::make_shared<const StepsPerCall>();
+        const std::lock_guard<std::mutex> hold(lock);
+        for (int position = 1; position <= StepsPerCall::EntryCount; ++position)
+            if (kept->entry(position) != values.entry(position)) {
+                kept = std::make_shared<const StepsPerCall>(values);
+                break;
+            }
+        return kept;
+    }
+
     CustomerSimulator* mpSimulator = nullptr;
     SimulatorHookSet mHooks = SimulatorHookSet::all(); // the hooks mpSimulator answers
-    StepsPerCall mSteps;
+    std::shared_ptr<const StepsPerCall> mpSteps = shared(StepsPerCall()); // shared unless mbOwnSteps
+    bool mbOwnSteps = false;
     bool mbAsksDistToReduceArea = false;
     RelaxedAtomic<bool> mbDrawPermitted = false; // read by the window's painting
 };

@@ -238,6 +238,9 @@ private:
 
     // Even while no write is under way; each write adds 2.
     std::atomic<unsigned> mSequence{0};
+    // Not published with the position (a value like those below); kept here, beside the
+    // sequence, so that it fills the room the sequence leaves before the pointers.
+    RelaxedAtomic<int> mVirtualLaneIndex = -1;
     std::atomic<ISection*> mpRoad{nullptr};
     std::atomic<GLane*> mpLane{nullptr};
     std::atomic<GLaneConnector*> mpLaneConnector{nullptr};
@@ -254,7 +257,6 @@ private:
     RelaxedAtomic<double> mrZ = 0;          // px
     double mrRoadLength = 0;                // px
     double mrDistanceInSegment = 0;         // px
-    RelaxedAtomic<int> mVirtualLaneIndex = -1;
     RelaxedAtomic<double> mrAngle = 0; // degrees
     double mrDirectionAngle = 0;       // degrees
     double mrSlopeAngle = 0;           // radians
