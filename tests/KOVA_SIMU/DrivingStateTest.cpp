@@ -295,6 +295,8 @@ TEST_F(DrivingStateTest, APluginsChangeOfStepsPerCallIsTheVehiclesAlone)
         EXPECT_EQ(d->plugin().steps().steps_calcAcce, 7);
         EXPECT_EQ(d->plugin().steps().steps_reSetAcce, saved.steps_reSetAcce);
     }
+    EXPECT_EQ(&other->plugin().steps(), &later->plugin().steps())
+        << "the vehicles set up with the run's values share one copy of them";
     EXPECT_EQ(gStepsPerCall.steps_reSetAcce, saved.steps_reSetAcce);
     changed->init();
     gStepsPerCall = saved;

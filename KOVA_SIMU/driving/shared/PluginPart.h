@@ -78,24 +78,38 @@ public:
     void permitDraw(bool permitted) { mbDrawPermitted = permitted; }
 
 private:
-    // The copy of these values last handed out (a new one when they differ from it). Vehicles are
+    // The defaults every part starts with, before init takes the run's values.
+    static const std::shared_ptr<const StepsPerCall>& defaults()
+    {
+        static const std::shared_ptr<const StepsPerCall> values = std::make_shared<const StepsPerCall>();
+        return values;
+    }
+    static bool same(const StepsPerCall& a, const StepsPerCall& b)
+    {
+        for (int position = 1; position <= StepsPerCall::EntryCount; ++position)
+            if (a.entry(position) != b.entry(position))
+                return false;
+        return true;
+    }
+    // The defaults, or the copy of the run's values last handed out (a new one when they differ
+    // from it). Every part is made with the defaults and then takes the run's values: the two are
+    // kept apart, or each vehicle's set-up would replace the other and copy them anew. Vehicles are
     // set up on the manager's thread, the tests' vehicles on theirs: the copy kept is locked.
     static std::shared_ptr<const StepsPerCall> shared(const StepsPerCall& values)
     {
+        if (same(*defaults(), values))
+            return defaults();
         static std::mutex lock;
-        static std::shared_ptr<const StepsPerCall> kept = std::make_shared<const StepsPerCall>();
+        static std::shared_ptr<const StepsPerCall> kept = defaults();
         const std::lock_guard<std::mutex> hold(lock);
-        for (int position = 1; position <= StepsPerCall::EntryCount; ++position)
-            if (kept->entry(position) != values.entry(position)) {
-                kept = std::make_shared<const StepsPerCall>(values);
-                break;
-            }
+        if (!same(*kept, values))
+            kept = std::make_shared<const StepsPerCall>(values);
         return kept;
     }
 
     CustomerSimulator* mpSimulator = nullptr;
     SimulatorHookSet mHooks = SimulatorHookSet::all(); // the hooks mpSimulator answers
-    std::shared_ptr<const StepsPerCall> mpSteps = shared(StepsPerCall()); // shared unless mbOwnSteps
+    std::shared_ptr<const StepsPerCall> mpSteps = defaults(); // shared unless mbOwnSteps
     bool mbOwnSteps = false;
     bool mbAsksDistToReduceArea = false;
     RelaxedAtomic<bool> mbDrawPermitted = false; // read by the window's painting
