@@ -22,6 +22,51 @@
 using namespace carfollowing;
 
 // ---------------------------------------------------------------------------------------------
+// What the part reads of the vehicle
+// ---------------------------------------------------------------------------------------------
+
+inline GVehicle* FollowingLaw::Sight::running() const
+{
+    return mDriving.gvehicle();
+}
+inline const Vehicle* FollowingLaw::Sight::record() const
+{
+    return mDriving.vehicleRecord();
+}
+inline stephookgate::VehicleGate FollowingLaw::Sight::gate() const
+{
+    return mDriving.hookGate();
+}
+inline MotionState& FollowingLaw::Sight::motion() const
+{
+    return mDriving.motion();
+}
+inline const StepBounds& FollowingLaw::Sight::bounds() const
+{
+    return mDriving.bounds();
+}
+inline LaneChanger& FollowingLaw::Sight::change() const
+{
+    return mDriving.laneChanger();
+}
+inline FollowingChoice& FollowingLaw::Sight::choice() const
+{
+    return mDriving.followingChoice();
+}
+inline const NeighbourPart& FollowingLaw::Sight::neighbours() const
+{
+    return mDriving.neighbours();
+}
+inline const ObstaclesAhead& FollowingLaw::Sight::ahead() const
+{
+    return mDriving.ahead();
+}
+inline const RouteFollower& FollowingLaw::Sight::route() const
+{
+    return mDriving.route();
+}
+
+// ---------------------------------------------------------------------------------------------
 // What only the vehicle answers
 // ---------------------------------------------------------------------------------------------
 
@@ -111,7 +156,7 @@ IVehicle* selfOf(GVehicle* running)
 const FollowingModel& FollowingLaw::model()
 {
     const FollowingModelSet& models = FollowingModels::current();
-    const Vehicle* record = mSight.record;
+    const Vehicle* record = mSight.record();
     const long typeCode = record ? long(int(record->mVehicleType.vehicleTypeCode)) : 0;
     const bool motor = record && record->mWidth > RunContext::metresToPixels(1.5);
     if (const FollowingModel* kept = keptModel(models.version(), typeCode, motor))
@@ -141,13 +186,13 @@ double FollowingLaw::run(const CarFollowingLaw& law, RoadAndSegmIndex& index, bo
 
 CarFollowingInput FollowingLaw::gatherInput(const RoadAndSegmIndex& index)
 {
-    const Sight& s = mSight;
+    const Sight s = mSight;
     CarFollowingInput in;
     in.metresPerPixel = RunContext::scale();
-    in.speed = s.motion.speed();
-    const Asks::StepValues values = mAsks.stepValues();
+    in.speed = s.motion().speed();
+    const Asks::StepValues values = mSight.asks().stepValues();
     in.desiredSpeed = values.desiredSpeed;
-    if (const Vehicle* record = s.record) {
+    if (const Vehicle* record = s.record()) {
         in.maxAcce = record->mMaxAcce;
         in.desiredDece = record->mDesirDece;
         in.maxDece = record->mMaxDece;
@@ -155,8 +200,8 @@ CarFollowingInput FollowingLaw::gatherInput(const RoadAndSegmIndex& index)
         in.maxSpeed = record->mMaxSpeed;
         in.typeCode = int(record->mVehicleType.vehicleTypeCode);
     }
-    in.isMotor = s.record && s.record->mWidth > RunContext::metresToPixels(1.5);
-    if (GVehicle* own = s.running) {
+    in.isMotor = s.record() && s.record()->mWidth > RunContext::metresToPixels(1.5);
+    if (GVehicle* own = s.running()) {
         in.isBus = own->busLine() != nullptr;
         in.isAircraft = own->isAirplane();
         in.hasV2x = own->v2xDynaInfo() != nullptr;
@@ -164,27 +209,27 @@ CarFollowingInput FollowingLaw::gatherInput(const RoadAndSegmIndex& index)
 
     in.limitMaxSpeed = values.limitMaxSpeed;
     in.previousRegime = mState.regime;
-    in.stepLength = s.bounds.subStepLength();
+    in.stepLength = s.bounds().subStepLength();
 
-    in.tracingType = s.change.tracingType();
-    in.followingType = s.choice.type();
-    in.targetLaneDiff = s.change.targetLaneDiff();
-    in.laneChangePhase = s.change.inChangePhase();
-    in.freeLaneChangeTaken = s.change.freeChangeTaken();
-    in.noLeaderOnRoad = s.neighbours.frontOnOtherRoad();
-    in.neighboursCorrected = s.neighbours.corrected();
+    in.tracingType = s.change().tracingType();
+    in.followingType = s.choice().type();
+    in.targetLaneDiff = s.change().targetLaneDiff();
+    in.laneChangePhase = s.change().inChangePhase();
+    in.freeLaneChangeTaken = s.change().freeChangeTaken();
+    in.noLeaderOnRoad = s.neighbours().frontOnOtherRoad();
+    in.neighboursCorrected = s.neighbours().corrected();
     in.onLink = isLinkRoad(index.mpRoad);
-    in.virtualLaneIndex = s.motion.virtualLaneIndex();
-    in.changingTraceKind = s.change.trace().kind();
-    in.crossingGap = s.bounds.crossingGap();
-    in.crossingDistance = s.bounds.crossingDistance();
+    in.virtualLaneIndex = s.motion().virtualLaneIndex();
+    in.changingTraceKind = s.change().trace().kind();
+    in.crossingGap = s.bounds().crossingGap();
+    in.crossingDistance = s.bounds().crossingDistance();
     in.distToEnd = values.distToEnd;
-    in.safeLaneChangeDistance = s.change.safeChangeDistance();
-    in.lampAhead = s.ahead.lamp() != nullptr;
-    in.distToLamp = s.ahead.distanceToLamp();
+    in.safeLaneChangeDistance = s.change().safeChangeDistance();
+    in.lampAhead = s.ahead().lamp() != nullptr;
+    in.distToLamp = s.ahead().distanceToLamp();
 
     // The own neighbour records are written only by this thread.
-    const NeighborVehicle& nb = s.neighbours.record();
+    const NeighborVehicle& nb = s.neighbours().record();
     describeNeighbour(in.front, nb.mpFront, nb.mDistFront, nb.mSpeedFront);
     describeNeighbour(in.leftFront, nb.mpLFront, nb.mDistLFront, nb.mSpeedLFront);
     describeNeighbour(in.rightFront, nb.mpRFront, nb.mDistRFront, nb.mSpeedRFront);
@@ -193,9 +238,9 @@ CarFollowingInput FollowingLaw::gatherInput(const RoadAndSegmIndex& index)
     if (nb.mpFront) {
         ISection* leaderRoad = roadOf(nb.mpFront);
         // A leader without a road is on neither road, even when no next road is chosen yet.
-        in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == s.route.nextRoad());
+        in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == s.route().nextRoad());
     }
-    const VirtualNeighborVehicle& vnb = s.neighbours.virtualRecord();
+    const VirtualNeighborVehicle& vnb = s.neighbours().virtualRecord();
     describeNeighbour(in.virtualFront, vnb.mpFront, vnb.mDistFront, vnb.mSpeedFront);
     describeNeighbour(in.virtualLeftFront, vnb.mpLFront, vnb.mDistLFront, vnb.mSpeedLFront);
     describeNeighbour(in.virtualRightFront, vnb.mpRFront, vnb.mDistRFront, vnb.mSpeedRFront);
@@ -204,17 +249,18 @@ CarFollowingInput FollowingLaw::gatherInput(const RoadAndSegmIndex& index)
 
 void FollowingLaw::takeResults()
 {
+    const Sight sight = mSight;
     const CarFollowingState& st = mState;
     if (st.followingTypeReset) {
         // A type the law sets anew, without a hold or a vehicle negotiated with.
-        mSight.choice.choose(st.followingType, 0);
-        mSight.choice.noteChoice(nullptr, 0);
+        sight.choice().choose(st.followingType, 0);
+        sight.choice().noteChoice(nullptr, 0);
     } else {
-        mSight.choice.setType(st.followingType);
+        sight.choice().setType(st.followingType);
     }
-    mSight.change.setSafeChangeDistance(st.safeLaneChangeDistance);
+    sight.change().setSafeChangeDistance(st.safeLaneChangeDistance);
     // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
-    const NeighborVehicle& nb = mSight.neighbours.record();
+    const NeighborVehicle& nb = sight.neighbours().record();
     GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? nb.mpLRear
                      : st.yieldRequest == YieldRequest::RightRear ? nb.mpRRear
                                                                   : nullptr;
@@ -227,8 +273,8 @@ void FollowingLaw::takeResults()
 class FollowingLaw::Environment final : public CarFollowingEnvironment
 {
 public:
-    Environment(const Sight& sight, Asks& asks, RoadAndSegmIndex& index, bool askPluginEachTime)
-        : mSight(sight), mAsks(asks), mIndex(index), mAskPluginEachTime(askPluginEachTime),
+    Environment(const Sight& sight, RoadAndSegmIndex& index, bool askPluginEachTime)
+        : mSight(sight), mAsks(sight.asks()), mIndex(index), mAskPluginEachTime(askPluginEachTime),
           mScale(RunContext::scale())
     {}
 
@@ -236,7 +282,7 @@ public:
     {
         CustomerSimulator* plugin = resetGate(SimulatorHook::reSetFollowingType);
         int answer = type;
-        if (!plugin || !plugin->reSetFollowingType(selfOf(mSight.running), answer))
+        if (!plugin || !plugin->reSetFollowingType(selfOf(mSight.running()), answer))
             return false;
         type = answer;
         return true;
@@ -248,7 +294,7 @@ public:
         CustomerSimulator* plugin = resetGate(SimulatorHook::reSetFollowingParam);
         if (!plugin)
             return false;
-        IVehicle* self = selfOf(mSight.running);
+        IVehicle* self = selfOf(mSight.running());
         double interval = safeInterval, distance = safeDistance;
         if (plugin->reSetFollowingParam(self, interval, distance)) {
             safeInterval = interval;
@@ -271,7 +317,7 @@ public:
         CustomerSimulator* plugin = resetGate(SimulatorHook::reSetDistanceFront);
         if (!plugin)
             return false;
-        IVehicle* self = selfOf(mSight.running);
+        IVehicle* self = selfOf(mSight.running());
         double s = gap, s0 = stoppingDistance;
         if (plugin->reSetDistanceFront(self, s, s0)) {
             gap = s;
@@ -296,13 +342,13 @@ public:
 
     bool leaderRoadOfOwnType() override
     {
-        ISection* leaderRoad = roadOf(mSight.neighbours.record().mpFront);
+        ISection* leaderRoad = roadOf(mSight.neighbours().record().mpFront);
         return leaderRoad && mIndex.mpRoad && leaderRoad->gtype() == mIndex.mpRoad->gtype();
     }
 
     bool lampAheadIsRed() override
     {
-        return mSight.ahead.lamp() && mSight.ahead.lamp()->lampColor() == GSignalLamp::colorByStr("R");
+        return mSight.ahead().lamp() && mSight.ahead().lamp()->lampColor() == GSignalLamp::colorByStr("R");
     }
 
     double normalDraw() override { return mAsks.normalDraw(); }
@@ -311,12 +357,12 @@ private:
     // The three hooks of the laws share one step count.
     CustomerSimulator* resetGate(SimulatorHook hook) const
     {
-        return mSight.gate.simulatorIfDue(hook, mSight.gate.plugin().steps().steps_reSetFollowingType,
-                                          mAskPluginEachTime);
+        return mSight.gate().simulatorIfDue(hook, mSight.gate().plugin().steps().steps_reSetFollowingType,
+                                            mAskPluginEachTime);
     }
 
-    const Sight& mSight;
-    Asks& mAsks;
+    const Sight mSight;
+    Asks mAsks;
     RoadAndSegmIndex& mIndex;
     bool mAskPluginEachTime;
     double mScale;
@@ -324,12 +370,13 @@ private:
 
 std::optional<double> FollowingLaw::tryLaw(const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askEachTime)
 {
-    if (law.usesDefaultModelWithoutLeader() && !mSight.neighbours.record().mpFront)
+    const Sight sight = mSight;
+    if (law.usesDefaultModelWithoutLeader() && !sight.neighbours().record().mpFront)
         return std::nullopt;
-    IVehicle* self = selfOf(mSight.running);
+    IVehicle* self = selfOf(sight.running());
     const double scale = RunContext::scale();
-    const stephookgate::VehicleGate& gate = mSight.gate;
-    MotionState& motion = mSight.motion;
+    const stephookgate::VehicleGate gate = sight.gate();
+    MotionState& motion = sight.motion();
 
     // 1. The plug-in's acceleration, offered the previous one.
     if (CustomerSimulator* plugin = gate.simulatorIfDue(SimulatorHook::calcAcce,
@@ -353,12 +400,12 @@ std::optional<double> FollowingLaw::tryLaw(const CarFollowingLaw& law, RoadAndSe
     // 3. The law, on the vehicle's model state in place: the fields one evaluation takes in and
     // gives back set first, the rest kept as the law left them.
     const CarFollowingInput in = gatherInput(index);
-    mState.followingType = mSight.choice.type();
+    mState.followingType = sight.choice().type();
     mState.followingTypeReset = false;
-    mState.safeLaneChangeDistance = mSight.change.safeChangeDistance();
+    mState.safeLaneChangeDistance = sight.change().safeChangeDistance();
     mState.yieldRequest = YieldRequest::None;
     mState.acceleration = motion.acceleration();
-    Environment env(mSight, mAsks, index, askEachTime);
+    Environment env(mSight, index, askEachTime);
     if (law.compute(in, mState, env) == Outcome::UseDefaultModel)
         return std::nullopt;
     takeResults();

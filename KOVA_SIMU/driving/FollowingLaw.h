@@ -4,9 +4,9 @@
 // with the version of the set they came from and the type and kind they are of, and the law's own
 // state (headway, distances and gap used, the Wiedemann regime and thresholds), which the law
 // writes in place. Owned by the vehicle's VehicleDriving (model() asks for the laws again
-// when the set was rebuilt or the type or kind changed), which hands it at construction what it
-// reads of the vehicle for the vehicle's life (Sight) and, with each run, what only the vehicle
-// answers (Asks).
+// when the set was rebuilt or the type or kind changed), which hands itself at construction: the
+// part reads the vehicle's other parts through it (Sight) and, with each run, asks what only the
+// vehicle answers (Asks).
 //
 // A run (tryLaw) asks, in this order: the plug-in's calcAcce (offered the previous acceleration),
 // the composite model's calcAcce (never gated), the law on the input it gathers from the
@@ -46,22 +46,6 @@ struct RoadAndSegmIndex;
 class KOVA_SIMU_EXPORT FollowingLaw
 {
 public:
-    // What the part reads of its vehicle for the vehicle's life: the running vehicle (null for a
-    // driving made alone, as in the tests) and its record, the plug-in gate, and the parts the
-    // law's input is taken from and its answers go into.
-    struct Sight
-    {
-        GVehicle* running;
-        const Vehicle* record;
-        const stephookgate::VehicleGate& gate;
-        MotionState& motion;
-        const StepBounds& bounds;
-        LaneChanger& change;
-        FollowingChoice& choice;
-        const NeighbourPart& neighbours;
-        const ObstaclesAhead& ahead;
-        const RouteFollower& route;
-    };
     // What only the vehicle answers while a law runs, from its public questions (in
     // FollowingLaw.cpp).
     class Asks
@@ -86,7 +70,35 @@ public:
         VehicleDriving& mDriving;
     };
 
-    FollowingLaw(const Sight& sight, VehicleDriving& driving) : mSight(sight), mAsks(driving) {}
+    // What the part reads of its vehicle for the vehicle's life, each with the const-ness the part
+    // has of it: the running vehicle (null for a driving made alone, as in the tests) and its
+    // record, the plug-in gate, and the parts the law's input is taken from and its answers go
+    // into; and what only the vehicle answers. It holds the vehicle alone and reads the rest
+    // through the vehicle's accessors (in FollowingLaw.cpp): the parts are the vehicle's members,
+    // each at a fixed place in it, so a read costs what a reference kept per part did.
+    // A function that reads several parts takes a copy (one pointer), which stays in a register
+    // across the calls it makes.
+    class Sight
+    {
+    public:
+        explicit Sight(VehicleDriving& driving) : mDriving(driving) {}
+        GVehicle* running() const;
+        const Vehicle* record() const;
+        stephookgate::VehicleGate gate() const;
+        MotionState& motion() const;
+        const StepBounds& bounds() const;
+        LaneChanger& change() const;
+        FollowingChoice& choice() const;
+        const NeighbourPart& neighbours() const;
+        const ObstaclesAhead& ahead() const;
+        const RouteFollower& route() const;
+        Asks asks() const { return Asks(mDriving); }
+
+    private:
+        VehicleDriving& mDriving;
+    };
+
+    explicit FollowingLaw(VehicleDriving& driving) : mSight(driving) {}
     FollowingLaw(const FollowingLaw&) = delete;
     FollowingLaw& operator=(const FollowingLaw&) = delete;
 
@@ -154,7 +166,6 @@ private:
     void takeResults();
 
     const Sight mSight;
-    Asks mAsks;
     int mModelIndex = 0; // 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     bool mbModelMotor = true; // the kind the model below was kept for (beside the index: no room left)
     const carfollowing::FollowingModel* mpModel = nullptr;

@@ -76,25 +76,26 @@ IVehicle* hookVehicle(GVehicle* vehicle)
 
 ISection* RouteFollower::chooseNextRoad(RoadAndSegmIndex& index, bool randomConnector, bool askPlugin)
 {
-    IVehicle* self = routefollower::hookVehicle(mOwn.vehicle);
-    MotionState& motion = *mOwn.motion;
+    const Sight sight = mSight;
+    IVehicle* self = routefollower::hookVehicle(sight.vehicle());
+    MotionState& motion = sight.motion();
     // Without a road there is no next road.
     if (!index.mpRoad) {
         mpNextRoad = nullptr;
         return nullptr;
     }
     // The plug-in may keep the vehicle from looking ahead (a road it writes is not used).
-    if (mOwn.plugin->overrides(SimulatorHook::beforeNextRoad) &&
-        mpAsks->hookDue(mOwn.plugin->steps().steps_beforeNextRoad)) {
+    if (sight.plugin().overrides(SimulatorHook::beforeNextRoad) &&
+        mpAsks->hookDue(sight.plugin().steps().steps_beforeNextRoad)) {
         QGraphicsItem* road = nullptr;
         bool keepOn = true;
-        mOwn.plugin->simulator()->beforeNextRoad(self, road, keepOn);
+        sight.plugin().simulator()->beforeNextRoad(self, road, keepOn);
         if (!keepOn)
             return mpNextRoad;
     }
     GLink* link = runimage::gLink(index.mpRoad);
     GConnector* connector = runimage::gConnector(index.mpRoad);
-    GBusLine* busLine = mOwn.vehicle ? mOwn.vehicle->busLine() : nullptr;
+    GBusLine* busLine = sight.vehicle() ? sight.vehicle()->busLine() : nullptr;
     if (busLine) {
         // A bus follows its line.
         mpNextRoad = busLine->nextRoad(index.mpRoad);
@@ -122,15 +123,15 @@ ISection* RouteFollower::chooseNextRoad(RoadAndSegmIndex& index, bool randomConn
                 if (!point->mlGRouting.isEmpty())
                     chooseAt(point,
                              {index.mpRoad, motion.laneNumber(), mpAsks->randomNumber(), RunContext::simuTimeMs()});
-                if (mpRouting && RunContext::plugin() && mOwn.plugin->simulator())
-                    mOwn.plugin->simulator()->afterDistriRouting(self, point, mpRouting);
+                if (mpRouting && RunContext::plugin() && sight.plugin().simulator())
+                    sight.plugin().simulator()->afterDistriRouting(self, point, mpRouting);
             }
         }
     }
     // On a link, the target lanes towards the next road; they are also the route's target lanes.
     if (link)
         chooseTargetLanes(link, randomConnector, askPlugin);
-    mlRouteTargetLanes = mOwn.change->targetLanes();
+    mlRouteTargetLanes = sight.change().targetLanes();
     // On a connector, the lane number becomes that of the lane connector's to-lane on the next link.
     if (connector && index.mpLaneConnector)
         if (GLink* to = runimage::gLink(mpNextRoad)) {
@@ -160,7 +161,7 @@ bool RouteFollower::decisionPointOn(ISection* road) const
     GLink* link = runimage::gLink(road);
     if (link && link->mpGDecisionPoint)
         return true;
-    return mOwn.motion->drivenDistance() < 1;
+    return mSight.motion().drivenDistance() < 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,16 +170,17 @@ bool RouteFollower::decisionPointOn(ISection* road) const
 
 void RouteFollower::chooseTargetLanes(GLink* link, bool randomConnector, bool askPlugin)
 {
+    const Sight sight = mSight;
     using routechoice::positiveModulo;
     using routefollower::freeInLaneConnector;
-    const MotionState& motion = *mOwn.motion;
-    LaneChanger& change = *mOwn.change;
+    const MotionState& motion = sight.motion();
+    LaneChanger& change = sight.change();
     change.clearTargetLanes();
     QList<int> ordinary;
     QList<int> bus;
-    GBusLine* busLine = mOwn.vehicle ? mOwn.vehicle->busLine() : nullptr;
-    GBusStation* station = mOwn.busStop->station();
-    const double half = mOwn.record ? mOwn.record->mLength / 2 : 0;
+    GBusLine* busLine = sight.vehicle() ? sight.vehicle()->busLine() : nullptr;
+    GBusStation* station = sight.busStop().station();
+    const double half = sight.record() ? sight.record()->mLength / 2 : 0;
     const QList<GLane*>& lanes = link->mlGLane;
     auto sortInto = [&](GLane* lane) { (lanetypes::isBusLane(lane) ? bus : ordinary).append(lanes.indexOf(lane)); };
 
@@ -223,10 +225,10 @@ void RouteFollower::chooseTargetLanes(GLink* link, bool randomConnector, bool as
                             if (lc->fromGLane() == current)
                                 fromCurrent.append(lc);
                         }
-            if (askPlugin && RunContext::plugin() && mOwn.plugin->simulator())
-                fromCurrent = mOwn.plugin->simulator()->candidateLaneConnectors(
-                    routefollower::hookVehicle(mOwn.vehicle), fromCurrent);
-            const NeighbourPart& neighbours = *mOwn.neighbours;
+            if (askPlugin && RunContext::plugin() && sight.plugin().simulator())
+                fromCurrent = sight.plugin().simulator()->candidateLaneConnectors(
+                    routefollower::hookVehicle(sight.vehicle()), fromCurrent);
+            const NeighbourPart& neighbours = sight.neighbours();
             const bool leaderHolds = neighbours.frontOnOtherRoad() ||
                                      (neighbours.record().mpFront && neighbours.record().mSpeedFront > motion.speed());
             if (fromCurrent.isEmpty()) {
@@ -275,7 +277,7 @@ void RouteFollower::chooseTargetLanes(GLink* link, bool randomConnector, bool as
 
     if (busLine) {
         change.setTargetLanes(bus.isEmpty() ? ordinary : bus);
-        if (!bus.isEmpty() && !mOwn.busStop->station() && mpAsks->toLaneEnd() - half < RunContext::metresToPixels(50))
+        if (!bus.isEmpty() && !sight.busStop().station() && mpAsks->toLaneEnd() - half < RunContext::metresToPixels(50))
             change.addTargetLanes(ordinary);
     } else {
         change.setTargetLanes(ordinary.isEmpty() ? bus : ordinary);
@@ -288,14 +290,15 @@ void RouteFollower::chooseTargetLanes(GLink* link, bool randomConnector, bool as
 
 void RouteFollower::chooseLaneConnector(RoadAndSegmIndex& index)
 {
+    const Sight sight = mSight;
     using routefollower::freeInLaneConnector;
-    MotionState& motion = *mOwn.motion;
+    MotionState& motion = sight.motion();
     GLink* link = runimage::gLink(index.mpRoad);
     GConnector* next = runimage::gConnector(mpNextRoad);
     if (!link || !next || motion.laneNumber() < 0 || motion.laneNumber() >= link->mlGLane.size())
         return;
     GLane* lane = link->mlGLane.at(motion.laneNumber());
-    const bool byRoute = mpRouting && !(mOwn.vehicle && mOwn.vehicle->busLine());
+    const bool byRoute = mpRouting && !(sight.vehicle() && sight.vehicle()->busLine());
     // The lane connections the route allows, and of them the candidates from the current lane.
     QList<QPair<long, long>> allowed;
     if (byRoute)

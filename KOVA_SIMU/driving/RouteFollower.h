@@ -3,8 +3,8 @@
 // continues from, whether a re-route is due and whether the lane connector into the next
 // connector has been chosen; it takes the route the route choice at a decision point answers
 // (RouteChoice.h). Owned by the vehicle's VehicleDriving, which hands it once, when the
-// driving is made, what it knows of the vehicle for the trip (Owner) and the few questions it may
-// ask (Asks). With them it chooses the road after the current one (chooseNextRoad, with the
+// driving is made, the vehicle's parts it reads and writes (VehicleParts) and the few questions it
+// may ask (Asks). With them it chooses the road after the current one (chooseNextRoad, with the
 // plug-in's hooks and the target lanes of the link towards it), the lane connector into the next
 // connector (chooseLaneConnector) and takes a route assigned by a plug-in (assign). Of the rest of
 // the vehicle it writes only the target lanes (the lane-change state), the lane number on a
@@ -20,6 +20,7 @@
 
 #include "KovaSimuGlobal.h"
 #include "RouteChoice.h"
+#include "VehicleParts.h"
 
 class GConnector;
 class GDecisionPoint;
@@ -45,18 +46,6 @@ public:
     RouteFollower(const RouteFollower&) = delete;
     RouteFollower& operator=(const RouteFollower&) = delete;
 
-    // What the route following knows of the vehicle for its whole trip (a pooled vehicle that
-    // starts a new trip gets a new driving, and with it a new follower).
-    struct Owner
-    {
-        GVehicle* vehicle = nullptr;     // its bus line; the vehicle the plug-in's hooks are given
-        const Vehicle* record = nullptr; // its length (null: none)
-        MotionState* motion = nullptr;   // the position; the lane number and lane connector chosen go there
-        const PluginPart* plugin = nullptr;
-        LaneChanger* change = nullptr; // the target lanes of the link, which the route following sets
-        const busstops::BusStopProcedure* busStop = nullptr; // the station ahead
-        const NeighbourPart* neighbours = nullptr;           // the leader, and whether it is on another road
-    };
     // What the route following asks the vehicle when it needs it.
     class Asks
     {
@@ -72,12 +61,19 @@ public:
     protected:
         ~Asks() = default;
     };
-    // Hands the follower the vehicle (once, when the driving is made); the decisions below need it.
-    void bind(const Owner& owner, Asks& asks)
+    // Hands the follower the vehicle's parts and its answers (once, when the driving is made; a
+    // pooled vehicle that starts a new trip gets a new driving, and with it a new follower); the
+    // decisions below need them. Of the parts it reads the running vehicle (its bus line; the
+    // vehicle the plug-in's hooks are given), the record (its length; null: none), the motion
+    // (the lane number and lane connector chosen go there), the plug-in part, the lane-change state
+    // (the target lanes of the link, which it sets), the bus stop part (the station ahead) and the
+    // neighbours (the leader, and whether it is on another road). Both must outlive the follower.
+    void bind(const VehicleParts& parts, Asks& asks)
     {
-        mOwn = owner;
+        mSight = Sight(parts);
         mpAsks = &asks;
     }
+    void bind(const VehicleParts&&, Asks&) = delete;
 
     // The road after the one of index (null without a road, before the decision point or at the
     // route's end): the plug-in may keep the vehicle from looking ahead; a bus follows its line;
@@ -164,7 +160,25 @@ private:
     // The target lanes of link towards the next road (chooseNextRoad's arguments).
     void chooseTargetLanes(GLink* link, bool randomConnector, bool askPlugin);
 
-    Owner mOwn;
+    // The vehicle's parts as the route following has them (see bind).
+    class Sight
+    {
+    public:
+        Sight() = default;
+        explicit Sight(const VehicleParts& parts) : mpParts(&parts) {}
+        GVehicle* vehicle() const { return mpParts->running; }
+        const Vehicle* record() const { return mpParts->record; }
+        MotionState& motion() const { return *mpParts->motion; }
+        const PluginPart& plugin() const { return *mpParts->plugin; }
+        LaneChanger& change() const { return *mpParts->change; }
+        const busstops::BusStopProcedure& busStop() const { return *mpParts->busStop; }
+        const NeighbourPart& neighbours() const { return *mpParts->neighbours; }
+
+    private:
+        const VehicleParts* mpParts = nullptr;
+    };
+
+    Sight mSight;
     Asks* mpAsks = nullptr;
     GRouting* mpRouting = nullptr;
     ISection* mpNextRoad = nullptr;

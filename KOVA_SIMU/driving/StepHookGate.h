@@ -19,9 +19,9 @@
 #include "KovaSimuGlobal.h"
 #include "PluginPart.h"
 #include "RunContext.h"
+#include "VehicleParts.h"
 
 class CustomerSimulator;
-class VehicleDriving;
 
 namespace stephookgate {
 
@@ -56,15 +56,13 @@ private:
 
 // Whether a plug-in hook is due for one vehicle, for the vehicle and the parts that ask its plug-in:
 // answered from the gate of the vehicle's step on the thread that steps it, else looked up in full
-// from the vehicle's plug-in part, its start batch and the run. Holds the vehicle's identity and
-// its two parts for the vehicle's life (the vehicle makes it with them and never changes them).
+// from the vehicle's plug-in part, its start batch and the run. Made on each ask from the vehicle's
+// parts (VehicleParts: its identity, its plug-in part and its times); the vehicle keeps none.
 class KOVA_SIMU_EXPORT VehicleGate
 {
 public:
-    VehicleGate(const VehicleDriving* owner, const PluginPart& plugin, const DrivingTimes& times)
-        : mpOwner(owner), mPlugin(plugin), mTimes(times)
-    {}
-    VehicleGate(const VehicleGate&) = delete;
+    explicit VehicleGate(const VehicleParts& parts) : mParts(parts) {}
+    VehicleGate(const VehicleGate&) = default;
     VehicleGate& operator=(const VehicleGate&) = delete;
 
     // Whether a hook whose per-vehicle step count is steps is due in this batch: a plug-in
@@ -73,26 +71,28 @@ public:
     bool due(int steps) const
     {
         const Gate& gate = tGate;
-        if (gate.driving != mpOwner)
-            return lookedUp(steps);
+        if (gate.driving != mParts.driving)
+            return lookedUp(mParts, steps);
         if (gate.due != Due::bySteps)
             return gate.due == Due::every;
         return steps <= 0 || gate.batch % steps == 0;
     }
     // The same for one hook, which is never due when the vehicle's simulator does not override it.
-    bool due(SimulatorHook hook, int steps) const { return mPlugin.overrides(hook) && due(steps); }
+    bool due(SimulatorHook hook, int steps) const { return plugin().overrides(hook) && due(steps); }
     // The full look-up of due, from the plug-in, the run's flag and the batch number (in
-    // VehicleDriving.cpp, beside the gate it stands in for).
-    bool lookedUp(int steps) const;
+    // VehicleDriving.cpp, beside the gate it stands in for). Handed the parts rather than called on
+    // a gate: a gate made for one ask then never needs a place in memory.
+    static bool lookedUp(const VehicleParts& parts, int steps);
     // What the step about to begin takes for the hooks asked during it: the same tests as the full
     // look-up, in the same order, less the step count's.
     Gate forStep() const
     {
-        if (!mPlugin.simulator())
-            return {mpOwner, Due::none, 0};
+        if (!plugin().simulator())
+            return {mParts.driving, Due::none, 0};
         const int batch = RunContext::batchNumber();
-        return {mpOwner,
-                !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
+        return {mParts.driving,
+                !RunContext::pluginCallsBySteps() || batch - mParts.times->startBatch() < 10 ? Due::every
+                                                                                             : Due::bySteps,
                 batch};
     }
     // The simulator to ask for the hook when it is due, else null. With askEachTime the run's
@@ -100,25 +100,24 @@ public:
     // models' way); else the simulator the vehicle took when it started answers.
     CustomerSimulator* simulatorIfDue(SimulatorHook hook, int steps, bool askEachTime = false) const
     {
-        if (!mPlugin.overrides(hook))
+        const PluginPart& part = plugin();
+        if (!part.overrides(hook))
             return nullptr;
         if (!askEachTime)
-            return due(steps) ? mPlugin.simulator() : nullptr;
-        CustomerSimulator* plugin = RunContext::plugin() ? mPlugin.simulator() : nullptr;
-        if (!plugin)
+            return due(steps) ? part.simulator() : nullptr;
+        CustomerSimulator* simulator = RunContext::plugin() ? part.simulator() : nullptr;
+        if (!simulator)
             return nullptr;
         const int batch = RunContext::batchNumber();
-        const bool isDue =
-            !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
-        return isDue ? plugin : nullptr;
+        const bool isDue = !RunContext::pluginCallsBySteps() || batch - mParts.times->startBatch() < 10 || steps <= 0 ||
+                           batch % steps == 0;
+        return isDue ? simulator : nullptr;
     }
     // The vehicle's plug-in part the gate answers from (its simulator, hooks and steps per call).
-    const PluginPart& plugin() const { return mPlugin; }
+    const PluginPart& plugin() const { return *mParts.plugin; }
 
 private:
-    const VehicleDriving* mpOwner;
-    const PluginPart& mPlugin;
-    const DrivingTimes& mTimes;
+    const VehicleParts& mParts;
 };
 
 } // namespace stephookgate

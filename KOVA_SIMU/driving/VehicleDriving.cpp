@@ -42,13 +42,12 @@
 RelaxedAtomic<long> VehicleDriving::mrDebugVehicleID{0};
 
 VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record)
-    : mpVehicle(record), mpGVehicle(vehicle), mLaneChange(vehicle, record, mPlugin, mManoeuvreAsked),
+    : mpVehicle(record), mpGVehicle(vehicle), mLaneChange(mParts, mManoeuvreAsked),
       mOnLink({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mRoute.routeTargetLanes(), cautionAsks()})
 {
-    mRoute.bind({vehicle, record, &mMotion, &mPlugin, &mLaneChange.state(), &mBusStop, &mNeighbours}, mPartsAsked);
-    mHeading.bind({this, &mMotion, &mLaneChange.state()}, mPartsAsked);
-    mRecorder.bind({this, vehicle, record, &mMotion, &mPlugin, &mBusStop, &mLaneChange.state(), &mFollowingChoice},
-                   mPartsAsked);
+    mRoute.bind(mParts, mPartsAsked);
+    mHeading.bind(mParts, mPartsAsked);
+    mRecorder.bind(mParts, mPartsAsked);
 }
 
 VehicleDriving::~VehicleDriving()
@@ -154,18 +153,19 @@ double VehicleDriving::generateNormal(double mean, double sd)
 
 KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS = {nullptr, stephookgate::Due::none, 0};
 
-bool stephookgate::VehicleGate::lookedUp(int steps) const
+bool stephookgate::VehicleGate::lookedUp(const VehicleParts& parts, int steps)
 {
-    if (!mPlugin.simulator())
+    if (!parts.plugin->simulator())
         return false;
     const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
-    return !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
+    return !RunContext::pluginCallsBySteps() || batch - parts.times->startBatch() < 10 || steps <= 0 ||
+           batch % steps == 0;
 }
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
-    return mGate.lookedUp(steps);
+    return stephookgate::VehicleGate::lookedUp(mParts, steps);
 }
 
 IRouting* VehicleDriving::routing()

@@ -88,6 +88,7 @@
 #include "Trace.h"
 #include "VehicleHeading.h"
 #include "VehicleLock.h"
+#include "VehicleParts.h"
 #include "VehicleRecorder.h"
 #include "VehicleRecords.h"
 #include "VehicleSpeeds.h"
@@ -233,7 +234,7 @@ public:
     bool isMotor() const;
     // Whether a plug-in hook is due for the vehicle, and what the step about to begin takes for the
     // hooks asked during it (StepHookGate.h).
-    const stephookgate::VehicleGate& hookGate() const { return mGate; }
+    stephookgate::VehicleGate hookGate() const { return stephookgate::VehicleGate(mParts); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -344,8 +345,8 @@ public:
 private:
     // Asked only by the vehicle's own logic (and by the tests, through TestAccess).
     // Whether a plug-in hook (with the step count steps) is due: the gate's answer.
-    bool isPluginHookDue(int steps) const { return mGate.due(steps); }
-    bool isPluginHookDue(SimulatorHook hook, int steps) const { return mGate.due(hook, steps); }
+    bool isPluginHookDue(int steps) const { return hookGate().due(steps); }
+    bool isPluginHookDue(SimulatorHook hook, int steps) const { return hookGate().due(hook, steps); }
     // The path on the strip the vehicle is on through the lane connector at index (null: none).
     VirtualLaneConnector* virtualLaneConnector(RoadAndSegmIndex& index);
     // Movement (dist px along the lanes, depth the recursion's) and the time to reach another vehicle.
@@ -447,12 +448,12 @@ private:
     FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
     PluginPart mPlugin;                       // the plug-in's simulator, hooks, steps per call, draw permit
-    stephookgate::VehicleGate mGate{this, mPlugin, mTimes}; // whether a hook is due, for the vehicle and its parts
+    // The parts' addresses, for the parts that read their siblings (VehicleParts.h) and the plug-in gate.
+    const VehicleParts mParts{this,         mpGVehicle, mpVehicle, &mMotion, &mLaneChange.state(), &mFollowingChoice,
+                              &mNeighbours, &mBusStop,  &mPlugin,  &mTimes};
     RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
     // The law chosen, the laws kept, the law's state; runs the law with its hooks.
-    FollowingLaw mLaw{{mpGVehicle, mpVehicle, mGate, mMotion, mBounds, mLaneChange.state(), mFollowingChoice,
-                       mNeighbours, mAhead, mRoute},
-                      *this};
+    FollowingLaw mLaw{*this};
     StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours{this};          // the neighbour records, their locks, the refresh's own state
     virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
@@ -479,9 +480,7 @@ public:
     VehicleSpeeds& speeds() { return mSpeeds; }
 
 private:
-    VehicleSpeeds mSpeeds{{this, mpGVehicle, mpVehicle, mGate, mMotion, mBounds, mAhead, mNeighbours, mFollowingChoice,
-                           mLaneChange.state(), mLaw, mBusStop},
-                          *this};
+    VehicleSpeeds mSpeeds{*this};
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---

@@ -81,13 +81,14 @@ const VehicleRecorder::SampleIds& VehicleRecorder::findIds(const RoadAndSegmInde
 
 bool VehicleRecorder::stepping() const
 {
-    return steppedonthisthread::isStepping(mOwn.driving);
+    return steppedonthisthread::isStepping(mSight.driving());
 }
 
 void VehicleRecorder::recordStep(double simuTime)
 {
-    const MotionState& motion = *mOwn.motion;
-    const PluginPart& plugin = *mOwn.plugin;
+    const Sight sight = mSight;
+    const MotionState& motion = sight.motion();
+    const PluginPart& plugin = sight.plugin();
     const RoadAndSegmIndex index = stepping() ? motion.own() : motion.road();
     // The window.
     int seconds = 1;
@@ -97,16 +98,16 @@ void VehicleRecorder::recordStep(double simuTime)
         plugin.simulator()->recentTimeOfSpeedAndPos(seconds)) {
         byWindow = true;
         seconds = std::max(seconds, 5);
-    } else if (mOwn.busStop->station()) {
+    } else if (sight.busStop().station()) {
         byWindow = true;
         seconds = 1;
     }
-    GVehicle* vehicle = mOwn.vehicle;
+    GVehicle* vehicle = sight.vehicle();
     const int batch = vehicle ? int(vehicle->currBatchNumber()) : RunContext::batchNumber();
     // The sample.
     record(simuTime, batch, byWindow ? seconds : 0, index, motion,
-           {vehicle && vehicle->isStarted(), mOwn.change->tracingType(), mOwn.following->type(),
-            mOwn.record ? mOwn.record->mRandIndex : 0});
+           {vehicle && vehicle->isStarted(), sight.change().tracingType(), sight.following().type(),
+            sight.record() ? sight.record()->mRandIndex : 0});
     // The plug-in's angles are asked without the history's lock: a script's hook waits for the
     // script lock, which a script's query of this history may hold while it waits for this lock.
     // Only this thread changes the history, so the sample is still the newest one afterwards.
@@ -121,7 +122,7 @@ void VehicleRecorder::recordStep(double simuTime)
 
 double VehicleRecorder::recentSpeed(bool overLastSecond) const
 {
-    const MotionState& motion = *mOwn.motion;
+    const MotionState& motion = mSight.motion();
     double result = motion.speed();
     if (overLastSecond) {
         const auto lock = vehiclerecorder::readLockUnless(stepping(), mHistory.lock());
@@ -135,5 +136,5 @@ double VehicleRecorder::recentSpeed(bool overLastSecond) const
 double VehicleRecorder::speedOverInterval(double intervalMs) const
 {
     const auto lock = vehiclerecorder::readLockUnless(stepping(), mHistory.lock());
-    return speedOver(intervalMs, mOwn.motion->speed());
+    return speedOver(intervalMs, mSight.motion().speed());
 }

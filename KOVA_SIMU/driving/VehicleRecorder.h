@@ -1,8 +1,8 @@
 // What one running vehicle records about its own run: its recent speed-and-position samples, its
 // standstill counters and standstill records, the roads it passed and its past traces. Owned by
-// the vehicle's VehicleDriving, which hands it once, when the driving is made, what a sample is
-// taken from (Owner: the vehicle, its record, motion, plug-in part, station ahead, lane-change
-// state and following type) and the one question it asks (whether a plug-in hook is due); the
+// the vehicle's VehicleDriving, which hands it once, when the driving is made, the parts a sample
+// is taken from (VehicleParts: the vehicle, its record, motion, plug-in part, station ahead,
+// lane-change state and following type) and the one question it asks (whether a plug-in hook is due); the
 // recorder takes each sub-step's sample from them (recordStep), keeps the samples' ring, bounds
 // it, answers the questions asked of the samples and judges from them when a standstill begins and
 // goes on.
@@ -34,6 +34,7 @@
 #include "SpeedRules.h"
 #include "Trace.h"
 #include "VehicleLock.h"
+#include "VehicleParts.h"
 #include "VehicleRecords.h"
 
 class FollowingChoice;
@@ -153,18 +154,6 @@ public:
     VehicleRecorder(const VehicleRecorder&) = delete;
     VehicleRecorder& operator=(const VehicleRecorder&) = delete;
 
-    // What a sample is taken from, for the vehicle's whole trip.
-    struct Owner
-    {
-        const VehicleDriving* driving = nullptr; // identity only: whether this thread steps the vehicle
-        GVehicle* vehicle = nullptr;             // its batch, whether it started; the plug-in's hooks get it
-        const Vehicle* record = nullptr;         // its random index (null: none)
-        const MotionState* motion = nullptr;
-        const PluginPart* plugin = nullptr;
-        const busstops::BusStopProcedure* busStop = nullptr; // the station ahead bounds the samples by time
-        const LaneChanger* change = nullptr;                 // the tracing type
-        const FollowingChoice* following = nullptr;          // the following type
-    };
     // What the recorder asks the vehicle.
     class Asks
     {
@@ -176,11 +165,18 @@ public:
     protected:
         ~Asks() = default;
     };
-    void bind(const Owner& owner, Asks& asks)
+    // Hands the recorder the vehicle's parts a sample is taken from, for the vehicle's whole trip,
+    // and its answers: the vehicle's identity (whether this thread steps it), the running vehicle
+    // (its batch, whether it started; the plug-in's hooks get it), the record (its random index;
+    // null: none), the motion, the plug-in part, the bus stop part (the station ahead bounds the
+    // samples by time), the lane-change state (the tracing type) and the following choice (the
+    // following type). Both must outlive the recorder.
+    void bind(const VehicleParts& parts, Asks& asks)
     {
-        mOwn = owner;
+        mSight = Sight(parts);
         mpAsks = &asks;
     }
+    void bind(const VehicleParts&&, Asks&) = delete;
 
     // The sample of a sub-step at simuTime (ms), on the thread that steps the vehicle: bounded by
     // the plug-in's window (at least 5 s) when it gives one, by a second at a station ahead, else
@@ -484,7 +480,26 @@ private:
     QList<Parking*> mlStandstills;
     mutable VehicleLock mStandstillLock; // held for a list change or a count over the list
     QVector<VehiPassingSection> mlPassages; // contiguous: a list would give each record a heap node
-    Owner mOwn;
+    // The vehicle's parts as the recorder has them (see bind).
+    class Sight
+    {
+    public:
+        Sight() = default;
+        explicit Sight(const VehicleParts& parts) : mpParts(&parts) {}
+        const VehicleDriving* driving() const { return mpParts->driving; }
+        GVehicle* vehicle() const { return mpParts->running; }
+        const Vehicle* record() const { return mpParts->record; }
+        const MotionState& motion() const { return *mpParts->motion; }
+        const PluginPart& plugin() const { return *mpParts->plugin; }
+        const busstops::BusStopProcedure& busStop() const { return *mpParts->busStop; }
+        const LaneChanger& change() const { return *mpParts->change; }
+        const FollowingChoice& following() const { return *mpParts->following; }
+
+    private:
+        const VehicleParts* mpParts = nullptr;
+    };
+
+    Sight mSight;
     Asks* mpAsks = nullptr;
 };
 

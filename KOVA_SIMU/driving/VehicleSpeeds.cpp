@@ -39,6 +39,55 @@
 #include "VehicleDriving.h"
 
 // ---------------------------------------------------------------------------------------------
+// What the part reads of the vehicle
+// ---------------------------------------------------------------------------------------------
+
+inline GVehicle* VehicleSpeeds::Sight::running() const
+{
+    return mDriving.gvehicle();
+}
+inline const Vehicle* VehicleSpeeds::Sight::record() const
+{
+    return mDriving.vehicleRecord();
+}
+inline stephookgate::VehicleGate VehicleSpeeds::Sight::gate() const
+{
+    return mDriving.hookGate();
+}
+inline MotionState& VehicleSpeeds::Sight::motion() const
+{
+    return mDriving.motion();
+}
+inline StepBounds& VehicleSpeeds::Sight::bounds() const
+{
+    return mDriving.bounds();
+}
+inline const ObstaclesAhead& VehicleSpeeds::Sight::ahead() const
+{
+    return mDriving.ahead();
+}
+inline const NeighbourPart& VehicleSpeeds::Sight::neighbours() const
+{
+    return mDriving.neighbours();
+}
+inline FollowingChoice& VehicleSpeeds::Sight::choice() const
+{
+    return mDriving.followingChoice();
+}
+inline LaneChanger& VehicleSpeeds::Sight::change() const
+{
+    return mDriving.laneChanger();
+}
+inline FollowingLaw& VehicleSpeeds::Sight::law() const
+{
+    return mDriving.law();
+}
+inline const busstops::BusStopProcedure& VehicleSpeeds::Sight::busStop() const
+{
+    return mDriving.busStop();
+}
+
+// ---------------------------------------------------------------------------------------------
 // What only the vehicle answers
 // ---------------------------------------------------------------------------------------------
 
@@ -116,21 +165,24 @@ GLink* VehicleSpeeds::limitingLink(ISection* road) const
 // The bus line's desired speed for a bus, the record's desired speed otherwise (px/s).
 double VehicleSpeeds::ownDesiredSpeed() const
 {
-    if (mSight.running && mSight.running->busLine())
-        return mSight.running->busLine()->desirSpeed(Default);
-    return mSight.record ? mSight.record->mDesirSpeed : 0;
+    const Sight sight = mSight;
+    if (sight.running() && sight.running()->busLine())
+        return sight.running()->busLine()->desirSpeed(Default);
+    return sight.record() ? sight.record()->mDesirSpeed : 0;
 }
 
 long VehicleSpeeds::typeCode() const
 {
-    return mSight.record ? mSight.record->mVehicleType.vehicleTypeCode : 0;
+    const Sight sight = mSight;
+    return sight.record() ? sight.record()->mVehicleType.vehicleTypeCode : 0;
 }
 
 // The plug-in's desired speed (two forms); true with the answer in speed.
 bool VehicleSpeeds::askDesiredSpeed(double& speed) const
 {
-    CustomerSimulator* plugin = mSight.gate.plugin().simulator();
-    IVehicle* self = selfOf(mSight.running);
+    const Sight sight = mSight;
+    CustomerSimulator* plugin = sight.gate().plugin().simulator();
+    IVehicle* self = selfOf(sight.running());
     return DrivingPluginCalls::askBothForms(
         speed, RunContext::scale(), [&](double& v) { return plugin->reCalcdesirSpeed(self, v); },
         [&](double& v, UnitOfMeasure* unit) { return plugin->reCalcdesirSpeed(self, v, unit); });
@@ -139,29 +191,34 @@ bool VehicleSpeeds::askDesiredSpeed(double& speed) const
 // The caution reactions' desired speed (false: speed unchanged), with the new route they may ask for.
 // Only a vehicle with connected-vehicle information has cautions: most vehicles are answered here,
 // as the reactions would answer them, without the call.
-bool VehicleSpeeds::cautionDesiredSpeed(double& speed)
+// Asked with every desired speed, and most vehicles have no V2X record: in line, so that the check
+// is all it costs them.
+__attribute__((always_inline)) inline bool VehicleSpeeds::cautionDesiredSpeed(double& speed)
 {
-    V2xDynaInfo* info = mSight.running ? mSight.running->v2xDynaInfo() : nullptr;
+    const Sight sight = mSight;
+    V2xDynaInfo* info = sight.running() ? sight.running()->v2xDynaInfo() : nullptr;
     if (!info)
         return false;
     bool reroute = false;
     const bool motor = typeCode() <= 13;
     const bool lowered = cautions::CautionReactions(info).re_reCalcdesirSpeed(motor, speed, reroute);
     if (reroute)
-        mAsks.reroute();
+        sight.asks().reroute();
     return lowered;
 }
 
 double VehicleSpeeds::cautionLimitNearby() const
 {
-    V2xDynaInfo* info = mSight.running ? mSight.running->v2xDynaInfo() : nullptr;
+    const Sight sight = mSight;
+    V2xDynaInfo* info = sight.running() ? sight.running()->v2xDynaInfo() : nullptr;
     return info ? cautions::CautionReactions(info).cautionLimitNearby() : 0;
 }
 
 // The road as the vehicle's getCurrRoad gives it.
 ISection* VehicleSpeeds::currentRoad() const
 {
-    return steppedonthisthread::isStepping(mSight.owner) ? mSight.motion.ownRoad() : mSight.motion.roadAlone();
+    const Sight sight = mSight;
+    return steppedonthisthread::isStepping(sight.owner()) ? sight.motion().ownRoad() : sight.motion().roadAlone();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,14 +235,14 @@ double VehicleSpeeds::desired(UnitOfMeasure unit)
         if (connector && connector->connectorRecord())
             connectorKmh = connector->connectorRecord()->desiredSpeed;
     }
-    const ObstaclesAhead& ahead = mSight.ahead;
-    double s = SpeedRules::desiredSpeed(mSight.record ? mSight.record->mDesirSpeed : 0, ahead.lamp() != nullptr,
-                                        ahead.reduceArea() != nullptr, ahead.reduceAreaSpeed(),
-                                        mSight.bounds.laneMaxSpeed(), mSight.bounds.laneMinSpeed(), connectorKmh, scale);
+    const ObstaclesAhead& ahead = mSight.ahead();
+    double s = SpeedRules::desiredSpeed(
+        mSight.record() ? mSight.record()->mDesirSpeed : 0, ahead.lamp() != nullptr, ahead.reduceArea() != nullptr,
+        ahead.reduceAreaSpeed(), mSight.bounds().laneMaxSpeed(), mSight.bounds().laneMinSpeed(), connectorKmh, scale);
     bool byPlugin = false;
-    if (mSight.gate.due(SimulatorHook::reCalcdesirSpeed, mSight.gate.plugin().steps().steps_reCalcdesirSpeed))
+    if (mSight.gate().due(SimulatorHook::reCalcdesirSpeed, mSight.gate().plugin().steps().steps_reCalcdesirSpeed))
         byPlugin = askDesiredSpeed(s);
-    if (!byPlugin && !(mSight.running && mSight.running->isCloudChecked())) {
+    if (!byPlugin && !(mSight.running() && mSight.running()->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
         double out = s;
         if (cautionDesiredSpeed(out))
@@ -208,10 +265,12 @@ double VehicleSpeeds::roadMinimum(UnitOfMeasure unit) const
 
 void VehicleSpeeds::takeLaneSpeeds(RoadAndSegmIndex& index, bool first)
 {
+    const Sight sight = mSight;
     if (!index.mpRoad)
         return;
-    const stephookgate::VehicleGate& gate = mSight.gate;
-    StepBounds& bounds = mSight.bounds;
+    const stephookgate::VehicleGate gate = sight.gate();
+    StepBounds& bounds = sight.bounds();
+    GVehicle* const running = sight.running();
     GLink* link = limitingLink(index.mpRoad);
     if (!link) {
         bounds.setLaneMaxSpeed(ownDesiredSpeed());
@@ -225,14 +284,14 @@ void VehicleSpeeds::takeLaneSpeeds(RoadAndSegmIndex& index, bool first)
                 desiredByPlugin = askDesiredSpeed(desired);
             if (gate.plugin().overrides(SimulatorHook::calcSpeedLimitByLane))
                 laneLimitFound =
-                    pluginLaneLimit(gate.plugin().simulator(), link, mSight.motion.laneNumber(), limitKmh);
+                    pluginLaneLimit(gate.plugin().simulator(), link, sight.motion().laneNumber(), limitKmh);
         }
-        const int laneNumber = mSight.motion.laneNumber();
+        const int laneNumber = sight.motion().laneNumber();
         if (!laneLimitFound && laneNumber >= 0 && laneNumber < link->mlGLane.size()) {
             double minimumKmh = 0;
             laneLimitFound = link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode()), limitKmh, minimumKmh);
         }
-        if (!desiredByPlugin && !(mSight.running && mSight.running->isCloudChecked())) {
+        if (!desiredByPlugin && !(running && running->isCloudChecked())) {
             double out = desired;
             if (cautionDesiredSpeed(out))
                 desired = out;
@@ -240,7 +299,7 @@ void VehicleSpeeds::takeLaneSpeeds(RoadAndSegmIndex& index, bool first)
         if (laneLimitFound) {
             bounds.setLaneMaxSpeed(pixelsPerSecond(limitKmh));
         } else {
-            const bool aircraft = mSight.running && mSight.running->isAirplane();
+            const bool aircraft = running && running->isAirplane();
             const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
                 limitKmh, desired, aircraft, link->minSpeed(), cautionLimitNearby(), RunContext::scale());
             bounds.setLaneMinSpeed(speeds.min);
@@ -248,7 +307,7 @@ void VehicleSpeeds::takeLaneSpeeds(RoadAndSegmIndex& index, bool first)
         }
     }
     if (gate.due(SimulatorHook::calcMaxLimitedSpeed, gate.plugin().steps().steps_calcMaxLimitedSpeed)) {
-        IVehicle* self = selfOf(mSight.running);
+        IVehicle* self = selfOf(running);
         CustomerSimulator* plugin = gate.plugin().simulator();
         double limit = bounds.laneMaxSpeed();
         if (DrivingPluginCalls::askBothForms(
@@ -260,17 +319,18 @@ void VehicleSpeeds::takeLaneSpeeds(RoadAndSegmIndex& index, bool first)
 
 double VehicleSpeeds::onLane(RoadAndSegmIndex& index, int laneNumber)
 {
+    const Sight sight = mSight;
     if (!index.mpRoad)
-        return mSight.bounds.laneMaxSpeed();
+        return sight.bounds().laneMaxSpeed();
     GLink* link = limitingLink(index.mpRoad);
     if (!link)
         return ownDesiredSpeed();
     if (laneNumber < 0 || laneNumber >= link->mlGLane.size())
-        return mSight.bounds.laneMaxSpeed();
-    const double speed =
-        (mSight.running && mSight.running->busLine()) ? mSight.running->busLine()->desirSpeed(Default) : desired();
+        return sight.bounds().laneMaxSpeed();
+    GVehicle* const running = sight.running();
+    const double speed = (running && running->busLine()) ? running->busLine()->desirSpeed(Default) : desired();
     double limitKmh = link->limitSpeed();
-    const stephookgate::VehicleGate& gate = mSight.gate;
+    const stephookgate::VehicleGate gate = sight.gate();
     if (index.mpRoad->gtype() == NetItemType::GLinkType &&
         gate.due(SimulatorHook::calcSpeedLimitByLane, gate.plugin().steps().steps_calcSpeedLimitByLane) &&
         pluginLaneLimit(gate.plugin().simulator(), link, laneNumber, limitKmh))
@@ -278,7 +338,7 @@ double VehicleSpeeds::onLane(RoadAndSegmIndex& index, int laneNumber)
     double minimumKmh = 0;
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode()), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
-    const bool aircraft = mSight.running && mSight.running->isAirplane();
+    const bool aircraft = running && running->isAirplane();
     return SpeedRules::linkLaneSpeeds(limitKmh, speed, aircraft, link->minSpeed(), cautionLimitNearby(),
                                       RunContext::scale())
         .max;
@@ -286,12 +346,13 @@ double VehicleSpeeds::onLane(RoadAndSegmIndex& index, int laneNumber)
 
 double VehicleSpeeds::start(double speed, UnitOfMeasure unit)
 {
+    const Sight sight = mSight;
     if (unit == Metric)
         speed /= RunContext::scale();
     if (speed < 0)
         speed = desired(Default);
-    mSight.motion.setPreviousSpeed(speed);
-    mSight.motion.setSpeed(speed);
+    sight.motion().setPreviousSpeed(speed);
+    sight.motion().setSpeed(speed);
     return speed;
 }
 
@@ -301,7 +362,8 @@ double VehicleSpeeds::start(double speed, UnitOfMeasure unit)
 
 double VehicleSpeeds::brakingLimit()
 {
-    const Vehicle* record = mSight.record;
+    const Sight sight = mSight;
+    const Vehicle* record = sight.record();
     const double maxDece = record ? std::abs(record->mMaxDece) : 0;
     const double emergency = std::max(maxDece, RunContext::metresToPixels(kEmergencyDecelerationMetres));
     if (maxDece <= 0)
@@ -309,23 +371,24 @@ double VehicleSpeeds::brakingLimit()
     GVehicle* leader = nullptr;
     double gap = 0, leaderSpeed = 0;
     {
-        auto r = mSight.neighbours.read();
-        const NeighborVehicle& n = mSight.motion.virtualLaneIndex() >= 0 ? mSight.neighbours.virtualRecord() : *r;
+        auto r = sight.neighbours().read();
+        const NeighborVehicle& n = sight.motion().virtualLaneIndex() >= 0 ? sight.neighbours().virtualRecord() : *r;
         leader = n.mpFront;
         if (leader) {
             gap = n.mDistFront;
             leaderSpeed = leader->currSpeed(Default);
         }
     }
-    return SpeedRules::brakingLimit(maxDece, emergency, mSight.motion.speed(), mSight.bounds.stopRoom(),
+    return SpeedRules::brakingLimit(maxDece, emergency, sight.motion().speed(), sight.bounds().stopRoom(),
                                     leader != nullptr, gap, leaderSpeed);
 }
 
 void VehicleSpeeds::advance(double acce)
 {
-    MotionState& motion = mSight.motion;
-    StepBounds& bounds = mSight.bounds;
-    const Vehicle* record = mSight.record;
+    const Sight sight = mSight;
+    MotionState& motion = sight.motion();
+    StepBounds& bounds = sight.bounds();
+    const Vehicle* record = sight.record();
     // No law, rule or cap slows a vehicle faster than it can brake (see brakingLimit).
     const double limit = bounds.subStepLength() > 0 && acce < 0 ? brakingLimit() : HUGE_VAL;
     if (acce < -limit) {
@@ -337,19 +400,19 @@ void VehicleSpeeds::advance(double acce)
         bounds.setLaneMaxSpeed(desired(Default));
     const double dt = bounds.subStepLength();
     const double capped = SpeedRules::advancedSpeed(motion.previousSpeed(), acce, dt, bounds.laneMaxSpeed(),
-                                                    mSight.choice.type(), typeCode());
+                                                    sight.choice().type(), typeCode());
     // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
     // speed no faster than the vehicle brakes either.
     const double maxDece = record && record->mMaxDece != 0 ? std::abs(record->mMaxDece)
                                                            : RunContext::metresToPixels(kEmergencyDecelerationMetres);
     motion.setSpeed(SpeedRules::capAtBraking(capped, motion.previousSpeed(), acce, dt, maxDece));
-    IVehicle* self = selfOf(mSight.running);
+    IVehicle* self = selfOf(sight.running());
     if (IModelSimu* model = RunContext::modelSimulator()) {
         double speed = motion.speed();
         if (model->reSetSpeed(self, speed))
             motion.setSpeed(speed);
     }
-    const stephookgate::VehicleGate& gate = mSight.gate;
+    const stephookgate::VehicleGate gate = sight.gate();
     if (gate.due(SimulatorHook::reSetSpeed, gate.plugin().steps().steps_reSetSpeed)) {
         CustomerSimulator* plugin = gate.plugin().simulator();
         double speed = motion.speed();
@@ -362,10 +425,11 @@ void VehicleSpeeds::advance(double acce)
 
 bool VehicleSpeeds::averageAhead(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index)
 {
+    const Sight sight = mSight;
     avgSpeed = desired(Default);
     double ahead = 0;
-    if (mSight.neighbours.averageSpeedAhead(lookAhead, index.mpRoad, QPointF(mSight.motion.x(), mSight.motion.y()),
-                                            ahead))
+    if (sight.neighbours().averageSpeedAhead(lookAhead, index.mpRoad, QPointF(sight.motion().x(), sight.motion().y()),
+                                             ahead))
         avgSpeed = ahead;
     return true;
 }
@@ -376,9 +440,10 @@ bool VehicleSpeeds::averageAhead(double lookAhead, double& avgSpeed, RoadAndSegm
 
 void VehicleSpeeds::followNormally(RoadAndSegmIndex& index)
 {
-    MotionState& motion = mSight.motion;
-    StepBounds& bounds = mSight.bounds;
-    const Vehicle* record = mSight.record;
+    const Sight sight = mSight;
+    MotionState& motion = sight.motion();
+    StepBounds& bounds = sight.bounds();
+    const Vehicle* record = sight.record();
     // The speed at the start of the step; the maximum speed in force at least refreshed.
     motion.setPreviousSpeed(motion.speed());
     if (bounds.laneMaxSpeed() <= 0)
@@ -389,12 +454,12 @@ void VehicleSpeeds::followNormally(RoadAndSegmIndex& index)
     // A vehicle holding a current caution that follows normally and gets exactly minus its
     // maximum deceleration brakes with its own deceleration.
     const bool onVirtualLane = motion.virtualLaneIndex() >= 0;
-    double acce = mSight.law.ofStep(onVirtualLane, index);
+    double acce = sight.law().ofStep(onVirtualLane, index);
     if (!onVirtualLane) {
-        const V2xDynaInfo* info = mSight.running ? mSight.running->v2xDynaInfo() : nullptr;
+        const V2xDynaInfo* info = sight.running() ? sight.running()->v2xDynaInfo() : nullptr;
         const double maxDece = record ? std::abs(record->mMaxDece) : 0;
         const double ownDece = record ? std::abs(record->mDesirDece) : 0;
-        if (info && info->currCaution() && mSight.choice.type() == DrivingStates::Following && acce == -maxDece)
+        if (info && info->currCaution() && sight.choice().type() == DrivingStates::Following && acce == -maxDece)
             acce = -ownDece;
     }
 
@@ -419,19 +484,19 @@ public:
         : mSpeeds(speeds), mpLamp(lamp), mIndex(index)
     {}
     double desiredSpeed() override { return mSpeeds.desired(Default); }
-    double carFollowingAcceleration() override { return mSpeeds.mSight.law.ofStep(false, mIndex); }
+    double carFollowingAcceleration() override { return mSpeeds.mSight.law().ofStep(false, mIndex); }
     const carfollowing::FollowingParameters& followingParameters() override
     {
-        return mSpeeds.mSight.law.model().parameters();
+        return mSpeeds.mSight.law().model().parameters();
     }
-    double frontToLamp() override { return mSpeeds.mAsks.frontToLamp(mpLamp, mIndex); }
-    double safeTimeInterval() override { return mSpeeds.mSight.law.state().safeTimeInterval; }
-    double safeChangeDistance() override { return mSpeeds.mSight.change.safeChangeDistance(); }
+    double frontToLamp() override { return mSpeeds.mSight.asks().frontToLamp(mpLamp, mIndex); }
+    double safeTimeInterval() override { return mSpeeds.mSight.law().state().safeTimeInterval; }
+    double safeChangeDistance() override { return mSpeeds.mSight.change().safeChangeDistance(); }
     void leader(GVehicle*& front, double& gap) override
     {
-        const NeighbourPart& neighbours = mSpeeds.mSight.neighbours;
+        const NeighbourPart& neighbours = mSpeeds.mSight.neighbours();
         auto r = neighbours.read();
-        const NeighborVehicle& n = mSpeeds.mSight.motion.virtualLaneIndex() >= 0 ? neighbours.virtualRecord() : *r;
+        const NeighborVehicle& n = mSpeeds.mSight.motion().virtualLaneIndex() >= 0 ? neighbours.virtualRecord() : *r;
         front = n.mpFront;
         gap = n.mDistFront;
     }
@@ -445,51 +510,53 @@ private:
 
 speedtracing::SpeedInput VehicleSpeeds::speedInput() const
 {
+    const Sight sight = mSight;
     speedtracing::SpeedInput in;
-    in.speed = mSight.motion.speed();
-    if (const Vehicle* record = mSight.record) {
+    in.speed = sight.motion().speed();
+    if (const Vehicle* record = sight.record()) {
         in.length = record->mLength;
         in.maxAcceleration = std::abs(record->mMaxAcce);
         in.ownDeceleration = std::abs(record->mDesirDece);
         in.maxDeceleration = std::abs(record->mMaxDece);
     }
-    in.bus = mSight.running && mSight.running->busLine();
-    in.followingType = mSight.choice.type();
-    const LaneChanger& change = mSight.change;
+    in.bus = sight.running() && sight.running()->busLine();
+    in.followingType = sight.choice().type();
+    const LaneChanger& change = sight.change();
     in.tracingType = change.tracingType();
     in.targetLaneDiff = change.targetLaneDiff();
     in.onTrace = change.onTrace();
     in.laneSwitchedOnTrace = change.laneSwitchedOnTrace();
-    in.lamp = mSight.ahead.lamp();
-    in.distanceToLamp = mSight.ahead.distanceToLamp();
-    const busstops::BusStopProcedure& stop = mSight.busStop;
+    in.lamp = sight.ahead().lamp();
+    in.distanceToLamp = sight.ahead().distanceToLamp();
+    const busstops::BusStopProcedure& stop = sight.busStop();
     in.station = stop.station();
     in.hasVisit = stop.lastVisit() != nullptr;
     in.lastVisitStation = in.hasVisit ? stop.lastVisit()->mpBusStation : nullptr;
-    in.distanceInRoad = mSight.motion.distanceInRoad();
+    in.distanceInRoad = sight.motion().distanceInRoad();
     return in;
 }
 
 void VehicleSpeeds::apply(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index)
 {
+    const Sight sight = mSight;
     if (step.safeChangeDistance >= 0)
-        mSight.change.setSafeChangeDistance(step.safeChangeDistance);
+        sight.change().setSafeChangeDistance(step.safeChangeDistance);
     if (step.catchUpSlightly) {
         // Catching up slightly for a second, negotiated with nobody.
-        mSight.choice.choose(DrivingStates::CatchingUpSlightly, 1);
-        mSight.choice.noteChoice(nullptr, RunContext::simuTimeMs());
+        sight.choice().choose(DrivingStates::CatchingUpSlightly, 1);
+        sight.choice().noteChoice(nullptr, RunContext::simuTimeMs());
     }
     switch (step.kind) {
     case speedtracing::SpeedStep::Normally:
         if (step.presetAcceleration)
-            mSight.motion.setAcceleration(step.acceleration);
+            sight.motion().setAcceleration(step.acceleration);
         followNormally(index);
         return;
     case speedtracing::SpeedStep::Apply:
-        mSight.motion.setAcceleration(step.acceleration);
-        mSight.bounds.setStopRoom(step.stopRoom);
+        sight.motion().setAcceleration(step.acceleration);
+        sight.bounds().setStopRoom(step.stopRoom);
         advance(step.acceleration);
-        mSight.bounds.setStopRoom(-1);
+        sight.bounds().setStopRoom(-1);
         return;
     case speedtracing::SpeedStep::AtLamp:
         atSignalLamp(index);
@@ -501,20 +568,21 @@ void VehicleSpeeds::apply(const speedtracing::SpeedStep& step, RoadAndSegmIndex&
 
 void VehicleSpeeds::atSignalLamp(RoadAndSegmIndex& index)
 {
-    GSignalLamp* lamp = mSight.ahead.lamp();
+    const Sight sight = mSight;
+    GSignalLamp* lamp = sight.ahead().lamp();
     if (!speedtracing::SpeedTracing::reactsToLamp(lamp)) {
         followNormally(index);
         return;
     }
     // A bus keeps a safe time gap of 1.5 s at lamps.
-    if (mSight.running && mSight.running->busLine())
-        mSight.law.state().safeTimeInterval = 1.5;
+    if (sight.running() && sight.running()->busLine())
+        sight.law().state().safeTimeInterval = 1.5;
     Asked asked(*this, lamp, index);
     apply(speedtracing::SpeedTracing::atSignalLamp(speedInput(), asked), index);
 }
 
 void VehicleSpeeds::atBusStation(RoadAndSegmIndex& index)
 {
-    Asked asked(*this, mSight.ahead.lamp(), index);
+    Asked asked(*this, mSight.ahead().lamp(), index);
     apply(speedtracing::SpeedTracing::atBusStation(speedInput(), asked), index);
 }

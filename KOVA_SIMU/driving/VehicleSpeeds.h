@@ -4,8 +4,8 @@
 // (built-in, then the composite model's reSetSpeed, then the plug-in's), the braking a step may
 // apply, and the speed of a step by plain car following, at a signal lamp ahead and of a bus
 // towards its stopping point (the rules of speedtracing/SpeedTracing.h applied). The arithmetic is
-// SpeedRules'. Owned by the vehicle's VehicleDriving, which hands it at construction what it reads
-// of the vehicle for the vehicle's life (Sight) and what only the vehicle answers (Asks).
+// SpeedRules'. Owned by the vehicle's VehicleDriving, which hands itself at construction: the part
+// reads the vehicle's other parts through it (Sight) and asks what only the vehicle answers (Asks).
 //
 // The part writes the speed, the previous speed and the acceleration into the vehicle's motion,
 // and the lane speed range and the stop room into its step bounds; the tracings write the safe
@@ -55,24 +55,6 @@ public:
     // give on a dry road (a type whose maximum is higher keeps its own).
     static constexpr double kEmergencyDecelerationMetres = 9.0; // m/s²
 
-    // What the part reads of its vehicle for the vehicle's life: the vehicle (its identity for the
-    // stepping thread's reads), the running vehicle (null for a driving made alone, as in the tests)
-    // and its record, the plug-in gate and the parts the speeds read and write.
-    struct Sight
-    {
-        const VehicleDriving* owner;
-        GVehicle* running;
-        const Vehicle* record;
-        const stephookgate::VehicleGate& gate;
-        MotionState& motion;
-        StepBounds& bounds;
-        const ObstaclesAhead& ahead;
-        const NeighbourPart& neighbours;
-        FollowingChoice& choice;
-        LaneChanger& change;
-        FollowingLaw& law;
-        const busstops::BusStopProcedure& busStop;
-    };
     // What only the vehicle answers, from its public questions (in VehicleSpeeds.cpp).
     class Asks
     {
@@ -87,7 +69,38 @@ public:
         VehicleDriving& mDriving;
     };
 
-    VehicleSpeeds(const Sight& sight, VehicleDriving& driving) : mSight(sight), mAsks(driving) {}
+    // What the part reads of its vehicle for the vehicle's life, each with the const-ness the part
+    // has of it: the vehicle (its identity for the stepping thread's reads), the running vehicle
+    // (null for a driving made alone, as in the tests) and its record, the plug-in gate and the
+    // parts the speeds read and write; and what only the vehicle answers. It holds the vehicle
+    // alone and reads the rest through the vehicle's accessors (in VehicleSpeeds.cpp): the parts
+    // are the vehicle's members, each at a fixed place in it, so a read costs what a reference
+    // kept per part did.
+    // A function that reads several parts takes a copy (one pointer), which stays in a register
+    // across the calls it makes.
+    class Sight
+    {
+    public:
+        explicit Sight(VehicleDriving& driving) : mDriving(driving) {}
+        const VehicleDriving* owner() const { return &mDriving; }
+        GVehicle* running() const;
+        const Vehicle* record() const;
+        stephookgate::VehicleGate gate() const;
+        MotionState& motion() const;
+        StepBounds& bounds() const;
+        const ObstaclesAhead& ahead() const;
+        const NeighbourPart& neighbours() const;
+        FollowingChoice& choice() const;
+        LaneChanger& change() const;
+        FollowingLaw& law() const;
+        const busstops::BusStopProcedure& busStop() const;
+        Asks asks() const { return Asks(mDriving); }
+
+    private:
+        VehicleDriving& mDriving;
+    };
+
+    explicit VehicleSpeeds(VehicleDriving& driving) : mSight(driving) {}
     VehicleSpeeds(const VehicleSpeeds&) = delete;
     VehicleSpeeds& operator=(const VehicleSpeeds&) = delete;
 
@@ -134,5 +147,4 @@ private:
     void apply(const speedtracing::SpeedStep& step, RoadAndSegmIndex& index);
 
     const Sight mSight;
-    Asks mAsks;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "CarFollowingLaws.h"
@@ -371,6 +372,57 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
         EXPECT_EQ(d->hookGate().due(c.steps), c.due) << "in a step: by steps " << c.bySteps << " batch " << c.batch
                                                       << " start " << c.startBatch << " steps " << c.steps;
     }
+}
+
+// The parts of a driving hold the address of the driving's VehicleParts: a part handed a temporary
+// one would read freed memory, so they refuse one at compile time.
+template <class Part, class Asks, class = void>
+struct BindsTemporaryParts : std::false_type
+{};
+template <class Part, class Asks>
+struct BindsTemporaryParts<Part, Asks,
+                           std::void_t<decltype(std::declval<Part&>().bind(VehicleParts{}, std::declval<Asks&>()))>>
+    : std::true_type
+{};
+static_assert(!BindsTemporaryParts<RouteFollower, RouteFollower::Asks>::value, "a temporary would dangle");
+static_assert(!BindsTemporaryParts<VehicleRecorder, VehicleRecorder::Asks>::value, "a temporary would dangle");
+static_assert(!BindsTemporaryParts<VehicleHeading, VehicleHeading::Asks>::value, "a temporary would dangle");
+static_assert(!std::is_constructible<lanechange::LaneChangeManoeuvre, VehicleParts, lanechange::ManoeuvreAsks&>::value,
+              "a temporary would dangle");
+struct TakesAnyParts
+{
+    void bind(const VehicleParts&, int&) {}
+};
+static_assert(BindsTemporaryParts<TakesAnyParts, int>::value, "the detection sees a bind that takes one");
+
+// Two drivings side by side: each one's parts read that driving's own motion and answer its own
+// plug-in gate, whichever was made first.
+TEST_F(DrivingStateTest, EachPartReadsTheSiblingsOfItsOwnDriving)
+{
+    simutest::PluginScope plugin;
+    const auto a = makeDriving();
+    const auto b = makeDriving();
+    a->motion().setSpeed(12);
+    b->motion().setSpeed(34);
+    a->motion().setDrivenDistance(50);
+    b->motion().setDrivenDistance(0);
+    EXPECT_DOUBLE_EQ(a->recorder().recentSpeed(false), 12);
+    EXPECT_DOUBLE_EQ(b->recorder().recentSpeed(false), 34);
+    EXPECT_FALSE(a->route().decisionPointOn(nullptr)) << "a has driven 50 px";
+    EXPECT_TRUE(b->route().decisionPointOn(nullptr)) << "b has not driven yet";
+
+    // In a's step a's gate answers from the step (no hook due by steps), b's from the full look-up
+    // (b is in its first ten batches).
+    RunContext::setPluginCallsBySteps(true);
+    kovatest::runClock().setBatchNumber(1201);
+    a->times().setStartBatch(0);
+    b->times().setStartBatch(1195);
+    const stephookgate::Scope step(a->hookGate().forStep());
+    EXPECT_FALSE(a->hookGate().due(300));
+    EXPECT_TRUE(b->hookGate().due(300));
+    a->times().setStartBatch(1195);
+    EXPECT_FALSE(a->hookGate().due(300)) << "inside the step the step's gate holds";
+    EXPECT_TRUE(DrivingAccess::pluginHookDueLookedUp(*a, 300)) << "the full look-up reads a's times";
 }
 
 TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnlyItsVehicle)

@@ -83,6 +83,13 @@ protected:
     Vehicle mRecord;
     PluginPart mPlugin;
     StandInAnswers mAnswers;
+    // No running vehicle: the manoeuvre is made alone.
+    const VehicleParts mParts = [this] {
+        VehicleParts p;
+        p.record = &mRecord;
+        p.plugin = &mPlugin;
+        return p;
+    }();
 };
 
 // The own lane is slow when a leader is closer than `distance` m and before the end of the lane, and
@@ -118,7 +125,7 @@ TEST_F(LaneChangeManoeuvreMotives, TheOwnLaneIsSlowWhenEverySampleOfTheSpanIsWel
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        LaneChangeManoeuvre manoeuvre(nullptr, &mRecord, mPlugin, mAnswers);
+        LaneChangeManoeuvre manoeuvre(mParts, mAnswers);
         mAnswers.neighbours = NeighborVehicle();
         mAnswers.neighbours.mpFront = row.leader ? leaderStandIn() : nullptr;
         mAnswers.neighbours.mDistFront = row.gapFront;
@@ -147,7 +154,7 @@ TEST_F(LaneChangeManoeuvreMotives, EachSideIsJudgedOnItsOwnLeader)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        LaneChangeManoeuvre manoeuvre(nullptr, &mRecord, mPlugin, mAnswers);
+        LaneChangeManoeuvre manoeuvre(mParts, mAnswers);
         mAnswers.neighbours = NeighborVehicle();
         mAnswers.neighbours.mDistLFront = row.leftGap;
         mAnswers.neighbours.mSpeedLFront = row.leftSpeed;

@@ -159,13 +159,22 @@ struct HandedVehicle : RouteFollower::Asks
         ++hookAsks;
         return false; // no plug-in simulator to ask
     }
-    RouteFollower::Owner owner() { return {nullptr, nullptr, &motion, &plugin, &change, &busStop, &neighbours}; }
 
     MotionState motion;
     PluginPart plugin;
     LaneChanger change;
     busstops::BusStopProcedure busStop;
     NeighbourPart neighbours;
+    // No running vehicle and no record: the follower is made alone.
+    const VehicleParts parts = [this] {
+        VehicleParts p;
+        p.motion = &motion;
+        p.plugin = &plugin;
+        p.change = &change;
+        p.busStop = &busStop;
+        p.neighbours = &neighbours;
+        return p;
+    }();
     long random = 0;
     int randomAsks = 0;
     int hookAsks = 0;
@@ -201,7 +210,7 @@ TEST_F(RouteFollowerTest, ChoosesTheRoadAheadAndTheTargetLanesFromWhatItIsHanded
     for (const Case& c : cases) {
         HandedVehicle v;
         RouteFollower follower;
-        follower.bind(v.owner(), v);
+        follower.bind(v.parts, v);
         v.random = c.random;
         v.motion.setDistanceInRoad(c.distanceInRoad);
         RoadAndSegmIndex index{mLink, lane(0), nullptr, nullptr, 0};
@@ -254,7 +263,7 @@ TEST_F(RouteFollowerTest, ChoosesTheRoadAheadAndTheTargetLanesFromWhatItIsHanded
     // Without a road there is nothing ahead, and nothing is asked.
     HandedVehicle v;
     RouteFollower follower;
-    follower.bind(v.owner(), v);
+    follower.bind(v.parts, v);
     RoadAndSegmIndex nowhere;
     EXPECT_EQ(follower.chooseNextRoad(nowhere, false, false), nullptr);
     EXPECT_EQ(v.hookAsks, 0);
@@ -264,7 +273,7 @@ TEST_F(RouteFollowerTest, AnAssignedRouteIsTakenOnlyWhereItHoldsTheVehiclesRoad)
 {
     HandedVehicle v;
     RouteFollower follower;
-    follower.bind(v.owner(), v);
+    follower.bind(v.parts, v);
     GRouting* route = mRoutes.at(0);
     v.motion.setDistanceInRoad(mLink->mrDeciPointDist + 1);
 

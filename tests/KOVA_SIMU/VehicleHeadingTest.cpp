@@ -33,11 +33,18 @@ class VehicleHeadingTest : public simutest::CrossroadsVehiclesFixture
 protected:
     // Stands for the vehicle in the stepping-thread check only (never read).
     const VehicleDriving* identity() const { return reinterpret_cast<const VehicleDriving*>(&mMotion); }
-    void bind(VehicleHeading& heading) { heading.bind({identity(), &mMotion, &mChange}, mAsks); }
+    void bind(VehicleHeading& heading) { heading.bind(mParts, mAsks); }
 
     MotionState mMotion;
     LaneChanger mChange;
     NoStrips mAsks;
+    const VehicleParts mParts = [this] {
+        VehicleParts p;
+        p.driving = identity();
+        p.motion = &mMotion;
+        p.change = &mChange;
+        return p;
+    }();
 };
 
 TEST_F(VehicleHeadingTest, TheSegmentOfTheTraceGivesTheHeadingClockwiseFromUp)

@@ -15,8 +15,9 @@
 
 double VehicleHeading::take(RoadAndSegmIndex& index)
 {
-    MotionState& motion = *mOwn.motion;
-    const LaneChanger& change = *mOwn.change;
+    const Sight sight = mSight;
+    MotionState& motion = sight.motion();
+    const LaneChanger& change = sight.change();
     const int i = index.mSegmIndex;
     double theta = 0;
     double direction = 0;
@@ -25,7 +26,7 @@ double VehicleHeading::take(RoadAndSegmIndex& index)
     double slope = 0;
     bool sloped = false;
     // Through the kept answers on the stepping thread only.
-    const bool keep = steppedonthisthread::isStepping(mOwn.driving);
+    const bool keep = steppedonthisthread::isStepping(sight.driving());
     auto headingOfSegment = [&](const QPointF& a, const QPointF& b, double len, double& d) {
         return keep ? mAngles.heading(a, b, len, d) : SegmentAngles::headingOf(a, b, len, d);
     };
@@ -83,8 +84,9 @@ double VehicleHeading::take(RoadAndSegmIndex& index)
 
 QVector3D VehicleHeading::euler(const RoadAndSegmIndex& index, bool positive) const
 {
-    const MotionState& motion = *mOwn.motion;
-    const Trace& trace = mOwn.change->trace();
+    const Sight sight = mSight;
+    const MotionState& motion = sight.motion();
+    const Trace& trace = sight.change().trace();
     const int i = index.mSegmIndex;
     QVector3D v;
     if (index.mpRoad && index.mpRoad->isLink()) {
@@ -97,7 +99,7 @@ QVector3D VehicleHeading::euler(const RoadAndSegmIndex& index, bool positive) co
                 v = points.at(i + 1) - points.at(i);
         } else if (trace.points3D().size() >= 2) {
             const QList<QVector3D>& points = trace.points3D();
-            const int k = mOwn.change->traceSegment();
+            const int k = sight.change().traceSegment();
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);
         }

@@ -227,44 +227,44 @@ private:
 // The vehicle the manoeuvre belongs to
 // ---------------------------------------------------------------------------------------------
 
-lanechange::LaneChangeManoeuvre::LaneChangeManoeuvre(GVehicle* self, const Vehicle* record, const PluginPart& plugin,
-                                                     ManoeuvreAsks& asks)
-    : mpSelf(self), mpRecord(record), mPlugin(plugin), mAsks(asks)
+lanechange::LaneChangeManoeuvre::LaneChangeManoeuvre(const VehicleParts& parts, ManoeuvreAsks& asks)
+    : mSight(parts), mAsks(asks)
 {}
 
 bool lanechange::LaneChangeManoeuvre::drivesAggressively()
 {
-    return mpRecord && mAggressiveStyle.equal(mpRecord->mDrivingStyle, gSpecialWords.driving.mPositive);
+    return mSight.record() && mAggressiveStyle.equal(mSight.record()->mDrivingStyle, gSpecialWords.driving.mPositive);
 }
 
 double lanechange::LaneChangeManoeuvre::length() const
 {
-    return mpRecord ? mpRecord->mLength : 0;
+    return mSight.record() ? mSight.record()->mLength : 0;
 }
 
 double lanechange::LaneChangeManoeuvre::desiredSpeed() const
 {
-    return mpRecord ? mpRecord->mDesirSpeed : 0;
+    return mSight.record() ? mSight.record()->mDesirSpeed : 0;
 }
 
 long lanechange::LaneChangeManoeuvre::typeCode() const
 {
-    return mpRecord ? mpRecord->mVehicleType.vehicleTypeCode : 0;
+    return mSight.record() ? mSight.record()->mVehicleType.vehicleTypeCode : 0;
 }
 
 bool lanechange::LaneChangeManoeuvre::motor() const
 {
-    return mpRecord && mpRecord->mWidth > RunContext::metresToPixels(1.5);
+    return mSight.record() && mSight.record()->mWidth > RunContext::metresToPixels(1.5);
 }
 
-bool lanechange::LaneChangeManoeuvre::hookDue(SimulatorHook hook, int steps) const
+// Asked on most lane-change judgements: in line.
+inline bool lanechange::LaneChangeManoeuvre::hookDue(SimulatorHook hook, int steps) const
 {
-    return mPlugin.overrides(hook) && mAsks.hookDue(steps);
+    return mSight.plugin().overrides(hook) && mAsks.hookDue(steps);
 }
 
 IVehicle* lanechange::LaneChangeManoeuvre::asVehicle() const
 {
-    return mpSelf ? static_cast<IVehicle*>(mpSelf) : nullptr;
+    return mSight.self() ? static_cast<IVehicle*>(mSight.self()) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,7 +290,7 @@ bool lanechange::LaneChangeManoeuvre::startChange(const OwnMotion& now, RoadAndS
     if (!own || !to || !own->centerPoints() || !to->centerPoints())
         return false;
     const double L = length();
-    const bool bus = mpSelf && mpSelf->busLine();
+    const bool bus = mSight.self() && mSight.self()->busLine();
     const NeighborVehicle stored = mAsks.storedNeighbours();
 
     // 2. A target lane blocked alongside by a queue that hardly moves.
@@ -503,10 +503,10 @@ bool lanechange::LaneChangeManoeuvre::changeLaneFreely(const OwnMotion& now, Nei
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
             left ? model->beforeToLeftFreely(self, keepOn) : model->beforeToRightFreely(self, keepOn);
-        if (keepOn && mPlugin.simulator() &&
-            mPlugin.overrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
-            left ? mPlugin.simulator()->beforeToLeftFreely(self, keepOn)
-                 : mPlugin.simulator()->beforeToRightFreely(self, keepOn);
+        if (keepOn && mSight.plugin().simulator() &&
+            mSight.plugin().overrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
+            left ? mSight.plugin().simulator()->beforeToLeftFreely(self, keepOn)
+                 : mSight.plugin().simulator()->beforeToRightFreely(self, keepOn);
         if (!keepOn)
             return false;
         return changeLaneSideFreely(now, index, left);
@@ -554,8 +554,8 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
         return false;
     // 3. A side lane not clearly faster over three vehicles.
     bool passing = false;
-    if (hookDue(SimulatorHook::isPassbyEventZone, mPlugin.steps().steps_reCalcdesirSpeed))
-        passing = mPlugin.simulator()->isPassbyEventZone(asVehicle());
+    if (hookDue(SimulatorHook::isPassbyEventZone, mSight.plugin().steps().steps_reCalcdesirSpeed))
+        passing = mSight.plugin().simulator()->isPassbyEventZone(asVehicle());
     if (!passing && b > m2p(100)) {
         auto chain = [](GVehicle* first, double& sum) {
             int count = 0;
@@ -572,7 +572,7 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
     }
     // With a plug-in, a free change only to a lane whose default speed is at least 80 % of the own lane's.
     bool allowed = true;
-    if (mPlugin.simulator())
+    if (mSight.plugin().simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     // 5. The leader and its own leader W.
     lanechange::FreeChangeInput f;
@@ -610,8 +610,9 @@ bool lanechange::LaneChangeManoeuvre::changeLaneSideFreely(const OwnMotion& now,
         // The anticipation horizon H (s), the safety distance S (m) and the aggressiveness g, which the
         // plug-in may change.
         f.safetyMetres = 5 * (2 + RunContext::pixelsToMetres(L));
-        if (hookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
-            mPlugin.simulator()->reSetChangeLaneFreelyParam(asVehicle(), f.horizon, f.safetyMetres, f.aggressiveness))
+        if (hookDue(SimulatorHook::reSetChangeLaneFreelyParam, mSight.plugin().steps().steps_entry18) &&
+            mSight.plugin().simulator()->reSetChangeLaneFreelyParam(asVehicle(), f.horizon, f.safetyMetres,
+                                                                    f.aggressiveness))
             f.aggressiveness = std::clamp(f.aggressiveness, 0.0, 1.0);
         f.leaderLeaderExists = W;
         f.leaderTraceEmpty = othervehicle::publishedTracePoints(F) == 0;
@@ -643,20 +644,20 @@ bool lanechange::LaneChangeManoeuvre::forbidChangeLaneFreelyByEventZone(const Ow
         // A simulator's list takes the place of the model's only when it answers the hook: one
         // that does not override it (the empty list) would free the lanes the toll and parking
         // models close.
-        if (mPlugin.simulator() && mPlugin.overrides(SimulatorHook::calcLimitedLaneNumber))
-            limited = mPlugin.simulator()->calcLimitedLaneNumber(self);
+        if (mSight.plugin().simulator() && mSight.plugin().overrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mSight.plugin().simulator()->calcLimitedLaneNumber(self);
         if (limited.contains(now.laneNumber + 1) || limited.contains(now.laneNumber - 1))
             return true;
     }
     // 2. The event context is the vehicle's V2X record with its cautions; without one nothing
     // forbids.
-    V2xDynaInfo* info = mpSelf ? mpSelf->v2xDynaInfo() : nullptr;
+    V2xDynaInfo* info = mSight.self() ? mSight.self()->v2xDynaInfo() : nullptr;
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
     const int a =
         lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(now), vdlc::eventNearby(info, mAsks.stepMs()));
-    return (mpSelf->id() % 100) % a != 0;
+    return (mSight.self()->id() % 100) % a != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -698,7 +699,8 @@ bool lanechange::LaneChangeManoeuvre::judgeMotiveByCurrLane(const OwnMotion& now
 bool lanechange::LaneChangeManoeuvre::judgeDismissChangeLaneFreely(const OwnMotion& now)
 {
     if (state().targetLaneDiff() != 0 || state().trace().points().isEmpty() ||
-        state().trace().kind() != Trace::LaneChange || (mpSelf && mpSelf->busLine()) || state().yieldRequested())
+        state().trace().kind() != Trace::LaneChange || (mSight.self() && mSight.self()->busLine()) ||
+        state().yieldRequested())
         return false;
     if (state().tracingType() != ToLeftLane && state().tracingType() != ToRightLane)
         return false;

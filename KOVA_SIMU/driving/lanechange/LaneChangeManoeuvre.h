@@ -32,6 +32,7 @@
 #include "NeighborVehicle.h"
 #include "RoadAndSegmIndex.h"
 #include "SimulatorHooks.h"
+#include "VehicleParts.h"
 
 class GBusStation;
 class GLane;
@@ -111,9 +112,11 @@ protected:
 class KOVA_SIMU_EXPORT LaneChangeManoeuvre : public DrivingStates
 {
 public:
-    // The running vehicle, its record, what it keeps of the run's plug-in and its answers, for the
-    // vehicle's life (the vehicle and the record may be null in tests).
-    LaneChangeManoeuvre(GVehicle* self, const Vehicle* record, const PluginPart& plugin, ManoeuvreAsks& asks);
+    // The vehicle's parts and its answers, for the vehicle's life; both must outlive the manoeuvre.
+    // Of the parts it reads the running vehicle, its record (both may be null in tests) and what it
+    // keeps of the run's plug-in.
+    LaneChangeManoeuvre(const VehicleParts& parts, ManoeuvreAsks& asks);
+    LaneChangeManoeuvre(const VehicleParts&&, ManoeuvreAsks&) = delete;
     LaneChangeManoeuvre(const LaneChangeManoeuvre&) = delete;
     LaneChangeManoeuvre& operator=(const LaneChangeManoeuvre&) = delete;
 
@@ -173,10 +176,22 @@ private:
     // Whether the simulator the vehicle took answers the hook and the hook is due.
     bool hookDue(SimulatorHook hook, int steps) const;
 
+    // The vehicle's parts as the manoeuvre has them.
+    class Sight
+    {
+    public:
+        explicit Sight(const VehicleParts& parts) : mParts(parts) {}
+        GVehicle* self() const { return mParts.running; }       // its id, bus line and V2X record
+        const Vehicle* record() const { return mParts.record; } // its record
+        // The plug-in's simulator it took, the hooks it answers, the steps per call.
+        const PluginPart& plugin() const { return *mParts.plugin; }
+
+    private:
+        const VehicleParts& mParts;
+    };
+
     LaneChangeLaw mLaw;
-    GVehicle* mpSelf;               // the running vehicle (its id, bus line and V2X record)
-    const Vehicle* mpRecord;        // its record
-    const PluginPart& mPlugin;      // the plug-in's simulator it took, the hooks it answers, the steps per call
+    const Sight mSight;
     ManoeuvreAsks& mAsks;           // the vehicle's answers
     KeptTextMatch mAggressiveStyle; // drivesAggressively()'s comparison
 };
