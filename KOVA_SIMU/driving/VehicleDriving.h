@@ -452,15 +452,15 @@ private:
     const VehicleParts mParts{this,         mpGVehicle, mpVehicle, &mMotion, &mLaneChange.state(), &mFollowingChoice,
                               &mNeighbours, &mBusStop,  &mPlugin,  &mTimes};
     RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
+    // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
+    // run beside the vehicle's own: the vehicle leaves at the start of its next sub-step.
+    RelaxedAtomic<bool> mbIsError = false; // beside the stall's word: no hole of its own
     // The law chosen, the laws kept, the law's state; runs the law with its hooks.
     FollowingLaw mLaw{*this};
     StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours{this};          // the neighbour records, their locks, the refresh's own state
     virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
     EventObjChecker* mpEventObjChecker = nullptr; // owned
-    // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
-    // run beside the vehicle's own: the vehicle leaves at the start of its next sub-step.
-    RelaxedAtomic<bool> mbIsError = false;
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The fields of liveState() but the road, into `live`.
