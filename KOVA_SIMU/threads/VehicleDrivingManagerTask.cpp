@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <malloc.h>
 
 #include "BusDispatch.h"
 #include "ClusterHooks.h"
@@ -372,6 +373,11 @@ void VehicleDrivingManagerTask::setUpRun()
     mPassReaches = PassReaches();
     runimage::build();
     mAdjacency.buildOfRunImage();
+    // Opening or building the network and the run's image leave freed blocks between the ones the
+    // network keeps (a megabyte or more on a large network); the run needs none of them, as its
+    // vehicles come from the manager's own arena. Their whole pages go back to the system here,
+    // once per run, before the run's memory grows.
+    malloc_trim(0);
     mGenerator.seed(0);
     DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
