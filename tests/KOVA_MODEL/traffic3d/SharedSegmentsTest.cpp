@@ -61,6 +61,16 @@ QJsonObject parsed(const Read& read)
     return document.object();
 }
 
+// A segment of the key with the text, left by a child that ends without letting go of it, as a
+// killed process leaves one: the system keeps it, attached by nobody.
+void abandonSegment(const QString& key, const QString& text)
+{
+    QProcess abandon;
+    abandon.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("abandon"), key, text});
+    ASSERT_TRUE(abandon.waitForFinished(10000));
+    ASSERT_EQ(abandon.exitCode(), 0);
+}
+
 // The segment reader run as a child with the arguments, until release(): ready() once it printed
 // the line it prints when it holds what it was asked to.
 class SegmentChild
@@ -233,6 +243,10 @@ TEST_F(Traffic3DFixture, AnotherWorkbenchHoldingTheNamesGetsNoneOfThemWrittenInt
     for (const char* name : kNetworkSegments)
         keys << QLatin1String(name);
     keys << QStringLiteral("jsonObjectSomeGlobalInfo");
+    // One of the names left by a process killed earlier: the other workbench takes it over, as any
+    // workbench's write does (the system keys segments by the key file's inode, which a later file
+    // of any name may reuse, so such a segment can meet any key).
+    ASSERT_NO_FATAL_FAILURE(abandonSegment(keys.first(), QStringLiteral("{\"old\":1}")));
     {
         OtherWorkbench other("{\"other\":1}", keys);
         ASSERT_TRUE(other.owned());
@@ -284,10 +298,7 @@ TEST(SharedSegmentWrites, EachWriteReplacesTheSegmentByOneOfTheTextsSize)
 TEST(SharedSegmentWrites, ASegmentLeftByAKilledProcessIsReplacedByTheNextWrite)
 {
     const QString key = keyOfThisProcess("kovaLeftSegment");
-    QProcess abandon;
-    abandon.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("abandon"), key, QStringLiteral("{\"old\":1}")});
-    ASSERT_TRUE(abandon.waitForFinished(10000));
-    ASSERT_EQ(abandon.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(abandonSegment(key, QStringLiteral("{\"old\":1}")));
     // (Not read here: a reader's detach would remove the segment, as nobody else holds it.)
 
     SharedSegment segment(key);

@@ -7,7 +7,8 @@
 //                              earlier run left unattached) and ends without letting go of it, as
 //                              a killed process would;
 //   SegmentReader own <claim> <text> <key>...  another workbench: takes the claim on the names
-//                              and creates each segment with the text, prints "owned", keeps them
+//                              and creates each segment with the text (taking over one that
+//                              nobody holds, as abandon does), prints "owned", keeps them
 //                              until a line comes on standard input, then lets go of them all.
 // The key files live in the temporary folder, so the child must share its parent's TMPDIR.
 #include <QByteArray>
@@ -25,11 +26,16 @@
 
 namespace {
 
-// A segment created with the text, zero-terminated; null when it could not be made.
+// A segment created with the text, zero-terminated; null when it could not be made. One that
+// exists under the key with nobody attached goes first, as the workbench's own write does: a
+// process killed earlier (a test's child, a crashed run) leaves its segments behind, and the
+// system keys segments by the key file's inode, so a later key file that reuses an inode (or
+// shares its low 16 bits) meets that segment whatever its name.
 std::unique_ptr<QSharedMemory> created(const QString& key, const QByteArray& text)
 {
     auto segment = std::make_unique<QSharedMemory>(key);
-    if (!segment->create(text.size() + 1))
+    if (!segment->create(text.size() + 1) && (segment->error() != QSharedMemory::AlreadyExists || !segment->attach() ||
+                                              !segment->detach() || !segment->create(text.size() + 1)))
         return nullptr;
     segment->lock();
     std::memcpy(segment->data(), text.constData(), size_t(text.size() + 1));
@@ -64,14 +70,9 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     QSharedMemory segment(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("abandon") && argc == 4) {
-        const QByteArray text(argv[3]);
-        // A segment an earlier run left under the key with nobody attached (a test killed before
-        // its write took the segment over) goes first: the last detach removes it.
-        if (!segment.create(text.size() + 1)
-            && (segment.error() != QSharedMemory::AlreadyExists || !segment.attach() || !segment.detach()
-                || !segment.create(text.size() + 1)))
+        const std::unique_ptr<QSharedMemory> left = created(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]));
+        if (!left)
             return 2;
-        std::memcpy(segment.data(), text.constData(), size_t(text.size() + 1));
         _exit(0); // no destructor: the segment stays with nobody attached
     }
     if (!segment.attach(QSharedMemory::ReadOnly)) {
