@@ -477,9 +477,11 @@ public:
     {
         thread_local bool manager = QThread::currentThread() == mClock.mpManagerThread.load();
         if (!manager) {
-            mWorkerSteps.fetch_add(1, std::memory_order_relaxed);
+            // The worker's own counter, on a cache line of its own: a count shared by the workers
+            // (or counters side by side) would move a line between their cores at every step, a
+            // cost of the bench's, not of the kernel's, that grows with the workers.
             thread_local std::atomic<long long>* own = workerCounter();
-            own->fetch_add(1, std::memory_order_relaxed);
+            own->store(own->load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             return;
         }
         // The manager drives the handed-back lane leaders before afterOneStep and the vehicles on
@@ -552,22 +554,34 @@ public:
     std::atomic<long long>* workerCounter()
     {
         std::lock_guard<std::mutex> guard(mWorkerMutex);
-        mWorkerCounters.emplace_back(std::make_unique<std::atomic<long long>>(0));
-        return mWorkerCounters.back().get();
+        mWorkerCounters.emplace_back(std::make_unique<WorkerCounter>());
+        return &mWorkerCounters.back()->steps;
     }
 
     long mBatches = 0;
     long mLastRunning = 0;
     double mManagerCpuStart = 0, mManagerCpu = 0; // s of the manager thread's CPU time
     std::mutex mWorkerMutex;
-    std::vector<std::unique_ptr<std::atomic<long long>>> mWorkerCounters; // one per driving worker
+    struct alignas(64) WorkerCounter
+    {
+        std::atomic<long long> steps{0};
+    };
+    std::vector<std::unique_ptr<WorkerCounter>> mWorkerCounters; // one per driving worker
+    // The steps of every worker's counter.
+    long long workerSteps()
+    {
+        std::lock_guard<std::mutex> guard(mWorkerMutex);
+        long long sum = 0;
+        for (const auto& counter : mWorkerCounters)
+            sum += counter->steps.load();
+        return sum;
+    }
     long mSleptBatches = 0;
     long long mRunningSum = 0;
     long mPeakRunning = 0;
     quint64 mDigest = 14695981039346656037ULL;
     std::atomic<long long> mManagerLeadSteps{0};
     std::atomic<long long> mManagerConnectorSteps{0};
-    std::atomic<long long> mWorkerSteps{0};
     bool mbConnectorPhase = false; // manager thread only
 
 private:
@@ -808,7 +822,7 @@ int runOnce(int workers, int seconds, int flow)
     const long long leadSteps = s.mManagerLeadSteps.load();
     const long long connectorSteps = s.mManagerConnectorSteps.load();
     const long long managerSteps = leadSteps + connectorSteps;
-    const long long steps = managerSteps + s.mWorkerSteps.load();
+    const long long steps = managerSteps + s.workerSteps();
     std::printf("workers %d (effective %d): %ld batches (%.1f s simulated) in %.2f s wall, grid built in %.2f s\n",
                 workers, effective, s.mBatches, s.mBatches / double(kAccuracy), wallSeconds, buildSeconds);
     std::printf("  at the end: %ld vehicles running; run start %.3f s%s\n", s.mLastRunning, startSeconds,
@@ -849,7 +863,7 @@ int runOnce(int workers, int seconds, int flow)
         std::printf("  the manager's lists driven latest first by the manager alone (a check of the plans)\n");
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
-        perWorker << QString::number(share(counter->load()), 'f', 1);
+        perWorker << QString::number(share(counter->steps.load()), 'f', 1);
     std::printf("  driving workers' shares of the vehicle steps (%%): %s\n",
                 perWorker.isEmpty() ? "none" : qPrintable(perWorker.join(QStringLiteral(", "))));
     std::printf("  manager thread: %.1f s of %.1f s process CPU (%.1f %%)\n", s.mManagerCpu, processCpu,
