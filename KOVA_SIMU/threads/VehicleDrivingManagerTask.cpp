@@ -57,6 +57,7 @@
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLeadersByWorker{true};
+std::atomic<bool> VehicleDrivingManagerTask::sbLinksByPlace{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLeaderWaysInTurn{false};
 std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
@@ -355,6 +356,7 @@ void VehicleDrivingManagerTask::setUpRun()
     mbDrivingInWaves = sbDrivingInWaves.load();
     mbLeadersByWorker = sbLeadersByWorker.load();
     mbLeaderWaysInTurn = sbLeaderWaysInTurn.load();
+    mbLinksByPlace = sbLinksByPlace.load();
     {
         const PlanSharing sharing = sPlanSharing.load();
         DependentDriving::ReachSplit split;
@@ -1100,6 +1102,25 @@ void VehicleDrivingManagerTask::clearWorkerLinks()
 
 void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
 {
+    if (mbLinksByPlace && mlDrivingTask.size() > 1) {
+        // Each link at the middle of its ends, cells of 10 m.
+        QVector<QPointF> points;
+        points.reserve(records.size());
+        QList<QPointF> line;
+        for (const LinkWithVehicles* record : qAsConst(records)) {
+            line.clear();
+            if (record->mpGLink)
+                record->mpGLink->getPointList(line);
+            points.append(line.isEmpty() ? QPointF() : (line.first() + line.last()) / 2);
+        }
+        const QVector<int> order = LinkDistribution::placeOrder(points, NetUnits::metresToPixels(10));
+        QList<LinkWithVehicles*> placed;
+        placed.reserve(order.size());
+        for (int index : order)
+            placed.append(records.at(index));
+        assignRuns(placed);
+        return;
+    }
     QVector<int> counts;
     counts.reserve(records.size());
     for (const LinkWithVehicles* record : qAsConst(records))
@@ -1198,6 +1219,37 @@ void VehicleDrivingManagerTask::rebalanceLinks()
         records.append(task->linkWithVehicles());
         task->linkWithVehicles().clear();
     }
+    if (mbLinksByPlace) {
+        // The workers' lists one after another are the place order the runs were cut from: the
+        // runs are cut again where the vehicles now are.
+        assignRuns(records);
+    } else {
+        rebalanceGreedy(records, load);
+    }
+    mWorkerRecordLists.clear();
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        mWorkerRecordLists.push_back(&task->linkWithVehicles());
+    mLinkRefill.takeLists(mWorkerRecordLists);
+}
+
+void VehicleDrivingManagerTask::assignRuns(const QList<LinkWithVehicles*>& records)
+{
+    QVector<int> counts;
+    counts.reserve(records.size());
+    for (const LinkWithVehicles* record : records)
+        counts.append(record->mlGVehicle.size());
+    const QVector<int> workers = LinkDistribution::assignRuns(counts, mlDrivingTask.size());
+    for (int i = 0; i < records.size(); ++i) {
+        if (workers.at(i) < 0)
+            delete records.at(i); // no driving worker to take it
+        else
+            mlDrivingTask.at(workers.at(i))->linkWithVehicles().append(records.at(i));
+    }
+}
+
+void VehicleDrivingManagerTask::rebalanceGreedy(QList<LinkWithVehicles*>& records, QVector<long>& load)
+{
+    const int workers = mlDrivingTask.size();
     // Heaviest first, each to the worker with the fewest vehicles so far (the lowest index on a
     // tie); links of equal weight keep their order.
     std::stable_sort(records.begin(), records.end(), [](const LinkWithVehicles* a, const LinkWithVehicles* b) {
@@ -1215,10 +1267,6 @@ void VehicleDrivingManagerTask::rebalanceLinks()
         links[best] += 1;
         mlDrivingTask.at(best)->linkWithVehicles().append(record);
     }
-    mWorkerRecordLists.clear();
-    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
-        mWorkerRecordLists.push_back(&task->linkWithVehicles());
-    mLinkRefill.takeLists(mWorkerRecordLists);
 }
 
 void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& linkIds)

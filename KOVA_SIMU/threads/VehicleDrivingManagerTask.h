@@ -115,6 +115,12 @@ public:
     // Benchmarks: the later runs hand their leaders out the two ways in turn, batch after batch
     // (BatchPartTimes::leaderWaySeconds times each way).
     static void setLeaderWaysInTurn(bool on) { sbLeaderWaysInTurn = on; }
+    // Whether the links of later runs go to the driving workers in runs of links that lie
+    // together (on by default: what a link's vehicles read of the roads ahead, and the lane leaders
+    // their worker hands back, were then mostly written on that worker's core); off: each link to
+    // the worker with the fewest vehicles so far, heaviest first. Which worker drives a link never
+    // changes what a run computes (LinkShares.h).
+    static void setLinksByPlace(bool on) { sbLinksByPlace = on; }
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
     // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
     // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
@@ -359,6 +365,13 @@ private:
     static std::atomic<bool> sbLeadersByWorker, sbLeaderWaysInTurn;
     bool mbLeadersByWorker = true;   // taken at run start
     bool mbLeaderWaysInTurn = false; // taken at run start
+    static std::atomic<bool> sbLinksByPlace;
+    bool mbLinksByPlace = true; // taken at run start
+    // Hands the records to the driving workers in runs of place order (their lists' order).
+    void assignRuns(const QList<LinkWithVehicles*>& records);
+    // Each record, heaviest first, to the worker with the fewest vehicles so far (`load` is
+    // reused as the tally).
+    void rebalanceGreedy(QList<LinkWithVehicles*>& records, QVector<long>& load);
     std::vector<DependentDriving::GivenReach> mGiven, mSortedGiven;
     static std::atomic<bool> sbWorkerReaches;
     static std::atomic<bool> sbCheckingWorkerReaches;

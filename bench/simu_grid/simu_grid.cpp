@@ -35,6 +35,9 @@
 //                   worker that handed it back (default on), or in one pool that every thread takes
 //                   from, or the two in turn, batch after batch, each way's time printed (both meet
 //                   the same load of a shared machine); the results are the same]
+//                  [--links-by-place on|off: the links go to the driving workers in runs of links
+//                   that lie together (default on), or each to the worker with the fewest vehicles
+//                   so far, heaviest first; the results are the same]
 //                  [--check-worker-reaches: every lane leaders' plan made from the workers'
 //                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
@@ -195,6 +198,8 @@ QString gSharePlans;
 QString gWorkerReaches;
 // --leaders-by-worker: empty for the default.
 QString gLeadersByWorker;
+// --links-by-place: empty for the default.
+QString gLinksByPlace;
 bool gCheckWorkerReaches = false;
 // --stop-after: the simulated second whose batch asks the run to stop (0: none).
 long gStopAfterSeconds = 0;
@@ -994,6 +999,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gLeadersByWorker = args.at(++i);
             continue;
         }
+        if (a == QLatin1String("--links-by-place") && i + 1 < args.size() &&
+            (args.at(i + 1) == QLatin1String("on") || args.at(i + 1) == QLatin1String("off"))) {
+            gLinksByPlace = args.at(++i);
+            continue;
+        }
         if (a == QLatin1String("--check-worker-reaches")) {
             gCheckWorkerReaches = true;
             continue;
@@ -1120,6 +1130,9 @@ int main(int argc, char** argv)
         {{QStringLiteral("leaders-by-worker")},
          QStringLiteral("on|off|turns"),
          QStringLiteral("Lane leaders wait with the worker that handed them back.")},
+        {{QStringLiteral("links-by-place")},
+         QStringLiteral("on|off"),
+         QStringLiteral("Links go to the workers in runs of links that lie together.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
         {{QStringLiteral("stop-after")},
          QStringLiteral("N"),
@@ -1164,7 +1177,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--links-by-place on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1187,6 +1200,8 @@ int main(int argc, char** argv)
         if (!gLeadersByWorker.isEmpty())
             VehicleDrivingManagerTask::setLeadersByWorker(gLeadersByWorker == QLatin1String("on"));
         VehicleDrivingManagerTask::setLeaderWaysInTurn(gLeadersByWorker == QLatin1String("turns"));
+        if (!gLinksByPlace.isEmpty())
+            VehicleDrivingManagerTask::setLinksByPlace(gLinksByPlace == QLatin1String("on"));
         VehicleDrivingManagerTask::setCheckingWorkerReaches(gCheckWorkerReaches);
         return runOnce(single, seconds, flow);
     }
@@ -1242,6 +1257,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--worker-reaches") << gWorkerReaches;
         if (!gLeadersByWorker.isEmpty())
             arguments << QStringLiteral("--leaders-by-worker") << gLeadersByWorker;
+        if (!gLinksByPlace.isEmpty())
+            arguments << QStringLiteral("--links-by-place") << gLinksByPlace;
         if (gCheckWorkerReaches)
             arguments << QStringLiteral("--check-worker-reaches");
         if (gStopAfterSeconds > 0)

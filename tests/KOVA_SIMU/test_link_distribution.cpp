@@ -1,9 +1,14 @@
-// Links over the driving workers: the greedy balance of vehicle counts, the record order, the
-// fitting of partitions to the workers, and the manager's distribution of a sample network.
+// Links over the driving workers: the runs of links in place order and the greedy balance of
+// vehicle counts, the record order, the fitting of partitions to the workers, and the manager's
+// distribution of a sample network both ways.
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 #include "ClusterHooks.h"
 #include "Configuration.h"
@@ -23,6 +28,7 @@
 #include "NetworkFile.h"
 #include "SampleNets.h"
 #include "ThreadTestRig.h"
+#include "VehicleDrivingManagerTask.h"
 
 namespace test_link_distribution {
 
@@ -64,6 +70,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, GreedyTest,
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+TEST(LinkDistributionPlaces, ZOrderKeepsBlocksTogetherAndOneCellInItsGivenOrder)
+{
+    struct Case
+    {
+        const char* name;
+        QVector<QPointF> points;
+        double cell;
+        QVector<int> expected;
+    };
+    // A 4 x 4 grid given row by row: each 2 x 2 block comes whole, the blocks in Z order.
+    QVector<QPointF> grid;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            grid.append(QPointF(x, y));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"grid", grid, 1, {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15}},
+        // Counted from the least x and y, so a grid below 0 orders as the same grid above it.
+        {"negative", {{-3, -3}, {-4, -4}, {-4, -3}, {-3, -4}}, 1, {1, 3, 2, 0}},
+        // Points in one cell keep their order; cells of 10 units.
+        {"one cell", {{5, 1}, {1, 5}, {3, 3}, {15, 0}}, 10, {0, 1, 2, 3}},
+        {"coarse cells", {{15, 0}, {5, 1}, {1, 5}}, 10, {1, 2, 0}},
+        // A point that is not finite counts as the least; a cell not above 0 as 1.
+        {"not finite", {{2, 2}, {nan, 1}, {1, 1}}, 0, {1, 2, 0}},
+        {"empty", {}, 1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkDistribution::placeOrder(c.points, c.cell), c.expected) << c.name;
+}
+
+TEST(LinkDistributionRuns, EachWorkerTakesOneRunNearTheFairShare)
+{
+    struct Case
+    {
+        const char* name;
+        QVector<int> counts; // vehicle counts of the records, in place order
+        int workers;
+        QVector<int> expected;
+    };
+    const Case cases[] = {
+        {"balanced", {3, 1, 2, 2, 4, 0, 3, 1}, 2, {0, 0, 0, 0, 1, 1, 1, 1}},
+        // A record goes where its middle vehicle falls: the heavy first one to the second share.
+        {"one heavy", {10, 1, 1, 1}, 3, {1, 2, 2, 2}},
+        {"no vehicles", {0, 0, 0, 0, 0}, 2, {0, 0, 0, 1, 1}},
+        {"more workers than records", {2, 2}, 4, {1, 3}},
+        {"one worker", {1, 2, 3}, 1, {0, 0, 0}},
+        {"no worker", {1, 2}, 0, {-1, -1}},
+        {"no record", {}, 3, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkDistribution::assignRuns(c.counts, c.workers), c.expected) << c.name;
+
+    // Of any counts: the workers non-decreasing along the order, every one within its fair share
+    // and the largest record.
+    std::mt19937 random(98);
+    for (int round = 0; round < 200; ++round) {
+        const int workers = 1 + int(random() % 9);
+        QVector<int> counts(int(random() % 60));
+        for (int& count : counts)
+            count = random() % 4 == 0 ? 0 : int(random() % 12);
+        const QVector<int> assigned = LinkDistribution::assignRuns(counts, workers);
+        ASSERT_EQ(assigned.size(), counts.size());
+        QVector<long long> load(workers, 0);
+        long long total = 0;
+        int largest = 0;
+        for (int i = 0; i < counts.size(); ++i) {
+            ASSERT_GE(assigned.at(i), 0);
+            ASSERT_LT(assigned.at(i), workers);
+            if (i > 0)
+                ASSERT_GE(assigned.at(i), assigned.at(i - 1)) << "round " << round;
+            load[assigned.at(i)] += counts.at(i);
+            total += counts.at(i);
+            largest = std::max(largest, counts.at(i));
+        }
+        for (int w = 0; w < workers; ++w)
+            EXPECT_LE(load.at(w), std::ceil(double(total) / workers) + largest) << "round " << round;
+    }
+}
 
 TEST(LinkDistributionOrder, FullerLinksFirstAndEqualCountsKeepSceneOrder)
 {
@@ -119,43 +204,76 @@ protected:
     std::unique_ptr<kovatest::NetInterfaceScope> mNet;
 };
 
-TEST_F(SampleDistributionTest, BatchZeroSpreadsEveryLinkOnceAndTheAssignmentHolds)
+// The manager's distribution after batch 0 (no vehicle yet), and the same records after batch 5.
+QList<QList<GLink*>> distributionOfACrossroadsRun(bool byPlace, QList<QList<GLink*>>* afterBatchFive)
 {
+    VehicleDrivingManagerTask::setLinksByPlace(byPlace);
+    struct Restore
+    {
+        ~Restore() { VehicleDrivingManagerTask::setLinksByPlace(true); }
+    } restore;
     threadtest::ThreadRig<> rig(3);
     rig.mConfig.distrLinkByMetis = true; // the default distribution turns it off
     QList<QList<GLink*>> afterBatchZero;
+    const auto linksOfEveryWorker = [&rig] {
+        QList<QList<GLink*>> lists;
+        for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving)) {
+            QList<GLink*> links;
+            for (LinkWithVehicles* record : qAsConst(worker->linkWithVehicles()))
+                links.append(record->mpGLink);
+            lists.append(links);
+        }
+        return lists;
+    };
     rig.simulator().mOnAfterOneStep = [&](long batch) {
         // afterOneStep precedes the distribution of its batch: batch 1 sees batch 0's result.
-        if (batch == 1) {
-            for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving)) {
-                QList<GLink*> links;
-                for (LinkWithVehicles* record : qAsConst(worker->linkWithVehicles()))
-                    links.append(record->mpGLink);
-                afterBatchZero.append(links);
-            }
-        }
+        if (batch == 1)
+            afterBatchZero = linksOfEveryWorker();
         if (batch >= 5)
             rig.mManager->setStopped(true);
     };
     rig.start();
-    ASSERT_TRUE(rig.finish());
-
-    const QList<GLink*> sceneLinks = gpScene->mlGLink;
-    ASSERT_EQ(afterBatchZero.size(), 3);
-    // No vehicle yet: workers 1 and 2 one link each, worker 0 all the others, in scene order.
-    EXPECT_EQ(afterBatchZero.at(1), QList<GLink*>{sceneLinks.at(1)});
-    EXPECT_EQ(afterBatchZero.at(2), QList<GLink*>{sceneLinks.at(2)});
-    QList<GLink*> rest = sceneLinks.mid(3);
-    rest.prepend(sceneLinks.at(0));
-    EXPECT_EQ(afterBatchZero.at(0), rest);
+    EXPECT_TRUE(rig.finish());
     EXPECT_FALSE(rig.mConfig.distrLinkByMetis);
-    // Kept for the whole run: the same records after batch 5.
-    for (int w = 0; w < 3; ++w) {
-        QList<GLink*> links;
-        for (LinkWithVehicles* record : qAsConst(rig.mDriving.at(w)->linkWithVehicles()))
-            links.append(record->mpGLink);
-        EXPECT_EQ(links, afterBatchZero.at(w)) << "worker " << w;
-        EXPECT_TRUE(rig.mDriving.at(w)->gConnectors().isEmpty());
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        EXPECT_TRUE(worker->gConnectors().isEmpty());
+    *afterBatchFive = linksOfEveryWorker();
+    return afterBatchZero;
+}
+
+TEST_F(SampleDistributionTest, BatchZeroSpreadsEveryLinkOnceAndTheAssignmentHolds)
+{
+    const QList<GLink*> sceneLinks = gpScene->mlGLink;
+    ASSERT_GE(sceneLinks.size(), 3);
+    {
+        SCOPED_TRACE("greedy");
+        QList<QList<GLink*>> later;
+        const QList<QList<GLink*>> first = distributionOfACrossroadsRun(false, &later);
+        ASSERT_EQ(first.size(), 3);
+        // No vehicle yet: workers 1 and 2 one link each, worker 0 all the others, in scene order.
+        EXPECT_EQ(first.at(1), QList<GLink*>{sceneLinks.at(1)});
+        EXPECT_EQ(first.at(2), QList<GLink*>{sceneLinks.at(2)});
+        QList<GLink*> rest = sceneLinks.mid(3);
+        rest.prepend(sceneLinks.at(0));
+        EXPECT_EQ(first.at(0), rest);
+        EXPECT_EQ(later, first); // kept for the whole run
+    }
+    {
+        SCOPED_TRACE("by place");
+        QList<QList<GLink*>> later;
+        const QList<QList<GLink*>> first = distributionOfACrossroadsRun(true, &later);
+        ASSERT_EQ(first.size(), 3);
+        // No vehicle yet: runs of equal length (within one), every link once.
+        QList<GLink*> all;
+        for (const QList<GLink*>& links : first) {
+            EXPECT_LE(std::abs(links.size() - sceneLinks.size() / 3), 1);
+            all.append(links);
+        }
+        QList<GLink*> sortedAll = all, sortedScene = sceneLinks;
+        std::sort(sortedAll.begin(), sortedAll.end());
+        std::sort(sortedScene.begin(), sortedScene.end());
+        EXPECT_EQ(sortedAll, sortedScene);
+        EXPECT_EQ(later, first);
     }
 }
 // A cluster library of two processes: this one drives the links it is given.
