@@ -1130,14 +1130,11 @@ void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
     ordered.reserve(order.size());
     for (int index : order)
         ordered.append(counts.at(index));
-    const QVector<int> workers = LinkDistribution::assignGreedy(ordered, mlDrivingTask.size());
-    for (int i = 0; i < order.size(); ++i) {
-        LinkWithVehicles* record = records.at(order.at(i));
-        if (workers.at(i) < 0)
-            delete record; // no driving worker to take it
-        else
-            mlDrivingTask.at(workers.at(i))->linkWithVehicles().append(record);
-    }
+    QList<LinkWithVehicles*> inOrder;
+    inOrder.reserve(order.size());
+    for (int index : order)
+        inOrder.append(records.at(index));
+    handOutRecords(inOrder, LinkDistribution::assignGreedy(ordered, mlDrivingTask.size()));
 }
 
 void VehicleDrivingManagerTask::distributeLinkForTaskThread()
@@ -1238,7 +1235,11 @@ void VehicleDrivingManagerTask::assignRuns(const QList<LinkWithVehicles*>& recor
     counts.reserve(records.size());
     for (const LinkWithVehicles* record : records)
         counts.append(record->mlGVehicle.size());
-    const QVector<int> workers = LinkDistribution::assignRuns(counts, mlDrivingTask.size());
+    handOutRecords(records, LinkDistribution::assignRuns(counts, mlDrivingTask.size()));
+}
+
+void VehicleDrivingManagerTask::handOutRecords(const QList<LinkWithVehicles*>& records, const QVector<int>& workers)
+{
     for (int i = 0; i < records.size(); ++i) {
         if (workers.at(i) < 0)
             delete records.at(i); // no driving worker to take it

@@ -369,6 +369,8 @@ private:
     bool mbLinksByPlace = true; // taken at run start
     // Hands the records to the driving workers in runs of place order (their lists' order).
     void assignRuns(const QList<LinkWithVehicles*>& records);
+    // Appends each record to the list of its worker (workers: one a record; -1 deletes it).
+    void handOutRecords(const QList<LinkWithVehicles*>& records, const QVector<int>& workers);
     // Each record, heaviest first, to the worker with the fewest vehicles so far (`load` is
     // reused as the tally).
     void rebalanceGreedy(QList<LinkWithVehicles*>& records, QVector<long>& load);
