@@ -72,12 +72,13 @@ template <typename Visit> void forEachScenePhase(Visit visit)
 
 constexpr std::size_t kPhasesAhead = 8;
 
-// Runs a call of the step on a lamp, adding the voids it made to `own`.
+// Runs a call of the step on a lamp, adding the voids it made to `own` (those of this thread only:
+// the due lamps may be stepped on several threads at once).
 template <typename Call> void countingOwnVoids(quint64& own, Call call)
 {
-    const quint64 before = GSignalLamp::stepVoids();
+    const quint64 before = GSignalLamp::stepVoidsOnThisThread();
     call();
-    own += GSignalLamp::stepVoids() - before;
+    own += GSignalLamp::stepVoidsOnThisThread() - before;
 }
 
 // The built-in colour rule's answer for one lamp at one simulated time.
@@ -226,6 +227,7 @@ void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint
 
 // The end of the range of a place that holds no copy (or one of another generation).
 constexpr qint64 kNotHeld = std::numeric_limits<qint64>::min();
+
 // A place of the quick pass's due heap: the end of its range and the place.
 using DueEntry = std::pair<qint64, int>;
 bool laterEnd(const DueEntry& a, const DueEntry& b)
@@ -417,6 +419,19 @@ public:
     // a pass takes from the heap, in list order.
     std::vector<DueEntry> mDueHeap;
     std::vector<int> mDuePlaces;
+    // The due lamps stepped on several threads (setItemRunner): the controller of the lamp at each
+    // place as the last pass over every lamp found it (mPlaceController), the due places cut into runs
+    // of one controller each (mDueRuns: where each run begins, then the end), and each thread's voids.
+    std::vector<int> mPlaceController;
+    std::vector<int> mDueRuns;
+    struct alignas(64) SlotVoids
+    {
+        quint64 count = 0;
+    };
+    std::vector<SlotVoids> mSlotVoids;
+    LampColorSimulator::ItemRunner mRunner;
+    int mRunnerSlots = 0;
+    std::size_t mFromDueLamps = 0;
     bool mDueReady = false;
     quint64 mPassGeneration = 0;
     qint64 mPassNowMs = 0;
@@ -481,6 +496,41 @@ public:
     // The lamp step's built-in colour of one lamp: nothing when its kept result still holds. A lamp
     // whose state is to be recorded is appended to `recorded` when that is given. `copy` is made
     // what the lamp keeps afterwards; the voids the step makes are added to `ownVoids`.
+    // The due lamps of a quick pass (mDuePlaces, in the list's order) stepped on the item runner's
+    // threads, the lamps of one controller one after another on one thread; their voids added to
+    // ownVoids. False, with nothing stepped, when there are too few for the hand-out to pay or no
+    // runner. A lamp's step reads its phases (each under its own lock) and writes the lamp, its
+    // record and its place's copy alone, so the lamps may be stepped in any order on any thread.
+    bool stepDueOnThreads(GSignalLamp* const* lampAt, long batchNumber, qint64 now, quint64& ownVoids)
+    {
+        if (!mRunner || mRunnerSlots < 2 || mDuePlaces.size() < mFromDueLamps ||
+            mPlaceController.size() != mKeptLamps.size())
+            return false;
+        mDueRuns.clear();
+        for (std::size_t k = 0; k < mDuePlaces.size(); ++k)
+            if (k == 0 || mPlaceController[std::size_t(mDuePlaces[k])] != mPlaceController[std::size_t(mDuePlaces[k - 1])])
+                mDueRuns.push_back(int(k));
+        mDueRuns.push_back(int(mDuePlaces.size()));
+        mSlotVoids.assign(std::size_t(mRunnerSlots), SlotVoids());
+        const int runs = int(mDueRuns.size()) - 1;
+        mRunner(runs, [&](int run, int slot) {
+            quint64& voids = mSlotVoids[std::size_t(slot)].count;
+            for (int k = mDueRuns[std::size_t(run)]; k < mDueRuns[std::size_t(run) + 1]; ++k) {
+                const int i = mDuePlaces[std::size_t(k)];
+                stepLamp(lampAt[i], batchNumber, now, nullptr, mKeptLamps[std::size_t(i)], voids);
+            }
+        });
+        for (const SlotVoids& slot : mSlotVoids)
+            ownVoids += slot.count;
+        return true;
+    }
+    void setItemRunner(LampColorSimulator::ItemRunner runner, int slotCount, int fromDueLamps)
+    {
+        mRunner = std::move(runner);
+        mRunnerSlots = mRunner ? std::max(slotCount, 0) : 0;
+        mFromDueLamps = std::size_t(std::max(fromDueLamps, 1));
+    }
+
     void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp*>* recorded, KeptLamp& copy,
                   quint64& ownVoids)
     {
@@ -646,10 +696,12 @@ public:
                     mDueHeap.pop_back();
                 }
                 std::sort(mDuePlaces.begin(), mDuePlaces.end());
+                if (!stepDueOnThreads(lampAt, batchNumber, now, ownVoids))
+                    for (int i : mDuePlaces)
+                        stepLamp(lampAt[i], batchNumber, now, nullptr, mKeptLamps[std::size_t(i)], ownVoids);
+                // In the places' order, whichever thread stepped them: the heap comes out the same.
                 for (int i : mDuePlaces) {
-                    KeptLamp& copy = mKeptLamps[std::size_t(i)];
-                    stepLamp(lampAt[i], batchNumber, now, nullptr, copy, ownVoids);
-                    heldTo[i] = heldToOf(copy, generationAtStart);
+                    heldTo[i] = heldToOf(mKeptLamps[std::size_t(i)], generationAtStart);
                     mDueHeap.emplace_back(heldTo[i], i);
                     std::push_heap(mDueHeap.begin(), mDueHeap.end(), laterEnd);
                 }
@@ -686,6 +738,7 @@ public:
             if (!quick) {
                 mPassLamps.assign(first, first + count);
                 mHeldToMs.assign(std::size_t(count), kNotHeld);
+                mPlaceController.assign(std::size_t(count), 0);
             }
             if (!quick && !copiesStand)
                 for (int i = 0; i < std::min(ahead, count); ++i)
@@ -697,6 +750,8 @@ public:
                         later->prefetchBatchFields();
                 GSignalLamp* lamp = first[i];
                 KeptLamp& copy = mKeptLamps[std::size_t(i)];
+                if (lamp)
+                    mPlaceController[std::size_t(i)] = lamp->groupId();
                 if (copy.lamp != lamp) {
                     copy.lamp = lamp;
                     copy.held = false;
@@ -818,6 +873,11 @@ void LampColorSimulator::setQuickPassAllowed(bool allowed)
 void LampColorSimulator::initSignalGroup()
 {
     mImpl->initSignalGroup();
+}
+
+void LampColorSimulator::setItemRunner(ItemRunner runner, int slotCount, int fromDueLamps)
+{
+    mImpl->setItemRunner(std::move(runner), slotCount, fromDueLamps);
 }
 
 bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)

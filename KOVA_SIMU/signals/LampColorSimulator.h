@@ -4,7 +4,8 @@
 // recorded when the lamp-state switch is on (in a run as the batch took it, RunContext).
 // Without the run flag of the open network's display settings every lamp shows grey.
 // A run's manager owns one (a fresh one each run, so nothing the step keeps
-// reaches the next run) and calls it from the manager thread only; times are ms of simulated
+// reaches the next run) and calls it from the manager thread only (which may hand a batch's due
+// lamps to the waiting workers, setItemRunner, and waits for them); times are ms of simulated
 // time. In a run: at the start, after the departure and decision points are set up,
 // initSignalGroup, then RunContext::signalControl()'s clearSignalContral and
 // createSignalContralByDetector; every batch calcLampColors at the lamp step and
@@ -23,6 +24,7 @@
 // its state stops following the phase clock (SignalPhase::stepAt); the plug-in's cycle-start calls
 // read a phase only at its next cycle start.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "KovaSimuGlobal.h"
@@ -56,6 +58,13 @@ public:
     // the run's hook table says of it (the pass that reads only the lamps whose colour interval or
     // plan window ends is left out); true by default.
     void setQuickPassAllowed(bool allowed);
+    // Runs count items of a pass, each exactly once, on the calling thread and others, and returns
+    // once all are done; work(item, slot) is given the thread's slot, 0 to slotCount - 1.
+    using ItemRunner = std::function<void(int count, const std::function<void(int item, int slot)>& work)>;
+    // The runner the step may hand the due lamps of a batch to (by controller), when there are at
+    // least fromDueLamps of them; none (the default) steps every lamp on the calling thread. What the step computes is
+    // the same either way.
+    void setItemRunner(ItemRunner runner, int slotCount, int fromDueLamps = 32);
 
 private:
     class Impl;

@@ -58,6 +58,7 @@
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLeadersByWorker{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLinksByPlace{true};
+std::atomic<bool> VehicleDrivingManagerTask::sbPassesOnHelpers{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLeaderWaysInTurn{false};
 std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
@@ -115,7 +116,9 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
             return;
         --mHelpTickets;
         lock.unlock();
-        mDependent.help(slot > 0 ? slot : -1);
+        // A ticket is for whichever of the two is open: a pass of the manager's or a list.
+        if (slot <= 0 || !mHelperPass.help(slot))
+            mDependent.help(slot > 0 ? slot : -1);
         lock.lock();
     }
 }
@@ -353,6 +356,11 @@ void VehicleDrivingManagerTask::setUpRun()
     departures().initGDepartures();
     departures().initGDecitions();
     mLamps.initSignalGroup();
+    if (sbPassesOnHelpers.load() && mlDrivingTask.size() > 1)
+        mLamps.setItemRunner([this](int count, const std::function<void(int, int)>& work) { runOnHelpers(count, work); },
+                             mlDrivingTask.size() + 1);
+    else
+        mLamps.setItemRunner(nullptr, 0);
     mbDrivingInWaves = sbDrivingInWaves.load();
     mbLeadersByWorker = sbLeadersByWorker.load();
     mbLeaderWaysInTurn = sbLeaderWaysInTurn.load();
@@ -1080,6 +1088,11 @@ void VehicleDrivingManagerTask::callHelpers(int helpers)
     else
         for (int i = 0; i < helpers; ++i)
             mHelpCondition.notify_one();
+}
+
+void VehicleDrivingManagerTask::runOnHelpers(int count, const std::function<void(int, int)>& work)
+{
+    mHelperPass.run(count, mlDrivingTask.size(), work, [this](int helpers) { callHelpers(helpers); });
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

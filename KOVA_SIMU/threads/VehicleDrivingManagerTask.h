@@ -38,6 +38,7 @@
 #include "BatchPartTimes.h"
 #include "DependentDriving.h"
 #include "DetectorKindRuns.h"
+#include "HelperPass.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
@@ -121,6 +122,10 @@ public:
     // the worker with the fewest vehicles so far, heaviest first. Which worker drives a link never
     // changes what a run computes (LinkShares.h).
     static void setLinksByPlace(bool on) { sbLinksByPlace = on; }
+    // Whether the between-batch passes of later runs that fall into independent items (the due lamps
+    // by controller) are shared with the waiting driving workers when there are several and enough
+    // items (on by default); off: the manager works them alone. What a run computes is the same.
+    static void setPassesOnHelpers(bool on) { sbPassesOnHelpers = on; }
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
     // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
     // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
@@ -367,6 +372,13 @@ private:
     bool mbLeaderWaysInTurn = false; // taken at run start
     static std::atomic<bool> sbLinksByPlace;
     bool mbLinksByPlace = true; // taken at run start
+    static std::atomic<bool> sbPassesOnHelpers;
+    // The passes shared with the waiting driving workers (the driving workers take their items when
+    // they take a ticket of the call).
+    HelperPass mHelperPass;
+    // Works the pass's items through on this thread and the waiting driving workers (slot 0 this
+    // thread, the workers from 1).
+    void runOnHelpers(int count, const std::function<void(int item, int slot)>& work);
     // Hands the records to the driving workers in runs of place order (their lists' order).
     void assignRuns(const QList<LinkWithVehicles*>& records);
     // Appends each record to the list of its worker (workers: one a record; -1 deletes it).

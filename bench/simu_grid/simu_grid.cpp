@@ -38,6 +38,9 @@
 //                  [--links-by-place on|off: the links go to the driving workers in runs of links
 //                   that lie together (default on), or each to the worker with the fewest vehicles
 //                   so far, heaviest first; the results are the same]
+//                  [--passes-on-helpers on|off: the between-batch passes that fall into independent
+//                   items (the due lamps by controller) shared with the waiting driving workers
+//                   (default on), or worked by the manager alone; the results are the same]
 //                  [--check-worker-reaches: every lane leaders' plan made from the workers'
 //                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
@@ -200,6 +203,8 @@ QString gWorkerReaches;
 QString gLeadersByWorker;
 // --links-by-place: empty for the default.
 QString gLinksByPlace;
+// --passes-on-helpers: empty for the default.
+QString gPassesOnHelpers;
 bool gCheckWorkerReaches = false;
 // --stop-after: the simulated second whose batch asks the run to stop (0: none).
 long gStopAfterSeconds = 0;
@@ -1004,6 +1009,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gLinksByPlace = args.at(++i);
             continue;
         }
+        if (a == QLatin1String("--passes-on-helpers") && i + 1 < args.size() &&
+            (args.at(i + 1) == QLatin1String("on") || args.at(i + 1) == QLatin1String("off"))) {
+            gPassesOnHelpers = args.at(++i);
+            continue;
+        }
         if (a == QLatin1String("--check-worker-reaches")) {
             gCheckWorkerReaches = true;
             continue;
@@ -1133,6 +1143,9 @@ int main(int argc, char** argv)
         {{QStringLiteral("links-by-place")},
          QStringLiteral("on|off"),
          QStringLiteral("Links go to the workers in runs of links that lie together.")},
+        {{QStringLiteral("passes-on-helpers")},
+         QStringLiteral("on|off"),
+         QStringLiteral("The due lamps are shared with the waiting workers.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
         {{QStringLiteral("stop-after")},
          QStringLiteral("N"),
@@ -1177,7 +1190,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--links-by-place on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--links-by-place on|off] [--passes-on-helpers on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1202,6 +1215,8 @@ int main(int argc, char** argv)
         VehicleDrivingManagerTask::setLeaderWaysInTurn(gLeadersByWorker == QLatin1String("turns"));
         if (!gLinksByPlace.isEmpty())
             VehicleDrivingManagerTask::setLinksByPlace(gLinksByPlace == QLatin1String("on"));
+        if (!gPassesOnHelpers.isEmpty())
+            VehicleDrivingManagerTask::setPassesOnHelpers(gPassesOnHelpers == QLatin1String("on"));
         VehicleDrivingManagerTask::setCheckingWorkerReaches(gCheckWorkerReaches);
         return runOnce(single, seconds, flow);
     }
@@ -1259,6 +1274,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--leaders-by-worker") << gLeadersByWorker;
         if (!gLinksByPlace.isEmpty())
             arguments << QStringLiteral("--links-by-place") << gLinksByPlace;
+        if (!gPassesOnHelpers.isEmpty())
+            arguments << QStringLiteral("--passes-on-helpers") << gPassesOnHelpers;
         if (gCheckWorkerReaches)
             arguments << QStringLiteral("--check-worker-reaches");
         if (gStopAfterSeconds > 0)

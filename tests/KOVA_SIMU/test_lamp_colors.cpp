@@ -11,7 +11,9 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -759,9 +761,25 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
         times.append(ms);
     const QList<SignalPhase*> phases = scenePhases();
     ASSERT_GE(phases.size(), 2);
+    // The third run hands the due lamps of every batch to two threads (from one due lamp on), which
+    // take the controllers' runs of them in turn.
+    const auto onTwoThreads = [](int count, const std::function<void(int, int)>& work) {
+        std::atomic<int> next{0};
+        const auto take = [&](int slot) {
+            for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+                work(i, slot);
+        };
+        std::thread other(take, 1);
+        take(0);
+        other.join();
+    };
     const auto run = [&](bool quick, std::vector<std::vector<Shown>>& shown,
-                         std::vector<std::vector<LampColor>>& phaseStates) {
+                         std::vector<std::vector<LampColor>>& phaseStates, bool threads = false) {
         mLamps.setQuickPassAllowed(quick);
+        if (threads)
+            mLamps.setItemRunner(onTwoThreads, 2, 1);
+        else
+            mLamps.setItemRunner(nullptr, 0);
         mLamps.initSignalGroup();
         kovatest::testHost().setSimuTime(0);
         recoloured->setColorList(originalColours);
@@ -822,6 +840,17 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     if (scope)
         scope->plugin().mlCalls.clear();
     ASSERT_NO_FATAL_FAILURE(run(true, quick, quickPhases));
+    const QStringList quickCalls = scope ? scope->plugin().mlCalls : QStringList();
+    if (scope)
+        scope->plugin().mlCalls.clear();
+    std::vector<std::vector<Shown>> threaded;
+    std::vector<std::vector<LampColor>> threadedPhases;
+    ASSERT_NO_FATAL_FAILURE(run(true, threaded, threadedPhases, true));
+    mLamps.setItemRunner(nullptr, 0);
+    if (scope) {
+        ASSERT_NO_FATAL_FAILURE(expectSameCalls(quickCalls, scope->plugin().mlCalls));
+        scope->plugin().mlCalls = quickCalls;
+    }
     // The plug-in is asked the same, in the same order: every lamp, and each phase at its cycle starts;
     // a simulator that leaves the lamp hook is asked the same but about no lamp.
     if (scope && GetParam().table == LampHookTable::SaysNotOverridden) {
@@ -836,10 +865,18 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
         ASSERT_NO_FATAL_FAILURE(expectSameCalls(fullCalls, scope->plugin().mlCalls));
     }
     ASSERT_EQ(full.size(), quick.size());
+    ASSERT_EQ(full.size(), threaded.size());
     for (std::size_t b = 0; b < full.size(); ++b) {
-        for (int i = 0; i < lamps.size(); ++i)
+        for (int i = 0; i < lamps.size(); ++i) {
             ASSERT_TRUE(full[b][std::size_t(i)] == quick[b][std::size_t(i)])
                 << GetParam().name << ": lamp " << i << " in batch " << b + 1 << " at " << times.at(int(b));
+            ASSERT_TRUE(full[b][std::size_t(i)] == threaded[b][std::size_t(i)])
+                << GetParam().name << ": lamp " << i << " in batch " << b + 1 << " at " << times.at(int(b))
+                << ", the due lamps on two threads";
+        }
+        for (int i = 0; i < phases.size(); ++i)
+            ASSERT_TRUE(sameState(fullPhases[b][std::size_t(i)], threadedPhases[b][std::size_t(i)]))
+                << GetParam().name << ": phase " << i << " in batch " << b + 1 << ", the due lamps on two threads";
         // What a plug-in or the view reads of each phase after the step.
         for (int i = 0; i < phases.size(); ++i)
             ASSERT_TRUE(sameState(fullPhases[b][std::size_t(i)], quickPhases[b][std::size_t(i)]))

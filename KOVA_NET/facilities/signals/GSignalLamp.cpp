@@ -46,6 +46,7 @@ GLaneConnector* laneConnectorOf(ILaneObject* object)
 
 // Every kept validity made void, by any lamp (GSignalLamp::stepVoids).
 std::atomic<quint64> gStepVoids{0};
+thread_local quint64 tStepVoids = 0;
 // Every write of a lamp's lane object counts here, a new lamp's included (relaxed: the run's
 // manager compares it between batches; the count only has to differ after a write it would
 // otherwise not see).
@@ -89,6 +90,7 @@ GSignalLamp::~GSignalLamp()
 {
     // A lamp made later at this address starts without a kept validity.
     gStepVoids.fetch_add(1, std::memory_order_acq_rel);
+    ++tStepVoids;
     // The nodes belong to the pool; giving them back keeps the pool from growing with every
     // lamp that is destroyed before the result writer ran.
     releaseStatus();
@@ -340,10 +342,17 @@ quint64 GSignalLamp::stepVoids()
     return gStepVoids.load(std::memory_order_acquire);
 }
 
+quint64 GSignalLamp::stepVoidsOnThisThread()
+{
+    return tStepVoids;
+}
+
 void GSignalLamp::voidStep()
 {
-    if (mbStepValid.exchange(false, std::memory_order_acq_rel))
+    if (mbStepValid.exchange(false, std::memory_order_acq_rel)) {
         gStepVoids.fetch_add(1, std::memory_order_acq_rel);
+        ++tStepVoids;
+    }
 }
 
 void GSignalLamp::setStepValidity(const StepValidity& validity)

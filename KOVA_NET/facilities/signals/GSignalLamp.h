@@ -172,6 +172,9 @@ public:
     // counts as one): while the number stays, every validity the lamp step set or found holding
     // still stands, and the step need not read the lamps to know it.
     static quint64 stepVoids();
+    // Of stepVoids, those counted on the calling thread: what a call on this thread made void,
+    // whatever other threads do meanwhile.
+    static quint64 stepVoidsOnThisThread();
     // Asks for the memory that the per-batch passes over all lamps read (the item's type, its
     // lane object and the kept validity), a few lamps ahead of the one they are at: the lamps are
     // large items spread over the heap and are read once per batch (a hint only).
