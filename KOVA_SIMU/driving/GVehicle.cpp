@@ -108,7 +108,8 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     setFlag(QGraphicsItem::ItemIsSelectable);
     setVisible(false);
     mbPause = false;
-    mRearMostIn = 0; // a new trip: no rebuild has found it on a list yet
+    mRearMostIn.store(0, std::memory_order_relaxed); // a new trip: no rebuild has found it on a list yet
+    mListedIn.store(0, std::memory_order_relaxed);
     clearModelSlots();
     rebuildDriving();
     initVehicleDriving();

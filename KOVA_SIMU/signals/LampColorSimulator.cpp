@@ -429,7 +429,7 @@ public:
         quint64 count = 0;
     };
     std::vector<SlotVoids> mSlotVoids;
-    LampColorSimulator::ItemRunner mRunner;
+    ItemRunner mRunner;
     int mRunnerSlots = 0;
     std::size_t mFromDueLamps = 0;
     bool mDueReady = false;
@@ -524,7 +524,7 @@ public:
             ownVoids += slot.count;
         return true;
     }
-    void setItemRunner(LampColorSimulator::ItemRunner runner, int slotCount, int fromDueLamps)
+    void setItemRunner(ItemRunner runner, int slotCount, int fromDueLamps)
     {
         mRunner = std::move(runner);
         mRunnerSlots = mRunner ? std::max(slotCount, 0) : 0;

@@ -24,9 +24,9 @@
 // its state stops following the phase clock (SignalPhase::stepAt); the plug-in's cycle-start calls
 // read a phase only at its next cycle start.
 #pragma once
-#include <functional>
 #include <memory>
 
+#include "ItemRunner.h"
 #include "KovaSimuGlobal.h"
 
 class GSignalLamp;
@@ -58,11 +58,8 @@ public:
     // the run's hook table says of it (the pass that reads only the lamps whose colour interval or
     // plan window ends is left out); true by default.
     void setQuickPassAllowed(bool allowed);
-    // Runs count items of a pass, each exactly once, on the calling thread and others, and returns
-    // once all are done; work(item, slot) is given the thread's slot, 0 to slotCount - 1.
-    using ItemRunner = std::function<void(int count, const std::function<void(int item, int slot)>& work)>;
-    // The runner the step may hand the due lamps of a batch to (by controller), when there are at
-    // least fromDueLamps of them; none (the default) steps every lamp on the calling thread. What the step computes is
+    // The runner (ItemRunner.h, slotCount slots) the step may hand the due lamps of a batch to (by
+    // controller), when there are at least fromDueLamps of them; none (the default) steps every lamp on the calling thread. What the step computes is
     // the same either way.
     void setItemRunner(ItemRunner runner, int slotCount, int fromDueLamps = 32);
 

@@ -59,6 +59,8 @@ std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLeadersByWorker{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbLinksByPlace{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbPassesOnHelpers{true};
+std::atomic<int> VehicleDrivingManagerTask::sHelperPassDueLamps{kHelperPassDueLamps};
+std::atomic<int> VehicleDrivingManagerTask::sHelperPassLinks{kHelperPassLinks};
 std::atomic<bool> VehicleDrivingManagerTask::sbLeaderWaysInTurn{false};
 std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
@@ -322,6 +324,8 @@ void VehicleDrivingManagerTask::run()
             }
         }
     }
+    // The registry outlives the run's manager: it keeps no call into it.
+    RunContext::vehicles().setItemRunner(nullptr, 0, 0);
     // Every worker has ended: no step reads the lamps and constants of the run any more.
     StepMoves::installForRun(nullptr);
     mStepMoves.clear();
@@ -356,11 +360,15 @@ void VehicleDrivingManagerTask::setUpRun()
     departures().initGDepartures();
     departures().initGDecitions();
     mLamps.initSignalGroup();
-    if (sbPassesOnHelpers.load() && mlDrivingTask.size() > 1)
-        mLamps.setItemRunner([this](int count, const std::function<void(int, int)>& work) { runOnHelpers(count, work); },
-                             mlDrivingTask.size() + 1);
-    else
+    if (sbPassesOnHelpers.load() && mlDrivingTask.size() > 1) {
+        const ItemRunner onHelpers = [this](int count, const ItemWork& work) { runOnHelpers(count, work); };
+        mLamps.setItemRunner(onHelpers, mlDrivingTask.size() + 1, sHelperPassDueLamps.load());
+        RunContext::vehicles().setItemRunner(onHelpers, mlDrivingTask.size() + 1,
+                                             std::size_t(std::max(sHelperPassLinks.load(), 1)));
+    } else {
         mLamps.setItemRunner(nullptr, 0);
+        RunContext::vehicles().setItemRunner(nullptr, 0, 0);
+    }
     mbDrivingInWaves = sbDrivingInWaves.load();
     mbLeadersByWorker = sbLeadersByWorker.load();
     mbLeaderWaysInTurn = sbLeaderWaysInTurn.load();
@@ -1090,7 +1098,7 @@ void VehicleDrivingManagerTask::callHelpers(int helpers)
             mHelpCondition.notify_one();
 }
 
-void VehicleDrivingManagerTask::runOnHelpers(int count, const std::function<void(int, int)>& work)
+void VehicleDrivingManagerTask::runOnHelpers(int count, const ItemWork& work)
 {
     mHelperPass.run(count, mlDrivingTask.size(), work, [this](int helpers) { callHelpers(helpers); });
 }

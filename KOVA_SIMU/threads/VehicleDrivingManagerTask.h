@@ -126,6 +126,15 @@ public:
     // by controller) are shared with the waiting driving workers when there are several and enough
     // items (on by default); off: the manager works them alone. What a run computes is the same.
     static void setPassesOnHelpers(bool on) { sbPassesOnHelpers = on; }
+    // From how many items later runs share such a pass (tests: from one on); the defaults are
+    // kHelperPassDueLamps due lamps, kHelperPassLinks links of the lane-list rebuild's walk.
+    static constexpr int kHelperPassDueLamps = 32;
+    static constexpr int kHelperPassLinks = 256;
+    static void setHelperPassesFrom(int dueLamps, int links)
+    {
+        sHelperPassDueLamps = dueLamps;
+        sHelperPassLinks = links;
+    }
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
     // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
     // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
@@ -373,12 +382,14 @@ private:
     static std::atomic<bool> sbLinksByPlace;
     bool mbLinksByPlace = true; // taken at run start
     static std::atomic<bool> sbPassesOnHelpers;
+    static std::atomic<int> sHelperPassDueLamps;
+    static std::atomic<int> sHelperPassLinks;
     // The passes shared with the waiting driving workers (the driving workers take their items when
     // they take a ticket of the call).
     HelperPass mHelperPass;
     // Works the pass's items through on this thread and the waiting driving workers (slot 0 this
     // thread, the workers from 1).
-    void runOnHelpers(int count, const std::function<void(int item, int slot)>& work);
+    void runOnHelpers(int count, const ItemWork& work);
     // Hands the records to the driving workers in runs of place order (their lists' order).
     void assignRuns(const QList<LinkWithVehicles*>& records);
     // Appends each record to the list of its worker (workers: one a record; -1 deletes it).

@@ -684,6 +684,12 @@ void VehicleSupervisor::takeSceneLanes()
         }
     }
     seen.firstLane.back() = int(seen.lanes.size());
+    // A nearest record that one place alone writes.
+    QHash<long, int> places;
+    for (const SceneLane& sceneLane : seen.lanes)
+        ++places[sceneLane.id];
+    for (SceneLane& sceneLane : seen.lanes)
+        sceneLane.nearestOwn = places.value(sceneLane.id) == 1;
 }
 
 void VehicleSupervisor::forgetMirrorsOfEditedLinks()
@@ -880,6 +886,127 @@ void VehicleSupervisor::prefetchSectionStage(const SectionRef& section, std::siz
     }
 }
 
+namespace {
+// Appends the vehicles to the emptied list in their order, without telling them their places.
+void appendUnnumbered(QList<GVehicle*>& list, const std::vector<GVehicle*>& fresh)
+{
+    for (GVehicle* v : fresh)
+        list.append(v);
+}
+} // namespace
+
+void VehicleSupervisor::laneVehiclesOf(const SectionBuffer& onLink, int index, std::vector<GVehicle*>& fresh)
+{
+    fresh.clear();
+    for (GVehicle* v : onLink) {
+        const VehicleDriving* d = v->driver();
+        bool keep = d->motion().laneNumber() == index;
+        // A lane change that has switched the lane index keeps the vehicle in its old lane
+        // until two thirds of the trace.
+        if (!keep && d->laneChanger().laneSwitchedOnTrace() &&
+            2 * d->laneChanger().trace().points().size() / 3 > d->laneChanger().traceSegment())
+            keep = (d->laneChanger().tracingType() == VehicleDriving::ToLeftLane &&
+                    d->motion().laneNumber() - 1 == index) ||
+                   (d->laneChanger().tracingType() == VehicleDriving::ToRightLane &&
+                    d->motion().laneNumber() + 1 == index);
+        if (keep)
+            fresh.push_back(v);
+    }
+    if (fresh.size() > 1)
+        drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
+}
+
+void VehicleSupervisor::keepThoseWithARoad(SectionBuffer& onLink)
+{
+    onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
+                                [](GVehicle* v) {
+                                    return !v->driver() || !v->isStarted() || !positionWhileNoWorkerDrives(v).mpRoad;
+                                }),
+                 onLink.end());
+}
+
+std::atomic<std::uint64_t> VehicleSupervisor::sRebuildsNumberedAgain{0};
+std::atomic<bool> VehicleSupervisor::sbCheckingRebuilds{false};
+std::atomic<std::uint64_t> VehicleSupervisor::sListsUnlikeAFreshSort{0};
+std::atomic<std::uint64_t> VehicleSupervisor::sRebuildsChecked{0};
+std::atomic<bool> VehicleSupervisor::sbNumberingEveryListAgain{false};
+
+void VehicleSupervisor::findLaneLists(std::size_t from, std::size_t to, int slot)
+{
+    // The walk's links [from, to): what each lane's list is to hold, read from the sections and the
+    // vehicles, which nothing writes while the rebuild runs. A link with a registered vehicle is
+    // found lane by lane; a lane whose mirror holds what is found and whose nearest record no other
+    // place writes is rebuilt here, as the walk on one thread rebuilds it (its list stays; its
+    // nearest record and rebuild number written), the others are left to the walk. Every listed
+    // vehicle is told its place and the rebuild and link that listed it, each rear-most vehicle
+    // marked with the rebuild's number (the same from every thread): a vehicle on two lanes of its
+    // link (changing lanes) is numbered lane after lane, as on one thread; one on the lists of two
+    // links is found out, and the walk then numbers every list again in its order.
+    SceneSections& seen = mSeenSections;
+    const std::vector<int>& walk = mLinkPlaces.walk;
+    SectionBuffer& onLink = mFindScratch[std::size_t(slot)].onLink;
+    const quint64 rebuild = quint64(quint32(mLaneRebuilds)) << 32;
+    bool twice = false;
+    for (std::size_t w = from; w < to; ++w) {
+        kSectionsAhead.step(w - from, to - from, [&](std::size_t stage, std::size_t item) {
+            prefetchSectionStage(seen.linkRefs[std::size_t(walk[from + item])], stage);
+        });
+        const int at = walk[w];
+        LinkFound& link = mLinkFound[w];
+        link.state = LinkFound::Left;
+        link.busy = false;
+        if (!seen.links.at(at))
+            continue;
+        const SectionRef& section = seen.linkRefs[std::size_t(at)];
+        if (isQuietLocked(section))
+            continue;
+        // A link without registered vehicles goes quiet at its first place in the walk, which the
+        // walk on the manager's thread finds: left to it (it reads no vehicle).
+        sectionVehiclesIntoLocked(section, onLink);
+        if (onLink.empty())
+            continue;
+        keepThoseWithARoad(onLink);
+        const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
+        const quint64 listing = rebuild | quint64(quint32(w + 1));
+        bool allDone = true;
+        const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
+        for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
+            SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            LaneFound& found = mLaneFound[std::size_t(l)];
+            laneVehiclesOf(onLink, sceneLane.number, found.fresh);
+            const bool mirrored = mirrorPlace && sceneLane.mirrorable && sceneLane.mirroredIn == mListTablesSerial;
+            found.sameAsMirror = mirrored && found.fresh == sceneLane.mirror;
+            const int count = int(found.fresh.size());
+            for (int i = 0; i < count; ++i) {
+                GVehicle* v = found.fresh[std::size_t(i)];
+                const quint64 before = v->mListedIn.exchange(listing, std::memory_order_relaxed);
+                if ((before & ~quint64(0xffffffffu)) == rebuild && before != listing)
+                    twice = true;
+                v->setListIndex(i);
+            }
+            found.nearest = NearestToStart();
+            if (GVehicle* rearMost = count > 0 ? found.fresh.back() : nullptr) {
+                found.nearest.vehicle = rearMost;
+                found.nearest.distance = rearMost->driver()->motion().distanceInRoad();
+                rearMost->mRearMostIn.store(mLaneRearMostIn, std::memory_order_relaxed);
+            } else {
+                found.nearest.distance = mFarAway;
+            }
+            found.done = found.sameAsMirror && sceneLane.nearestOwn;
+            if (found.done) {
+                *sceneLane.nearest = found.nearest;
+                sceneLane.rebuiltIn = mLaneRebuilds;
+                link.busy = link.busy || count > 0;
+            } else {
+                allDone = false;
+            }
+        }
+        link.state = allDone ? LinkFound::Done : LinkFound::Found;
+    }
+    if (twice)
+        mbListedTwice.store(true, std::memory_order_relaxed);
+}
+
 void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!runimage::hasNetwork())
@@ -893,7 +1020,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer& onLink = mSectionScratch;
-    std::vector<GVehicle*>& fresh = mLaneScratch; // a lane's vehicles, front-most first
+    std::vector<GVehicle*>& scratch = mLaneScratch; // a lane's vehicles, front-most first
     // The scene's links in its order.
     takeSceneSections();
     takeSceneLanes();
@@ -907,103 +1034,145 @@ void VehicleSupervisor::calcGVehicleOnLane()
     const std::vector<int>& walk = mLinkPlaces.walk;
     // The section sets are read for every link walked; no worker registers a vehicle now.
     std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
-    for (std::size_t w = 0; w < walk.size(); ++w) {
-        kSectionsAhead.step(w, walk.size(), [&](std::size_t stage, std::size_t item) {
-            prefetchSectionStage(seen.linkRefs[std::size_t(walk[item])], stage);
+    // With enough links to walk, what each lane is to hold is found first, the links cut into
+    // chunks that the item runner's threads take (findLaneLists, which rebuilds most lanes there);
+    // the walk below then does the rest in the scene's order from those findings, reading no vehicle
+    // unless one was found on the lists of two links.
+    const bool found = mRunner && mRunnerSlots > 1 && walk.size() >= mFromLinks;
+    bool numberAgain = false;
+    if (found) {
+        mFarAway = farAway;
+        mLaneFound.resize(seen.lanes.size());
+        mLinkFound.resize(walk.size());
+        if (mFindScratch.size() < std::size_t(mRunnerSlots))
+            mFindScratch.resize(std::size_t(mRunnerSlots));
+        mbListedTwice.store(false, std::memory_order_relaxed);
+        const std::size_t chunks = (walk.size() + kLinksPerChunk - 1) / kLinksPerChunk;
+        mRunner(int(chunks), [this, &walk](int chunk, int slot) {
+            const std::size_t from = std::size_t(chunk) * kLinksPerChunk;
+            findLaneLists(from, std::min(walk.size(), from + kLinksPerChunk), slot);
         });
+        numberAgain = mbListedTwice.load(std::memory_order_relaxed) || sbNumberingEveryListAgain.load();
+        if (numberAgain)
+            sRebuildsNumberedAgain.fetch_add(1);
+    }
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        const LinkFound::State state = found ? mLinkFound[w].state : LinkFound::Left;
+        if (!found)
+            kSectionsAhead.step(w, walk.size(), [&](std::size_t stage, std::size_t item) {
+                prefetchSectionStage(seen.linkRefs[std::size_t(walk[item])], stage);
+            });
         const int at = walk[w];
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
         const SectionRef& section = seen.linkRefs[std::size_t(at)];
         const long key = section.key;
+        // A link at two places of the scene's list, found without vehicles at the first, is quiet
+        // at the second.
         if (isQuietLocked(section))
             continue;
-        // The link's lists are looked up only for a lane whose list is not found the same.
-        QMap<long, QList<GVehicle*>>* laneMap = nullptr;
-        // Mirrors are kept where this place alone writes the link's lists.
-        const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
-        // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesIntoLocked(section, onLink);
-        const bool registered = !onLink.empty();
-        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
-                                    [](GVehicle* v) {
-                                        return !v->driver() || !v->isStarted() ||
-                                               !positionWhileNoWorkerDrives(v).mpRoad;
-                                    }),
-                     onLink.end());
         bool busy = false;
-        // The link's lanes as last taken: no read of the link or lane items in every batch.
-        const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
-        for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
-            SceneLane& sceneLane = seen.lanes[std::size_t(l)];
-            GLane* lane = sceneLane.lane;
-            const int index = sceneLane.number;
-            fresh.clear();
-            for (GVehicle* v : onLink) {
-                const VehicleDriving* d = v->driver();
-                bool keep = d->motion().laneNumber() == index;
-                // A lane change that has switched the lane index keeps the vehicle in its old lane
-                // until two thirds of the trace.
-                if (!keep && d->laneChanger().laneSwitchedOnTrace() &&
-                    2 * d->laneChanger().trace().points().size() / 3 > d->laneChanger().traceSegment())
-                    keep = (d->laneChanger().tracingType() == VehicleDriving::ToLeftLane &&
-                            d->motion().laneNumber() - 1 == index) ||
-                           (d->laneChanger().tracingType() == VehicleDriving::ToRightLane &&
-                            d->motion().laneNumber() + 1 == index);
-                if (keep)
-                    fresh.push_back(v);
+        bool registered = true;
+        if (state == LinkFound::Done && !numberAgain) {
+            busy = mLinkFound[w].busy;
+        } else {
+            // The link's lists are looked up only for a lane whose list is not found the same.
+            QMap<long, QList<GVehicle*>>* laneMap = nullptr;
+            // Mirrors are kept where this place alone writes the link's lists.
+            const bool mirrorPlace =
+                section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
+            if (state == LinkFound::Left) {
+                // The link's started vehicles that have a road, looked at once for all its lanes.
+                sectionVehiclesIntoLocked(section, onLink);
+                registered = !onLink.empty();
+                keepThoseWithARoad(onLink);
             }
-            if (fresh.size() > 1)
-                drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
-            const int freshCount = int(fresh.size());
-            const bool mirrored = mirrorPlace && sceneLane.mirrorable && sceneLane.mirroredIn == mListTablesSerial;
-            GVehicle* rearMost = nullptr;
-            if (mirrored && fresh == sceneLane.mirror) {
-                // The list of the tables holds what the mirror does (this place wrote it last, and
-                // nothing else has since): it and its published copy stay, unread.
-                for (int i = 0; i < freshCount; ++i)
-                    fresh[std::size_t(i)]->setListIndex(i);
-                rearMost = fresh.empty() ? nullptr : fresh.back();
-            } else {
-                if (!laneMap)
-                    laneMap = &mhLaneVehis[key];
-                QList<GVehicle*>& list = (*laneMap)[sceneLane.id];
-                if (list.size() == freshCount && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
-                    // The same vehicles in the same order: the list and its published copy stay.
-                    for (int i = 0; i < freshCount; ++i)
-                        fresh[std::size_t(i)]->setListIndex(i);
-                    // But the list another lane of the id wrote, and the changes during the batch
-                    // published for the id's first lane, say nothing of this lane's published list.
-                    if (sceneLane.sharedId)
-                        mPublished.publishRebuilt(mPublished.indexOf(lane), list);
+            // Numbered here: on one thread, a link the finding left, or a vehicle found on two links.
+            const bool numbers = state == LinkFound::Left || numberAgain;
+            // The link's lanes as last taken: no read of the link or lane items in every batch.
+            const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
+            for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
+                SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+                GLane* lane = sceneLane.lane;
+                const std::vector<GVehicle*>* freshOf = &scratch;
+                bool sameAsMirror = false;
+                LaneFound* laneFound = state == LinkFound::Left ? nullptr : &mLaneFound[std::size_t(l)];
+                if (laneFound) {
+                    freshOf = &laneFound->fresh;
+                    sameAsMirror = laneFound->sameAsMirror;
                 } else {
-                    // The published list lets go of the storage first, so that it is kept, not copied.
-                    const int slot = mPublished.indexOf(lane);
-                    mPublished.dropForRebuild(slot);
-                    emptyKeepingStorage(list);
-                    appendNumbered(list, fresh);
-                    mPublished.publishRebuilt(slot, list);
+                    laneVehiclesOf(onLink, sceneLane.number, scratch);
+                    const bool mirrored =
+                        mirrorPlace && sceneLane.mirrorable && sceneLane.mirroredIn == mListTablesSerial;
+                    sameAsMirror = mirrored && scratch == sceneLane.mirror;
                 }
-                if (mirrorPlace && sceneLane.mirrorable) {
-                    sceneLane.mirror.assign(list.cbegin(), list.cend());
-                    sceneLane.mirroredIn = mListTablesSerial;
+                const std::vector<GVehicle*>& fresh = *freshOf;
+                const int freshCount = int(fresh.size());
+                if (laneFound && laneFound->done) {
+                    // Rebuilt by the finding; numbered again here, in the walk's order.
+                    if (numbers)
+                        for (int i = 0; i < freshCount; ++i)
+                            fresh[std::size_t(i)]->setListIndex(i);
+                    busy = busy || freshCount > 0;
+                    continue;
                 }
-                rearMost = list.isEmpty() ? nullptr : list.constLast();
+                GVehicle* rearMost = nullptr;
+                if (sameAsMirror) {
+                    // The list of the tables holds what the mirror does (this place wrote it last, and
+                    // nothing else has since): it and its published copy stay, unread.
+                    if (numbers)
+                        for (int i = 0; i < freshCount; ++i)
+                            fresh[std::size_t(i)]->setListIndex(i);
+                    rearMost = fresh.empty() ? nullptr : fresh.back();
+                } else {
+                    if (!laneMap)
+                        laneMap = &mhLaneVehis[key];
+                    QList<GVehicle*>& list = (*laneMap)[sceneLane.id];
+                    if (list.size() == freshCount && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
+                        // The same vehicles in the same order: the list and its published copy stay.
+                        if (numbers)
+                            for (int i = 0; i < freshCount; ++i)
+                                fresh[std::size_t(i)]->setListIndex(i);
+                        // But the list another lane of the id wrote, and the changes during the batch
+                        // published for the id's first lane, say nothing of this lane's published list.
+                        if (sceneLane.sharedId)
+                            mPublished.publishRebuilt(mPublished.indexOf(lane), list);
+                    } else {
+                        // The published list lets go of the storage first, so that it is kept, not copied.
+                        const int slot = mPublished.indexOf(lane);
+                        mPublished.dropForRebuild(slot);
+                        emptyKeepingStorage(list);
+                        if (numbers)
+                            appendNumbered(list, fresh);
+                        else
+                            appendUnnumbered(list, fresh);
+                        mPublished.publishRebuilt(slot, list);
+                    }
+                    if (mirrorPlace && sceneLane.mirrorable) {
+                        sceneLane.mirror.assign(list.cbegin(), list.cend());
+                        sceneLane.mirroredIn = mListTablesSerial;
+                    }
+                    rearMost = list.isEmpty() ? nullptr : list.constLast();
+                }
+                if (sceneLane.onOtherLink)
+                    mPublished.invalidate(); // readers find the lane's list under another link
+                NearestToStart nearest;
+                if (!rearMost) {
+                    nearest.distance = farAway;
+                } else if (laneFound) {
+                    // The list holds the vehicles found, so its rear-most is the one found (and marked).
+                    busy = true;
+                    nearest = laneFound->nearest;
+                } else {
+                    busy = true;
+                    nearest.vehicle = rearMost;
+                    nearest.distance = rearMost->driver()->motion().distanceInRoad();
+                    rearMost->mRearMostIn.store(mLaneRearMostIn, std::memory_order_relaxed);
+                }
+                *sceneLane.nearest = nearest;
+                sceneLane.rebuiltIn = mLaneRebuilds;
             }
-            if (sceneLane.onOtherLink)
-                mPublished.invalidate(); // readers find the lane's list under another link
-            NearestToStart nearest;
-            if (!rearMost) {
-                nearest.distance = farAway;
-            } else {
-                busy = true;
-                nearest.vehicle = rearMost;
-                nearest.distance = rearMost->driver()->motion().distanceInRoad();
-                rearMost->mRearMostIn = mLaneRearMostIn;
-            }
-            *sceneLane.nearest = nearest;
-            sceneLane.rebuiltIn = mLaneRebuilds;
         }
         if (busy)
             mLinksWithVehicles.append(key);
@@ -1023,7 +1192,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
             mFlaggedLanes[stillFlagged++] = lane;
     }
     mFlaggedLanes.resize(stillFlagged);
-    if (mCheckingRebuilds)
+    if (sbCheckingRebuilds.load())
         checkLaneListsAgainstAFreshSort();
 }
 
@@ -1051,6 +1220,7 @@ bool sameVehicles(const QList<GVehicle*>* list, const std::vector<GVehicle*>& ve
 
 void VehicleSupervisor::checkLaneListsAgainstAFreshSort()
 {
+    sRebuildsChecked.fetch_add(1);
     // Under mListLock and mQuietLock (the rebuild's); every link of the scene, walked or not.
     const SceneSections& seen = mSeenSections;
     std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
@@ -1089,7 +1259,7 @@ void VehicleSupervisor::checkLaneListsAgainstAFreshSort()
             const QList<GVehicle*>* published = nullptr;
             const bool publishedFound = mPublished.find(sceneLane.lane, published);
             if (!sameVehicles(list, expected) || (publishedFound && !sameVehicles(published, expected)))
-                ++mListsUnlikeAFreshSort;
+                sListsUnlikeAFreshSort.fetch_add(1);
         }
     }
 }
@@ -1127,7 +1297,7 @@ void VehicleSupervisor::checkLaneConnectorListsAgainstAFreshSort()
             const QList<GVehicle*>* published = nullptr;
             const bool publishedFound = mPublished.find(lc, published);
             if (!sameVehicles(list, expected) || (publishedFound && !sameVehicles(published, expected)))
-                ++mListsUnlikeAFreshSort;
+                sListsUnlikeAFreshSort.fetch_add(1);
         }
     }
 }
@@ -1258,7 +1428,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 allEmpty = false;
                 nearest.vehicle = rearMost;
                 nearest.distance = rearMost->driver()->motion().distanceInRoad();
-                rearMost->mRearMostIn = mLaneConnectorRearMostIn;
+                rearMost->mRearMostIn.store(mLaneConnectorRearMostIn, std::memory_order_relaxed);
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
@@ -1270,7 +1440,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             mConnectorPlaces.notQuiet.push_back(at);
     }
     sectionLock.unlock();
-    if (mCheckingRebuilds)
+    if (sbCheckingRebuilds.load())
         checkLaneConnectorListsAgainstAFreshSort();
 }
 
@@ -1527,7 +1697,7 @@ NearestToStart VehicleSupervisor::laneNearestToStart(GLane* lane) const
 
 bool VehicleSupervisor::mayBeNearestToStart(const GVehicle* vehicle) const
 {
-    const quint32 in = vehicle->mRearMostIn;
+    const quint32 in = vehicle->mRearMostIn.load(std::memory_order_relaxed);
     return in != 0 && (in == mLaneRearMostIn || in == mLaneConnectorRearMostIn);
 }
 

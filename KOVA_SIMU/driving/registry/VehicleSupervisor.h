@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "IVehicleSupervisor.h"
+#include "ItemRunner.h"
 #include "KovaSimuGlobal.h"
 #include "LaneLists.h"
 #include "MemPool.h"
@@ -102,11 +103,29 @@ public:
     // --- Per-batch rebuild (manager thread, while no worker drives) ---
     void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
-    // A check for tests and debugging (manager thread, off by default): after each rebuild every
-    // lane list and every rebuilt lane-connector list of the tables is compared with a sort of its
-    // section's vehicles made from nothing kept, and each list unlike it is counted.
-    void setCheckingRebuilds(bool on) { mCheckingRebuilds = on; }
-    std::uint64_t rebuiltListsUnlikeAFreshSort() const { return mListsUnlikeAFreshSort; }
+    // A check for tests and debugging (off by default), of every registry (each run has its own):
+    // after each rebuild every lane list and every rebuilt lane-connector list of the tables is
+    // compared with a sort of its section's vehicles made from nothing kept, and each list unlike it
+    // is counted, in one count of all registries.
+    static void setCheckingRebuilds(bool on) { sbCheckingRebuilds = on; }
+    // The runner (ItemRunner.h, slotCount slots) the lane-list rebuild may hand its links to, in
+    // chunks, when it walks at least fromLinks of them; none (the default) rebuilds on the calling
+    // thread. What the rebuild leaves is the same either way (manager thread, between runs or batches).
+    void setItemRunner(ItemRunner runner, int slotCount, std::size_t fromLinks)
+    {
+        mRunner = std::move(runner);
+        mRunnerSlots = mRunner ? slotCount : 0;
+        mFromLinks = fromLinks;
+    }
+    static std::uint64_t rebuiltListsUnlikeAFreshSort() { return sListsUnlikeAFreshSort.load(); }
+    // The rebuilds so checked, in all registries.
+    static std::uint64_t rebuildsChecked() { return sRebuildsChecked.load(); }
+    // Lane-list rebuilds on several threads, of any registry, that found a vehicle on the lists of
+    // two links and numbered every list again on the manager's thread, so far (tests).
+    static std::uint64_t rebuildsNumberedAgain() { return sRebuildsNumberedAgain.load(); }
+    // Tests: every later lane-list rebuild on several threads numbers every list again as if a
+    // vehicle had been found on two links (off by default).
+    static void setNumberingEveryListAgain(bool on) { sbNumberingEveryListAgain = on; }
     // The scene's connectors, in its order, on which a vehicle is registered (manager thread,
     // between batches); out keeps its storage. Only the connectors the next lane-connector rebuild
     // would walk are looked at (every one before the first rebuild).
@@ -357,10 +376,48 @@ private:
     bool rebuiltInLastPass(GLane* lane) const;
     // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
     std::vector<GVehicle*> mLaneScratch;
-    // setCheckingRebuilds: on (set while no run is under way), and the lists found unlike a
-    // fresh sort so far (under mListLock).
-    bool mCheckingRebuilds = false;
-    std::uint64_t mListsUnlikeAFreshSort = 0;
+    // The lane-list rebuild on several threads (setItemRunner): the links of the walk in chunks,
+    // what each walked link's lanes are to hold found first (findLaneLists, by the walk's place and
+    // the lane's place in mSeenSections.lanes), the tables then written on the manager's thread.
+    ItemRunner mRunner;
+    int mRunnerSlots = 0;
+    std::size_t mFromLinks = 0;
+    static constexpr std::size_t kLinksPerChunk = 32;
+    struct LaneFound
+    {
+        std::vector<GVehicle*> fresh; // front-most first
+        NearestToStart nearest;       // its rear-most vehicle, when it has one
+        bool sameAsMirror = false;    // the lane's mirror holds, and holds these
+        bool done = false;            // rebuilt already: its list stays, its nearest record written
+    };
+    // What the finding left of a link of the walk: nothing (Left: the walk on the manager's thread
+    // rebuilds it from the sections, as with no runner), its lanes found (Found: the walk rebuilds
+    // those not done from the findings) or every lane done (Done).
+    struct LinkFound
+    {
+        enum State : unsigned char { Left, Found, Done };
+        State state = Left;
+        bool busy = false; // a lane done has a vehicle
+    };
+    struct alignas(64) FindScratch
+    {
+        SectionBuffer onLink;
+    };
+    std::vector<LaneFound> mLaneFound;
+    std::vector<LinkFound> mLinkFound;
+    std::vector<FindScratch> mFindScratch;
+    std::atomic<bool> mbListedTwice{false};
+    double mFarAway = 0; // the nearest distance of a lane without vehicles, for the finding
+    static std::atomic<std::uint64_t> sRebuildsNumberedAgain;
+    static std::atomic<bool> sbNumberingEveryListAgain;
+    void findLaneLists(std::size_t from, std::size_t to, int slot);
+    // A lane's vehicles of its link's (those with a road), front-most first.
+    static void laneVehiclesOf(const SectionBuffer& onLink, int index, std::vector<GVehicle*>& fresh);
+    static void keepThoseWithARoad(SectionBuffer& onLink);
+    // setCheckingRebuilds: on, and the lists found unlike a fresh sort so far and the rebuilds checked.
+    static std::atomic<bool> sbCheckingRebuilds;
+    static std::atomic<std::uint64_t> sListsUnlikeAFreshSort;
+    static std::atomic<std::uint64_t> sRebuildsChecked;
     void checkLaneListsAgainstAFreshSort();
     void checkLaneConnectorListsAgainstAFreshSort();
     // Under mListLock: raised when the tables are emptied (the lanes' mirrors no longer hold), and
@@ -425,6 +482,8 @@ private:
         bool mirrorable = false;
         // Another lane of its link has its id: both write one list of the tables, each publishes its own.
         bool sharedId = false;
+        // No other place of the scene's lanes has its id: it alone writes its nearest record.
+        bool nearestOwn = false;
     };
     struct SceneSections
     {

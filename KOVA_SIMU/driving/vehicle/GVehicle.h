@@ -233,14 +233,20 @@ public:
     QList<VehicleTrace> traces() const;
     bool isCloudChecked() const { return mbCloudChecked; }
     void setCloudChecked(bool checked) { mbCloudChecked = checked; }
-    int listIndex() const { return mListIndex; }
-    void setListIndex(int index) { mListIndex = index; }
+    int listIndex() const { return mListIndex.load(std::memory_order_relaxed); }
+    // Written only where the value changes: the rebuilds find most vehicles at the place they had,
+    // and a store would take the vehicle's line from the core that drives it.
+    void setListIndex(int index)
+    {
+        if (mListIndex.load(std::memory_order_relaxed) != index)
+            mListIndex.store(index, std::memory_order_relaxed);
+    }
     // Asks the processor for the fields the registry's lane-list rebuild reads and writes (a hint
     // only: nothing is read or written).
     void prefetchListFields() const
     {
         __builtin_prefetch(&mpVehicleDriving);
-        __builtin_prefetch(&mListIndex, 1);
+        __builtin_prefetch(&mListIndex);
         __builtin_prefetch(&mbStarted);
     }
     bool isHandedOver() const { return mbHandedOver; }
@@ -353,7 +359,9 @@ private:
     MemCache::MemNode<VehicleTrace>* mpTraceTail = nullptr;
     mutable std::shared_mutex mTraceLock; // guards the trace list
     bool mbCloudChecked = false;
-    int mListIndex = 0;
+    // Written by the lane-list rebuild, which may run its links on several threads (relaxed: the
+    // rebuild orders what it writes; see VehicleSupervisor::calcGVehicleOnLane).
+    std::atomic<int> mListIndex{0};
     std::atomic<bool> mbHandedOver{false};
     std::atomic<bool> mbWaitingAtEntrance{false};
     std::atomic<bool> mbStarted{false}; // written by setStarted only
@@ -362,7 +370,12 @@ private:
     quint32 mChainSerial = 0;
     // The number of the registry's last lane or lane-connector list rebuild that found the vehicle
     // the rear-most of a list (VehicleSupervisor::mayBeNearestToStart), 0 for none.
-    quint32 mRearMostIn = 0;
+    std::atomic<quint32> mRearMostIn{0};
+    // The last lane-list rebuild that listed the vehicle on a lane, when that rebuild ran on several
+    // threads (VehicleSupervisor::calcGVehicleOnLane): the rebuild's number above, the link's place
+    // in its walk (from 1) below. A vehicle found on the lists of two links makes the rebuild number
+    // the lists again in their order.
+    std::atomic<quint64> mListedIn{0};
     friend class VehicleSupervisor;
     // The recorded drawing of the vehicle kinds drawn from a picture (aircraft, engineering vehicles,
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds

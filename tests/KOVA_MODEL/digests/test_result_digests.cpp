@@ -268,12 +268,14 @@ protected:
                                                       : (void)QFile::remove(mLampDir + '/' + entry);
         // Every batch's lane and lane-connector lists are compared with a sort made from nothing
         // the rebuild keeps: a list the rebuild left stale shows here before it moves a digest.
-        const std::uint64_t unlikeBefore = RunContext::vehicles().rebuiltListsUnlikeAFreshSort();
-        RunContext::vehicles().setCheckingRebuilds(true);
+        const std::uint64_t unlikeBefore = VehicleSupervisor::rebuiltListsUnlikeAFreshSort();
+        const std::uint64_t checkedBefore = VehicleSupervisor::rebuildsChecked();
+        VehicleSupervisor::setCheckingRebuilds(true);
         const QString folder = runFor(seconds, workers);
-        RunContext::vehicles().setCheckingRebuilds(false);
+        VehicleSupervisor::setCheckingRebuilds(false);
         EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
-        EXPECT_EQ(RunContext::vehicles().rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u)
+        EXPECT_GT(VehicleSupervisor::rebuildsChecked() - checkedBefore, 0u) << "no rebuild was checked";
+        EXPECT_EQ(VehicleSupervisor::rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u)
             << "lane lists unlike a fresh sort after a rebuild";
         std::vector<FileDigest> files = digestsUnder(kovatest::baseDir(), QString());
         // Only the result folders.

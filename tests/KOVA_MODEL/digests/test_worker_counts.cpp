@@ -120,8 +120,10 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameOnOneAndFourWorkers)
 
 // The manager's lists driven in another order their plans allow, planned with their reaches
 // taken in chunks by the waiting workers for every list, or the lane leaders' planned from the
-// reaches their workers took at the end of their link passes: the results are the one-worker
-// run's, and each plan from the workers' reaches is the plan from the manager's own.
+// reaches their workers took at the end of their link passes; the due lamps and the lane-list walk
+// shared with the waiting workers in every batch (the walk's lists numbered again on the manager's
+// thread, as when a vehicle is found on two links): the results are the one-worker run's, and each
+// plan from the workers' reaches is the plan from the manager's own.
 TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirstOrPlannedInChunks)
 {
     const QString inOrder = runFor(kSeconds, 1);
@@ -135,6 +137,8 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
         VehicleDrivingManagerTask::PlanSharing sharing;
         bool workerReaches;
         bool checked; // every leaders' plan from the workers' reaches made again from the manager's
+        bool everyPassShared = false; // the due lamps and the lane lists shared with the workers from one on
+        bool numberedAgain = false;   // and every shared lane-list walk numbering every list again
     };
     const Case cases[] = {
         {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::LongLists, true, false},
@@ -142,6 +146,10 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
          false},
         {"four workers, the leaders' plans from the workers' reaches, checked", false,
          VehicleDrivingManagerTask::PlanSharing::Never, true, true},
+        {"four workers, every due lamp and lane-list walk shared with the waiting workers", false,
+         VehicleDrivingManagerTask::PlanSharing::LongLists, true, false, true},
+        {"four workers, every lane-list walk shared and its lists numbered again on the manager's thread", false,
+         VehicleDrivingManagerTask::PlanSharing::LongLists, true, false, true, true},
     };
     for (const Case& c : cases) {
         struct Switches
@@ -152,6 +160,9 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
                 VehicleDrivingManagerTask::setPlanSharing(c.sharing);
                 VehicleDrivingManagerTask::setWorkerReaches(c.workerReaches);
                 VehicleDrivingManagerTask::setCheckingWorkerReaches(c.checked);
+                if (c.everyPassShared)
+                    VehicleDrivingManagerTask::setHelperPassesFrom(1, 1);
+                VehicleSupervisor::setNumberingEveryListAgain(c.numberedAgain);
             }
             ~Switches()
             {
@@ -159,16 +170,22 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
                 VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::LongLists);
                 VehicleDrivingManagerTask::setWorkerReaches(true);
                 VehicleDrivingManagerTask::setCheckingWorkerReaches(false);
+                VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
+                                                               VehicleDrivingManagerTask::kHelperPassLinks);
+                VehicleSupervisor::setNumberingEveryListAgain(false);
             }
         };
         QString folder;
         const long long checksBefore = VehicleDrivingManagerTask::workerReachChecks();
         const long long mismatchesBefore = VehicleDrivingManagerTask::workerReachMismatches();
+        const std::uint64_t numberedBefore = VehicleSupervisor::rebuildsNumberedAgain();
         {
             const Switches on(c);
             folder = runFor(kSeconds, 4);
         }
         ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
+        if (c.numberedAgain)
+            EXPECT_GT(VehicleSupervisor::rebuildsNumberedAgain() - numberedBefore, 0u) << c.name;
         if (c.checked) {
             // Most batches' leaders were planned from the workers' reaches, each plan the manager's own.
             EXPECT_GT(VehicleDrivingManagerTask::workerReachChecks() - checksBefore, kSeconds * 10 / 2) << c.name;
@@ -219,17 +236,26 @@ TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInCha
 {
     LaneChangingPlugin plugin;
     const InstalledPlugin installed(&plugin);
-    for (const int workers : {1, 4}) {
+    // The last run shares every lane-list walk with the waiting workers (vehicles changing lanes are
+    // on two lanes of a link at once).
+    for (const int workers : {1, 4, -4}) {
         SCOPED_TRACE(workers);
-        const std::uint64_t unlikeBefore = RunContext::vehicles().rebuiltListsUnlikeAFreshSort();
+        const std::uint64_t unlikeBefore = VehicleSupervisor::rebuiltListsUnlikeAFreshSort();
+        const std::uint64_t checkedBefore = VehicleSupervisor::rebuildsChecked();
         const long callsBefore = plugin.mSimulator.mCalls;
-        RunContext::vehicles().setCheckingRebuilds(true);
-        const QString folder = runFor(120, workers);
-        RunContext::vehicles().setCheckingRebuilds(false);
+        VehicleSupervisor::setCheckingRebuilds(true);
+        if (workers < 0)
+            VehicleDrivingManagerTask::setHelperPassesFrom(1, 1);
+        const QString folder = runFor(120, std::abs(workers));
+        VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
+                                                       VehicleDrivingManagerTask::kHelperPassLinks);
+        VehicleSupervisor::setCheckingRebuilds(false);
         EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
+        // Every batch's lists were checked (the switch reaches the run's own registry).
+        EXPECT_GE(VehicleSupervisor::rebuildsChecked() - checkedBefore, 120u * 10);
         EXPECT_GT(plugin.mSimulator.mCalls - callsBefore, 0) << "the plug-in was not asked";
         EXPECT_GT(plugin.mSimulator.mLaneNumberChanges, 0) << "no vehicle changed lanes";
-        EXPECT_EQ(RunContext::vehicles().rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u);
+        EXPECT_EQ(VehicleSupervisor::rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u);
     }
 }
 
@@ -264,6 +290,7 @@ protected:
         const char* name;
         int workers;
         bool latestFirst;
+        bool everyPassShared = false; // the due lamps and the lane lists shared with the workers from one on
     };
     // The one-worker run's files, then each case's against them.
     void expectCasesAlike(int seconds)
@@ -283,10 +310,15 @@ protected:
             {"eight workers", 8, false},
             {"two workers, every list latest first", 2, true},
             {"eight workers, every list latest first", 8, true},
+            {"four workers, every due lamp and lane-list walk shared with the waiting workers", 4, false, true},
         };
         for (const Case& c : cases) {
             DependentDriving::setDrivingLatestFirst(c.latestFirst);
+            if (c.everyPassShared)
+                VehicleDrivingManagerTask::setHelperPassesFrom(1, 1);
             const QString folder = runFor(seconds, c.workers);
+            VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
+                                                           VehicleDrivingManagerTask::kHelperPassLinks);
             DependentDriving::setDrivingLatestFirst(false);
             ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
             kovatest::expectSameFiles(expected, kovatest::resultFiles(folder), c.name);
