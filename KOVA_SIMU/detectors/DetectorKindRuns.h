@@ -6,7 +6,8 @@
 // the run publishes (RunContext) and the scene's items of the kind (as the run reads them, RunImageItems.h).
 // Ownership: the rows are constants of the library. Threads: the intervals are asked while a run is set up, the files
 // written after it has stopped (GUI or run thread, never during a batch); the passes run in the manager thread and the
-// kind's detector worker, one at a time under the kind's lock (the manager's).
+// kind's detector worker, one at a time under the kind's lock (the manager's). A kind with a worker pass may also be
+// handed by the manager to a waiting driving worker, beside the other such kinds, between batches.
 #pragma once
 #include <QList>
 #include <QPair>

@@ -360,7 +360,8 @@ void VehicleDrivingManagerTask::setUpRun()
     departures().initGDepartures();
     departures().initGDecitions();
     mLamps.initSignalGroup();
-    if (sbPassesOnHelpers.load() && mlDrivingTask.size() > 1) {
+    mbPassesOnHelpers = sbPassesOnHelpers.load();
+    if (mbPassesOnHelpers && mlDrivingTask.size() > 1) {
         const ItemRunner onHelpers = [this](int count, const ItemWork& work) { runOnHelpers(count, work); };
         mLamps.setItemRunner(onHelpers, mlDrivingTask.size() + 1, sHelperPassDueLamps.load());
         RunContext::vehicles().setItemRunner(onHelpers, mlDrivingTask.size() + 1,
@@ -786,10 +787,43 @@ void VehicleDrivingManagerTask::pace()
     }
 }
 
+namespace {
+// Whether the run's image holds detectors of the kind.
+bool kindHasItems(DetectorKind kind)
+{
+    switch (kind) {
+    case DetectorKind::DrivInfoCollector:
+        return !runimage::dataCollectors().isEmpty();
+    case DetectorKind::QueueCounter:
+        return !runimage::queueCounters().isEmpty();
+    case DetectorKind::TravelDetector:
+        return !runimage::travelDetectors().isEmpty();
+    case DetectorKind::VehicleDetector:
+        return !runimage::vehicleDetectorItems().isEmpty();
+    }
+    return true;
+}
+} // namespace
+
 void VehicleDrivingManagerTask::detectorAndZonePass()
 {
-    for (const DetectorKindRun& run : detectorKindRuns())
-        detectorPass(run);
+    const QVector<DetectorKindRun>& runs = detectorKindRuns();
+    // The kinds that may run beside each other (those a detector worker of their own may run while
+    // another kind's runs elsewhere: each kind's pass under its lock, its writer in its own order)
+    // are shared with the waiting driving workers when two or more have detectors; the others stay
+    // on this thread.
+    mSharedKinds.clear();
+    if (mbPassesOnHelpers && mlDrivingTask.size() > 1)
+        for (int k = 0; k < runs.size(); ++k)
+            if (runs.at(k).workerPasses && kindHasItems(runs.at(k).kind))
+                mSharedKinds.append(k);
+    if (mSharedKinds.size() < 2)
+        mSharedKinds.clear();
+    if (!mSharedKinds.isEmpty())
+        runOnHelpers(mSharedKinds.size(), [this, &runs](int item, int) { detectorPass(runs.at(mSharedKinds.at(item))); });
+    for (int k = 0; k < runs.size(); ++k)
+        if (!mSharedKinds.contains(k))
+            detectorPass(runs.at(k));
     EventZoneChecks(mpClock).runAll();
 }
 

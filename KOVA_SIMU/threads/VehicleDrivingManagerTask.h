@@ -25,6 +25,7 @@
 #pragma once
 #include <QList>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QVector>
 #include <atomic>
 #include <condition_variable>
@@ -123,8 +124,9 @@ public:
     // changes what a run computes (LinkShares.h).
     static void setLinksByPlace(bool on) { sbLinksByPlace = on; }
     // Whether the between-batch passes of later runs that fall into independent items (the due lamps
-    // by controller) are shared with the waiting driving workers when there are several and enough
-    // items (on by default); off: the manager works them alone. What a run computes is the same.
+    // by controller, the detector kinds, the lane-list walk in chunks of links) are shared with the
+    // waiting driving workers when there are several and enough items (on by default); off: the
+    // manager works them alone. What a run computes is the same.
     static void setPassesOnHelpers(bool on) { sbPassesOnHelpers = on; }
     // From how many items later runs share such a pass (tests: from one on); the defaults are
     // kHelperPassDueLamps due lamps, kHelperPassLinks links of the lane-list rebuild's walk.
@@ -296,6 +298,7 @@ private:
     void generateVehicles();
     void pace();
     void detectorAndZonePass();
+    QVarLengthArray<int, 8> mSharedKinds; // of detectorAndZonePass: the kinds shared with the helpers
     void advanceBatch();
     void wakeWorkers();
     // Tells every worker to stop, wakes them and waits until all have ended.
@@ -382,6 +385,7 @@ private:
     static std::atomic<bool> sbLinksByPlace;
     bool mbLinksByPlace = true; // taken at run start
     static std::atomic<bool> sbPassesOnHelpers;
+    bool mbPassesOnHelpers = true; // taken at run start
     static std::atomic<int> sHelperPassDueLamps;
     static std::atomic<int> sHelperPassLinks;
     // The passes shared with the waiting driving workers (the driving workers take their items when

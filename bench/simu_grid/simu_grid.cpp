@@ -39,8 +39,9 @@
 //                   that lie together (default on), or each to the worker with the fewest vehicles
 //                   so far, heaviest first; the results are the same]
 //                  [--passes-on-helpers on|off: the between-batch passes that fall into independent
-//                   items (the due lamps by controller) shared with the waiting driving workers
-//                   (default on), or worked by the manager alone; the results are the same]
+//                   items (the due lamps by controller, the detector kinds, the lane-list walk)
+//                   shared with the waiting driving workers (default on), or worked by the manager
+//                   alone; the results are the same]
 //                  [--check-worker-reaches: every lane leaders' plan made from the workers'
 //                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
@@ -1145,7 +1146,7 @@ int main(int argc, char** argv)
          QStringLiteral("Links go to the workers in runs of links that lie together.")},
         {{QStringLiteral("passes-on-helpers")},
          QStringLiteral("on|off"),
-         QStringLiteral("The due lamps are shared with the waiting workers.")},
+         QStringLiteral("Between-batch passes are shared with the waiting workers.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
         {{QStringLiteral("stop-after")},
          QStringLiteral("N"),
