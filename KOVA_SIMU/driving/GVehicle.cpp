@@ -109,7 +109,6 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     setVisible(false);
     mbPause = false;
     mRearMostIn.store(0, std::memory_order_relaxed); // a new trip: no rebuild has found it on a list yet
-    mListedIn.store(0, std::memory_order_relaxed);
     clearModelSlots();
     rebuildDriving();
     initVehicleDriving();

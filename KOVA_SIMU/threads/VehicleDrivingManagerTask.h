@@ -131,7 +131,7 @@ public:
     // From how many items later runs share such a pass (tests: from one on); the defaults are
     // kHelperPassDueLamps due lamps, kHelperPassLinks links of the lane-list rebuild's walk.
     static constexpr int kHelperPassDueLamps = 32;
-    static constexpr int kHelperPassLinks = 256;
+    static constexpr int kHelperPassLinks = 1024;
     static void setHelperPassesFrom(int dueLamps, int links)
     {
         sHelperPassDueLamps = dueLamps;

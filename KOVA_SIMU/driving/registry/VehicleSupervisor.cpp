@@ -938,14 +938,13 @@ void VehicleSupervisor::findLaneLists(std::size_t from, std::size_t to, int slot
     // found lane by lane; a lane whose mirror holds what is found and whose nearest record no other
     // place writes is rebuilt here, as the walk on one thread rebuilds it (its list stays; its
     // nearest record and rebuild number written), the others are left to the walk. Every listed
-    // vehicle is told its place and the rebuild and link that listed it, each rear-most vehicle
-    // marked with the rebuild's number (the same from every thread): a vehicle on two lanes of its
-    // link (changing lanes) is numbered lane after lane, as on one thread; one on the lists of two
-    // links is found out, and the walk then numbers every list again in its order.
+    // vehicle is told its place (written only where it changes), each rear-most vehicle marked with
+    // the rebuild's number (the same from every thread): a vehicle on two lanes of its link
+    // (changing lanes) is numbered lane after lane, as on one thread; one that may be on the lists
+    // of two links is found out, and the walk then numbers every list again in its order.
     SceneSections& seen = mSeenSections;
     const std::vector<int>& walk = mLinkPlaces.walk;
     SectionBuffer& onLink = mFindScratch[std::size_t(slot)].onLink;
-    const quint64 rebuild = quint64(quint32(mLaneRebuilds)) << 32;
     bool twice = false;
     for (std::size_t w = from; w < to; ++w) {
         kSectionsAhead.step(w - from, to - from, [&](std::size_t stage, std::size_t item) {
@@ -966,8 +965,13 @@ void VehicleSupervisor::findLaneLists(std::size_t from, std::size_t to, int slot
         if (onLink.empty())
             continue;
         keepThoseWithARoad(onLink);
+        // A vehicle on the lists of two links is on one whose road it is not (the registry still
+        // lists it there): found out here, without a write to the vehicle.
+        const ISection* own = seen.links.at(at);
+        for (GVehicle* v : onLink)
+            if (positionWhileNoWorkerDrives(v).mpRoad != own)
+                twice = true;
         const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
-        const quint64 listing = rebuild | quint64(quint32(w + 1));
         bool allDone = true;
         const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
         for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
@@ -978,11 +982,7 @@ void VehicleSupervisor::findLaneLists(std::size_t from, std::size_t to, int slot
             found.sameAsMirror = mirrored && found.fresh == sceneLane.mirror;
             const int count = int(found.fresh.size());
             for (int i = 0; i < count; ++i) {
-                GVehicle* v = found.fresh[std::size_t(i)];
-                const quint64 before = v->mListedIn.exchange(listing, std::memory_order_relaxed);
-                if ((before & ~quint64(0xffffffffu)) == rebuild && before != listing)
-                    twice = true;
-                v->setListIndex(i);
+                found.fresh[std::size_t(i)]->setListIndex(i);
             }
             found.nearest = NearestToStart();
             if (GVehicle* rearMost = count > 0 ? found.fresh.back() : nullptr) {
@@ -1037,7 +1037,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // With enough links to walk, what each lane is to hold is found first, the links cut into
     // chunks that the item runner's threads take (findLaneLists, which rebuilds most lanes there);
     // the walk below then does the rest in the scene's order from those findings, reading no vehicle
-    // unless one was found on the lists of two links.
+    // unless one may be on the lists of two links (it is on a link that is not its road).
     const bool found = mRunner && mRunnerSlots > 1 && walk.size() >= mFromLinks;
     bool numberAgain = false;
     if (found) {

@@ -371,11 +371,6 @@ private:
     // The number of the registry's last lane or lane-connector list rebuild that found the vehicle
     // the rear-most of a list (VehicleSupervisor::mayBeNearestToStart), 0 for none.
     std::atomic<quint32> mRearMostIn{0};
-    // The last lane-list rebuild that listed the vehicle on a lane, when that rebuild ran on several
-    // threads (VehicleSupervisor::calcGVehicleOnLane): the rebuild's number above, the link's place
-    // in its walk (from 1) below. A vehicle found on the lists of two links makes the rebuild number
-    // the lists again in their order.
-    std::atomic<quint64> mListedIn{0};
     friend class VehicleSupervisor;
     // The recorded drawing of the vehicle kinds drawn from a picture (aircraft, engineering vehicles,
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds
