@@ -42,6 +42,8 @@
 //                   items (the due lamps by controller, the detector kinds, the lane-list walk)
 //                   shared with the waiting driving workers (default on), or worked by the manager
 //                   alone; the results are the same]
+//                  [--helper-passes-from N: those passes shared from N due lamps or N links of the
+//                   lane-list walk on (default 32 and 1,024)]
 //                  [--check-worker-reaches: every lane leaders' plan made from the workers'
 //                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
@@ -206,6 +208,8 @@ QString gLeadersByWorker;
 QString gLinksByPlace;
 // --passes-on-helpers: empty for the default.
 QString gPassesOnHelpers;
+// --helper-passes-from: 0 for the defaults.
+int gHelperPassesFrom = 0;
 bool gCheckWorkerReaches = false;
 // --stop-after: the simulated second whose batch asks the run to stop (0: none).
 long gStopAfterSeconds = 0;
@@ -1010,6 +1014,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gLinksByPlace = args.at(++i);
             continue;
         }
+        if (a == QLatin1String("--helper-passes-from") && i + 1 < args.size() && args.at(i + 1).toInt() > 0) {
+            gHelperPassesFrom = args.at(++i).toInt();
+            continue;
+        }
         if (a == QLatin1String("--passes-on-helpers") && i + 1 < args.size() &&
             (args.at(i + 1) == QLatin1String("on") || args.at(i + 1) == QLatin1String("off"))) {
             gPassesOnHelpers = args.at(++i);
@@ -1147,6 +1155,9 @@ int main(int argc, char** argv)
         {{QStringLiteral("passes-on-helpers")},
          QStringLiteral("on|off"),
          QStringLiteral("Between-batch passes are shared with the waiting workers.")},
+        {{QStringLiteral("helper-passes-from")},
+         QStringLiteral("N"),
+         QStringLiteral("Those passes are shared from N due lamps or links to walk on.")},
         {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
         {{QStringLiteral("stop-after")},
          QStringLiteral("N"),
@@ -1191,7 +1202,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--links-by-place on|off] [--passes-on-helpers on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--leaders-by-worker on|off|turns] [--links-by-place on|off] [--passes-on-helpers on|off] [--helper-passes-from N] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1218,6 +1229,8 @@ int main(int argc, char** argv)
             VehicleDrivingManagerTask::setLinksByPlace(gLinksByPlace == QLatin1String("on"));
         if (!gPassesOnHelpers.isEmpty())
             VehicleDrivingManagerTask::setPassesOnHelpers(gPassesOnHelpers == QLatin1String("on"));
+        if (gHelperPassesFrom > 0)
+            VehicleDrivingManagerTask::setHelperPassesFrom(gHelperPassesFrom, gHelperPassesFrom);
         VehicleDrivingManagerTask::setCheckingWorkerReaches(gCheckWorkerReaches);
         return runOnce(single, seconds, flow);
     }
@@ -1277,6 +1290,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--links-by-place") << gLinksByPlace;
         if (!gPassesOnHelpers.isEmpty())
             arguments << QStringLiteral("--passes-on-helpers") << gPassesOnHelpers;
+        if (gHelperPassesFrom > 0)
+            arguments << QStringLiteral("--helper-passes-from") << QString::number(gHelperPassesFrom);
         if (gCheckWorkerReaches)
             arguments << QStringLiteral("--check-worker-reaches");
         if (gStopAfterSeconds > 0)
