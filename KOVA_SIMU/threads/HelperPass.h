@@ -12,6 +12,7 @@
 // file of its own would move the library's unity batches and with them what the compiler inlines on
 // the step path.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>

@@ -42,6 +42,13 @@
 namespace worker_counts_test {
 
 // A plug-in whose simulator is a Simulator.
+// The between-batch passes shared with the waiting workers from their default sizes on again.
+void restoreHelperPasses()
+{
+    VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
+                                                   VehicleDrivingManagerTask::kHelperPassLinks);
+}
+
 template <class Simulator> class PluginOf : public KovaPlugin
 {
 public:
@@ -170,8 +177,7 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
                 VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::LongLists);
                 VehicleDrivingManagerTask::setWorkerReaches(true);
                 VehicleDrivingManagerTask::setCheckingWorkerReaches(false);
-                VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
-                                                               VehicleDrivingManagerTask::kHelperPassLinks);
+                restoreHelperPasses();
                 VehicleSupervisor::setNumberingEveryListAgain(false);
             }
         };
@@ -247,8 +253,7 @@ TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInCha
         if (workers < 0)
             VehicleDrivingManagerTask::setHelperPassesFrom(1, 1);
         const QString folder = runFor(120, std::abs(workers));
-        VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
-                                                       VehicleDrivingManagerTask::kHelperPassLinks);
+        restoreHelperPasses();
         VehicleSupervisor::setCheckingRebuilds(false);
         EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
         // Every batch's lists were checked (the switch reaches the run's own registry).
@@ -317,8 +322,7 @@ protected:
             if (c.everyPassShared)
                 VehicleDrivingManagerTask::setHelperPassesFrom(1, 1);
             const QString folder = runFor(seconds, c.workers);
-            VehicleDrivingManagerTask::setHelperPassesFrom(VehicleDrivingManagerTask::kHelperPassDueLamps,
-                                                           VehicleDrivingManagerTask::kHelperPassLinks);
+            restoreHelperPasses();
             DependentDriving::setDrivingLatestFirst(false);
             ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
             kovatest::expectSameFiles(expected, kovatest::resultFiles(folder), c.name);
