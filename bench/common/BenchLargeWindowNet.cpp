@@ -85,7 +85,8 @@ bool buildNetwork(int roads, int perRoad)
 }
 } // namespace
 
-KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, int perRoad, SilentDialogs& dialogs)
+KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, int perRoad, SilentDialogs& dialogs,
+                       bool shown)
 {
     FileHelper::setBaseDirPath(home.path() + QStringLiteral("/base/"));
     QDir().mkpath(FileHelper::dataDir());
@@ -100,6 +101,15 @@ KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, i
         return nullptr;
     }
     auto* window = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    if (shown) {
+        // The first show opens the window's own network after a short delay: let it, then open ours.
+        window->resize(1280, 800);
+        window->show();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
     if (gDB.databaseName() != path || !gpScene) {
         std::fprintf(stderr, "the window did not open %s\n", qPrintable(path));

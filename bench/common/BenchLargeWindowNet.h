@@ -34,7 +34,9 @@ void prepareEnvironment(const QTemporaryDir& home);
 // The base folder below home, the dialog service installed, "<name>.kova" made from the template
 // and opened by a new main window, and `roads` roads of `perRoad` links built into it (the time
 // printed, not part of any aim); the scene indexed as after a session on screen. Null, with a
-// message printed, when any step fails. The window is the caller's.
-KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, int perRoad, SilentDialogs& dialogs);
+// message printed, when any step fails. The window is the caller's. With `shown` the window is on
+// screen (1280 x 800) before the network is opened, as a user has it.
+KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, int perRoad, SilentDialogs& dialogs,
+                       bool shown = false);
 
 } // namespace benchwin

@@ -3,8 +3,8 @@
 // built into the network the window has open, then one link cut in the middle of a road (with
 // the routing graph rebuilt and asked once), a route drawn from a decision point on the first
 // link of a road to its last link (100 links), and the scale tool rebuilding every link and
-// connector for a new scale. Aims: the cut under 300 ms, the route under 200 ms, the rescale
-// under 3 s. Base folder and settings live in a temporary folder.
+// connector for a new scale, alone and in the shown window with the view painted again. Aims: the
+// cut under 300 ms, the route under 200 ms, the rescale under 3 s. Base folder and settings live in a temporary folder.
 // Usage: win_edit_large [roads] [linksPerRoad]
 #include <QApplication>
 #include <QDir>
@@ -31,6 +31,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "KOVA.h"
 #include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
@@ -118,6 +119,30 @@ int main(int argc, char** argv)
         ok = ok && good;
         std::printf("rescale rebuilding %d links and %d connectors: %.0f ms%s\n", int(gpScene->mlGLink.size()),
                     int(gpScene->mlGConnector.size()), ms(scaleNs), good ? "" : " FAILED");
+    }
+
+    // What a user waits for: the window on screen with the whole network in view, the scale set
+    // back and the view painted again.
+    {
+        delete window;
+        window = benchwin::openBuiltNetwork(home, "win_edit_large_shown", roads, perRoad, dialogs, true);
+        if (!window)
+            return 1;
+        QRectF extent;
+        for (GLink* link : gpScene->mlGLink)
+            extent |= QPolygonF(link->getPointList().toVector()).boundingRect();
+        gpView->fitInView(extent, Qt::KeepAspectRatio);
+        QCoreApplication::processEvents();
+        gpView->viewport()->repaint();
+        timer.restart();
+        GMapToolScale::applyScale(280, 140);
+        gpView->viewport()->repaint();
+        QCoreApplication::processEvents();
+        const qint64 shownNs = timer.nsecsElapsed();
+        const bool good = gNet.config()->scale == 0.5;
+        ok = ok && good;
+        std::printf("rescale in the shown window (%d links), the whole network in view and painted again: %.0f ms%s\n",
+                    int(gpScene->mlGLink.size()), ms(shownNs), good ? "" : " FAILED");
     }
 
     delete window;
