@@ -264,6 +264,10 @@ void MyLogger::info(const char* format, ...)
     std::fflush(stdout);
 }
 
+void MyLogger::sysInfo(const QString&) {}
+
+void MyLogger::sysError(const QString&) {}
+
 void MyLogger::shutdown() {}
 
 bool MyLogger::logFileIsValid(const QString& level)

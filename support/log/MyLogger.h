@@ -69,6 +69,10 @@ public:
     void info(const QJsonObject& object);
     // Writes "info:" and the format text to standard output; nothing reaches a file.
     void info(const char* format, ...);
+    // Kept for plug-ins written against the older logger: system texts are not logged by an
+    // instance, so these and shutdown() have no effect.
+    void sysInfo(const QString& text);
+    void sysError(const QString& text);
     void shutdown();
     bool logFileIsValid(const QString& level);
 

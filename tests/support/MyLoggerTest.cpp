@@ -234,8 +234,11 @@ TEST_F(MyLoggerTest, InstanceWritersAppendToDailyLevelFiles)
 
     // No effect at all.
     const QStringList before = QDir(folder).entryList(QDir::Files);
+    logger.sysInfo(QStringLiteral("system\n"));
+    logger.sysError(QStringLiteral("system\n"));
     logger.shutdown();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+    EXPECT_EQ(readAll(folder + "/info_" + day + ".log").count("system"), 0);
 
     // Past midnight the texts go to the next day's files.
     mNow = mNow.addSecs(2);
