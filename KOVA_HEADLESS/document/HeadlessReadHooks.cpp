@@ -102,6 +102,12 @@ void HeadlessReadHooks::takePedestrianTravelDetector(PedestrianTravelDetector* d
         delete detector;
 }
 
+void HeadlessReadHooks::pedestrianAreasLoaded()
+{
+    if (mpSettingsManager)
+        mpSettingsManager->afterAllPedestrianAreasLoaded();
+}
+
 void HeadlessReadHooks::takePedestrianModelParam(const PedestrianModelParam& param)
 {
     if (mpSettingsManager)

@@ -87,6 +87,8 @@ void NetworkReadHooks::takePedestrianTravelDetector(PedestrianTravelDetector* de
     delete detector;
 }
 
+void NetworkReadHooks::pedestrianAreasLoaded() {}
+
 void NetworkReadHooks::takePedestrianModelParam(const PedestrianModelParam&) {}
 
 bool NetworkReadHooks::createNetFile(const QString&)
