@@ -30,7 +30,8 @@ QVector3D BaseMap3D::Placement::high() const
     return high;
 }
 
-BaseMap3D::Placement BaseMap3D::placementOf(const WorldFrame3D& frame, const GBackgroundMap* item, float worldUnit)
+BaseMap3D::Placement BaseMap3D::placementOf(const WorldFrame3D& frame, const GBackgroundMap* item, float worldUnit,
+                                            const QVector3D& roadsLow, const QVector3D& roadsHigh)
 {
     Placement placement;
     placement.vertices = frame.groundVertices;
@@ -45,6 +46,19 @@ BaseMap3D::Placement BaseMap3D::placementOf(const WorldFrame3D& frame, const GBa
     }
     if (picture.isNull() || rect.isEmpty()) {
         placement.image = builtInGroundImage();
+        if (roadsLow.x() > roadsHigh.x() || roadsLow.z() > roadsHigh.z() || placement.vertices.size() < 48)
+            return placement;
+        const QVector3D low = placement.low(), high = placement.high();
+        const float margin = 0.25f * std::max({roadsHigh.x() - roadsLow.x(), roadsHigh.z() - roadsLow.z(), 1.0f});
+        const float x0 = std::min(low.x(), roadsLow.x() - margin), x1 = std::max(high.x(), roadsHigh.x() + margin);
+        const float z0 = std::min(low.z(), roadsLow.z() - margin), z1 = std::max(high.z(), roadsHigh.z() + margin);
+        for (int v = 0; v < 6; ++v) {
+            float* p = placement.vertices.data() + 8 * v;
+            p[0] = p[0] < 0 ? x0 : x1;
+            p[2] = p[2] < 0 ? z0 : z1;
+            p[6] = frame.repeat * (p[0] - low.x()) / (high.x() - low.x());
+            p[7] = frame.repeat * (p[2] - low.z()) / (high.z() - low.z());
+        }
         return placement;
     }
     placement.fromPicture = true;

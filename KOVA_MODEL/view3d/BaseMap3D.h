@@ -32,8 +32,13 @@ public:
         QVector3D high() const;
     };
     // The ground of the frame; with a picture on the plan's background item, the picture at half
-    // size over the item's place (worldUnit: scene pixels per world unit).
-    static Placement placementOf(const WorldFrame3D& frame, const GBackgroundMap* item, float worldUnit);
+    // size over the item's place (worldUnit: scene pixels per world unit). Without a picture the
+    // frame's square, grown where the roads' box (world units; none when low > high) with a margin
+    // of a quarter of its larger side reaches past it, so that no road stands beyond the ground;
+    // the image keeps its ten repeats across 20 world units.
+    static Placement placementOf(const WorldFrame3D& frame, const GBackgroundMap* item, float worldUnit,
+                                 const QVector3D& roadsLow = QVector3D(1, 1, 1),
+                                 const QVector3D& roadsHigh = QVector3D());
     // The built-in ground image: a grass tile that repeats without seams.
     static QImage builtInGroundImage();
 

@@ -77,7 +77,6 @@ void main()
 constexpr float kShadowBiasMetres = 0.5f;
 // The catalogue's rain drop and snow flake.
 const char* const kRainModel = "/_系统模型/雨滴/rain.obj";
-const char* const kPersonModel = "/_系统模型/行人/男性1.glb"; // the run's persons
 const char* const kSnowModel = "/_系统模型/雨滴/雪2.obj";
 
 // Roads and road bodies lying on the ground shade only the ground under themselves: the shadow
@@ -641,8 +640,9 @@ void MyopenglWidget::buildScene()
                                                         pier ? pier->extent : QVector3D(), mMetresPerPixel);
     // The ground: the world frame's quad, or the background picture where the plan shows it.
     const WorldFrame3D frame = WorldFrame3D::ofPicture(net ? net->backgroundMap() : QByteArray(), scale);
-    const BaseMap3D::Placement ground =
-        BaseMap3D::placementOf(frame, gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor);
+    const BaseMap3D::Placement ground = BaseMap3D::placementOf(
+        frame, gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor,
+        mRoads.isEmpty() ? QVector3D(1, 1, 1) : mRoads.boundsMin, mRoads.isEmpty() ? QVector3D() : mRoads.boundsMax);
     mBaseMap.create(gl, ground);
     mGroundCentre = (ground.low() + ground.high()) / 2;
     mGroundCentre.setY(0);
@@ -1145,11 +1145,17 @@ void MyopenglWidget::drawVehicles(int& drawn)
 void MyopenglWidget::drawPersonTrajectories(int& drawn)
 {
     drawn = 0;
-    const GpuModel* model = modelFor(QString::fromUtf8(kPersonModel));
-    if (!model || model->meshes.isEmpty())
+    // Two men's figures by the id, both posed by the first one's skeleton.
+    const QStringList& men = WalkerFigures3D::menModels();
+    const GpuModel* first = men.size() > 1 ? modelFor(men.at(0)) : nullptr;
+    const GpuModel* second = men.size() > 1 ? modelFor(men.at(1)) : nullptr;
+    if (!first || !second)
         return;
     for (const vehicletrajectory& t : std::as_const(mFramePersons)) {
-        const bool posed = !mShadowPass && model->skeleton && poseUniforms(*model->skeleton, t);
+        const GpuModel* model = t.id % 10 >= 6 ? first : second;
+        if (model->meshes.isEmpty())
+            continue;
+        const bool posed = !mShadowPass && first->skeleton && poseUniforms(*first->skeleton, t);
         drawModel(*model, personMatrix(t));
         if (posed)
             mpProgram->setUniformValue(mSkinnedLocation, 0);

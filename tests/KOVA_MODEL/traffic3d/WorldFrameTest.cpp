@@ -88,6 +88,17 @@ TEST(BaseMap3D, TheGroundTakesThePictureAtHalfSizeWhereThePlanShowsIt)
     const QImage tile = BaseMap3D::builtInGroundImage();
     EXPECT_EQ(BaseMap3D::builtInGroundImage(), tile);
 
+    // Roads within the square, with their margin: the square as it is.
+    EXPECT_EQ(BaseMap3D::placementOf(frame, nullptr, frame.worldUnit, {-4, 0, -4}, {4, 0, 4}).vertices,
+              frame.groundVertices);
+    // Roads reaching past its east and south (+z) edges: the ground grows over them by a quarter
+    // of their larger side, the image keeping its density of ten repeats across 20 units.
+    const BaseMap3D::Placement grown = BaseMap3D::placementOf(frame, nullptr, frame.worldUnit, {2, 0, 0}, {14, 0, 8});
+    EXPECT_EQ(grown.low(), QVector3D(-10, -0.01f, -10));
+    EXPECT_EQ(grown.high(), QVector3D(17, -0.01f, 11));
+    EXPECT_FLOAT_EQ(grown.vertices.at(8 + 6), 13.5f) << "(+x, +z): u = 10 x 27 / 20";
+    EXPECT_FLOAT_EQ(grown.vertices.at(8 + 7), 10.5f) << "v = 10 x 21 / 20";
+
     GBackgroundMap map;
     GBackgroundMap empty;
     EXPECT_FALSE(BaseMap3D::placementOf(frame, &empty, frame.worldUnit).fromPicture) << "an item without a picture";

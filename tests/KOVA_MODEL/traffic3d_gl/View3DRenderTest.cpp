@@ -344,7 +344,7 @@ TEST_F(View3DFixture, PedestriansOfTheRunAreAnimated)
     const double metre = 1.0 / gpKovaInterface->netInterface()->sceneScale(); // pixels
     vehicletrajectory person;
     person.typeName = QStringLiteral("person");
-    person.id = 1;
+    person.id = 6; // ids ending in 6 to 9 take the first man's figure, the others the second's
     person.position = QVector3D(centre.x() * f, 0, centre.z() * f);
     person.speed = 4.5 / 3.6 * metre; // 4.5 km/h: the walking clip, a period a second
     person.rotation = QVector3D(0, 0, float(person.angle) - 90); // the heading, as the hand-over writes it
