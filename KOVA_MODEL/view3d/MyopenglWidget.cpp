@@ -217,6 +217,11 @@ setView* MyopenglWidget::flyDialog() const
 
 void MyopenglWidget::switchCameraView()
 {
+    if (!mPathPicking) {
+        // Double clicks pick the path now, not what another mode would take them for.
+        closeAllSetFalg();
+        closeWidget();
+    }
     mPathPicking = !mPathPicking;
     if (!mPathPicking) {
         SetInitviewstate();
@@ -233,6 +238,11 @@ void MyopenglWidget::switchCameraView()
 
 void MyopenglWidget::toggleVehiclePick(bool flowCar)
 {
+    if (!mVehiclePickMode) {
+        // Double clicks pick the vehicle now, not what another mode would take them for.
+        closeAllSetFalg();
+        closeWidget();
+    }
     mVehiclePickMode = !mVehiclePickMode;
     mFlowCarView = flowCar;
     if (mFollowingVehicle) {

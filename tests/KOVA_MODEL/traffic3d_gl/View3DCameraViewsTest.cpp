@@ -429,4 +429,38 @@ TEST_F(View3DFixture, DragsAndTheWheelMoveTheCameraFromTheSecondMoveOn)
     EXPECT_NEAR(camera.distance(), d + 0.1f, 1e-4f) << "the wheel is the operated model's";
 }
 
+// The camera commands: switching a camera mode on turns the interaction modes off (double clicks
+// then pick the path or the vehicle); the driver's and the follow-car view share one toggle, whose
+// second call turns it off and leaves the kind of the last one.
+TEST_F(View3DFixture, CameraModesTurnTheEditingModesOff)
+{
+    MyopenglWidget& v = view();
+    struct
+    {
+        const char* what;
+        void (MyopenglWidget::*on)();
+        bool (MyopenglWidget::*shown)() const;
+    } const cases[] = {
+        {"flight path", &MyopenglWidget::switchCameraView, &MyopenglWidget::pathPicking},
+        {"driver's view", &MyopenglWidget::switchDriverView, &MyopenglWidget::vehiclePickMode},
+        {"follow-car view", &MyopenglWidget::switchFlowCarView, &MyopenglWidget::vehiclePickMode},
+    };
+    for (const auto& c : cases) {
+        v.moveModel();
+        ASSERT_TRUE(v.moveModelMode()) << c.what;
+        (v.*c.on)();
+        EXPECT_TRUE((v.*c.shown)()) << c.what;
+        EXPECT_FALSE(v.moveModelMode()) << c.what;
+        v.operationModel();
+        EXPECT_TRUE(v.operationModelMode()) << c.what << ": an editing mode may come back";
+        v.closeAllSetFalg();
+        (v.*c.on)();
+        EXPECT_FALSE((v.*c.shown)()) << c.what << ": the second call turns it off";
+    }
+    v.switchDriverView();
+    v.switchFlowCarView();
+    EXPECT_FALSE(v.vehiclePickMode());
+    EXPECT_TRUE(v.flowCarView());
+}
+
 } // namespace view3d_camera_test
