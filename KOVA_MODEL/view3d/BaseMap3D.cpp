@@ -12,22 +12,15 @@ BaseMap3D::~BaseMap3D()
     release();
 }
 
-QVector3D BaseMap3D::Placement::low() const
+QVector3D BaseMap3D::Placement::corner(bool highest) const
 {
-    QVector3D low;
+    QVector3D c;
     for (int i = 0; i + 2 < vertices.size(); i += 8)
-        for (int k = 0; k < 3; ++k)
-            low[k] = i == 0 ? vertices.at(i + k) : std::min(low[k], vertices.at(i + k));
-    return low;
-}
-
-QVector3D BaseMap3D::Placement::high() const
-{
-    QVector3D high;
-    for (int i = 0; i + 2 < vertices.size(); i += 8)
-        for (int k = 0; k < 3; ++k)
-            high[k] = i == 0 ? vertices.at(i + k) : std::max(high[k], vertices.at(i + k));
-    return high;
+        for (int k = 0; k < 3; ++k) {
+            const float v = vertices.at(i + k);
+            c[k] = i == 0 ? v : highest ? std::max(c[k], v) : std::min(c[k], v);
+        }
+    return c;
 }
 
 BaseMap3D::Placement BaseMap3D::placementOf(const WorldFrame3D& frame, const GBackgroundMap* item, float worldUnit,

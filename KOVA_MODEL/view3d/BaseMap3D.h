@@ -28,8 +28,9 @@ public:
         bool fromPicture = false; // the background picture, not the built-in image
         bool isEmpty() const { return image.isNull() || vertices.size() < 48; }
         // The quad's corners' box (world units).
-        QVector3D low() const;
-        QVector3D high() const;
+        QVector3D low() const { return corner(false); }
+        QVector3D high() const { return corner(true); }
+        QVector3D corner(bool highest) const;
     };
     // The ground of the frame; with a picture on the plan's background item, the picture at half
     // size over the item's place (worldUnit: scene pixels per world unit). Without a picture the

@@ -1710,14 +1710,18 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
     // A grabbed gizmo handle, or a line or surface being drawn, has the mouse to itself.
     if (arrayLineMove(event) || dragGizmo(event) || mEditingInProgress)
         return;
+    // The first move of a drag only records where it starts.
+    const auto step = [&now](bool& starting, QPointF& last, QPointF& delta) {
+        delta = now - last;
+        last = now;
+        const bool moves = !starting;
+        starting = false;
+        return moves;
+    };
+    QPointF delta;
     if (mLeftButtonDown) {
-        if (mLeftDragStarting) {
-            mLastLeftDrag = now;
-            mLeftDragStarting = false;
+        if (!step(mLeftDragStarting, mLastLeftDrag, delta))
             return;
-        }
-        const QPointF delta = now - mLastLeftDrag;
-        mLastLeftDrag = now;
         // A flight or a followed vehicle moves the eye; the mouse only turns it.
         if (mCamera.isFree())
             mCamera.look(float(delta.x()), float(delta.y()));
@@ -1726,13 +1730,8 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     if (mRightButtonDown) {
-        if (mRightDragStarting) {
-            mLastRightDrag = now;
-            mRightDragStarting = false;
+        if (!step(mRightDragStarting, mLastRightDrag, delta))
             return;
-        }
-        const QPointF delta = now - mLastRightDrag;
-        mLastRightDrag = now;
         if (!mCamera.isFree()) {
             mCamera.pan(float(delta.x()), float(delta.y()), 1, 1);
             update();
