@@ -1676,8 +1676,8 @@ void MyopenglWidget::mousePressEvent(QMouseEvent* event)
     if (!mEditingInProgress) {
         if (event->button() == Qt::LeftButton)
             mLeftButtonDown = mLeftDragStarting = true;
-        else if (event->button() == Qt::RightButton)
-            mRightButtonDown = mRightDragStarting = true;
+        else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
+            mRightButtonDown = mRightDragStarting = true; // the middle button pans as the right one
     }
     if (mBaseFaceMode && event->button() == Qt::RightButton)
         BaseSurface3D(QPointF(event->pos()) * devicePixelRatioF());
@@ -1692,7 +1692,7 @@ void MyopenglWidget::mouseReleaseEvent(QMouseEvent* event)
     // without a button held.
     if (event->button() == Qt::LeftButton)
         mLeftButtonDown = mLeftDragStarting = false;
-    else if (event->button() == Qt::RightButton)
+    else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
         mRightButtonDown = mRightDragStarting = false;
     arrayLineRelease(event);
     if (mGizmoActive && !mDraggedArrow.isEmpty()) {

@@ -417,6 +417,13 @@ TEST_F(View3DFixture, DragsAndTheWheelMoveTheCameraFromTheSecondMoveOn)
     EXPECT_NEAR(moved.length(), 10 * dpr * OrbitCamera3D::panGain(camera.distance()), 1e-5f);
     EXPECT_FLOAT_EQ(camera.pitch(), 45 + 2.0f * dpr) << "a right drag does not turn";
     mouse(v, QEvent::MouseButtonRelease, {120, 100}, Qt::RightButton, Qt::NoButton);
+    // The middle button pans as the right one.
+    const QVector3D panned = camera.target();
+    mouse(v, QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
+    mouse(v, QEvent::MouseMove, {110, 100}, Qt::NoButton, Qt::MiddleButton);
+    mouse(v, QEvent::MouseMove, {120, 100}, Qt::NoButton, Qt::MiddleButton);
+    mouse(v, QEvent::MouseButtonRelease, {120, 100}, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_NEAR((camera.target() - panned - moved).length(), 0, 1e-5f);
 
     const float d = camera.distance();
     wheel(v, 120);
