@@ -265,6 +265,23 @@ def vehicle(path, colour):
                       [(0, 0.45, 0, 1.8, 0.9, 4.5), (0, 1.1, -0.3, 1.6, 0.5, 2.2)])])
 
 
+# The in-vehicle models of the driver's view, in the model units the view scales them by (a 742th
+# of 1.2 m for cars, of 13 m for buses and coaches): a floor reaching ahead as the bonnet and a
+# dashboard in front of the driver's eye, open above, since the eye sits inside. The view puts the
+# eye 0.625 of the floor's reach behind the middle (a car's front is -z) or ahead of it (a bus's
+# front is +z, as its model faces the other way).
+IN_VEHICLE = {
+    "/_系统模型/车内视角/CarView12.obj": (1.2 / 742, [(0, 0.3, 0, 1.6, 0.05, 3.84), (0, 0.8, 0.6, 1.6, 0.5, 0.4)]),
+    "/_系统模型/车内视角/大巴车视角4.obj": (13.0 / 742, [(0, 0.9, 0, 2.4, 0.05, 14.4), (0, 1.6, 6.3, 2.4, 0.8, 0.4)]),
+}
+
+
+def in_vehicle(root, rel, colour):
+    metres_per_unit, boxes = IN_VEHICLE[rel]
+    f = 1.0 / metres_per_unit
+    write_obj(root + rel, [("cabin", colour, [tuple(v * f for v in b) for b in boxes])])
+
+
 def lamp_objects(layout, metres_per_unit):
     """layout: per object, (colour, box in metres); boxes are written in model units. Object k's
     specular colour is k / 100, so that a reader can tell the file's object order."""
@@ -550,7 +567,10 @@ def main():
         sys.exit("usage: gen_models3d.py <models folder> [<stamp file>]")
     root = sys.argv[1]
     for rel, colour in VEHICLES.items():
-        vehicle(root + rel, colour)
+        if rel in IN_VEHICLE:
+            in_vehicle(root, rel, colour)
+        else:
+            vehicle(root + rel, colour)
     for rel, colour in list(PROPS.items()) + list(FACILITIES.items()):
         write_obj(root + rel, [("prop", colour, [(0, 0.5, 0, 1, 1, 1)])])
     # The weather's particles, in metres: a falling streak of rain and a flake of snow.

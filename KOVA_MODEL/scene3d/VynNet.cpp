@@ -1,4 +1,5 @@
 #include "VynNet.h"
+#include "WorldFrame3D.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -524,14 +525,8 @@ float VynNet::KovaPtr()
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     if (!net)
         return 1;
-    const QByteArray map = net->backgroundMap();
-    if (!map.isEmpty()) {
-        const QImage image = QImage::fromData(map);
-        return std::max(float(image.width()) / 20.0f, float(image.height()) / 20.0f);
-    }
-    const double scale = net->sceneScale();
-    // A scale of 0 would give an infinite factor: such a network is taken at one metre a pixel.
-    return float(1500.0 / (scale > 0 ? scale : 1.0) / 20.0);
+    // A picture that does not decode counts as none: its size would make the factor 0.
+    return WorldFrame3D::ofPicture(net->backgroundMap(), net->sceneScale()).worldUnit;
 }
 
 void VynNet::afterLoadNet()

@@ -136,8 +136,7 @@ std::unique_ptr<SharedSegment> viewerSegment(const QString& key)
 } // namespace
 
 VynSimulator::VynSimulator(VynNet* net)
-    : mpScratch(std::make_unique<BatchScratch>()),
-      mpNet(net),
+    : mpScratch(std::make_unique<BatchScratch>()), mpNet(net),
       mGlobalInfoSegment(viewerSegment(getKey(QStringLiteral("jsonObjectSomeGlobalInfo")))),
       mVehiTraceSegment(viewerSegment(getKey(QStringLiteral("jsonObjectVehiTrace")))),
       mTrafficLightSegment(viewerSegment(getKey(QStringLiteral("jsonStringTrafficLight")))),
@@ -274,7 +273,9 @@ QString VynSimulator::simpleVehiType(const QString& name)
                 if (!table.contains(QString::fromUtf8(n)))
                     table.insert(QString::fromUtf8(n), QString::fromUtf8(kind));
         };
-        add({"小客车", "小汽车", "网联小客车"}, "car");
+        // "小轿车", the emission class of a car, names the car type of many networks (the samples'
+        // among them): a kind the drawing did not know would leave their cars out of the 3D view.
+        add({"小客车", "小汽车", "网联小客车", "小轿车"}, "car");
         add({"大巴", "大客车", "网联大客车"}, "coach");
         add({"公交车", "社会大巴/公交车", "大客车/公交车"}, "bus");
         add({"货车", "小卡"}, "lorry");

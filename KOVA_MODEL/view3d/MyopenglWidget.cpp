@@ -29,6 +29,8 @@
 #include "ObjSceneExporter.h"
 #include "SceneShader3D.h"
 #include "SimuInterface.h"
+#include "VehicleModels3D.h"
+#include "VehicleType.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 #include "gDatumMark.h"
@@ -90,17 +92,6 @@ QVector<ColouredVertex> raisedTriangles(const QVector<ColouredVertex>& triangles
             triangles.at(i + 2).position[1] > height)
             raised << triangles.at(i) << triangles.at(i + 1) << triangles.at(i + 2);
     return raised;
-}
-
-void groundBox(const QVector<ColouredVertex>& ground, QVector3D& low, QVector3D& high)
-{
-    low = high = QVector3D();
-    for (int i = 0; i < ground.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            const float v = ground.at(i).position[k];
-            low[k] = i == 0 ? v : std::min(low[k], v);
-            high[k] = i == 0 ? v : std::max(high[k], v);
-        }
 }
 
 // Sky colours by background style: sunny, cloudy, night.
@@ -226,6 +217,11 @@ setView* MyopenglWidget::flyDialog() const
 
 void MyopenglWidget::switchCameraView()
 {
+    if (!mPathPicking) {
+        // Double clicks pick the path now, not what another mode would take them for.
+        closeAllSetFalg();
+        closeWidget();
+    }
     mPathPicking = !mPathPicking;
     if (!mPathPicking) {
         SetInitviewstate();
@@ -242,6 +238,11 @@ void MyopenglWidget::switchCameraView()
 
 void MyopenglWidget::toggleVehiclePick(bool flowCar)
 {
+    if (!mVehiclePickMode) {
+        // Double clicks pick the vehicle now, not what another mode would take them for.
+        closeAllSetFalg();
+        closeWidget();
+    }
     mVehiclePickMode = !mVehiclePickMode;
     mFlowCarView = flowCar;
     if (mFollowingVehicle) {
@@ -411,15 +412,55 @@ void MyopenglWidget::uploadGroundLine(GpuMesh& mesh, const QList<QVector3D>& poi
     update();
 }
 
-QMatrix4x4 MyopenglWidget::vehicleMatrix(const vehicletrajectory& t) const
+QMatrix4x4 MyopenglWidget::personMatrix(const vehicletrajectory& t) const
 {
     const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
     QMatrix4x4 matrix;
-    matrix.translate(t.position / mWorldFactor);
-    // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
-    matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
+    // A little over the ground, so that the feet stay above the surfaces.
+    matrix.translate((t.position + QVector3D(0, 0.02f, 0)) / mWorldFactor);
     matrix.scale(metre);
+    matrix.rotate(90.0f - t.rotation.z(), 0, 1, 0);
+    matrix.rotate(t.rotation.y(), 1, 0, 0);
+    matrix.rotate(t.rotation.x(), 0, 0, 1);
     return matrix;
+}
+
+bool MyopenglWidget::vehicleDrawing(const vehicletrajectory& t, const GpuModel*& model, QMatrix4x4& matrix)
+{
+    model = nullptr;
+    const QString path = VehicleModels3D::modelPathOf(t.typeName, t.id);
+    if (path.isEmpty())
+        return false; // a kind the view does not draw
+    const GpuModel* found = modelFor(path);
+    if (!found || found->meshes.isEmpty())
+        return false;
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    if (mVehicleScalesPending) {
+        // Once a scene: later edits of the vehicle types reach the next scene.
+        const auto& sources = VehicleModels3D::scaleSources();
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const GpuModel* measured = modelFor(QString::fromUtf8(sources[i].modelPath));
+            const VehicleType type = VehicleType::findVeicleType(ghVehicleType, sources[i].typeCode);
+            mVehicleScales[i] =
+                VehicleModels3D::scaleOf(QString::fromUtf8(sources[i].kind), measured ? measured->extent : QVector3D(),
+                                         type.Length, type.width, metre);
+        }
+        mVehicleScalesPending = false;
+    }
+    const int record = VehicleModels3D::scaleRecordOf(t.typeName);
+    VehicleModels3D::Scale scale;
+    if (record >= 0) {
+        scale = mVehicleScales[size_t(record)];
+    } else {
+        // The rarer kinds take their own vehicle type's size.
+        const VehicleType type = VehicleType::findVeicleType(ghVehicleType, t.typeCode);
+        scale = VehicleModels3D::scaleOf(t.typeName, found->extent, type.Length, type.width, metre);
+    }
+    matrix = VehicleModels3D::poseOf(t, 1.0f / mWorldFactor);
+    matrix.scale(scale.inverseModelSize);
+    matrix.scale(scale.targetSize);
+    model = found;
+    return true;
 }
 
 qint64 MyopenglWidget::pickVehicle(const QPointF& devicePos)
@@ -431,11 +472,11 @@ qint64 MyopenglWidget::pickVehicle(const QPointF& devicePos)
     for (const vehicletrajectory& t : std::as_const(mFrameVehicles)) {
         if (t.id == mFollowedVehicleId || (!mFlowCarView && notFromTheSeat.contains(t.typeName)))
             continue;
-        const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
-        if (!model || model->meshes.isEmpty())
+        const GpuModel* model = nullptr;
+        QMatrix4x4 matrix;
+        if (!vehicleDrawing(t, model, matrix))
             continue;
         // The model's box as drawn, then the slab test of the ray against its world box.
-        const QMatrix4x4 matrix = vehicleMatrix(t);
         QVector3D low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
         for (int corner = 0; corner < 8; ++corner) {
             const QVector3D p = matrix.map(QVector3D(corner & 1 ? model->boundsMax.x() : model->boundsMin.x(),
@@ -484,7 +525,7 @@ void MyopenglWidget::steerFollowCamera(bool isRunning)
     const float pitch = qDegreesToRadians(float(t.rotation.y()));
     if (mFlowCarView) {
         // Above and behind, by a measure of the catalogue's car.
-        const GpuModel* car = modelFor(modelPathOf(QStringLiteral("car"), 0));
+        const GpuModel* car = modelFor(VehicleModels3D::modelPathOf(QStringLiteral("car"), 8));
         const float size = car && !car->meshes.isEmpty() ? std::max(car->boundsMax.x(), car->boundsMax.y()) : 1.5f;
         const float k = size * metre * 1.2f;
         const bool plane =
@@ -493,47 +534,20 @@ void MyopenglWidget::steerFollowCamera(bool isRunning)
         mCamera.shiftBy((plane ? 30.0f : 12.5f) * k, 0);
         mCamera.setFreeNearPlane(0.05f);
     } else {
-        // The driver's eye: higher and further forward in a bus.
-        const bool bus = t.typeName == QLatin1String("bus") || t.typeName == QLatin1String("coach");
-        const float eye = (bus ? 2.6f : 1.2f) * metre;
-        mCamera.setFree(at + QVector3D(0, eye, 0), heading, pitch);
+        // The driver's eye, by the measure of the in-vehicle model: higher and further forward in a
+        // bus. Without that model, as if it reached 2.25 m (1.8 m in a bus) ahead.
+        const bool bus = VehicleModels3D::isBus(t.typeName);
+        const GpuModel* inside = modelFor(VehicleModels3D::inVehicleModelOf(t.typeName));
+        const float reach =
+            inside && !inside->meshes.isEmpty() ? inside->boundsMax.z() : (bus ? 1.8f / 13.0f : 2.25f / 1.2f) * 742.0f;
+        const float eye = VehicleModels3D::driverEyeSize(t.typeName, reach, metre);
+        mCamera.setFree(at + QVector3D(0, bus ? 0.53f * eye : eye, 0), heading, pitch);
         if (bus)
             mCamera.shiftBy(-1.3f * eye, 0.4f * eye);
         else
             mCamera.shiftBy(eye, eye);
         mCamera.setFreeNearPlane(0.001f);
     }
-}
-
-QString MyopenglWidget::modelPathOf(const QString& kind, qint64 id)
-{
-    static const QHash<QString, QString> single = {
-        {QStringLiteral("suv"), QStringLiteral("/_系统模型/suv2/suv.obj")},
-        {QStringLiteral("bus"), QStringLiteral("/车辆模型/bus/大巴车5.obj")},
-        {QStringLiteral("coach"), QStringLiteral("/车辆模型/大巴车/大巴纯白.obj")},
-        {QStringLiteral("lorry"), QStringLiteral("/车辆模型/货车/货车.obj")},
-        {QStringLiteral("bigTruck"), QStringLiteral("/车辆模型/卡车/卡车1.obj")},
-        {QStringLiteral("engineTruck"), QStringLiteral("/车辆模型/blender/施工车.obj")},
-        {QStringLiteral("fireEngine"), QStringLiteral("/车辆模型/fireEngine/消防车3.obj")},
-        {QStringLiteral("ambulance"), QStringLiteral("/车辆模型/救护车.obj")},
-        {QStringLiteral("largeAircraft"), QStringLiteral("/车辆模型/plane/大型客机.obj")},
-        {QStringLiteral("lightAeroplane"), QStringLiteral("/车辆模型/plane/小型客机.obj")},
-        {QStringLiteral("person"), QStringLiteral("/_系统模型/行人/男性1.glb")},
-    };
-    static const QStringList cars = {
-        QStringLiteral("/车辆模型/小车/蓝色小车.obj"), QStringLiteral("/车辆模型/小车/黄色小车.obj"),
-        QStringLiteral("/车辆模型/小车/car1.obj"), QStringLiteral("/车辆模型/小车/car2.obj")};
-    static const QStringList bikes = {QStringLiteral("/车辆模型/电动车/电动车1.obj"),
-                                      QStringLiteral("/车辆模型/电动车/电动车2.obj")};
-    static const QStringList bicycles = {QStringLiteral("/车辆模型/自行车/自行车1.obj"),
-                                         QStringLiteral("/车辆模型/自行车/自行车2.obj")};
-    const int pick = int(std::abs(id));
-    if (kind == QLatin1String("elecMotor"))
-        return bikes.at(pick % bikes.size());
-    if (kind == QLatin1String("bicycle"))
-        return bicycles.at(pick % bicycles.size());
-    // Cars and any kind the catalogue has no model for are drawn as cars.
-    return single.value(kind, cars.at(pick % cars.size()));
 }
 
 qint64 MyopenglWidget::runSecond() const
@@ -621,30 +635,44 @@ void MyopenglWidget::buildScene()
 {
     mModelWait.start();
     releaseScene();
+    mVehicleScalesPending = true;
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     mWorldFactor = mpNet ? std::max(1e-6f, mpNet->KovaPtr()) : 1.0f;
     const double scale = net ? net->sceneScale() : 1.0;
     mMetresPerPixel = scale > 0 ? float(scale) : 1.0f;
     const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
-    mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
-                                     mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
-                                     mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
-                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene),
-                                     mpNet ? mpNet->state().linksWithoutLaneLines : QList<int>());
+    mRoads = RoadSceneBuilder::build(
+        net, mWorldFactor, mMetresPerPixel, mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
+        mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(), pier ? pier->extent : QVector3D(),
+        RoadSceneBuilder::reconstructionGaps(gpScene), mpNet ? mpNet->state().linksWithoutLaneLines : QList<int>());
     // The pillars as they stand in 2D now: one moved or deleted there is moved or gone here.
     mRoads.viaductPiers = RoadSceneBuilder::pillarPiers(net, mpNet ? mpNet->pillarItems() : QList<gviable*>(),
                                                         pier ? pier->extent : QVector3D(), mMetresPerPixel);
-    mGround = uploadColoured(mRoads.ground);
-    mBaseMap.create(gl, BaseMap3D::placementOf(gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor));
-    QVector3D groundMin, groundMax;
-    groundBox(mRoads.ground, groundMin, groundMax);
-    mWeather.scatter(groundMax.x() - groundMin.x(), groundMax.z() - groundMin.z());
+    // The ground: the world frame's quad, or the background picture where the plan shows it.
+    const WorldFrame3D frame = WorldFrame3D::ofPicture(net ? net->backgroundMap() : QByteArray(), scale);
+    const BaseMap3D::Placement ground = BaseMap3D::placementOf(
+        frame, gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor,
+        mRoads.isEmpty() ? QVector3D(1, 1, 1) : mRoads.boundsMin, mRoads.isEmpty() ? QVector3D() : mRoads.boundsMax);
+    mBaseMap.create(gl, ground);
+    mGroundCentre = (ground.low() + ground.high()) / 2;
+    mGroundCentre.setY(0);
+    {
+        // In the ground colour where the images cannot be drawn.
+        QVector<ColouredVertex> plain;
+        for (int i = 0; i + 7 < ground.vertices.size(); i += 8) {
+            const float* v = ground.vertices.constData() + i;
+            const QVector3D c = RoadSceneBuilder::groundColour();
+            plain << ColouredVertex{{v[0], v[1], v[2]}, {0, 1, 0}, {c.x(), c.y(), c.z()}};
+        }
+        mGround = uploadColoured(plain);
+    }
+    mWeather.scatter(frame.extent[0], frame.extent[1]);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
     mBodyMesh = uploadColoured(mRoads.bodies);
-    mRaisedRoadMesh = uploadColoured(
-        raisedTriangles(mRoads.roads + mRoads.bodies, kRaisedMetres / mMetresPerPixel / mWorldFactor));
+    mRaisedRoadMesh =
+        uploadColoured(raisedTriangles(mRoads.roads + mRoads.bodies, kRaisedMetres / mMetresPerPixel / mWorldFactor));
     mBusStationMesh = uploadColoured(mRoads.busStations);
     mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
     mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
@@ -712,9 +740,8 @@ void MyopenglWidget::releaseScene()
     drop(mBaseFaceOutline);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
-    for (GpuMesh* mesh :
-         {&mTollLaneMesh, &mTollLaneEndMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mStairMesh,
-          &mBaseSurfaceMesh, &mStripMesh})
+    for (GpuMesh* mesh : {&mTollLaneMesh, &mTollLaneEndMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh,
+                          &mStairMesh, &mBaseSurfaceMesh, &mStripMesh})
         drop(*mesh);
     for (GpuModel& model : mModels) {
         for (GpuMesh& mesh : model.meshes)
@@ -1103,19 +1130,43 @@ void MyopenglWidget::drawColoured(const GpuMesh& mesh)
     gl->glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 }
 
-void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int& drawn)
+void MyopenglWidget::drawVehicles(int& drawn)
 {
     drawn = 0;
-    // From the driver's seat the vehicle itself is not drawn.
-    const qint64 hidden = mFollowingVehicle && !mFlowCarView ? mFollowedVehicleId : -1;
-    for (const vehicletrajectory& t : list) {
-        if (hidden >= 0 && t.id == hidden && &list == &mFrameVehicles)
+    // From the driver's seat the vehicle is the in-vehicle model around the eye.
+    const qint64 followed = mFollowingVehicle && !mFlowCarView && !mShadowPass ? mFollowedVehicleId : -1;
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    for (const vehicletrajectory& t : std::as_const(mFrameVehicles)) {
+        if (followed >= 0 && t.id == followed) {
+            const GpuModel* inside = modelFor(VehicleModels3D::inVehicleModelOf(t.typeName));
+            if (inside && !inside->meshes.isEmpty())
+                drawModel(*inside, VehicleModels3D::inVehicleMatrix(t, 1.0f / mWorldFactor, metre));
             continue;
-        const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
-        if (!model || model->meshes.isEmpty())
+        }
+        const GpuModel* model = nullptr;
+        QMatrix4x4 matrix;
+        if (!vehicleDrawing(t, model, matrix))
             continue;
-        const bool posed = !mShadowPass && model->skeleton && poseUniforms(*model->skeleton, t);
-        drawModel(*model, vehicleMatrix(t));
+        drawModel(*model, matrix);
+        ++drawn;
+    }
+}
+
+void MyopenglWidget::drawPersonTrajectories(int& drawn)
+{
+    drawn = 0;
+    // Two men's figures by the id, both posed by the first one's skeleton.
+    const QStringList& men = WalkerFigures3D::menModels();
+    const GpuModel* first = men.size() > 1 ? modelFor(men.at(0)) : nullptr;
+    const GpuModel* second = men.size() > 1 ? modelFor(men.at(1)) : nullptr;
+    if (!first || !second)
+        return;
+    for (const vehicletrajectory& t : std::as_const(mFramePersons)) {
+        const GpuModel* model = t.id % 10 >= 6 ? first : second;
+        if (model->meshes.isEmpty())
+            continue;
+        const bool posed = !mShadowPass && first->skeleton && poseUniforms(*first->skeleton, t);
+        drawModel(*model, personMatrix(t));
         if (posed)
             mpProgram->setUniformValue(mSkinnedLocation, 0);
         ++drawn;
@@ -1245,7 +1296,7 @@ void MyopenglWidget::renderShadowMap(bool isRunning, const QMatrix4x4& lightSpac
     drawLampStandards(isRunning);
     if (isRunning) {
         int drawn = 0;
-        drawTrajectories(mFrameVehicles, drawn);
+        drawVehicles(drawn);
     }
     mShadowPass = false;
     gl->glBindVertexArray(0);
@@ -1258,9 +1309,7 @@ void MyopenglWidget::drawWeather(const DisplaySwitches3D& switches)
     if (!switches.rain && !switches.snow)
         return;
     const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
-    QVector3D low, high;
-    groundBox(mRoads.ground, low, high);
-    const QVector3D centre((low.x() + high.x()) / 2, 0, (low.z() + high.z()) / 2);
+    const QVector3D centre = mGroundCentre;
     const GpuModel* rain = switches.rain ? modelFor(QString::fromUtf8(kRainModel)) : nullptr;
     if (rain && !rain->meshes.isEmpty())
         for (const RainDrop& drop : mWeather.rainDrops()) {
@@ -1488,10 +1537,13 @@ void MyopenglWidget::paintGL()
         gl->glActiveTexture(GL_TEXTURE0);
     }
 
-    setObjectClass(SceneShader3D::Ground);
-    drawColoured(mGround);
+    // "SetBasemap" off: no ground at all.
     mBaseMapDrawn = switches.baseMap && mBaseMap.hasPicture() && mpImageProgram;
-    if (mBaseMapDrawn) {
+    mGroundDrawn = switches.baseMap;
+    if (switches.baseMap && !(mBaseMap.hasGround() && mpImageProgram)) {
+        setObjectClass(SceneShader3D::Ground);
+        drawColoured(mGround);
+    } else if (switches.baseMap) {
         mpImageProgram->bind();
         mpImageProgram->setUniformValue("type", int(SceneShader3D::Ground));
         mpImageProgram->setUniformValue("textured", 1);
@@ -1570,9 +1622,9 @@ void MyopenglWidget::paintGL()
     }
     if (isRunning) {
         setObjectClass(SceneShader3D::Vehicle);
-        drawTrajectories(mFrameVehicles, mDrawnVehicles);
+        drawVehicles(mDrawnVehicles);
         setObjectClass(SceneShader3D::Pedestrian);
-        drawTrajectories(mFramePersons, mDrawnPersons);
+        drawPersonTrajectories(mDrawnPersons);
         drawWalkers();
     } else {
         mDrawnVehicles = mDrawnPersons = mDrawnWalkers = 0;
@@ -1592,10 +1644,41 @@ void MyopenglWidget::paintGL()
         captureFrames();
 }
 
+namespace {
+
+// The view's context current for a mouse or wheel handler, released on every way out.
+class CurrentContext3D
+{
+public:
+    explicit CurrentContext3D(QOpenGLWidget* view) : mpView(view->context() ? view : nullptr)
+    {
+        if (mpView)
+            mpView->makeCurrent();
+    }
+    ~CurrentContext3D()
+    {
+        if (mpView)
+            mpView->doneCurrent();
+    }
+    CurrentContext3D(const CurrentContext3D&) = delete;
+    CurrentContext3D& operator=(const CurrentContext3D&) = delete;
+
+private:
+    QOpenGLWidget* mpView;
+};
+
+} // namespace
+
 void MyopenglWidget::mousePressEvent(QMouseEvent* event)
 {
-    mLastMouse = event->pos() * devicePixelRatioF();
+    const CurrentContext3D current(this);
     setFocus(Qt::MouseFocusReason);
+    if (!mEditingInProgress) {
+        if (event->button() == Qt::LeftButton)
+            mLeftButtonDown = mLeftDragStarting = true;
+        else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
+            mRightButtonDown = mRightDragStarting = true; // the middle button pans as the right one
+    }
     if (mBaseFaceMode && event->button() == Qt::RightButton)
         BaseSurface3D(QPointF(event->pos()) * devicePixelRatioF());
     else if (!arrayLinePress(event))
@@ -1604,6 +1687,13 @@ void MyopenglWidget::mousePressEvent(QMouseEvent* event)
 
 void MyopenglWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    const CurrentContext3D current(this);
+    // Cleared whatever the editing state: a flag left set would turn the camera on the next move
+    // without a button held.
+    if (event->button() == Qt::LeftButton)
+        mLeftButtonDown = mLeftDragStarting = false;
+    else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)
+        mRightButtonDown = mRightDragStarting = false;
     arrayLineRelease(event);
     if (mGizmoActive && !mDraggedArrow.isEmpty()) {
         if (ModelInfo* handle = mArrowModels.contains(mDraggedArrow) ? &mArrowModels[mDraggedArrow] : nullptr)
@@ -1615,29 +1705,47 @@ void MyopenglWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint now = event->pos() * devicePixelRatioF();
-    const QPoint delta = now - mLastMouse;
-    mLastMouse = now;
+    const CurrentContext3D current(this);
+    const QPointF now = QPointF(event->pos()) * devicePixelRatioF();
     // A grabbed gizmo handle, or a line or surface being drawn, has the mouse to itself.
     if (arrayLineMove(event) || dragGizmo(event) || mEditingInProgress)
         return;
-    if (mCamera.isFree()) {
+    // The first move of a drag only records where it starts.
+    const auto step = [&now](bool& starting, QPointF& last, QPointF& delta) {
+        delta = now - last;
+        last = now;
+        const bool moves = !starting;
+        starting = false;
+        return moves;
+    };
+    QPointF delta;
+    if (mLeftButtonDown) {
+        if (!step(mLeftDragStarting, mLastLeftDrag, delta))
+            return;
         // A flight or a followed vehicle moves the eye; the mouse only turns it.
-        if (event->buttons() & Qt::LeftButton)
-            mCamera.look(delta.x(), delta.y());
-    } else if (event->buttons() & Qt::LeftButton) {
-        mCamera.orbit(delta.x(), delta.y());
-    } else if (event->buttons() & (Qt::RightButton | Qt::MiddleButton)) {
-        mCamera.pan(delta.x(), delta.y(), mPhysicalHeight);
+        if (mCamera.isFree())
+            mCamera.look(float(delta.x()), float(delta.y()));
+        else
+            mCamera.orbit(float(delta.x()), float(delta.y()));
+        update();
     }
-    update();
+    if (mRightButtonDown) {
+        if (!step(mRightDragStarting, mLastRightDrag, delta))
+            return;
+        if (!mCamera.isFree()) {
+            mCamera.pan(float(delta.x()), float(delta.y()), 1, 1);
+            update();
+        }
+    }
 }
 
 void MyopenglWidget::wheelEvent(QWheelEvent* event)
 {
-    if (!mCamera.isFree())
-        mCamera.dolly(event->angleDelta().y());
-    update();
+    const CurrentContext3D current(this);
+    if (mOperationModelMode)
+        return; // the wheel belongs to the model being operated
+    if (mCamera.dolly(float(event->angleDelta().y()) / 120.0f))
+        update();
 }
 
 void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1722,20 +1830,16 @@ void MyopenglWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: {
         const int key = event->key();
         if (!mCamera.isFree()) {
-            // As a drag of 20 pixels: the left arrow moves the camera left, the up arrow forwards.
-            const float step = 20;
-            mCamera.pan(key == Qt::Key_Left    ? step
-                        : key == Qt::Key_Right ? -step
-                                               : 0,
-                        key == Qt::Key_Up     ? step
-                        : key == Qt::Key_Down ? -step
-                                              : 0,
-                        mPhysicalHeight);
+            // A delta of (2, 2), forwards or back, weighted 10 sideways or 10 ahead: the left
+            // arrow moves the camera left, the up arrow forwards.
+            const float d = key == Qt::Key_Left || key == Qt::Key_Up ? 2.0f : -2.0f;
+            const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+            mCamera.pan(d, d, sideways ? 10 : 0, sideways ? 0 : 10);
         } else {
             // The free camera by the same distance-dependent gain, its height above the ground
             // standing for the distance to a target: 0.0001 a unit at 0.1, 0.01 at 20.
             const float d = std::max(0.1f, mCamera.position().y());
-            const float k = (d - 0.1f) * 0.0099f / 19.9f + 0.0001f;
+            const float k = OrbitCamera3D::panGain(d);
             mCamera.panFree(key == Qt::Key_Left    ? -20 * k
                             : key == Qt::Key_Right ? 20 * k
                                                    : 0,

@@ -38,6 +38,7 @@
 #include "ShadowMap3D.h"
 #include "SkyBox3D.h"
 #include "TextRenderer3D.h"
+#include "VehicleModels3D.h"
 #include "VynNet.h"
 #include "WalkerFigures3D.h"
 #include "WeatherParticles3D.h"
@@ -297,6 +298,8 @@ public slots:
     bool shadowsDrawn() const { return mShadowsDrawn; }
     bool hasBaseMap() const { return mBaseMap.hasPicture(); }
     bool baseMapDrawn() const { return mBaseMapDrawn; }
+    // Whether the last frame drew the ground ("SetBasemap" on).
+    bool groundDrawn() const { return mGroundDrawn; }
     const WeatherParticles3D& weather() const { return mWeather; }
     int drawnRainDrops() const { return mDrawnRainDrops; }
     int drawnSnowFlakes() const { return mDrawnSnowFlakes; }
@@ -337,9 +340,6 @@ public slots:
     // simulation interface answers.
     void setRunClock(std::function<qint64()> clock) { mRunClock = std::move(clock); }
 
-    // The catalogue model of a vehicle kind for a vehicle id (cars take one of four by id);
-    // relative to the models folder, empty for a kind without a model.
-    static QString modelPathOf(const QString& kind, qint64 id);
     // The clip a pedestrian of the run walks with at a speed (km/h); a paused run stands.
     static PersonClip personClip(double kmh, bool paused);
     // The animation clock in milliseconds; by default a monotonic clock started with the view.
@@ -465,7 +465,10 @@ private:
     void drawWeather(const DisplaySwitches3D& switches);
     // The model matrix of the next draws, with its normal matrix.
     void setModel(const QMatrix4x4& matrix);
-    void drawTrajectories(const QList<vehicletrajectory>& list, int& drawn);
+    // The frame's vehicles at their types' sizes (the followed one, from its driver's seat, as its
+    // in-vehicle model), and the run's persons.
+    void drawVehicles(int& drawn);
+    void drawPersonTrajectories(int& drawn);
     // Signal poles and lamps added in 3D: with live colours while a run goes on, else the poles
     // grey (the added lamps always show their lamps' colours).
     void drawLampStandards(bool live);
@@ -487,8 +490,7 @@ private:
     void drawWithImageProgram(const std::function<void(QOpenGLShaderProgram&)>& draw);
     // The texture of an image file for a model, made once (flipped top to bottom, mip-mapped);
     // null for an empty name or a file that gives no image.
-    static QOpenGLTexture* modelTexture(GpuModel& model, QHash<QString, QOpenGLTexture*>& loaded,
-                                        const QString& file);
+    static QOpenGLTexture* modelTexture(GpuModel& model, QHash<QString, QOpenGLTexture*>& loaded, const QString& file);
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
@@ -520,7 +522,10 @@ private:
     QMatrix4x4 projectionMatrix() const;
     // The mouse ray through a device pixel: origin and unit direction.
     void screenRay(const QPointF& devicePos, QVector3D& origin, QVector3D& direction) const;
-    QMatrix4x4 vehicleMatrix(const vehicletrajectory& t) const;
+    QMatrix4x4 personMatrix(const vehicletrajectory& t) const;
+    // The model and the matrix of a vehicle as drawn; false for a kind not drawn or a model
+    // missing. Works out the common kinds' scales on the first call of a scene.
+    bool vehicleDrawing(const vehicletrajectory& t, const GpuModel*& model, QMatrix4x4& matrix);
     void StartPlanView();
     // Adds the ground point under a device pixel to the flight path (the first one twice).
     void storePlanePoints(const QPointF& devicePos);
@@ -749,13 +754,20 @@ private:
     bool mShadowPass = false; // setModel feeds the depth program while the shadow map is drawn
     bool mShadowsDrawn = false;
     BaseMap3D mBaseMap;
-    bool mBaseMapDrawn = false;
+    bool mBaseMapDrawn = false, mGroundDrawn = false;
+    QVector3D mGroundCentre; // world units
     WeatherParticles3D mWeather;
     int mDrawnRainDrops = 0, mDrawnSnowFlakes = 0;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;
-    QPoint mLastMouse;
+    // A camera drag with that button goes on; its first move only records where it starts.
+    bool mLeftButtonDown = false, mRightButtonDown = false;
+    bool mLeftDragStarting = false, mRightDragStarting = false;
+    QPointF mLastLeftDrag, mLastRightDrag; // device pixels
     QTimer mRepaintTimer;
+    // The common kinds' scales (VehicleModels3D::scaleSources order), worked out once a scene.
+    std::array<VehicleModels3D::Scale, 7> mVehicleScales{};
+    bool mVehicleScalesPending = true;
     int mPhysicalWidth = 1, mPhysicalHeight = 1;
 };

@@ -14,23 +14,47 @@ void OrbitCamera3D::frame(const QVector3D& boxMin, const QVector3D& boxMax)
 
 void OrbitCamera3D::orbit(float dx, float dy)
 {
-    mYaw = std::fmod(mYaw + dx * 0.3f, 360.0f);
-    mPitch = std::clamp(mPitch + dy * 0.3f, 5.0f, 89.0f);
+    mYaw = std::fmod(mYaw - dx * 0.1f, 360.0f);
+    mPitch = std::max(std::min(mPitch + dy * 0.1f, kMaxPitch), kMinPitch);
 }
 
-void OrbitCamera3D::pan(float dx, float dy, int viewHeight)
+float OrbitCamera3D::panGain(float distance)
 {
-    // World units a pixel at the target's distance.
-    const float perPixel = 2 * mDistance * std::tan(qDegreesToRadians(kFieldOfView / 2)) / std::max(1, viewHeight);
-    const float yaw = qDegreesToRadians(mYaw);
-    const QVector3D right(std::cos(yaw), 0, std::sin(yaw));
-    const QVector3D forward(std::sin(yaw), 0, -std::cos(yaw));
-    mTarget += (-dx * right + dy * forward / std::max(0.2f, std::sin(qDegreesToRadians(mPitch)))) * perPixel;
+    return (distance - 0.1f) * 0.0099f / 19.9f + 0.0001f;
 }
 
-void OrbitCamera3D::dolly(float wheelDelta)
+void OrbitCamera3D::pan(float dx, float dy, int side, int forward)
 {
-    mDistance = std::clamp(mDistance * std::pow(0.9f, wheelDelta / 120.0f), 0.05f, 1e5f);
+    const QVector3D eye = position();
+    const QVector3D away = eye - mTarget;
+    const float k = panGain(away.length());
+    // Towards the screen's left, as the cross product of the eye's offset and the vertical gives.
+    const QVector3D left = QVector3D::crossProduct(away, QVector3D(0, 1, 0)).normalized();
+    const QVector3D ahead = (-away).normalized();
+    const QVector3D move =
+        k * dx * float(side) * left + 2 * k * dy * float(forward) * QVector3D(ahead.x(), 0, ahead.z());
+    mTarget += move;
+    if (mFree)
+        mEye += move;
+}
+
+bool OrbitCamera3D::dolly(float notches)
+{
+    const QVector3D eye = position();
+    const QVector3D toTarget = mTarget - eye;
+    const float d = toTarget.length();
+    if (d <= 0)
+        return false;
+    const float step = notches * 0.1f;
+    // A step forward only while it covers more than 0.05 of the way, and never onto or past the
+    // target: a quick spin of many notches would otherwise turn the view round.
+    if (notches > 0 && (step * d <= 0.05f || step >= d))
+        return false;
+    if (mFree)
+        mEye += toTarget / d * step;
+    else
+        mDistance = d - step;
+    return true;
 }
 
 void OrbitCamera3D::setFree(const QVector3D& eye, float headingRadians, float elevationRadians)
@@ -75,7 +99,8 @@ void OrbitCamera3D::panFree(float side, float forward)
 
 float OrbitCamera3D::orbitHeading() const
 {
-    return qDegreesToRadians(mYaw - 90.0f);
+    // The eye looks along -(sin yaw, cos yaw) on the ground.
+    return qDegreesToRadians(-mYaw - 90.0f);
 }
 
 QVector3D OrbitCamera3D::position() const
@@ -84,7 +109,7 @@ QVector3D OrbitCamera3D::position() const
         return mEye;
     const float yaw = qDegreesToRadians(mYaw), pitch = qDegreesToRadians(mPitch);
     // Behind the target (against the viewing direction) and above it.
-    const QVector3D back(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    const QVector3D back(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
     return mTarget + back * mDistance;
 }
 

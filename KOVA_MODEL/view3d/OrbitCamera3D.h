@@ -1,6 +1,7 @@
 // The camera of the built-in 3D view. In orbit mode it looks at a target point on the ground from
-// a distance, turned by a yaw about the vertical axis and tilted down by a pitch; mouse drags
-// orbit and pan it, the wheel dollies it. In free mode (a flight, a followed vehicle) it looks
+// a distance, turned by a yaw about the vertical axis and tilted down by a pitch (the eye lies at
+// target + distance x (sin yaw cos pitch, sin pitch, cos yaw cos pitch), world units); mouse drags
+// orbit and pan it, the wheel moves the eye towards the target. In free mode (a flight, a followed vehicle) it looks
 // from an eye point along a heading and an elevation; the orbit is kept meanwhile, so leaving the
 // free mode returns to it as it was. Plain value of the view; GUI thread.
 #pragma once
@@ -16,13 +17,31 @@ public:
     // Looks at the middle of the box, tilted 45 degrees, from far enough to see all of it.
     void frame(const QVector3D& boxMin, const QVector3D& boxMax);
 
-    // A drag of (dx, dy) pixels: 0.3 degrees a pixel; the pitch stays within 5 to 89 degrees.
+    // A drag of (dx, dy) device pixels: the yaw turns by -0.1 degree and the pitch by +0.1 degree
+    // a pixel; the pitch stays within 0.5 to 89.99 degrees, never from below the ground nor from
+    // straight above.
     void orbit(float dx, float dy);
-    // Moves the target along the ground by a drag of (dx, dy) pixels in a view of the given
-    // height, so that the ground under the mouse follows it.
-    void pan(float dx, float dy, int viewHeight);
-    // Wheel steps (120 per notch): each notch brings the camera 10 % nearer (negative: farther).
-    void dolly(float wheelDelta);
+    static constexpr float kMinPitch = 0.5f, kMaxPitch = 89.99f; // degrees
+    // Moves eye and target together by a delta (dx, dy) weighted sideways by side and forwards
+    // (in the ground plane) by forward, with the distance-dependent gain of panGain. A positive
+    // dx moves the camera to the screen's left: the ground follows the mouse.
+    void pan(float dx, float dy, int side, int forward);
+    // World units a unit of delta moves at a distance (world units) from the target: 0.0001 at
+    // 0.1, 0.01 at 20, in a straight line between.
+    static float panGain(float distance);
+    // Wheel notches (one notch is +-1, positive towards the target): the eye moves 0.1 a notch
+    // along its line to the target, the target, angles and field of view stay. A step towards the
+    // target is refused (false) while it covers 0.05 or less of the way there (the camera 0.5 / n
+    // units or closer) or would reach the target. In free mode the free eye moves the same way.
+    bool dolly(float notches);
+    // The orbit's distance from the target (world units), at least 0.001.
+    void setDistance(float distance) { mDistance = std::max(distance, 0.001f); }
+    // Sets the orbit's angles (degrees) as they stand, unclamped, as the free camera leaves them.
+    void setAngles(float yawDegrees, float pitchDegrees)
+    {
+        mYaw = yawDegrees;
+        mPitch = pitchDegrees;
+    }
 
     // Free mode: the eye, the heading (radians from +x towards +z: the plan's east is 0, south a
     // quarter turn) and the elevation (radians, positive looks up).
@@ -64,8 +83,8 @@ public:
 private:
     QVector3D mTarget;
     float mDistance = 30;
-    float mYaw = 0;    // degrees; 0 looks along -z (up on the plan)
-    float mPitch = 45; // degrees below the horizontal
+    float mYaw = 0;    // degrees; 0 looks along -z (up on the plan), positive puts the eye towards +x
+    float mPitch = 45; // degrees: the eye above the target's horizontal
     bool mFree = false;
     QVector3D mEye;
     float mHeading = 0, mElevation = 0; // radians

@@ -679,17 +679,6 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
                        toWorld(lc->rightBreakPoint3Ds(), f, kConnectorLift), connectorColour(), first);
     }
 
-    // The ground: the roads' rectangle with a margin of a quarter of its larger side, at height 0.
-    QVector3D lo = scene.boundsMin, hi = scene.boundsMax;
-    if (first) {
-        lo = QVector3D(-10, 0, -10);
-        hi = QVector3D(10, 0, 10);
-    }
-    const float margin = 0.25f * std::max({hi.x() - lo.x(), hi.z() - lo.z(), 1.0f});
-    const QVector3D a(lo.x() - margin, 0, lo.z() - margin), b(hi.x() + margin, 0, lo.z() - margin),
-        c(hi.x() + margin, 0, hi.z() + margin), d(lo.x() - margin, 0, hi.z() + margin);
-    addTriangle(scene.ground, a, b, c, groundColour());
-    addTriangle(scene.ground, a, c, d, groundColour());
     return scene;
 }
 

@@ -1,6 +1,6 @@
 // The road network of the open network as triangle lists for the built-in 3D view: one surface
 // per lane and lane connector, the separating and edge lines and the stop lines as thin strips
-// laid on them, and a ground rectangle around the whole. Built on the GUI thread from the
+// laid on them. Built on the GUI thread from the
 // network's items (the view calls it at every set-up, so the 3D scene follows 2D edits) and
 // handed to the view, which uploads it; plain values, no OpenGL here.
 // Coordinates are 3D world units: a scene point (sx, sy) at height h (scene pixels) is
@@ -52,7 +52,6 @@ struct KOVA_MODEL_EXPORT GuideArrow3D
 
 struct KOVA_MODEL_EXPORT RoadScene3D
 {
-    QVector<ColouredVertex> ground;      // two triangles
     QVector<ColouredVertex> roads;       // lane and lane-connector surfaces
     QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines
     QVector<ColouredVertex> walls;       // the parapets of elevated links
@@ -97,12 +96,10 @@ public:
     // both are positive. wallGaps: by link id, two plan points between which a road
     // reconstruction opens the link's left wall (fewer points: the wall stays whole).
     // linksWithoutLaneLines: links drawn without the lines between their lanes.
-    static RoadScene3D build(NetInterface* net, float f, float metresPerPixel,
-                             const QList<KovaRiRoadparameter>& linkParameters,
-                             const QList<KovaRiRoadparameter>& connectorParameters,
-                             const QVector3D& pierExtent = QVector3D(),
-                             const QHash<long, QList<QPointF>>& wallGaps = {},
-                             const QList<int>& linksWithoutLaneLines = {});
+    static RoadScene3D
+    build(NetInterface* net, float f, float metresPerPixel, const QList<KovaRiRoadparameter>& linkParameters,
+          const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent = QVector3D(),
+          const QHash<long, QList<QPointF>>& wallGaps = {}, const QList<int>& linksWithoutLaneLines = {});
 
     // --- Elevated roads (scene pixels in, world floats out: (x, height, y) / f, three a vertex) ---
     // Two triangles between consecutive points of rows a and b (the shorter row's length counts):

@@ -137,6 +137,9 @@ vec3 sky(vec3 n)
 vec3 groundColour(vec3 n, float s)
 {
     float d = max(dot(n, normalize(lights[0].position)), 0.0);
+    // The lights added beyond the sun brighten the ground by half their diffuse strength.
+    for (int i = 1; i < Lightsize && i < 10; ++i)
+        d += 0.5 * max(dot(n, normalize(lights[i].position - vWorld)), 0.0) * length(lights[i].diffuse) / 1.7320508;
     vec3 diffuse = d * texture(textureGround, vTexCoords).rgb * lights[0].diffuse * 2.0;
     vec3 reflection = vec3(0.968) * sky(n) * 0.4;
     return fogged((1.0 - 0.6 * s) * diffuse + (1.0 - 0.6 * s) * reflection * 0.2) * 1.25;

@@ -134,7 +134,7 @@ TEST(FreeCameraParts, HeadingElevationShiftAndTheOrbitKept)
 {
     OrbitCamera3D camera;
     camera.frame(QVector3D(-10, 0, -10), QVector3D(10, 0, 10));
-    camera.orbit(100, 0); // yaw 30 degrees
+    camera.orbit(-300, 0); // yaw 30 degrees
     const QVector3D orbitEye = camera.position();
     // The orbit's viewing direction on the ground, as a free heading.
     const QVector3D look = (camera.target() - orbitEye) * QVector3D(1, 0, 1);

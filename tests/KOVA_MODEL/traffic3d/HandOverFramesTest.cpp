@@ -265,7 +265,9 @@ TEST_F(Traffic3DFixture, TheQueuesGetWhatThePlainWalkOfTheHistoriesGives)
             EXPECT_GT(seen.kinds.value(QStringLiteral("suv")), 100);
             EXPECT_GT(seen.kinds.value(QStringLiteral("person")), 10);
         } else {
-            EXPECT_GT(seen.kinds.value(car), 100);
+            // The samples' "小轿车" is a car (or an SUV by its length).
+            EXPECT_GT(seen.kinds.value(QStringLiteral("car")) + seen.kinds.value(QStringLiteral("suv")), 100);
+            EXPECT_EQ(seen.kinds.value(car), 0);
         }
         EXPECT_GT(seen.framesCompared, 20);
         EXPECT_GT(seen.recordsCompared, 500);

@@ -160,7 +160,8 @@ TEST(VynSimulatorKinds, TypeNamesAndCarLengthsGiveTheModelKind)
         EXPECT_EQ(VynSimulator::kindOf(QString::fromUtf8(c.typeName), c.metres), QString::fromUtf8(c.kind))
             << c.typeName << " " << c.metres;
     // The samples' types: the car is drawn with the car models, the coach with the coach model.
-    EXPECT_EQ(VynSimulator::kindOf(QStringLiteral("小轿车"), 4.5), QStringLiteral("小轿车"));
+    EXPECT_EQ(VynSimulator::kindOf(QStringLiteral("小轿车"), 4.5), QStringLiteral("suv"));
+    EXPECT_EQ(VynSimulator::kindOf(QStringLiteral("小轿车"), 4.2), QStringLiteral("car"));
     EXPECT_EQ(VynSimulator::kindOf(QStringLiteral("大巴"), 10), QStringLiteral("coach"));
     EXPECT_EQ(VynSimulator::toThreeV3(QVector3D(1, 2, 3)), QVector3D(-1, -3, -2));
 }

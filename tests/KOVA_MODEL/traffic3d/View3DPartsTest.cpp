@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
@@ -16,6 +15,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
+#include <cmath>
 
 #include "FileHelper.h"
 #include "IConnector.h"
@@ -29,6 +30,7 @@
 #include "RoadScene3D.h"
 #include "RunContext.h"
 #include "Traffic3DFixture.h"
+#include "VehicleModels3D.h"
 #include "ZoneScene3D.h"
 #include "setup3Dinterface.h"
 
@@ -51,13 +53,10 @@ TEST_F(Traffic3DFixture, TheCrossroadsGivesOneSurfacePerLaneAndLaneConnectorFaci
     EXPECT_EQ(scene.skippedLanes, 0);
     EXPECT_EQ(scene.roads.size() % 3, 0);
     EXPECT_FALSE(scene.markings.isEmpty());
-    EXPECT_EQ(scene.ground.size(), 6);
     EXPECT_LT(scene.boundsMin.x(), scene.boundsMax.x());
     EXPECT_LT(scene.boundsMin.z(), scene.boundsMax.z());
     for (const ColouredVertex& v : scene.roads)
         ASSERT_GE(v.normal[1], 0.0f) << "road faces look up";
-    // The ground lies under the roads and around them.
-    EXPECT_LT(scene.ground.at(0).position[0], scene.boundsMin.x());
     for (const ColouredVertex& v : scene.roads)
         ASSERT_GT(v.position[1], 0.0f);
 
@@ -98,7 +97,7 @@ TEST(RoadSceneBuilderParts, StripsAndRoadClasses)
     EXPECT_NEAR(std::abs(out.at(0).position[0]), 0.1f, 1e-6);
 }
 
-TEST(OrbitCameraParts, FramingOrbitingPanningAndDollying)
+TEST(OrbitCameraParts, FramingLooksAtTheMiddleFromAbove)
 {
     OrbitCamera3D camera;
     camera.frame(QVector3D(-10, 0, -20), QVector3D(30, 0, 20));
@@ -108,35 +107,267 @@ TEST(OrbitCameraParts, FramingOrbitingPanningAndDollying)
     EXPECT_GT(eye.y(), 0);
     EXPECT_NEAR((eye - camera.target()).length(), camera.distance(), 1e-3);
     EXPECT_GT(eye.z(), camera.target().z()) << "yaw 0 looks up the plan, towards -z";
-
-    camera.orbit(0, 1000);
-    EXPECT_FLOAT_EQ(camera.pitch(), 89);
-    camera.orbit(0, -1000);
-    EXPECT_FLOAT_EQ(camera.pitch(), 5);
-
-    const float d = camera.distance();
-    camera.dolly(120);
-    EXPECT_NEAR(camera.distance(), d * 0.9f, 1e-3);
-    camera.dolly(-120);
-    EXPECT_NEAR(camera.distance(), d, 1e-3);
-
-    // Dragging to the right moves the ground with the mouse: the target goes left (-x at yaw 0).
-    const QVector3D before = camera.target();
-    camera.pan(50, 0, 240);
-    EXPECT_LT(camera.target().x(), before.x());
-    EXPECT_FLOAT_EQ(camera.target().y(), 0);
 }
 
+// A drag of (dx, dy) device pixels from yaw 0, pitch 45: -0.1 degree of yaw and +0.1 degree of
+// pitch a pixel, the pitch held within 0.5 to 89.99; the eye on the sphere about the target at
+// target + d (sin yaw cos pitch, sin pitch, cos yaw cos pitch).
+TEST(OrbitCameraParts, DragsTurnATenthOfADegreeAPixel)
+{
+    struct
+    {
+        float dx, dy, yaw, pitch;
+    } const cases[] = {
+        {10, 0, -1, 45},       // right: the yaw goes down
+        {-300, 0, 30, 45},     // left 300 pixels: 30 degrees the other way
+        {0, 100, 0, 55},       // down: the camera climbs over the target
+        {0, -100, 0, 35},      // up: lower
+        {0, 1000, 0, 89.99f},  // never straight above
+        {0, -1000, 0, 0.5f},   // never from below the ground
+        {0, 449.5f, 0, 89.95f} // just inside the top
+    };
+    for (const auto& c : cases) {
+        OrbitCamera3D camera;
+        camera.frame(QVector3D(-10, 0, -10), QVector3D(10, 0, 10));
+        camera.orbit(c.dx, c.dy);
+        EXPECT_NEAR(camera.yaw(), c.yaw, 1e-4f) << c.dx << " " << c.dy;
+        EXPECT_NEAR(camera.pitch(), c.pitch, 1e-4f) << c.dx << " " << c.dy;
+        const float yaw = qDegreesToRadians(c.yaw), pitch = qDegreesToRadians(c.pitch);
+        const QVector3D expected =
+            camera.target() + camera.distance() * QVector3D(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
+                                                            std::cos(yaw) * std::cos(pitch));
+        EXPECT_NEAR((camera.position() - expected).length(), 0, 1e-3f) << c.dx << " " << c.dy;
+    }
+}
+
+// The pan gain k = (d - 0.1) x 0.0099 / 19.9 + 0.0001 of the distance d; the move is
+// k dx side x (the screen's left) + 2 k dy forward x the viewing direction on the ground.
+TEST(OrbitCameraParts, PanningMovesByTheDistanceDependentGain)
+{
+    EXPECT_FLOAT_EQ(OrbitCamera3D::panGain(0.1f), 0.0001f);
+    EXPECT_FLOAT_EQ(OrbitCamera3D::panGain(20), 0.01f);
+    EXPECT_NEAR(OrbitCamera3D::panGain(10.05f), 0.00505f, 1e-7f);
+
+    struct
+    {
+        const char* what;
+        float distance, pitch, dx, dy;
+        int side, forward;
+        QVector3D move; // of the target (and the eye), yaw 0
+    } const cases[] = {
+        // The up arrow of a level camera 20 units away: 0.4 forwards (towards -z).
+        {"up arrow at 20", 20, 0.5f, 2, 2, 0, 10, {0, 0, -0.4f * std::cos(qDegreesToRadians(0.5f))}},
+        {"up arrow at 0.1", 0.1f, 0.5f, 2, 2, 0, 10, {0, 0, -0.004f * std::cos(qDegreesToRadians(0.5f))}},
+        // Looking down at 60 degrees the forward step shrinks to the front's length on the ground.
+        {"up arrow, looking down", 20, 60, 2, 2, 0, 10, {0, 0, -0.4f * 0.5f}},
+        {"down arrow", 20, 0.5f, -2, -2, 0, 10, {0, 0, 0.4f * std::cos(qDegreesToRadians(0.5f))}},
+        // The left arrow: 2 x 10 x k to the screen's left (-x at yaw 0).
+        {"left arrow", 20, 45, 2, 2, 10, 0, {-0.2f, 0, 0}},
+        {"right arrow", 20, 45, -2, -2, 10, 0, {0.2f, 0, 0}},
+        // A mouse drag of 50 pixels right at distance 10.05: the camera goes left by 50 k.
+        {"drag right", 10.05f, 45, 50, 0, 1, 1, {-50 * 0.00505f, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        OrbitCamera3D camera;
+        camera.setDistance(c.distance);
+        camera.setAngles(0, c.pitch);
+        const QVector3D target = camera.target(), eye = camera.position();
+        camera.pan(c.dx, c.dy, c.side, c.forward);
+        EXPECT_NEAR((camera.target() - target - c.move).length(), 0, 1e-5f) << c.what;
+        EXPECT_NEAR((camera.position() - eye - c.move).length(), 0, 1e-5f) << c.what << ": the eye moves with it";
+        EXPECT_FLOAT_EQ(camera.target().y(), 0) << c.what;
+    }
+}
+
+// One notch moves the eye 0.1 along its line to the target; a forward notch is refused while it
+// covers 0.05 or less of the way (0.5 / n units or closer) or would reach the target.
+TEST(OrbitCameraParts, TheWheelStepsATenthANotch)
+{
+    struct
+    {
+        float distance, notches;
+        bool taken;
+        float after;
+    } const cases[] = {
+        {0.6f, 1, true, 0.5f},
+        {0.4f, 1, false, 0.4f},
+        {0.5f, 1, false, 0.5f},
+        {0.3f, 2, true, 0.1f},
+        {0.25f, 2, false, 0.25f},
+        {10, 3, true, 9.7f},
+        {0.4f, -1, true, 0.5f},
+        {0.4f, -5, true, 0.9f},
+        // Six notches at once from 0.5: more than 0.05 of the way, but past the target.
+        {0.5f, 6, false, 0.5f},
+    };
+    for (const auto& c : cases) {
+        OrbitCamera3D camera;
+        camera.setDistance(c.distance);
+        camera.setAngles(30, 40);
+        const QVector3D target = camera.target();
+        EXPECT_EQ(camera.dolly(c.notches), c.taken) << c.distance << " " << c.notches;
+        EXPECT_NEAR(camera.distance(), c.after, 1e-5f) << c.distance << " " << c.notches;
+        EXPECT_EQ(camera.target(), target);
+        EXPECT_FLOAT_EQ(camera.yaw(), 30);
+        EXPECT_FLOAT_EQ(camera.pitch(), 40);
+    }
+    // The free eye moves the same way towards the orbit's target.
+    OrbitCamera3D camera;
+    camera.setFree(QVector3D(0, 0, 2), 0, 0);
+    EXPECT_TRUE(camera.dolly(1));
+    EXPECT_NEAR((camera.position() - QVector3D(0, 0, 1.9f)).length(), 0, 1e-6f);
+}
+
+// A vehicle's model by its kind and id (r = id modulo 10, truncating); kinds outside the thirteen,
+// "person" among them, are not drawn.
 TEST(View3DCatalogue, VehicleKindsTakeTheirModels)
 {
-    const QString blue = QStringLiteral("/车辆模型/小车/蓝色小车.obj");
-    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("car"), 0), blue);
-    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("car"), 4), blue);
-    EXPECT_NE(MyopenglWidget::modelPathOf(QStringLiteral("car"), 1), blue);
-    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("suv"), 7), QStringLiteral("/_系统模型/suv2/suv.obj"));
-    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("bus"), 1), QStringLiteral("/车辆模型/bus/大巴车5.obj"));
-    EXPECT_TRUE(MyopenglWidget::modelPathOf(QStringLiteral("person"), 3).endsWith(QLatin1String(".glb")));
-    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("no such kind"), 0), blue);
+    const QString blue = QStringLiteral("/车辆模型/小车/蓝色小车.obj"),
+                  yellow = QStringLiteral("/车辆模型/小车/黄色小车.obj"),
+                  car1 = QStringLiteral("/车辆模型/小车/car1.obj"), car2 = QStringLiteral("/车辆模型/小车/car2.obj"),
+                  bike1 = QStringLiteral("/车辆模型/电动车/电动车1.obj"),
+                  bike2 = QStringLiteral("/车辆模型/电动车/电动车2.obj"),
+                  cycle1 = QStringLiteral("/车辆模型/自行车/自行车1.obj"),
+                  cycle2 = QStringLiteral("/车辆模型/自行车/自行车2.obj");
+    struct
+    {
+        const char* kind;
+        qint64 id;
+        QString model;
+    } const cases[] = {
+        {"car", 8, blue},
+        {"car", 17, car2},
+        {"car", 24, yellow},
+        {"car", 33, car1},
+        {"car", -3, car1},
+        {"car", 19, blue},
+        {"car", 5, yellow},
+        {"car", 6, car2},
+        {"elecMotor", 13, bike1},
+        {"elecMotor", 12, bike2},
+        {"elecMotor", -13, bike2},
+        {"bicycle", 9, cycle1},
+        {"bicycle", 10, cycle2},
+        {"suv", 7, QStringLiteral("/_系统模型/suv2/suv.obj")},
+        {"bus", 1, QStringLiteral("/车辆模型/bus/大巴车5.obj")},
+        {"coach", 1, QStringLiteral("/车辆模型/大巴车/大巴纯白.obj")},
+        {"lorry", 1, QStringLiteral("/车辆模型/货车/货车.obj")},
+        {"engineTruck", 1, QStringLiteral("/车辆模型/blender/施工车.obj")},
+        {"fireEngine", 1, QStringLiteral("/车辆模型/fireEngine/消防车3.obj")},
+        {"ambulance", 1, QStringLiteral("/车辆模型/救护车.obj")},
+        {"largeAircraft", 1, QStringLiteral("/车辆模型/plane/大型客机.obj")},
+        {"lightAeroplane", 1, QStringLiteral("/车辆模型/plane/小型客机.obj")},
+        {"bigTruck", 1, QStringLiteral("/车辆模型/卡车/卡车1.obj")},
+        {"person", 3, QString()},
+        {"no such kind", 0, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VehicleModels3D::modelPathOf(QString::fromUtf8(c.kind), c.id), c.model) << c.kind << " " << c.id;
+    for (const QString& kind : VehicleModels3D::kinds())
+        EXPECT_FALSE(VehicleModels3D::modelPathOf(kind, 1).isEmpty()) << kind.toStdString();
+    EXPECT_EQ(VehicleModels3D::inVehicleModelOf(QStringLiteral("coach")),
+              QStringLiteral("/_系统模型/车内视角/大巴车视角4.obj"));
+    EXPECT_EQ(VehicleModels3D::inVehicleModelOf(QStringLiteral("suv")),
+              QStringLiteral("/_系统模型/车内视角/CarView12.obj"));
+}
+
+// A model of extent e fitted to a type's length L and width W (metres) at p world units a metre:
+// x by W / e.x, z by L / e.z, y by the model's own height, each times p; bicycles and e-bikes at 0.8.
+TEST(View3DCatalogue, VehiclesTakeTheirTypesLengthAndWidth)
+{
+    const QVector3D e(1.8f, 1.5f, 4.5f);
+    const float p = 0.01f;
+    struct
+    {
+        const char* kind;
+        double length, width;
+        QVector3D product; // model units to world units along x, y, z
+    } const cases[] = {
+        {"car", 4.5, 2.0, {2.0f / 1.8f * p, p, p}},
+        {"suv", 5.4, 1.8, {p, p, 1.2f * p}},
+        {"bus", 12, 2.5, {2.5f / 1.8f * p, p, 12 / 4.5f * p}},
+        {"coach", 9, 1.8, {p, p, 2 * p}},
+        {"lorry", 9, 3.6, {2 * p, p, 2 * p}},
+        {"bicycle", 1.8, 0.6, {0.8f * 0.6f / 1.8f * p, 0.8f * p, 0.8f * 0.4f * p}},
+        {"elecMotor", 2.25, 0.9, {0.4f * p, 0.8f * p, 0.4f * p}},
+        {"fireEngine", 9, 3.6, {2 * p, p, 2 * p}},
+        {"ambulance", 4.5, 1.8, {p, p, p}},
+        // Twice its model's height.
+        {"engineTruck", 4.5, 1.8, {p, 2 * p, p}},
+        // A big truck's model 2 units lower: this one is not that high, and keeps its height.
+        {"bigTruck", 9, 1.8, {p, p, 2 * p}},
+        // Aircraft: their own size but for the type's length.
+        {"largeAircraft", 45, 30, {p, p, 10 * p}},
+        {"lightAeroplane", 9, 10, {p, p, 2 * p}},
+    };
+    for (const auto& c : cases) {
+        const VehicleModels3D::Scale scale =
+            VehicleModels3D::scaleOf(QString::fromUtf8(c.kind), e, c.length, c.width, p);
+        EXPECT_NEAR((scale.product() - c.product).length(), 0, 1e-7f) << c.kind;
+    }
+    const VehicleModels3D::Scale tall =
+        VehicleModels3D::scaleOf(QStringLiteral("bigTruck"), QVector3D(1.8f, 5, 9), 9, 1.8, p);
+    EXPECT_NEAR(tall.product().y(), 3.0f / 5.0f * p, 1e-7f) << "2 units lower";
+    EXPECT_EQ(VehicleModels3D::scaleOf(QStringLiteral("car"), QVector3D(), 4.5, 2, p).product(), QVector3D())
+        << "a model without a box: no size";
+
+    // The common kinds' records: the kinds, the vehicle types and the models measured.
+    const auto& sources = VehicleModels3D::scaleSources();
+    const char* kinds[7] = {"car", "suv", "bicycle", "elecMotor", "coach", "bus", "lorry"};
+    const long codes[7] = {1, 1, 6, 5, 2, 3, 4};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_STREQ(sources[size_t(i)].kind, kinds[i]);
+        EXPECT_EQ(sources[size_t(i)].typeCode, codes[i]) << kinds[i];
+        EXPECT_EQ(VehicleModels3D::scaleRecordOf(QString::fromUtf8(kinds[i])), i);
+    }
+    EXPECT_STREQ(sources[0].modelPath, "/车辆模型/小车/黄色小车.obj");
+    EXPECT_EQ(VehicleModels3D::scaleRecordOf(QStringLiteral("ambulance")), -1);
+}
+
+// The pose: -90 - heading about the vertical, then the slope about x and the roll about z: the
+// model's front (-z) points along the heading, (cos h, 0, sin h) on the ground.
+TEST(View3DCatalogue, VehiclesLieAlongTheirHeadingSlopeAndRoll)
+{
+    struct
+    {
+        float heading, slope, roll;
+        QVector3D front, up;
+    } const cases[] = {
+        {0, 0, 0, {1, 0, 0}, {0, 1, 0}},
+        {90, 0, 0, {0, 0, 1}, {0, 1, 0}},
+        {180, 0, 0, {-1, 0, 0}, {0, 1, 0}},
+        // Uphill by 30 degrees: the front rises.
+        {0,
+         30,
+         0,
+         {std::cos(qDegreesToRadians(30.0f)), std::sin(qDegreesToRadians(30.0f)), 0},
+         {-0.5f, std::cos(qDegreesToRadians(30.0f)), 0}},
+        // Rolled by 10 degrees about the length: the front stays, the roof leans.
+        {0, 0, 10, {1, 0, 0}, {0, std::cos(qDegreesToRadians(10.0f)), -std::sin(qDegreesToRadians(10.0f))}},
+    };
+    for (const auto& c : cases) {
+        vehicletrajectory t;
+        t.position = QVector3D(200, 10, 400);
+        t.rotation = QVector3D(c.roll, c.slope, c.heading);
+        const QMatrix4x4 pose = VehicleModels3D::poseOf(t, 0.5f);
+        EXPECT_EQ(pose.map(QVector3D()), QVector3D(100, 5, 200));
+        EXPECT_NEAR((pose.mapVector(QVector3D(0, 0, -1)) - c.front).length(), 0, 1e-5f) << c.heading << " " << c.slope;
+        EXPECT_NEAR((pose.mapVector(QVector3D(0, 1, 0)) - c.up).length(), 0, 1e-5f) << c.heading << " " << c.roll;
+    }
+    // The driver's view: the in-vehicle model a 742th of 1.2 m (13 m in a bus) a unit, a bus's
+    // facing the other way; the eye 0.625 of the model's reach ahead.
+    vehicletrajectory car;
+    car.typeName = QStringLiteral("car");
+    vehicletrajectory bus = car;
+    bus.typeName = QStringLiteral("bus");
+    EXPECT_NEAR(VehicleModels3D::inVehicleMatrix(car, 1, 0.5f).mapVector(QVector3D(742, 0, 0)).length(), 0.6f, 1e-5f);
+    EXPECT_NEAR(VehicleModels3D::inVehicleMatrix(bus, 1, 0.5f).mapVector(QVector3D(742, 0, 0)).length(), 6.5f, 1e-4f);
+    EXPECT_NEAR(
+        (VehicleModels3D::inVehicleMatrix(bus, 1, 1).mapVector(QVector3D(0, 0, -1)).normalized() - QVector3D(-1, 0, 0))
+            .length(),
+        0, 1e-5f);
+    EXPECT_NEAR(VehicleModels3D::driverEyeSize(QStringLiteral("car"), 742, 2), 2 * 1.2f * 0.625f, 1e-6f);
+    EXPECT_NEAR(VehicleModels3D::driverEyeSize(QStringLiteral("coach"), 742, 2), 2 * 13.0f * 0.625f, 1e-5f);
 }
 
 // The zone objects as the 3D side reads them: times as numbers or decimal strings, keys that are

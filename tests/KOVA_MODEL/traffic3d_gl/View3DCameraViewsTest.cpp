@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 
 #include "KovaSimuGlobals.h"
 #include "NetInterface.h"
@@ -177,7 +178,8 @@ TEST_P(FollowView, ADoubleClickedCarIsFollowedUntilTheRunEnds)
     const auto tryToFollow = [&] {
         frame();
         for (const vehicletrajectory& t : v.frameVehicles()) {
-            if (t.typeName != QStringLiteral("小轿车")) // the sample's car (its coach is a "coach")
+            // The sample's car, "小轿车": a car, or an SUV by its length (its coach is a "coach").
+            if (t.typeName != QStringLiteral("car") && t.typeName != QStringLiteral("suv"))
                 continue;
             const QVector3D at = MyopenglWidget::worldPositionOf(t, v.sceneScale());
             const QPointF pixel = v.worldToScreen(at + QVector3D(0, 0.7f * metre, 0));
@@ -352,8 +354,8 @@ TEST_F(View3DFixture, TheCreationToolsSwitchTheirModesOfTheDockedView)
     } cases[] = {{"creatDatumMark", &MyopenglWidget::datumPointMode},
                  {"creatFlowerfed", &MyopenglWidget::arrayLineMode},
                  {"creatBaseFace", &MyopenglWidget::baseFaceMode}};
-    const Mode all[] = {&MyopenglWidget::datumPointMode, &MyopenglWidget::arrayLineMode,
-                        &MyopenglWidget::baseFaceMode, &MyopenglWidget::moveModelMode};
+    const Mode all[] = {&MyopenglWidget::datumPointMode, &MyopenglWidget::arrayLineMode, &MyopenglWidget::baseFaceMode,
+                        &MyopenglWidget::moveModelMode};
     QAction* move = mPlugin->findChild<QAction*>(QStringLiteral("Move"));
     ASSERT_TRUE(move);
     for (const auto& c : cases) {
@@ -371,6 +373,101 @@ TEST_F(View3DFixture, TheCreationToolsSwitchTheirModesOfTheDockedView)
         EXPECT_FALSE(action->isChecked()) << c.action;
     }
     window->hide();
+}
+
+void mouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void wheel(QWidget& widget, int angle)
+{
+    QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// The user's drags and wheel on the view: the first move after a press only says where the drag
+// starts; a left drag orbits a tenth of a degree a pixel; a right drag pans; the wheel comes 0.1
+// nearer a notch, and does nothing while a model is operated.
+TEST_F(View3DFixture, DragsAndTheWheelMoveTheCameraFromTheSecondMoveOn)
+{
+    MyopenglWidget& v = view();
+    OrbitCamera3D& camera = v.camera();
+    camera.setAngles(0, 45);
+    const float dpr = float(v.devicePixelRatioF());
+
+    mouse(v, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    mouse(v, QEvent::MouseMove, {140, 100}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(camera.yaw(), 0) << "the first move changes nothing";
+    mouse(v, QEvent::MouseMove, {150, 120}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(camera.yaw(), -1.0f * dpr, 1e-4f);
+    EXPECT_NEAR(camera.pitch(), 45 + 2.0f * dpr, 1e-4f);
+    mouse(v, QEvent::MouseButtonRelease, {150, 120}, Qt::LeftButton, Qt::NoButton);
+    mouse(v, QEvent::MouseMove, {250, 220}, Qt::NoButton, Qt::NoButton);
+    EXPECT_NEAR(camera.yaw(), -1.0f * dpr, 1e-4f) << "no camera move without a button";
+
+    const QVector3D target = camera.target();
+    mouse(v, QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
+    mouse(v, QEvent::MouseMove, {110, 100}, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(camera.target(), target) << "the first move of a right drag changes nothing";
+    mouse(v, QEvent::MouseMove, {120, 100}, Qt::NoButton, Qt::RightButton);
+    const QVector3D moved = camera.target() - target;
+    EXPECT_NEAR(moved.length(), 10 * dpr * OrbitCamera3D::panGain(camera.distance()), 1e-5f);
+    EXPECT_FLOAT_EQ(camera.pitch(), 45 + 2.0f * dpr) << "a right drag does not turn";
+    mouse(v, QEvent::MouseButtonRelease, {120, 100}, Qt::RightButton, Qt::NoButton);
+    // The middle button pans as the right one.
+    const QVector3D panned = camera.target();
+    mouse(v, QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
+    mouse(v, QEvent::MouseMove, {110, 100}, Qt::NoButton, Qt::MiddleButton);
+    mouse(v, QEvent::MouseMove, {120, 100}, Qt::NoButton, Qt::MiddleButton);
+    mouse(v, QEvent::MouseButtonRelease, {120, 100}, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_NEAR((camera.target() - panned - moved).length(), 0, 1e-5f);
+
+    const float d = camera.distance();
+    wheel(v, 120);
+    EXPECT_NEAR(camera.distance(), d - 0.1f, 1e-4f);
+    wheel(v, -240);
+    EXPECT_NEAR(camera.distance(), d + 0.1f, 1e-4f);
+    v.operationModel();
+    ASSERT_TRUE(v.operationModelMode());
+    wheel(v, 120);
+    EXPECT_NEAR(camera.distance(), d + 0.1f, 1e-4f) << "the wheel is the operated model's";
+}
+
+// The camera commands: switching a camera mode on turns the interaction modes off (double clicks
+// then pick the path or the vehicle); the driver's and the follow-car view share one toggle, whose
+// second call turns it off and leaves the kind of the last one.
+TEST_F(View3DFixture, CameraModesTurnTheEditingModesOff)
+{
+    MyopenglWidget& v = view();
+    struct
+    {
+        const char* what;
+        void (MyopenglWidget::*on)();
+        bool (MyopenglWidget::*shown)() const;
+    } const cases[] = {
+        {"flight path", &MyopenglWidget::switchCameraView, &MyopenglWidget::pathPicking},
+        {"driver's view", &MyopenglWidget::switchDriverView, &MyopenglWidget::vehiclePickMode},
+        {"follow-car view", &MyopenglWidget::switchFlowCarView, &MyopenglWidget::vehiclePickMode},
+    };
+    for (const auto& c : cases) {
+        v.moveModel();
+        ASSERT_TRUE(v.moveModelMode()) << c.what;
+        (v.*c.on)();
+        EXPECT_TRUE((v.*c.shown)()) << c.what;
+        EXPECT_FALSE(v.moveModelMode()) << c.what;
+        v.operationModel();
+        EXPECT_TRUE(v.operationModelMode()) << c.what << ": an editing mode may come back";
+        v.closeAllSetFalg();
+        (v.*c.on)();
+        EXPECT_FALSE((v.*c.shown)()) << c.what << ": the second call turns it off";
+    }
+    v.switchDriverView();
+    v.switchFlowCarView();
+    EXPECT_FALSE(v.vehiclePickMode());
+    EXPECT_TRUE(v.flowCarView());
 }
 
 } // namespace view3d_camera_test

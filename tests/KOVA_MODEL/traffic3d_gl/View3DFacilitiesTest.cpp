@@ -3,6 +3,7 @@
 // and parking regions with their stalls on its links, a stored surface object, the trucks of work
 // zones in their time windows and accident props, each kind taken away by its display switch, and
 // the models stored with the network.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
@@ -25,8 +26,8 @@
 #include "ParkingTimeDisStore.h"
 #include "RoadsideParkingGarage.h"
 #include "TGraphicsCrossWalkItem.h"
-#include "TGraphicsRectItem.h"
 #include "TGraphicsQueueRegionItem.h"
+#include "TGraphicsRectItem.h"
 #include "TollStation.h"
 #include "View3DFrames.h"
 #include "ZoneScene3D.h"
@@ -208,7 +209,7 @@ protected:
         const float f = net().getKovaPtr();
         view().camera().frame(QVector3D(float(r.left()) / f, 0, float(r.top()) / f),
                               QVector3D(float(r.right()) / f, 0, float(r.bottom()) / f));
-        view().camera().dolly(120 * 12);
+        view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 12.0f));
     }
     ModelNet mModelNet;
 };
@@ -251,8 +252,7 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     // The lane's icon lies once over its strip, and each handle gets a round end of the strip's
     // colour, as in the plan.
     const float f = net().getKovaPtr();
-    const RoadFacilities3D built =
-        FacilitySceneBuilder::roadFacilities(gpScene, f, float(network->sceneScale()));
+    const RoadFacilities3D built = FacilitySceneBuilder::roadFacilities(gpScene, f, float(network->sceneScale()));
     ASSERT_EQ(built.tollGates.size(), 1);
     const TollGate3D& gate = built.tollGates.first();
     EXPECT_FALSE(gate.image.isNull());

@@ -2,6 +2,7 @@
 // of 320 x 240 without multisampling over the plug-in's parts, and frames judged by the share of
 // pixels near a colour (never pixel by pixel: drivers differ in rasterisation).
 #pragma once
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -155,11 +156,23 @@ protected:
             mView->resize(320, 240);
             mView->grabFramebuffer(); // set-up: the scene is built and the camera framed
             // Nearer to the junction than the whole network: lanes and vehicles span pixels.
-            // Tilted to 27 degrees so that the sky shows above the ground's far edge.
-            mView->camera().dolly(120 * 14);
-            mView->camera().orbit(0, -60);
+            // Tilted to 27 degrees.
+            mView->camera().setDistance(mView->camera().distance() * std::pow(0.9f, 14.0f));
+            mView->camera().orbit(0, -180);
         }
         return *mView;
+    }
+    // The view's next frame with the camera lowered to 10 degrees, where the sky shows above the
+    // horizon (the ground, a 1500 m square without a background picture, reaches beyond the top
+    // of the steeper views); the camera's angles come back afterwards.
+    QImage lowFrame()
+    {
+        OrbitCamera3D& camera = view().camera();
+        const float yaw = camera.yaw(), pitch = camera.pitch();
+        camera.setAngles(yaw, 10);
+        const QImage image = frame();
+        camera.setAngles(yaw, pitch);
+        return image;
     }
     // The view's next frame; with KOVA_VIEW3D_DUMP naming a folder, also written there to look at.
     QImage frame()

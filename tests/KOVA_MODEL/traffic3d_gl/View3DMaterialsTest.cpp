@@ -99,7 +99,7 @@ TEST_F(View3DMaterials, AModelsImageShowsWhereItsColourMaterialShowedItsColour)
     // An image that does not load: drawn in its (empty) colour, the frame still drawn.
     EXPECT_EQ(litShare(image.copy(right), magenta, 0.15f), 0);
     EXPECT_LT(greenShare(right), 0.001);
-    EXPECT_GT(share(image, sunnySky(), QRect(0, 0, image.width(), 20), 0.12f), 0.5) << "sky still on top";
+    EXPECT_GT(share(lowFrame(), sunnySky(), QRect(0, 0, image.width(), 20), 0.12f), 0.5) << "sky still on top";
 }
 
 // A mid-grey road image reflects the sky: bluer under the sunny sky than under the grey cloudy

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cmath>
 
 #include "CreatViable.h"
 #include "FileHelper.h"
@@ -93,8 +94,8 @@ TEST_F(View3DModelImport, AModelSlowerThanTheWaitIsDrawnOnceItArrivedAndAHanging
 
         const float f = net().getKovaPtr();
         view().camera().frame(QVector3D(180, 0, -420) / f, QVector3D(240, 4, -380) / f);
-        view().camera().dolly(120 * 4);
-        view().camera().orbit(0, -100);
+        view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 4.0f));
+        view().camera().orbit(0, -300);
         const QImage first = frame();
         EXPECT_GT(share(first, RoadSceneBuilder::roadColour(), QRect(), 0.1), 0.01) << "the road";
         EXPECT_LT(litShare(first, kPierColour), 0.0002) << "no pier before its model arrived";

@@ -5,16 +5,16 @@
 // when the encoder is missing.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -25,9 +25,9 @@
 #include <memory>
 
 #include "FrameReceiver.h"
+#include "GuiInterface.h"
 #include "ImageSender.h"
 #include "KovaInterface.h"
-#include "GuiInterface.h"
 #include "View3DFrames.h"
 #include "VynTraffic3DPlugin.h"
 #include "videoRecording.h"
@@ -96,7 +96,7 @@ TEST_F(View3DStreams, EachRepaintSendsOneFrameOfTheViewToEachOfTheThreePorts)
 
     v.startCapture();
     ASSERT_TRUE(v.capturing());
-    const QImage shown = frame();
+    const QImage shown = lowFrame(); // the sky above the horizon, the ground below
     const QImage again = frame();
     v.stopCapture();
     for (int i = 0; i < 3; ++i) {
@@ -161,7 +161,8 @@ protected:
         window->setCentralWidget(new QWidget);
         window->resize(640, 480);
         window->show();
-        ASSERT_TRUE(waitUntil(10000, [window] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(
+            waitUntil(10000, [window] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
         mPlugin->switchAction()->trigger();
         ASSERT_TRUE(mPlugin->view());
         ASSERT_TRUE(mPlugin->recordAction());
@@ -271,8 +272,7 @@ struct FakeEncoder
 };
 
 class View3DFailingEncoder : public View3DRecording, public ::testing::WithParamInterface<FakeEncoder>
-{
-};
+{};
 
 TEST_P(View3DFailingEncoder, TheRecordingEndsWithWhatFailedAndNeverSaysSaved)
 {
@@ -306,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
     Encoders, View3DFailingEncoder,
     ::testing::Values(FakeEncoder{"endsWithAnError", "#!/bin/sh\necho 'Unknown input format: x11grab' >&2\nexit 1\n",
                                   true, "Unknown input format: x11grab"},
-                      FakeEncoder{"writesNothing", "#!/bin/sh\n/usr/bin/head -c 1 > /dev/null\nexit 0\n", false, "未写出"}),
+                      FakeEncoder{"writesNothing", "#!/bin/sh\n/usr/bin/head -c 1 > /dev/null\nexit 0\n", false,
+                                  "未写出"}),
     [](const ::testing::TestParamInfo<FakeEncoder>& info) { return info.param.name; });
 
 TEST_F(View3DRecording, TheSettingsWindowProposesATimedNameAndTheVideoFolder)

@@ -4,6 +4,7 @@
 // is gone, or that was deleted in 2D, gives no pier at the next set-up.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <cmath>
 
 #include "CreatViable.h"
 #include "GLane.h"
@@ -36,8 +37,8 @@ TEST_F(View3DFixture, APillarPlacedThroughItsWindowStandsAsAPierUntilItsSwitchIs
 
     const float f = net().getKovaPtr();
     view().camera().frame(QVector3D(180, 0, -420) / f, QVector3D(240, 4, -380) / f);
-    view().camera().dolly(120 * 4);
-    view().camera().orbit(0, -100); // down to 15 degrees
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 4.0f));
+    view().camera().orbit(0, -300); // down to 15 degrees
     const QImage shown = frame();
     EXPECT_TRUE(view().roadScene().piers.isEmpty()) << "4 m is too low for the link's own piers";
     ASSERT_EQ(view().roadScene().viaductPiers.size(), 1);

@@ -2,6 +2,7 @@
 // network switched off by its setting, vehicles only while a run goes on, broken model files that
 // leave the frame drawn, the network's free texts in their colours, and the switch between 2D and
 // 3D through the plug-in's action and Ctrl+D.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -38,7 +39,7 @@ TEST_F(View3DFixture, TheCrossroadsLiesUnderTheSkyAndItsRoadsLeaveWithTheirSetti
     ASSERT_TRUE(view().glReady());
     EXPECT_GT(view().roadScene().laneSurfaces, 0);
     const QRect top(0, 0, 320, 20), middle(110, 80, 100, 80);
-    EXPECT_GT(share(image, sunnySky(), top), 0.5) << "sky on top";
+    EXPECT_GT(share(lowFrame(), sunnySky(), top), 0.5) << "sky on top, the camera lowered";
     const double road = share(image, RoadSceneBuilder::roadColour(), middle) +
                         share(image, RoadSceneBuilder::connectorColour(), middle);
     EXPECT_GT(road, 0.15) << "roads in the middle";
@@ -52,7 +53,7 @@ TEST_F(View3DFixture, TheCrossroadsLiesUnderTheSkyAndItsRoadsLeaveWithTheirSetti
 
     net().state().switches.roadNetwork = true;
     net().state().switches.backgroundStyle = 2;
-    EXPECT_LT(share(frame(), sunnySky(), top), 0.01) << "the night sky replaces the sunny one";
+    EXPECT_LT(share(lowFrame(), sunnySky(), top), 0.01) << "the night sky replaces the sunny one";
 }
 
 TEST_F(View3DFixture, VehiclesAreDrawnWhileTheRunGoesOnAndNoMoreAfterItsEnd)
@@ -123,8 +124,8 @@ TEST_F(View3DFixture, LampHeadsShowRedOrGreenWhileRunningAndGreyWhenStopped)
     // The framing keeps at least one world unit (75 m here) around its box: dollied in to about
     // 20 m, then turned to look along the road (the heads' row runs across it).
     view().camera().frame(foot - QVector3D(1, 0, 1) * metre, foot + QVector3D(1, 8, 1) * metre);
-    view().camera().dolly(120 * 20);
-    view().camera().orbit(-qRadiansToDegrees(pole.rotation.y()) / 0.3f, 0);
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 20.0f));
+    view().camera().orbit(-qRadiansToDegrees(pole.rotation.y()) / 0.1f, 0);
 
     const QImage before = frame();
     EXPECT_EQ(view().drawnLampStandards(), 4);
@@ -211,8 +212,8 @@ TEST_F(View3DFixture, AnElevatedLinkShowsItsWallsAndPiers)
                                                               QStringLiteral("elevated")));
     const float f = net().getKovaPtr();
     view().camera().frame(QVector3D(100, 0, -410) / f, QVector3D(320, 10, -390) / f);
-    view().camera().dolly(120 * 4);
-    view().camera().orbit(0, -100); // down to 15 degrees
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 4.0f));
+    view().camera().orbit(0, -300); // down to 15 degrees
     const QImage shown = frame();
     EXPECT_EQ(view().roadScene().piers.size(), 4);
     EXPECT_EQ(view().drawnPiers(), 4);
@@ -238,7 +239,7 @@ TEST_F(View3DFixture, ABusStationShowsOnItsRoadWhileItsSwitchIsOn)
     const float f = net().getKovaPtr();
     view().camera().frame(QVector3D(centre.x() - 1, 0, centre.y() - 1) / f,
                           QVector3D(centre.x() + 1, 1, centre.y() + 1) / f);
-    view().camera().dolly(120 * 12);
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 12.0f));
     const QImage shown = frame();
     EXPECT_EQ(view().roadScene().busStationCount, 1);
     const QVector3D colour = RoadSceneBuilder::busStationColour();
@@ -274,7 +275,7 @@ TEST_F(View3DFixture, BrokenModelFilesLeaveTheFrameDrawn)
     runWith(30, [&] {
         if (gpKovaInterface->simuInterface()->batchNumber() < 30)
             return;
-        const QImage image = frame();
+        const QImage image = lowFrame();
         sky = std::min(sky, share(image, sunnySky(), QRect(0, 0, 320, 20)));
         ++frames;
     });
@@ -343,14 +344,16 @@ TEST_F(View3DFixture, PedestriansOfTheRunAreAnimated)
     const double metre = 1.0 / gpKovaInterface->netInterface()->sceneScale(); // pixels
     vehicletrajectory person;
     person.typeName = QStringLiteral("person");
-    person.id = 1;
+    person.id = 6; // ids ending in 6 to 9 take the first man's figure, the others the second's
     person.position = QVector3D(centre.x() * f, 0, centre.z() * f);
     person.speed = 4.5 / 3.6 * metre; // 4.5 km/h: the walking clip, a period a second
+    person.rotation = QVector3D(0, 0, float(person.angle) - 90); // the heading, as the hand-over writes it
     simulator().handOverFrames({}, {person}, {});
     const float span = 1.5f * float(metre) / f; // 1.5 m around the figure
     v.camera().frame(centre - QVector3D(span, 0, span), centre + QVector3D(span, 2 * span, span));
-    v.camera().dolly(120 * 24);                  // the framing keeps a world unit at least: nearer still
-    v.camera().orbit(300, -100);                 // from the side, lower: the bending shows in profile
+    v.camera().setDistance(v.camera().distance() *
+                           std::pow(0.9f, 24.0f)); // the framing keeps a world unit at least: nearer still
+    v.camera().orbit(900, -300);                   // from the side, lower: the bending shows in profile
     const QVector3D colour(0.20f, 0.30f, 0.70f); // the stand-in man's
     frame(); // the queue's oldest frame first (the hand-over keeps one before the new one)
     const QImage rest = frame();
@@ -381,7 +384,7 @@ TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoads)
     const float f = view().sceneScale(), metre = 1.0f / float(gpKovaInterface->netInterface()->sceneScale());
     const QVector3D at = arrow.position / f;
     view().camera().frame(at - QVector3D(3, 0, 3) * metre / f, at + QVector3D(3, 0, 3) * metre / f);
-    view().camera().dolly(120 * 20);
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 20.0f));
     const QImage shown = frame();
     EXPECT_EQ(view().drawnGuideArrows(), 1);
     const QPointF middle = view().worldToScreen(at);
@@ -432,6 +435,7 @@ TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(old.isNull()) << "every switch to 3D rebuilds the scene";
     ASSERT_TRUE(mPlugin->view());
+    mPlugin->view()->camera().setAngles(0, 10); // low enough to see the sky over the ground
     const QImage image = mPlugin->view()->grabFramebuffer();
     EXPECT_GT(share(image.convertToFormat(QImage::Format_RGB32), sunnySky(), QRect(0, 0, image.width(), 10)), 0.3);
 

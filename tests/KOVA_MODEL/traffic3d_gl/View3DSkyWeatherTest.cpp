@@ -1,6 +1,7 @@
 // What the built-in 3D view draws around and over the network: the sky box of each background
 // style, the shadow a vehicle casts on the ground beside it, rain and snow only when the stored
 // weather asks for them, and the network's base map on the ground where the plan shows it.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -45,7 +46,7 @@ TEST_F(View3DFixture, EachBackgroundStyleShowsItsSkyBox)
     frame();
     EXPECT_EQ(view().skyBox().loadedFaces(), 18) << "the generated images of the three skies";
     // Tilted to 10 degrees: the frame's top fifth looks up to 12 degrees above the horizon.
-    view().camera().orbit(0, -57);
+    view().camera().orbit(0, -171);
     const QRect top(0, 0, 320, 50), bottom(0, 200, 320, 40);
     const QVector3D cloudy(0.66f, 0.69f, 0.72f), cloud(0.84f, 0.85f, 0.87f), night(0.04f, 0.06f, 0.14f);
     struct Case
@@ -98,8 +99,8 @@ TEST_F(View3DFixture, AVehicleCastsItsShadowOnTheGroundBesideIt)
     // A corner of the ground away from the roads, looked at from close by, steeply.
     const QVector3D spot = roads.boundsMin - QVector3D(0.15f, 0, 0.15f);
     view().camera().frame(spot - QVector3D(0.1f, 0, 0.1f), spot + QVector3D(0.1f, 0.05f, 0.1f));
-    view().camera().dolly(120 * 25);
-    view().camera().orbit(0, 80);
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 25.0f));
+    view().camera().orbit(0, 240);
     bool running = false;
     view().setRunningProbe([&running] { return running; });
     const QImage empty = frame();
@@ -136,8 +137,8 @@ TEST_F(View3DFixture, ElevatedRoadsShadeTheGroundAndRoadsOnItDoNot)
     net().state().switches.elevatedColumns = false; // the piers' shadows aside
     const auto lookAt = [this, f](float y) {
         view().camera().frame(QVector3D(180, 0, y - 20) / f, QVector3D(240, 10, y + 20) / f);
-        view().camera().dolly(120 * 4);
-        view().camera().orbit(0, 100); // steeply down
+        view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 4.0f));
+        view().camera().orbit(0, 300); // steeply down
         return frame();
     };
     view().reloadScene();
@@ -150,7 +151,7 @@ TEST_F(View3DFixture, ElevatedRoadsShadeTheGroundAndRoadsOnItDoNot)
 // the view's timer, so how many pixels they cover varies from run to run: some, not a number.
 TEST_F(View3DFixture, RainAndSnowFallOnlyWhenTheWeatherAsksForThem)
 {
-    view().camera().dolly(120 * 6);
+    view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 6.0f));
     const QImage dry = frame();
     EXPECT_EQ(view().drawnRainDrops(), 0);
     EXPECT_EQ(view().drawnSnowFlakes(), 0);

@@ -5,6 +5,7 @@
 // row standing along their lane at the row's spacing. The features editors of a lane and of a
 // pedestrian area opened by picks in the link-face mode, their images chosen through the dialog
 // service, drawn, stored and shown again by the next pick.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -196,8 +197,8 @@ TEST_F(View3DTextures, AClassImageChosenInTheSettingsCoversItsLinksWhenConfirmed
     MyopenglWidget* v = mPlugin->view();
     ASSERT_TRUE(v);
     v->grabFramebuffer();
-    v->camera().dolly(120 * 14);
-    v->camera().orbit(0, -60);
+    v->camera().setDistance(v->camera().distance() * std::pow(0.9f, 14.0f));
+    v->camera().orbit(0, -180);
     ILink* link = twoShownLinks(*v).first;
     ASSERT_TRUE(link);
     const int roadClass = RoadSceneBuilder::roadClassOf(link->linkType());

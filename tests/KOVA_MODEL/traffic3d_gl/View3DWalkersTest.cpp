@@ -5,6 +5,7 @@
 #include <QSemaphore>
 #include <QtMath>
 #include <atomic>
+#include <cmath>
 
 #include "CustomerSimulator.h"
 #include "KovaPlugin.h"
@@ -38,7 +39,7 @@ protected:
             traffic3d_test::CrosswalkSample3D::origin() + QPointF(samplenets::PedestrianCrossingSample::kCrossingX, 0);
         view().camera().frame(QVector3D(float(centre.x()) / f, 0, float(centre.y()) / f),
                               QVector3D(float(centre.x()) / f, 0, float(centre.y()) / f));
-        view().camera().dolly(120 * 20);
+        view().camera().setDistance(view().camera().distance() * std::pow(0.9f, 20.0f));
     }
 
     traffic3d_test::CrosswalkSample3D mCrosswalk{2, "woman"}; // made before the models
