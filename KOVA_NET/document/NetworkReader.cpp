@@ -127,8 +127,12 @@ void NetworkReader::setTitle(const QString& title)
 
 void NetworkReader::setRange(int minimum, int maximum)
 {
-    if (mpObserver)
+    // A new stage: the count of the one before ("正在创建1200/1200") would stand above the
+    // emptied bar while this stage works.
+    if (mpObserver) {
+        mpObserver->progressMessage(QString());
         mpObserver->progressRange(minimum, maximum);
+    }
 }
 
 void NetworkReader::notify(NetworkNotice::Kind kind, const QString& title, const QString& text,

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -299,6 +301,28 @@ TEST_F(DemandSettingsTest, CompositionsRenamedAndExtendedReachTheIntervalsAndThe
     ASSERT_TRUE(ghVehicleComposition.contains(added));
     EXPECT_EQ(ghVehicleComposition.value(added).name, QStringLiteral("晚高峰"));
     EXPECT_EQ(ghVehicleComposition.value(added).mlDetail.size(), 1);
+}
+
+// Clicking a type's name in a list as narrow as the window makes it keeps the code column in
+// sight: the columns share the list's width and nothing scrolls sideways.
+TEST_F(DemandSettingsTest, ClickingAVehicleTypeNameDoesNotScrollTheCodesAway)
+{
+    mWindow->form().actionVehicleType->trigger();
+    VehicleTypeEditor* editor = mWindow->vehicleTypeEditor();
+    auto* list = demandChild<QTableWidget>(editor, "twVehicleTypeList");
+    ASSERT_GT(list->rowCount(), 1);
+    editor->resize(500, 400);
+    QCoreApplication::processEvents();
+    const int last = list->rowCount() - 1;
+    list->setCurrentCell(last, 1);
+    list->scrollTo(list->model()->index(last, 1));
+    list->clicked(list->model()->index(last, 1));
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    const QRect code = list->visualRect(list->model()->index(last, 0));
+    EXPECT_GE(code.left(), 0);
+    EXPECT_LE(code.right(), list->viewport()->width());
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
+    editor->close();
 }
 
 // The detail table names each row's vehicle type by its code beside its name (the composition's
