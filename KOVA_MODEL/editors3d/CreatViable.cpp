@@ -39,7 +39,8 @@ CreatViable::CreatViable(QWidget* parent) : QMainWindow(parent)
     mpName = lineEdit(panel, QStringLiteral("lineEdit_ViableName"));
     mpType = new QComboBox(panel);
     mpType->setObjectName(QStringLiteral("comboBoViableType"));
-    mpType->addItem(text("工字型桥梁"));
+    // The stored word is the untranslated kind, whatever language the form shows.
+    mpType->addItem(text("工字型桥梁"), gviable::defaultBridgeType());
     mpX = lineEdit(panel, QStringLiteral("lineEdit_Viable_X"));
     mpY = lineEdit(panel, QStringLiteral("lineEdit_Viable_Y"));
     mpZ = lineEdit(panel, QStringLiteral("lineEdit_Viable_Z"));
@@ -61,15 +62,19 @@ CreatViable::CreatViable(QWidget* parent) : QMainWindow(parent)
 void CreatViable::initForm(QPointF point, GLane* lane)
 {
     using EditorFrame3D::formatNumber;
-    mpX->setText(formatNumber(point.x()));
-    mpY->setText(formatNumber(point.y()));
+    // Metres with y pointing north, as the status bar and the link windows show a position.
+    const double s = EditorFrame3D::sceneScale();
+    mpX->setText(formatNumber(point.x() * s));
+    mpY->setText(formatNumber(-point.y() * s));
     ILink* link = lane ? lane->link() : nullptr;
-    mpZ->setText(formatNumber(link ? link->z() : 0.0));
+    mpZ->setText(formatNumber(link ? link->z() * s : 0.0));
     mpLinkId->setText(QString::number(link ? link->id() : 0));
-    // The largest id in use plus one: ids are unique in the pillar table.
-    const int id = EditorFrame3D::proposeId(mpNet ? mpNet->pillarIds() : QList<int>(), 0);
+    // The largest id in use plus one (1 for the first, as every other 3D object): ids are
+    // unique in the pillar table.
+    const int id = EditorFrame3D::proposeId(mpNet ? mpNet->pillarIds() : QList<int>(), 1);
     mpId->setText(QString::number(id));
     mpName->setText(QString::number(id));
+    mpType->setCurrentIndex(0);
     show();
 }
 
@@ -86,7 +91,10 @@ void CreatViable::saveViableData()
     auto* pillar = new gviable;
     pillar->setObjectId(readId(mpId->text()));
     pillar->setName(mpName->text());
-    pillar->setPosition(QVector3D(readNumber(mpX->text()), readNumber(mpY->text()), readNumber(mpZ->text())));
+    const double s = EditorFrame3D::sceneScale();
+    pillar->setPosition(QVector3D(float(readNumber(mpX->text()) / s), float(-readNumber(mpY->text()) / s),
+                                  float(readNumber(mpZ->text()) / s)));
+    pillar->setBridgeType(mpType->currentData().toString());
     pillar->setLinkId(readId(mpLinkId->text()));
     NetInterface* network = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     ILink* link = network ? network->findLink(pillar->linkId()) : nullptr;

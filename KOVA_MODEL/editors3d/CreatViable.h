@@ -1,7 +1,8 @@
 // The window "创建高架桥": places one elevated-road pillar on the link of the lane the user
 // clicked, with an id, a name and a foot that snaps onto the link's centre line. Made by the
 // pillar map tool for each click on a lane, without parent; the tool deletes it once it is closed.
-// Coordinates and the height in scene pixels. GUI thread only.
+// The form shows the position and the height in metres, y pointing north as in the status bar;
+// the pillar holds them in scene pixels. GUI thread only.
 #pragma once
 #include <QMainWindow>
 #include <QPointF>

@@ -31,7 +31,7 @@ EditViable::EditViable(QWidget* parent) : QMainWindow(parent)
     mpName->setMinimumSize(133, 20);
     mpType = new QComboBox(panel);
     mpType->setObjectName(QStringLiteral("comboBox_Viable"));
-    mpType->addItem(text("工字型桥梁"));
+    mpType->addItem(text("工字型桥梁"), gviable::defaultBridgeType());
     QLabel* idLabel = label(panel, text("高架桥ID"), 48);
     QLabel* nameLabel = label(panel, text("高架桥名称"), 48);
     QLabel* typeLabel = label(panel, text("高架桥类型"), 48);
@@ -58,6 +58,11 @@ void EditViable::setViable(gviable* pillar)
     mpPillar = pillar;
     mpId->setText(QStringLiteral("%1").arg(pillar ? pillar->objectId() : 0));
     mpName->setText(pillar ? pillar->name() : QString());
+    // A kind this window does not offer (written by another tool) is shown and kept as it is.
+    const QString type = pillar ? pillar->bridgeType() : gviable::defaultBridgeType();
+    if (mpType->findData(type) < 0)
+        mpType->addItem(type, type);
+    mpType->setCurrentIndex(mpType->findData(type));
     show();
 }
 
@@ -69,7 +74,9 @@ void EditViable::closeViableEditor()
 void EditViable::saveViableData()
 {
     NetworkChanges::ofOpenNetwork().markChanged();
-    if (mpPillar)
+    if (mpPillar) {
         mpPillar->setName(mpName->text());
+        mpPillar->setBridgeType(mpType->currentData().toString());
+    }
     close();
 }

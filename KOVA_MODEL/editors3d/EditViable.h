@@ -1,6 +1,6 @@
-// The window "高架桥编辑": shows one pillar's id and lets the user rename it. Made by the pillar
-// map tool for each edit request, without parent; the tool deletes it once it is closed. GUI
-// thread only.
+// The window "高架桥编辑": shows one pillar's id and lets the user rename it and choose its
+// kind. Made by the pillar map tool for each edit request, without parent; the tool deletes it
+// once it is closed. GUI thread only.
 #pragma once
 #include <QMainWindow>
 

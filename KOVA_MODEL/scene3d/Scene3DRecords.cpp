@@ -81,9 +81,15 @@ bool BaseSurfaceRow::operator==(const BaseSurfaceRow& o) const
            distanceY == o.distanceY && points == o.points && vertices == o.vertices && height == o.height;
 }
 
+QString ViableRow::defaultBridgeType()
+{
+    return QStringLiteral("工字型桥梁");
+}
+
 bool ViableRow::operator==(const ViableRow& o) const
 {
-    return id == o.id && name == o.name && linkId == o.linkId && x == o.x && y == o.y && z == o.z;
+    return id == o.id && name == o.name && linkId == o.linkId && x == o.x && y == o.y && z == o.z &&
+           bridgeType == o.bridgeType;
 }
 
 bool SignalModelRow::operator==(const SignalModelRow& o) const

@@ -153,8 +153,12 @@ struct KOVA_MODEL_EXPORT ViableRow
     int id = 0;
     QString name;
     int linkId = 0;
-    float x = 0, y = 0, z = 0; // x, y scene pixels; z the height
+    float x = 0, y = 0, z = 0;                // x, y scene pixels; z the height
+    QString bridgeType = defaultBridgeType(); // column roadType
 
+    // The one kind of bridge offered, "工字型桥梁" (I-beam bridge); files written before the kind
+    // was kept hold the word "type" there, read as this kind.
+    static QString defaultBridgeType();
     bool operator==(const ViableRow& other) const;
 };
 

@@ -520,6 +520,9 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
         ViableRow r;
         r.id = int(row.value(0).toLongLong());
         r.name = row.value(1).toString();
+        const QString type = row.value(2).toString();
+        if (!type.isEmpty() && type != QLatin1String("type"))
+            r.bridgeType = type;
         r.linkId = row.value(3).toInt();
         r.x = fAt(row, 4);
         r.y = fAt(row, 5);
@@ -721,7 +724,8 @@ bool Scene3DTables::save(QSqlDatabase& db, const Scene3DState& state)
     for (const ViableRow& r : state.pillars)
         put(QStringLiteral("INSERT INTO Viable (ViableId, name, roadType, FromLinkId, X, Y, Z) VALUES (?, ?, ?, ?, "
                            "?, ?, ?)"),
-            {r.id, r.name, QStringLiteral("type"), r.linkId, rounded6(r.x), rounded6(r.y), rounded6(r.z)},
+            {r.id, r.name, r.bridgeType.isEmpty() ? ViableRow::defaultBridgeType() : r.bridgeType, r.linkId,
+             rounded6(r.x), rounded6(r.y), rounded6(r.z)},
             "Insert failed:");
 
     clear("DatumMark");

@@ -235,6 +235,7 @@ void VynNet::rebuildItems()
         auto* pillar = new gviable;
         pillar->setObjectId(row.id);
         pillar->setName(row.name);
+        pillar->setBridgeType(row.bridgeType);
         pillar->setPosition(QVector3D(row.x, row.y, row.z));
         pillar->setLinkId(row.linkId);
         const QList<QVector3D> heights = link->centerBreakPoint3Ds();
@@ -511,6 +512,7 @@ void VynNet::takeItemPositions()
         for (ViableRow& row : mState.pillars) {
             if (row.id == pillar->objectId()) {
                 row.name = pillar->name();
+                row.bridgeType = pillar->bridgeType();
                 row.x = pillar->x();
                 row.y = pillar->y();
                 row.z = pillar->z();

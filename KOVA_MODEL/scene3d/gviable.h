@@ -26,6 +26,10 @@ public:
     void setObjectId(int id) { mRow.id = id; }
     QString name() const { return mRow.name; }
     void setName(const QString& name) { mRow.name = name; }
+    // The kind of bridge the pillar carries ("工字型桥梁", the only kind offered).
+    QString bridgeType() const { return mRow.bridgeType; }
+    void setBridgeType(const QString& type) { mRow.bridgeType = type.isEmpty() ? defaultBridgeType() : type; }
+    static QString defaultBridgeType() { return ViableRow::defaultBridgeType(); }
     float x() const { return mRow.x; }
     float y() const { return mRow.y; }
     float z() const { return mRow.z; }

@@ -140,6 +140,9 @@ private:
     // One map tool and its action per row of the map-tool table (VynTraffic3DPluginTools.cpp).
     void addMapToolActions();
     void mapToolTriggered(QAction* action, bool creationTool);
+    // The use of a 3D tool that just turned on, in the window's status bar (nothing for a tool
+    // turned off or one without a hint).
+    static void showViewToolHint(const QAction* action);
     void releaseMapTools();
 
     bool mActive = true;

@@ -175,9 +175,13 @@ const ViewToolHint kViewToolHints[] = {
     {"DriversPerspective", "在三维视图中左键双击一辆车，从它的驾驶位看路；再点“驾驶员第一人称视角”退出"},
     {"Move", "在三维视图中双击一个模型选中它，拖动箭头移动它"},
     {"Adjuststatus", "在三维视图中双击一个模型，在“模型调整”中编辑它的位置、朝向和大小"},
+    // The tool works in both views: the 3D view stays where it is.
+    {"creatDatumMark", "在三维视图中右键双击地面（二维视图中右键单击路网）放置一个三维对象；再点“个体对象”退出"},
 };
 
-void showViewToolHint(const QAction* action)
+} // namespace
+
+void VynTraffic3DPlugin::showViewToolHint(const QAction* action)
 {
     GuiInterface* gui = hostGui();
     QStatusBar* bar = gui ? gui->statusBar() : nullptr;
@@ -191,8 +195,6 @@ void showViewToolHint(const QAction* action)
     // Longer than the room the window's fields leave: cut, and whole in the bar's tool tip.
     kovaShowStatusText(bar, text);
 }
-
-} // namespace
 
 void VynTraffic3DPlugin::addCameraActions()
 {
@@ -580,7 +582,7 @@ void VynTraffic3DPlugin::open3DHelper()
 {
     const QString text = tr("<html><body style=\"font-size:14px; line-height:125%;\">"
                             "<p style=\"font-size:25px;\"><b>注意事项：</b></p><ol style=\"text-align:left;\">"
-                            "<li>请将显卡切换为本程序的高性能模式（详见用户手册）。</li>"
+                            "<li>请将显卡切换为本程序的高性能模式（详见用户使用说明书）。</li>"
                             "<li>路网在二维界面中编辑，切换到三维时采用所做的修改。</li></ol></body></html>");
     KovaDialogService::instance()->information(nullptr, tr("三维帮助"), text);
 }

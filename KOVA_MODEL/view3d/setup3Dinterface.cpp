@@ -31,6 +31,34 @@ QString tr3d(const char* text)
     return QCoreApplication::translate("setup3DinterfaceClass", text);
 }
 
+// The textures built into the program, by the name a road page shows for each: a resource path
+// means nothing to the user. Typed back (or left as shown), a name reads as its resource.
+struct BuiltInTexture
+{
+    const char* resource;
+    const char* shown;
+};
+const BuiltInTexture kBuiltInTextures[] = {
+    {kAsphalt, QT_TRANSLATE_NOOP("setup3DinterfaceClass", "内置：沥青路面")},
+    {kBusLane, QT_TRANSLATE_NOOP("setup3DinterfaceClass", "内置：公交专用道红色路面")},
+};
+
+QString shownTexture(const QString& path)
+{
+    for (const BuiltInTexture& t : kBuiltInTextures)
+        if (path == QLatin1String(t.resource))
+            return tr3d(t.shown);
+    return path;
+}
+
+QString texturePathOf(const QString& shown)
+{
+    for (const BuiltInTexture& t : kBuiltInTextures)
+        if (shown.trimmed() == tr3d(t.shown))
+            return QLatin1String(t.resource);
+    return shown;
+}
+
 } // namespace
 
 QStringList setup3Dinterface::roadClassNames()
@@ -144,7 +172,7 @@ QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& s
         grid->addWidget(p.rightLine, 0, 1);
         grid->addWidget(p.leftLine, 0, 2);
         grid->addWidget(new QLabel(tr3d("道路材质"), page), 1, 0);
-        p.texture = new QLineEdit(QLatin1String(k == 6 ? kBusLane : kAsphalt), page);
+        p.texture = new QLineEdit(shownTexture(QLatin1String(k == 6 ? kBusLane : kAsphalt)), page);
         grid->addWidget(p.texture, 1, 1, 1, 2);
         grid->addWidget(chooserFor(p.texture), 1, 3);
         grid->addWidget(new QLabel(tr3d("路基厚度"), page), 2, 0);
@@ -205,7 +233,7 @@ QList<KovaRiRoadparameter> setup3Dinterface::read(const QList<ClassPage>& pages)
         row.stopLine = p.stopLine->isChecked();
         row.rightLine = p.rightLine->isChecked();
         row.leftLine = p.leftLine->isChecked();
-        row.texturePath = existingTexturePath(p.texture->text());
+        row.texturePath = existingTexturePath(texturePathOf(p.texture->text()));
         row.subgradeThickness = parseThickness(p.thickness->cleanText());
         row.subgradeType = p.subgrade->currentIndex();
         rows << row;
@@ -221,7 +249,7 @@ void setup3Dinterface::fill(const QList<ClassPage>& pages, const QList<KovaRiRoa
         p.stopLine->setChecked(row.stopLine);
         p.rightLine->setChecked(row.rightLine);
         p.leftLine->setChecked(row.leftLine);
-        p.texture->setText(row.texturePath);
+        p.texture->setText(shownTexture(row.texturePath));
         p.thickness->setValue(row.subgradeThickness);
         p.subgrade->setCurrentIndex(row.subgradeType < p.subgrade->count() ? row.subgradeType : -1);
     }

@@ -127,8 +127,12 @@ void NetworkReader::setTitle(const QString& title)
 
 void NetworkReader::setRange(int minimum, int maximum)
 {
-    if (mpObserver)
+    // A new stage: the count of the one before ("正在创建1200/1200") would stand above the
+    // emptied bar while this stage works.
+    if (mpObserver) {
+        mpObserver->progressMessage(QString());
         mpObserver->progressRange(minimum, maximum);
+    }
 }
 
 void NetworkReader::notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
@@ -142,6 +146,12 @@ void NetworkReader::showCount(int done, int total)
     // A bar paints a changed value before setValue returns: counted per record or per worker
     // of 200 records, a city network's passes spent more time painting the bar than counting.
     constexpr qint64 kSteps = 20;
+    if (total <= 0) {
+        // A pass with nothing to create counts nothing ("正在创建0/0" over an empty bar).
+        if (mpObserver)
+            mpObserver->progressMessage(QString());
+        return;
+    }
     const int step = total > 0 ? int(qint64(done) * kSteps / total) : 0;
     if (done > 1 && done != total && total == mCountTotal && step == mCountStep)
         return;

@@ -158,8 +158,11 @@ void NetworkWriter::setTitle(const QString& title)
 
 void NetworkWriter::setRange(int minimum, int maximum)
 {
-    if (mpObserver)
+    // A new stage: the count of the one before would stand above the emptied bar.
+    if (mpObserver) {
+        mpObserver->progressMessage(QString());
         mpObserver->progressRange(minimum, maximum);
+    }
 }
 
 void NetworkWriter::setValue(int value)

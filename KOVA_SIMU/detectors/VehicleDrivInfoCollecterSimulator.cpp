@@ -245,6 +245,26 @@ void VehicleDrivInfoCollecterSimulator::calcStatus(GVehicleDrivInfoCollector* co
     collector->mhStatusByPeriod.insertUnique(status->mPeriodNumber, status);
 }
 
+QList<int> VehicleDrivInfoCollecterSimulator::reportedPeriods(GVehicleDrivInfoCollector* collector, int interval,
+                                                             int runLastSecond)
+{
+    const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
+    const QList<int> seen = collector ? collector->mhStatusByPeriod.keys() : QList<int>();
+    // Every period from the first to the one the measuring (or the run) ended in has its row: a
+    // period in which no vehicle passed reads 0, not a gap the reader has to notice. Written
+    // without a run's end, the periods run to the last one that saw a vehicle.
+    int lastPeriod = seen.isEmpty() ? 0 : *std::max_element(seen.begin(), seen.end());
+    if (record && runLastSecond != DetectorSupport::NoRunEnd) {
+        const int lastSecond = std::min(record->endTime, runLastSecond);
+        if (lastSecond > 0)
+            lastPeriod = std::max(lastPeriod, DetectorSupport::timeId(lastSecond * 1000.0, interval));
+    }
+    QList<int> ids;
+    for (int id = 1; id <= lastPeriod; ++id)
+        ids.append(id);
+    return ids;
+}
+
 QString VehicleDrivInfoCollecterSimulator::aggregatedFileName(GVehicleDrivInfoCollector* collector)
 {
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
@@ -323,9 +343,7 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
             }
         }
     } else {
-        QList<int> timeIds = collector->mhStatusByPeriod.keys();
-        std::sort(timeIds.begin(), timeIds.end());
-        for (int id : qAsConst(timeIds)) {
+        for (int id : reportedPeriods(collector, interval, runLastSecond)) {
             const int from = DetectorSupport::fromSecond(id, interval);
             const int to = DetectorSupport::toSecond(id, interval, record->endTime, runLastSecond);
             QList<VehicleStatus*> statuses = collector->mhStatusByPeriod.values(id);

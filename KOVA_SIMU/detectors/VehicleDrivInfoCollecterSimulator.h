@@ -49,6 +49,11 @@ public:
     bool writeToFile(GVehicleDrivInfoCollector* collector, const QString& dir, Written& written,
                      QString* error = nullptr, int runLastSecond = DetectorSupport::NoRunEnd);
     static QString aggregatedFileName(GVehicleDrivInfoCollector* collector);
+    // The time ids the aggregated file has a row for, ascending: 1 to the period the collector's
+    // end time or the run's last second (s) falls in, or to the last period with a record when
+    // the run's end is not known.
+    static QList<int> reportedPeriods(GVehicleDrivInfoCollector* collector, int interval,
+                                      int runLastSecond = DetectorSupport::NoRunEnd);
 
     // One interval's figures over its records: mean speed (km/h) and occupancy (%): the time
     // occupancy, or the space occupancy when that is not a number or above 100.

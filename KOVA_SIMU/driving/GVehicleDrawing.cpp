@@ -10,11 +10,14 @@
 #include <QRadialGradient>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>
+#include <algorithm>
+#include <cmath>
 
 #include "CustomerSimulator.h"
 #include "GRouting.h"
 #include "GVehicle.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "KovaGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
@@ -28,6 +31,22 @@ namespace {
 double px(double metres)
 {
     return NetUnits::metresToPixels(metres);
+}
+
+// The smallest body a running vehicle is drawn with (device pixels): zoomed out to a whole
+// network, a car of a few metres falls under a pixel and a running network looks empty.
+constexpr double kMinimumWidthPixels = 3;
+constexpr double kMinimumLengthPixels = 6;
+
+// Scene pixels per device pixel of the network view; 0 without a view.
+double scenePixelsPerViewPixel()
+{
+    const GraphicsView* view = gpView;
+    if (!view)
+        return 0;
+    const QTransform t = view->transform();
+    const double scale = std::hypot(t.m11(), t.m12());
+    return scale > 0 ? 1 / scale : 0;
 }
 
 // Points given in picture units (ux across, uy along) as a polygon of scene pixels.
@@ -265,8 +284,26 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     const double length = mpVehicle->mLength;
     const double width = mpVehicle->mWidth;
     const QString typeName = mpVehicle->mVehicleType.vehicleTypeName;
+    // Device pixels per scene pixel as this paint draws (the view's zoom, or a picture's).
+    const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    const bool tiny = lod > 0 && (width * lod < kMinimumWidthPixels || length * lod < kMinimumLengthPixels);
+    // Queued vehicles red, the selected one and the one followed for debugging yellow.
+    const auto shownFill = [this] {
+        if (mpVehicle->mId == VehicleDriving::debugVehicleId() || isSelected())
+            return QColor(Qt::yellow);
+        return mbQueued ? QColor(Qt::red) : bodyColor();
+    };
     bool drawMarker = true;
-    if (mbAirplane) {
+    if (tiny && !mbAirplane) {
+        // Too small for its details: a plain body of the smallest visible size in its colour.
+        const QColor fill = shownFill();
+        const double shownWidth = std::max(width, kMinimumWidthPixels / lod);
+        const double shownLength = std::max(length, kMinimumLengthPixels / lod);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRect(QRectF(-shownWidth / 2, -shownLength / 2, shownWidth, shownLength));
+        drawMarker = false;
+    } else if (mbAirplane) {
         if (mpPicture)
             painter->drawPicture(0, 0, *mpPicture);
         drawMarker = false;
@@ -276,11 +313,7 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         if (mpPicture)
             painter->drawPicture(0, 0, *mpPicture);
     } else {
-        QColor fill = bodyColor();
-        if (mbQueued)
-            fill = Qt::red;
-        if (mpVehicle->mId == VehicleDriving::debugVehicleId() || isSelected())
-            fill = Qt::yellow;
+        const QColor fill = shownFill();
         const double radius = px(0.5);
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
@@ -341,7 +374,9 @@ QRectF GVehicle::boundingRect() const
     }
     if (mbAirplane)
         return QRectF(px(-22), px(-22), px(45), px(45));
-    const double length = mpVehicle ? mpVehicle->mLength : 0;
+    // Large enough for the smallest body paint draws at the view's zoom.
+    const double length =
+        std::max(mpVehicle ? mpVehicle->mLength : 0, kMinimumLengthPixels * scenePixelsPerViewPixel());
     return QRectF(-length / 2, -length / 2, length, length).adjusted(px(-2), px(-2), px(4), px(4));
 }
 

@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+import bench_cli
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID = os.path.join(HERE, '..', '..', 'examples', 'grid10x10.kova')
 STEP = 0.1  # s: the grid sample's accuracy of 10 steps a simulated second, and libsumo's step here
@@ -127,7 +129,8 @@ def measure(arguments):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    # The measuring children start without the module's import the shared command line needs.
+    parser = argparse.ArgumentParser() if '--child' in sys.argv else bench_cli.parser()
     parser.add_argument('--sumo-dir', default=os.path.join(os.environ.get('PEER_WORK', '/tmp/peer-sumo-matched'),
                                                            'grid10'))
     parser.add_argument('--warm', type=int, default=300)

@@ -47,9 +47,25 @@ class RecordingReadObserver : public NetworkDocumentObserver
 {
 public:
     void progressTitle(const QString& title) override { mlTitles << title; }
-    void progressMessage(const QString&) override {}
-    void progressRange(int, int) override {}
-    void progressValue(int) override {}
+    // What the window would show: a count stays only with the bar it counts.
+    void progressMessage(const QString& text) override { mMessage = text; }
+    void progressRange(int minimum, int maximum) override
+    {
+        if (!mMessage.isEmpty())
+            mlStale << QStringLiteral("\"%1\" left above a new stage's bar").arg(mMessage);
+        mMinimum = minimum;
+        mMaximum = maximum;
+    }
+    void progressValue(int value) override
+    {
+        // A value out of range empties the bar, whatever the count above it says.
+        if (!mMessage.isEmpty() && (value < mMinimum || value > mMaximum))
+            mlStale << QStringLiteral("\"%1\" above a bar of %2 to %3 at %4")
+                           .arg(mMessage)
+                           .arg(mMinimum)
+                           .arg(mMaximum)
+                           .arg(value);
+    }
     void notice(const NetworkNotice& notice) override { mlNotices << notice; }
     void unreadRows(const QStringList& rows) override { mlUnread = rows; }
 
@@ -64,6 +80,9 @@ public:
     QStringList mlTitles;
     QList<NetworkNotice> mlNotices;
     QStringList mlUnread;
+    QStringList mlStale; // counts shown above a bar they did not fill
+    QString mMessage;
+    int mMinimum = 0, mMaximum = 0;
 };
 
 // Rows of the table in the network open as gDB; -1 when the file has no such table.
@@ -171,6 +190,17 @@ QMap<QString, int> itemCounts()
     return counts;
 }
 
+// The progress window never keeps a stage's count ("正在创建1200/1200") above the bar of the
+// next stage, nor shows a count over a bar its value has left.
+TEST_P(SampleDocumentTest, TheProgressShowsNoCountAboveABarItDoesNotFill)
+{
+    const QString copy = copyOfShippedNetwork(QString::fromStdString(GetParam()));
+    RecordingReadObserver observer;
+    NetworkReader reader(&observer);
+    ASSERT_TRUE(reader.readFile(copy)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlStale.isEmpty()) << observer.mlStale.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
 {
     const QString copy = copyOfShippedNetwork(QString::fromStdString(GetParam()));
@@ -182,6 +212,7 @@ TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
     NetworkWriter writer(&observer);
     ASSERT_TRUE(writer.write(gDB, gNet.id(), true)) << observer.texts().toStdString();
     EXPECT_TRUE(observer.mlTitles.contains(QStringLiteral("保存路段......")));
+    EXPECT_TRUE(observer.mlStale.isEmpty()) << observer.mlStale.join(QLatin1Char('\n')).toStdString();
     // Without the simulation library the run settings are not written from memory: kept as stored.
     EXPECT_EQ(storedRows(QStringLiteral("SimulateConfiguration")), runSettings);
     ASSERT_TRUE(NetworkReader().readFile(copy));

@@ -295,9 +295,50 @@ TEST_F(DetectorSimulatorsTest, StandingVehiclesReadTheSpaceOccupancy)
     VehicleDrivInfoCollecterSimulator simulator;
     VehicleDrivInfoCollecterSimulator::Written written;
     ASSERT_TRUE(simulator.writeToFile(mCollector, mDir, written));
-    // 4.5 m of vehicle in 6 m of road.
+    // 4.5 m of vehicle in 6 m of road; the first interval saw no vehicle and reads 0.
     EXPECT_EQ(bodyLines(mDir + QLatin1Char('/') + simulator.aggregatedFileName(mCollector)),
-              QStringList{QStringLiteral("2,301,600,0.0000,75.0000,1")});
+              (QStringList{QStringLiteral("1,1,300,0.0000,0.0000,0"), QStringLiteral("2,301,600,0.0000,75.0000,1")}));
+}
+
+// Every interval up to the one the run ended in has its row in the aggregated file, those no
+// vehicle passed in with zeros; without the run's end the rows go to the last interval seen.
+TEST_F(DetectorSimulatorsTest, CollectorFilesHaveARowForEveryIntervalOfTheRun)
+{
+    struct Case
+    {
+        const char* what;
+        int runLastSecond;
+        QStringList rows;
+    };
+    const QString second = QStringLiteral("2,301,600,36.0000,0.1500,1");
+    const QString fourth = QStringLiteral("4,901,1200,36.0000,0.1500,1");
+    const QList<Case> cases = {
+        {"run end unknown", DetectorSupport::NoRunEnd,
+         {QStringLiteral("1,1,300,0.0000,0.0000,0"), second, QStringLiteral("3,601,900,0.0000,0.0000,0"), fourth}},
+        {"run stopped in the fifth interval", 1350,
+         {QStringLiteral("1,1,300,0.0000,0.0000,0"), second, QStringLiteral("3,601,900,0.0000,0.0000,0"), fourth,
+          QStringLiteral("5,1201,1350,0.0000,0.0000,0")}},
+        {"run stopped at the end of the fourth", 1200,
+         {QStringLiteral("1,1,300,0.0000,0.0000,0"), second, QStringLiteral("3,601,900,0.0000,0.0000,0"), fourth}},
+    };
+    VehicleDrivInfoCollecterSimulator simulator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mCollector->relaeseVehiStatus();
+        fileStatus(mCollector, 3, 2, 36);
+        fileStatus(mCollector, 4, 4, 36);
+        VehicleDrivInfoCollecterSimulator::Written written;
+        ASSERT_TRUE(simulator.writeToFile(mCollector, mDir, written, nullptr, c.runLastSecond));
+        EXPECT_EQ(bodyLines(mDir + QLatin1Char('/') + simulator.aggregatedFileName(mCollector)), c.rows);
+        // The samples are the vehicles', empty intervals add none.
+        EXPECT_EQ(bodyLines(mDir + QLatin1Char('/') + simulator.sampleFileName(mCollector)).size(), 2);
+    }
+    // A collector that saw nothing in a run of 10 minutes: two rows of zeros.
+    mCollector->relaeseVehiStatus();
+    VehicleDrivInfoCollecterSimulator::Written written;
+    ASSERT_TRUE(simulator.writeToFile(mCollector, mDir, written, nullptr, 600));
+    EXPECT_EQ(bodyLines(mDir + QLatin1Char('/') + simulator.aggregatedFileName(mCollector)),
+              (QStringList{QStringLiteral("1,1,300,0.0000,0.0000,0"), QStringLiteral("2,301,600,0.0000,0.0000,0")}));
 }
 
 // The counter stands 295 m into lane 1: slow vehicles close before it start a queue that reaches

@@ -242,4 +242,38 @@ TEST_F(VehicleDrawingTest, PaintingLeavesTheItemWhereTheRefreshPutIt)
     }
 }
 
+// Zoomed out until a car is under a device pixel, it is still drawn as a body of at least 3 by 6
+// device pixels in its colour; large enough, it is drawn at its own size.
+TEST_F(VehicleDrawingTest, AVehicleZoomedOutBelowAFewPixelsIsDrawnAtTheSmallestVisibleSize)
+{
+    struct Case
+    {
+        double zoom;          // device pixels per scene pixel (0.01 m)
+        int minimum, maximum; // red pixels, fully covered
+    };
+    const Case cases[] = {
+        {0.002, 3 * 6 - 8, 4 * 7}, // 0.4 by 0.9 pixels of car: the smallest visible body (edges fall between pixels)
+        {0.004, 3 * 6 - 8, 4 * 7}, // 0.8 by 1.8 pixels
+        {0.05, 10 * 22 - 40, 10 * 23}, // 10 by 22.5 pixels: its own size (without the window's outline)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        GVehicle* v = startedCar(Qt::red);
+        QImage image(2 * kHalf, 2 * kHalf, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(kHalf, kHalf);
+        painter.scale(c.zoom, c.zoom);
+        const QStyleOptionGraphicsItem option;
+        v->paint(&painter, &option, nullptr);
+        painter.end();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(Qt::red);
+        EXPECT_GE(red, c.minimum);
+        EXPECT_LE(red, c.maximum);
+    }
+}
+
 } // namespace vehicle_drawing_test

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "BusLineChartEditor.h"
 #include "BusLineChartView.h"
@@ -182,6 +184,43 @@ TEST_F(ChartEditorsTest, ResultWindowsShowTheirHeadingsWhole)
     });
     invoke("pedestrianTravelChart");
     EXPECT_FALSE(pedestrian->isVisible());
+}
+
+// The five folder fields of each result window are filled by their buttons only: they take no
+// focus, look read-only (the window's colour, not a white field to type into), say which button
+// fills them, and show a long folder whole as their tool tip.
+TEST_F(ChartEditorsTest, TheResultFolderFieldsLookReadOnlyAndTakeNoFocus)
+{
+    struct Case
+    {
+        const char* slot;
+        std::function<ResultChartEditor*(KOVA*)> editor;
+    };
+    const Case cases[] = {
+        {"vehiDrivinfoChart", [](KOVA* w) -> ResultChartEditor* { return w->vehicleDrivinfoChartEditor(); }},
+        {"vehiQueueChart", [](KOVA* w) -> ResultChartEditor* { return w->vehicleQueueChartEditor(); }},
+        {"vehiTravelChart", [](KOVA* w) -> ResultChartEditor* { return w->vehicleTravelChartEditor(); }},
+        {"busLineChart", [](KOVA* w) -> ResultChartEditor* { return w->busLineChartEditor(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        invoke(c.slot);
+        ResultChartEditor* editor = c.editor(mWindow);
+        ASSERT_TRUE(editor && editor->isVisible());
+        for (int n = 1; n <= 5; ++n) {
+            auto* field = editor->findChild<QLineEdit*>(QStringLiteral("leFile%1").arg(n));
+            ASSERT_NE(field, nullptr) << n;
+            EXPECT_TRUE(field->isReadOnly());
+            EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
+            EXPECT_EQ(field->palette().color(QPalette::Base), field->palette().color(QPalette::Window));
+            EXPECT_TRUE(field->placeholderText().contains(QStringLiteral("文件%1").arg(n)))
+                << field->placeholderText().toStdString();
+        }
+        auto* first = editor->findChild<QLineEdit*>(QStringLiteral("leFile1"));
+        first->setText(QStringLiteral("/a/very/long/result/folder"));
+        EXPECT_EQ(first->toolTip(), first->text());
+        editor->close();
+    }
 }
 
 TEST_F(ChartEditorsTest, CollectorChartPoolsTheSamplesOfEachDataItemPerRun)

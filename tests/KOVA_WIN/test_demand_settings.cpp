@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -301,6 +303,73 @@ TEST_F(DemandSettingsTest, CompositionsRenamedAndExtendedReachTheIntervalsAndThe
     EXPECT_EQ(ghVehicleComposition.value(added).mlDetail.size(), 1);
 }
 
+// Clicking a type's name in a list as narrow as the window makes it keeps the code column in
+// sight: the columns share the list's width and nothing scrolls sideways.
+TEST_F(DemandSettingsTest, ClickingAVehicleTypeNameDoesNotScrollTheCodesAway)
+{
+    mWindow->form().actionVehicleType->trigger();
+    VehicleTypeEditor* editor = mWindow->vehicleTypeEditor();
+    auto* list = demandChild<QTableWidget>(editor, "twVehicleTypeList");
+    ASSERT_GT(list->rowCount(), 1);
+    editor->resize(500, 400);
+    QCoreApplication::processEvents();
+    const int last = list->rowCount() - 1;
+    list->setCurrentCell(last, 1);
+    list->scrollTo(list->model()->index(last, 1));
+    list->clicked(list->model()->index(last, 1));
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    const QRect code = list->visualRect(list->model()->index(last, 0));
+    EXPECT_GE(code.left(), 0);
+    EXPECT_LE(code.right(), list->viewport()->width());
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
+    editor->close();
+}
+
+// The detail table names each row's vehicle type by its code beside its name (the composition's
+// own code is above the table); the code follows a type chosen in the row.
+TEST_F(DemandSettingsTest, TheCompositionDetailsShowEachRowsVehicleTypeCode)
+{
+    const long used = compositionInUse();
+    ASSERT_NE(used, 0);
+    ASSERT_GE(ghVehicleType.size(), 2);
+    mWindow->form().actionVehicleConstitutent->trigger();
+    VehicleConsEditor* editor = mWindow->vehicleConsEditor();
+    auto* list = demandChild<QTableWidget>(editor, "twVcList");
+    list->setCurrentCell(rowOfCode(list, used), 0);
+    list->clicked(list->model()->index(rowOfCode(list, used), 0));
+    auto* details = demandChild<QTableView>(editor, "tvVcdList");
+    QAbstractItemModel* model = details->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("车型编码"));
+    ASSERT_GT(model->rowCount(), 0);
+    const auto codeOfName = [](const QString& name) {
+        return VehicleType::findVeicleType(ghVehicleType, name).vehicleTypeCode;
+    };
+    for (int row = 0; row < model->rowCount(); ++row)
+        EXPECT_EQ(model->index(row, 0).data().toString().toLong(), codeOfName(model->index(row, 1).data().toString()))
+            << row;
+    // Another type chosen in the first row: its code follows; the stored detail keeps the
+    // composition's code and takes the type's.
+    QString otherName;
+    for (const VehicleType& type : qAsConst(ghVehicleType))
+        if (type.vehicleTypeName != model->index(0, 1).data().toString())
+            otherName = type.vehicleTypeName;
+    ASSERT_FALSE(otherName.isEmpty());
+    model->setData(model->index(0, 1), otherName);
+    EXPECT_EQ(model->index(0, 0).data().toString().toLong(), codeOfName(otherName));
+    demandChild<QPushButton>(editor, "btnAddVT")->click();
+    const int added = model->rowCount() - 1;
+    EXPECT_EQ(model->index(added, 0).data().toString().toLong(), codeOfName(model->index(added, 1).data().toString()));
+    model->removeRow(added);
+    demandChild<QPushButton>(editor, "btnSave")->click();
+    const VehicleComposition saved = ghVehicleComposition.value(used);
+    ASSERT_FALSE(saved.mlDetail.isEmpty());
+    for (const VehicleConsDetail& detail : saved.mlDetail)
+        EXPECT_EQ(detail.vehicleConsCode, used);
+    EXPECT_TRUE(std::any_of(saved.mlDetail.begin(), saved.mlDetail.end(), [&](const VehicleConsDetail& d) {
+        return d.vehicleTypeCode == codeOfName(otherName);
+    }));
+}
+
 // Positions are 1-based as the form's fields le1 ... le12.
 TEST_F(DemandSettingsTest, CarFollowingRangesAreCheckedPageByPage)
 {
@@ -384,6 +453,10 @@ TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFil
             << text.toStdString();
         for (const char* english : {"distance", "headway", "acceleration", "speed", "threshold", "regimes"})
             EXPECT_FALSE(text.contains(QLatin1String(english))) << english;
+        // The IDM page's symbols α and β are explained, and why its first two fields are grey.
+        if (index == 0)
+            for (const char* said : {"α：", "β：", "最大加速度", "期望减速度", "灰色", "车辆类型"})
+                EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said;
         demandChild<QToolButton>(editor, "tbnHelp")->click();
     }
     model->setCurrentIndex(0);

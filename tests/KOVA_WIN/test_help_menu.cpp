@@ -209,6 +209,10 @@ TEST_F(HelpMenuTest, HandbooksAreFoundByPartOfTheirNameAndOpenedThroughTheDeskto
             return QStringLiteral("C++ API使用说明书");
         return QStringLiteral("Python API使用说明书");
     };
+    // Each entry is named as the handbook it opens is titled.
+    for (QAction* Ui_KOVAClass::*action :
+         {&Ui_KOVAClass::actionUserHandbook, &Ui_KOVAClass::actionApiHandbook, &Ui_KOVAClass::actionPyApiHandBook})
+        EXPECT_EQ((window()->form().*action)->text(), handbookName(action));
     for (const HandbookCase& c : cases) {
         SCOPED_TRACE(c.name);
         kovatest::removeFolder(FileHelper::docDir());

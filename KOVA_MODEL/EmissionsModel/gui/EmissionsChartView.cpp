@@ -74,6 +74,17 @@ QString EmissionsChartView::coordinateText() const
     return mpCoordinateLabel ? mpCoordinateLabel->text() : QString();
 }
 
+QImage EmissionsChartView::picture()
+{
+    const bool shown = mpCoordinateLabel && mpCoordinateLabel->isVisible();
+    if (shown)
+        mpCoordinateLabel->hide();
+    const QImage image = grab().toImage();
+    if (shown)
+        mpCoordinateLabel->show();
+    return image;
+}
+
 void EmissionsChartView::saveAxisRanges()
 {
     QValueAxis* x = chartValueAxis(chart(), Qt::Horizontal);

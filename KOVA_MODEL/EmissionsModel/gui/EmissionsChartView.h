@@ -3,6 +3,7 @@
 // ranges seen before the first pan or zoom, and shows the chart values under the mouse. Owned by
 // the chart window that places it; GUI thread only.
 #pragma once
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QVector>
@@ -27,6 +28,9 @@ public:
     void saveAxisRanges();
 
     QString coordinateText() const;
+    // The chart as a saved picture shows it: without the mouse read-out, which belongs to the
+    // screen (the read-out is back afterwards as it was).
+    QImage picture();
     // The smallest size (logical pixels) at which an emission chart shows its title, its axes'
     // titles and labels and its legend whole: a smaller chart elides its labels to "...".
     static QSize readableSize();

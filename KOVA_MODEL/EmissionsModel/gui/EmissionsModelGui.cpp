@@ -11,6 +11,7 @@
 #include "EmissionsBaseConfigEditior.h"
 #include "EmissionsHeatMapConfigEditior.h"
 #include "EmissionsLineChartConfigEditior.h"
+#include "EmissionsModelNet.h"
 #include "EmissionsModelSimu.h"
 #include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsRunChartEditor.h"
@@ -23,6 +24,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelGuiFactories.h"
+#include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
 
@@ -71,6 +73,10 @@ void EmissionsModelGui::init(bool)
         connect(mpSimu, &EmissionsModelSimu::sendLineChartData, mpRealTimeChart.get(),
                 &EmissionsRealTimeChartWidget::queueLineChartData, Qt::DirectConnection);
     }
+    IKovaModel* model = gpModelManager ? gpModelManager->findModel(ModelTypes::emissionsModel) : nullptr;
+    if (auto* net = model ? dynamic_cast<EmissionsModelNet*>(model->modelNet()) : nullptr)
+        connect(net, &EmissionsModelNet::sendLoadNetEnd, mpRealTimeChart.get(),
+                &EmissionsRealTimeChartWidget::afterLoadNet);
 
     mpToolBar = gui->addToolBar(QStringLiteral("emissions"));
     if (!mpToolBar)

@@ -194,6 +194,26 @@ void EmissionsRealTimeChartWidget::addEvaluatedAreaSeries(const QString& gas)
     }
 }
 
+void EmissionsRealTimeChartWidget::afterLoadNet()
+{
+    hide();
+    {
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mQueue.clear();
+    }
+    mRedrawCount = 0;
+    mPerPoints.clear();
+    mCumPoints.clear();
+    mPerMaxima.clear();
+    mCumMaxima.clear();
+    mLastImageFolder.clear();
+    for (const QString& gas : glEmissionGases) {
+        mPerCharts[gas].resetChart();
+        mCumCharts[gas].resetChart();
+    }
+    showWhyEmpty();
+}
+
 void EmissionsRealTimeChartWidget::beforeSimStart()
 {
     rewritePerStepText();
@@ -358,7 +378,7 @@ void EmissionsRealTimeChartWidget::saveChartImages(const QString& prefix,
         // A view that was never laid out is given a size of its own, so the picture is not empty.
         if (view->width() < 50 || view->height() < 50)
             view->resize(std::max(view->width(), 600), std::max(view->height(), 400));
-        view->grab().toImage().save(prefix + chart->title() + QStringLiteral(".png"));
+        view->picture().save(prefix + chart->title() + QStringLiteral(".png"));
     }
 }
 

@@ -51,6 +51,9 @@ public:
     QString lastImageFolder() const { return mLastImageFolder; }
 
 public slots:
+    // Another network (opened, new or the one left by 文件 → 关闭): the curves of the network
+    // before belong to nothing shown now; they go, and so does the window.
+    void afterLoadNet();
     void beforeSimStart();
     void afterSimEnd();
     void appendLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,

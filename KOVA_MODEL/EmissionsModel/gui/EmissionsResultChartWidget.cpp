@@ -302,7 +302,7 @@ void EmissionsResultChartWidget::saveResult()
     const QString folder = chartFolder();
     QDir().mkpath(folder);
     for (auto it = mChartViews.constBegin(); it != mChartViews.constEnd(); ++it) {
-        const QImage picture = it.value()->grab().toImage();
+        const QImage picture = it.value()->picture();
         if (!mLineCharts.isEmpty() && mLineCharts.contains(it.key()))
             picture.save(folder + added + mLineCharts.value(it.key()).chart->title() + QStringLiteral(".png"));
         else if (!mBarCharts.isEmpty() && mBarCharts.contains(it.key()))

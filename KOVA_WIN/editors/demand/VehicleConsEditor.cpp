@@ -192,8 +192,7 @@ void VehicleConsEditor::fillUi(const VehicleComposition& composition)
     mpModel->removeRows(0, mpModel->rowCount());
     for (const VehicleConsDetail& detail : composition.mlDetail) {
         const VehicleType type = VehicleType::findVeicleType(ghVehicleType, detail.vehicleTypeCode);
-        mpModel->appendRow({new QStandardItem(mpId->text()), new QStandardItem(type.vehicleTypeName),
-                            new QStandardItem(DemandUi::number6(detail.proportion))});
+        mpModel->appendDetail(type.vehicleTypeName, DemandUi::number6(detail.proportion));
     }
 }
 
@@ -205,7 +204,7 @@ void VehicleConsEditor::fillVc(VehicleComposition& composition)
     composition.mlDetail.clear();
     for (int row = 0; row < mpModel->rowCount(); ++row) {
         VehicleConsDetail detail;
-        detail.vehicleConsCode = DemandUi::toWhole(DemandUi::modelText(mpModel, row, 0));
+        detail.vehicleConsCode = composition.vehicleConsCode;
         detail.vehicleTypeCode =
             VehicleType::findVeicleType(ghVehicleType, DemandUi::modelText(mpModel, row, 1)).vehicleTypeCode;
         detail.proportion = DemandUi::toReal(DemandUi::modelText(mpModel, row, 2));
@@ -340,8 +339,7 @@ void VehicleConsEditor::addVcd()
     if (mpId->text().isEmpty() || ghVehicleType.isEmpty())
         return;
     const VehicleType car = VehicleType::findVeicleType(ghVehicleType, tr("小客车"));
-    mpModel->appendRow({new QStandardItem(mpId->text()), new QStandardItem(car.vehicleTypeName),
-                        new QStandardItem(QStringLiteral("1"))});
+    mpModel->appendDetail(car.vehicleTypeName, QStringLiteral("1"));
 }
 
 void VehicleConsEditor::deleteVcd()

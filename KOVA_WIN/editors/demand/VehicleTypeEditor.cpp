@@ -149,6 +149,9 @@ void VehicleTypeEditor::init()
         mpList->setColumnWidth(0, 150);
         mpList->setColumnWidth(1, 150);
     }
+    // Both columns share the list's width: a click on a name never scrolls the codes out of sight.
+    mpList->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    mpList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void VehicleTypeEditor::openWindow()

@@ -100,6 +100,21 @@ TEST_F(EmissionsChartViewTest, ReadOutFollowsTheMouseUntilHidden)
     EXPECT_EQ(mView.coordinateText(), QStringLiteral("X = 0.00, Y = 0.00"));
 }
 
+// The saved picture is the chart without the mouse read-out: it equals the view grabbed with
+// the read-out removed, differs from the view with it, and the read-out is back afterwards.
+TEST_F(EmissionsChartViewTest, TheSavedPictureCarriesNoMouseReadOut)
+{
+    mView.resetCoordinateLabel();
+    const QImage withReadOut = mView.grab().toImage();
+    const QImage picture = mView.picture();
+    EXPECT_EQ(mView.coordinateText(), QStringLiteral("X = 0.00, Y = 0.00")) << "still shown on the screen";
+    EXPECT_EQ(mView.grab().toImage(), withReadOut);
+    mView.hideCoordinateLabel();
+    const QImage without = mView.grab().toImage();
+    ASSERT_NE(without, withReadOut) << "the read-out must be visible in a grab for this test to tell";
+    EXPECT_EQ(picture, without);
+}
+
 TEST(EmissionsChartSetTest, ResetFitAndReplacedSeries)
 {
     EmissionsChartSet set(QStringLiteral("NOx"));

@@ -28,6 +28,7 @@
 #include "EmissionsHeatMapConfigEditior.h"
 #include "EmissionsLineChartConfigEditior.h"
 #include "EmissionsModelGui.h"
+#include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsRunChartEditor.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
@@ -188,6 +189,12 @@ TEST_F(EmissionsModelGuiTest, MenuToolBarSwitchAndRunEnabling)
     mGui->action(QStringLiteral("actionEmissionTraCal"))->trigger();
     EXPECT_TRUE(mGui->trajectoryChartEditor()->isVisible());
     mGui->trajectoryChartEditor()->close();
+    // The live charts belong to the network read: the next read (an open, a new network or what
+    // 文件 → 关闭 leaves) closes their window.
+    mGui->action(QStringLiteral("actionEmissionRealTimeChart"))->trigger();
+    ASSERT_TRUE(mGui->realTimeChart()->isVisible());
+    mModel->modelNet()->afterLoadNet();
+    EXPECT_FALSE(mGui->realTimeChart()->isVisible());
 
     // Hiding the tool bar is remembered.
     mHost.mGui.mWindow.show();

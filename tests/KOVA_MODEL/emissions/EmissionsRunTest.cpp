@@ -468,6 +468,13 @@ TEST_F(EmissionsRunTest, TheShippedSampleSettingsDrawTheLiveChartsAndTheHeatMap)
         for (int i = 1; i < row.size(); ++i)
             warm += row.at(i).toDouble() > 0;
     EXPECT_GT(warm, 100) << "cells of the heat map hold grams";
+
+    // Another network (文件 → 关闭 leaves a new one): the window goes with the curves it drew.
+    window.afterLoadNet();
+    EXPECT_FALSE(window.isVisible());
+    for (const QString& gas : gases)
+        for (const EmissionsChartSet& set : {window.perStepChart(gas), window.cumulativeChart(gas)})
+            EXPECT_TRUE(set.seriesByArea.isEmpty()) << gas.toStdString();
 }
 
 // A chart window that cannot draw says why, with the menu that mends it.

@@ -4,6 +4,7 @@
 // flag, the remembered files and what the editors leave alone.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,7 +78,7 @@ TEST_F(Editors3DCases, EveryCreationWindowProposesTheLargestIdPlusOne)
         int point, surface, pillar;
     };
     const Case cases[] = {
-        {{}, 1, 1, 0},
+        {{}, 1, 1, 1},
         {{0, 1, 2}, 3, 3, 3},
         {{4, 2}, 5, 5, 5},    // the last one is not the largest
         {{9, 5}, 10, 10, 10}, // ids never repeat
@@ -366,6 +367,48 @@ TEST_F(Editors3DCases, APillarIsPutOnItsLinkWhateverHeightIsTyped)
     cancelled.initForm(middle, lane);
     click(&cancelled, "pushButton_CreatViableOff");
     EXPECT_EQ(net().pillarItems().size(), 1);
+}
+
+// The pillar's form speaks the status bar's language: metres, y pointing north; the pillar is
+// still placed at the clicked scene point, and the kind chosen is the kind kept.
+TEST_F(Editors3DCases, APillarsFormShowsMetresWithYNorthAndKeepsTheKind)
+{
+    for (const double s : {1.0, 0.5, 2.0}) {
+        SCOPED_TRACE(s);
+        useScale(s);
+        net().state().pillars.clear();
+        GLink* link = gpScene->mlGLink.first();
+        GLane* lane = link->mlGLane.first();
+        const QList<QPointF> centre = link->centerBreakPoints();
+        const QPointF clicked = (centre.first() + centre.last()) / 2 + QPointF(0, 10);
+        CreatViable dialog;
+        dialog.setVynNet(&net());
+        dialog.initForm(clicked, lane);
+        EXPECT_NEAR(text(&dialog, "lineEdit_Viable_X").toDouble(), clicked.x() * s,
+                    1e-3 * std::abs(clicked.x() * s) + 1e-6);
+        EXPECT_NEAR(text(&dialog, "lineEdit_Viable_Y").toDouble(), -clicked.y() * s,
+                    1e-3 * std::abs(clicked.y() * s) + 1e-6);
+        EXPECT_EQ(field<QComboBox>(&dialog, "comboBoViableType")->currentText(), QStringLiteral("工字型桥梁"));
+        click(&dialog, "pushButton_CreatViableOn");
+        ASSERT_EQ(net().pillarItems().size(), 1);
+        gviable* pillar = net().pillarItems().first();
+        QPointF foot;
+        int segment = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(clicked, centre, foot, segment, 0);
+        EXPECT_NEAR(pillar->x(), foot.x(), 0.05);
+        EXPECT_NEAR(pillar->y(), foot.y(), 0.05);
+        EXPECT_EQ(pillar->bridgeType(), QStringLiteral("工字型桥梁"));
+
+        // The editor shows a kind it does not offer as it is and keeps it on 确认.
+        pillar->setBridgeType(QStringLiteral("箱型桥梁"));
+        EditViable editor;
+        editor.setViable(pillar);
+        EXPECT_EQ(field<QComboBox>(&editor, "comboBox_Viable")->currentText(), QStringLiteral("箱型桥梁"));
+        click(&editor, "pushButton_ViableON");
+        EXPECT_EQ(pillar->bridgeType(), QStringLiteral("箱型桥梁"));
+        for (gviable* item : net().pillarItems())
+            net().removeItemFromScene(item);
+    }
 }
 
 } // namespace editors3d_cases_test

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "ILink.h"
 #include "KovaGlobals.h"
 #include "Net.h"
+#include "NetUnits.h"
 #include "Traffic3DFixture.h"
 #include "gDatumMark.h"
 #include "gmaptooladdsurface.h"
@@ -540,13 +542,16 @@ TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
         if (c.opens) {
             QWidget* dialog = window(form);
             EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_FromLinkId")->text(), QString::number(link->id()));
-            // The clicked point (to the view's pixel) and the link's height.
-            const double pixel = 1.5 / view()->transform().m11();
-            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_X")->text().toDouble(), c.at.x(), pixel);
-            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Y")->text().toDouble(), c.at.y(), pixel);
-            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Z")->text().toDouble(), link->z(), 1e-3);
-            EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("0"));
-            EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ViableName")->text(), QStringLiteral("0"));
+            // The clicked point (to the view's pixel) and the link's height, in metres with y
+            // pointing north, as the status bar shows the position under the mouse.
+            const double s = NetUnits::scale();
+            const double pixel = 1.5 / view()->transform().m11() * s;
+            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_X")->text().toDouble(), c.at.x() * s, pixel);
+            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Y")->text().toDouble(), -c.at.y() * s, pixel);
+            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Z")->text().toDouble(), link->z() * s, 1e-3);
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("1"));
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ViableName")->text(), QStringLiteral("1"));
+            EXPECT_EQ(field<QComboBox>(dialog, "comboBoViableType")->currentText(), QStringLiteral("工字型桥梁"));
         }
         closeWindows();
     }
@@ -567,7 +572,7 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
         field<QLineEdit>(dialog, "lineEdit_Viable_Z")->setText(QStringLiteral("123"));
         press(dialog, "pushButton_CreatViableOn");
     }
-    EXPECT_EQ(ids, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(ids, (QList<int>{1, 2, 3}));
     ASSERT_EQ(net().pillarItems().size(), existing + 3);
     gviable* pillar = net().pillarItems().last();
     ASSERT_TRUE(pillar && onScene(pillar));
@@ -586,7 +591,7 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
     click(p);
     QWidget* dialog = window(QStringLiteral("ViableEdtorClass"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("3"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("4"));
     press(dialog, "pushButton_CreatViableOff");
     EXPECT_EQ(net().pillarItems().size(), 2);
 
@@ -595,8 +600,9 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
     emit view()->forCustomerObjectEditor(pillar);
     QWidget* editor = window(QStringLiteral("ViableEdtor_Class"));
     ASSERT_TRUE(editor);
-    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableId")->text(), QStringLiteral("0"));
-    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableName")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableId")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableName")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field<QComboBox>(editor, "comboBox_Viable")->currentText(), QStringLiteral("工字型桥梁"));
     field<QLineEdit>(editor, "lineEdit_ViableName")->clear();
     press(editor, "pushButton_ViableON");
     EXPECT_EQ(pillar->name(), QString());
@@ -605,6 +611,9 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
     ASSERT_EQ(net().state().pillars.size(), 2);
     EXPECT_EQ(net().state().pillars.first().name, QString());
     EXPECT_EQ(rows(QStringLiteral("Viable")), 2);
+    // The kind is stored as chosen, not as a placeholder word.
+    for (const ViableRow& row : net().state().pillars)
+        EXPECT_EQ(row.bridgeType, QStringLiteral("工字型桥梁"));
 }
 
 TEST_F(MapTools3D, TheDeleteKeyRemovesEachKindFromSceneListAndTable)

@@ -228,6 +228,50 @@ TEST_F(Traffic3DFixture, TheSettingsTextureChoosersStoreTheirImagesWithTheNetwor
     EXPECT_EQ(dialog->textureFields().at(23)->text(), red);
 }
 
+// A road page shows a built-in texture by its name, never its resource path; the name stands
+// for the resource when the settings are confirmed, and comes back as the name after a reopen.
+TEST_F(Traffic3DFixture, TheRoadPagesNameTheBuiltInTexturesInsteadOfShowingTheirResourcePaths)
+{
+    setup3Dinterface* dialog = mPlugin->settingsDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->textureFields().size(), 24);
+    const QString asphalt = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg");
+    const QString busLane = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/RED.png");
+    const QString asphaltName = QStringLiteral("内置：沥青路面");
+    const QString busLaneName = QStringLiteral("内置：公交专用道红色路面");
+    for (QLineEdit* field : dialog->textureFields())
+        EXPECT_FALSE(field->text().startsWith(QLatin1String(":/"))) << field->text().toStdString();
+
+    // Rows holding the two resources (link page 6 and connector page 3 the red one).
+    QList<KovaRiRoadparameter> links, connectors;
+    for (int k = 0; k < 10; ++k) {
+        links << KovaRiRoadparameter::defaultRow(k + 1);
+        links.last().texturePath = k == 6 ? busLane : asphalt;
+        connectors << KovaRiRoadparameter::defaultRow(k + 1);
+        connectors.last().texturePath = k == 3 ? busLane : asphalt;
+    }
+    dialog->setSettings(links, connectors, net().state().pedestrians);
+    struct Case
+    {
+        int field; // 0-9 link classes, 10-19 connector classes
+        QString shown;
+    };
+    const Case cases[] = {{0, asphaltName}, {6, busLaneName}, {13, busLaneName}, {16, asphaltName}};
+    for (const Case& c : cases)
+        EXPECT_EQ(dialog->textureFields().at(c.field)->text(), c.shown) << c.field;
+    for (QLineEdit* field : dialog->textureFields())
+        EXPECT_FALSE(field->text().startsWith(QLatin1String(":/"))) << field->text().toStdString();
+
+    // Confirmed, a name is its resource again; reopened, the field shows the name.
+    dialog->pushButton->click();
+    EXPECT_EQ(net().state().linkParameters.at(0).texturePath, asphalt);
+    EXPECT_EQ(net().state().connectorParameters.at(6).texturePath, asphalt);
+    ASSERT_TRUE(save());
+    reload();
+    EXPECT_EQ(net().state().linkParameters.at(0).texturePath, asphalt);
+    EXPECT_EQ(dialog->textureFields().at(0)->text(), asphaltName);
+}
+
 TEST_F(Traffic3DFixture, ModelRowsTakeTheLargestIdPlusOneAndOneRowAKey)
 {
     auto rowOf = [](int id, const QString& key) {

@@ -252,7 +252,7 @@ TEST_F(Traffic3DFixture, EveryTableIsSavedAndReadBackFieldByField)
     ASSERT_EQ(r.pillars.size(), 1);
     EXPECT_EQ(r.pillars.at(0).name, saved.pillars.at(0).name);
     EXPECT_FLOAT_EQ(r.pillars.at(0).x, 12.3457f);
-    EXPECT_EQ(scalar(QStringLiteral("select roadType from Viable")).toString(), QStringLiteral("type"));
+    EXPECT_EQ(scalar(QStringLiteral("select roadType from Viable")).toString(), QStringLiteral("工字型桥梁"));
     ASSERT_EQ(r.datumMarks.size(), 1);
     EXPECT_EQ(r.datumMarks.at(0).name, QStringLiteral("mark 'a'"));
     EXPECT_EQ(r.datumMarks.at(0).scale, 0.1234567f); // a mark's numbers as held, not six digits
@@ -303,6 +303,31 @@ TEST_F(Traffic3DFixture, APillarOnALinkTheNetworkLacksIsNamedAsARowNotReadAndThe
     reload();
     ASSERT_EQ(net().state().pillars.size(), 1);
     EXPECT_EQ(net().state().pillars.at(0).name, QStringLiteral("kept"));
+}
+
+// The pillar's kind in the column roadType: files written before the kind was kept hold the word
+// "type" (or nothing) there, which reads as the one kind offered.
+TEST_F(Traffic3DFixture, APillarsKindIsStoredAndAnOldPlaceholderReadsAsTheOfferedKind)
+{
+    const int linkId = int(mBuilt.entryLinks.first()->id());
+    struct Case
+    {
+        const char* stored;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"工字型桥梁", "工字型桥梁"}, {"type", "工字型桥梁"}, {"", "工字型桥梁"}, {"箱型桥梁", "箱型桥梁"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        net().state().pillars = {{1, QStringLiteral("p"), linkId, 1, 2, 3}};
+        ASSERT_TRUE(save());
+        ASSERT_TRUE(exec(QStringLiteral("update Viable set roadType = '%1'").arg(QString::fromUtf8(c.stored))));
+        reload();
+        ASSERT_EQ(net().state().pillars.size(), 1);
+        EXPECT_EQ(net().state().pillars.at(0).bridgeType, QString::fromUtf8(c.read));
+        ASSERT_TRUE(save());
+        EXPECT_EQ(scalar(QStringLiteral("select roadType from Viable")).toString(), QString::fromUtf8(c.read));
+    }
 }
 
 TEST_F(Traffic3DFixture, AValueTheThreeDReadersCannotKeepIsNamedByTheRowChecks)

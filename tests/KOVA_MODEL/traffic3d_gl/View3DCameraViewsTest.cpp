@@ -319,6 +319,8 @@ TEST_F(View3DFixture, ToolsThatWorkByADoubleClickSaySoInTheStatusBar)
         {"flightPerspective", "飞行漫游视角：在三维视图中右键双击"},
         {"Adjuststatus", "调整：在三维视图中双击一个模型"},
         {"Move", "移动：在三维视图中双击一个模型"},
+        // A 2D map tool as well: the docked view stays and the bar says how it is used there.
+        {"creatDatumMark", "个体对象：在三维视图中右键双击地面"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -326,6 +328,7 @@ TEST_F(View3DFixture, ToolsThatWorkByADoubleClickSaySoInTheStatusBar)
         ASSERT_NE(action, nullptr);
         action->trigger();
         ASSERT_TRUE(action->isChecked());
+        EXPECT_TRUE(v->isVisible()) << "the docked view stays in the window's middle";
         // Whole in the bar's tool tip; in the bar as far as the window's room goes.
         const QString whole = bar->toolTip();
         const QString shown = bar->currentMessage();
