@@ -158,6 +158,49 @@ def test_signature_text(owner, text):
     assert text in registered_texts(owner)
 
 
+# The real numbers of the network and window interfaces are "qreal" in their texts, lists and maps of
+# them included ("double" is kept only where the interface declares the other word, as
+# updateFlowAlgorithmParams and IBusLine.length do).
+_UNIT = 'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default'
+_LINK_TAIL = 'lLaneWidth:QList[qreal],linkName:QString=QString(),bAddToScene:bool=true,%s)->Kovari.ILink' % _UNIT
+REAL_WORDS = [(Kovari.NetInterface, 'Kovari.NetInterface.' + text) for text in [
+    'roadNetArea(self)->qreal',
+    'sceneScale(self)->qreal',
+    'setSceneSize(self,w:qreal,h:qreal,%s)' % _UNIT,
+    'sceneWidth(self,%s)->qreal' % _UNIT,
+    'sceneHeigth(self,%s)->qreal' % _UNIT,
+    'setPixelRatio(self,newRatio:qreal)',
+    'angleToItem(self,angle:qreal)->qreal',
+    'createLinkWithLaneWidth(self,lCenterPoint:QList[PySide2.QtCore.QPointF],' + _LINK_TAIL,
+    'createLinkWithLanesWidth(self,lCenterPoint:QList[PySide2.QtCore.QPointF],' + _LINK_TAIL,
+    'createLink3DWithLanesWidth(self,lCenterV3:QList[PySide2.QtGui.QVector3D],' + _LINK_TAIL,
+    'createLink3DWithLaneWidth(self,lCenterV3:QList[PySide2.QtGui.QVector3D],' + _LINK_TAIL,
+    'updateLinkV3z(self,pILink:Kovari.ILink,lV3z:QList[qreal],%s)' % _UNIT,
+    'buildNetGrid(self,width:qreal=25,%s)' % _UNIT,
+    'createGuidArrow(self,pLane:Kovari.ILane,length:qreal,distToTerminal:qreal,arrowType:Kovari.Online.GuideArrowType,'
+    '%s)->Kovari.IGuidArrow' % _UNIT,
+    'createDecisionPoint(self,pLink:Kovari.ILink,distance:qreal,name:QString=QString(),%s)->Kovari.IDecisionPoint'
+    % _UNIT,
+    'createPedestrianComposition(self,name:QString,mpCompositionRatio:QMap[int, qreal])->long',
+    'updatePedestrianComposition(self,compositionId:long,mpCompositionRatio:QMap[int, qreal])->bool',
+    'updateLayerInfo(self,layerId:long,name:QString,height:qreal,visible:bool,locked:bool)->bool',
+    'createTollDecisionPoint(self,pLink:Kovari.ILink,distance:qreal,name:QString=QString())->Kovari.ITollDecisionPoint',
+    'createParkingDecisionPoint(self,pLink:Kovari.ILink,distance:qreal,name:QString=QString())'
+    '->Kovari.IParkingDecisionPoint',
+    'updateFlowAlgorithmParams(self,theta:double,bpra:double,bprb:double,maxIterateNum:long)->bool',
+]] + [(Kovari.GuiInterface, 'Kovari.GuiInterface.%s(self)->qreal' % name)
+      for name in ('winWidth', 'winHeight', 'winX', 'winY', 'screenScaling')]
+
+
+@pytest.mark.parametrize('owner,text', REAL_WORDS, ids=[t.split('(')[0] for _, t in REAL_WORDS])
+def test_real_numbers_are_named_as_the_interface_declares_them(owner, text):
+    assert text in registered_texts(owner)
+    # The docstring's first line is the same text, without the module.
+    method = getattr(owner, text.split('(')[0].rsplit('.', 1)[1])
+    assert text[len('Kovari.'):].split('(')[0] + '(' in method.__doc__.splitlines()[0]
+    assert ('->' not in text or text.rsplit('->', 1)[1] in method.__doc__.splitlines()[0])
+
+
 def constructor_texts(owner):
     """The constructor texts of a class without their countdown prefixes, sorted."""
     name = 'Kovari.' + owner.__qualname__
