@@ -123,6 +123,15 @@ struct KOVA_INTERFACES_EXPORT _RoutingFLowRatio
     long startDateTime = 0;
     long endDateTime = 0;
     double ratio = -1;
+
+    // Ordered by the end of the interval, then by routing: the order the flow intervals of a
+    // decision point are read and written in. Ids, start and ratio take no part.
+    bool operator<(const _RoutingFLowRatio& other) const
+    {
+        if (endDateTime != other.endDateTime)
+            return endDateTime < other.endDateTime;
+        return routingID < other.routingID;
+    }
 };
 
 // A vehicle type (dimensions in metres); the defaults are those of a new vehicle type.
