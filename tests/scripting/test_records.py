@@ -71,6 +71,22 @@ WRITES = [
     ('_LaneLimitChange', 'location', 1.5, None, 'qreal'),
     ('Online.VehicleStatus', 'vehiId', 7, 'x', 'long'),
     ('Online.SimuConfig', 'acceMultiples', 100, 'x', 'int'),
+    # Real numbers and 64-bit ids are named as the records declare them to scripts.
+    ('_VehicleType', 'Length', 4.5, 'x', 'qreal'),
+    ('_DecisionPoint', 'X', 10.0, 'x', 'qreal'),
+    ('_RoutingFLowRatio', 'ratio', 0.25, 'x', 'qreal'),
+    ('_LaneConnector', 'mrLength', 12.0, 'x', 'qreal'),
+    ('_Connector', 'ext1', 1.0, 'x', 'qreal'),
+    ('Online.VehicleStatus', 'mrSpeed', 13.5, 'x', 'qreal'),
+    ('Online.VehiInfoAggregated', 'occupancy', 0.5, 'x', 'qreal'),
+    ('Online.FollowingModelParam', 'safeDistance', 2.5, 'x', 'qreal'),
+    ('Online.DynaRoadWorkZoneParam', 'limitSpeed', 40.0, 'x', 'qreal'),
+    ('Online.Location', 'distToStart', 3.0, 'x', 'qreal'),
+    ('Online.Pedestrian.LayerInfo', 'height', 3.0, 'x', 'qreal'),
+    ('Online.TollStation.DynaTollLane', 'startTime', 2**40, 'x', 'qlonglong'),
+    ('Online.ParkingLot.DynaParkingRegion', 'parkingSpeed', 5.0, 'x', 'qreal'),
+    ('Online.ParkingLot.DynaParkingTimeDis', 'id', 2**40, 'x', 'qlonglong'),
+    ('Online.DynaRoadWorkZoneParam', 'createCPUTime', 2**40, 'x', 'qint64'),
 ]
 
 
