@@ -139,6 +139,28 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
     }
 }
 
+// Each item of a list of whole numbers, as whole() holds a single one (ids past 32 bits in a list
+// of `long` would reach the call cut).
+inline void wholeItems(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+{
+    if (!value || PyErr_Occurred() || !PySequence_Check(value))
+        return;
+    const Py_ssize_t count = PySequence_Size(value);
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject* item = PySequence_GetItem(value, i);
+        if (!item) {
+            PyErr_Clear();
+            continue;
+        }
+        const bool outside = outsideWholeType(item, size);
+        if (outside)
+            tooWide(method, index, item, type);
+        Py_DECREF(item);
+        if (outside)
+            return;
+    }
+}
+
 // A field's setter: a value past the field's width is the OverflowError the binding library raises
 // for a value past the converter's, before anything is stored.
 inline void wholeField(const char* field, PyObject* value, const char* type, std::size_t size)

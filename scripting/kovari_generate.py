@@ -700,6 +700,8 @@ WHOLE_TYPES = ('int', 'long', 'long long', 'qlonglong', 'qint64', '::qint64', 'u
 # it in an int, so a value past 32 bits would be cut (2**32 + 5 stored as 5). The binding library's
 # converter takes the platform's 64-bit long, so the width is the script's, not sizeof(long).
 WHOLE_WIDTHS = {'long': '4', 'unsigned long': '4'}
+# Lists of such values: each item is held to the width (the list converter takes them as 64-bit).
+WHOLE_LISTS = {'::QList<long >': ('long', '4')}
 # Texts: None is refused rather than taken as an empty text.
 TEXT_TYPES = ('::QString',)
 CALL_GUARD = 'if (!PyErr_Occurred()) {'
@@ -742,6 +744,9 @@ def check_arguments(texts):
             elif kind in WHOLE_TYPES:
                 checks.append('KovariArguments::whole(fullName, %d, %s, "%s", %s);'
                               % (n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind)))
+            elif kind in WHOLE_LISTS:
+                checks.append('KovariArguments::wholeItems(fullName, %d, %s, "%s", %s);'
+                              % ((n, source) + WHOLE_LISTS[kind]))
             elif kind in TEXT_TYPES:
                 checks.append('KovariArguments::text(fullName, %d, %s);' % (n, source))
             if n == 0 and changes_vehicle(method):

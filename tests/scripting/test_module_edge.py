@@ -354,6 +354,8 @@ LONG_VALUES = [
     ('box constructor', lambda: Kovari.objlong(2 ** 31)),
     ('record constructor', lambda: Online.RoutingFlowRatio(2 ** 31, 0.5)),
     ('composition constructor', lambda: Online.VehiComposition(2 ** 32 + 5, 100.0)),
+    ('an item of a list of ids', lambda: Kovari.NetInterface().updateRoutingLaneConnector(None, None, [1, 2 ** 32 + 5],
+                                                                                           [1])),
 ]
 
 
