@@ -777,8 +777,16 @@ def check_arguments(texts):
         pieces = []
         conversions = sorted(list(ARGUMENT_CONVERSION.finditer(body)) + list(REFERENCE_CONVERSION.finditer(body)),
                              key=lambda m: m.start())
+        # A constructor's refusals name the class as scripts call it ("Kovari.objlong"), not its
+        # initialiser.
+        shown = None
+        if method.endswith('.__init__'):
+            shown = json.dumps('%s.%s' % (MODULE, method[:-len('.__init__')]))
         for conversion in conversions:
-            pieces.append((body[last:conversion.end()], checks_of(conversion)))
+            checks = checks_of(conversion)
+            if shown:
+                checks = [c.replace('(fullName,', '(%s,' % shown) for c in checks]
+            pieces.append((body[last:conversion.end()], checks))
             last = conversion.end()
         pieces.append((body[last:], []))
         for text, checks in pieces:

@@ -373,3 +373,10 @@ def test_a_long_that_fits_is_taken_whole():
     box.value = 2 ** 31 - 1
     assert box.value == 2 ** 31 - 1
     assert Online.RoutingFlowRatio(2 ** 31 - 1, 0.5).routingID == 2 ** 31 - 1
+
+
+def test_a_constructor_refusal_names_the_class_as_scripts_call_it():
+    with pytest.raises(OverflowError, match=r'^Kovari\.objlong\(\): argument 1 is out of range for a C\+\+ long'):
+        Kovari.objlong(2 ** 31)
+    with pytest.raises(ValueError, match=r'^Kovari\.Online\.ColorInterval\(\): argument 2 is not a whole number'):
+        Online.ColorInterval('G', 2.5)

@@ -287,12 +287,13 @@ class _Connector(Kovari.IConnector):
 _simu = Kovari.SimuInterface()
 _metric = Kovari.UnitOfMeasure.Metric
 
-# Count and keyword errors. The binding generator's wording is kept: constructors are named
-# "__init__", and the repeated-keyword text ends without a period.
+# Count and keyword errors, in the words scripts are told: a constructor is named as the class is
+# called (not "__init__", the binding generator's name), and the repeated-keyword text ends with a
+# period.
 ERRORS = [
     (lambda: _BusLine().setDesirSpeed(desirSpeed=3.0), 'Kovari.IBusLine.setDesirSpeed(): not enough arguments'),
     (lambda: _simu.getVehisStatus(3, batchNumber=3),
-     "Kovari.SimuInterface.getVehisStatus(): got multiple values for keyword argument 'batchNumber'"),
+     "Kovari.SimuInterface.getVehisStatus(): got multiple values for keyword argument 'batchNumber'."),
     (lambda: _simu.getVehisStatus(1, _metric, 3), 'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
     (lambda: _simu.getVehiTrace(), 'Kovari.SimuInterface.getVehiTrace(): not enough arguments'),
     (lambda: _simu.getVehiTrace(1, _metric, 2), 'Kovari.SimuInterface.getVehiTrace(): too many arguments'),
@@ -302,7 +303,7 @@ ERRORS = [
     (lambda: _simu.getVehisStatus(1, unit=_metric, batchNumber=2),
      'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
     (lambda: _simu.createGVehicle(Kovari.Online.DynaVehiParam(), True, bStarted=False),
-     "Kovari.SimuInterface.createGVehicle(): got multiple values for keyword argument 'bStarted'"),
+     "Kovari.SimuInterface.createGVehicle(): got multiple values for keyword argument 'bStarted'."),
     (lambda: _simu.createGVehicle(), 'Kovari.SimuInterface.createGVehicle(): not enough arguments'),
     (lambda: _simu.queueRecently(1, 2.0), 'Kovari.SimuInterface.queueRecently(): not enough arguments'),
     (lambda: Kovari.CustomerSimulator().calcVehicleEuler(None, True, 1),
@@ -320,10 +321,10 @@ ERRORS = [
     (lambda: _Lane().leftBreak3DsPartly(fromPoint=None, toPoint=None),
      'Kovari.ILane.leftBreak3DsPartly(): not enough arguments'),
     (lambda: _Lane().distToStartPointWithSegmIndex(QPointF(), 1, segmIndex=2),
-     "Kovari.ILane.distToStartPointWithSegmIndex(): got multiple values for keyword argument 'segmIndex'"),
+     "Kovari.ILane.distToStartPointWithSegmIndex(): got multiple values for keyword argument 'segmIndex'."),
     (lambda: Kovari.KovaPlugin('a', name='b'),
-     "Kovari.KovaPlugin.__init__(): got multiple values for keyword argument 'name'"),
-    (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin.__init__(): too many arguments'),
+     "Kovari.KovaPlugin(): got multiple values for keyword argument 'name'."),
+    (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin(): too many arguments'),
 ]
 
 
@@ -345,8 +346,10 @@ WRONG_ARGUMENTS = [
      ['Kovari.SimuInterface.getVehisStatus(int = 0, Kovari.UnitOfMeasure = Kovari.UnitOfMeasure.Default)']),
     (lambda: Kovari.KovariFactory().build('plugin'), 'Kovari.KovariFactory.build',
      ['Kovari.KovariFactory.build(Kovari.KovaPlugin, typing.Dict[str, PySide2.QtCore.QJsonValue] = Default(QJsonObject))']),
-    (lambda: Kovari.objreal('x'), 'Kovari.objreal.__init__',
-     ['Kovari.objreal.__init__()', 'Kovari.objreal.__init__(float)']),
+    (lambda: Kovari.objreal('x'), 'Kovari.objreal',
+     ['Kovari.objreal()', 'Kovari.objreal(float)']),
+    (lambda: Kovari.Online.SimuConfig(Kovari.Online.VehiclePosition()), 'Kovari.Online.SimuConfig',
+     ['Kovari.Online.SimuConfig()', 'Kovari.Online.SimuConfig(Kovari.Online.SimuConfig)']),
     # An int where only a float is taken: refused like any wrong type, though Python's types would
     # let an int stand for a float.
     (lambda: _simu.queueRecently(1, 2, 3), 'Kovari.SimuInterface.queueRecently',
