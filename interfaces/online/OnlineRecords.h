@@ -479,7 +479,7 @@ struct PedestrianComposition
 {
     long compositionCode = 0;
     QString compositionName;
-    QMap<int, double> compositionRatio;
+    QMap<int, qreal> compositionRatio;
 };
 
 struct PedestrianTrafficDistributionInfo
