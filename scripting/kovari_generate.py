@@ -711,6 +711,28 @@ FIELD_SETTER = re.compile(r'^(?P<ind> +)(?P<type>[\w:]+) cppOut_local = cppSelf-
                           r'(?P=ind)pythonToCpp\(pyIn, &cppOut_local\);\n', re.M)
 
 
+# An override's answer of a 32-bit `long` past that width is an answer of the wrong type (the
+# binding library's converter would take it and the caller cut it): the warning and the zero result.
+LONG_ANSWER = re.compile(r'^(?P<ind> +)PythonToCppFunc pythonToCpp = Shiboken::Conversions::isPythonToCppConvertible\('
+                         r'Shiboken::Conversions::PrimitiveTypeConverter<long>\(\), pyResult\);\n'
+                         r'(?P=ind)if \(!pythonToCpp\) \{\n', re.M)
+
+
+def hold_long_answers(texts):
+    """The wrappers {name: text} with each override's `long` answer held to 32 bits; returns (texts,
+    count of answers held)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        text, held = LONG_ANSWER.subn(lambda m: m.group(0).replace(
+            'if (!pythonToCpp) {', 'if (!pythonToCpp || KovariArguments::outsideWholeType(pyResult, 4)) {'), text)
+        if held:
+            count += held
+            text = include_first(text, 'KovariArguments.h') if 'KovariArguments.h' not in text else text
+        out[name] = text
+    return out, count
+
+
 def changes_vehicle(method):
     cls, _, name = method.partition('.')
     return cls == VEHICLE_CHANGES[0] and name.startswith(VEHICLE_CHANGES[1])
@@ -1244,6 +1266,10 @@ def main():
         sys.stderr.write('The argument checks are not where expected:\n')
         for p in problems or ['no argument to check found in the wrappers']:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, held = hold_long_answers(texts)
+    if not held:
+        sys.stderr.write('No override answering a long found: the answers are not held to 32 bits\n')
         return 1
     texts, units = pass_designated_units(texts)
     texts, areas, problems = keep_region_parts(texts)

@@ -380,3 +380,22 @@ def test_a_constructor_refusal_names_the_class_as_scripts_call_it():
         Kovari.objlong(2 ** 31)
     with pytest.raises(ValueError, match=r'^Kovari\.Online\.ColorInterval\(\): argument 2 is not a whole number'):
         Online.ColorInterval('G', 2.5)
+
+
+# An override's answer of a 32-bit long past that width is an answer of the wrong type: the native
+# caller gets the zero result and the warning, never the answer cut to its low bits.
+@pytest.mark.parametrize('answer, received', [(2 ** 32 + 5, 0), (-2 ** 31 - 1, 0), (2 ** 31 - 1, 2 ** 31 - 1)])
+def test_an_override_answering_a_long_past_32_bits_is_refused(answer, received):
+    from kovarikit import KIT, address
+    import warnings
+
+    class Answering(Kovari.IVehicle):
+        def id(self):
+            return answer
+
+    vehicle = Answering()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter('always')
+        assert KIT.kit_vehicle_id(address(vehicle)) == received
+    texts = [str(w.message) for w in caught if w.category is RuntimeWarning]
+    assert texts == ([] if received else ['Invalid return value in function IVehicle.id, expected long, got int.'])
