@@ -77,6 +77,12 @@ template <class T> void finite(const char* method, int index, const QList<T>& va
 // its signed twin: a script's values are far below either bound).
 inline bool outsideWholeType(PyObject* value, std::size_t size)
 {
+    if (PyFloat_Check(value)) {
+        // A whole float (3e9) is converted as its integer: the same bounds.
+        const double number = PyFloat_AS_DOUBLE(value);
+        const double bound = std::ldexp(1.0, int(8 * std::min(size, sizeof(long long)) - 1));
+        return std::isfinite(number) && (number < -bound || number >= bound);
+    }
     if (!PyLong_Check(value))
         return false;
     int overflow = 0;
@@ -91,6 +97,17 @@ inline bool outsideWholeType(PyObject* value, std::size_t size)
     return number < -bound || number >= bound;
 }
 
+inline void tooWide(const char* method, int index, PyObject* value, const char* type)
+{
+    PyObject* text = PyObject_Repr(value);
+    PyErr_Format(PyExc_OverflowError, "%s(): argument %d is out of range for a C++ %s (%s)", method, index + 1, type,
+                 text ? PyUnicode_AsUTF8(text) : "?");
+    Py_XDECREF(text);
+}
+
+// `size` is the width the script's value must fit, which for the interfaces' 32-bit `long` is less
+// than the converter's: a value the conversion took whole but the parameter cannot hold is refused
+// here too, so it never reaches the call cut to its low bits.
 inline void whole(const char* method, int index, PyObject* value, const char* type, std::size_t size)
 {
     if (!value)
@@ -108,10 +125,11 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         Py_XDECREF(errorType);
         Py_XDECREF(errorValue);
         Py_XDECREF(errorTrace);
-        PyObject* text = PyObject_Repr(value);
-        PyErr_Format(PyExc_OverflowError, "%s(): argument %d is out of range for a C++ %s (%s)", method, index + 1,
-                     type, text ? PyUnicode_AsUTF8(text) : "?");
-        Py_XDECREF(text);
+        tooWide(method, index, value, type);
+        return;
+    }
+    if (outsideWholeType(value, size)) {
+        tooWide(method, index, value, type);
         return;
     }
     if (PyFloat_Check(value)) {
@@ -119,6 +137,40 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         if (number != std::trunc(number))
             refuse(method, index, "not a whole number", QString::number(number, 'g', 17));
     }
+}
+
+// Each item of a list of whole numbers, as whole() holds a single one (ids past 32 bits in a list
+// of `long` would reach the call cut).
+inline void wholeItems(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+{
+    if (!value || PyErr_Occurred() || !PySequence_Check(value))
+        return;
+    const Py_ssize_t count = PySequence_Size(value);
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject* item = PySequence_GetItem(value, i);
+        if (!item) {
+            PyErr_Clear();
+            continue;
+        }
+        const bool outside = outsideWholeType(item, size);
+        if (outside)
+            tooWide(method, index, item, type);
+        Py_DECREF(item);
+        if (outside)
+            return;
+    }
+}
+
+// A field's setter: a value past the field's width is the OverflowError the binding library raises
+// for a value past the converter's, before anything is stored.
+inline void wholeField(const char* field, PyObject* value, const char* type, std::size_t size)
+{
+    if (PyErr_Occurred() || !outsideWholeType(value, size))
+        return;
+    PyObject* text = PyObject_Repr(value);
+    PyErr_Format(PyExc_OverflowError, "'%s' is out of range for a C++ %s of %d bits (%s)", field, type,
+                 int(8 * size), text ? PyUnicode_AsUTF8(text) : "?");
+    Py_XDECREF(text);
 }
 
 // None where a text belongs is refused (it would be taken as an empty text).

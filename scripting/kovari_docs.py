@@ -52,6 +52,10 @@ ENUM_MADE = re.compile(r'SbkKovariTypes\[(SBK_\w+_IDX)\] = Shiboken::Enum::creat
                        r'\s*"(\w+)",\n\s*"\d+:' + MODULE + r'\.([\w.]+)",')
 ENUM_ITEM = re.compile(r'Shiboken::Enum::create(?:Global|Scoped)EnumItem\(SbkKovariTypes\[(SBK_\w+_IDX)\],\n'
                        r'\s*[^,]+, "(\w+)",')
+GLOBAL_ENUM_ITEM = re.compile(r'Shiboken::Enum::createGlobalEnumItem\(SbkKovariTypes\[(SBK_\w+_IDX)\],\n'
+                              r'\s*module, "(\w+)",')
+# The enums whose items the typesystem also names on their enclosing namespace (Kovari.Online.Left).
+SHARED_ENUM_ITEMS = re.compile(r'for \(int index : \{([\w, ]+)\}\) \{\n\s*auto\* enumType')
 ENUM_CHECKED = re.compile(r'(    SbkKovariTypes\[(SBK_\w+_IDX)\] = Shiboken::Enum::create(?:Global|Scoped)Enum\([^\n]*\n'
                           r'(?:[^\n]*\n){3}\s*if \(!SbkKovariTypes\[\2\]\)\n\s*return[^;]*;\n)')
 TOOLKIT_TYPE = re.compile(r'SbkType< ::(\w+) >\(\) \{ return reinterpret_cast<PyTypeObject \*>\((\w+)\[(SBK_\w+_IDX)\]\); \}')
@@ -130,6 +134,7 @@ class Module:
         self.enums = {}        # Python enum name -> [item names]
         self.static_fields = {}  # Python class name -> [(field name, C++ type)]
         self.field_converters = {}  # (Sbk stem, field) -> the getter's body
+        self.scope_items = {}  # scope ('' for the module) -> [(item name, enum name)] also named there
         enum_names = {}
         for text in texts.values():
             for stem, name in SPEC.findall(text):
@@ -146,6 +151,16 @@ class Module:
             for idx, item in ENUM_ITEM.findall(text):
                 if idx in enum_names and item not in self.enums[enum_names[idx]]:
                     self.enums[enum_names[idx]].append(item)
+            for idx, item in GLOBAL_ENUM_ITEM.findall(text):
+                if idx in enum_names:
+                    self.scope_items.setdefault('', []).append((item, enum_names[idx]))
+        for text in texts.values():
+            for indexes in SHARED_ENUM_ITEMS.findall(text):
+                for idx in (i.strip() for i in indexes.split(',')):
+                    name = enum_names.get(idx)
+                    if name and '.' in name:
+                        scope = name.rsplit('.', 1)[0]
+                        self.scope_items.setdefault(scope, []).extend((item, name) for item in self.enums[name])
             for table, body in METHOD_TABLE.findall(text):
                 owner = '' if table == MODULE else self.stems.get(table)
                 if owner is not None:
@@ -580,6 +595,8 @@ def write_stubs(path, module, docs, toolkit=None, object_types=()):
         # Nested enums' members are named by the enum's full name (Online.GuideArrowType).
         for item in module.enums.get(name, []):
             body.append('%s    %s: %s' % (indent, item, name))
+        for item, enum in module.scope_items.get(name, []):
+            body.append('%s    %s: %s' % (indent, item, enum))
         children = sorted(n for n in list(module.classes) + list(module.enums)
                           if n.rsplit('.', 1)[0] == name and '.' in n)
         for child in children:
@@ -606,6 +623,8 @@ def write_stubs(path, module, docs, toolkit=None, object_types=()):
         visit(n)
     for n in ordered:
         lines += klass(n, '')
+    # The items of the enums that also name them on the module (Kovari.Metric).
+    lines += ['%s: %s' % (item, enum) for item, enum in module.scope_items.get('', [])]
     lines += functions('', '', module.methods.get('', []))
     with open(path + '.part', 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')

@@ -678,8 +678,9 @@ ARGUMENT_RANGES = {
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
 VEHICLE_CHANGES = ('IVehicle', 'set')
 FINITE_TYPES = ('double', 'float', 'qreal', '::QPointF', '::QVector3D', '::QList<QPointF >', '::QList<double >',
-                '::QList<QVector3D >', '::QList<float >')
-BOUND_METHOD = re.compile(r'static PyObject \*Sbk_\w+\(PyObject \*self[^)]*\)\n\{\n.*?\n\}\n', re.S)
+                '::QList<qreal >', '::QList<QVector3D >', '::QList<float >')
+# A method, or a constructor (whose values reach the native object as a method's reach the call).
+BOUND_METHOD = re.compile(r'static (?:PyObject \*|int\n)Sbk_\w+\(PyObject \*self[^)]*\)\n\{\n.*?\n\}\n', re.S)
 METHOD_NAME = re.compile(r'static const char \*fullName = "%s\.([\w.]+)";' % MODULE)
 ARGUMENT_CONVERSION = re.compile(r'^(?P<ind> +)(?P<type>[^\n=;]+?) cppArg(?P<n>\d+)(?: = [^\n;]*)?;\n'
                                  r'(?P=ind)(?:if \(pythonToCpp(?:\[\d+\])?\) )?pythonToCpp(?:\[(?P=n)\])?'
@@ -695,9 +696,41 @@ REFERENCE_CONVERSION = re.compile(r'^(?P<ind> +)(?P<type>[^\n=;*]+?) cppArg(?P<n
 # Whole numbers: a float with a fraction is refused rather than cut (3.5 seconds, id 1.5), and a
 # value the type cannot hold is an OverflowError naming the method and the argument.
 WHOLE_TYPES = ('int', 'long', 'long long', 'qlonglong', 'qint64', '::qint64', 'unsigned int', 'short')
+# The interfaces' `long` is a 32-bit value on every platform (ids, times, counts): the system stores
+# it in an int, so a value past 32 bits would be cut (2**32 + 5 stored as 5). The binding library's
+# converter takes the platform's 64-bit long, so the width is the script's, not sizeof(long).
+WHOLE_WIDTHS = {'long': '4', 'unsigned long': '4'}
+# Lists of such values: each item is held to the width (the list converter takes them as 64-bit).
+WHOLE_LISTS = {'::QList<long >': ('long', '4')}
 # Texts: None is refused rather than taken as an empty text.
 TEXT_TYPES = ('::QString',)
 CALL_GUARD = 'if (!PyErr_Occurred()) {'
+# A record's or box's field of a width the converter does not hold to (the 32-bit `long`): the
+# setter refuses a value past that width before storing, as the methods do (KovariArguments::wholeField).
+FIELD_SETTER = re.compile(r'^(?P<ind> +)(?P<type>[\w:]+) cppOut_local = cppSelf->(?P<field>\w+);\n'
+                          r'(?P=ind)pythonToCpp\(pyIn, &cppOut_local\);\n', re.M)
+
+
+# An override's answer of a 32-bit `long` past that width is an answer of the wrong type (the
+# binding library's converter would take it and the caller cut it): the warning and the zero result.
+LONG_ANSWER = re.compile(r'^(?P<ind> +)PythonToCppFunc pythonToCpp = Shiboken::Conversions::isPythonToCppConvertible\('
+                         r'Shiboken::Conversions::PrimitiveTypeConverter<long>\(\), pyResult\);\n'
+                         r'(?P=ind)if \(!pythonToCpp\) \{\n', re.M)
+
+
+def hold_long_answers(texts):
+    """The wrappers {name: text} with each override's `long` answer held to 32 bits; returns (texts,
+    count of answers held)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        text, held = LONG_ANSWER.subn(lambda m: m.group(0).replace(
+            'if (!pythonToCpp) {', 'if (!pythonToCpp || KovariArguments::outsideWholeType(pyResult, 4)) {'), text)
+        if held:
+            count += held
+            text = include_first(text, 'KovariArguments.h') if 'KovariArguments.h' not in text else text
+        out[name] = text
+    return out, count
 
 
 def changes_vehicle(method):
@@ -731,8 +764,11 @@ def check_arguments(texts):
             if kind in FINITE_TYPES:
                 checks.append('KovariArguments::finite(fullName, %d, cppArg%d);' % (n, n))
             elif kind in WHOLE_TYPES:
-                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", sizeof(%s));'
-                              % (n, source, kind.lstrip(':'), kind))
+                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", %s);'
+                              % (n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind)))
+            elif kind in WHOLE_LISTS:
+                checks.append('KovariArguments::wholeItems(fullName, %d, %s, "%s", %s);'
+                              % ((n, source) + WHOLE_LISTS[kind]))
             elif kind in TEXT_TYPES:
                 checks.append('KovariArguments::text(fullName, %d, %s);' % (n, source))
             if n == 0 and changes_vehicle(method):
@@ -763,8 +799,16 @@ def check_arguments(texts):
         pieces = []
         conversions = sorted(list(ARGUMENT_CONVERSION.finditer(body)) + list(REFERENCE_CONVERSION.finditer(body)),
                              key=lambda m: m.start())
+        # A constructor's refusals name the class as scripts call it ("Kovari.objlong"), not its
+        # initialiser.
+        shown = None
+        if method.endswith('.__init__'):
+            shown = json.dumps('%s.%s' % (MODULE, method[:-len('.__init__')]))
         for conversion in conversions:
-            pieces.append((body[last:conversion.end()], checks_of(conversion)))
+            checks = checks_of(conversion)
+            if shown:
+                checks = [c.replace('(fullName,', '(%s,' % shown) for c in checks]
+            pieces.append((body[last:conversion.end()], checks))
             last = conversion.end()
         pieces.append((body[last:], []))
         for text, checks in pieces:
@@ -781,8 +825,18 @@ def check_arguments(texts):
             problems.append('%s: no "%s" after the argument checks' % (method, CALL_GUARD))
         return mended
 
+    def mend_field(match):
+        nonlocal count
+        width = WHOLE_WIDTHS.get(match.group('type'))
+        if not width:
+            return match.group(0)
+        count += 1
+        return match.group(0) + '%sKovariArguments::wholeField("%s", pyIn, "%s", %s);\n' % (
+            match.group('ind'), match.group('field'), match.group('type'), width)
+
     for name, text in texts.items():
         text = BOUND_METHOD.sub(mend_method, text)
+        text = FIELD_SETTER.sub(mend_field, text)
         if 'KovariArguments::' in text:
             text = include_first(text, 'KovariArguments.h')
         if 'KovariHookObjects::mayChangeVehicle' in text and '#include "KovariHookObjects.h"' not in text:
@@ -1212,6 +1266,10 @@ def main():
         sys.stderr.write('The argument checks are not where expected:\n')
         for p in problems or ['no argument to check found in the wrappers']:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, held = hold_long_answers(texts)
+    if not held:
+        sys.stderr.write('No override answering a long found: the answers are not held to 32 bits\n')
         return 1
     texts, units = pass_designated_units(texts)
     texts, areas, problems = keep_region_parts(texts)

@@ -13,22 +13,22 @@ QMainWindow* GuiInterface::mainWindow()
     return nullptr;
 }
 
-double GuiInterface::winWidth()
+qreal GuiInterface::winWidth()
 {
     return 0;
 }
 
-double GuiInterface::winHeight()
+qreal GuiInterface::winHeight()
 {
     return 0;
 }
 
-double GuiInterface::winX()
+qreal GuiInterface::winX()
 {
     return 0;
 }
 
-double GuiInterface::winY()
+qreal GuiInterface::winY()
 {
     return 0;
 }
@@ -43,7 +43,7 @@ QTabWidget* GuiInterface::mainTabWidget()
     return nullptr;
 }
 
-double GuiInterface::screenScaling()
+qreal GuiInterface::screenScaling()
 {
     return 0;
 }

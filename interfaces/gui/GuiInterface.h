@@ -24,14 +24,14 @@ class KOVA_INTERFACES_EXPORT GuiInterface
 public:
     virtual ~GuiInterface();
     virtual QMainWindow* mainWindow();
-    virtual double winWidth();
-    virtual double winHeight();
-    virtual double winX();
-    virtual double winY();
+    virtual qreal winWidth();
+    virtual qreal winHeight();
+    virtual qreal winX();
+    virtual qreal winY();
     virtual int execCustomMessageBox(QString title, QString text, QMessageBox::StandardButtons buttons,
                                      QWidget* parent = nullptr);
     virtual QTabWidget* mainTabWidget();
-    virtual double screenScaling();
+    virtual qreal screenScaling();
     virtual QMenuBar* menuBar();
     virtual QMenu* fileMenu();
     virtual QMenu* viewMenu();

@@ -27,7 +27,7 @@ IRoadNet* NetInterface::roadNet()
     return nullptr;
 }
 
-double NetInterface::roadNetArea()
+qreal NetInterface::roadNetArea()
 {
     return 0;
 }
@@ -42,19 +42,19 @@ QGraphicsView* NetInterface::graphicsView()
     return nullptr;
 }
 
-double NetInterface::sceneScale()
+qreal NetInterface::sceneScale()
 {
     return 1;
 }
 
-void NetInterface::setSceneSize(double, double, UnitOfMeasure) {}
+void NetInterface::setSceneSize(qreal, qreal, UnitOfMeasure) {}
 
-double NetInterface::sceneWidth(UnitOfMeasure)
+qreal NetInterface::sceneWidth(UnitOfMeasure)
 {
     return 1024;
 }
 
-double NetInterface::sceneHeigth(UnitOfMeasure)
+qreal NetInterface::sceneHeigth(UnitOfMeasure)
 {
     return 768;
 }
@@ -64,7 +64,7 @@ QByteArray NetInterface::backgroundMap()
     return QByteArray();
 }
 
-void NetInterface::setPixelRatio(double) {}
+void NetInterface::setPixelRatio(qreal) {}
 
 void NetInterface::beginImportData() {}
 
@@ -380,22 +380,22 @@ ILink* NetInterface::createLink3D(QList<QVector3D>, int, QString, bool, UnitOfMe
     return nullptr;
 }
 
-ILink* NetInterface::createLinkWithLaneWidth(QList<QPointF>, QList<double>, QString, bool, UnitOfMeasure)
+ILink* NetInterface::createLinkWithLaneWidth(QList<QPointF>, QList<qreal>, QString, bool, UnitOfMeasure)
 {
     return nullptr;
 }
 
-ILink* NetInterface::createLinkWithLanesWidth(QList<QPointF>, QList<double>, QString, bool, UnitOfMeasure)
+ILink* NetInterface::createLinkWithLanesWidth(QList<QPointF>, QList<qreal>, QString, bool, UnitOfMeasure)
 {
     return nullptr;
 }
 
-ILink* NetInterface::createLink3DWithLanesWidth(QList<QVector3D>, QList<double>, QString, bool, UnitOfMeasure)
+ILink* NetInterface::createLink3DWithLanesWidth(QList<QVector3D>, QList<qreal>, QString, bool, UnitOfMeasure)
 {
     return nullptr;
 }
 
-ILink* NetInterface::createLink3DWithLaneWidth(QList<QVector3D>, QList<double>, QString, bool, UnitOfMeasure)
+ILink* NetInterface::createLink3DWithLaneWidth(QList<QVector3D>, QList<qreal>, QString, bool, UnitOfMeasure)
 {
     return nullptr;
 }
@@ -420,7 +420,7 @@ ILink* NetInterface::updateLink(_Link, QList<_Lane>, QList<QPointF>, UnitOfMeasu
     return nullptr;
 }
 
-void NetInterface::updateLinkV3z(ILink*, QList<double>, UnitOfMeasure) {}
+void NetInterface::updateLinkV3z(ILink*, QList<qreal>, UnitOfMeasure) {}
 
 void NetInterface::updateLink3DWithPoints(ILink*, QList<QVector3D>, UnitOfMeasure) {}
 
@@ -457,7 +457,7 @@ bool NetInterface::removeLaneConnector(ILaneConnector*)
     return false;
 }
 
-IGuidArrow* NetInterface::createGuidArrow(ILane*, double, double, Online::GuideArrowType, UnitOfMeasure)
+IGuidArrow* NetInterface::createGuidArrow(ILane*, qreal, qreal, Online::GuideArrowType, UnitOfMeasure)
 {
     return nullptr;
 }
@@ -499,7 +499,7 @@ bool NetInterface::removeVehicleComposition(long)
     return false;
 }
 
-IDecisionPoint* NetInterface::createDecisionPoint(ILink*, double, QString, UnitOfMeasure)
+IDecisionPoint* NetInterface::createDecisionPoint(ILink*, qreal, QString, UnitOfMeasure)
 {
     return nullptr;
 }
@@ -695,7 +695,7 @@ IRouting* NetInterface::createRouting(QList<ILink*>)
     return nullptr;
 }
 
-double NetInterface::angleToItem(double)
+qreal NetInterface::angleToItem(qreal)
 {
     return 0;
 }
@@ -704,7 +704,7 @@ void NetInterface::addCustomerItem(CustomerGraphicsObject*) {}
 
 void NetInterface::removeCustomerItem(CustomerGraphicsObject*) {}
 
-void NetInterface::buildNetGrid(double, UnitOfMeasure) {}
+void NetInterface::buildNetGrid(qreal, UnitOfMeasure) {}
 
 QList<ISection*> NetInterface::findSectionOn1Cell(QPointF, UnitOfMeasure)
 {
@@ -996,12 +996,12 @@ Online::Pedestrian::PedestrianDecisionPointConfigInfo NetInterface::findPedestri
     return Online::Pedestrian::PedestrianDecisionPointConfigInfo();
 }
 
-long NetInterface::createPedestrianComposition(QString, QMap<int, double>)
+long NetInterface::createPedestrianComposition(QString, QMap<int, qreal>)
 {
     return 0;
 }
 
-bool NetInterface::updatePedestrianComposition(long, QMap<int, double>)
+bool NetInterface::updatePedestrianComposition(long, QMap<int, qreal>)
 {
     return false;
 }
@@ -1018,7 +1018,7 @@ Online::Pedestrian::LayerInfo NetInterface::addLayerInfo(QString, qreal, bool, b
 
 void NetInterface::removeLayerInfo(long) {}
 
-bool NetInterface::updateLayerInfo(long, QString, double, bool, bool)
+bool NetInterface::updateLayerInfo(long, QString, qreal, bool, bool)
 {
     return false;
 }
@@ -1208,7 +1208,7 @@ IParkingRegion* NetInterface::updateParkingRegion(const Online::ParkingLot::Dyna
     return nullptr;
 }
 
-ITollDecisionPoint* NetInterface::createTollDecisionPoint(ILink*, double, QString)
+ITollDecisionPoint* NetInterface::createTollDecisionPoint(ILink*, qreal, QString)
 {
     return nullptr;
 }
@@ -1218,7 +1218,7 @@ ITollRouting* NetInterface::createTollRouting(ITollDecisionPoint*, ITollLane*)
     return nullptr;
 }
 
-IParkingDecisionPoint* NetInterface::createParkingDecisionPoint(ILink*, double, QString)
+IParkingDecisionPoint* NetInterface::createParkingDecisionPoint(ILink*, qreal, QString)
 {
     return nullptr;
 }

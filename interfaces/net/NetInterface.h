@@ -81,15 +81,15 @@ public:
     virtual bool saveRoadNet();
     virtual QString netFilePath();
     virtual IRoadNet* roadNet();
-    virtual double roadNetArea();
+    virtual qreal roadNetArea();
     virtual QGraphicsScene* graphicsScene();
     virtual QGraphicsView* graphicsView();
-    virtual double sceneScale();
-    virtual void setSceneSize(double w, double h, UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual double sceneWidth(UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual double sceneHeigth(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal sceneScale();
+    virtual void setSceneSize(qreal w, qreal h, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal sceneWidth(UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual qreal sceneHeigth(UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QByteArray backgroundMap();
-    virtual void setPixelRatio(double newRatio);
+    virtual void setPixelRatio(qreal newRatio);
     virtual void beginImportData();
     virtual void endImportData();
     virtual QList<ISection*> sections();
@@ -159,16 +159,16 @@ public:
                               bool bAddToScene = true, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3D(QList<QVector3D> lCenterV3, int laneCount, QString linkName = QString(),
                                 bool bAddToScene = true, UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual ILink* createLinkWithLaneWidth(QList<QPointF> lCenterPoint, QList<double> lLaneWidth,
+    virtual ILink* createLinkWithLaneWidth(QList<QPointF> lCenterPoint, QList<qreal> lLaneWidth,
                                            QString linkName = QString(), bool bAddToScene = true,
                                            UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual ILink* createLinkWithLanesWidth(QList<QPointF> lCenterPoint, QList<double> lLaneWidth,
+    virtual ILink* createLinkWithLanesWidth(QList<QPointF> lCenterPoint, QList<qreal> lLaneWidth,
                                             QString linkName = QString(), bool bAddToScene = true,
                                             UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual ILink* createLink3DWithLanesWidth(QList<QVector3D> lCenterV3, QList<double> lLaneWidth,
+    virtual ILink* createLink3DWithLanesWidth(QList<QVector3D> lCenterV3, QList<qreal> lLaneWidth,
                                               QString linkName = QString(), bool bAddToScene = true,
                                               UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual ILink* createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<double> lLaneWidth,
+    virtual ILink* createLink3DWithLaneWidth(QList<QVector3D> lCenterV3, QList<qreal> lLaneWidth,
                                              QString linkName = QString(), bool bAddToScene = true,
                                              UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ILink* createLink3DWithLanePoints(QList<QVector3D> lCenterLineV3,
@@ -184,7 +184,7 @@ public:
     virtual void removeLink(ILink* pLink);
     virtual ILink* updateLink(_Link link, QList<_Lane> lLane = QList<_Lane>(), QList<QPointF> lPoint = QList<QPointF>(),
                               UnitOfMeasure unit = UnitOfMeasure::Default);
-    virtual void updateLinkV3z(ILink* pILink, QList<double> lV3z, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void updateLinkV3z(ILink* pILink, QList<qreal> lV3z, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void updateLink3DWithPoints(ILink* pILink, QList<QVector3D> lV3d,
                                         UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void updateLinkAndLane3DWithPoints(ILink* pILink, QList<QVector3D> lCenterLineV3,
@@ -202,7 +202,7 @@ public:
     virtual IConnector* updateConnector(_Connector connector);
     virtual ILaneConnector* createLaneConnector(IConnector* pIConnector, long fromLaneId, long toLaneId);
     virtual bool removeLaneConnector(ILaneConnector* pILC);
-    virtual IGuidArrow* createGuidArrow(ILane* pLane, double length, double distToTerminal,
+    virtual IGuidArrow* createGuidArrow(ILane* pLane, qreal length, qreal distToTerminal,
                                         Online::GuideArrowType arrowType, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual void removeGuidArrow(IGuidArrow* pArrow);
     virtual IDispatchPoint* createDispatchPoint(ILink* pLink, QString dpName = QString(), bool bAddToScene = true);
@@ -212,7 +212,7 @@ public:
     virtual long createVehicleComposition(QString name, QList<Online::VehiComposition> lVehiComp);
     virtual bool updateVehicleComposition(long vehiCompId, QList<Online::VehiComposition> lVehiComp);
     virtual bool removeVehicleComposition(long vehiCompId);
-    virtual IDecisionPoint* createDecisionPoint(ILink* pLink, double distance, QString name = QString(),
+    virtual IDecisionPoint* createDecisionPoint(ILink* pLink, qreal distance, QString name = QString(),
                                                 UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool removeDecisionPoint(IDecisionPoint* pDeciPoint);
     virtual IRouting* createDeciRouting(IDecisionPoint* pDeciPoint, QList<ILink*> lILink);
@@ -275,10 +275,10 @@ public:
     virtual bool initSequence(QString schemaName = QString());
     virtual IRouting* shortestRouting(ILink* pFromLink, ILink* pToLink);
     virtual IRouting* createRouting(QList<ILink*> lILink);
-    virtual double angleToItem(double angle);
+    virtual qreal angleToItem(qreal angle);
     virtual void addCustomerItem(CustomerGraphicsObject* pItem);
     virtual void removeCustomerItem(CustomerGraphicsObject* pItem);
-    virtual void buildNetGrid(double width = 25, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void buildNetGrid(qreal width = 25, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<ISection*> findSectionOn1Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<ISection*> findSectionOn4Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual QList<ISection*> findSectionOn9Cell(QPointF point, UnitOfMeasure unit = UnitOfMeasure::Default);
@@ -347,12 +347,12 @@ public:
     virtual ICrosswalkSignalLamp* findCrosswalkSignalLamp(long id);
     virtual Online::Pedestrian::PedestrianPathStartPointConfigInfo findPedestrianStartPointConfigInfo(long id);
     virtual Online::Pedestrian::PedestrianDecisionPointConfigInfo findPedestrianDecisionPointConfigInfo(long id);
-    virtual long createPedestrianComposition(QString name, QMap<int, double> mpCompositionRatio);
-    virtual bool updatePedestrianComposition(long compositionId, QMap<int, double> mpCompositionRatio);
+    virtual long createPedestrianComposition(QString name, QMap<int, qreal> mpCompositionRatio);
+    virtual bool updatePedestrianComposition(long compositionId, QMap<int, qreal> mpCompositionRatio);
     virtual bool removePedestrianComposition(long compositionId);
     virtual Online::Pedestrian::LayerInfo addLayerInfo(QString name, qreal height, bool visible, bool locked);
     virtual void removeLayerInfo(long layerId);
-    virtual bool updateLayerInfo(long layerId, QString name, double height, bool visible, bool locked);
+    virtual bool updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked);
     virtual bool updatePedestrianStartPointConfigInfo(Online::Pedestrian::PedestrianPathStartPointConfigInfo info);
     virtual bool updatePedestrianDecisionPointConfigInfo(Online::Pedestrian::PedestrianDecisionPointConfigInfo info);
     virtual IPedestrianRectRegion* createPedestrianRectRegion(QPointF startPoint, QPointF endPoint);
@@ -407,9 +407,9 @@ public:
     virtual IParkingRegion* createParkingRegion(const Online::ParkingLot::DynaParkingRegion& param);
     virtual ITollLane* updateTollLane(const Online::TollStation::DynaTollLane& param);
     virtual IParkingRegion* updateParkingRegion(const Online::ParkingLot::DynaParkingRegion& param);
-    virtual ITollDecisionPoint* createTollDecisionPoint(ILink* pLink, double distance, QString name = QString());
+    virtual ITollDecisionPoint* createTollDecisionPoint(ILink* pLink, qreal distance, QString name = QString());
     virtual ITollRouting* createTollRouting(ITollDecisionPoint* pDeciPoint, ITollLane* pITollLane);
-    virtual IParkingDecisionPoint* createParkingDecisionPoint(ILink* pLink, double distance, QString name = QString());
+    virtual IParkingDecisionPoint* createParkingDecisionPoint(ILink* pLink, qreal distance, QString name = QString());
     virtual IParkingRouting* createParkingRouting(IParkingDecisionPoint* pDeciPoint, IParkingRegion* pIParkingRegion);
     virtual QList<Online::TollStation::DynaTollParkingTimeDis> tollParkingTimeDis();
     virtual Online::TollStation::DynaTollParkingTimeDis

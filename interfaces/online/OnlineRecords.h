@@ -59,19 +59,19 @@ struct SimuConfig
 struct VehicleStatus
 {
     long vehiId = 0;
-    double mrLength = 0;
-    double mrWidth = 0;
+    qreal mrLength = 0;
+    qreal mrWidth = 0;
     QColor mColor; // invalid until set
     long vehiType = 0;
     long startLinkId = 0;
     long startSimuTime = 0;
     long mrDatetime = 0;
-    double mrSpeed = 0;
-    double mrAcce = 0;
-    double mrDrivDistance = 0;
+    qreal mrSpeed = 0;
+    qreal mrAcce = 0;
+    qreal mrDrivDistance = 0;
     QVector3D mPoint;
     QVector3D mEuler;
-    double mrAngle = 0;
+    qreal mrAngle = 0;
     long mrRoadId = 0;
     QString roadType;
     long mrLaneNumber = 0;
@@ -86,7 +86,7 @@ struct VehiclePosition
     long mrDatetime = 0;
     QVector3D mPoint;
     QVector3D mEuler;
-    double mrAngle = 0;
+    qreal mrAngle = 0;
     long mrBatchNumber = 0;
 };
 
@@ -96,7 +96,7 @@ struct VehicleParking
     long vehiId = 0;
     long mrStartParkTime = 0;
     QVector3D mPoint;
-    double mrDistToEnd = 0;
+    qreal mrDistToEnd = 0;
     long mrStartParkBatchNumber = 0;
     long mrRoadId = 0;
     long mrLaneId = 0;
@@ -114,8 +114,8 @@ struct DynaVehiParam
     long vehiTypeCode = 1;
     int laneNumber = 0;
     int toLaneNumber = -1;
-    double dist = 0;
-    double speed = 0;
+    qreal dist = 0;
+    qreal speed = 0;
     QString color;
     QJsonObject others; // further attributes
 };
@@ -130,12 +130,12 @@ struct VehiInfoCollected
     long simuInterval = 0;
     long drivInterval = 0;
     int vehiType = 0;
-    double length = 0;
-    double desirSpeed = 0;
-    double avgSpeed = 0;
-    double acce = 0;
-    double distFront = 0;
-    double intervalFront = 0;
+    qreal length = 0;
+    qreal desirSpeed = 0;
+    qreal avgSpeed = 0;
+    qreal acce = 0;
+    qreal distFront = 0;
+    qreal intervalFront = 0;
 };
 
 // A data collector's aggregate over one interval.
@@ -145,8 +145,8 @@ struct VehiInfoAggregated
     int timeId = 0;
     long fromTime = 0;
     long toTime = 0;
-    double avgSpeed = 0;
-    double occupancy = 0;
+    qreal avgSpeed = 0;
+    qreal occupancy = 0;
     int vehiCount = 0;
 };
 
@@ -159,7 +159,7 @@ struct VehiQueueCounted
     long toTime = 0;
     long simuTime = 0;
     int vehiCount = 0;
-    double queueLength = 0;
+    qreal queueLength = 0;
 };
 
 // A queue counter's aggregate.
@@ -169,10 +169,10 @@ struct VehiQueueAggregated
     int timeId = 0;
     long fromTime = 0;
     long toTime = 0;
-    double maxQueueLength = 0;
-    double minQueueLength = 0;
-    double avgQueueLength = 0;
-    double avgVehiCount = 0;
+    qreal maxQueueLength = 0;
+    qreal minQueueLength = 0;
+    qreal avgQueueLength = 0;
+    qreal avgVehiCount = 0;
 };
 
 // One vehicle through a travel-time detector.
@@ -180,12 +180,12 @@ struct VehiTravelDetected
 {
     long detectedId = 0;
     long vehiId = 0;
-    double fromTime = 0;
-    double toTime = 0;
-    double travelTime = 0;
-    double travelDistance = 0;
-    double delay = 0;
-    double desireSpeed = 0;
+    qreal fromTime = 0;
+    qreal toTime = 0;
+    qreal travelTime = 0;
+    qreal travelDistance = 0;
+    qreal delay = 0;
+    qreal desireSpeed = 0;
 };
 
 // A travel-time detector's aggregate.
@@ -195,9 +195,9 @@ struct VehiTravelAggregated
     int timeId = 0;
     long fromTime = 0;
     long toTime = 0;
-    double avgTravelTime = 0;
-    double avgTravelDistance = 0;
-    double avgDelay = 0;
+    qreal avgTravelTime = 0;
+    qreal avgTravelDistance = 0;
+    qreal avgDelay = 0;
     int vehiCount = 0;
 };
 
@@ -296,20 +296,20 @@ struct DecipointFlowRatioByInterval
 struct FollowingModelParam
 {
     MotorOrNonmotor vtype = MotorOrNonmotor::Motor;
-    double safeInterval = 1.5;
-    double safeDistance = 2;
-    double alfa = 4;
-    double beit = 2;
+    qreal safeInterval = 1.5;
+    qreal safeDistance = 2;
+    qreal alfa = 4;
+    qreal beit = 2;
 };
 
 // Car-following parameters of one vehicle type code.
 struct FollowingParamByVehiType
 {
     int vtype = 1;
-    double safeInterval = 1.5;
-    double safeDistance = 2;
-    double alfa = 4;
-    double beit = 2;
+    qreal safeInterval = 1.5;
+    qreal safeDistance = 2;
+    qreal alfa = 4;
+    qreal beit = 2;
 };
 
 // ---- Zones (metres, km/h and seconds; lane lists hold lane numbers) ----
@@ -319,15 +319,15 @@ struct DynaAccidentZoneParam
     long id = 0;
     long roadId = 0;
     QString name;
-    double location = 1;
-    double length = 0;
+    qreal location = 1;
+    qreal length = 0;
     QList<int> mlFromLaneNumber;
     QList<int> mlToLaneNumber;
     long startTime = 0;
     long duration = 0;
     bool needStayed = true;
-    double limitSpeed = 0;
-    double controlLength = 0;
+    qreal limitSpeed = 0;
+    qreal controlLength = 0;
     int level = 0;
     int needRescue = -1;
     long rescueTime = 0;
@@ -340,10 +340,10 @@ struct DynaAccidentZoneIntervalParam
     long accidentZoneId = -1;
     long startTime = 0;
     long endTime = 0;
-    double length = 0;
-    double location = 0;
-    double limitedSpeed = 0;
-    double controlLength = 0;
+    qreal length = 0;
+    qreal location = 0;
+    qreal limitedSpeed = 0;
+    qreal controlLength = 0;
     QList<int> mlFromLaneNumber;
 };
 
@@ -351,9 +351,9 @@ struct DynaLimitedZoneParam
 {
     long id = -1;
     QString name;
-    double location = 1;
-    double length = 50;
-    double limitSpeed = 50;
+    qreal location = 1;
+    qreal length = 50;
+    qreal limitSpeed = 50;
     long roadId = -1;
     QString roadType;
     QList<int> mlFromLaneNumber;
@@ -366,16 +366,16 @@ struct DynaRoadWorkZoneParam
     long id = -1;
     long roadId = -1;
     QString name;
-    double location = 1;
-    double length = 50;
-    double limitSpeed = 50;
+    qreal location = 1;
+    qreal length = 50;
+    qreal limitSpeed = 50;
     long startTime = 0;
     long duration = 3600;
-    double upCautionLength = -1;
-    double upTransitionLength = -1;
-    double upBufferLength = -1;
-    double downTransitionLength = -1;
-    double downTerminationLength = -1;
+    qreal upCautionLength = -1;
+    qreal upTransitionLength = -1;
+    qreal upBufferLength = -1;
+    qreal downTransitionLength = -1;
+    qreal downTerminationLength = -1;
     QList<int> mlFromLaneNumber;
     QList<int> mlToLaneNumber;
     QList<int> lLogoIndex = QList<int>{0, 0, 0, 0, 0, 0, 0};
@@ -387,16 +387,16 @@ struct DynaReconstructionParam
     long id = -1;
     long roadWorkZoneId = -1;
     long beBorrowedLinkId = -1;
-    double passagewayLength = -1;
-    double passagewayLimitedSpeed = 15;
+    qreal passagewayLength = -1;
+    qreal passagewayLimitedSpeed = 15;
     int borrowedNum = 1;
-    double R = -1;
-    double V = -1;
-    double phih = -1;
-    double ih = -1;
-    double Da = -1;
-    double Dn = -1;
-    double Dc = -1;
+    qreal R = -1;
+    qreal V = -1;
+    qreal phih = -1;
+    qreal ih = -1;
+    qreal Da = -1;
+    qreal Dn = -1;
+    qreal Dc = -1;
     long limitedZoneId = -1;
 };
 
@@ -406,8 +406,8 @@ struct DynaReduceSpeedVehiTypeParam
     long reduceSpeedAreaId = -1;
     long reduceSpeedIntervalId = -1;
     long vehicleTypeCode = -1;
-    double avgSpeed = 0;
-    double speedSD = 0;
+    qreal avgSpeed = 0;
+    qreal speedSD = 0;
 };
 
 struct DynaReduceSpeedIntervalParam
@@ -423,8 +423,8 @@ struct DynaReduceSpeedAreaParam
 {
     long id = -1;
     QString name;
-    double location = 0;
-    double areaLength = 0;
+    qreal location = 0;
+    qreal areaLength = 0;
     long roadId = -1;
     int laneNumber = -1;
     int toLaneNumber = -1;
@@ -438,7 +438,7 @@ struct CrossPoint
 {
     ILaneConnector* mpMainLaneConnector = nullptr;
     ILaneConnector* mpLaneConnector = nullptr;
-    double mrDistance = 0;
+    qreal mrDistance = 0;
     int mrSegmIndex = 0;
     QPointF mCrossPoint;
 };
@@ -448,10 +448,10 @@ struct Location
 {
     ILaneObject* pLaneObject = nullptr;
     QPointF point;
-    double leastDist = 0;
-    double distToStart = 0;
+    qreal leastDist = 0;
+    qreal distToStart = 0;
     int segmIndex = 0;
-    double angle = 0;
+    qreal angle = 0;
 };
 
 namespace Pedestrian {
@@ -469,7 +469,7 @@ struct LayerInfo
 {
     long id = 0;
     QString name = QString("图层");
-    double height = 0;
+    qreal height = 0;
     bool visible = true;
     bool locked = false;
     QList<IPedestrianRegion*> pedestrianRegions;
@@ -479,7 +479,7 @@ struct PedestrianComposition
 {
     long compositionCode = 0;
     QString compositionName;
-    QMap<int, double> compositionRatio;
+    QMap<int, qreal> compositionRatio;
 };
 
 struct PedestrianTrafficDistributionInfo
@@ -506,12 +506,12 @@ struct PedestrianStatus
 {
     long id = 0;
     QPointF pos;
-    double elevation = 0;
+    qreal elevation = 0;
     QVector2D speed;
     QVector2D acce;
     QVector2D mDirection;
     long pedestrianTypeId = 0;
-    double radius = 0;
+    qreal radius = 0;
 };
 
 } // namespace Pedestrian
@@ -520,10 +520,10 @@ namespace TollStation {
 
 struct DynaTollPoint
 {
-    qint64 id = 0;
-    qint64 tollLaneId = 0;
-    qint64 timeDisId = 0;
-    double location = 0;
+    qlonglong id = 0;
+    qlonglong tollLaneId = 0;
+    qlonglong timeDisId = 0;
+    qreal location = 0;
     int tollType = -1;
     bool enable = false;
 };
@@ -532,29 +532,29 @@ struct DynaTollLane
 {
     long id = 0;
     QString name;
-    double location = 0;
-    double length = 0;
+    qreal location = 0;
+    qreal length = 0;
     long roadId = 0;
     int laneNumber = 0;
-    double tollPointLen = 0;
+    qreal tollPointLen = 0;
     long speedId = 0;
-    qint64 startTime = 0;
-    qint64 endTime = 0;
+    qlonglong startTime = 0;
+    qlonglong endTime = 0;
     QList<DynaTollPoint> tollPoint;
 };
 
 // One service time and its share.
 struct DynaMtcTimeDetail
 {
-    double time = 3;
-    double prop = 1;
+    qreal time = 3;
+    qreal prop = 1;
 };
 
 // One passing speed and its share.
 struct DynaEtcSpeedDetail
 {
-    double limitSpeed = 10;
-    double prop = 1;
+    qreal limitSpeed = 10;
+    qreal prop = 1;
 };
 
 // The part of a service-time distribution for one vehicle type.
@@ -568,23 +568,23 @@ struct DynaTollParkingTime
 // A service-time distribution.
 struct DynaTollParkingTimeDis
 {
-    qint64 id = -1;
+    qlonglong id = -1;
     QString name;
     QList<DynaTollParkingTime> parkingTimeList;
 };
 
 struct DynaEtcTollInfo
 {
-    qint64 tollRoutingID = 0;
-    qint64 tollLaneID = 0;
-    double etcRatio = 0;
+    qlonglong tollRoutingID = 0;
+    qlonglong tollLaneID = 0;
+    qreal etcRatio = 0;
 };
 
 struct DynaVehicleTollDisDetail
 {
-    qint64 tollRoutingID = 0;
-    qint64 tollLaneID = 0;
-    double prop = 1;
+    qlonglong tollRoutingID = 0;
+    qlonglong tollLaneID = 0;
+    qreal prop = 1;
 };
 
 // Shares for one vehicle type.
@@ -597,8 +597,8 @@ struct DynaVehicleTollDisInfo
 // The shares in one time window.
 struct DynaRoutingDisTollInfo
 {
-    qint64 startTime = 0;
-    qint64 endTime = 0;
+    qlonglong startTime = 0;
+    qlonglong endTime = 0;
     QList<DynaEtcTollInfo> ectTollInfoList;
     QList<DynaVehicleTollDisInfo> vehicleDisInfoList;
 };
@@ -616,17 +616,17 @@ namespace ParkingLot {
 
 struct DynaParkingStall
 {
-    qint64 parkingRegionID = 0;
+    qlonglong parkingRegionID = 0;
     int parkingStallType = 0;
-    double location = 0;
+    qreal location = 0;
 };
 
 struct DynaParkingRegion
 {
     long id = 0;
     QString name;
-    double location = 0;
-    double length = 0;
+    qreal location = 0;
+    qreal length = 0;
     long roadId = 0;
     int laneNumber = 0;
     int findParkingStallStrategy = -1;
@@ -635,49 +635,49 @@ struct DynaParkingRegion
     int firstParkingStallAttract = 0;
     int middleParkingStallAttract = 0;
     int lastParkingStallAttract = 0;
-    double menaValue = 0;
-    double variance = 1;
-    double parkingSpeed = 5;
-    double joinGap = 5;
+    qreal menaValue = 0;
+    qreal variance = 1;
+    qreal parkingSpeed = 5;
+    qreal joinGap = 5;
     int parkingType = 0;
-    qint64 startTime = 0;
-    qint64 endTime = 999999;
-    double stallLength = 0;
-    double stallWidth = 0;
+    qlonglong startTime = 0;
+    qlonglong endTime = 999999;
+    qreal stallLength = 0;
+    qreal stallWidth = 0;
     QList<DynaParkingStall> parkingStalls;
 };
 
 // One parking time and its share.
 struct DynaParkingParkTime
 {
-    qint64 parkingTimeDisId = 0;
+    qlonglong parkingTimeDisId = 0;
     int time = 0;
-    double prop = 0;
+    qreal prop = 0;
 };
 
 // A parking-time distribution.
 struct DynaParkingTimeDis
 {
-    qint64 id = -1;
+    qlonglong id = -1;
     QString name;
     QList<DynaParkingParkTime> parkingTimeList;
 };
 
 struct DynaParkRegionVehicleDisDetail
 {
-    qint64 parkingRoutingID = 0;
-    qint64 parkingRegionID = 0;
-    qint64 vehicleType = 1;
-    double prop = 0;
-    qint64 parkingTimeDisId = 0;
-    qint64 parkingSelection = 0;
+    qlonglong parkingRoutingID = 0;
+    qlonglong parkingRegionID = 0;
+    qlonglong vehicleType = 1;
+    qreal prop = 0;
+    qlonglong parkingTimeDisId = 0;
+    qlonglong parkingSelection = 0;
 };
 
 // The shares in one time window.
 struct DynaRoutingDisVehicleInfo
 {
-    qint64 startTime = 0;
-    qint64 endTime = 0;
+    qlonglong startTime = 0;
+    qlonglong endTime = 0;
     QList<DynaParkRegionVehicleDisDetail> vehicleDisDetailList;
 };
 

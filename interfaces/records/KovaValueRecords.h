@@ -87,8 +87,8 @@ struct KOVA_INTERFACES_EXPORT _Connector
     QJsonObject leftBreakPointsJson;
     QJsonObject rightBreakPointsJson;
     QJsonObject otherAttrsJson;
-    double ext1 = 0;
-    double ext2 = 0;
+    qreal ext1 = 0;
+    qreal ext2 = 0;
     int extSize = 0;
 };
 
@@ -96,7 +96,7 @@ struct KOVA_INTERFACES_EXPORT _Connector
 struct KOVA_INTERFACES_EXPORT _LaneConnector
 {
     long laneConnID = 0;
-    double mrLength = 0;
+    qreal mrLength = 0;
     int weight = 0;
     QJsonObject centerLinePointsJson;
     QJsonObject leftBreakPointsJson;
@@ -110,9 +110,9 @@ struct KOVA_INTERFACES_EXPORT _DecisionPoint
 {
     long deciPointID = 0;
     QString deciPointName;
-    double X = std::numeric_limits<double>::quiet_NaN();
-    double Y = std::numeric_limits<double>::quiet_NaN();
-    double Z = std::numeric_limits<double>::quiet_NaN();
+    qreal X = std::numeric_limits<double>::quiet_NaN();
+    qreal Y = std::numeric_limits<double>::quiet_NaN();
+    qreal Z = std::numeric_limits<double>::quiet_NaN();
 };
 
 // A route's share in one time interval. A negative ratio means "not set".
@@ -122,7 +122,16 @@ struct KOVA_INTERFACES_EXPORT _RoutingFLowRatio
     long routingID = 0;
     long startDateTime = 0;
     long endDateTime = 0;
-    double ratio = -1;
+    qreal ratio = -1;
+
+    // Ordered by the end of the interval, then by routing: the order the flow intervals of a
+    // decision point are read and written in. Ids, start and ratio take no part.
+    bool operator<(const _RoutingFLowRatio& other) const
+    {
+        if (endDateTime != other.endDateTime)
+            return endDateTime < other.endDateTime;
+        return routingID < other.routingID;
+    }
 };
 
 // A vehicle type (dimensions in metres); the defaults are those of a new vehicle type.
@@ -130,19 +139,19 @@ struct KOVA_INTERFACES_EXPORT _VehicleType
 {
     long vehicleTypeCode = 1;
     QString vehicleTypeName = QString("0");
-    double Length = 4.5;
-    double lengthSD = 0.5;
-    double width = 2;
-    double widthSD = 0.2;
-    double avgSpeed = 60;
-    double speedSD = 20;
-    double maxSpeed = 80;
-    double avgAcce = 4;
-    double acceSD = 0.5;
-    double maxAcce = 5.5;
-    double avgDece = 6;
-    double deceSD = 0.5;
-    double maxDece = 7.5;
+    qreal Length = 4.5;
+    qreal lengthSD = 0.5;
+    qreal width = 2;
+    qreal widthSD = 0.2;
+    qreal avgSpeed = 60;
+    qreal speedSD = 20;
+    qreal maxSpeed = 80;
+    qreal avgAcce = 4;
+    qreal acceSD = 0.5;
+    qreal maxAcce = 5.5;
+    qreal avgDece = 6;
+    qreal deceSD = 0.5;
+    qreal maxDece = 7.5;
     bool commercialVehicle = false;
     int maxPassengerCapacity = 1;
 };

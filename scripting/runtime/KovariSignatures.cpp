@@ -32,16 +32,24 @@ def _install():
 
     def _seterror_argument(args, func_name, info):
         error, text = seterror_argument(args, func_name, info)
-        if error is not ValueError or not func_name.startswith('Kovari.'):
+        if not func_name.startswith('Kovari.'):
             return error, text
-        signatures = errorhandler.get_signature(eval(func_name, errorhandler.namespace), 'typeerror')
-        signatures = signatures if isinstance(signatures, list) else [signatures]
-        args = args if isinstance(args, tuple) else (args,)
-        lines = ["'%s' called with wrong argument types:" % func_name,
-                 '  %s(%s)' % (func_name, ', '.join(type(arg).__name__ for arg in args)),
-                 'Supported signatures:']
-        lines += ['  %s%s' % (func_name, signature) for signature in signatures]
-        return TypeError, '\n'.join(lines)
+        if error is ValueError:
+            signatures = errorhandler.get_signature(eval(func_name, errorhandler.namespace), 'typeerror')
+            signatures = signatures if isinstance(signatures, list) else [signatures]
+            args = args if isinstance(args, tuple) else (args,)
+            lines = ["'%s' called with wrong argument types:" % func_name,
+                     '  %s(%s)' % (func_name, ', '.join(type(arg).__name__ for arg in args)),
+                     'Supported signatures:']
+            lines += ['  %s%s' % (func_name, signature) for signature in signatures]
+            error, text = TypeError, '\n'.join(lines)
+        # The texts scripts are told: a constructor named as the class is called
+        # ("Kovari.KovaPlugin(): too many arguments"), a repeated keyword's text a sentence.
+        if func_name.endswith('.__init__'):
+            text = text.replace(func_name, func_name[:-len('.__init__')])
+        if error is TypeError and isinstance(info, str) and info.isalnum() and text.endswith("'"):
+            text += '.'
+        return error, text
 
     errorhandler.seterror_argument = _seterror_argument
 

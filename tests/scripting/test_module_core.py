@@ -113,6 +113,34 @@ def test_enums_scoping_and_identity():
     assert int(Kovari.Online.GuideArrowType.Uturn) == 7
 
 
+# The two enumerations of Online: every item, in order with its value; each is also a name of
+# Online itself, the very object of the enumeration.
+ONLINE_ENUMS = [
+    ('MotorOrNonmotor', ['Motor', 'Nonmotor']),
+    ('GuideArrowType', ['Straight', 'Left', 'Right', 'StraightLeft', 'StraightRight', 'StraightLeftRight',
+                        'LeftRight', 'Uturn', 'StraightUturn', 'LeftUturn']),
+]
+
+
+@pytest.mark.parametrize('enum,items', ONLINE_ENUMS, ids=[e[0] for e in ONLINE_ENUMS])
+def test_online_enum_items_are_names_of_online_too(enum, items):
+    cls = getattr(Kovari.Online, enum)
+    for value, name in enumerate(items):
+        item = getattr(cls, name)
+        assert int(item) == value
+        assert getattr(Kovari.Online, name) is item
+        assert type(getattr(Kovari.Online, name)) is cls
+
+
+def test_online_enum_items_on_the_namespace_are_taken_where_the_enum_is():
+    param = Kovari.Online.FollowingModelParam()
+    param.vtype = Kovari.Online.Nonmotor
+    assert param.vtype is Kovari.Online.MotorOrNonmotor.Nonmotor
+    with pytest.raises(TypeError, match="wrong type attributed to 'vtype', 'MotorOrNonmotor'"):
+        param.vtype = 1
+    assert int(Kovari.Online.StraightUturn) == 8
+
+
 # (box, value after the constructor without argument, a value to construct with, field type in messages, wrong value)
 BOX_TABLE = [
     ('objint', 0, -7, 'int', 'text'),

@@ -213,6 +213,9 @@ STUB_TYPES = [
     ('_DecisionPoint', 'deciPointName', 'str'),
     ('NetItemType', 'GLinkType', 'typing.ClassVar[int]'),
     ('Online.GuideArrowType', 'Left', 'Online.GuideArrowType'),
+    # Items that are names of their namespace or of the module too.
+    ('Online', 'Left', 'Online.GuideArrowType'),
+    ('Online', 'Nonmotor', 'Online.MotorOrNonmotor'),
 ]
 
 
@@ -223,6 +226,12 @@ def test_the_stubs_type_what_scripts_read(stubs, owner, name, annotation):
         target = getattr(target, part)
     # A function's annotations name its parameters and result, a class's its fields and constants.
     assert target.__annotations__[name] == annotation
+
+
+def test_the_stubs_name_the_module_level_enum_items(stubs):
+    assert stubs.__annotations__['Metric'] == 'UnitOfMeasure'
+    assert stubs.__annotations__['Name'] == 'GraphicsItemPropName'
+    assert 'kLeft' not in stubs.__annotations__ and 'escalator' not in stubs.__annotations__
 
 
 def test_the_plug_in_takes_its_name_in_the_stubs():

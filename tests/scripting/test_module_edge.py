@@ -293,3 +293,109 @@ def test_a_lamp_takes_its_colour_in_either_vocabulary_and_refuses_another_word(n
     # The phase's list answers the network's words whichever form it was given in.
     phase.setColorList([Online.ColorInterval('g', 30), Online.ColorInterval('红', 30)])
     assert [c.color for c in phase.listColor()] == ['绿', '红']
+
+
+# The detectors' times and intervals are 32-bit values: one past that width is an OverflowError
+# naming the method, and the detector keeps what it had (it was stored cut to its low 32 bits:
+# 2**31 as -2147483648, 2**32 + 5 as 5). The widest value that fits is still stored.
+def _collector(objects):
+    return objects.net.createVehiCollectorOnLink(objects.a.lanes()[0], 30, METRIC)
+
+
+def _queue_counter(objects):
+    return objects.net.createVehiQueueCounterOnLink(objects.a.lanes()[0], 60, METRIC)
+
+
+def _travel_detector(objects):
+    return objects.net.createVehicleTravelDetector_link2link(objects.a, objects.b, 10, 50, METRIC)[0]
+
+
+DETECTORS = [('collector', _collector), ('queue counter', _queue_counter), ('travel detector', _travel_detector)]
+WIDE_TIMES = [('setFromTime', 'fromTime', 2 ** 31), ('setToTime', 'toTime', 2 ** 32 + 5),
+              ('setFromTime', 'fromTime', -2 ** 31 - 1), ('setToTime', 'toTime', 3e9)]
+
+
+@pytest.mark.parametrize('kind, make', DETECTORS, ids=[d[0] for d in DETECTORS])
+def test_detector_times_past_32_bits_raise_and_keep_the_old_time(net, kind, make):
+    detector = make(Objects(net))
+    assert detector is not None
+    for setter, getter, wide in WIDE_TIMES:
+        before = getattr(detector, getter)()
+        with pytest.raises(OverflowError, match=r'\.%s\(\): argument 1 is out of range' % setter):
+            getattr(detector, setter)(wide)
+        assert getattr(detector, getter)() == before, (setter, wide)
+    detector.setToTime(2 ** 31 - 1)
+    assert detector.toTime() == 2 ** 31 - 1
+    if hasattr(detector, 'setAggregateInterval'):
+        interval = detector.aggregateInterval()
+        with pytest.raises(OverflowError):
+            detector.setAggregateInterval(2 ** 31)
+        assert detector.aggregateInterval() == interval
+
+
+# The same width where a record's field, a box or a constructor takes a 32-bit `long`: an
+# OverflowError, the field keeping its value.
+def _written(make, field, value):
+    def write():
+        target = make()
+        before = getattr(target, field)
+        try:
+            setattr(target, field, value)
+        finally:
+            assert getattr(target, field) == before
+    return write
+
+
+LONG_VALUES = [
+    ('record field 2**31', _written(Online.VehicleStatus, 'vehiId', 2 ** 31)),
+    ('record field -2**31-1', _written(Online.VehicleStatus, 'startLinkId', -2 ** 31 - 1)),
+    ('record field 2**32+5', _written(Online.VehiclePosition, 'mrBatchNumber', 2 ** 32 + 5)),
+    ('box value', _written(lambda: Kovari.objlong(3), 'value', 2 ** 32 + 5)),
+    ('box constructor', lambda: Kovari.objlong(2 ** 31)),
+    ('record constructor', lambda: Online.RoutingFlowRatio(2 ** 31, 0.5)),
+    ('composition constructor', lambda: Online.VehiComposition(2 ** 32 + 5, 100.0)),
+    ('an item of a list of ids', lambda: Kovari.NetInterface().updateRoutingLaneConnector(None, None, [1, 2 ** 32 + 5],
+                                                                                           [1])),
+]
+
+
+@pytest.mark.parametrize('label, call', LONG_VALUES, ids=[c[0] for c in LONG_VALUES])
+def test_a_long_past_32_bits_raises_wherever_it_is_taken(label, call):
+    with pytest.raises(OverflowError):
+        call()
+
+
+def test_a_long_that_fits_is_taken_whole():
+    record = Online.VehicleStatus()
+    record.vehiId, record.startLinkId = 2 ** 31 - 1, -2 ** 31
+    assert (record.vehiId, record.startLinkId) == (2 ** 31 - 1, -2 ** 31)
+    box = Kovari.objlong(-2 ** 31)
+    box.value = 2 ** 31 - 1
+    assert box.value == 2 ** 31 - 1
+    assert Online.RoutingFlowRatio(2 ** 31 - 1, 0.5).routingID == 2 ** 31 - 1
+
+
+def test_a_constructor_refusal_names_the_class_as_scripts_call_it():
+    with pytest.raises(OverflowError, match=r'^Kovari\.objlong\(\): argument 1 is out of range for a C\+\+ long'):
+        Kovari.objlong(2 ** 31)
+    with pytest.raises(ValueError, match=r'^Kovari\.Online\.ColorInterval\(\): argument 2 is not a whole number'):
+        Online.ColorInterval('G', 2.5)
+
+
+# An override's answer of a 32-bit long past that width is an answer of the wrong type: the native
+# caller gets the zero result and the warning, never the answer cut to its low bits.
+@pytest.mark.parametrize('answer, received', [(2 ** 32 + 5, 0), (-2 ** 31 - 1, 0), (2 ** 31 - 1, 2 ** 31 - 1)])
+def test_an_override_answering_a_long_past_32_bits_is_refused(answer, received):
+    from kovarikit import KIT, address
+    import warnings
+
+    class Answering(Kovari.IVehicle):
+        def id(self):
+            return answer
+
+    vehicle = Answering()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter('always')
+        assert KIT.kit_vehicle_id(address(vehicle)) == received
+    texts = [str(w.message) for w in caught if w.category is RuntimeWarning]
+    assert texts == ([] if received else ['Invalid return value in function IVehicle.id, expected long, got int.'])

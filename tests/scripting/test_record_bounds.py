@@ -224,8 +224,9 @@ def test_every_stored_setter_takes_its_bounds_refuses_beyond_and_the_bounds_read
     assert '[错误信息]' not in again.stderr and '[提示信息]' not in again.stderr, again.stderr
 
 
-# Ids and times a record keeps in 32 bits: a larger value is a ValueError naming the field, never
-# cut into another value; nothing is made or changed.
+# Ids and times a record keeps in 32 bits: a larger value is refused naming the field, never cut
+# into another value; nothing is made or changed. The field itself refuses it (an OverflowError on
+# assignment), so it never reaches the network's own check of the record (a ValueError).
 WIDE_VALUES = OPEN_CROSSROADS + '''PAST = 2 ** 31
 CASES = [('createReconstruction', Kovari.Online.DynaReconstructionParam, 'id', PAST),
          ('createReconstruction', Kovari.Online.DynaReconstructionParam, 'roadWorkZoneId', PAST + 5),
@@ -238,10 +239,13 @@ for method, record, field, value in CASES:
     p = record()
     if record is Kovari.Online.DynaLimitedZoneParam:
         p.roadId, p.mlFromLaneNumber = link.id(), [1]
-    setattr(p, field, value)
     try:
+        setattr(p, field, value)
         getattr(net, method)(p)
         print('accepted', method, field, value, flush=True)
+    except OverflowError as e:
+        assert "'%s' is out of range for a C++ long of 32 bits (%d)" % (field, value) in str(e), str(e)
+        print('refused', method, field, flush=True)
     except ValueError as e:
         assert '%s is out of range: give ' % field in str(e) and '(%d)' % value in str(e), str(e)
         print('refused', method, field, flush=True)
@@ -258,7 +262,7 @@ def crossroads(tmp_path):
     return [str(network), str(workspace)]
 
 
-def test_values_past_32_bits_are_value_errors_naming_the_field(tmp_path):
+def test_values_past_32_bits_are_refused_naming_the_field(tmp_path):
     done = run_script(WIDE_VALUES, tmp_path, timeout=120, args=crossroads(tmp_path))
     assert done.returncode == 0, done.stdout + done.stderr
     assert 'accepted' not in done.stdout, done.stdout

@@ -71,6 +71,22 @@ WRITES = [
     ('_LaneLimitChange', 'location', 1.5, None, 'qreal'),
     ('Online.VehicleStatus', 'vehiId', 7, 'x', 'long'),
     ('Online.SimuConfig', 'acceMultiples', 100, 'x', 'int'),
+    # Real numbers and 64-bit ids are named as the records declare them to scripts.
+    ('_VehicleType', 'Length', 4.5, 'x', 'qreal'),
+    ('_DecisionPoint', 'X', 10.0, 'x', 'qreal'),
+    ('_RoutingFLowRatio', 'ratio', 0.25, 'x', 'qreal'),
+    ('_LaneConnector', 'mrLength', 12.0, 'x', 'qreal'),
+    ('_Connector', 'ext1', 1.0, 'x', 'qreal'),
+    ('Online.VehicleStatus', 'mrSpeed', 13.5, 'x', 'qreal'),
+    ('Online.VehiInfoAggregated', 'occupancy', 0.5, 'x', 'qreal'),
+    ('Online.FollowingModelParam', 'safeDistance', 2.5, 'x', 'qreal'),
+    ('Online.DynaRoadWorkZoneParam', 'limitSpeed', 40.0, 'x', 'qreal'),
+    ('Online.Location', 'distToStart', 3.0, 'x', 'qreal'),
+    ('Online.Pedestrian.LayerInfo', 'height', 3.0, 'x', 'qreal'),
+    ('Online.TollStation.DynaTollLane', 'startTime', 2**40, 'x', 'qlonglong'),
+    ('Online.ParkingLot.DynaParkingRegion', 'parkingSpeed', 5.0, 'x', 'qreal'),
+    ('Online.ParkingLot.DynaParkingTimeDis', 'id', 2**40, 'x', 'qlonglong'),
+    ('Online.DynaRoadWorkZoneParam', 'createCPUTime', 2**40, 'x', 'qint64'),
 ]
 
 
@@ -161,3 +177,45 @@ def test_an_assigned_list_replaces_the_old_one(qualified, field, make, value):
     with pytest.raises(TypeError, match="'QList'"):
         setattr(record, field, [make(8), None])
     assert [getattr(e, value) for e in getattr(record, field)] == [7]
+
+
+def _share(end, routing, start=0, ratio=1.0):
+    share = Kovari._RoutingFLowRatio()
+    share.endDateTime, share.routingID, share.startDateTime, share.ratio = end, routing, start, ratio
+    return share
+
+
+# Route shares order by the end of their interval, then by routing; the id, the start and the ratio
+# take no part, and an end time is signed.
+SHARE_ORDER = [
+    ((100, 9), (200, 1), True),
+    ((200, 1), (100, 9), False),
+    ((5, 1), (5, 2), True),
+    ((5, 2), (5, 1), False),
+    ((5, 2, 0, 0.1), (5, 2, 99, 0.9), False),
+    ((5, 2, 99, 0.9), (5, 2, 0, 0.1), False),
+    ((-5, 7), (3, 1), True),
+]
+
+
+@pytest.mark.parametrize('left,right,less', SHARE_ORDER)
+def test_route_shares_order_by_end_time_then_routing(left, right, less):
+    assert (_share(*left) < _share(*right)) is less
+
+
+def test_route_shares_sort_and_compare_with_nothing_else():
+    shares = sorted([_share(3, 2), _share(1, 9), _share(3, 1), _share(-2, 4)])
+    assert [(s.endDateTime, s.routingID) for s in shares] == [(-2, 4), (1, 9), (3, 1), (3, 2)]
+
+    class MyShare(Kovari._RoutingFLowRatio):
+        pass
+
+    assert MyShare() < _share(1, 0)
+    for other in (3, Kovari._DecisionPoint()):
+        with pytest.raises(NotImplementedError, match='operator not implemented.'):
+            _share(1, 1) < other
+    with pytest.raises(TypeError):
+        hash(_share(1, 1))
+    first = _share(1, 1)
+    assert first == first and first != _share(1, 1)
+    assert hash(Kovari._DecisionPoint()) is not None

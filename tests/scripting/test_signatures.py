@@ -158,6 +158,49 @@ def test_signature_text(owner, text):
     assert text in registered_texts(owner)
 
 
+# The real numbers of the network and window interfaces are "qreal" in their texts, lists and maps of
+# them included ("double" is kept only where the interface declares the other word, as
+# updateFlowAlgorithmParams and IBusLine.length do).
+_UNIT = 'unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default'
+_LINK_TAIL = 'lLaneWidth:QList[qreal],linkName:QString=QString(),bAddToScene:bool=true,%s)->Kovari.ILink' % _UNIT
+REAL_WORDS = [(Kovari.NetInterface, 'Kovari.NetInterface.' + text) for text in [
+    'roadNetArea(self)->qreal',
+    'sceneScale(self)->qreal',
+    'setSceneSize(self,w:qreal,h:qreal,%s)' % _UNIT,
+    'sceneWidth(self,%s)->qreal' % _UNIT,
+    'sceneHeigth(self,%s)->qreal' % _UNIT,
+    'setPixelRatio(self,newRatio:qreal)',
+    'angleToItem(self,angle:qreal)->qreal',
+    'createLinkWithLaneWidth(self,lCenterPoint:QList[PySide2.QtCore.QPointF],' + _LINK_TAIL,
+    'createLinkWithLanesWidth(self,lCenterPoint:QList[PySide2.QtCore.QPointF],' + _LINK_TAIL,
+    'createLink3DWithLanesWidth(self,lCenterV3:QList[PySide2.QtGui.QVector3D],' + _LINK_TAIL,
+    'createLink3DWithLaneWidth(self,lCenterV3:QList[PySide2.QtGui.QVector3D],' + _LINK_TAIL,
+    'updateLinkV3z(self,pILink:Kovari.ILink,lV3z:QList[qreal],%s)' % _UNIT,
+    'buildNetGrid(self,width:qreal=25,%s)' % _UNIT,
+    'createGuidArrow(self,pLane:Kovari.ILane,length:qreal,distToTerminal:qreal,arrowType:Kovari.Online.GuideArrowType,'
+    '%s)->Kovari.IGuidArrow' % _UNIT,
+    'createDecisionPoint(self,pLink:Kovari.ILink,distance:qreal,name:QString=QString(),%s)->Kovari.IDecisionPoint'
+    % _UNIT,
+    'createPedestrianComposition(self,name:QString,mpCompositionRatio:QMap[int, qreal])->long',
+    'updatePedestrianComposition(self,compositionId:long,mpCompositionRatio:QMap[int, qreal])->bool',
+    'updateLayerInfo(self,layerId:long,name:QString,height:qreal,visible:bool,locked:bool)->bool',
+    'createTollDecisionPoint(self,pLink:Kovari.ILink,distance:qreal,name:QString=QString())->Kovari.ITollDecisionPoint',
+    'createParkingDecisionPoint(self,pLink:Kovari.ILink,distance:qreal,name:QString=QString())'
+    '->Kovari.IParkingDecisionPoint',
+    'updateFlowAlgorithmParams(self,theta:double,bpra:double,bprb:double,maxIterateNum:long)->bool',
+]] + [(Kovari.GuiInterface, 'Kovari.GuiInterface.%s(self)->qreal' % name)
+      for name in ('winWidth', 'winHeight', 'winX', 'winY', 'screenScaling')]
+
+
+@pytest.mark.parametrize('owner,text', REAL_WORDS, ids=[t.split('(')[0] for _, t in REAL_WORDS])
+def test_real_numbers_are_named_as_the_interface_declares_them(owner, text):
+    assert text in registered_texts(owner)
+    # The docstring's first line is the same text, without the module.
+    method = getattr(owner, text.split('(')[0].rsplit('.', 1)[1])
+    assert text[len('Kovari.'):].split('(')[0] + '(' in method.__doc__.splitlines()[0]
+    assert ('->' not in text or text.rsplit('->', 1)[1] in method.__doc__.splitlines()[0])
+
+
 def constructor_texts(owner):
     """The constructor texts of a class without their countdown prefixes, sorted."""
     name = 'Kovari.' + owner.__qualname__
@@ -244,12 +287,13 @@ class _Connector(Kovari.IConnector):
 _simu = Kovari.SimuInterface()
 _metric = Kovari.UnitOfMeasure.Metric
 
-# Count and keyword errors. The binding generator's wording is kept: constructors are named
-# "__init__", and the repeated-keyword text ends without a period.
+# Count and keyword errors, in the words scripts are told: a constructor is named as the class is
+# called (not "__init__", the binding generator's name), and the repeated-keyword text ends with a
+# period.
 ERRORS = [
     (lambda: _BusLine().setDesirSpeed(desirSpeed=3.0), 'Kovari.IBusLine.setDesirSpeed(): not enough arguments'),
     (lambda: _simu.getVehisStatus(3, batchNumber=3),
-     "Kovari.SimuInterface.getVehisStatus(): got multiple values for keyword argument 'batchNumber'"),
+     "Kovari.SimuInterface.getVehisStatus(): got multiple values for keyword argument 'batchNumber'."),
     (lambda: _simu.getVehisStatus(1, _metric, 3), 'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
     (lambda: _simu.getVehiTrace(), 'Kovari.SimuInterface.getVehiTrace(): not enough arguments'),
     (lambda: _simu.getVehiTrace(1, _metric, 2), 'Kovari.SimuInterface.getVehiTrace(): too many arguments'),
@@ -259,7 +303,7 @@ ERRORS = [
     (lambda: _simu.getVehisStatus(1, unit=_metric, batchNumber=2),
      'Kovari.SimuInterface.getVehisStatus(): too many arguments'),
     (lambda: _simu.createGVehicle(Kovari.Online.DynaVehiParam(), True, bStarted=False),
-     "Kovari.SimuInterface.createGVehicle(): got multiple values for keyword argument 'bStarted'"),
+     "Kovari.SimuInterface.createGVehicle(): got multiple values for keyword argument 'bStarted'."),
     (lambda: _simu.createGVehicle(), 'Kovari.SimuInterface.createGVehicle(): not enough arguments'),
     (lambda: _simu.queueRecently(1, 2.0), 'Kovari.SimuInterface.queueRecently(): not enough arguments'),
     (lambda: Kovari.CustomerSimulator().calcVehicleEuler(None, True, 1),
@@ -277,10 +321,10 @@ ERRORS = [
     (lambda: _Lane().leftBreak3DsPartly(fromPoint=None, toPoint=None),
      'Kovari.ILane.leftBreak3DsPartly(): not enough arguments'),
     (lambda: _Lane().distToStartPointWithSegmIndex(QPointF(), 1, segmIndex=2),
-     "Kovari.ILane.distToStartPointWithSegmIndex(): got multiple values for keyword argument 'segmIndex'"),
+     "Kovari.ILane.distToStartPointWithSegmIndex(): got multiple values for keyword argument 'segmIndex'."),
     (lambda: Kovari.KovaPlugin('a', name='b'),
-     "Kovari.KovaPlugin.__init__(): got multiple values for keyword argument 'name'"),
-    (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin.__init__(): too many arguments'),
+     "Kovari.KovaPlugin(): got multiple values for keyword argument 'name'."),
+    (lambda: Kovari.KovaPlugin('a', 'b', 'c', 'd', 'e', 'f'), 'Kovari.KovaPlugin(): too many arguments'),
 ]
 
 
@@ -302,8 +346,10 @@ WRONG_ARGUMENTS = [
      ['Kovari.SimuInterface.getVehisStatus(int = 0, Kovari.UnitOfMeasure = Kovari.UnitOfMeasure.Default)']),
     (lambda: Kovari.KovariFactory().build('plugin'), 'Kovari.KovariFactory.build',
      ['Kovari.KovariFactory.build(Kovari.KovaPlugin, typing.Dict[str, PySide2.QtCore.QJsonValue] = Default(QJsonObject))']),
-    (lambda: Kovari.objreal('x'), 'Kovari.objreal.__init__',
-     ['Kovari.objreal.__init__()', 'Kovari.objreal.__init__(float)']),
+    (lambda: Kovari.objreal('x'), 'Kovari.objreal',
+     ['Kovari.objreal()', 'Kovari.objreal(float)']),
+    (lambda: Kovari.Online.SimuConfig(Kovari.Online.VehiclePosition()), 'Kovari.Online.SimuConfig',
+     ['Kovari.Online.SimuConfig()', 'Kovari.Online.SimuConfig(Kovari.Online.SimuConfig)']),
     # An int where only a float is taken: refused like any wrong type, though Python's types would
     # let an int stand for a float.
     (lambda: _simu.queueRecently(1, 2, 3), 'Kovari.SimuInterface.queueRecently',

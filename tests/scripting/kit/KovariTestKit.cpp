@@ -494,6 +494,12 @@ KIT_EXPORT double kit_vehicle_number(void* vehicle, const char* name)
     return std::strcmp(name, "angle") == 0 ? v->angle() : v->desirSpeed();
 }
 
+// The id a vehicle answers, as the kernel asks for it.
+KIT_EXPORT long kit_vehicle_id(void* vehicle)
+{
+    return static_cast<IVehicle*>(vehicle)->id();
+}
+
 // The plain form of calcAcce for that vehicle; acce is read and written back.
 KIT_EXPORT int kit_calc_acce_of(void* simulator, void* vehicle, double* acce)
 {
