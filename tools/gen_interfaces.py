@@ -585,6 +585,8 @@ def gen_stubs(classes):
         out.append('class %s : public %s' % (sub, c.qualname))
         out.append('{')
         out.append('public:')
+        if c.ctors:
+            out.append('    using %s::%s;' % (c.qualname, c.name))
         for o in abstract_ops_of(c):
             args = ', '.join(a.decl(with_default=False, with_name=False) for a in o.args)
             res = o.result

@@ -16,18 +16,18 @@ class KOVA_INTERFACES_EXPORT IPedestrian
 public:
     virtual ~IPedestrian();
     virtual long getId() = 0;
-    virtual double getRadius() = 0;
-    virtual double getWeight() = 0;
+    virtual qreal getRadius() = 0;
+    virtual qreal getWeight() = 0;
     virtual QString getColor() = 0;
     virtual QPointF getPos() = 0;
-    virtual double getAngle() = 0;
+    virtual qreal getAngle() = 0;
     virtual QVector2D getDirection() = 0;
-    virtual double getElevation() = 0;
+    virtual qreal getElevation() = 0;
     virtual QVector2D getSpeed() = 0;
-    virtual double getDesiredSpeed() = 0;
-    virtual double getMaxSpeed() = 0;
+    virtual qreal getDesiredSpeed() = 0;
+    virtual qreal getMaxSpeed() = 0;
     virtual QVector2D getAcce() = 0;
-    virtual double getMaxAcce() = 0;
+    virtual qreal getMaxAcce() = 0;
     virtual QVector3D getEuler() = 0;
     virtual QVector3D getSpeedEuler() = 0;
     virtual QVector2D getWallFDirection() = 0;

@@ -17,13 +17,13 @@ class KOVA_INTERFACES_EXPORT IPedestrianCrossWalkRegion : public QGraphicsPathIt
 {
 public:
     ~IPedestrianCrossWalkRegion() override;
-    virtual double getWidth() const = 0;
-    virtual void setWidth(double width) = 0;
+    virtual qreal getWidth() const = 0;
+    virtual void setWidth(qreal width) = 0;
     virtual QLineF getSceneLine(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double getAngle() const = 0;
-    virtual void setAngle(double angle) = 0;
-    virtual double getRedLightSpeedFactor() const = 0;
-    virtual void setRedLightSpeedFactor(double factor) = 0;
+    virtual qreal getAngle() const = 0;
+    virtual void setAngle(qreal angle) = 0;
+    virtual qreal getRedLightSpeedFactor() const = 0;
+    virtual void setRedLightSpeedFactor(qreal factor) = 0;
     virtual QVector2D getUnitDirectionFromStartToEnd() = 0;
     virtual QVector2D getLocalUnitDirectionFromStartToEnd() = 0;
     virtual QGraphicsEllipseItem* getStartControlPoint() const = 0;

@@ -16,8 +16,8 @@ class KOVA_INTERFACES_EXPORT IPedestrianFanShapeRegion : public QGraphicsPathIte
 {
 public:
     ~IPedestrianFanShapeRegion() override;
-    virtual double getInnerRadius() const = 0;
-    virtual double getOuterRadius() const = 0;
-    virtual double getStartAngle() const = 0;
-    virtual double getSweepAngle() const = 0;
+    virtual qreal getInnerRadius() const = 0;
+    virtual qreal getOuterRadius() const = 0;
+    virtual qreal getStartAngle() const = 0;
+    virtual qreal getSweepAngle() const = 0;
 };

@@ -18,5 +18,5 @@ public:
     ~IPedestrianPathPoint() override;
     virtual long getId() const = 0;
     virtual QPointF getScenePos(UnitOfMeasure unit = UnitOfMeasure::Default) = 0;
-    virtual double getRadius() const = 0;
+    virtual qreal getRadius() const = 0;
 };

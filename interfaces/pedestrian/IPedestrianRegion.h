@@ -11,10 +11,10 @@ class KOVA_INTERFACES_EXPORT IPedestrianRegion : public virtual IPedestrianPathR
 {
 public:
     ~IPedestrianRegion() override;
-    virtual double getExpectSpeedFactor() = 0;
-    virtual void setExpectSpeedFactor(double val) = 0;
-    virtual double getElevation() = 0;
-    virtual void setElevation(double elevation) = 0;
+    virtual qreal getExpectSpeedFactor() = 0;
+    virtual void setExpectSpeedFactor(qreal val) = 0;
+    virtual qreal getElevation() = 0;
+    virtual void setElevation(qreal elevation) = 0;
     virtual QPolygonF getPolygon() = 0;
     virtual long getLayerId() = 0;
     virtual void setLayerId(long id) = 0;

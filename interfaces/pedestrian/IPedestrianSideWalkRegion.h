@@ -15,8 +15,8 @@ class KOVA_INTERFACES_EXPORT IPedestrianSideWalkRegion : public QGraphicsPathIte
 {
 public:
     ~IPedestrianSideWalkRegion() override;
-    virtual double getWidth() const = 0;
-    virtual void setWidth(double width) = 0;
+    virtual qreal getWidth() const = 0;
+    virtual void setWidth(qreal width) = 0;
     virtual QList<QGraphicsEllipseItem*> getVetexs() = 0;
     virtual QList<QGraphicsEllipseItem*> getControl1Vetexs() = 0;
     virtual QList<QGraphicsEllipseItem*> getControl2Vetexs() = 0;

@@ -21,12 +21,12 @@ public:
     explicit IPedestrianStairRegion(QGraphicsItem* parent = nullptr);
 
     ~IPedestrianStairRegion() override;
-    virtual double getWidth() const = 0;
-    virtual void setWidth(double width) = 0;
+    virtual qreal getWidth() const = 0;
+    virtual void setWidth(qreal width) = 0;
     virtual QPointF getStartPoint() = 0;
     virtual QPointF getEndPoint() = 0;
-    virtual double getStartConnectionAreaLength() const = 0;
-    virtual double getEndConnectionAreaLength() const = 0;
+    virtual qreal getStartConnectionAreaLength() const = 0;
+    virtual qreal getEndConnectionAreaLength() const = 0;
     virtual QPointF getStartRegionCenterPoint() = 0;
     virtual QPointF getEndRegionCenterPoint() = 0;
     virtual QPainterPath getStartSceneRegion() = 0;
@@ -40,10 +40,10 @@ public:
     virtual void setStartLayerId(long id) = 0;
     virtual long getEndLayerId() const = 0;
     virtual void setEndLayerId(long id) = 0;
-    virtual double getTransmissionSpeed() const = 0;
-    virtual void setTransmissionSpeed(double speed) = 0;
-    virtual double getHeadroom() const = 0;
-    virtual void setHeadroom(double headroom) = 0;
+    virtual qreal getTransmissionSpeed() const = 0;
+    virtual void setTransmissionSpeed(qreal speed) = 0;
+    virtual qreal getHeadroom() const = 0;
+    virtual void setHeadroom(qreal headroom) = 0;
     virtual QGraphicsEllipseItem* getStartControlPoint() const = 0;
     virtual QGraphicsEllipseItem* getEndControlPoint() const = 0;
     virtual QGraphicsEllipseItem* getLeftControlPoint() const = 0;

@@ -13,7 +13,7 @@ class IPedestrianCrossWalkRegion;
 class KOVA_INTERFACES_EXPORT ICrosswalkSignalLamp : public ISignalLamp, public QGraphicsPathItem
 {
 public:
-    explicit ICrosswalkSignalLamp(QGraphicsItem* parent = nullptr);
+    explicit ICrosswalkSignalLamp(QGraphicsItem* parent);
 
     ~ICrosswalkSignalLamp() override;
     virtual IPedestrianCrossWalkRegion* getICrossWalk() const = 0;

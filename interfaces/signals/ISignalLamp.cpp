@@ -31,7 +31,7 @@ QString ISignalLamp::name()
 
 void ISignalLamp::setName(QString) {}
 
-void ISignalLamp::setDistToStart(double, UnitOfMeasure) {}
+void ISignalLamp::setDistToStart(qreal, UnitOfMeasure) {}
 
 ISignalPlan* ISignalLamp::signalPlan()
 {
@@ -53,7 +53,7 @@ QPolygonF ISignalLamp::polygon()
     return QPolygonF();
 }
 
-double ISignalLamp::angle()
+qreal ISignalLamp::angle()
 {
     return 0;
 }

@@ -25,10 +25,10 @@ public:
     virtual QString color();
     virtual QString name();
     virtual void setName(QString name);
-    virtual void setDistToStart(double dist, UnitOfMeasure unit = UnitOfMeasure::Default);
+    virtual void setDistToStart(qreal dist, UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual ISignalPlan* signalPlan();
     virtual ISignalPhase* signalPhase();
     virtual ILaneObject* laneObject();
     virtual QPolygonF polygon();
-    virtual double angle();
+    virtual qreal angle();
 };

@@ -132,7 +132,7 @@ public:
 
 TEST(InterfaceCasts, CrosswalkLampIsSignalLampAndSceneItem)
 {
-    BareICrosswalkSignalLamp lamp;
+    BareICrosswalkSignalLamp lamp(nullptr); // a crosswalk's lamp is made on its crosswalk item
     ISignalLamp* asLamp = &lamp;
     QGraphicsItem* asItem = &lamp;
     EXPECT_EQ(dynamic_cast<ICrosswalkSignalLamp*>(asLamp), dynamic_cast<ICrosswalkSignalLamp*>(asItem));

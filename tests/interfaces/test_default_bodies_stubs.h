@@ -219,10 +219,10 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
@@ -255,10 +255,10 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
@@ -268,10 +268,10 @@ public:
     void setIsBoardingArea(bool) override {}
     bool isAlightingArea() override { return {}; }
     void setIsAlightingArea(bool) override {}
-    double getInnerRadius() const override { return {}; }
-    double getOuterRadius() const override { return {}; }
-    double getStartAngle() const override { return {}; }
-    double getSweepAngle() const override { return {}; }
+    qreal getInnerRadius() const override { return {}; }
+    qreal getOuterRadius() const override { return {}; }
+    qreal getStartAngle() const override { return {}; }
+    qreal getSweepAngle() const override { return {}; }
 };
 
 class BareIPedestrianSideWalkRegion : public IPedestrianSideWalkRegion
@@ -285,15 +285,15 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
-    double getWidth() const override { return {}; }
-    void setWidth(double) override {}
+    qreal getWidth() const override { return {}; }
+    void setWidth(qreal) override {}
     QList<QGraphicsEllipseItem*> getVetexs() override { return {}; }
     QList<QGraphicsEllipseItem*> getControl1Vetexs() override { return {}; }
     QList<QGraphicsEllipseItem*> getControl2Vetexs() override { return {}; }
@@ -313,20 +313,20 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
-    double getWidth() const override { return {}; }
-    void setWidth(double) override {}
+    qreal getWidth() const override { return {}; }
+    void setWidth(qreal) override {}
     QLineF getSceneLine(UnitOfMeasure) override { return {}; }
-    double getAngle() const override { return {}; }
-    void setAngle(double) override {}
-    double getRedLightSpeedFactor() const override { return {}; }
-    void setRedLightSpeedFactor(double) override {}
+    qreal getAngle() const override { return {}; }
+    void setAngle(qreal) override {}
+    qreal getRedLightSpeedFactor() const override { return {}; }
+    void setRedLightSpeedFactor(qreal) override {}
     QVector2D getUnitDirectionFromStartToEnd() override { return {}; }
     QVector2D getLocalUnitDirectionFromStartToEnd() override { return {}; }
     QGraphicsEllipseItem* getStartControlPoint() const override { return {}; }
@@ -342,6 +342,7 @@ public:
 class BareIPedestrianStairRegion : public IPedestrianStairRegion
 {
 public:
+    using IPedestrianStairRegion::IPedestrianStairRegion;
     long getId() override { return {}; }
     QString getName() override { return {}; }
     void setName(QString) override {}
@@ -350,12 +351,12 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getWidth() const override { return {}; }
-    void setWidth(double) override {}
+    qreal getWidth() const override { return {}; }
+    void setWidth(qreal) override {}
     QPointF getStartPoint() override { return {}; }
     QPointF getEndPoint() override { return {}; }
-    double getStartConnectionAreaLength() const override { return {}; }
-    double getEndConnectionAreaLength() const override { return {}; }
+    qreal getStartConnectionAreaLength() const override { return {}; }
+    qreal getEndConnectionAreaLength() const override { return {}; }
     QPointF getStartRegionCenterPoint() override { return {}; }
     QPointF getEndRegionCenterPoint() override { return {}; }
     QPainterPath getStartSceneRegion() override { return {}; }
@@ -369,10 +370,10 @@ public:
     void setStartLayerId(long) override {}
     long getEndLayerId() const override { return {}; }
     void setEndLayerId(long) override {}
-    double getTransmissionSpeed() const override { return {}; }
-    void setTransmissionSpeed(double) override {}
-    double getHeadroom() const override { return {}; }
-    void setHeadroom(double) override {}
+    qreal getTransmissionSpeed() const override { return {}; }
+    void setTransmissionSpeed(qreal) override {}
+    qreal getHeadroom() const override { return {}; }
+    void setHeadroom(qreal) override {}
     QGraphicsEllipseItem* getStartControlPoint() const override { return {}; }
     QGraphicsEllipseItem* getEndControlPoint() const override { return {}; }
     QGraphicsEllipseItem* getLeftControlPoint() const override { return {}; }
@@ -384,9 +385,10 @@ public:
 class BareIPedestrianPathPoint : public IPedestrianPathPoint
 {
 public:
+    using IPedestrianPathPoint::IPedestrianPathPoint;
     long getId() const override { return {}; }
     QPointF getScenePos(UnitOfMeasure) override { return {}; }
-    double getRadius() const override { return {}; }
+    qreal getRadius() const override { return {}; }
 };
 
 class BareIPedestrianPath : public IPedestrianPath
@@ -403,18 +405,18 @@ class BareIPedestrian : public IPedestrian
 {
 public:
     long getId() override { return {}; }
-    double getRadius() override { return {}; }
-    double getWeight() override { return {}; }
+    qreal getRadius() override { return {}; }
+    qreal getWeight() override { return {}; }
     QString getColor() override { return {}; }
     QPointF getPos() override { return {}; }
-    double getAngle() override { return {}; }
+    qreal getAngle() override { return {}; }
     QVector2D getDirection() override { return {}; }
-    double getElevation() override { return {}; }
+    qreal getElevation() override { return {}; }
     QVector2D getSpeed() override { return {}; }
-    double getDesiredSpeed() override { return {}; }
-    double getMaxSpeed() override { return {}; }
+    qreal getDesiredSpeed() override { return {}; }
+    qreal getMaxSpeed() override { return {}; }
     QVector2D getAcce() override { return {}; }
-    double getMaxAcce() override { return {}; }
+    qreal getMaxAcce() override { return {}; }
     QVector3D getEuler() override { return {}; }
     QVector3D getSpeedEuler() override { return {}; }
     QVector2D getWallFDirection() override { return {}; }
@@ -434,10 +436,10 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
@@ -460,10 +462,10 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
@@ -486,10 +488,10 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
@@ -512,10 +514,10 @@ public:
     QPointF getPosition(UnitOfMeasure) override { return {}; }
     void setPosition(QPointF, UnitOfMeasure) override {}
     int getGType() override { return {}; }
-    double getExpectSpeedFactor() override { return {}; }
-    void setExpectSpeedFactor(double) override {}
-    double getElevation() override { return {}; }
-    void setElevation(double) override {}
+    qreal getExpectSpeedFactor() override { return {}; }
+    void setExpectSpeedFactor(qreal) override {}
+    qreal getElevation() override { return {}; }
+    void setElevation(qreal) override {}
     QPolygonF getPolygon() override { return {}; }
     long getLayerId() override { return {}; }
     void setLayerId(long) override {}
@@ -771,6 +773,7 @@ public:
 class BareICrosswalkSignalLamp : public ICrosswalkSignalLamp
 {
 public:
+    using ICrosswalkSignalLamp::ICrosswalkSignalLamp;
     IPedestrianCrossWalkRegion* getICrossWalk() const override { return {}; }
 };
 

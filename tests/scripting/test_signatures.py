@@ -189,7 +189,19 @@ REAL_WORDS = [(Kovari.NetInterface, 'Kovari.NetInterface.' + text) for text in [
     '->Kovari.IParkingDecisionPoint',
     'updateFlowAlgorithmParams(self,theta:double,bpra:double,bprb:double,maxIterateNum:long)->bool',
 ]] + [(Kovari.GuiInterface, 'Kovari.GuiInterface.%s(self)->qreal' % name)
-      for name in ('winWidth', 'winHeight', 'winX', 'winY', 'screenScaling')]
+      for name in ('winWidth', 'winHeight', 'winX', 'winY', 'screenScaling')] + [
+    (getattr(Kovari, owner), 'Kovari.%s.%s' % (owner, text)) for owner, text in [
+        ('IPedestrianRegion', 'getExpectSpeedFactor(self)->qreal'),
+        ('IPedestrianRegion', 'setElevation(self,elevation:qreal)'),
+        ('IPedestrianFanShapeRegion', 'getSweepAngle(self)->qreal'),
+        ('IPedestrianSideWalkRegion', 'setWidth(self,width:qreal)'),
+        ('IPedestrianCrossWalkRegion', 'setRedLightSpeedFactor(self,factor:qreal)'),
+        ('IPedestrianStairRegion', 'getTransmissionSpeed(self)->qreal'),
+        ('IPedestrianPathPoint', 'getRadius(self)->qreal'),
+        ('IPedestrian', 'getMaxAcce(self)->qreal'),
+        ('ISignalLamp', 'angle(self)->qreal'),
+        ('ISignalLamp', 'setDistToStart(self,dist:qreal,%s)' % _UNIT),
+    ]]
 
 
 @pytest.mark.parametrize('owner,text', REAL_WORDS, ids=[t.split('(')[0] for _, t in REAL_WORDS])
@@ -225,6 +237,11 @@ CONSTRUCTORS = [
     (Kovari.Online.VehiComposition, ['Kovari.Online.VehiComposition(self,VehiComposition:'
                                      'Kovari.Online.VehiComposition)',
                                      'Kovari.Online.VehiComposition(self,c:long,p:qreal)']),
+    # A crosswalk's lamp is made on its crosswalk: the parent item is not optional, as it is for a
+    # stair or a path point.
+    (Kovari.ICrosswalkSignalLamp, ['Kovari.ICrosswalkSignalLamp(self,parent:PySide2.QtWidgets.QGraphicsItem)']),
+    (Kovari.IPedestrianStairRegion,
+     ['Kovari.IPedestrianStairRegion(self,parent:PySide2.QtWidgets.QGraphicsItem=nullptr)']),
 ]
 
 
