@@ -102,12 +102,6 @@ void HeadlessReadHooks::takePedestrianTravelDetector(PedestrianTravelDetector* d
         delete detector;
 }
 
-void HeadlessReadHooks::pedestrianAreasLoaded()
-{
-    if (mpSettingsManager)
-        mpSettingsManager->afterAllPedestrianAreasLoaded();
-}
-
 void HeadlessReadHooks::takePedestrianModelParam(const PedestrianModelParam& param)
 {
     if (mpSettingsManager)

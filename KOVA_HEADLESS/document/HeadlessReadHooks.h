@@ -27,7 +27,6 @@ public:
     void takePedestrianStartPointConfig(const PedestrianPathStartPointConfigInfo& info) override;
     void takePedestrianDecisionPointConfig(const PedestrianDecisionPointConfigInfo& info) override;
     void takePedestrianTravelDetector(PedestrianTravelDetector* detector) override;
-    void pedestrianAreasLoaded() override;
     void takePedestrianModelParam(const PedestrianModelParam& param) override;
 
     // The manager that holds the open network's pedestrian settings now: the active pedestrian

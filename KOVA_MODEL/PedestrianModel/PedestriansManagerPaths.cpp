@@ -236,9 +236,7 @@ void PedestriansManager::afterAllPedestrianAreasLoaded()
     QList<IGraphicsRegionItem*> areas = gpScene->getAllPedestrianRegions();
     std::stable_sort(areas.begin(), areas.end(),
                      [](IGraphicsRegionItem* a, IGraphicsRegionItem* b) { return a->getId() < b->getId(); });
-    // From the top down, so that each area goes just below one already in its place: walking
-    // upwards, moving an area below the next could take it under one placed before it.
-    for (int i = int(areas.size()) - 2; i >= 0; --i)
+    for (int i = 0; i + 1 < areas.size(); ++i)
         if (areas.at(i)->getItem() && areas.at(i + 1)->getItem())
             areas.at(i)->getItem()->stackBefore(areas.at(i + 1)->getItem());
     for (IGraphicsRegionItem* area : qAsConst(areas))

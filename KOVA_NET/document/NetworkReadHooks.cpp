@@ -87,8 +87,6 @@ void NetworkReadHooks::takePedestrianTravelDetector(PedestrianTravelDetector* de
     delete detector;
 }
 
-void NetworkReadHooks::pedestrianAreasLoaded() {}
-
 void NetworkReadHooks::takePedestrianModelParam(const PedestrianModelParam&) {}
 
 bool NetworkReadHooks::createNetFile(const QString&)

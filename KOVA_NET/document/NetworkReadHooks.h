@@ -70,9 +70,6 @@ public:
     virtual void takePedestrianDecisionPointConfig(const PedestrianDecisionPointConfigInfo& info);
     // Takes ownership of the detector.
     virtual void takePedestrianTravelDetector(PedestrianTravelDetector* detector);
-    // Every pedestrian area and path is in the scene: the model stacks the areas by id and
-    // registers them with the layers (before the model parameters are read).
-    virtual void pedestrianAreasLoaded();
     virtual void takePedestrianModelParam(const PedestrianModelParam& param);
 
     // --- The upgrade of a first-generation network ---

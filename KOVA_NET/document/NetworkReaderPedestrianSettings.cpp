@@ -60,7 +60,6 @@ void NetworkReader::loadPedestrianSettings(QSqlDatabase& db, long netId)
     // 42. Model parameters, only with the pedestrian model.
     if (!taken)
         return;
-    model.pedestrianAreasLoaded();
     setTitle(QStringLiteral("读取行人模型参数......"));
     std::unique_ptr<PedestrianModelParam> param(stores(db, netId).pedestrianStore().modelParam().recorded());
     if (param)

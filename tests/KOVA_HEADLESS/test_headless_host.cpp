@@ -16,7 +16,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -48,9 +47,6 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
-#include "LayerManager.h"
-#include "IGraphicsRegionItem.h"
-#include "TGraphicsRectItem.h"
 #include "NetInterface.h"
 #include "ResultTextFile.h"
 #include "ScriptValueBounds.h"
@@ -211,28 +207,6 @@ TEST_F(HeadlessHostTest, EverySampleIsReadWithThePluginHooksInOrderAndLeftAsItWa
         EXPECT_TRUE(contents(network) == before) << "the read or the host's end changed the file";
         EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
     }
-}
-
-// Once the pedestrian areas are read the model hears of their removal: an area taken out of the
-// network leaves its layer's list, which would otherwise keep the deleted item.
-TEST_F(HeadlessHostTest, AReadPedestrianAreaLeavesItsLayerWhenRemoved)
-{
-    const QString network = copyOfSample(QStringLiteral("crosswalk.kova"));
-    HeadlessHost host(config(false));
-    host.initData();
-    ASSERT_TRUE(host.openNetFile(network));
-    ASSERT_NE(gpLayerManager, nullptr);
-    ASSERT_FALSE(gpScene->mlRectRegion.isEmpty());
-    TGraphicsRectItem* removed = gpScene->mlRectRegion.first();
-    auto listed = [&](IGraphicsRegionItem* area) {
-        for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
-            if (layer.mlRegionItem.contains(area))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(listed(removed));
-    gpScene->removeGRectPedestrianArea(removed, false);
-    EXPECT_FALSE(listed(removed));
 }
 
 // The workspace's "config.json" chooses the trajectory columns of the run after the read (the
