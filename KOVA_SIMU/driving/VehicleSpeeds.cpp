@@ -533,6 +533,7 @@ speedtracing::SpeedInput VehicleSpeeds::speedInput() const
     in.hasVisit = stop.lastVisit() != nullptr;
     in.lastVisitStation = in.hasVisit ? stop.lastVisit()->mpBusStation : nullptr;
     in.distanceInRoad = sight.motion().distanceInRoad();
+    in.toStation = stop.distToGBusStation(in.distanceInRoad, in.length / 2);
     return in;
 }
 
