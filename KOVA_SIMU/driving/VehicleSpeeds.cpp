@@ -251,6 +251,13 @@ double VehicleSpeeds::desired(UnitOfMeasure unit)
     return unit == Metric ? s * scale : s;
 }
 
+double VehicleSpeeds::maxSpeed()
+{
+    const double desiredNow = desired(Default);
+    const Vehicle* record = mSight.record();
+    return std::max(record ? record->mMaxSpeed : 0.0, desiredNow);
+}
+
 double VehicleSpeeds::roadLimit(UnitOfMeasure unit) const
 {
     const double kmh = roadSpeedKmh(currentRoad(), true);
