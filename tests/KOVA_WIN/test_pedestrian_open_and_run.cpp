@@ -1,21 +1,27 @@
-// The start of a run along the user's path: a copy of the shipped crosswalk sample opened through
-// the window's Open, its rectangle area selected so that its handles show and its paths shown,
-// then ▶: the editing aids (the areas' handles, the paths and, unless the lamps are shown during a
-// run, the crosswalk lights) leave the view before the first batch and stay hidden while the run
-// goes on.
+// The pedestrian network along the user's path, on a copy of the shipped crosswalk sample opened
+// through the window's Open. Opened, the model takes up the loaded areas: stacked by id, each in
+// its layer and heard of when it goes, so that a deleted area leaves its layer. Started with ▶,
+// the editing aids (the areas' handles, the paths and, unless the lamps are shown during a run,
+// the crosswalk lights) leave the view before the first batch and stay hidden while the run goes
+// on.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QTest>
+
+#include <algorithm>
 
 #include "GPedestrianPath.h"
 #include "GraphicsScene.h"
+#include "IGraphicsRegionItem.h"
 #include "IHelperDotControllee.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
+#include "LayerManager.h"
 #include "MainWindowTestSupport.h"
 #include "NetworkSettings.h"
 #include "PedestrianModel.h"
@@ -27,11 +33,11 @@
 #include "TGraphicsTrafficLightItem.h"
 #include "WinIoFixture.h"
 
-namespace pedestrianrunstarttest {
+namespace pedestrianopenandruntest {
 
 using winiotest::RecordingDialogs;
 
-class PedestrianRunStartTest : public kovatest::Test
+class PedestrianOpenAndRunTest : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -39,7 +45,7 @@ protected:
         KovaDialogService::setInstance(&mDialogs);
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
         ASSERT_NO_FATAL_FAILURE(mainwintest::switchOnBuiltInModels(mWindow));
-        mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("pedestrian-run-start"));
+        mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("pedestrian-open-and-run"));
         kovatest::removeFolder(mFolder);
         QDir().mkpath(mFolder);
     }
@@ -79,7 +85,46 @@ int shownOf(const QList<QGraphicsItem*>& items)
     return shown;
 }
 
-TEST_F(PedestrianRunStartTest, TheStartHidesTheAreasHandlesThePathsAndTheCrosswalkLightsForTheRun)
+// The layers that list the area.
+int layersListing(IGraphicsRegionItem* area)
+{
+    int listing = 0;
+    for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
+        listing += layer.mlRegionItem.contains(area);
+    return listing;
+}
+
+TEST_F(PedestrianOpenAndRunTest, TheLoadedAreasAreStackedByIdAndADeletedOneLeavesItsLayer)
+{
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(QStringLiteral("crosswalk.kova")));
+    ASSERT_NE(gpLayerManager, nullptr);
+    QList<IGraphicsRegionItem*> areas = gpScene->getAllPedestrianRegions();
+    ASSERT_GE(areas.size(), 2);
+    std::sort(areas.begin(), areas.end(),
+              [](IGraphicsRegionItem* a, IGraphicsRegionItem* b) { return a->getId() < b->getId(); });
+    // Of two areas on one layer, the one with the larger id is drawn over the other.
+    // (The area form sorts by stacking whatever the scene's index; the plain list need not.)
+    QGraphicsScene* scene = gpScene->scene();
+    const QList<QGraphicsItem*> topFirst =
+        scene->items(scene->itemsBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    for (int i = 0; i + 1 < areas.size(); ++i) {
+        QGraphicsItem* lower = areas.at(i)->getItem();
+        QGraphicsItem* upper = areas.at(i + 1)->getItem();
+        if (lower->zValue() == upper->zValue())
+            EXPECT_GT(topFirst.indexOf(lower), topFirst.indexOf(upper))
+                << areas.at(i)->getId() << " below " << areas.at(i + 1)->getId();
+    }
+
+    // The user deletes an area: no layer lists it any more (the layers' page would otherwise
+    // apply a layer to an area that is gone).
+    IGraphicsRegionItem* area = areas.first();
+    ASSERT_EQ(layersListing(area), 1) << "a loaded area is in its layer";
+    gpScene->removeGPedestrianArea(area);
+    EXPECT_EQ(layersListing(area), 0);
+    gpLayerManager->refreshLayerInfo();
+}
+
+TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCrosswalkLightsForTheRun)
 {
     ASSERT_NO_FATAL_FAILURE(openCopyOf(QStringLiteral("crosswalk.kova")));
     ASSERT_FALSE(gpScene->mlRectRegion.isEmpty()) << "the sample's rectangle area";
@@ -130,4 +175,4 @@ TEST_F(PedestrianRunStartTest, TheStartHidesTheAreasHandlesThePathsAndTheCrosswa
     EXPECT_EQ(shownPaths(), 0);
 }
 
-} // namespace pedestrianrunstarttest
+} // namespace pedestrianopenandruntest
