@@ -13,6 +13,7 @@
 #include "GMapTool.h"
 #include "IGraphicsRegionItem.h"
 #include "IdTable.h"
+#include "LayerManager.h"
 #include "PedestrianAreaTools.h"
 #include "PedestrianEditorFixture.h"
 #include "PedestrianRegionEditor.h"
@@ -253,6 +254,28 @@ TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
     press(at, Qt::LeftButton);
     ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before + 2);
     EXPECT_DOUBLE_EQ(gpScene->mlSideWalkRegion.last()->getWidth(), 2.5);
+}
+
+// A drawn area that the user deletes leaves its layer: the layers' page would otherwise apply
+// its layer to an area that is gone.
+TEST_F(PedestrianAreaToolsTest, ADrawnAreaThatIsDeletedLeavesItsLayer)
+{
+    const QPointF at = origin();
+    choose(mWindow->form().actionRectPdArea);
+    const QList<IGraphicsRegionItem*> known = areas();
+    rightDrag(at, at + QPointF(m2p(10), m2p(10)));
+    IGraphicsRegionItem* area = newestArea(known);
+    ASSERT_NE(area, nullptr);
+    auto listing = [area] {
+        int layers = 0;
+        for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
+            layers += layer.mlRegionItem.contains(area);
+        return layers;
+    };
+    ASSERT_EQ(listing(), 1);
+    gpScene->removeGPedestrianArea(area);
+    EXPECT_EQ(listing(), 0);
+    gpLayerManager->refreshLayerInfo();
 }
 
 TEST_F(PedestrianAreaToolsTest, WithoutThePedestrianModelTheAreaJoinsNoLayer)
