@@ -683,6 +683,7 @@ void PedestriansManager::onSimuFinished()
     mViews.clear();
     removePedestrianItems();
     mLastInfoEmit.restart();
+    showAllCrossWalkTrafficLights();
 }
 
 const RegionMap* PedestriansManager::regionMap(const QUuid& id) const

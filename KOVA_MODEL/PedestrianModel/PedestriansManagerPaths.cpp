@@ -392,6 +392,14 @@ void PedestriansManager::hideAllCrossWalkTrafficLights()
         light->setVisible(false);
 }
 
+void PedestriansManager::showAllCrossWalkTrafficLights()
+{
+    if (!gpScene)
+        return;
+    for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+        light->setVisible(true);
+}
+
 bool PedestriansManager::isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem* b) const
 {
     if (!a || !b || a->isObstacle() || b->isObstacle())

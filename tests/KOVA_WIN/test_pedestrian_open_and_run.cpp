@@ -3,7 +3,7 @@
 // its layer and heard of when it goes, so that a deleted area leaves its layer. Started with ▶,
 // the editing aids (the areas' handles, the paths and, unless the lamps are shown during a run,
 // the crosswalk lights) leave the view before the first batch and stay hidden while the run goes
-// on.
+// on; stopped, the crosswalk lights are shown again.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -155,7 +155,10 @@ TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCross
         return shownOf(items);
     };
     const int lights = gpScene->mlCrossWalkTrafficLight.size();
-    const bool lampsShownInRuns = NetworkSettings::ofOpenNetwork().display.facilities.signalLamps;
+    ASSERT_GT(lights, 0);
+    ASSERT_EQ(shownLights(), lights);
+    // The user has the lamps hidden during runs (the display setting).
+    NetworkSettings::ofOpenNetwork().display.facilities.signalLamps = false;
 
     kovatest::runSettings().simuAccuracy = 10;
     kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
@@ -165,7 +168,7 @@ TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCross
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     EXPECT_EQ(shownOf(handles->helperHandles()), 0) << "the handles leave with the start";
     EXPECT_EQ(shownPaths(), 0);
-    EXPECT_EQ(shownLights(), lampsShownInRuns ? lights : 0);
+    EXPECT_EQ(shownLights(), 0);
 
     // Through the run (the area stays selected).
     const int batch = kovatest::runClock().batchNumber();
@@ -173,6 +176,12 @@ TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCross
     EXPECT_TRUE(area->isSelected());
     EXPECT_EQ(shownOf(handles->helperHandles()), 0) << "the handles stay hidden while the run goes on";
     EXPECT_EQ(shownPaths(), 0);
+
+    // Stopped, the network is edited again: the crosswalk lights are back.
+    mWindow->form().actionStop->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mWindow->simuRun()->isRunning(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownLights() == lights; }, 5000))
+        << shownLights() << " of " << lights << " crosswalk lights shown after the run";
 }
 
 } // namespace pedestrianopenandruntest
