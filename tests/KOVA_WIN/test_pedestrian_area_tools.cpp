@@ -58,6 +58,15 @@ protected:
         ASSERT_NE(gpView->mapTool(), nullptr);
         ASSERT_EQ(gpView->mapTool()->action(), action);
     }
+    // A 10 m square drawn with the rectangle tool at origin(); null when none was drawn.
+    IGraphicsRegionItem* dragTenMetreRect()
+    {
+        const QPointF at = origin();
+        choose(mWindow->form().actionRectPdArea);
+        const QList<IGraphicsRegionItem*> known = areas();
+        rightDrag(at, at + QPointF(m2p(10), m2p(10)));
+        return newestArea(known);
+    }
 };
 
 TEST_F(PedestrianAreaToolsTest, EachDragToolDrawsItsAreaOnceTheLineIsLongEnough)
@@ -260,11 +269,7 @@ TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
 // its layer to an area that is gone.
 TEST_F(PedestrianAreaToolsTest, ADrawnAreaThatIsDeletedLeavesItsLayer)
 {
-    const QPointF at = origin();
-    choose(mWindow->form().actionRectPdArea);
-    const QList<IGraphicsRegionItem*> known = areas();
-    rightDrag(at, at + QPointF(m2p(10), m2p(10)));
-    IGraphicsRegionItem* area = newestArea(known);
+    IGraphicsRegionItem* area = dragTenMetreRect();
     ASSERT_NE(area, nullptr);
     auto listing = [area] {
         int layers = 0;
@@ -281,11 +286,7 @@ TEST_F(PedestrianAreaToolsTest, ADrawnAreaThatIsDeletedLeavesItsLayer)
 TEST_F(PedestrianAreaToolsTest, WithoutThePedestrianModelTheAreaJoinsNoLayer)
 {
     gpModelManager->activeModel(ModelTypes::pedestrianModel, false);
-    const QPointF at = origin();
-    choose(mWindow->form().actionRectPdArea);
-    const QList<IGraphicsRegionItem*> known = areas();
-    rightDrag(at, at + QPointF(m2p(10), m2p(10)));
-    IGraphicsRegionItem* area = newestArea(known);
+    IGraphicsRegionItem* area = dragTenMetreRect();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->getLayerId(), -1);
     EXPECT_TRUE(gpScene->mlRectRegion.contains(static_cast<TGraphicsRectItem*>(area)));
