@@ -73,6 +73,12 @@ void HeadlessReadHooks::takePedestrianPath(long id, TGraphicsPedestrianPathStart
         manager->addPedestrianPath(new PedestrianPath(id, start, end, middle, manager), false);
 }
 
+void HeadlessReadHooks::pedestrianPathsTaken()
+{
+    if (PedestriansManager* manager = PedestrianModel::activeManager())
+        manager->afterAllPedestrianAreasLoaded();
+}
+
 bool HeadlessReadHooks::beginPedestrianSettings()
 {
     mpSettingsManager = PedestrianModel::activeManager();

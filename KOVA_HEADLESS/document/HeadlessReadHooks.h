@@ -23,6 +23,8 @@ public:
     bool takesPedestrianPaths() override;
     void takePedestrianPath(long id, TGraphicsPedestrianPathStartPoint* start, TGraphicsPedestrianPathEndPoint* end,
                             const QList<TGraphicsPedestrianPathPoint*>& middle) override;
+    // The model takes up the loaded areas: stacked by id, in their layers, heard of when they go.
+    void pedestrianPathsTaken() override;
     bool beginPedestrianSettings() override;
     void takePedestrianStartPointConfig(const PedestrianPathStartPointConfigInfo& info) override;
     void takePedestrianDecisionPointConfig(const PedestrianDecisionPointConfigInfo& info) override;

@@ -176,14 +176,26 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mrMeshWidth = mModelParam.meshSideLength;
     mrGridCellSize = mrMeshWidth / (1 << GridLevel);
     mrSimuTimeMs = 0;
+    // The editing aids leave the view while the run shows the pedestrians: the areas' handles,
+    // the paths and (unless the lamps are shown during a run) the crosswalk lights.
+    hideAllPedestrianRegionHelperPoints();
+    hideAllPedestrianPath();
+    hideAllCrossWalkTrafficLights();
     mForceSettings = PedestrianForces::Settings();
     mForceSettings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
     mForceSettings.uniform = [this](const Pedestrian& p) { return stepUniform(p); };
     mrScale = NetUnits::scale() > 0 ? NetUnits::scale() : 1.0;
     mCrossWalkVehicles = mCrossWalkVehicleProvider ? mCrossWalkVehicleProvider() : CrossWalkVehicleSource();
+    if (mpSource)
+        mpSource->prepare();
+    // Nobody can walk without a start point's generation or a bus station's passengers: nothing
+    // more to prepare (the step keeps its length of the last run that prepared one).
+    if (mmStartPointConfigInfo.isEmpty() && (!mpSource || mpSource->busStations().isEmpty())) {
+        mLastInfoEmit.restart();
+        return;
+    }
 
     if (mpSource) {
-        mpSource->prepare();
         QList<IWalkableArea*> walkable;
         QList<IWalkableArea*> obstacles;
         QList<StairArea*> stairs;
@@ -671,6 +683,7 @@ void PedestriansManager::onSimuFinished()
     mViews.clear();
     removePedestrianItems();
     mLastInfoEmit.restart();
+    showAllCrossWalkTrafficLights();
 }
 
 const RegionMap* PedestriansManager::regionMap(const QUuid& id) const

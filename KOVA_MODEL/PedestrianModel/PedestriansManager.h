@@ -141,6 +141,8 @@ public:
     void hideAllPedestrianPath();
     void hideAllPedestrianRegionHelperPoints();
     void hideAllCrossWalkTrafficLights();
+    // The end of a run shows the crosswalk lights again (the run's start may have hidden them).
+    void showAllCrossWalkTrafficLights();
     // Whether a pedestrian can walk from area b to area a: through overlapping areas of one layer
     // whose elevations differ by at most 1 m, and through stairs from their entry to their exit
     // (staircases both ways). Obstacles connect nothing.

@@ -2,6 +2,7 @@
 // of areas and the path-point verifier. GUI thread, no run going (the show operations refuse to
 // act during a run).
 #include <QGraphicsScene>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "PedestrianItemCast.h"
 #include "PedestrianPath.h"
 #include "PedestriansManager.h"
+
 #include "RegionMessager.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
@@ -236,9 +238,17 @@ void PedestriansManager::afterAllPedestrianAreasLoaded()
     QList<IGraphicsRegionItem*> areas = gpScene->getAllPedestrianRegions();
     std::stable_sort(areas.begin(), areas.end(),
                      [](IGraphicsRegionItem* a, IGraphicsRegionItem* b) { return a->getId() < b->getId(); });
-    for (int i = 0; i + 1 < areas.size(); ++i)
-        if (areas.at(i)->getItem() && areas.at(i + 1)->getItem())
-            areas.at(i)->getItem()->stackBefore(areas.at(i + 1)->getItem());
+    // Areas with larger ids are drawn over those with smaller ids. Stacking orders only items of
+    // one z value (one layer), so each z value's areas are stacked apart; and from the largest id
+    // down, each just below the one stacked before it, which keeps the whole run in order (stacked
+    // upwards, an area moved below the next could land above the one stacked before it).
+    QMap<qreal, QList<QGraphicsItem*>> byZ;
+    for (IGraphicsRegionItem* area : qAsConst(areas))
+        if (QGraphicsItem* item = area->getItem())
+            byZ[item->zValue()].append(item);
+    for (const QList<QGraphicsItem*>& items : qAsConst(byZ))
+        for (int i = int(items.size()) - 2; i >= 0; --i)
+            items.at(i)->stackBefore(items.at(i + 1));
     for (IGraphicsRegionItem* area : qAsConst(areas))
         regionItemAdded(area, false);
     if (gpLayerManager)
@@ -380,6 +390,14 @@ void PedestriansManager::hideAllCrossWalkTrafficLights()
         return;
     for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
         light->setVisible(false);
+}
+
+void PedestriansManager::showAllCrossWalkTrafficLights()
+{
+    if (!gpScene)
+        return;
+    for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+        light->setVisible(true);
 }
 
 bool PedestriansManager::isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem* b) const

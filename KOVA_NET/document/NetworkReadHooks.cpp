@@ -73,6 +73,8 @@ void NetworkReadHooks::takePedestrianPath(long, TGraphicsPedestrianPathStartPoin
                                           const QList<TGraphicsPedestrianPathPoint*>&)
 {}
 
+void NetworkReadHooks::pedestrianPathsTaken() {}
+
 bool NetworkReadHooks::beginPedestrianSettings()
 {
     return false;

@@ -64,6 +64,8 @@ public:
     virtual void takePedestrianPath(long id, TGraphicsPedestrianPathStartPoint* start,
                                     TGraphicsPedestrianPathEndPoint* end,
                                     const QList<TGraphicsPedestrianPathPoint*>& middle);
+    // Every path is handed over (after the areas): the model takes up the loaded areas.
+    virtual void pedestrianPathsTaken();
     // The settings rows begin: true when a model takes them (it forgets the previous network's).
     virtual bool beginPedestrianSettings();
     virtual void takePedestrianStartPointConfig(const PedestrianPathStartPointConfigInfo& info);

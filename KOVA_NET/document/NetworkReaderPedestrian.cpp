@@ -356,4 +356,5 @@ void NetworkReader::loadPedestrianPaths(QSqlDatabase& db, long netId)
             point->scene()->removeItem(point);
         delete point;
     }
+    hooks().pedestrianPathsTaken();
 }

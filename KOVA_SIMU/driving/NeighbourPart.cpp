@@ -17,9 +17,9 @@
 #include "GVehicle.h"
 #include "GeometryTools.h"
 #include "ISection.h"
-#include "NetItemType.h"
 #include "KovaGlobals.h"
 #include "LaneLists.h"
+#include "NetItemType.h"
 #include "OtherVehicle.h"
 #include "RunContext.h"
 #include "SteppedOnThisThread.h"
@@ -62,8 +62,8 @@ NeighborVehicle NeighbourPart::startedCopy() const
 {
     // Copied straight from the record: a record made empty first would be filled for nothing.
     NeighborVehicle c = copy(stepping());
-    using neighbourpart::Slot;
     using neighbourpart::settle;
+    using neighbourpart::Slot;
     settle(c.mpFront, c.mDistFront, c.mSpeedFront, Slot::Leader);
     settle(c.mpRear, c.mDistRear, c.mSpeedRear, Slot::Follower);
     settle(c.mpLFront, c.mDistLFront, c.mSpeedLFront, Slot::Side);
@@ -87,8 +87,8 @@ NeighboursOnSide NeighbourPart::startedOnSide(bool left) const
                                 left ? r.mSpeedLRear : r.mSpeedRRear};
     };
     NeighboursOnSide n = stepping() ? take(mRecord) : take(*read());
-    using neighbourpart::Slot;
     using neighbourpart::settle;
+    using neighbourpart::Slot;
     settle(n.front, n.gapFront, n.speedFront, Slot::Leader);
     settle(n.sideFront, n.gapSideFront, n.speedSideFront, Slot::Side);
     settle(n.sideRear, n.gapSideRear, n.speedSideRear, Slot::Side);
@@ -227,8 +227,8 @@ NeighbourPart::Refresh NeighbourPart::refreshToRun(const RefreshInput& in)
     const auto px = [&in](double metres) { return metres / in.metresPerPixel; };
     const int n = mSkipCount;
     const double frontDist = mRecord.mDistFront;
-    if (n < 2 * in.accuracy && in.hasFront && in.frontSpeed < px(0.1) && in.speed < px(0.001) &&
-        frontDist < px(5) && in.toEnd > px(2)) {
+    if (n < 2 * in.accuracy && in.hasFront && in.frontSpeed < px(0.1) && in.speed < px(0.001) && frontDist < px(5) &&
+        in.toEnd > px(2)) {
         countSkip();
         return Refresh::None;
     }
@@ -327,6 +327,15 @@ bool NeighbourPart::leads(VehicleDriving& own, bool onRoad) const
     if (onRoad)
         return !front.vehicle || roadOf(front.vehicle) != roadOf(own.gvehicle());
     return own.distToEnd(false) - halfLengthOf(own.gvehicle()) < front.gap;
+}
+
+bool NeighbourPart::isInViewFirstly(const QPointF& position, const QRectF& rect)
+{
+    const bool inView = position.x() > rect.left() + 50 && position.x() < rect.right() + 50 &&
+                        position.y() > rect.top() + 50 && position.y() < rect.bottom() + 50;
+    mbInViewFirstly = inView && !mbInView;
+    mbInView = inView;
+    return mbInViewFirstly;
 }
 
 NeighbourPart::LeaderFound NeighbourPart::leaderOnSiblingLaneConnector(const OnLaneConnector& in) const

@@ -21,6 +21,7 @@
 // Units: gaps in scene pixels, speeds in pixels per second, headways in seconds.
 #pragma once
 #include <QPointF>
+#include <QRectF>
 #include <mutex>
 #include <shared_mutex>
 #include <type_traits>
@@ -170,6 +171,14 @@ public:
     // Whether own leads: with onRoad, no leader or the leader on another road; else the lane's end
     // comes before the leader (the strips' record on a strip).
     bool leads(VehicleDriving& own, bool onRoad) const;
+    // Whether the vehicle at position (scene px) has just come into the view rectangle rect (scene
+    // px): it is in view when x lies strictly between left + 50 and right + 50 and y between
+    // top + 50 and bottom + 50 (unscaled), and the answer is true only when it was not in view at
+    // the previous call. Keeps the answer and the in-view state for the next call (the thread
+    // that asks, the only one that reads them).
+    bool isInViewFirstly(const QPointF& position, const QRectF& rect);
+    // The answer of the last isInViewFirstly call (false before the first).
+    bool lastInViewFirstly() const { return mbInViewFirstly; }
     // A leader found by a look beyond the own lane object, with its gap (px), into the record held
     // for writing.
     static void storeLeader(VehicleDriving& own, Writing& record, GVehicle* leader, double gap);
@@ -251,6 +260,8 @@ private:
     int mSkipCount = 0;
     RelaxedAtomic<bool> mFrontOnOtherRoad = false;
     bool mCorrected = false;
+    bool mbInViewFirstly = false;          // isInViewFirstly's last answer
+    bool mbInView = false;                 // whether the vehicle was in view at the last isInViewFirstly
     NeighborVehicle mRecord;               // written and copied whole under mLock
     VirtualNeighborVehicle mVirtualRecord; // written whole under mVirtualLock
     mutable VehicleLock mLock;

@@ -275,6 +275,7 @@ lanechange::OnLinkStep VehicleDriving::onLinkStep() const
 {
     lanechange::OnLinkStep step;
     step.station = mBusStop.station();
+    step.toStation = mBusStop.distToGBusStation(mMotion.distanceInRoad(), halfLength());
     step.lampAhead = mAhead.lamp() != nullptr;
     step.startBatch = long(mTimes.startBatch());
     return step;

@@ -225,6 +225,12 @@ public:
     // (NeighbourPart.h): other vehicles read single fields of record() without a lock.
     NeighbourPart& neighbours() { return mNeighbours; }
     const NeighbourPart& neighbours() const { return mNeighbours; }
+    // Whether the vehicle has just come into the view rectangle rect (scene px): the neighbour
+    // part's answer for the vehicle's scene position (NeighbourPart::isInViewFirstly).
+    bool isInViewFirstly(const QRectF& rect)
+    {
+        return mNeighbours.isInViewFirstly(QPointF(mMotion.x(), mMotion.y()), rect);
+    }
 
     // The own vehicle and its record. Both are given to the constructor and never change: a
     // pooled vehicle that starts a new trip makes a new driving (GVehicle::rebuildDriving).
@@ -443,23 +449,23 @@ private:
     VehicleRecorder mRecorder;           // samples, standstill counters and records, roads passed, past traces
     // The lane-change law (the change state, the gap parameters) and the manoeuvre that carries out its answers.
     lanechange::LaneChangeManoeuvre mLaneChange;
-    LaneObjectDistances mDistances;           // along the lane object, with the answer kept
-    ObstaclesAhead mAhead;                    // the lamp and the reduced-speed area ahead
-    FollowingChoice mFollowingChoice;         // the following type, its hold and the vehicle negotiated with
-    DrivingTimes mTimes;                      // start, start batch, step, stop and leave times
-    PluginPart mPlugin;                       // the plug-in's simulator, hooks, steps per call, draw permit
+    LaneObjectDistances mDistances;   // along the lane object, with the answer kept
+    ObstaclesAhead mAhead;            // the lamp and the reduced-speed area ahead
+    FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
+    DrivingTimes mTimes;              // start, start batch, step, stop and leave times
+    PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
     // The parts' addresses, for the parts that read their siblings (VehicleParts.h) and the plug-in gate.
     const VehicleParts mParts{this,         mpGVehicle, mpVehicle, &mMotion, &mLaneChange.state(), &mFollowingChoice,
                               &mNeighbours, &mBusStop,  &mPlugin,  &mTimes};
-    RoadsideStall mStall;                     // whether the vehicle stands in a roadside parking stall
+    RoadsideStall mStall; // whether the vehicle stands in a roadside parking stall
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
     // run beside the vehicle's own: the vehicle leaves at the start of its next sub-step.
     RelaxedAtomic<bool> mbIsError = false; // beside the stall's word: no hole of its own
     // The law chosen, the laws kept, the law's state; runs the law with its hooks.
     FollowingLaw mLaw{*this};
-    StepBounds mBounds;                       // lane speed range, crossing distance and gap, stop room, sub-step
-    NeighbourPart mNeighbours{this};          // the neighbour records, their locks, the refresh's own state
-    virtuallanes::VirtualLaneDriving mStrips; // the strips beside the own one
+    StepBounds mBounds;                           // lane speed range, crossing distance and gap, stop room, sub-step
+    NeighbourPart mNeighbours{this};              // the neighbour records, their locks, the refresh's own state
+    virtuallanes::VirtualLaneDriving mStrips;     // the strips beside the own one
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();

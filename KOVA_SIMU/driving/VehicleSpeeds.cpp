@@ -251,6 +251,13 @@ double VehicleSpeeds::desired(UnitOfMeasure unit)
     return unit == Metric ? s * scale : s;
 }
 
+double VehicleSpeeds::maxSpeed()
+{
+    const double desiredNow = desired(Default);
+    const Vehicle* record = mSight.record();
+    return std::max(record ? record->mMaxSpeed : 0.0, desiredNow);
+}
+
 double VehicleSpeeds::roadLimit(UnitOfMeasure unit) const
 {
     const double kmh = roadSpeedKmh(currentRoad(), true);
@@ -533,6 +540,7 @@ speedtracing::SpeedInput VehicleSpeeds::speedInput() const
     in.hasVisit = stop.lastVisit() != nullptr;
     in.lastVisitStation = in.hasVisit ? stop.lastVisit()->mpBusStation : nullptr;
     in.distanceInRoad = sight.motion().distanceInRoad();
+    in.toStation = stop.distToGBusStation(in.distanceInRoad, in.length / 2);
     return in;
 }
 

@@ -108,6 +108,9 @@ public:
     // range and a connector's desired speed, then the plug-in's reCalcdesirSpeed or the caution
     // reactions.
     double desired(UnitOfMeasure unit = Default);
+    // The larger of the record's maximum speed and the desired speed of this step (px/s; the
+    // record's alone counts as 0 without a record).
+    double maxSpeed();
     // The current road's speed limit and minimum speed (80 km/h without a road).
     double roadLimit(UnitOfMeasure unit = Default) const;
     double roadMinimum(UnitOfMeasure unit = Default) const;

@@ -19,6 +19,7 @@
 #include "NetItemType.h"
 #include "PedestrianEditorSupport.h"
 #include "PedestrianModelAccess.h"
+#include "PedestriansManager.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -105,9 +106,10 @@ template <class Item> void PedestrianAreaTool::registerArea(Item* item, QList<It
 {
     gpScene->addItem(item);
     list.append(item);
-    // The pedestrian model puts every area it knows on a layer; without it the area is on none.
-    if (PedestrianModelAccess::manager() && gpLayerManager)
-        gpLayerManager->regionItemAdded(item, true);
+    // The pedestrian model puts every area it knows on a layer, and takes it off when the area
+    // goes; without the model the area is on none.
+    if (PedestriansManager* manager = PedestrianModelAccess::manager())
+        manager->regionItemAdded(item, true);
 }
 
 // --- Drag tools ---

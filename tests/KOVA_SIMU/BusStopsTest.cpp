@@ -238,7 +238,9 @@ protected:
 
 // The station ahead is the line's station on the link whose end the bus's front (its centre and
 // half its length) has not reached; worked over two 20 m stations placed at 30 and 80 m, from
-// their ends as the scene placed them, for a bus whose half length is 6 m.
+// their ends as the scene placed them, for a bus whose half length is 6 m. The distance to the
+// station is from the front to the station's start: negative once the front is inside it, and
+// -1 (not a distance) without a station.
 TEST_F(BusStopsTest, TheStationAheadIsTheNearestOfTheLineWhoseEndTheFrontHasNotReached)
 {
     GBusStation* first = station(30, 20, 0, 0, 0, 0);
@@ -251,17 +253,19 @@ TEST_F(BusStopsTest, TheStationAheadIsTheNearestOfTheLineWhoseEndTheFrontHasNotR
     {
         double front; // px
         GBusStation* ahead;
+        double toStart; // px
     } cases[] = {
-        {px(4), first},              // both ahead, the first nearer
-        {firstEnd - px(4), first},   // 4 m of the first left
-        {firstEnd, second},          // at the first's end: it is passed
-        {secondEnd - px(1), second}, // 1 m of the second left
-        {secondEnd, nullptr},        // at the second's end: none ahead
+        {px(4), first, first->distance() - px(4)},              // both ahead, the first nearer
+        {firstEnd - px(4), first, -first->length() + px(4)},    // 4 m of the first left: 16 m inside it
+        {firstEnd, second, second->distance() - firstEnd},      // at the first's end: it is passed
+        {secondEnd - px(1), second, -second->length() + px(1)}, // 1 m of the second left
+        {secondEnd, nullptr, -1}, // at the second's end: none ahead, and no distance to one
     };
     for (const auto& c : cases) {
         busstops::BusStopProcedure stops;
         EXPECT_FALSE(stops.takeStationAhead(mLine, mLink, c.front - px(6), px(6))) << c.front;
         EXPECT_EQ(stops.station(), c.ahead) << c.front;
+        EXPECT_NEAR(stops.distToGBusStation(c.front - px(6), px(6)), c.toStart, 1e-9) << c.front;
     }
 
     // Past the last station the bus has lost its station (it chooses its next road again); one

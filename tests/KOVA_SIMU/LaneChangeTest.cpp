@@ -645,6 +645,7 @@ lanechange::OnLinkStep onLinkStep(GVehicle* v)
     VehicleDriving* d = v->driver();
     lanechange::OnLinkStep step;
     step.station = d->busStop().station();
+    step.toStation = d->busStop().distToGBusStation(d->motion().distanceInRoad(), v->vehicleRecord()->mLength / 2);
     step.lampAhead = d->ahead().lamp() != nullptr;
     step.startBatch = long(d->times().startBatch());
     return step;

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QRectF>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -475,7 +476,8 @@ TEST_F(NeighbourQueriesTest, TheLeadersAndFollowersDistanceFollowAMoveOnTheStepp
     const Case cases[] = {
         {"leader", 90, -5,
          [](GVehicle* v, double& dist) { return RunContext::vehicles().distanceNearestInFront(v, dist, false); }},
-        {"follower", 20, 5, [](GVehicle* v, double& dist) { return RunContext::vehicles().distanceInSameLaneRear(v, dist); }},
+        {"follower", 20, 5,
+         [](GVehicle* v, double& dist) { return RunContext::vehicles().distanceInSameLaneRear(v, dist); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -695,10 +697,8 @@ TEST_F(NeighbourQueriesTest, TheDistanceFromTheLaneObjectsStartIsItsOwnAnswer)
         bool onLaneConnector;
         QPointF offset; // from the point on the lane object, pixels
     } cases[] = {
-        {"on the lane's line", false, {0, 0}},
-        {"beside the lane's line", false, {0, 2}},
-        {"ahead and beside", false, {7, -3}},
-        {"on the lane connector", true, {0, 0}},
+        {"on the lane's line", false, {0, 0}},       {"beside the lane's line", false, {0, 2}},
+        {"ahead and beside", false, {7, -3}},        {"on the lane connector", true, {0, 0}},
         {"beside the lane connector", true, {1, 2}},
     };
     for (const auto& c : cases) {
@@ -914,6 +914,45 @@ TEST_F(NeighbourQueriesTest, AVehicleWithoutABusLineHasNoStationAhead)
     RoadAndSegmIndex index = positionOf(v);
     DrivingAccess::calcRelation(*v->driver(), index, VehicleDriving::Refresh::Full);
     EXPECT_EQ(v->driver()->busStop().station(), nullptr);
+    // Without a station the distance to one is -1, not a distance from the vehicle's place.
+    EXPECT_DOUBLE_EQ(v->driver()->busStop().distToGBusStation(v->driver()->motion().distanceInRoad(), v->length() / 2),
+                     -1);
+}
+
+// A vehicle comes into a view when its scene position lies strictly inside the view's rectangle
+// moved 50 px right and down (unscaled); only the first call that finds it there answers true.
+// Worked over the rectangle (0, 0) to (200, 100), whose in-view window is 50 < x < 250 and
+// 50 < y < 150, one call after the other on one vehicle.
+TEST_F(NeighbourQueriesTest, AVehicleIsFirstlyInViewOnlyAtTheFirstCallThatFindsItThere)
+{
+    GVehicle* v = place(0, 100);
+    VehicleDriving* d = v->driver();
+    const QRectF view(0, 0, 200, 100);
+    const struct
+    {
+        double x, y; // scene px
+        bool firstly;
+        const char* why;
+    } calls[] = {
+        {100, 100, true, "comes into view"},
+        {120, 100, false, "still in view"},
+        {50, 100, false, "on the left edge plus 50: out"},
+        {249, 149, true, "back in view, near the far corner"},
+        {250, 100, false, "on the right edge plus 50: out"},
+        {10, 10, false, "inside the rectangle but before its edges plus 50: out"},
+        {220, 140, true, "past the rectangle's right and bottom, within 50: in"},
+        {220, 140, false, "unmoved"},
+        {220, 150, false, "on the bottom edge plus 50: out"},
+        {100, 50, false, "on the top edge plus 50: out"},
+        {100, 51, true, "just below it: in"},
+    };
+    EXPECT_FALSE(d->neighbours().lastInViewFirstly()) << "before the first call";
+    for (const auto& c : calls) {
+        d->motion().setX(c.x);
+        d->motion().setY(c.y);
+        EXPECT_EQ(d->isInViewFirstly(view), c.firstly) << c.why;
+        EXPECT_EQ(d->neighbours().lastInViewFirstly(), c.firstly) << c.why;
+    }
 }
 
 // Both vehicles at a crossing point (the nearest before it and the nearest past it on the crossing
@@ -979,8 +1018,8 @@ TEST_F(NeighbourQueriesTest, BothVehiclesAtACrossingPointComeFromOneWalkAsFromTw
             GVehicle* foundBefore = nullptr;
             GVehicle* foundPast = nullptr;
             double beforeDist = -2, pastDist = -2;
-            RunContext::vehicles().vehiclesInLaneConnectorToCross(info, stepping ? otherPath : -1, foundBefore, beforeDist,
-                                                              foundPast, pastDist);
+            RunContext::vehicles().vehiclesInLaneConnectorToCross(info, stepping ? otherPath : -1, foundBefore,
+                                                                  beforeDist, foundPast, pastDist);
             EXPECT_EQ(foundBefore, expectedBefore);
             EXPECT_EQ(foundPast, expectedPast);
             EXPECT_EQ(beforeDist, before);

@@ -42,6 +42,7 @@ struct Answers
     double speedValue = 0;                             // what an answering speed hook returns
     double modelValue = 0;
     double offeredSpeed = -1; // what the plug-in's reSetSpeed was offered
+    double desiredSpeed = -1; // what the plug-in's reCalcdesirSpeed answers, px/s (negative: declines)
     int typeValue = 0;
 };
 
@@ -101,6 +102,13 @@ public:
     {
         a.log << "plugin reSetAcce(unit)";
         return false;
+    }
+    bool reCalcdesirSpeed(IVehicle*, double& speed) override
+    {
+        if (a.desiredSpeed < 0)
+            return false;
+        speed = a.desiredSpeed;
+        return true;
     }
     bool reSetSpeed(IVehicle*, double& speed) override
     {
@@ -342,7 +350,8 @@ TEST_F(CarFollowingHooksTest, WiedemannWithoutLeaderIsTheDefaultModel)
         SCOPED_TRACE(model);
         mAnswers = Answers();
         auto driving = makeDriving(true, false);
-        const double acce = model == 2 ? driving->law().byModel(carfollowing::Wiedemann74Model, mIndex) : driving->law().byModel(carfollowing::Wiedemann99Model, mIndex);
+        const double acce = model == 2 ? driving->law().byModel(carfollowing::Wiedemann74Model, mIndex)
+                                       : driving->law().byModel(carfollowing::Wiedemann99Model, mIndex);
         EXPECT_NEAR(acce, freeRoadAcce(), 1e-12);
         // The hooks ran once, as the default model asks them.
         EXPECT_EQ(mAnswers.log.count("plugin calcAcce"), 1);
@@ -396,6 +405,36 @@ TEST_F(CarFollowingHooksTest, SpeedUpdateAsksModelThenPlugin)
         EXPECT_NEAR(driving->motion().previousSpeed(), 10, 1e-12);
         EXPECT_NEAR(mAnswers.offeredSpeed, row.offered, 1e-12);
         EXPECT_EQ(mAnswers.log.first(), "model reSetSpeed");
+    }
+}
+
+// The vehicle's top speed is the larger of its record's maximum speed and its desired speed of
+// the step: worked at scale 2 (metres per pixel) for the 20 m/s car whose maximum is 30 m/s, then
+// with the maximum below the desired speed, and with the desired speed raised by the plug-in.
+TEST_F(CarFollowingHooksTest, TheTopSpeedIsTheRecordsMaximumOrTheDesiredSpeedWhicheverIsHigher)
+{
+    setScale(2);
+    struct Case
+    {
+        const char* name;
+        double maxMetres;  // record maximum, m/s
+        bool plugin;       // the plug-in answers reCalcdesirSpeed
+        double expectedPx; // px/s
+    };
+    const Case cases[] = {
+        {"the maximum above the desired speed", 30, false, 15},
+        {"the maximum below the desired speed", 12, false, 10},
+        {"the plug-in's desired speed above the maximum", 30, true, NetUnits::metresToPixels(40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mAnswers = Answers();
+        if (c.plugin)
+            mAnswers.desiredSpeed = NetUnits::metresToPixels(40);
+        auto driving = makeDriving(c.plugin, false);
+        mRecord->mMaxSpeed = NetUnits::metresToPixels(c.maxMetres);
+        EXPECT_NEAR(driving->speeds().maxSpeed(), c.expectedPx, 1e-12);
+        kovatest::usePlugin(nullptr);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "GMapTool.h"
 #include "IGraphicsRegionItem.h"
 #include "IdTable.h"
+#include "LayerManager.h"
 #include "PedestrianAreaTools.h"
 #include "PedestrianEditorFixture.h"
 #include "PedestrianRegionEditor.h"
@@ -56,6 +57,15 @@ protected:
         action->trigger();
         ASSERT_NE(gpView->mapTool(), nullptr);
         ASSERT_EQ(gpView->mapTool()->action(), action);
+    }
+    // A 10 m square drawn with the rectangle tool at origin(); null when none was drawn.
+    IGraphicsRegionItem* dragTenMetreRect()
+    {
+        const QPointF at = origin();
+        choose(mWindow->form().actionRectPdArea);
+        const QList<IGraphicsRegionItem*> known = areas();
+        rightDrag(at, at + QPointF(m2p(10), m2p(10)));
+        return newestArea(known);
     }
 };
 
@@ -255,14 +265,28 @@ TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
     EXPECT_DOUBLE_EQ(gpScene->mlSideWalkRegion.last()->getWidth(), 2.5);
 }
 
+// A drawn area that the user deletes leaves its layer: the layers' page would otherwise apply
+// its layer to an area that is gone.
+TEST_F(PedestrianAreaToolsTest, ADrawnAreaThatIsDeletedLeavesItsLayer)
+{
+    IGraphicsRegionItem* area = dragTenMetreRect();
+    ASSERT_NE(area, nullptr);
+    auto listing = [area] {
+        int layers = 0;
+        for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
+            layers += layer.mlRegionItem.contains(area);
+        return layers;
+    };
+    ASSERT_EQ(listing(), 1);
+    gpScene->removeGPedestrianArea(area);
+    EXPECT_EQ(listing(), 0);
+    gpLayerManager->refreshLayerInfo();
+}
+
 TEST_F(PedestrianAreaToolsTest, WithoutThePedestrianModelTheAreaJoinsNoLayer)
 {
     gpModelManager->activeModel(ModelTypes::pedestrianModel, false);
-    const QPointF at = origin();
-    choose(mWindow->form().actionRectPdArea);
-    const QList<IGraphicsRegionItem*> known = areas();
-    rightDrag(at, at + QPointF(m2p(10), m2p(10)));
-    IGraphicsRegionItem* area = newestArea(known);
+    IGraphicsRegionItem* area = dragTenMetreRect();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->getLayerId(), -1);
     EXPECT_TRUE(gpScene->mlRectRegion.contains(static_cast<TGraphicsRectItem*>(area)));

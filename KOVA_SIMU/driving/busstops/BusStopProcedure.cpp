@@ -268,8 +268,7 @@ busstops::BayPath busstops::BusStopProcedure::bayPathOut(GBusStation* station, c
 // The stop procedure
 // ---------------------------------------------------------------------------------------------
 
-busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus,
-                                                                          Departure& departure)
+busstops::BusStopProcedure::StopStep busstops::BusStopProcedure::serveStop(const BusAtStop& bus, Departure& departure)
 {
     GBusLine* line = bus.line;
     GBusStation* station = mpStation;
@@ -384,4 +383,11 @@ bool busstops::BusStopProcedure::takeStationAhead(GBusLine* line, ISection* road
     const bool lost = station() && !best;
     setStation(best);
     return lost;
+}
+
+double busstops::BusStopProcedure::distToGBusStation(double distanceInRoad, double halfLength) const
+{
+    if (!mpStation)
+        return -1;
+    return mpStation->distance() - distanceInRoad - halfLength;
 }

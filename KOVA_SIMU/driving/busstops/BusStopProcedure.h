@@ -88,6 +88,10 @@ public:
     // distanceInRoad and halfLength, px), an end less than 0.0001 px ahead not counting. True
     // when the bus had a station ahead and has none now: it is past the last on the link.
     bool takeStationAhead(GBusLine* line, ISection* road, double distanceInRoad, double halfLength);
+    // Distance (px) from the bus's front to the start of the station ahead, the bus's centre at
+    // distanceInRoad and halfLength half its length (px); negative once the front has passed the
+    // start; -1 without a station.
+    double distToGBusStation(double distanceInRoad, double halfLength) const;
 
     // Whether the vehicle stands in the zone of the station ahead (read by other vehicles' workers).
     bool inStationZone() const { return mbInStationZone; }

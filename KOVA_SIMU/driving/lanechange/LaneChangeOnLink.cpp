@@ -162,7 +162,7 @@ bool lanechange::LaneChangeOnLink::judgeTargetLanes(RoadAndSegmIndex& index, con
             change.leaveTypeClosedLanes(vdtl::laneCount(link));
             if (bus && step.station) {
                 const int n = step.station->laneNumber();
-                if (step.station->distance() - p - L / 2 < (motion.laneNumber() - n + 2) * m2p(30))
+                if (step.toStation < (motion.laneNumber() - n + 2) * m2p(30))
                     change.addTargetLane(n - 1);
             }
         } else if (toEnd < m2p(50) && mOwn.routeTargetLanes && !mOwn.routeTargetLanes->isEmpty()) {

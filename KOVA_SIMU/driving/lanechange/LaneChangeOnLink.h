@@ -59,6 +59,7 @@ struct OnLinkVehicle
 struct OnLinkStep
 {
     GBusStation* station = nullptr; // the station ahead on the road (buses' part)
+    double toStation = -1;          // px from the front to its start (-1 without one)
     bool lampAhead = false;         // a signal lamp ahead on the lane
     long startBatch = 0;            // the batch the vehicle entered the network in
 };

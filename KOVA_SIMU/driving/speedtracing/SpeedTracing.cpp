@@ -115,7 +115,8 @@ speedtracing::SpeedStep speedtracing::SpeedTracing::atSignalLamp(const SpeedInpu
     // The colour decides: green and gray follow normally, amber decides, red stops short of the
     // lamp with spacing s0 until the stop line is passed, any other colour leaves the step as is.
     // Kept in line at both uses: each is then folded for its constant arguments.
-    const auto byColour = [&](double s0Metres, bool freeAfterChange) __attribute__((always_inline)) {
+    const auto byColour = [&](double s0Metres, bool freeAfterChange) __attribute__((always_inline))
+    {
         switch (colour) {
         case vdst::Colour::Green:
         case vdst::Colour::Gray:
@@ -164,7 +165,7 @@ speedtracing::SpeedStep speedtracing::SpeedTracing::atBusStation(const SpeedInpu
     if (!station)
         return step;
     // The gap from the front to the station's start, and to the stopping point.
-    const double a = station->distance() - in.distanceInRoad - in.length / 2;
+    const double a = in.toStation;
     double f = a + station->length();
     if (station->record() && station->record()->type == gSpecialWords.facilities.mBusBay)
         f -= vdst::m2p(2);

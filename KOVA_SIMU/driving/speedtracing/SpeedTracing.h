@@ -38,6 +38,7 @@ struct SpeedInput
     GSignalLamp* lamp = nullptr;             // the lamp ahead
     double distanceToLamp = 0;               // px, as the obstacles ahead keep it
     GBusStation* station = nullptr;          // the station ahead of a bus
+    double toStation = -1;                   // px from the front to its start (-1 without one)
     GBusStation* lastVisitStation = nullptr; // the station of the bus's newest visit
     bool hasVisit = false;                   // whether the bus has a visit at all
     double distanceInRoad = 0;               // px

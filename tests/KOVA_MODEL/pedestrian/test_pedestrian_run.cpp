@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineF>
+#include <QPolygonF>
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
@@ -280,6 +282,65 @@ TEST_F(PedestrianRunTest, TheSnapshotFollowsTheWalkingList)
     EXPECT_GT(finishingSteps, 0);
     EXPECT_EQ(mManager.runInfo().totalCount, 40);
     EXPECT_EQ(mManager.runInfo().runningCount, 0) << "all arrived";
+}
+
+// A run start prepares the pedestrians' areas, grids and paths only when somebody can walk: a start
+// point with a generation, or a bus station whose passengers alight. Without either nothing is
+// routed, and the step keeps the length of the last run that prepared one (50 ms before any).
+TEST(PedestrianRunStartTest, WithoutAGenerationOrABusStationNothingIsPrepared)
+{
+    addAdults();
+    struct Case
+    {
+        const char* name;
+        bool generation;
+        bool busStation;
+        bool prepared;
+    };
+    const Case cases[] = {
+        {"neither", false, false, false},
+        {"a bus station alone", false, true, true},
+        {"a generation alone", true, false, true},
+        {"both", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainWalkableArea west{1, QPolygonF(QRectF(0, 0, 15.5, 4))};
+        PlainWalkableArea east{2, QPolygonF(QRectF(15, 0, 15, 4))};
+        PlainPedestrianNetwork network;
+        network.addArea(&west);
+        network.addArea(&east);
+        network.addStartPoint({1, 1, QPointF(2, 2)});
+        network.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(27, 2)}, {1, 2}));
+        if (c.busStation) {
+            PedestrianBusStationInfo station;
+            station.id = 9;
+            station.polygon = QPolygonF(QRectF(100, 100, 20, 3));
+            station.directionLine = QLineF(100, 100, 120, 100);
+            network.addBusStation(station);
+        }
+        PedestriansManager manager;
+        manager.setNetworkSource(&network);
+        if (c.generation)
+            manager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 60000, 5));
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 4;
+        settings.workerCount = 1;
+        manager.prepareRun(settings);
+        EXPECT_EQ(manager.pathRouted(1), c.prepared);
+        EXPECT_EQ(manager.stepMs(), c.prepared ? 250 : 50);
+        manager.calcOneStep(0);
+        EXPECT_EQ(manager.runInfo().totalCount, c.generation ? 1 : 0);
+
+        // A later start with neither keeps the step length.
+        if (c.prepared && !c.busStation) {
+            manager.clearNetworkSettings();
+            settings.simuAccuracy = 10;
+            manager.prepareRun(settings);
+            EXPECT_FALSE(manager.pathRouted(1));
+            EXPECT_EQ(manager.stepMs(), 250);
+        }
+    }
 }
 
 TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
