@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "FacilityPlaceBounds.h"
 #include "FileHelper.h"
 #include "ILink.h"
 #include "KovaGlobals.h"
@@ -280,7 +281,8 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
 }
 
 // Why path names no network file that opens ("names no readable network file", "is not a network
-// file", "names a network file that cannot be opened: ..."): empty when it does; notFound is set when no readable
+// file", "names a network file another program holds locked: ...", "names a network file that
+// cannot be opened: ..."): empty when it does; notFound is set when no readable
 // file is there at all. A network file of the oldest generations has its header toggled and is
 // still one (as the window's open judges it); what the window's open would refuse after giving up
 // the open network is named too.
@@ -302,8 +304,11 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
         return QStringLiteral("names no readable network file");
     }
     file.close();
-    if (!NetFileSafety::mayBeNetworkFile(path))
-        return QStringLiteral("is not a network file");
+    QString detail;
+    if (!NetFileSafety::mayBeNetworkFile(path, &detail))
+        return NetFileSafety::isHeldLocked(detail)
+                   ? QStringLiteral("names a network file another program holds locked: try again when it is closed")
+                   : QStringLiteral("is not a network file");
     const QStringList failures = NetFileSafety::openFailures(path);
     if (failures.isEmpty())
         return QString();
@@ -314,19 +319,54 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
 // A setter's value that goes into a stored column (ScriptValueBounds::setters): within the bounds
 // the open checks the column against, narrowed where the setter says so, in the script's unit.
 // The interface object refuses the same value for a C++ caller; this names it as a ValueError.
-inline void stored(const char* method, int index, double value)
+inline void stored(const char* method, int index, double value, UnitOfMeasure unit = Default)
 {
     const char* name = std::strchr(method, '.') ? std::strchr(method, '.') + 1 : method;
     double low = 0;
     double high = 0;
-    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high)) {
+    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high, nullptr, unit)) {
         if (!PyErr_Occurred())
             PyErr_Format(PyExc_SystemError, "%s(): argument %d has no stored column's bounds", method, index + 1);
         return;
     }
-    const QString why = ScriptValueBounds::setterRefusal(QString::fromUtf8(name), index, value);
+    const QString why = ScriptValueBounds::setterRefusal(QString::fromUtf8(name), index, value, unit);
     if (!why.isEmpty())
         refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
+}
+
+// A toll lane's working time: each end as the open reads it back, the start not after the end.
+inline void workTime(const char* method, int, double startTime, double endTime)
+{
+    const QString why = ScriptValueBounds::workTime(startTime, endTime);
+    if (!why.isEmpty() && !PyErr_Occurred())
+        PyErr_Format(PyExc_ValueError, "%s(): %s", method, why.toUtf8().constData());
+}
+
+// A value the object refuses for a reason of its own (why, empty when it takes it).
+inline void refusedBy(const char* method, int index, double value, const QString& why)
+{
+    if (!why.isEmpty())
+        refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
+}
+
+// A stop's start or length (method ends in "setLength"), a lamp's distance, along its lane object in
+// unit, and a lamp's phase number: what the object takes (FacilityPlaceBounds). An object the
+// module does not know (a Python subclass) is left to its own setter.
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, IBusStation* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value,
+                  FacilityPlaceBounds::busStation(self, QByteArray(method).endsWith(".setLength"), value, unit));
+}
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, ISignalLamp* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, FacilityPlaceBounds::signalLampDistance(self, value, unit));
+}
+inline void phaseNumber(const char* method, int index, int number, ISignalLamp* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, number, FacilityPlaceBounds::signalLampPhase(self, number));
 }
 
 // An object's values a script gives at once (a record passed to a create or update call): each

@@ -607,8 +607,9 @@ VEHICLE_FIELD_MAX = 9999.99  # a running vehicle's values (never saved), as its 
 MAX_VEHICLES = 1000000     # vehicles of one departure interval (no read rule): beyond ten days of a lane
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high[, unit])}; 'within' a value, 'count' a list's length,
-    # 'stored' a stored column's value (KovariArguments::stored), 'record' a record's values
-    # (KovariArguments::record),
+    # 'stored' a stored column's value (KovariArguments::stored; 'storedIn' with the argument that
+    # holds its unit), 'record' a record's values (KovariArguments::record), 'workTime' a start and
+    # an end, 'along' a place the object takes along its lane, 'phaseNumber' a phase of the lamp's plan,
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
@@ -660,6 +661,28 @@ ARGUMENT_RANGES = {
     'IPedestrianRegion.setExpectSpeedFactor': {0: ('stored',)},
     'IPedestrianRegion.setElevation': {0: ('stored',)},
     'IPedestrianCrossWalkRegion.setRedLightSpeedFactor': {0: ('stored',)},
+    # A bus line's, a stop's and a toll point's values, as the open reads them back (a bus line's speed
+    # in the unit of argument 2).
+    'IBusLine.setDispatchFreq': {0: ('stored',)},
+    'IBusLine.setDispatchStartTime': {0: ('stored',)},
+    'IBusLine.setDispatchEndTime': {0: ('stored',)},
+    'IBusLine.setDesirSpeed': {0: ('storedIn', 'cppArg1')},
+    'IBusLine.setPassCountAtStartTime': {0: ('stored',)},
+    'IBusStationLine.setBusParkingTime': {0: ('stored',)},
+    'IBusStationLine.setGetOutPercent': {0: ('stored',)},
+    'IBusStationLine.setGetOnTimePerPerson': {0: ('stored',)},
+    'IBusStationLine.setGetOutTimePerPerson': {0: ('stored',)},
+    'ITollPoint.setTollType': {0: ('stored',)},
+    'ITollPoint.setTimeDisId': {0: ('stored',)},
+    # A toll lane's working time: each end as the open reads it back, the start not after the end.
+    'ITollLane.setWorkTime': {0: ('workTime', 'cppArg1')},
+    # A place along the object's lane or lane connector (in the unit of argument 2), a phase of the
+    # lamp's plan, a stop's type (1 roadside, 2 bay): what the object itself takes.
+    'IBusStation.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IBusStation.setLength': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IBusStation.setType': {0: ('within', 1, 2)},
+    'ISignalLamp.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
+    'ISignalLamp.setPhaseNumber': {0: ('phaseNumber', 'cppSelf')},
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},
@@ -742,14 +765,15 @@ def check_arguments(texts):
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
                         'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
-                        'stored': 'stored'}[check]
+                        'stored': 'stored', 'storedIn': 'stored', 'workTime': 'workTime', 'along': 'along',
+                        'phaseNumber': 'phaseNumber'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
                 value = '*cppArg%d' % n if conversion.re is REFERENCE_CONVERSION else 'cppArg%d' % n
                 checks.append('KovariArguments::%s(%s);'
                               % (call, ', '.join(['fullName', str(n), value]
-                                                 + [b if isinstance(b, str) and b.startswith('cppArg')
+                                                 + [b if isinstance(b, str) and b.startswith(('cppArg', 'cppSelf'))
                                                     else json.dumps(b, ensure_ascii=False) if isinstance(b, str)
                                                     else str(b) for b in bounds])))
                 ranged.add((method, n))

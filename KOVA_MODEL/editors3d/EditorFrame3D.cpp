@@ -22,6 +22,7 @@
 #include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
+#include "ModelFile.h"
 #include "NetUnits.h"
 #include "VynNet.h"
 
@@ -176,6 +177,17 @@ bool chooseFile(QWidget* dialog, const QString& startSuffix, const QString& filt
                                                        start.absolutePath(), filter, nullptr, QFileDialog::Options());
     if (chosen.isEmpty())
         return false;
+    // A model file the loader would refuse (past what its import may take, a damaged header) is
+    // not taken: the user hears which file and why, and the earlier choice stays.
+    if (filter.startsWith(QLatin1String("Model"))) {
+        const QString refused = ModelFile::refusal(chosen);
+        if (!refused.isEmpty()) {
+            KovaDialogService::instance()->warning(
+                dialog, QStringLiteral("提示信息"),
+                QStringLiteral("模型文件“%1”无法读入，未选用：%2").arg(QDir::toNativeSeparators(chosen), refused));
+            return false;
+        }
+    }
     target->setText(absolute ? QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) : relativeToBase(chosen));
     return true;
 }

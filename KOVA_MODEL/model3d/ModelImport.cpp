@@ -233,6 +233,15 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
         QFile::remove(formPath);
     }
 
+    // A file past the loader's bounds (what its import would take in memory among them) is
+    // refused here, before a child that the time bound alone would not keep from exhausting the
+    // machine's memory is started for it; the cache remembers it.
+    const QString bounds = ModelFile::refusal(path);
+    if (!bounds.isEmpty()) {
+        markRefused(folder, key, bounds);
+        spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, bounds.toStdString());
+        return emptyModel(kind);
+    }
     const QString importer = program();
     if (importer.isEmpty()) {
         spdlog::warn("3D model {}: read in the workbench's own process: kovari_model_import is not installed "

@@ -216,7 +216,7 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
         return false;
     ResultTextFile basic(target + gSimuWords.mTraceBasicFileName + QStringLiteral(".csv"));
     ResultTextFile trace(target + gSimuWords.mTraceFileName + QStringLiteral(".csv"));
-    if (!basic.open() || !trace.open())
+    if (!ResultTextFile::openTogether({&basic, &trace}))
         return false;
 
     // A pooled vehicle without its record (never initialised) has nothing to write.
@@ -277,7 +277,7 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
             trace << (columns.roadKind ? row.text() + roadKindEnd(point) : row.finished());
         }
     }
-    if (!basic.commit() || !trace.commit())
+    if (!ResultTextFile::commitTogether({&basic, &trace}))
         return false;
     // The points go back to the pool only once they are on disk, so a failed write loses none.
     for (GVehicle* vehicle : vehicles)

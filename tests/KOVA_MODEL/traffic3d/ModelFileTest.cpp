@@ -99,6 +99,43 @@ TEST(ModelFile, EveryObjectOfATextModelOfManyObjectsIsRead)
     }
 }
 
+// A text model's size says little of what its import takes: a million one-line objects (18 MB)
+// took the importer 3.25 GB. What the import would take is told from the file's objects, face
+// corners and vertex lines before the importer sees it, and a file past the bound is refused,
+// naming what is too large; a file within it loads as before.
+TEST(ModelFile, AModelWhoseImportWouldExhaustMemoryIsRefusedNamingWhatIsTooLarge)
+{
+    QByteArray objects = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    objects.reserve(20 << 20);
+    for (int k = 0; k < 1000000; ++k)
+        objects += "o p" + QByteArray::number(k) + "\nf 1 2 3\n";
+    QByteArray corners = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    corners.reserve(60 << 20);
+    for (int k = 0; k < 2500000; ++k)
+        corners += "f 1 2 3\n";
+    struct Case
+    {
+        const char* name;
+        const QByteArray& bytes;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"million-objects.obj", objects, "1000000 objects and groups"},
+        {"many-corners.obj", corners, "7500000 face corners"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);
+        const QString why = ModelFile::refusal(path);
+        EXPECT_TRUE(why.contains(QLatin1String(c.named))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String("more than 1024 MB"))) << why.toStdString();
+        EXPECT_TRUE(ModelFile::load(path, QString()).isEmpty());
+    }
+    const QString small = writeFile(QStringLiteral("small.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_TRUE(ModelFile::refusal(small).isEmpty());
+    EXPECT_EQ(ModelFile::load(small, QString()).triangleCount(), 1);
+}
+
 TEST(ModelFile, StandInPedestriansAreSkinnedWithFiveClips)
 {
     const ModelData model = ModelFile::load(standIn("/_系统模型/行人/男性1.glb"), QStringLiteral("person"));

@@ -160,6 +160,31 @@ bool waitForReady(bool& called)
 
 // The view waits a moment only: a file that takes longer is read on in the background (the same
 // file is not started twice meanwhile) and the caller hears when it is in the cache, or refused.
+// The time bound does not bound memory: a file whose import would take more than the loader's
+// bound is refused before a child is started for it (the child would exhaust the machine's
+// memory within its time), and is remembered as refused, saying why.
+TEST_F(ModelImportTest, AFilePastTheMemoryBoundStartsNoChildAndIsRememberedAsRefused)
+{
+    const QString runs = kovatest::tempRoot() + QStringLiteral("/memory-runs.txt");
+    QFile::remove(runs);
+    ModelImport::setProgramForTest(fakeImporter(QStringLiteral("memory"), runs, "exit 3"));
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/import-memory");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/objects.obj");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\n");
+    for (int k = 0; k < 1000000; ++k)
+        file.write("o p" + QByteArray::number(k) + "\nf 1 2 3\n");
+    file.close();
+    for (const char* kind : {"", "person"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(ModelImport::load(path, QString::fromLatin1(kind)).isEmpty());
+        EXPECT_TRUE(ModelImport::refusal(path, QString::fromLatin1(kind)).contains(QLatin1String("more than 1024 MB")));
+    }
+    EXPECT_EQ(runsIn(runs), 0);
+}
+
 TEST_F(ModelImportTest, AFileThatTakesLongerThanTheWaitIsReadOnInTheBackground)
 {
     const QString real = ModelImport::program();
