@@ -177,13 +177,25 @@ void NetFileController::doSaveNetData()
 
 void NetFileController::createTmpNetFile()
 {
+    mbNetworkTaken = true;
     NetFileCommands::createTmpNetFile(&mWindow);
+}
+
+void NetFileController::openStartUpNetwork()
+{
+    if (mbNetworkTaken)
+        return;
+    if (!mNetFilePath.isEmpty())
+        openFileByPath();
+    else
+        createTmpNetFile();
 }
 
 bool NetFileController::readNetwork(const QString& path, long netId)
 {
     if (path.isEmpty() && !NetworkDatabase::onServer())
         return false;
+    mbNetworkTaken = true;
     OpenFileWatcherWindow view(&mWindow);
     WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
@@ -192,6 +204,7 @@ bool NetFileController::readNetwork(const QString& path, long netId)
 
 bool NetFileController::readPlainFile(const QString& path)
 {
+    mbNetworkTaken = true;
     OpenFileWatcherWindow view(&mWindow);
     WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
