@@ -242,8 +242,8 @@ QList<Rule> builtInModelRules()
                number("ParkingRegion", "ID", "price", -kMaxLength, kMaxLength),
                whole("ParkingRegion", "ID", "startTime", -1, kMaxTime, true),
                whole("ParkingRegion", "ID", "endTime", -1, kMaxTime, true),
-               // 0 random, 1 even, 2 sequential, 3 by attraction.
-               whole("ParkingRegion", "ID", "findParkingStallStrategy", 0, 3, true),
+               // 0 random, 1 even, 2 sequential, 3 by attraction; -1 (the column's default) none chosen.
+               whole("ParkingRegion", "ID", "findParkingStallStrategy", -1, 3, true),
                // Kept in 32 bits by the parking model: a larger value would read as another.
                whole("ParkingRegion", "ID", "lastAttract", std::numeric_limits<qint32>::min(),
                      std::numeric_limits<qint32>::max(), true),

@@ -1019,7 +1019,9 @@ const QList<ModelColumnCase>& modelColumnCases()
         // Manual, electronic or both; -1 and 0 are what points without a choice hold.
         {"TollPoint", "tollType", {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0")}},
         {"TollPoint", "timeDisId", {QStringLiteral("NULL"), QStringLiteral("0")}},
-        {"ParkingRegion", "findParkingStallStrategy", {QStringLiteral("NULL"), QStringLiteral("0")}},
+        {"ParkingRegion",
+         "findParkingStallStrategy",
+         {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0")}},
         {"ParkingStall",
          "parkingStallType",
          {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("-1e9")}},
