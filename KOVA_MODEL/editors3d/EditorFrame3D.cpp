@@ -179,7 +179,7 @@ bool chooseFile(QWidget* dialog, const QString& startSuffix, const QString& filt
         return false;
     // A model file the loader would refuse (past what its import may take, a damaged header) is
     // not taken: the user hears which file and why, and the earlier choice stays.
-    if (filter.startsWith(QLatin1String("Model"))) {
+    if (filter.startsWith(QLatin1String("Model")) && QFileInfo(chosen).isFile()) {
         const QString refused = ModelFile::refusal(chosen);
         if (!refused.isEmpty()) {
             KovaDialogService::instance()->warning(
