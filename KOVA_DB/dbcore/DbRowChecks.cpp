@@ -537,6 +537,8 @@ QString badRowCondition(const Rule& rule, const QString& col, bool sqlite)
 
 QString whyText(const Rule& rule)
 {
+    if (rule.kind == K::Text)
+        return QObject::tr("不是文本");
     if (!std::isfinite(rule.min) && !std::isfinite(rule.max))
         return QObject::tr("不是数");
     if (rule.kind == K::Number)
@@ -579,7 +581,7 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
     out.netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
     if (rule.kind == K::Text) {
         if (out.sqlite && part != Part::References)
-            out.valueCondition = QStringLiteral("typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2)")
+            out.valueCondition = QStringLiteral("(typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2))")
                                      .arg(column, formatBound(kMaxFinite));
         return true;
     }
@@ -672,18 +674,9 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
         }
         return ok;
     }
-    if (rule.kind == K::Json || rule.kind == K::Text) {
+    if (rule.kind == K::Json) {
         if (s.valueCondition.isEmpty())
             return true;
-        if (rule.kind == K::Text) {
-            QSqlQuery query(db);
-            const QString statement = QStringLiteral("select %1, %2 from %3 where %4(%5)")
-                                          .arg(s.key, s.shown, s.table, s.netFilter, s.valueCondition);
-            if (!query.exec(statement))
-                return failed(query);
-            report(query, false, QObject::tr("不是文本"));
-            return ok;
-        }
         QSqlQuery query(db);
         const QString statement = QStringLiteral("select %1, substr(%2, 1, 40) from %3 where %4%5")
                                       .arg(s.key, s.column, s.table, s.netFilter, s.valueCondition);

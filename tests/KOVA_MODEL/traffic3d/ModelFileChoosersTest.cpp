@@ -18,6 +18,7 @@
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
 #include "FlowerbedTabs.h"
+#include "LargeModels3D.h"
 #include "edit3dPoint.h"
 
 namespace model_file_choosers_test {
@@ -34,13 +35,7 @@ TEST(ModelFileChoosers, EachWindowOffersItsFilterAndWritesTheChoiceRelativeToThe
     QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
     // A model whose import would take more than the loader's bound: a million one-line objects.
     const QString tooLarge = models + QStringLiteral("/交通设施/objects.obj");
-    {
-        QFile file(tooLarge);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\n");
-        for (int k = 0; k < 1000000; ++k)
-            file.write("o p" + QByteArray::number(k) + "\nf 1 2 3\n");
-    }
+    ASSERT_TRUE(large_models_3d::writeMillionObjects(tooLarge));
     const QString relative = QFileInfo(models).fileName() + QStringLiteral("/交通设施/a.glb");
 
     struct Case

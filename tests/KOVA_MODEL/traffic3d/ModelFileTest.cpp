@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "KovaTestSupport.h"
+#include "LargeModels3D.h"
 #include "ModelFile.h"
 #include "TexturedModelFiles.h"
 
@@ -105,27 +106,24 @@ TEST(ModelFile, EveryObjectOfATextModelOfManyObjectsIsRead)
 // naming what is too large; a file within it loads as before.
 TEST(ModelFile, AModelWhoseImportWouldExhaustMemoryIsRefusedNamingWhatIsTooLarge)
 {
-    QByteArray objects = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-    objects.reserve(20 << 20);
-    for (int k = 0; k < 1000000; ++k)
-        objects += "o p" + QByteArray::number(k) + "\nf 1 2 3\n";
     QByteArray corners = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     corners.reserve(60 << 20);
     for (int k = 0; k < 2500000; ++k)
         corners += "f 1 2 3\n";
+    const QString million = kovatest::tempRoot() + QStringLiteral("/million-objects.obj");
+    ASSERT_TRUE(large_models_3d::writeMillionObjects(million));
     struct Case
     {
-        const char* name;
-        const QByteArray& bytes;
+        QString path;
         const char* named;
     };
     const Case cases[] = {
-        {"million-objects.obj", objects, "1000000 objects and groups"},
-        {"many-corners.obj", corners, "7500000 face corners"},
+        {million, "1000000 objects and groups"},
+        {writeFile(QStringLiteral("many-corners.obj"), corners), "7500000 face corners"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);
+        SCOPED_TRACE(c.path.toStdString());
+        const QString& path = c.path;
         const QString why = ModelFile::refusal(path);
         EXPECT_TRUE(why.contains(QLatin1String(c.named))) << why.toStdString();
         EXPECT_TRUE(why.contains(QLatin1String("more than 1024 MB"))) << why.toStdString();

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "KovaTestSupport.h"
+#include "LargeModels3D.h"
 #include "ModelFile.h"
 #include "ModelImport.h"
 #include "ModelMeshForm.h"
@@ -171,12 +172,7 @@ TEST_F(ModelImportTest, AFilePastTheMemoryBoundStartsNoChildAndIsRememberedAsRef
     const QString folder = kovatest::tempRoot() + QStringLiteral("/import-memory");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/objects.obj");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\n");
-    for (int k = 0; k < 1000000; ++k)
-        file.write("o p" + QByteArray::number(k) + "\nf 1 2 3\n");
-    file.close();
+    ASSERT_TRUE(large_models_3d::writeMillionObjects(path));
     for (const char* kind : {"", "person"}) {
         SCOPED_TRACE(kind);
         EXPECT_TRUE(ModelImport::load(path, QString::fromLatin1(kind)).isEmpty());
