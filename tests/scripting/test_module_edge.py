@@ -8,6 +8,8 @@ import math
 import os
 import shutil
 import sqlite3
+import subprocess
+import sys
 
 import pytest
 
@@ -144,6 +146,28 @@ def test_a_file_that_is_no_network_is_refused_and_the_open_network_kept(net, tmp
     with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 is not a network file'):
         net.openNetFle(str(text))
     assert objects.state() == before and objects.a.name() == 'a'
+
+
+def test_a_network_file_another_program_holds_locked_is_named_so_and_the_open_network_kept(net, tmp_path):
+    """A network file another program keeps a write open on is a network file all the same: the
+    script hears that another program holds it (not that it is no network file) and to try again."""
+    objects = Objects(net)
+    held = tmp_path / 'held.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), held)
+    os.chmod(held, 0o644)
+    holder = subprocess.Popen([sys.executable, '-c', 'import sqlite3, sys\n'
+                               'db = sqlite3.connect(sys.argv[1], isolation_level=None)\n'
+                               'db.execute("begin exclusive")\nprint("held", flush=True)\nsys.stdin.read()\n',
+                               str(held)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        assert holder.stdout.readline().strip() == 'held'
+        before = objects.state()
+        with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 names a network file another program '
+                                             'holds locked: try again when it is closed'):
+            net.openNetFle(str(held))
+        assert objects.state() == before and objects.a.name() == 'a'
+    finally:
+        holder.communicate('', timeout=60)
 
 
 # The header key of the second generation's files, whose first bytes it toggles.
