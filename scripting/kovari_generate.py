@@ -623,6 +623,8 @@ ARGUMENT_RANGES = {
     'NetInterface.createVehicleType': {0: ('vehicleType',)},
     # A lamp's colour in either vocabulary, handed on as the lamp's own letter.
     'ISignalLamp.setLampColor': {0: ('lampColour',)},
+    # The network's scale (metres a scene pixel), within the scales the open reads.
+    'NetInterface.setPixelRatio': {0: ('within', 1e-4, 1e4, 'metres per pixel')},
     # The run's settings: not stored with the network's rows.
     'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
     'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},

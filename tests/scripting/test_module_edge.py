@@ -170,6 +170,16 @@ def test_a_network_file_another_program_holds_locked_is_named_so_and_the_open_ne
         holder.communicate('', timeout=60)
 
 
+def test_a_scale_the_open_would_refuse_is_a_value_error_and_the_network_keeps_its_own(net):
+    """A network scale past those a network file holds would be saved and refuse the next open."""
+    scale = net.sceneScale()
+    for bad in (1e18, 1e-9, 0.0, -1.0):
+        with pytest.raises(ValueError, match=r'setPixelRatio\(\): argument 1 is out of range: give 0.0001 to 10000 '
+                                             r'metres per pixel'):
+            net.setPixelRatio(bad)
+        assert net.sceneScale() == scale
+
+
 # The header key of the second generation's files, whose first bytes it toggles.
 SECOND_GENERATION_KEY = b'Gf5!tR8@yU2#iO7$pA4%sD9^fG3&hJ6*kL1(zX'
 
