@@ -309,12 +309,19 @@ def crossroads(tmp_path):
     return [str(network), str(workspace)]
 
 
-def test_values_past_32_bits_are_value_errors_naming_the_field(tmp_path):
-    done = run_script(WIDE_VALUES, tmp_path, timeout=120, args=crossroads(tmp_path))
+def refusals_on_crossroads(script, tmp_path, refused):
+    """The output of script run on a copy of the crossroads network, which accepted none of its
+    cases and refused `refused` of them."""
+    done = run_script(script, tmp_path, timeout=120, args=crossroads(tmp_path))
     assert done.returncode == 0, done.stdout + done.stderr
     assert 'accepted' not in done.stdout, done.stdout
-    assert done.stdout.count('refused') == 7, done.stdout
-    assert 'made 0 0' in done.stdout, done.stdout
+    assert done.stdout.count('refused') == refused, done.stdout
+    return done.stdout
+
+
+def test_values_past_32_bits_are_value_errors_naming_the_field(tmp_path):
+    out = refusals_on_crossroads(WIDE_VALUES, tmp_path, 7)
+    assert 'made 0 0' in out, out
 
 
 # Values an object takes only where it lies: a stop's start and length on its lane, a lamp's
@@ -370,8 +377,5 @@ print('taken', round(station.length(METRIC), 6), round(station.distance(METRIC),
 
 
 def test_values_an_object_takes_only_where_it_lies_are_value_errors_and_change_nothing(tmp_path):
-    done = run_script(PLACES, tmp_path, timeout=120, args=crossroads(tmp_path))
-    assert done.returncode == 0, done.stdout + done.stderr
-    assert 'accepted' not in done.stdout, done.stdout
-    assert done.stdout.count('refused') == 10, done.stdout
-    assert 'taken 25.0 10.0 600' in done.stdout, done.stdout
+    out = refusals_on_crossroads(PLACES, tmp_path, 10)
+    assert 'taken 25.0 10.0 600' in out, out
