@@ -9,13 +9,13 @@
 #include "CallDbResult.h"
 #include "DbFailureList.h"
 #include "DbIdentifier.h"
-#include "DbReadSnapshot.h"
 #include "DetectorKind.h"
 
 QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
 QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
 QHash<QString, QString> DbIdTables::mhTablePK;
 QStringList DbIdTables::mlTableName;
+QString DbIdTables::msCountedDatabase;
 bool DbIdTables::mbCachedId = true;
 bool DbIdTables::mbImporting = false;
 
@@ -115,12 +115,7 @@ long DbIdTables::maxId(QSqlDatabase& db, long netId, const QString& tableName, b
     return long(std::clamp<qint64>(query.value(0).toLongLong(), 0, kMaxIdCounter));
 }
 
-bool DbIdTables::networkReadUnderway()
-{
-    return DbReadSnapshot::anyActive();
-}
-
-bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long& id)
+bool DbIdTables::drawInMemory(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long& id)
 {
     std::lock_guard<std::recursive_mutex> lock(idMutex());
     id = 0;
@@ -153,6 +148,57 @@ bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tab
     id = long(base + 1);
     known = id;
     return true;
+}
+
+bool DbIdTables::raiseStoredCounter(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long value)
+{
+    QSqlQuery select(db);
+    select.prepare(multiNet
+                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
+                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
+    if (multiNet)
+        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    select.bindValue(QStringLiteral(":tableName"), tableName);
+    if (!select.exec())
+        return DbFailureList::validateQuery(select) && false;
+    const bool hasRow = select.next();
+    const bool above = hasRow && select.value(0).toLongLong() >= value;
+    select.finish();
+    if (above)
+        return true;
+    QSqlQuery write(db);
+    if (hasRow)
+        write.prepare(multiNet ? QStringLiteral("update IDGenerater set ID = :id where NetId = :netId and TableName = "
+                                                ":tableName")
+                               : QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+    else
+        write.prepare(multiNet ? QStringLiteral("insert into IDGenerater(NetId, TableName, ID) values(:netId, "
+                                                ":tableName, :id)")
+                               : QStringLiteral("insert into IDGenerater(TableName, ID) values(:tableName, :id)"));
+    if (multiNet)
+        write.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    write.bindValue(QStringLiteral(":tableName"), tableName);
+    write.bindValue(QStringLiteral(":id"), qlonglong(value));
+    write.exec();
+    return DbFailureList::validateQuery(write);
+}
+
+QHash<long, QHash<QString, long>> DbIdTables::counted()
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    return mhNetMaxId;
+}
+
+bool DbIdTables::raiseCountersDrawnSince(QSqlDatabase& db, const QHash<long, QHash<QString, long>>& before,
+                                         bool multiNet)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    bool ok = true;
+    for (auto net = mhNetMaxId.cbegin(); net != mhNetMaxId.cend(); ++net)
+        for (auto it = net.value().cbegin(); it != net.value().cend(); ++it)
+            if (it.value() > before.value(net.key()).value(it.key(), 0))
+                ok = raiseStoredCounter(db, net.key(), it.key(), multiNet, it.value()) && ok;
+    return ok;
 }
 
 void DbIdTables::learnTableKeys(QSqlDatabase& db)

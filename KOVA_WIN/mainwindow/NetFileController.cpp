@@ -297,7 +297,6 @@ bool NetFileController::askToSaveNetwork()
 {
     if (!networkChanged())
         return true;
-    NetworkDatabase::writeBackReservedIds(gDB);
     // 是, 否 and 取消: the command can be called off, by 取消, Escape or the box's close button,
     // and everything stays as it is. Unattended (a headless run) it answers 否 and goes on.
     KovaDialogRequest question;

@@ -603,9 +603,9 @@ TEST(OpenVouchTest, HoldsOnceForTheUnchangedFileOnly)
     EXPECT_FALSE(DbOpenRefusal::isVouched(QStringLiteral("/no/such/file.kova")));
 }
 
-// Ids drawn while a network is read go above the counter, the table and the ids drawn before,
-// and leave IDGenerater as it was; a counter past the bound is refused, not continued as a REAL.
-TEST_F(RowChecksTest, IdsDrawnDuringAReadAreCountedInMemory)
+// Ids drawn from a network file go above the counter, the table and the ids drawn before, and
+// leave IDGenerater as it was; a counter past the bound is refused, not continued as a REAL.
+TEST_F(RowChecksTest, IdsDrawnFromAFileAreCountedInMemory)
 {
     const auto counter = [this] {
         QSqlQuery query(mDb);
@@ -614,23 +614,19 @@ TEST_F(RowChecksTest, IdsDrawnDuringAReadAreCountedInMemory)
         return query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
     };
     DbIdTables::mhNetMaxId.remove(-1);
-    DbReadSnapshot::begin(mDb);
-    EXPECT_TRUE(DbIdTables::networkReadUnderway());
     long first = 0;
     long second = 0;
-    ASSERT_TRUE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, first));
-    ASSERT_TRUE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, second));
+    ASSERT_TRUE(DbIdTables::drawInMemory(mDb, -1, QStringLiteral("Lane"), false, first));
+    ASSERT_TRUE(DbIdTables::drawInMemory(mDb, -1, QStringLiteral("Lane"), false, second));
     EXPECT_EQ(first, 22); // above the table's 21 and the counter's 16
     EXPECT_EQ(second, 23);
     EXPECT_EQ(counter(), QStringLiteral("16/integer"));
 
     ASSERT_TRUE(runAll(mDb, {QStringLiteral("update IDGenerater set ID = 9223372036854775807")}));
     long refused = 0;
-    EXPECT_FALSE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, refused));
+    EXPECT_FALSE(DbIdTables::drawInMemory(mDb, -1, QStringLiteral("Lane"), false, refused));
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(counter(), QStringLiteral("9223372036854775807/integer"));
-    DbReadSnapshot::end(mDb);
-    EXPECT_FALSE(DbIdTables::networkReadUnderway());
     DbIdTables::mhNetMaxId.remove(-1);
 }
 
