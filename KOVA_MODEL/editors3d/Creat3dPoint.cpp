@@ -15,7 +15,6 @@
 #include "GraphicsView.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 #include "gDatumMark.h"
 
@@ -101,7 +100,6 @@ bool Creat3dPoint::acceptedModelFile(const QString& path)
 
 void Creat3dPoint::saveModel()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     using EditorFrame3D::readNumber;
     const QString path = mpModelPath->text();
     if (!mpNet) {

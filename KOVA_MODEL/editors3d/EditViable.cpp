@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "EditorFrame3D.h"
-#include "NetworkChanges.h"
 #include "gviable.h"
 
 namespace {
@@ -68,7 +67,6 @@ void EditViable::closeViableEditor()
 
 void EditViable::saveViableData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpPillar)
         mpPillar->setName(mpName->text());
     close();

@@ -17,7 +17,6 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
-#include "NetworkChanges.h"
 #include "TollDelegates.h"
 #include "TollFormWidgets.h"
 #include "TollParkingTimeDisStore.h"
@@ -296,7 +295,6 @@ void ParkingTimeDisDetail::delData()
 
 void ParkingTimeDisDetail::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     accept();
 }
 
@@ -515,7 +513,6 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
 
 void ParkingTimeDisWin::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeShownEntries();
     for (const TollParkingTimeDis& row : mpItemModel->rows())
         if (mCopy.contains(row.id))

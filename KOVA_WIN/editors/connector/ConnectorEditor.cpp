@@ -34,7 +34,6 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
 
@@ -477,7 +476,6 @@ void ConnectorEditor::openEditorWindow(GConnector* connector)
 
 void ConnectorEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     mbCancelOnClose = false;
     GConnector* existing = nullptr;
     if (gpScene) {

@@ -32,7 +32,6 @@
 #include "KovaSimuGlobals.h"
 #include "Link.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "RunContext.h"
 #include "SimulateConfiguration.h"
@@ -304,7 +303,6 @@ void DeparturePointEditor::rebuild()
 
 void DeparturePointEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpPoint || !mpPoint->mpDeparturePoint)
         return;
     // Every interval id first: a failed draw leaves the point and the scene as they were.

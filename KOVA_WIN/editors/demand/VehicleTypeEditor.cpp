@@ -18,7 +18,6 @@
 #include "CustomInputDialog.h"
 #include "DemandUi.h"
 #include "EditorButtons.h"
-#include "NetworkChanges.h"
 
 namespace {
 
@@ -292,7 +291,6 @@ void VehicleTypeEditor::deleteOne()
 
 void VehicleTypeEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeShown(false);
     {
         // Simulation threads read the table through the record's lookups, which hold the lock

@@ -25,7 +25,6 @@
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "VehicleDrivInfoCollector.h"
 
@@ -239,7 +238,6 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* fromLane, 
 
 void VehicleDrivInfoCollecterEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene)
         return;
     const double distance = toDouble(leDistance->text()) / scale();

@@ -40,7 +40,6 @@
 #include "NetBuilder.h"
 #include "NetCallees.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "Node.h"
 #include "OneOper.h"
 #include "SpecialWords.h"
@@ -331,7 +330,6 @@ void LinkEditor::closeLinkEditor()
 
 void LinkEditor::saveLinkData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene || mpLaneCount->text().isEmpty() || mpLaneWidth->text().isEmpty() || mpStartZ->text().isEmpty() ||
         mpEndZ->text().isEmpty())
         return;

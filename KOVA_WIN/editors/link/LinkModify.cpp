@@ -55,7 +55,6 @@
 #include "NetCallees.h"
 #include "NetItemType.h"
 #include "NetWords.h"
-#include "NetworkChanges.h"
 #include "Node.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
@@ -365,7 +364,6 @@ bool LinkModify::speedsAcceptable()
 
 void LinkModify::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (QTableWidget* popup = mpLaneDelegate->speedLimitEditor()) {
         // A speed-limit popup still open counts.
         if (mpLaneModel->rowCount() > 0 && mpLaneTable->selectionModel())

@@ -3,7 +3,6 @@
 #include "CrossWalkSignalLamp.h"
 #include "EditorButtons.h"
 #include "IdAllocator.h"
-#include "NetworkChanges.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QCloseEvent>
@@ -617,7 +616,6 @@ void CreatSignalControlScheme::delTrafficLight()
 
 void CreatSignalControlScheme::widget_on()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunning) {
         KovaDialogService::instance()->information(nullptr, tr("提示信息"), tr("仿真运行中，信控方案不能修改。"));
     } else if (gpScene) {
