@@ -219,12 +219,18 @@ void DbIdTables::learnTableKeys(QSqlDatabase& db)
         if (!DbIdentifier::quote(db, table, tableText) ||
             !query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText)))
             continue;
+        // Of a key of several columns, the first one besides the network id: the id column.
+        int keyPosition = 0;
         while (query.next()) {
-            if (query.value(QStringLiteral("pk")).toInt() <= 0)
+            const int position = query.value(QStringLiteral("pk")).toInt();
+            if (position <= 0)
                 continue;
             const QString column = query.value(QStringLiteral("name")).toString();
-            if (table != QLatin1String("Net") && column != QLatin1String("NetId"))
+            if (table != QLatin1String("Net") && column != QLatin1String("NetId") &&
+                (keyPosition == 0 || position < keyPosition)) {
                 mhTablePK.insert(table, column);
+                keyPosition = position;
+            }
         }
     }
 }

@@ -66,7 +66,7 @@ public:
     static QStringList mlTableName;
 
     // Learns the tables of an SQLite file and the key column each declares (the network id
-    // column and the Net table's keys excepted) into mhTablePK, once: a later call answers from
+    // column and the Net table's keys excepted; of a key of several columns the first) into mhTablePK, once: a later call answers from
     // what was learnt until mlTableName is cleared (a new open does).
     static void learnTableKeys(QSqlDatabase& db);
     // Keys of the first generation's id table in their order: the first keys of a new
