@@ -46,7 +46,8 @@ public:
     // Raises the stored counter of every id counted above what before held (a step of an upgrade
     // that wrote rows with ids it drew): the file then holds the ids its rows use, as after a
     // save. False (recorded) when a statement fails.
-    static bool raiseCountersDrawnSince(QSqlDatabase& db, const QHash<long, QHash<QString, long>>& before, bool multiNet);
+    static bool raiseCountersDrawnSince(QSqlDatabase& db, const QHash<long, QHash<QString, long>>& before,
+                                        bool multiNet);
 
     // Network id -> allocator name -> ids reserved and not yet handed out (ascending): left from
     // the block reservation, emptied by an open and the end of an import; nothing reserves now.
@@ -66,8 +67,8 @@ public:
     static QStringList mlTableName;
 
     // Learns the tables of an SQLite file and the key column each declares (the network id
-    // column and the Net table's keys excepted; of a key of several columns the first) into mhTablePK, once: a later call answers from
-    // what was learnt until mlTableName is cleared (a new open does).
+    // column and the Net table's keys excepted; of a key of several columns the first) into mhTablePK, once: a later
+    // call answers from what was learnt until mlTableName is cleared (a new open does).
     static void learnTableKeys(QSqlDatabase& db);
     // Keys of the first generation's id table in their order: the first keys of a new
     // network's id rows as well.

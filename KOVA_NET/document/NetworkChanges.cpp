@@ -1,6 +1,5 @@
 #include "NetworkChanges.h"
 
-
 #include "GraphicsScene.h"
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
@@ -89,4 +88,3 @@ bool NetworkChanges::changed() const
     const qint64 rows = NetworkDatabase::changedRows(gDB);
     return rows >= 0 && mDbChanges >= 0 && rows != mDbChanges;
 }
-

@@ -18,7 +18,6 @@
 
 #include "KovaNetGlobal.h"
 
-
 class KOVA_NET_EXPORT NetworkChanges
 {
 public:

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
-#include "KovaButtonBox.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "KovaButtonBox.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"

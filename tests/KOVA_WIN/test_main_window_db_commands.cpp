@@ -1054,7 +1054,8 @@ TEST_F(ServerCommandsTest, AServerNetworkIsUnchangedUntilAnEdit)
         mServer->scalar(QStringLiteral("update Link set LinkName = 'kept on the server'"));
     };
     const auto serverKept = [this] {
-        return mServer->scalar(QStringLiteral("select count(*) from Link where LinkName = 'kept on the server'")).toInt();
+        return mServer->scalar(QStringLiteral("select count(*) from Link where LinkName = 'kept on the server'"))
+            .toInt();
     };
     const int links = mServer->scalar(QStringLiteral("select count(*) from Link")).toInt();
     ASSERT_GT(links, 0);
@@ -1064,7 +1065,7 @@ TEST_F(ServerCommandsTest, AServerNetworkIsUnchangedUntilAnEdit)
     EXPECT_FALSE(mWindow->netFiles().networkChanged());
     markServer();
     mDialogs.mlRequests.clear();
-    mDialogs.mlButtons = {QMessageBox::Yes}; // would rewrite the network, were it asked
+    mDialogs.mlButtons = {QMessageBox::Yes};   // would rewrite the network, were it asked
     mWindow->netFiles().openPostgreSql(netId); // another open over it
     EXPECT_FALSE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
     markServer();
