@@ -74,6 +74,19 @@ const QHash<QString, QString>& fixedKeyColumns()
     }();
     return columns;
 }
+// Runs the select of the IDGenerater row of tableName (of network netId when multiNet) on select;
+// false (recorded) when it fails.
+bool selectCounter(QSqlQuery& select, long netId, const QString& tableName, bool multiNet)
+{
+    select.prepare(multiNet
+                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
+                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
+    if (multiNet)
+        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    select.bindValue(QStringLiteral(":tableName"), tableName);
+    return select.exec() || (DbFailureList::validateQuery(select) && false);
+}
+
 } // namespace
 
 std::recursive_mutex& DbIdTables::idMutex()
@@ -120,14 +133,8 @@ bool DbIdTables::drawInMemory(QSqlDatabase& db, long netId, const QString& table
     std::lock_guard<std::recursive_mutex> lock(idMutex());
     id = 0;
     QSqlQuery select(db);
-    select.prepare(multiNet
-                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
-                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
-    if (multiNet)
-        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    select.bindValue(QStringLiteral(":tableName"), tableName);
-    if (!select.exec())
-        return DbFailureList::validateQuery(select) && false;
+    if (!selectCounter(select, netId, tableName, multiNet))
+        return false;
     qint64 stored = 0;
     if (select.next()) {
         bool whole = false;
@@ -153,14 +160,8 @@ bool DbIdTables::drawInMemory(QSqlDatabase& db, long netId, const QString& table
 bool DbIdTables::raiseStoredCounter(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long value)
 {
     QSqlQuery select(db);
-    select.prepare(multiNet
-                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
-                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
-    if (multiNet)
-        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    select.bindValue(QStringLiteral(":tableName"), tableName);
-    if (!select.exec())
-        return DbFailureList::validateQuery(select) && false;
+    if (!selectCounter(select, netId, tableName, multiNet))
+        return false;
     const bool hasRow = select.next();
     const bool above = hasRow && select.value(0).toLongLong() >= value;
     select.finish();

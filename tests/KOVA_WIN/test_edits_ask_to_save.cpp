@@ -56,6 +56,17 @@ public:
                     handles << QPointer<GVertex>(handle);
         return handles;
     }
+    // 车辆类型 opened from its menu, 小轿车 selected.
+    VehicleTypeEditor* carInVehicleTypes()
+    {
+        mWindow->form().actionVehicleType->trigger();
+        VehicleTypeEditor* editor = mWindow->vehicleTypeEditor();
+        auto* list = field<QTableWidget>(editor, "twVehicleTypeList");
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->item(row, 1)->text() == QStringLiteral("小轿车"))
+                list->selectRow(row);
+        return editor;
+    }
     // The network's vehicle compositions: code, name and the ratio of every row (by type).
     static QString compositions()
     {
@@ -128,12 +139,7 @@ std::vector<ChangeCase> changeCases()
          [](T& t) { return QString::number(t.net().state().switches.backgroundStyle); }},
         {"车辆类型: 小轿车 at 45 km/h",
          [](T& t) {
-             t.mWindow->form().actionVehicleType->trigger();
-             VehicleTypeEditor* editor = t.mWindow->vehicleTypeEditor();
-             auto* list = T::field<QTableWidget>(editor, "twVehicleTypeList");
-             for (int row = 0; row < list->rowCount(); ++row)
-                 if (list->item(row, 1)->text() == QStringLiteral("小轿车"))
-                     list->selectRow(row);
+             VehicleTypeEditor* editor = t.carInVehicleTypes();
              ASSERT_EQ(T::field<QLineEdit>(editor, "leName")->text(), QStringLiteral("小轿车"));
              T::field<QLineEdit>(editor, "leAvgSpeed")->setText(QStringLiteral("45"));
              T::press(editor, "btnSave");
@@ -190,12 +196,7 @@ std::vector<ChangeCase> changeCases()
          [](T&) { return T::departures(); }},
         {"车辆类型: confirmed with Return",
          [](T& t) {
-             t.mWindow->form().actionVehicleType->trigger();
-             VehicleTypeEditor* editor = t.mWindow->vehicleTypeEditor();
-             auto* list = T::field<QTableWidget>(editor, "twVehicleTypeList");
-             for (int row = 0; row < list->rowCount(); ++row)
-                 if (list->item(row, 1)->text() == QStringLiteral("小轿车"))
-                     list->selectRow(row);
+             VehicleTypeEditor* editor = t.carInVehicleTypes();
              T::field<QLineEdit>(editor, "leAvgSpeed")->setText(QStringLiteral("38"));
              QTest::keyClick(editor, Qt::Key_Return);
          },
