@@ -145,7 +145,13 @@ bool DbIdTables::drawInMemory(QSqlDatabase& db, long netId, const QString& table
     }
     select.finish();
     long& known = mhNetMaxId[netId][tableName];
-    const qint64 base = std::max<qint64>({stored, maxId(db, netId, tableName, multiNet), known});
+    // A file of one network: the ids of the session whichever network id was current at the draw
+    // (a read draws before it knows the network's id).
+    qint64 session = known;
+    if (!multiNet)
+        for (auto net = mhNetMaxId.cbegin(); net != mhNetMaxId.cend(); ++net)
+            session = std::max<qint64>(session, net.value().value(tableName, 0));
+    const qint64 base = std::max<qint64>({stored, maxId(db, netId, tableName, multiNet), session});
     if (base >= kMaxIdCounter) {
         DbFailureList::add(CallDbResult(
             QStringLiteral("IDGenerater"), 0,

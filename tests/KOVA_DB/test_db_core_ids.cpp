@@ -162,6 +162,27 @@ TEST_F(DbCoreIds, AnOpenContinuesAfterTheIdsTheSessionHandedOut)
     EXPECT_EQ(next(QStringLiteral("Lane")), 1);
 }
 
+// A file of one network counts one set of ids, whichever network id was current at a draw (a read
+// draws before it knows the network's id): no id is handed out twice, and the save writes them all.
+TEST_F(DbCoreIds, AFileOfOneNetworkCountsOneSetWhateverTheNetworkId)
+{
+    openFile(QStringLiteral("one-set.kova"));
+    const long savedNet = gNet.mId;
+    gNet.mId = -1;
+    const long duringRead = next(QStringLiteral("Lane"));
+    gNet.mId = 1;
+    const long afterRead = next(QStringLiteral("Lane"));
+    EXPECT_GT(afterRead, duringRead);
+    gNet.mId = -1;
+    const long later = next(QStringLiteral("Lane"));
+    EXPECT_GT(later, afterRead);
+    gNet.mId = 1;
+    const bool written = IdTable(gDB).writeBack(true).recorded();
+    gNet.mId = savedNet;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(row(QStringLiteral("Lane")), later);
+}
+
 TEST_F(DbCoreIds, FailedWriteBackIsReportedAndRolledBack)
 {
     openFile(QStringLiteral("writeback.kova"));

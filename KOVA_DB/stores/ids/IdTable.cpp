@@ -296,8 +296,14 @@ bool IdTable::writeBackReserved(bool ownTransaction)
 
     // Every counter of the session that is above the file's: the file then hands out no id the
     // session gave, whether its record was saved or undone before.
+    // A file of one network takes every counter of the session, whichever network id was current
+    // when an id was drawn (a read draws before it knows the network's id).
+    QHash<QString, long> counted = DbIdTables::mhNetMaxId.value(netId);
+    if (!multiNet)
+        for (auto net = DbIdTables::mhNetMaxId.cbegin(); net != DbIdTables::mhNetMaxId.cend(); ++net)
+            for (auto it = net.value().cbegin(); it != net.value().cend(); ++it)
+                counted[it.key()] = std::max(counted.value(it.key(), 0), it.value());
     bool ok = true;
-    const QHash<QString, long> counted = DbIdTables::mhNetMaxId.value(netId);
     for (auto it = counted.cbegin(); it != counted.cend() && ok; ++it)
         ok = DbIdTables::raiseStoredCounter(db, netId, it.key(), multiNet, it.value());
     // A partial write-back is not kept.
