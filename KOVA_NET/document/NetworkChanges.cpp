@@ -1,13 +1,13 @@
 #include "NetworkChanges.h"
 
+#include <QTimer>
+
 #include "GraphicsScene.h"
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "NetworkDatabase.h"
 #include "OneOper.h"
-
-#include <QTimer>
 
 namespace {
 

@@ -24,8 +24,8 @@ public:
     // The open network's changes.
     static NetworkChanges& ofOpenNetwork();
 
-    // A change the user made that the undo list does not record; an editor calls it when its
-    // confirmed values differ from what it opened with (or when it cannot tell).
+    // A change the user made that neither the undo list nor a confirm box records (a map tool of
+    // the 3D plug-in, a window with buttons of its own).
     void markChanged() { ++mTold; }
     // The network as read or saved: what changed() compares with.
     void markUnchanged();
