@@ -101,7 +101,6 @@ bool Creat3dPoint::acceptedModelFile(const QString& path)
 
 void Creat3dPoint::saveModel()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     using EditorFrame3D::readNumber;
     const QString path = mpModelPath->text();
     if (!mpNet) {
@@ -120,6 +119,8 @@ void Creat3dPoint::saveModel()
                 .arg(path));
         return;
     }
+    // Only an object made is a change: a refused file leaves the network as it was.
+    NetworkChanges::ofOpenNetwork().markChanged();
     const double s = EditorFrame3D::sceneScale();
     const double k = EditorFrame3D::worldFactor(mpNet);
     const double x = readNumber(mpX->text()), y = readNumber(mpY->text()), z = readNumber(mpZ->text());

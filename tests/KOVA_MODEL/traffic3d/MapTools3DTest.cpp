@@ -24,6 +24,7 @@
 #include "ILink.h"
 #include "KovaGlobals.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "Traffic3DFixture.h"
 #include "gDatumMark.h"
 #include "gmaptooladdsurface.h"
@@ -378,9 +379,12 @@ TEST_F(MapTools3D, AnUnacceptedModelFileKeepsTheWindowOpenAndSaysWhy)
         ASSERT_TRUE(dialog);
         field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QString::fromUtf8(c.path));
         const int boxes = dialogs.boxes.size();
+        NetworkChanges::ofOpenNetwork().markUnchanged();
         press(dialog, "pushButton_on");
         made += c.created ? 1 : 0;
         EXPECT_EQ(net().datumMarkItems().size(), made) << c.path;
+        EXPECT_EQ(NetworkChanges::ofOpenNetwork().changed(), c.created)
+            << c.path << ": only a made object asks for a save";
         EXPECT_EQ(window(QStringLiteral("select3dBaselinePointUIClass")) != nullptr, !c.created) << c.path;
         EXPECT_EQ(dialogs.boxes.size(), boxes + (c.created ? 0 : 1)) << c.path;
         closeWindows();
