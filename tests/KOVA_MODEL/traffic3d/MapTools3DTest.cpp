@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "Configuration.h"
+#include "CreatFlowerbedEdtor.h"
 #include "EditorDialogs3D.h"
 #include "GBaseSurface.h"
 #include "GConnector.h"
@@ -27,6 +28,7 @@
 #include "NetworkChanges.h"
 #include "Traffic3DFixture.h"
 #include "gDatumMark.h"
+#include "gflowerbed.h"
 #include "gmaptooladdsurface.h"
 #include "gviable.h"
 
@@ -673,6 +675,84 @@ TEST_F(MapTools3D, EachToolIgnoresTheRequestsOfOtherKinds)
     EXPECT_EQ(openWindows(QStringLiteral("edit3dPointClass")), 0);
     EXPECT_EQ(openWindows(QStringLiteral("Edit3dBaseFaceClass")), 0);
     closeWindows();
+}
+
+// A 3D object reshaped on the plan is a change of the open network: dragging a handle of a
+// surface or of a row of models, and adding a break point to a row with the array tool's right
+// click, each ask for a save; a handle clicked without moving does not. The dragged corner is
+// where the network is read back.
+TEST_F(MapTools3D, HandlesDraggedAndBreakPointsAddedOnThePlanAskForASave)
+{
+    const QPointF o = emptyGround();
+    BaseSurfaceRow surface;
+    surface.id = 4;
+    surface.vertices = {QVector3D(float(o.x()), float(o.y()), 0), QVector3D(float(o.x() + 200), float(o.y()), 0),
+                        QVector3D(float(o.x()), float(o.y() + 200), 0)};
+    net().state().surfaces = {surface};
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    // A row of models drawn from its window, 60 m along x below the surface.
+    {
+        CreatFlowerbedEdtor form;
+        form.setVynNet(&net());
+        form.initForm(o + QPointF(0, 400), o + QPointF(60 / gNet.config()->scale, 400));
+        press(&form, "pushButton");
+    }
+    ASSERT_EQ(net().flowerbedItems().size(), 1);
+    gflowerbed* row = net().flowerbedItems().first();
+    ASSERT_GE(row->vertices.size(), 2);
+
+    const auto drag = [this](QGraphicsItem* handle, const QPointF& by) {
+        const QPointF from = handle->sceneBoundingRect().center();
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton);
+    };
+    const QPointF by(0, 40 / view()->transform().m11()); // 40 view pixels down
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a surface corner clicked without moving",
+         [&] {
+             QGraphicsItem* corner = net().surfaceItems().first()->vertices.at(1);
+             drag(corner, QPointF());
+         },
+         false},
+        {"a surface corner dragged",
+         [&] {
+             GVertex* corner = net().surfaceItems().first()->vertices.at(1);
+             const QPointF before = corner->scenePos();
+             drag(corner, by);
+             EXPECT_GT(corner->scenePos().y(), before.y() + by.y() / 2) << "the corner moved";
+         },
+         true},
+        {"a break point of a row of models dragged", [&] { drag(row->vertices.first(), by); }, true},
+        {"a break point added to a row of models with the array tool",
+         [&] {
+             const int before = row->vertices.size();
+             use("creatFlowerfed");
+             const QPointF a = row->vertices.at(before - 2)->scenePos(), b = row->vertices.last()->scenePos();
+             click((a + b) / 2);
+             EXPECT_EQ(row->vertices.size(), before + 1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        NetworkChanges::ofOpenNetwork().markUnchanged();
+        c.act();
+        EXPECT_EQ(NetworkChanges::ofOpenNetwork().changed(), c.changes) << c.what;
+    }
+    const QPointF dragged = net().surfaceItems().first()->vertices.at(1)->scenePos();
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    EXPECT_NEAR(net().surfaceItems().first()->vertices.at(1)->scenePos().y(), dragged.y(), 1e-2);
 }
 
 } // namespace map_tools3d_test
