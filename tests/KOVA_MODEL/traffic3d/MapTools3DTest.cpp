@@ -755,4 +755,52 @@ TEST_F(MapTools3D, HandlesDraggedAndBreakPointsAddedOnThePlanAskForASave)
     EXPECT_NEAR(net().surfaceItems().first()->vertices.at(1)->scenePos().y(), dragged.y(), 1e-2);
 }
 
+// A row of models double-clicked on the plan opens one editor (not two); its confirm writes the
+// form into the row, which a save keeps, and the delete button of any of its tabs takes the row
+// off the list, the plan and the table and closes the editor.
+TEST_F(MapTools3D, ADoubleClickedRowOfModelsIsEditedSavedAndDeletedFromItsEditor)
+{
+    const QPointF o = emptyGround();
+    const double s = gNet.config()->scale;
+    {
+        CreatFlowerbedEdtor form;
+        form.setVynNet(&net());
+        form.initForm(o, o + QPointF(60 / s, 0));
+        field<QDoubleSpinBox>(&form, "GreenbeltWidthlineEdit")->setValue(8); // metres: easy to hit
+        press(&form, "pushButton");
+    }
+    ASSERT_EQ(net().flowerbedItems().size(), 1);
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().flowerbedItems().size(), 1);
+    gflowerbed* row = net().flowerbedItems().first();
+    const QPointF onStrip = o + QPointF(25 / s, 0);
+    const QString form = QStringLiteral("FlowerfedEdtor_Class");
+
+    doubleClick(onStrip, Qt::LeftButton);
+    ASSERT_EQ(openWindows(form), 1) << "one editor for one double-click";
+    QWidget* editor = window(form);
+    EXPECT_EQ(field<QLineEdit>(editor, "GreenbeltIdlineEdit")->text(), QString::number(row->objectId()));
+    EXPECT_DOUBLE_EQ(field<QDoubleSpinBox>(editor, "GreenbeltWidthlineEdit")->value(), 8);
+    field<QDoubleSpinBox>(editor, "GreenbeltWidthlineEdit")->setValue(5);
+    press(editor, "pushButton");
+    EXPECT_EQ(openWindows(form), 0);
+    EXPECT_DOUBLE_EQ(row->width(), 5);
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().state().flowerbeds.size(), 1);
+    EXPECT_DOUBLE_EQ(net().state().flowerbeds.first().width, 5);
+
+    row = net().flowerbedItems().first();
+    doubleClick(onStrip, Qt::LeftButton);
+    editor = window(form);
+    ASSERT_TRUE(editor);
+    press(editor, "pushButton_del_3"); // on the tab of dashed markings
+    EXPECT_EQ(openWindows(form), 0);
+    EXPECT_TRUE(net().flowerbedItems().isEmpty());
+    EXPECT_FALSE(onScene(row));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("Flowerbed")), 0);
+}
+
 } // namespace map_tools3d_test
