@@ -365,8 +365,8 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     net().state().addedLamps.first().lampIds = QVector3D(987654, -1, -1);
     v.setLampFalg();
     ASSERT_TRUE(v.lampMode());
-    frame();
     const auto openLampWindow = [&] {
+        frame();
         for (int dy = 0; dy < 120 && !v.lampWindow(); dy += 2)
             doubleClick(v, at - QPointF(0, dy));
         return v.lampWindow();
