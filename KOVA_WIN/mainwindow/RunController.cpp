@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -492,8 +493,21 @@ void RunController::showRunInfo(RunInfo& info)
             .arg(info.mValue2)
             .arg(quint32(pedestrians >> 32))
             .arg(quint32(pedestrians & 0xffffffffu));
-    if (QLineEdit* edit = mWindow.runInfoEdit())
+    if (QLineEdit* edit = mWindow.runInfoEdit()) {
         edit->setText(text);
+        // The field grows to hold the line (it never shrinks, so the bar does not jump as numbers
+        // lose digits); where the window leaves it less room, the line shows from its first
+        // character and loses its end, not its beginning.
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QMargins margins = edit->textMargins();
+        const int needed =
+            edit->fontMetrics().horizontalAdvance(text) + 2 * (frame + 2) + margins.left() + margins.right() + 4;
+        if (needed > edit->maximumWidth())
+            edit->setMaximumWidth(needed);
+        if (needed > edit->minimumWidth())
+            edit->setMinimumWidth(needed);
+        edit->setCursorPosition(0);
+    }
 }
 
 void RunController::doThreadNotRunning(long id)

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "Configuration.h"
 #include "DBTools.h"
@@ -237,6 +238,41 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultip
         kovatest::runSettings().setAcceMultiples(c.multiple);
         invoke("doRefreshVehicles");
         EXPECT_EQ(mWindow->runInfoEdit()->text().toStdString(), c.line);
+    }
+}
+
+// The run information line shows whole, from its first character, in the window at the size it
+// opens with and at the screen's width: the field holds the longest lines a run gives (three- and
+// four-digit numbers).
+TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeFromItsFirstCharacter)
+{
+    struct Case
+    {
+        int width;
+        int multiple;
+        int batch; // steps of 50 ms
+        double pauseMs;
+    };
+    const Case cases[] = {{0, 20, 2960, 0}, {1600, 250, 72000, 61000}, {1280, 1000, 71980, 3599000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        if (c.width > 0)
+            mWindow->resize(c.width, 900);
+        mWindow->show();
+        kovatest::runSettings().simuAccuracy = 20;
+        kovatest::runClock().setBatchNumber(c.batch);
+        kovatest::runClock().setPauseTimeLength(c.pauseMs);
+        kovatest::runSettings().setAcceMultiples(c.multiple);
+        invoke("doRefreshVehicles");
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QLineEdit* edit = mWindow->runInfoEdit();
+        const QString text = edit->text();
+        ASSERT_TRUE(text.startsWith(QStringLiteral("仿真加速:%1倍,").arg(c.multiple))) << text.toStdString();
+        EXPECT_EQ(edit->cursorPosition(), 0) << "the field shows the line from its first character";
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        EXPECT_GE(edit->width() - 2 * (frame + 2), edit->fontMetrics().horizontalAdvance(text))
+            << "the field is " << edit->width() << " pixels wide";
     }
 }
 
