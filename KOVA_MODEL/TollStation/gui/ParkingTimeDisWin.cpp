@@ -17,6 +17,7 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "KovaWindowPlacement.h"
 #include "NetworkChanges.h"
 #include "TollDelegates.h"
 #include "TollFormWidgets.h"
@@ -505,6 +506,8 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
         mpDetail->setTimeList(entry.timeDisList);
     else
         mpDetail->setSpeedList(entry.speedDisList);
+    // Over this window, centred, at every opening (not wherever the window manager puts it).
+    kovaCentreOver(mpDetail, this);
     if (mpDetail->exec() != QDialog::Accepted)
         return;
     if (index.column() == 2)

@@ -30,6 +30,7 @@
 #include "GuiInterface.h"
 #include "IdAllocator.h"
 #include "KovaSimuGlobals.h"
+#include "KovaWindowPlacement.h"
 #include "Link.h"
 #include "NetItemType.h"
 #include "NetworkChanges.h"
@@ -232,10 +233,11 @@ void DeparturePointEditor::openWindow(GDeparturePoint* point)
 
 void DeparturePointEditor::placeAndShow()
 {
-    ++mOpenings;
-    if (mOpenings == 1 && gpView && gpView->app())
-        move(int(gpView->app()->winWidth() - width() - 10), int(gpView->app()->winY() + 10));
+    const bool opening = !isVisible();
     setParent(QApplication::desktop(), windowFlags());
+    // Opened from the network view: over the main window, centred (a window already open stays).
+    if (opening)
+        kovaCentreOver(this, gpView);
     show();
 }
 
