@@ -108,12 +108,14 @@ void kovaKeepColumnWidthsShared(QTableView* table, const QList<int>& weights)
 {
     auto* sharer = new ColumnSharer(table, weights);
     if (QAbstractItemModel* model = table->model()) {
+        // Queued: the widths follow once the view took the change in, and a model that empties
+        // itself while its table is being destroyed reaches no sharer (it goes with the table).
         const auto again = [sharer] { sharer->share(); };
-        QObject::connect(model, &QAbstractItemModel::modelReset, sharer, again);
-        QObject::connect(model, &QAbstractItemModel::layoutChanged, sharer, again);
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, sharer, again);
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved, sharer, again);
-        QObject::connect(model, &QAbstractItemModel::dataChanged, sharer, again);
+        QObject::connect(model, &QAbstractItemModel::modelReset, sharer, again, Qt::QueuedConnection);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, sharer, again, Qt::QueuedConnection);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, sharer, again, Qt::QueuedConnection);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, sharer, again, Qt::QueuedConnection);
+        QObject::connect(model, &QAbstractItemModel::dataChanged, sharer, again, Qt::QueuedConnection);
     }
     sharer->share();
 }
@@ -131,7 +133,8 @@ void kovaKeepHeadingsWhole(QTableView* table)
             header->resizeSection(column, hint);
         width += mode == QHeaderView::Stretch ? hint : std::max(hint, header->sectionSize(column));
     }
-    width += 2 * table->frameWidth();
+    // One pixel a column for the grid line the cells lose, two for rounding the stretched shares.
+    width += header->count() + 2 + 2 * table->frameWidth();
     if (table->verticalHeader()->isVisible())
         width += table->verticalHeader()->sizeHint().width();
     if (table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)

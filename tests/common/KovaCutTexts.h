@@ -1,6 +1,7 @@
 // What a user cannot read whole: for every table view inside a window, each heading of its
 // horizontal header and each shown cell text wider than its column leaves room for (the style's
-// margins counted), as the view would draw it cut with "…". The widths are measured with the fonts
+// margins counted), as the view would draw it cut with "…" or past the viewport's right edge. The
+// widths are measured with the fonts
 // the header and the cells are drawn in, independent of how the window chose its column widths.
 #pragma once
 #include <QAbstractItemModel>
@@ -11,6 +12,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace kovatest {
 
@@ -37,7 +40,9 @@ inline QString cutTableTexts(const QWidget* window, const QStringList& drawnOthe
         for (int column = 0; column < model->columnCount(); ++column) {
             if (view->isColumnHidden(column))
                 continue;
-            const int room = header->sectionSize(column);
+            // What the viewport shows of the column: a column pushed out to its right is cut too.
+            const int left = header->sectionViewportPosition(column);
+            const int room = std::max(0, std::min(header->sectionSize(column), view->viewport()->width() - left));
             const QString heading = model->headerData(column, Qt::Horizontal).toString();
             const int headingNeeds = QFontMetrics(headerFont).horizontalAdvance(heading) + 2 * headerMargin;
             if (!heading.isEmpty() && headingNeeds > room)

@@ -17,6 +17,7 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "KovaTableRoom.h"
 #include "KovaWindowPlacement.h"
 #include "NetworkChanges.h"
 #include "TollDelegates.h"
@@ -373,6 +374,7 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
     mpDetails->setModel(mpDetailModel);
     mpDetails->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     mpDetails->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    kovaKeepHeadingsWhole(mpDetails); // the MTC and ETC headings whole
     mpDetails->setItemDelegateForColumn(1, new VehicleInfoComDelegate(mpDetails));
     mpDetail = new ParkingTimeDisDetail(this);
 

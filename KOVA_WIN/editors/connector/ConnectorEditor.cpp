@@ -29,6 +29,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaTableRoom.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -171,6 +172,7 @@ ConnectorEditor::ConnectorEditor(QWidget* parent) : QMainWindow(parent)
     mpTable->setObjectName(QStringLiteral("tblAlreadySelect"));
     mpTable->setHorizontalHeaderLabels({tr("起始车道编号"), tr("目标车道编号")});
     mpTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    kovaKeepHeadingsWhole(mpTable); // the window makes room for both headings
     chosenLayout->addWidget(mpTable);
     pairs->addWidget(chosen);
     layout->addLayout(pairs);
