@@ -374,7 +374,9 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
     mpDetails->setModel(mpDetailModel);
     mpDetails->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     mpDetails->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    kovaKeepHeadingsWhole(mpDetails); // the MTC and ETC headings whole
+    // Both tables as wide as their headings ask (the MTC and ETC ones among them).
+    kovaKeepHeadingsWhole(mpItems);
+    kovaKeepHeadingsWhole(mpDetails);
     mpDetails->setItemDelegateForColumn(1, new VehicleInfoComDelegate(mpDetails));
     mpDetail = new ParkingTimeDisDetail(this);
 
