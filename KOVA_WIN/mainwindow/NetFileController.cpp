@@ -431,6 +431,11 @@ void NetFileController::openCurrNetDir()
     // A network on a server has no file; nothing is shown then.
     const QString path =
         gpKovaInterface && gpKovaInterface->netInterface() ? gpKovaInterface->netInterface()->netFilePath() : QString();
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        FolderReveal::show(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || FolderReveal::show(path))
+        return;
+    // A machine without a file manager: the window says so, and where the folder is.
+    KovaDialogService::instance()->warning(
+        &mWindow, QCoreApplication::translate("KOVA", "打开所在文件夹"),
+        QCoreApplication::translate("KOVA", "没有可以打开文件夹的程序。路网文件所在的文件夹是：\n%1")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
 }

@@ -36,6 +36,7 @@
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "FolderReveal.h"
+#include "KovaDesktop.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GLane.h"
@@ -423,6 +424,35 @@ TEST_F(DbCommandsTest, OpenTheDirShowsTheOpenFileAndNothingWithoutOne)
     gDB.close(); // no network file open
     mWindow->form().actionOpenTheDir->trigger();
     EXPECT_TRUE(mRevealed.isEmpty());
+}
+
+// The desktop's own opener: where the desktop opens the folder nothing is said; where it has no
+// program for folders the window says so and names the folder, through the dialog service.
+TEST_F(DbCommandsTest, OpenTheDirWithoutAFolderProgramSaysWhereTheFolderIs)
+{
+    openSample(QStringLiteral("crossroads.kova"));
+    FolderReveal::setHandler({});
+    for (bool desktopOpens : {true, false}) {
+        SCOPED_TRACE(desktopOpens);
+        QList<QUrl> opened;
+        const KovaDesktop::Opener previous = KovaDesktop::setOpener([&](const QUrl& url) {
+            opened << url;
+            return desktopOpens;
+        });
+        mDialogs.mlRequests.clear();
+        mWindow->form().actionOpenTheDir->trigger();
+        KovaDesktop::setOpener(previous);
+        const QString folder = QFileInfo(mPath).absolutePath();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+        if (desktopOpens) {
+            EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+        } else {
+            EXPECT_TRUE(asked(QStringLiteral("没有可以打开文件夹的程序"))) << allTexts().toStdString();
+            EXPECT_TRUE(asked(QDir::toNativeSeparators(folder))) << allTexts().toStdString();
+        }
+    }
+    FolderReveal::setHandler([this](const QString& path) { mRevealed << path; });
 }
 
 // ---------------------------------------------------------------------------------------------
