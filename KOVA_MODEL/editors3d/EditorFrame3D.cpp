@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,9 +89,10 @@ QPushButton* actionButton(QWidget* parent, const QString& objectName, const QStr
 
 QPushButton* browseButton(QWidget* parent, const QString& objectName)
 {
-    auto* button = new QPushButton(parent);
+    // Words, and the style's folder picture: the button says what it does on every desktop.
+    auto* button = new QPushButton(QCoreApplication::translate("EditorFrame3D", "浏览..."), parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(QStringLiteral(":/PushButtonicon/icon/浏览文件.png")));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOpenButton));
     return button;
 }
 

@@ -140,6 +140,9 @@ private:
     // One map tool and its action per row of the map-tool table (VynTraffic3DPluginTools.cpp).
     void addMapToolActions();
     void mapToolTriggered(QAction* action, bool creationTool);
+    // The status bar says what a tool or view mode that just turned on is used by (what to click);
+    // one that turned off clears it.
+    static void showViewToolHint(const QAction* action);
     void releaseMapTools();
 
     bool mActive = true;
@@ -154,7 +157,7 @@ private:
     QPointer<QTimer> mpBlinkTimer;
     bool mBlinkPhase = true;
     QIcon mBlinkIcon;
-    QList<GMapTool*> mMapTools;              // owned
+    QList<GMapTool*> mMapTools;               // owned
     QList<QPointer<QAction>> mMapToolActions; // parallel to mMapTools
     QList<bool> mMapToolIdle;                 // per creation tool: false while it is on
     QPointer<QDockWidget> mpDock;

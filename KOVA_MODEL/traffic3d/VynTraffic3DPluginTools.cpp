@@ -83,6 +83,7 @@ void VynTraffic3DPlugin::mapToolTriggered(QAction* action, bool creationTool)
     for (QAction* other : toolActions())
         if (other != action)
             other->setChecked(false);
+    showViewToolHint(action);
 }
 
 void VynTraffic3DPlugin::releaseMapTools()

@@ -21,6 +21,7 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "KovaStatusMessage.h"
+#include "MapTools3D.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelViewer.h"
@@ -177,22 +178,28 @@ const ViewToolHint kViewToolHints[] = {
     {"Adjuststatus", "在三维视图中双击一个模型，在“模型调整”中编辑它的位置、朝向和大小"},
 };
 
-void showViewToolHint(const QAction* action)
+} // namespace
+
+void VynTraffic3DPlugin::showViewToolHint(const QAction* action)
 {
     GuiInterface* gui = hostGui();
     QStatusBar* bar = gui ? gui->statusBar() : nullptr;
     if (!bar || !action)
         return;
-    QString text;
+    const char* hint = nullptr;
     for (const ViewToolHint& row : kViewToolHints)
-        if (action->isChecked() && action->objectName() == QLatin1String(row.action))
-            text = QCoreApplication::translate("VynTraffic3DPlugin", "%1：%2")
-                       .arg(action->text(), QCoreApplication::translate("VynTraffic3DPlugin", row.hint));
+        if (action->objectName() == QLatin1String(row.action))
+            hint = row.hint;
+    for (const MapTool3DEntry& row : mapTool3DEntries())
+        if (action->objectName() == QLatin1String(row.objectName))
+            hint = row.hint;
+    QString text;
+    if (hint && action->isChecked())
+        text = QCoreApplication::translate("VynTraffic3DPlugin", "%1：%2")
+                   .arg(action->text(), QCoreApplication::translate("VynTraffic3DPlugin", hint));
     // Longer than the room the window's fields leave: cut, and whole in the bar's tool tip.
     kovaShowStatusText(bar, text);
 }
-
-} // namespace
 
 void VynTraffic3DPlugin::addCameraActions()
 {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <functional>
 
 #include "Configuration.h"
@@ -221,6 +222,38 @@ TEST_F(MapTools3D, ACreationToolTriggeredTwiceEndsItself)
     EXPECT_TRUE(action("creatViavle")->isChecked());
     EXPECT_EQ(nullTool, 1);
     EXPECT_FALSE(action("creatDatumMark")->isChecked());
+}
+
+// Each tool says in the status bar what to click once it is on; a creation tool ended by its
+// second trigger takes the hint away.
+TEST_F(MapTools3D, EachToolSaysWhatToClickWhileItIsOn)
+{
+    QStatusBar* bar = mGui->host().mGui.statusBar();
+    ASSERT_TRUE(bar);
+    struct Case
+    {
+        const char* tool;
+        const char* says;
+        bool endsOnSecondTrigger;
+    };
+    const Case cases[] = {{"creatDatumMark", "右键点击要放置三维个体对象的位置", true},
+                          {"creatViavle", "右键点击高架路段的一条车道", false},
+                          {"creatBaseFace", "右键依次点击面域的角点", true},
+                          {"creatFlowerfed", "按住右键拖出一条", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        bar->clearMessage();
+        use(c.tool);
+        // The whole hint: the bar's tool tip where the bar had to shorten it.
+        EXPECT_FALSE(bar->currentMessage().isEmpty());
+        const QString shown = bar->toolTip().isEmpty() ? bar->currentMessage() : bar->toolTip();
+        EXPECT_TRUE(shown.startsWith(action(c.tool)->text())) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.says))) << shown.toStdString();
+        if (c.endsOnSecondTrigger) {
+            action(c.tool)->trigger();
+            EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+        }
+    }
 }
 
 TEST_F(MapTools3D, SingleObjectToolOpensItsWindowOnlyForARightClick)
