@@ -274,8 +274,7 @@ void LinkModify::openWindow(GLink* link)
     mpStartY->setText(QString::number(start ? start->y * scale * -1 : 0, 'f', 5));
     mpEndY->setText(QString::number(end ? end->y * scale * -1 : 0, 'f', 5));
     mpLinkName->setFocus();
-    for (QLineEdit* readOnly : {mpLinkId, mpLength, mpStartX, mpStartY, mpEndX, mpEndY})
-        readOnly->setReadOnly(true);
+    LinkEditor::showReadOnlyFields(mpLinkId, mpLength, {mpStartX, mpStartY, mpEndX, mpEndY});
     mpLength->setText(QString::number(record->length * scale, 'f', 5));
 
     mpLaneModel->removeRows(0, mpLaneModel->rowCount());
