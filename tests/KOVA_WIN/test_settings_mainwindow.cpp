@@ -241,9 +241,9 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultip
     }
 }
 
-// The run information line shows whole, from its first character, in the window at the size it
-// opens with and at the screen's width: the field holds the longest lines a run gives (three- and
-// four-digit numbers).
+// The run information line shows from its first character, and whole where the window has the
+// room (a 1600-pixel window holds the longest lines a run gives, three- and four-digit numbers);
+// the field never takes the room of the bar's messages in a narrower window.
 TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeFromItsFirstCharacter)
 {
     struct Case
@@ -252,24 +252,33 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeFromItsFirstCharact
         int multiple;
         int batch; // steps of 50 ms
         double pauseMs;
+        bool whole;
     };
-    const Case cases[] = {{0, 20, 2960, 0}, {1600, 250, 72000, 61000}, {1280, 1000, 71980, 3599000}};
+    const Case cases[] = {{800, 20, 2960, 0, false},
+                          {1280, 20, 2960, 0, false},
+                          {1600, 20, 2960, 0, true},
+                          {1600, 1000, 71980, 3599000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        if (c.width > 0)
-            mWindow->resize(c.width, 900);
+        mWindow->resize(c.width, 900);
         mWindow->show();
         kovatest::runSettings().simuAccuracy = 20;
         kovatest::runClock().setBatchNumber(c.batch);
         kovatest::runClock().setPauseTimeLength(c.pauseMs);
         kovatest::runSettings().setAcceMultiples(c.multiple);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const int windowWidth = mWindow->width();
         invoke("doRefreshVehicles");
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QLineEdit* edit = mWindow->runInfoEdit();
         const QString text = edit->text();
-        ASSERT_TRUE(text.startsWith(QStringLiteral("仿真加速:%1倍,").arg(c.multiple))) << text.toStdString();
+        ASSERT_TRUE(text.startsWith(QStringLiteral("仿真加速:"))) << text.toStdString();
         EXPECT_EQ(edit->cursorPosition(), 0) << "the field shows the line from its first character";
+        EXPECT_EQ(mWindow->width(), windowWidth) << "the field does not widen the window";
+        if (!c.whole)
+            continue;
         const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
         EXPECT_GE(edit->width() - 2 * (frame + 2), edit->fontMetrics().horizontalAdvance(text))
             << "the field is " << edit->width() << " pixels wide";
