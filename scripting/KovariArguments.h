@@ -29,6 +29,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaValueRecords.h"
+#include "KovariEntry.h"
 #include "ModelArgumentBounds.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
@@ -68,6 +69,15 @@ template <class T> void finite(const char* method, int index, const QList<T>& va
         finite(method, index, value);
 }
 
+// "give 0 to 9999.99 km/h": the bounds and, where the value has one, its unit.
+inline QString rangeText(double low, double high, const char* unit = nullptr)
+{
+    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
+    if (unit && *unit)
+        text += QLatin1Char(' ') + QString::fromUtf8(unit);
+    return text;
+}
+
 // --- Whole numbers and texts (checked on the Python value the argument was converted from) ---
 
 // A float with a fraction where a whole number belongs is refused (the conversion would cut it); a
@@ -91,10 +101,38 @@ inline bool outsideWholeType(PyObject* value, std::size_t size)
     return number < -bound || number >= bound;
 }
 
-inline void whole(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+// A float that is no whole number the type holds (NaN, infinite, beyond the type): its conversion
+// fails with an OverflowError without a text. Refused with a ValueError saying what to
+// give: a whole number of low to high (in `unit`) when the argument has a range.
+inline void notWhole(const char* method, int index, double number, double low, double high, const char* unit)
+{
+    if (PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_OverflowError))
+            return;
+        PyErr_Clear(); // the conversion's own, which says nothing
+    }
+    const QString given = QString::number(number, 'g', 17);
+    if (std::isnan(low))
+        refuse(method, index, "not a whole number", given);
+    else
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d is %s: give a whole number of %s", method, index + 1,
+                     given.toUtf8().constData(), rangeText(low, high, unit).toUtf8().constData());
+}
+
+inline void whole(const char* method, int index, PyObject* value, const char* type, std::size_t size,
+                  double low = std::nan(""), double high = std::nan(""), const char* unit = nullptr)
 {
     if (!value)
         return;
+    if (PyFloat_Check(value)) {
+        const double number = PyFloat_AS_DOUBLE(value);
+        const bool overflowed = PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_OverflowError);
+        if (!std::isfinite(number) || overflowed)
+            notWhole(method, index, number, low, high, unit);
+        else if (number != std::trunc(number))
+            refuse(method, index, "not a whole number", QString::number(number, 'g', 17));
+        return;
+    }
     if (PyErr_Occurred()) {
         if (!PyErr_ExceptionMatches(PyExc_OverflowError))
             return;
@@ -112,12 +150,6 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         PyErr_Format(PyExc_OverflowError, "%s(): argument %d is out of range for a C++ %s (%s)", method, index + 1,
                      type, text ? PyUnicode_AsUTF8(text) : "?");
         Py_XDECREF(text);
-        return;
-    }
-    if (PyFloat_Check(value)) {
-        const double number = PyFloat_AS_DOUBLE(value);
-        if (number != std::trunc(number))
-            refuse(method, index, "not a whole number", QString::number(number, 'g', 17));
     }
 }
 
@@ -129,15 +161,6 @@ inline void text(const char* method, int index, PyObject* value)
 }
 
 // --- Ranges and words ---
-
-// "give 0 to 9999.99 km/h": the bounds and, where the value has one, its unit.
-inline QString rangeText(double low, double high, const char* unit = nullptr)
-{
-    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
-    if (unit && *unit)
-        text += QLatin1Char(' ') + QString::fromUtf8(unit);
-    return text;
-}
 
 inline void within(const char* method, int index, double value, double low, double high, const char* unit = nullptr)
 {
@@ -376,6 +399,18 @@ inline void networkFile(const char* method, int index, const QString& path)
                  failure.toUtf8().constData(), path.toUtf8().constData());
 }
 
+// Links and connectors are built by the window's editors: the headless host has none, and its
+// creation would answer None without a word. Refused there with a RuntimeError.
+inline void windowBuilds(const char* method, const char* what)
+{
+    if (PyErr_Occurred() || !KovariEntry::headlessHostBuilt())
+        return;
+    PyErr_Format(PyExc_RuntimeError,
+                 "%s(): the headless host cannot create %s (the window's editors build them): build the main window "
+                 "(KovariFactory) to create them",
+                 method, what);
+}
+
 // --- The configuration a script builds the window or the headless host with ---
 
 // The keys the window and the headless host read from a script's configuration (the workspace's
@@ -437,13 +472,60 @@ inline const QStringList& configurationKeys()
     return keys;
 }
 
+// A run setting of the script's configuration, checked as the script gave it (the conversion to the
+// configuration would make NaN and None an absent key, which a run takes silently as the network's
+// own value): a whole number (an int, or a float without a fraction) within low..high (`setter`'s
+// range), or only a whole number when `clamped` (NetworkRunSettings takes one outside low..high at
+// the nearer bound and says so). False with a ValueError naming the key otherwise.
+inline bool runSetting(const char* method, PyObject* config, const char* key, double low, double high, const char* unit,
+                       const char* setter, bool clamped)
+{
+    PyObject* value = config && PyDict_Check(config) ? PyDict_GetItemString(config, key) : nullptr; // borrowed
+    if (!value)
+        return true;
+    double number = 0;
+    bool whole = false;
+    if (PyLong_Check(value) && !PyBool_Check(value)) {
+        int overflow = 0;
+        const long long given = PyLong_AsLongLongAndOverflow(value, &overflow);
+        number = overflow ? (overflow > 0 ? HUGE_VAL : -HUGE_VAL) : double(given);
+        whole = true;
+    } else if (PyFloat_Check(value)) {
+        number = PyFloat_AsDouble(value);
+        whole = std::isfinite(number) && number == std::trunc(number);
+    }
+    if (whole && (clamped || (number >= low && number <= high)))
+        return true;
+    // A text in double quotes, as the configuration's file would hold it; anything else as Python shows it.
+    const bool isText = PyUnicode_Check(value);
+    PyObject* shown = isText ? (Py_INCREF(value), value) : PyObject_Repr(value);
+    const char* text = shown ? PyUnicode_AsUTF8(shown) : nullptr;
+    QString given = QString::fromUtf8(text ? text : "?");
+    if (isText)
+        given = QLatin1Char('"') + given + QLatin1Char('"');
+    Py_XDECREF(shown);
+    PyErr_Clear();
+    const QString range = rangeText(low, high, unit);
+    if (clamped)
+        PyErr_Format(PyExc_ValueError,
+                     "%s(): the setting \"%s\" is %s: give a whole number (%s; one outside is "
+                     "taken at the nearer bound)",
+                     method, key, given.toUtf8().constData(), range.toUtf8().constData());
+    else
+        PyErr_Format(PyExc_ValueError, "%s(): the setting \"%s\" is %s: give a whole number of %s, as %s() takes",
+                     method, key, given.toUtf8().constData(), range.toUtf8().constData(), setter);
+    return false;
+}
+
 // The configuration's values a run would otherwise take silently and never end with, refused as the
 // setters refuse them (a ValueError naming the key; FileNotFoundError for a network file that is not
 // there): "__netfilepath" must name a network file that opens, "__simutimeinterval" a whole number of
-// 1 to 864000 s (setSimuIntervalScheming's range). "__accemultiples" and "__simuaccuracy" outside
-// their range are taken at the nearer bound with a warning (NetworkRunSettings). A key nothing reads
-// is named once on standard error. False with the error set when refused.
-inline bool configuration(const char* method, const QJsonObject& config)
+// 1 to 864000 s (setSimuIntervalScheming's range), "__threadcount" one of 1 to 1024
+// (setThreadCount's), "__accemultiples" and "__simuaccuracy" whole numbers (NaN and None included:
+// `given` is the script's own dictionary); outside their range these two are taken at the nearer
+// bound with a warning (NetworkRunSettings). A key nothing reads is named once on standard error.
+// False with the error set when refused.
+inline bool configuration(const char* method, const QJsonObject& config, PyObject* given = nullptr)
 {
     const QJsonValue path = config.value(QLatin1String("__netfilepath"));
     if (!path.isUndefined() && !path.isNull()) {
@@ -460,22 +542,11 @@ inline bool configuration(const char* method, const QJsonObject& config)
             return false;
         }
     }
-    const QJsonValue period = config.value(QLatin1String("__simutimeinterval"));
-    if (!period.isUndefined() && !period.isNull()) {
-        const double seconds = period.isDouble() ? period.toDouble() : -1;
-        if (!period.isDouble() || seconds != std::trunc(seconds) || seconds < 1 || seconds > 864000) {
-            const QString given =
-                period.isDouble() ? QString::number(seconds, 'g', 17)
-                                  : QString::fromUtf8(QJsonDocument(QJsonArray{period}).toJson(QJsonDocument::Compact))
-                                        .mid(1)
-                                        .chopped(1);
-            PyErr_Format(PyExc_ValueError,
-                         "%s(): the setting \"__simutimeinterval\" is %s: give a whole number of %s, as "
-                         "setSimuIntervalScheming() takes",
-                         method, given.toUtf8().constData(), rangeText(1, 864000, "s").toUtf8().constData());
-            return false;
-        }
-    }
+    if (!runSetting(method, given, "__simutimeinterval", 1, 864000, "s", "setSimuIntervalScheming", false) ||
+        !runSetting(method, given, "__threadcount", 1, 1024, "threads", "setThreadCount", false) ||
+        !runSetting(method, given, "__accemultiples", 1, 100, "times real time", nullptr, true) ||
+        !runSetting(method, given, "__simuaccuracy", 1, 100, "steps a simulated second", nullptr, true))
+        return false;
     for (auto it = config.constBegin(); it != config.constEnd(); ++it)
         if (!configurationKeys().contains(it.key()))
             PySys_WriteStderr("Kovari: warning: %s(): nothing reads the setting \"%s\"; it is left out\n", method,

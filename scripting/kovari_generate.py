@@ -475,6 +475,37 @@ def take_hook_locks(texts):
     return replace_in_wrappers(texts, HOOK_GIL, HOOK_LOCK, 'KovariRuntime.h')
 
 
+# Every call into a script's override is marked as running on its thread (KovariRuntime::RunningHook),
+# so that a stop or pause held up by a callback that does not return can say which.
+SCRIPT_CALL = 'Shiboken::AutoDecRef pyResult(PyObject_Call(pyOverride, pyArgs, nullptr));'
+SCRIPT_CALL_MARKED = ('KovariRuntime::RunningHook runningHook(funcName);\n    '
+                    'Shiboken::AutoDecRef pyResult(PyObject_Call(pyOverride, pyArgs, nullptr));')
+
+
+# A field setter called on an object that is gone (a value box kept after its hook returned) answers
+# success with the binding library's RuntimeError set, which the interpreter turns into a SystemError
+# ("returned a result with an exception set"): the setter reports the failure, and the RuntimeError
+# saying the object is gone reaches the script.
+GONE_SETTER = re.compile(r'^(static int Sbk_\w+_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
+                         r'    if \(!Shiboken::Object::isValid\(self\)\)\n        return )0;\n', re.M)
+
+
+def fail_gone_setters(texts):
+    """The wrappers {name: text} with each field setter failing on a gone object; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        text, found = GONE_SETTER.subn(r'\g<1>-1;\n', text)
+        count += found
+        out[name] = text
+    return out, count
+
+
+def mark_running_hooks(texts):
+    """Marks each override's call into the script in {name: text}; (texts, count)."""
+    return replace_in_wrappers(texts, SCRIPT_CALL, SCRIPT_CALL_MARKED, 'KovariRuntime.h')
+
+
 # The argument count compared with a function's maximum is positional plus keyword arguments, as
 # for the interpreter's own functions; the generator compares the positional count alone, so a
 # keyword beyond the maximum got "multiple values" or was taken. Only functions that read keywords
@@ -674,6 +705,11 @@ ARGUMENT_RANGES = {
     'NetInterface.createParkingRegion': {0: ('record',)},
     'NetInterface.updateParkingRegion': {0: ('record',)},
 }
+# The creations the window's editors carry out: the headless host refuses them (KovariArguments::windowBuilds).
+WINDOW_BUILDS = dict([('NetInterface.' + m, 'links') for m in (
+    'createLink', 'createLink3D', 'createLinkWithLaneWidth', 'createLinkWithLanesWidth', 'createLink3DWithLanesWidth',
+    'createLink3DWithLaneWidth', 'createLink3DWithLanePoints', 'createLink3DWithLanePointsAndAttrs')]
+    + [('NetInterface.' + m, 'connectors') for m in ('createConnector', 'createConnector3DWithPoints')])
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
 VEHICLE_CHANGES = ('IVehicle', 'set')
@@ -731,10 +767,16 @@ def check_arguments(texts):
             if kind in FINITE_TYPES:
                 checks.append('KovariArguments::finite(fullName, %d, cppArg%d);' % (n, n))
             elif kind in WHOLE_TYPES:
-                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", sizeof(%s));'
-                              % (n, source, kind.lstrip(':'), kind))
+                # A range the argument has is named when a float that is no whole number is refused.
+                bounded = ranges.get(n, ('',))
+                bound = (', %s, %s, %s' % (bounded[1], bounded[2], json.dumps(bounded[3], ensure_ascii=False) if len(bounded) > 3 else 'nullptr')
+                         if bounded[0] == 'within' else '')
+                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", sizeof(%s)%s);'
+                              % (n, source, kind.lstrip(':'), kind, bound))
             elif kind in TEXT_TYPES:
                 checks.append('KovariArguments::text(fullName, %d, %s);' % (n, source))
+            if n == 0 and method in WINDOW_BUILDS:
+                checks.append('KovariArguments::windowBuilds(fullName, "%s");' % WINDOW_BUILDS[method])
             if n == 0 and changes_vehicle(method):
                 checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
             if n in ranges:
@@ -858,10 +900,15 @@ def check_simulator_answer(texts):
 
 
 # The range rules of the boxed answers the kernel takes as a vehicle's speed or acceleration (the
-# same as the vehicle setters' and the kind's): a speed is 0 or more, an acceleration lies within the
-# vehicle's maximum deceleration and acceleration. Checked after the finite check and only when the
+# same as the vehicle setters' and the kind's): a speed is 0 or more, a driven speed no more than the
+# vehicle's maximum speed, an acceleration lies within the vehicle's maximum deceleration and
+# acceleration. Checked after the finite check and only when the
 # script answered True; a refusal goes as a non-finite answer does. Both forms of each pair.
 SPEED_ANSWERS = ('reSetSpeed', 'reCalcdesirSpeed', 'calcMaxLimitedSpeed', 'calcSpeedLimitByLane')
+# The speeds the vehicle then drives at (not a limit): no more than the vehicle's own maximum speed
+# either, as the acceleration answers keep to the vehicle's bounds (a far larger one would carry the
+# vehicle off its road in one step).
+DRIVEN_SPEED_ANSWERS = ('reSetSpeed', 'reCalcdesirSpeed')
 ACCELERATION_ANSWERS = ('calcAcce', 'reSetAcce')
 HOOK_SIGNATURE = re.compile(r'^bool \w+Wrapper::ref_(\w+?)(_unit)?\(([^\n]*)\)')
 VEHICLE_PARAMETER = re.compile(r'IVehicle \* (\w+)')
@@ -875,6 +922,13 @@ def answer_range_check(body, box):
     if not signature:
         return '', ''
     hook, params = signature.group(1), signature.group(3)
+    if hook in DRIVEN_SPEED_ANSWERS:
+        vehicle = VEHICLE_PARAMETER.search(params)
+        if not vehicle:
+            return '', 'ref_%s: no vehicle parameter for the speed bound' % hook
+        unit = UNIT_BOX_PARAMETER.search(params)
+        return ('KovariHookErrors::keepDrivenSpeed(funcName, %s, %s, kept_%s%s)'
+                % (vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
     if hook in SPEED_ANSWERS:
         return 'KovariHookErrors::keepSpeed(funcName, %s, kept_%s)' % (box, box), ''
     if hook in ACCELERATION_ANSWERS:
@@ -1222,6 +1276,15 @@ def main():
         return 1
     if not units:
         sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
+        return 1
+    texts, setters = fail_gone_setters(texts)
+    if not setters:
+        sys.stderr.write('No field setter found to fail on a gone object (the generator changed shape)\n')
+        return 1
+    # Last: the mends above find each override's call as the generator wrote it.
+    texts, marked = mark_running_hooks(texts)
+    if marked != routed:
+        sys.stderr.write('%d hook overrides mark their call as running, %d report errors\n' % (marked, routed))
         return 1
     if args.docs:
         texts, placed, problems = kovari_docs.document(texts, args.docs, args.tables, args.toolkit_include,

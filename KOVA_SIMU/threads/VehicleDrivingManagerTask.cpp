@@ -76,7 +76,10 @@ constexpr int kFinishedCheckSeconds = 10;
 
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
     : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
-{}
+{
+    // A wait that a script callback on this thread holds up names the thread by it.
+    setObjectName(QStringLiteral("the run's manager thread"));
+}
 
 VehicleDrivingManagerTask::~VehicleDrivingManagerTask()
 {
@@ -669,9 +672,11 @@ void VehicleDrivingManagerTask::holdWhilePaused()
                     vehicle->setPauseValue(true);
             }
             mbVehiclesPaused = true;
+            mbQuiet.store(true, std::memory_order_release);
         }
         mpClock->sleepMSecs(10);
     }
+    mbQuiet.store(false, std::memory_order_release);
     // A pause taken again from here on is held at the next batch, where the vehicles are marked
     // paused again; this batch's passes see it going.
     RunContext::takePause();
@@ -837,8 +842,12 @@ void VehicleDrivingManagerTask::advanceBatch()
         const auto stepWanted = [this, next] {
             return mStepTarget.load() >= next || !mConfig.stepByStep || mbStopped.load();
         };
-        while (!stepWanted())
-            mpClock->waitMSecs(5, mStepRequestMutex, mStepRequested, stepWanted);
+        if (!stepWanted()) {
+            mbQuiet.store(true, std::memory_order_release);
+            while (!stepWanted())
+                mpClock->waitMSecs(5, mStepRequestMutex, mStepRequested, stepWanted);
+            mbQuiet.store(false, std::memory_order_release);
+        }
         if (mStepTarget.load() < next && mbStopped)
             return;
     } else {

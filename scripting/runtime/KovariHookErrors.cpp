@@ -282,6 +282,22 @@ void refusedSpeed(const char* hook, double given)
     refusedAnswer(hook, why.c_str());
 }
 
+bool drivenSpeedWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit)
+{
+    if (!vehicle)
+        return true;
+    double highest = vehicle->maxSpeed();
+    if (unit == UnitOfMeasure::Metric)
+        highest = p2m(highest);
+    if (value <= highest)
+        return true;
+    const std::string why = "a speed above the vehicle's maximum speed in a value box (" + shortNumber(value) +
+                            ", give 0 to " + shortNumber(highest) +
+                            (unit == UnitOfMeasure::Metric ? " m/s)" : " scene units/s)");
+    refusedAnswer(hook, why.c_str());
+    return false;
+}
+
 bool accelerationWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit)
 {
     if (!vehicle)

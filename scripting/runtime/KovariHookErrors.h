@@ -73,6 +73,22 @@ template <class Box> bool keepSpeed(const char* hook, Box& box, double kept)
     return false;
 }
 
+// A speed the vehicle drives at, answered in a value box (reSetSpeed, reCalcdesirSpeed): 0 or more,
+// as keepSpeed, and no more than the vehicle's maximum speed (the vehicle's units, metres when `unit`
+// is Metric), as an acceleration keeps to the vehicle's bounds. Without a vehicle only the lower bound.
+bool drivenSpeedWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit);
+template <class Box>
+bool keepDrivenSpeed(const char* hook, IVehicle* vehicle, Box& box, double kept,
+                     UnitOfMeasure unit = UnitOfMeasure::Default)
+{
+    if (!keepSpeed(hook, box, kept))
+        return false;
+    if (drivenSpeedWithin(hook, vehicle, double(box.value), unit))
+        return true;
+    box.value = kept;
+    return false;
+}
+
 // An acceleration a hook answered in a value box (calcAcce, reSetAcce): within the vehicle's own
 // bounds, from minus its maximum deceleration to its maximum acceleration (the vehicle's units, metres
 // when `unit` is Metric). Without a vehicle there is nothing to compare with and the answer stands.

@@ -108,6 +108,13 @@ REFUSED = [
      'Kovari.IDispatchPoint.addDispatchInterval(): argument 2 is out of range: give 1 to 864000 s (-300)'),
     ('period 3.5', lambda o: o.simu.setSimuIntervalScheming(3.5), ValueError,
      'Kovari.SimuInterface.setSimuIntervalScheming(): argument 1 is not a whole number (3.5)'),
+    # A float that is no whole number a C++ int holds: its conversion's own OverflowError says nothing.
+    ('multiple NaN', lambda o: o.simu.setAcceMultiples(NAN), ValueError,
+     'Kovari.SimuInterface.setAcceMultiples(): argument 1 is nan: give a whole number of 1 to 1000 times real time'),
+    ('threads inf', lambda o: o.simu.setThreadCount(INF), ValueError,
+     'Kovari.SimuInterface.setThreadCount(): argument 1 is inf: give a whole number of 1 to 1024 threads'),
+    ('link id NaN', lambda o: o.net.findLink(NAN), ValueError,
+     'Kovari.NetInterface.findLink(): argument 1 is not a whole number (nan)'),
     ('link id 1.5', lambda o: o.net.findLink(1.5), ValueError,
      'Kovari.NetInterface.findLink(): argument 1 is not a whole number (1.5)'),
     ('link id 2**70', lambda o: o.net.findLink(2 ** 70), OverflowError,
