@@ -68,11 +68,15 @@ QString makeResultFolder(const QString& path)
 }
 } // namespace
 
-void EmissionsModelSimu::writeSimuResult(QString)
+void EmissionsModelSimu::writeSimuResult(QString runFolder)
 {
-    const QString base = ModelManager::configFolder();
+    // Beside the run's own results (the folder the run hands over).
+    const QString base = ModelManager::resultsFolder();
     const QString trajectoryFolder =
-        makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() + QLatin1Char('/') + runStamp());
+        !runFolder.isEmpty() ? makeResultFolder(runFolder)
+        : base.isEmpty()     ? QString()
+                             : makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() +
+                                                QLatin1Char('/') + runStamp());
     if (!trajectoryFolder.isEmpty())
         writeTrajectoryCalcInfo(trajectoryFolder + gModelWords.mEmissions127);
     if (!mActive)
@@ -140,7 +144,7 @@ std::unique_ptr<QSaveFile> EmissionsModelSimu::openAreaCsv(const QString& prefix
 
 QString EmissionsModelSimu::realTimeResultFolder()
 {
-    return ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
+    return ModelManager::resultsFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
            gModelWords.mEmissions128 + runStamp();
 }
 

@@ -132,8 +132,9 @@ SimuRun::~SimuRun()
         stop();
     releaseDrivingTask();
     if (mbThreadsLeft) {
-        // A thread still in a callback that never returned reads the run's objects when it does:
-        // they stay (the process is ending).
+        // A thread still in a callback that never returned reads the run's objects when it does,
+        // and the run's context names them: they stay (the process is ending).
+        (void)mOwnState.release();
         (void)mVehicles.release();
         (void)mDepartures.release();
         (void)mValues.release();
@@ -717,7 +718,20 @@ void SimuRun::writeSimuResultToFile()
     }
     const QString stamp =
         QDateTime::fromMSecsSinceEpoch(mConfig.startMSecsSinceEpoch()).toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString netFile = QFileInfo(gDB.databaseName()).fileName();
+    const QFileInfo network(gDB.databaseName());
+    const QString netFile = network.fileName();
+    // Without a workspace the base folder is the system's libraries' folder, which a build or an
+    // install ships: the results go beside the network file instead ("SimuResult" there), and a
+    // network that is no file (a server's) gets none.
+    if (root.isEmpty() && FileHelper::baseDirIsLibraryFolder()) {
+        if (!network.isFile()) {
+            qWarning().noquote() << QStringLiteral("No results written: without a workspace they go beside the "
+                                                   "network file, and the network is not in a file (give a workspace).");
+            mLastResultFailures << QStringLiteral("no workspace and no network file to write the results beside");
+            return;
+        }
+        root = network.absolutePath();
+    }
     const QString dir = FileHelper::simuReusltDir(stamp, netFile, root);
     if (!QFileInfo(dir).isDir()) {
         qWarning().noquote() << QStringLiteral("The result folder %1 could not be made; no results written.").arg(dir);

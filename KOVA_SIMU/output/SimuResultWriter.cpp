@@ -161,7 +161,7 @@ bool SimuResultWriter::writeToFile(const QString& folder)
         ok = writeVehiTraceToFile(folder) && ok;
     }
     if (mConfig.recordSignalLampStatus)
-        ok = writeSignalLampStatusToFile() && ok;
+        ok = writeSignalLampStatusToFile(folder) && ok;
     ok = writeQueueLocation(folder) && ok;
     return ok;
 }
@@ -289,8 +289,15 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
 
 bool SimuResultWriter::writeSignalLampStatusToFile()
 {
-    const QString folder = runFolder(mConfig.signalLampStatusDirPath);
-    if (folder.isEmpty())
+    return writeSignalLampStatusToFile(QString());
+}
+
+bool SimuResultWriter::writeSignalLampStatusToFile(const QString& runResults)
+{
+    const QString folder = mConfig.signalLampStatusDirPath.isEmpty() && !runResults.isEmpty()
+                               ? runResults
+                               : runFolder(mConfig.signalLampStatusDirPath);
+    if (folder.isEmpty() || !ResultTextFile::makeFolder(folder))
         return false;
     ResultTextFile file(folder + gSimuWords.mLampFileName + QStringLiteral(".csv"));
     if (!file.open())

@@ -94,7 +94,7 @@ void install()
     if (FileHelper::appDir().isEmpty()) {
         const QString folder = libraryFolder();
         if (!folder.isEmpty())
-            FileHelper::setBaseDirPath(folder);
+            FileHelper::setLibraryBaseDirPath(folder);
     }
     // Registered after the toolkit binding's own exit step (it was imported first), so it runs
     // before it: the application object still exists.

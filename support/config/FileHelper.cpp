@@ -21,6 +21,7 @@
 QJsonObject gJsonConfig;
 
 QString FileHelper::appDirPath;
+bool FileHelper::sbBaseIsLibraryFolder = false;
 
 FileHelper::FileHelper(QObject* parent) : QObject(parent) {}
 
@@ -29,8 +30,20 @@ FileHelper::~FileHelper() = default;
 void FileHelper::setBaseDirPath(const QString& path)
 {
     appDirPath = path;
+    sbBaseIsLibraryFolder = false;
     // The crash handler cannot touch a QString from a signal handler: it keeps its own copy.
     DmpHelper::setDumpFolder(path);
+}
+
+void FileHelper::setLibraryBaseDirPath(const QString& path)
+{
+    setBaseDirPath(path);
+    sbBaseIsLibraryFolder = !path.isEmpty();
+}
+
+bool FileHelper::baseDirIsLibraryFolder()
+{
+    return sbBaseIsLibraryFolder;
 }
 
 QString FileHelper::appDir()
@@ -352,6 +365,12 @@ bool FileHelper::updateConfigFile(const std::function<void(QJsonObject&)>& chang
         return false;
     }
     change(config);
+    // The libraries' folder is the build's or the install's: settings stay in memory.
+    if (sbBaseIsLibraryFolder) {
+        qInfo("The settings are not stored: without a workspace %s would be in the system's libraries' folder.",
+              qUtf8Printable(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning("The settings are not stored: %s cannot be written (%s).", qUtf8Printable(path),

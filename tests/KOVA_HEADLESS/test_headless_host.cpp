@@ -1,7 +1,8 @@
 // The headless host, as kovari_offscreen and headless scripts use it, with no window library: a
 // copy of every shipped sample is read through the network document with the plug-in's hooks in
 // the read's order and left as it was on disk; a run after the read follows the workspace's run
-// settings and the configuration's period and writes its results; a file that is no network is
+// settings and the configuration's period and writes its results (beside the network without a
+// workspace, never into the libraries' folder); a file that is no network is
 // refused through the dialog service, Qt's texts in it in the window's language; a run control a
 // plug-in asks for from inside a run control waits until that one has returned.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 
 #include "CustomerNet.h"
 #include "CustomerSimulator.h"
+#include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
 #include "IAccidentZone.h"
@@ -260,6 +262,51 @@ TEST_F(HeadlessHostTest, TheRunAfterTheReadFollowsTheWorkspaceSettingsAndThePeri
         EXPECT_EQ(QString::fromUtf8(lines.first()).trimmed(), c.header);
         EXPECT_TRUE(QJsonDocument::fromJson(contents(settings)).isObject());
     }
+}
+
+// Without a workspace a script's base folder is the system's libraries' folder (the build's bin/, an
+// install's lib/kovari): a config.json left there (by another run, with that machine's folders)
+// steers no run and none is made; the results, trajectories among them, go beside the network file.
+TEST_F(HeadlessHostTest, WithoutAWorkspaceTheRunWritesBesideItsNetworkAndNothingInTheLibrariesFolder)
+{
+    const QStringList columns = SimuResultWriter::traceColumnNames();
+    ASSERT_GE(columns.size(), 3);
+    const QString libraries = kovatest::tempRoot() + QStringLiteral("/libraries/");
+    const QString elsewhere = kovatest::tempRoot() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(libraries));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QByteArray stale = QJsonDocument(QJsonObject{{QStringLiteral("__tracedirpath"), elsewhere},
+                                                       {QStringLiteral("__signallampstatusdirpath"), elsewhere},
+                                                       {QStringLiteral("__traceheader"), columns.at(0) + "\n"}})
+                                 .toJson();
+    {
+        QFile file(libraries + QStringLiteral("config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stale);
+    }
+    FileHelper::setLibraryBaseDirPath(libraries);
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    QJsonObject settings = config(true, 30);
+    settings.remove(QStringLiteral("__workspace"));
+    wintest::SteppedRunClock clock;
+    {
+        HeadlessHost host(settings);
+        host.run().setClock(&clock);
+        ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        ASSERT_TRUE(host.run().isRunning());
+        host.run().exec();
+    }
+    const QString beside = QFileInfo(network).absolutePath() + QStringLiteral("/SimuResult/crossroads.kova/");
+    ASSERT_TRUE(QDir::cleanPath(mLog.resultDir).startsWith(beside)) << qPrintable(mLog.resultDir);
+    const QList<QByteArray> lines =
+        contents(QDir(mLog.resultDir).filePath(QStringLiteral("轨迹_车辆轨迹.csv"))).split('\n');
+    ASSERT_GT(lines.size(), 2) << "no trajectories beside the network";
+    EXPECT_EQ(QString::fromUtf8(lines.first()).trimmed(), columns.join(QLatin1Char(',')));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QDir(libraries).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"config.json"});
+    EXPECT_EQ(contents(libraries + QStringLiteral("config.json")), stale);
 }
 
 TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
