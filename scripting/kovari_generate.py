@@ -922,22 +922,18 @@ def answer_range_check(body, box):
     if not signature:
         return '', ''
     hook, params = signature.group(1), signature.group(3)
-    if hook in DRIVEN_SPEED_ANSWERS:
+    # The answers bounded by the vehicle's own values, and the check of each.
+    keep = dict([(h, 'keepDrivenSpeed') for h in DRIVEN_SPEED_ANSWERS] +
+                [(h, 'keepAcceleration') for h in ACCELERATION_ANSWERS]).get(hook)
+    if keep:
         vehicle = VEHICLE_PARAMETER.search(params)
         if not vehicle:
-            return '', 'ref_%s: no vehicle parameter for the speed bound' % hook
+            return '', "ref_%s: no vehicle parameter for the vehicle's bounds" % hook
         unit = UNIT_BOX_PARAMETER.search(params)
-        return ('KovariHookErrors::keepDrivenSpeed(funcName, %s, %s, kept_%s%s)'
-                % (vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
+        return ('KovariHookErrors::%s(funcName, %s, %s, kept_%s%s)'
+                % (keep, vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
     if hook in SPEED_ANSWERS:
         return 'KovariHookErrors::keepSpeed(funcName, %s, kept_%s)' % (box, box), ''
-    if hook in ACCELERATION_ANSWERS:
-        vehicle = VEHICLE_PARAMETER.search(params)
-        if not vehicle:
-            return '', 'ref_%s: no vehicle parameter for the acceleration bounds' % hook
-        unit = UNIT_BOX_PARAMETER.search(params)
-        return ('KovariHookErrors::keepAcceleration(funcName, %s, %s, kept_%s%s)'
-                % (vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
     return '', ''
 
 

@@ -299,8 +299,9 @@ bool SimuRun::pause()
 
 bool SimuRun::holdAtNextBatch()
 {
-    if (!mbSimuRunning || isStopPending() ||
-        (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->isDynaSetted()))
+    // A stop, pending or not, has lowered the running flag first (the timers of a pending stop are
+    // the GUI thread's, not read here).
+    if (!mbSimuRunning || (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->isDynaSetted()))
         return false;
     if (!mConfig.isPauseAll())
         mConfig.setPauseAll(true);

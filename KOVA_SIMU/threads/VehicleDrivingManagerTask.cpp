@@ -672,11 +672,9 @@ void VehicleDrivingManagerTask::holdWhilePaused()
                     vehicle->setPauseValue(true);
             }
             mbVehiclesPaused = true;
-            mbQuiet.store(true, std::memory_order_release);
         }
         mpClock->sleepMSecs(10);
     }
-    mbQuiet.store(false, std::memory_order_release);
     // A pause taken again from here on is held at the next batch, where the vehicles are marked
     // paused again; this batch's passes see it going.
     RunContext::takePause();
@@ -843,10 +841,10 @@ void VehicleDrivingManagerTask::advanceBatch()
             return mStepTarget.load() >= next || !mConfig.stepByStep || mbStopped.load();
         };
         if (!stepWanted()) {
-            mbQuiet.store(true, std::memory_order_release);
+            mbAwaitingStep.store(true, std::memory_order_release);
             while (!stepWanted())
                 mpClock->waitMSecs(5, mStepRequestMutex, mStepRequested, stepWanted);
-            mbQuiet.store(false, std::memory_order_release);
+            mbAwaitingStep.store(false, std::memory_order_release);
         }
         if (mStepTarget.load() < next && mbStopped)
             return;

@@ -211,7 +211,7 @@ public:
     // No vehicle of the run is driven now, nor until the manager goes on: it holds for a pause at the
     // start of a batch (every vehicle callback of the batches before has returned), or waits for a
     // single step to be asked for. Any thread.
-    bool quiet() const { return mbQuiet.load(std::memory_order_acquire); }
+    bool quiet() const { return holdingInPause() || mbAwaitingStep.load(std::memory_order_acquire); }
     long currBatchNumber() override { return mBatchNumber.load(); }
     // The manager's, the run settings' and every driving worker's batch number; the step target
     // follows it.
@@ -447,7 +447,7 @@ private:
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};
     std::atomic<bool> mbSetUp{false}; // lowered by startRun, raised at the end of setUpRun
-    std::atomic<bool> mbQuiet{false}; // see quiet(); raised and lowered by the manager's thread
+    std::atomic<bool> mbAwaitingStep{false}; // waits for a single step to be asked for (manager thread)
 
     // --- The plug-in's dynamic parameters (departure demand, route shares, signal timings) ---
 public:
