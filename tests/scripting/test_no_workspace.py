@@ -70,3 +70,20 @@ def test_a_run_without_a_workspace_writes_beside_its_network_and_not_into_the_li
     assert os.listdir(folder), folder
     assert library_folder_entries() == before
     assert 'config.json' not in before, 'a config.json in the libraries\' folder: ' + LIBRARIES
+
+
+def test_no_text_file_of_the_libraries_folder_names_the_folders_it_was_built_in():
+    # The wrappers of the Python benchmarks find the module and the scripts from their own folder.
+    built_in = os.path.dirname(LIBRARIES)
+    named = []
+    for name in sorted(os.listdir(LIBRARIES)):
+        path = os.path.join(LIBRARIES, name)
+        if not os.path.isfile(path):
+            continue
+        with open(path, 'rb') as f:
+            head = f.read(1 << 16)
+        if b'\0' in head:
+            continue  # a library or a program
+        if built_in.encode() in head:
+            named.append(name)
+    assert named == []
