@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -104,6 +105,20 @@ QString FileHelper::effectiveBaseDir()
     return base;
 }
 
+QString FileHelper::writableBaseDir()
+{
+    if (!sbBaseIsLibraryFolder)
+        return effectiveBaseDir();
+    // The libraries' folder is the build's or the install's: what the system writes (its scratch
+    // networks, backups, logs, charts) goes to the user's data folder instead.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    folder += QStringLiteral("/kovari");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString FileHelper::configFolder()
 {
     if (!appDirPath.isEmpty())
@@ -143,22 +158,22 @@ QString FileHelper::ensureLevels(const QString& top, const QString& kind, const 
 
 QString FileHelper::backupDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Backup"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Backup"));
 }
 
 QString FileHelper::chartDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Chart"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Chart"));
 }
 
 QString FileHelper::simuResultRoot()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/SimuResult"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/SimuResult"));
 }
 
 QString FileHelper::dataDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Data"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Data"));
 }
 
 QString FileHelper::docDir()
@@ -173,17 +188,17 @@ QString FileHelper::models3dDir()
 
 QString FileHelper::tempDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Temp"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Temp"));
 }
 
 QString FileHelper::snapshotDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Snapshot"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Snapshot"));
 }
 
 QString FileHelper::logDir(const QString& name)
 {
-    const QString log = effectiveBaseDir() + QStringLiteral("/Log");
+    const QString log = writableBaseDir() + QStringLiteral("/Log");
     ensureDir(log);
     if (name.isEmpty())
         return log;
@@ -195,19 +210,19 @@ QString FileHelper::logDir(const QString& name)
 
 QString FileHelper::simuReusltDir(const QString& leaf, const QString& netFile, const QString& root)
 {
-    const QString top = root.isEmpty() ? effectiveBaseDir() : root;
+    const QString top = root.isEmpty() ? writableBaseDir() : root;
     return ensureLevels(top, QStringLiteral("SimuResult"), netFile, leaf);
 }
 
 QString FileHelper::snapshotDir(const QString& leaf, const QString& netFile, const QString& root)
 {
-    const QString top = root.isEmpty() ? effectiveBaseDir() : root;
+    const QString top = root.isEmpty() ? writableBaseDir() : root;
     return ensureLevels(top, QStringLiteral("Snapshot"), netFile, leaf);
 }
 
 QString FileHelper::roadStructureDir(const QString& leaf, const QString& netFile)
 {
-    return ensureLevels(effectiveBaseDir(), QStringLiteral("RoadStructure"), netFile, leaf);
+    return ensureLevels(writableBaseDir(), QStringLiteral("RoadStructure"), netFile, leaf);
 }
 
 namespace {

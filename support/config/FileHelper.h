@@ -28,7 +28,8 @@ public:
     // The base folder a script's process takes when it names no workspace: the folder of the
     // system's libraries, whose shipped folders (Models3d, Doc) are read from it. Nothing a run
     // writes goes there (baseDirIsLibraryFolder): its results go beside the network file, and no
-    // config.json is made or read there for a run.
+    // config.json is made or read there for a run; the folders the system writes (Backup, Chart,
+    // Data, Log, SimuResult, Snapshot, Temp) are made in the user's data folder ("kovari" there).
     static void setLibraryBaseDirPath(const QString& path);
     // The base folder is the libraries' folder (setLibraryBaseDirPath), not a workspace.
     static bool baseDirIsLibraryFolder();
@@ -82,6 +83,10 @@ private:
     static QString executableDir();
     // Base folder when set, else the executable's folder (no trailing separator).
     static QString effectiveBaseDir();
+    // The folder the written folders (Backup, Chart, Data, Log, SimuResult, Snapshot, Temp) go
+    // below: the base folder, but for the libraries' folder, whose place the user's data folder
+    // ("kovari" in it) takes.
+    static QString writableBaseDir();
     // Folder the configuration readers append their file name to.
     static QString configFolder();
     static QString ensureDir(const QString& path);
