@@ -769,8 +769,10 @@ def check_arguments(texts):
             elif kind in WHOLE_TYPES:
                 # A range the argument has is named when a float that is no whole number is refused.
                 bounded = ranges.get(n, ('',))
-                bound = (', %s, %s, %s' % (bounded[1], bounded[2], json.dumps(bounded[3], ensure_ascii=False) if len(bounded) > 3 else 'nullptr')
-                         if bounded[0] == 'within' else '')
+                bound = ''
+                if bounded[0] == 'within':
+                    unit = json.dumps(bounded[3], ensure_ascii=False) if len(bounded) > 3 else 'nullptr'
+                    bound = ', %s, %s, %s' % (bounded[1], bounded[2], unit)
                 checks.append('KovariArguments::whole(fullName, %d, %s, "%s", sizeof(%s)%s);'
                               % (n, source, kind.lstrip(':'), kind, bound))
             elif kind in TEXT_TYPES:

@@ -70,13 +70,14 @@ QString makeResultFolder(const QString& path)
 
 void EmissionsModelSimu::writeSimuResult(QString runFolder)
 {
-    // Beside the run's own results (the folder the run hands over).
+    // Beside the run's own results (the folder the run hands over), else below the results folder.
+    QString trajectoryFolder;
     const QString base = ModelManager::resultsFolder();
-    const QString trajectoryFolder =
-        !runFolder.isEmpty() ? makeResultFolder(runFolder)
-        : base.isEmpty()     ? QString()
-                             : makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() +
-                                                QLatin1Char('/') + runStamp());
+    if (!runFolder.isEmpty())
+        trajectoryFolder = makeResultFolder(runFolder);
+    else if (!base.isEmpty())
+        trajectoryFolder =
+            makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() + QLatin1Char('/') + runStamp());
     if (!trajectoryFolder.isEmpty())
         writeTrajectoryCalcInfo(trajectoryFolder + gModelWords.mEmissions127);
     if (!mActive)

@@ -726,8 +726,8 @@ void SimuRun::writeSimuResultToFile()
     // network that is no file (a server's) gets none.
     if (root.isEmpty() && FileHelper::baseDirIsLibraryFolder()) {
         if (!network.isFile()) {
-            qWarning().noquote() << QStringLiteral("No results written: without a workspace they go beside the "
-                                                   "network file, and the network is not in a file (give a workspace).");
+            qWarning("No results written: without a workspace they go beside the network file, and the "
+                     "network is not in a file (give a workspace).");
             mLastResultFailures << QStringLiteral("no workspace and no network file to write the results beside");
             return;
         }

@@ -447,7 +447,8 @@ private:
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};
     std::atomic<bool> mbSetUp{false}; // lowered by startRun, raised at the end of setUpRun
-    std::atomic<bool> mbAwaitingStep{false}; // waits for a single step to be asked for (manager thread)
+    // Waits for a single step to be asked for (manager thread).
+    std::atomic<bool> mbAwaitingStep{false};
 
     // --- The plug-in's dynamic parameters (departure demand, route shares, signal timings) ---
 public:
