@@ -174,6 +174,17 @@ protected:
                 {QStringLiteral("__simutimeinterval"), seconds}};
     }
 
+    // The logging plug-in loaded, the network read and the run it starts (the configuration asks
+    // for one after the read) going on the stepped clock.
+    void readAndRun(HeadlessHost& host, wintest::SteppedRunClock& clock, const QString& network)
+    {
+        host.run().setClock(&clock);
+        ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        ASSERT_TRUE(host.run().isRunning()) << "the configuration asked for a run after the read";
+    }
+
     QString mWorkspace;
     RecordingDialogs mDialogs;
     HookLog mLog;
@@ -291,11 +302,9 @@ TEST_F(HeadlessHostTest, WithoutAWorkspaceTheRunWritesBesideItsNetworkAndNothing
     wintest::SteppedRunClock clock;
     {
         HeadlessHost host(settings);
-        host.run().setClock(&clock);
-        ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
-        host.initData();
-        ASSERT_TRUE(host.openNetFile(network));
-        ASSERT_TRUE(host.run().isRunning());
+        readAndRun(host, clock, network);
+        if (HasFatalFailure())
+            return;
         host.run().exec();
     }
     const QString beside = QFileInfo(network).absolutePath() + QStringLiteral("/SimuResult/crossroads.kova/");
@@ -553,11 +562,9 @@ TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
     settings.insert(QStringLiteral("__workspace"), disk.path());
     wintest::SteppedRunClock clock;
     HeadlessHost host(settings);
-    host.run().setClock(&clock);
-    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
-    host.initData();
-    ASSERT_TRUE(host.openNetFile(network));
-    ASSERT_TRUE(host.run().isRunning());
+    readAndRun(host, clock, network);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(disk.fill());
     host.run().exec();
     const QStringList failures = host.run().lastResultFailures();
