@@ -68,16 +68,15 @@ QString makeResultFolder(const QString& path)
 }
 } // namespace
 
-void EmissionsModelSimu::writeSimuResult(QString runFolder)
+void EmissionsModelSimu::writeSimuResult(QString)
 {
-    // Beside the run's own results (the folder the run hands over), else below the results folder.
-    QString trajectoryFolder;
+    // The default result folder's run folder: below the base folder, or beside the network file
+    // without a workspace (none for a network that is no file then).
     const QString base = ModelManager::resultsFolder();
-    if (!runFolder.isEmpty())
-        trajectoryFolder = makeResultFolder(runFolder);
-    else if (!base.isEmpty())
-        trajectoryFolder =
-            makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() + QLatin1Char('/') + runStamp());
+    const QString trajectoryFolder = base.isEmpty()
+                                         ? QString()
+                                         : makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() +
+                                                            QLatin1Char('/') + runStamp());
     if (!trajectoryFolder.isEmpty())
         writeTrajectoryCalcInfo(trajectoryFolder + gModelWords.mEmissions127);
     if (!mActive)
@@ -145,8 +144,11 @@ std::unique_ptr<QSaveFile> EmissionsModelSimu::openAreaCsv(const QString& prefix
 
 QString EmissionsModelSimu::realTimeResultFolder()
 {
-    return ModelManager::resultsFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
-           gModelWords.mEmissions128 + runStamp();
+    // None without a results folder (no workspace and a network that is no file).
+    const QString base = ModelManager::resultsFolder();
+    if (base.isEmpty())
+        return QString();
+    return base + QStringLiteral("SimuResult(Emission)/") + networkFileName() + gModelWords.mEmissions128 + runStamp();
 }
 
 void EmissionsModelSimu::writeRealTimeResults() const
