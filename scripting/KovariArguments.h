@@ -24,11 +24,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "FacilityPlaceBounds.h"
 #include "FileHelper.h"
 #include "ILink.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaValueRecords.h"
+#include "KovariEntry.h"
 #include "ModelArgumentBounds.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
@@ -68,6 +70,15 @@ template <class T> void finite(const char* method, int index, const QList<T>& va
         finite(method, index, value);
 }
 
+// "give 0 to 9999.99 km/h": the bounds and, where the value has one, its unit.
+inline QString rangeText(double low, double high, const char* unit = nullptr)
+{
+    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
+    if (unit && *unit)
+        text += QLatin1Char(' ') + QString::fromUtf8(unit);
+    return text;
+}
+
 // --- Whole numbers and texts (checked on the Python value the argument was converted from) ---
 
 // A float with a fraction where a whole number belongs is refused (the conversion would cut it); a
@@ -105,13 +116,49 @@ inline void tooWide(const char* method, int index, PyObject* value, const char* 
     Py_XDECREF(text);
 }
 
+// A float that is no number the type holds (NaN, infinite): its conversion fails with an
+// OverflowError without a text. Refused with a ValueError saying what to give: a whole number of
+// low to high (in `unit`) when the argument has a range.
+inline void notWhole(const char* method, int index, double number, double low, double high, const char* unit)
+{
+    if (PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_OverflowError))
+            return;
+        PyErr_Clear(); // the conversion's own, which says nothing
+    }
+    const QString given = QString::number(number, 'g', 17);
+    if (std::isnan(low))
+        refuse(method, index, "not a whole number", given);
+    else
+        PyErr_Format(PyExc_ValueError, "%s(): argument %d is %s: give a whole number of %s", method, index + 1,
+                     given.toUtf8().constData(), rangeText(low, high, unit).toUtf8().constData());
+}
+
 // `size` is the width the script's value must fit, which for the interfaces' 32-bit `long` is less
 // than the converter's: a value the conversion took whole but the parameter cannot hold is refused
 // here too, so it never reaches the call cut to its low bits.
-inline void whole(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+inline void whole(const char* method, int index, PyObject* value, const char* type, std::size_t size,
+                  double low = std::nan(""), double high = std::nan(""), const char* unit = nullptr)
 {
     if (!value)
         return;
+    if (PyFloat_Check(value)) {
+        const double number = PyFloat_AS_DOUBLE(value);
+        if (!std::isfinite(number)) {
+            notWhole(method, index, number, low, high, unit);
+        } else if (number != std::trunc(number)) {
+            if (PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_OverflowError))
+                PyErr_Clear();
+            refuse(method, index, "not a whole number", QString::number(number, 'g', 17));
+        } else if (outsideWholeType(value, size)) {
+            if (PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_OverflowError))
+                PyErr_Clear();
+            tooWide(method, index, value, type);
+        } else if (PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_OverflowError)) {
+            notWhole(method, index, number, low, high, unit);
+        }
+        return;
+    }
     if (PyErr_Occurred()) {
         if (!PyErr_ExceptionMatches(PyExc_OverflowError))
             return;
@@ -128,15 +175,8 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         tooWide(method, index, value, type);
         return;
     }
-    if (outsideWholeType(value, size)) {
+    if (outsideWholeType(value, size))
         tooWide(method, index, value, type);
-        return;
-    }
-    if (PyFloat_Check(value)) {
-        const double number = PyFloat_AS_DOUBLE(value);
-        if (number != std::trunc(number))
-            refuse(method, index, "not a whole number", QString::number(number, 'g', 17));
-    }
 }
 
 // Each item of a list of whole numbers, as whole() holds a single one (ids past 32 bits in a list
@@ -181,15 +221,6 @@ inline void text(const char* method, int index, PyObject* value)
 }
 
 // --- Ranges and words ---
-
-// "give 0 to 9999.99 km/h": the bounds and, where the value has one, its unit.
-inline QString rangeText(double low, double high, const char* unit = nullptr)
-{
-    QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
-    if (unit && *unit)
-        text += QLatin1Char(' ') + QString::fromUtf8(unit);
-    return text;
-}
 
 inline void within(const char* method, int index, double value, double low, double high, const char* unit = nullptr)
 {
@@ -332,7 +363,8 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
 }
 
 // Why path names no network file that opens ("names no readable network file", "is not a network
-// file", "names a network file that cannot be opened: ..."): empty when it does; notFound is set when no readable
+// file", "names a network file another program holds locked: ...", "names a network file that
+// cannot be opened: ..."): empty when it does; notFound is set when no readable
 // file is there at all. A network file of the oldest generations has its header toggled and is
 // still one (as the window's open judges it); what the window's open would refuse after giving up
 // the open network is named too.
@@ -354,8 +386,11 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
         return QStringLiteral("names no readable network file");
     }
     file.close();
-    if (!NetFileSafety::mayBeNetworkFile(path))
-        return QStringLiteral("is not a network file");
+    QString detail;
+    if (!NetFileSafety::mayBeNetworkFile(path, &detail))
+        return NetFileSafety::isHeldLocked(detail)
+                   ? QStringLiteral("names a network file another program holds locked: try again when it is closed")
+                   : QStringLiteral("is not a network file");
     const QStringList failures = NetFileSafety::openFailures(path);
     if (failures.isEmpty())
         return QString();
@@ -366,19 +401,54 @@ inline QString networkFileFailure(const QString& path, bool& notFound)
 // A setter's value that goes into a stored column (ScriptValueBounds::setters): within the bounds
 // the open checks the column against, narrowed where the setter says so, in the script's unit.
 // The interface object refuses the same value for a C++ caller; this names it as a ValueError.
-inline void stored(const char* method, int index, double value)
+inline void stored(const char* method, int index, double value, UnitOfMeasure unit = Default)
 {
     const char* name = std::strchr(method, '.') ? std::strchr(method, '.') + 1 : method;
     double low = 0;
     double high = 0;
-    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high)) {
+    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high, nullptr, unit)) {
         if (!PyErr_Occurred())
             PyErr_Format(PyExc_SystemError, "%s(): argument %d has no stored column's bounds", method, index + 1);
         return;
     }
-    const QString why = ScriptValueBounds::setterRefusal(QString::fromUtf8(name), index, value);
+    const QString why = ScriptValueBounds::setterRefusal(QString::fromUtf8(name), index, value, unit);
     if (!why.isEmpty())
         refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
+}
+
+// A toll lane's working time: each end as the open reads it back, the start not after the end.
+inline void workTime(const char* method, int, double startTime, double endTime)
+{
+    const QString why = ScriptValueBounds::workTime(startTime, endTime);
+    if (!why.isEmpty() && !PyErr_Occurred())
+        PyErr_Format(PyExc_ValueError, "%s(): %s", method, why.toUtf8().constData());
+}
+
+// A value the object refuses for a reason of its own (why, empty when it takes it).
+inline void refusedBy(const char* method, int index, double value, const QString& why)
+{
+    if (!why.isEmpty())
+        refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
+}
+
+// A stop's start or length (method ends in "setLength"), a lamp's distance, along its lane object in
+// unit, and a lamp's phase number: what the object takes (FacilityPlaceBounds). An object the
+// module does not know (a Python subclass) is left to its own setter.
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, IBusStation* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value,
+                  FacilityPlaceBounds::busStation(self, QByteArray(method).endsWith(".setLength"), value, unit));
+}
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, ISignalLamp* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, FacilityPlaceBounds::signalLampDistance(self, value, unit));
+}
+inline void phaseNumber(const char* method, int index, int number, ISignalLamp* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, number, FacilityPlaceBounds::signalLampPhase(self, number));
 }
 
 // An object's values a script gives at once (a record passed to a create or update call): each
@@ -426,6 +496,18 @@ inline void networkFile(const char* method, int index, const QString& path)
         return;
     PyErr_Format(notFound ? PyExc_FileNotFoundError : PyExc_ValueError, "%s(): argument %d %s (%s)", method, index + 1,
                  failure.toUtf8().constData(), path.toUtf8().constData());
+}
+
+// Links and connectors are built by the window's editors: the headless host has none, and its
+// creation would answer None without a word. Refused there with a RuntimeError.
+inline void windowBuilds(const char* method, const char* what)
+{
+    if (PyErr_Occurred() || !KovariEntry::headlessHostBuilt())
+        return;
+    PyErr_Format(PyExc_RuntimeError,
+                 "%s(): the headless host cannot create %s (the window's editors build them): build the main window "
+                 "(KovariFactory) to create them",
+                 method, what);
 }
 
 // --- The configuration a script builds the window or the headless host with ---
@@ -489,13 +571,60 @@ inline const QStringList& configurationKeys()
     return keys;
 }
 
+// A run setting of the script's configuration, checked as the script gave it (the conversion to the
+// configuration would make NaN and None an absent key, which a run takes silently as the network's
+// own value): a whole number (an int, or a float without a fraction) within low..high (`setter`'s
+// range), or only a whole number when `clamped` (NetworkRunSettings takes one outside low..high at
+// the nearer bound and says so). False with a ValueError naming the key otherwise.
+inline bool runSetting(const char* method, PyObject* config, const char* key, double low, double high, const char* unit,
+                       const char* setter, bool clamped)
+{
+    PyObject* value = config && PyDict_Check(config) ? PyDict_GetItemString(config, key) : nullptr; // borrowed
+    if (!value)
+        return true;
+    double number = 0;
+    bool whole = false;
+    if (PyLong_Check(value) && !PyBool_Check(value)) {
+        int overflow = 0;
+        const long long given = PyLong_AsLongLongAndOverflow(value, &overflow);
+        number = overflow ? (overflow > 0 ? HUGE_VAL : -HUGE_VAL) : double(given);
+        whole = true;
+    } else if (PyFloat_Check(value)) {
+        number = PyFloat_AsDouble(value);
+        whole = std::isfinite(number) && number == std::trunc(number);
+    }
+    if (whole && (clamped || (number >= low && number <= high)))
+        return true;
+    // A text in double quotes, as the configuration's file would hold it; anything else as Python shows it.
+    const bool isText = PyUnicode_Check(value);
+    PyObject* shown = isText ? (Py_INCREF(value), value) : PyObject_Repr(value);
+    const char* text = shown ? PyUnicode_AsUTF8(shown) : nullptr;
+    QString given = QString::fromUtf8(text ? text : "?");
+    if (isText)
+        given = QLatin1Char('"') + given + QLatin1Char('"');
+    Py_XDECREF(shown);
+    PyErr_Clear();
+    const QString range = rangeText(low, high, unit);
+    if (clamped)
+        PyErr_Format(PyExc_ValueError,
+                     "%s(): the setting \"%s\" is %s: give a whole number (%s; one outside is "
+                     "taken at the nearer bound)",
+                     method, key, given.toUtf8().constData(), range.toUtf8().constData());
+    else
+        PyErr_Format(PyExc_ValueError, "%s(): the setting \"%s\" is %s: give a whole number of %s, as %s() takes",
+                     method, key, given.toUtf8().constData(), range.toUtf8().constData(), setter);
+    return false;
+}
+
 // The configuration's values a run would otherwise take silently and never end with, refused as the
 // setters refuse them (a ValueError naming the key; FileNotFoundError for a network file that is not
 // there): "__netfilepath" must name a network file that opens, "__simutimeinterval" a whole number of
-// 1 to 864000 s (setSimuIntervalScheming's range). "__accemultiples" and "__simuaccuracy" outside
-// their range are taken at the nearer bound with a warning (NetworkRunSettings). A key nothing reads
-// is named once on standard error. False with the error set when refused.
-inline bool configuration(const char* method, const QJsonObject& config)
+// 1 to 864000 s (setSimuIntervalScheming's range), "__threadcount" one of 1 to 1024
+// (setThreadCount's), "__accemultiples" and "__simuaccuracy" whole numbers (NaN and None included:
+// `given` is the script's own dictionary); outside their range these two are taken at the nearer
+// bound with a warning (NetworkRunSettings). A key nothing reads is named once on standard error.
+// False with the error set when refused.
+inline bool configuration(const char* method, const QJsonObject& config, PyObject* given = nullptr)
 {
     const QJsonValue path = config.value(QLatin1String("__netfilepath"));
     if (!path.isUndefined() && !path.isNull()) {
@@ -512,22 +641,11 @@ inline bool configuration(const char* method, const QJsonObject& config)
             return false;
         }
     }
-    const QJsonValue period = config.value(QLatin1String("__simutimeinterval"));
-    if (!period.isUndefined() && !period.isNull()) {
-        const double seconds = period.isDouble() ? period.toDouble() : -1;
-        if (!period.isDouble() || seconds != std::trunc(seconds) || seconds < 1 || seconds > 864000) {
-            const QString given =
-                period.isDouble() ? QString::number(seconds, 'g', 17)
-                                  : QString::fromUtf8(QJsonDocument(QJsonArray{period}).toJson(QJsonDocument::Compact))
-                                        .mid(1)
-                                        .chopped(1);
-            PyErr_Format(PyExc_ValueError,
-                         "%s(): the setting \"__simutimeinterval\" is %s: give a whole number of %s, as "
-                         "setSimuIntervalScheming() takes",
-                         method, given.toUtf8().constData(), rangeText(1, 864000, "s").toUtf8().constData());
-            return false;
-        }
-    }
+    if (!runSetting(method, given, "__simutimeinterval", 1, 864000, "s", "setSimuIntervalScheming", false) ||
+        !runSetting(method, given, "__threadcount", 1, 1024, "threads", "setThreadCount", false) ||
+        !runSetting(method, given, "__accemultiples", 1, 100, "times real time", nullptr, true) ||
+        !runSetting(method, given, "__simuaccuracy", 1, 100, "steps a simulated second", nullptr, true))
+        return false;
     for (auto it = config.constBegin(); it != config.constEnd(); ++it)
         if (!configurationKeys().contains(it.key()))
             PySys_WriteStderr("Kovari: warning: %s(): nothing reads the setting \"%s\"; it is left out\n", method,

@@ -475,6 +475,37 @@ def take_hook_locks(texts):
     return replace_in_wrappers(texts, HOOK_GIL, HOOK_LOCK, 'KovariRuntime.h')
 
 
+# Every call into a script's override is marked as running on its thread (KovariRuntime::RunningHook),
+# so that a stop or pause held up by a callback that does not return can say which.
+SCRIPT_CALL = 'Shiboken::AutoDecRef pyResult(PyObject_Call(pyOverride, pyArgs, nullptr));'
+SCRIPT_CALL_MARKED = ('KovariRuntime::RunningHook runningHook(funcName);\n    '
+                    'Shiboken::AutoDecRef pyResult(PyObject_Call(pyOverride, pyArgs, nullptr));')
+
+
+# A field setter called on an object that is gone (a value box kept after its hook returned) answers
+# success with the binding library's RuntimeError set, which the interpreter turns into a SystemError
+# ("returned a result with an exception set"): the setter reports the failure, and the RuntimeError
+# saying the object is gone reaches the script.
+GONE_SETTER = re.compile(r'^(static int Sbk_\w+_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
+                         r'    if \(!Shiboken::Object::isValid\(self\)\)\n        return )0;\n', re.M)
+
+
+def fail_gone_setters(texts):
+    """The wrappers {name: text} with each field setter failing on a gone object; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        text, found = GONE_SETTER.subn(r'\g<1>-1;\n', text)
+        count += found
+        out[name] = text
+    return out, count
+
+
+def mark_running_hooks(texts):
+    """Marks each override's call into the script in {name: text}; (texts, count)."""
+    return replace_in_wrappers(texts, SCRIPT_CALL, SCRIPT_CALL_MARKED, 'KovariRuntime.h')
+
+
 # The argument count compared with a function's maximum is positional plus keyword arguments, as
 # for the interpreter's own functions; the generator compares the positional count alone, so a
 # keyword beyond the maximum got "multiple values" or was taken. Only functions that read keywords
@@ -607,8 +638,9 @@ VEHICLE_FIELD_MAX = 9999.99  # a running vehicle's values (never saved), as its 
 MAX_VEHICLES = 1000000     # vehicles of one departure interval (no read rule): beyond ten days of a lane
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high[, unit])}; 'within' a value, 'count' a list's length,
-    # 'stored' a stored column's value (KovariArguments::stored), 'record' a record's values
-    # (KovariArguments::record),
+    # 'stored' a stored column's value (KovariArguments::stored; 'storedIn' with the argument that
+    # holds its unit), 'record' a record's values (KovariArguments::record), 'workTime' a start and
+    # an end, 'along' a place the object takes along its lane, 'phaseNumber' a phase of the lamp's plan,
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
@@ -622,6 +654,8 @@ ARGUMENT_RANGES = {
     'NetInterface.createVehicleType': {0: ('vehicleType',)},
     # A lamp's colour in either vocabulary, handed on as the lamp's own letter.
     'ISignalLamp.setLampColor': {0: ('lampColour',)},
+    # The network's scale (metres a scene pixel), within the scales the open reads.
+    'NetInterface.setPixelRatio': {0: ('within', 1e-4, 1e4, 'metres per pixel')},
     # The run's settings: not stored with the network's rows.
     'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
     'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
@@ -660,6 +694,28 @@ ARGUMENT_RANGES = {
     'IPedestrianRegion.setExpectSpeedFactor': {0: ('stored',)},
     'IPedestrianRegion.setElevation': {0: ('stored',)},
     'IPedestrianCrossWalkRegion.setRedLightSpeedFactor': {0: ('stored',)},
+    # A bus line's, a stop's and a toll point's values, as the open reads them back (a bus line's speed
+    # in the unit of argument 2).
+    'IBusLine.setDispatchFreq': {0: ('stored',)},
+    'IBusLine.setDispatchStartTime': {0: ('stored',)},
+    'IBusLine.setDispatchEndTime': {0: ('stored',)},
+    'IBusLine.setDesirSpeed': {0: ('storedIn', 'cppArg1')},
+    'IBusLine.setPassCountAtStartTime': {0: ('stored',)},
+    'IBusStationLine.setBusParkingTime': {0: ('stored',)},
+    'IBusStationLine.setGetOutPercent': {0: ('stored',)},
+    'IBusStationLine.setGetOnTimePerPerson': {0: ('stored',)},
+    'IBusStationLine.setGetOutTimePerPerson': {0: ('stored',)},
+    'ITollPoint.setTollType': {0: ('stored',)},
+    'ITollPoint.setTimeDisId': {0: ('stored',)},
+    # A toll lane's working time: each end as the open reads it back, the start not after the end.
+    'ITollLane.setWorkTime': {0: ('workTime', 'cppArg1')},
+    # A place along the object's lane or lane connector (in the unit of argument 2), a phase of the
+    # lamp's plan, a stop's type (1 roadside, 2 bay): what the object itself takes.
+    'IBusStation.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IBusStation.setLength': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IBusStation.setType': {0: ('within', 1, 2)},
+    'ISignalLamp.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
+    'ISignalLamp.setPhaseNumber': {0: ('phaseNumber', 'cppSelf')},
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},
@@ -674,6 +730,11 @@ ARGUMENT_RANGES = {
     'NetInterface.createParkingRegion': {0: ('record',)},
     'NetInterface.updateParkingRegion': {0: ('record',)},
 }
+# The creations the window's editors carry out: the headless host refuses them (KovariArguments::windowBuilds).
+WINDOW_BUILDS = dict([('NetInterface.' + m, 'links') for m in (
+    'createLink', 'createLink3D', 'createLinkWithLaneWidth', 'createLinkWithLanesWidth', 'createLink3DWithLanesWidth',
+    'createLink3DWithLaneWidth', 'createLink3DWithLanePoints', 'createLink3DWithLanePointsAndAttrs')]
+    + [('NetInterface.' + m, 'connectors') for m in ('createConnector', 'createConnector3DWithPoints')])
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
 VEHICLE_CHANGES = ('IVehicle', 'set')
@@ -764,13 +825,21 @@ def check_arguments(texts):
             if kind in FINITE_TYPES:
                 checks.append('KovariArguments::finite(fullName, %d, cppArg%d);' % (n, n))
             elif kind in WHOLE_TYPES:
-                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", %s);'
-                              % (n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind)))
+                # A range the argument has is named when a float that is no whole number is refused.
+                bounded = ranges.get(n, ('',))
+                bound = ''
+                if bounded[0] == 'within':
+                    unit = json.dumps(bounded[3], ensure_ascii=False) if len(bounded) > 3 else 'nullptr'
+                    bound = ', %s, %s, %s' % (bounded[1], bounded[2], unit)
+                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", %s%s);'
+                              % (n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind), bound))
             elif kind in WHOLE_LISTS:
                 checks.append('KovariArguments::wholeItems(fullName, %d, %s, "%s", %s);'
                               % ((n, source) + WHOLE_LISTS[kind]))
             elif kind in TEXT_TYPES:
                 checks.append('KovariArguments::text(fullName, %d, %s);' % (n, source))
+            if n == 0 and method in WINDOW_BUILDS:
+                checks.append('KovariArguments::windowBuilds(fullName, "%s");' % WINDOW_BUILDS[method])
             if n == 0 and changes_vehicle(method):
                 checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
             if n in ranges:
@@ -778,14 +847,15 @@ def check_arguments(texts):
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
                         'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
-                        'stored': 'stored'}[check]
+                        'stored': 'stored', 'storedIn': 'stored', 'workTime': 'workTime', 'along': 'along',
+                        'phaseNumber': 'phaseNumber'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
                 value = '*cppArg%d' % n if conversion.re is REFERENCE_CONVERSION else 'cppArg%d' % n
                 checks.append('KovariArguments::%s(%s);'
                               % (call, ', '.join(['fullName', str(n), value]
-                                                 + [b if isinstance(b, str) and b.startswith('cppArg')
+                                                 + [b if isinstance(b, str) and b.startswith(('cppArg', 'cppSelf'))
                                                     else json.dumps(b, ensure_ascii=False) if isinstance(b, str)
                                                     else str(b) for b in bounds])))
                 ranged.add((method, n))
@@ -912,10 +982,15 @@ def check_simulator_answer(texts):
 
 
 # The range rules of the boxed answers the kernel takes as a vehicle's speed or acceleration (the
-# same as the vehicle setters' and the kind's): a speed is 0 or more, an acceleration lies within the
-# vehicle's maximum deceleration and acceleration. Checked after the finite check and only when the
+# same as the vehicle setters' and the kind's): a speed is 0 or more, a driven speed no more than the
+# vehicle's maximum speed, an acceleration lies within the vehicle's maximum deceleration and
+# acceleration. Checked after the finite check and only when the
 # script answered True; a refusal goes as a non-finite answer does. Both forms of each pair.
 SPEED_ANSWERS = ('reSetSpeed', 'reCalcdesirSpeed', 'calcMaxLimitedSpeed', 'calcSpeedLimitByLane')
+# The speeds the vehicle then drives at (not a limit): no more than the vehicle's own maximum speed
+# either, as the acceleration answers keep to the vehicle's bounds (a far larger one would carry the
+# vehicle off its road in one step).
+DRIVEN_SPEED_ANSWERS = ('reSetSpeed', 'reCalcdesirSpeed')
 ACCELERATION_ANSWERS = ('calcAcce', 'reSetAcce')
 HOOK_SIGNATURE = re.compile(r'^bool \w+Wrapper::ref_(\w+?)(_unit)?\(([^\n]*)\)')
 VEHICLE_PARAMETER = re.compile(r'IVehicle \* (\w+)')
@@ -929,15 +1004,18 @@ def answer_range_check(body, box):
     if not signature:
         return '', ''
     hook, params = signature.group(1), signature.group(3)
-    if hook in SPEED_ANSWERS:
-        return 'KovariHookErrors::keepSpeed(funcName, %s, kept_%s)' % (box, box), ''
-    if hook in ACCELERATION_ANSWERS:
+    # The answers bounded by the vehicle's own values, and the check of each.
+    keep = dict([(h, 'keepDrivenSpeed') for h in DRIVEN_SPEED_ANSWERS] +
+                [(h, 'keepAcceleration') for h in ACCELERATION_ANSWERS]).get(hook)
+    if keep:
         vehicle = VEHICLE_PARAMETER.search(params)
         if not vehicle:
-            return '', 'ref_%s: no vehicle parameter for the acceleration bounds' % hook
+            return '', "ref_%s: no vehicle parameter for the vehicle's bounds" % hook
         unit = UNIT_BOX_PARAMETER.search(params)
-        return ('KovariHookErrors::keepAcceleration(funcName, %s, %s, kept_%s%s)'
-                % (vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
+        return ('KovariHookErrors::%s(funcName, %s, %s, kept_%s%s)'
+                % (keep, vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
+    if hook in SPEED_ANSWERS:
+        return 'KovariHookErrors::keepSpeed(funcName, %s, kept_%s)' % (box, box), ''
     return '', ''
 
 
@@ -1280,6 +1358,15 @@ def main():
         return 1
     if not units:
         sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
+        return 1
+    texts, setters = fail_gone_setters(texts)
+    if not setters:
+        sys.stderr.write('No field setter found to fail on a gone object (the generator changed shape)\n')
+        return 1
+    # Last: the mends above find each override's call as the generator wrote it.
+    texts, marked = mark_running_hooks(texts)
+    if marked != routed:
+        sys.stderr.write('%d hook overrides mark their call as running, %d report errors\n' % (marked, routed))
         return 1
     if args.docs:
         texts, placed, problems = kovari_docs.document(texts, args.docs, args.tables, args.toolkit_include,

@@ -33,11 +33,13 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
     return NetworkLayout::storedVersion(db);
 }
 
-void DBTools::forgetOpenedDatabase()
+void DBTools::forgetOpenedDatabase(const QString& database)
 {
     std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
     mhId.clear();
-    mhNetMaxId.clear();
+    if (database != DbIdTables::msCountedDatabase)
+        mhNetMaxId.clear();
+    DbIdTables::msCountedDatabase = database;
     // Key columns and table names describe the database opened before.
     mhTablePK.clear();
     DbIdTables::mlTableName.clear();
@@ -63,6 +65,7 @@ void DBTools::resetState()
         DbIdTables::mbImporting = false;
         mhId.clear();
         mhNetMaxId.clear();
+        DbIdTables::msCountedDatabase.clear();
         mhTablePK.clear();
         DbIdTables::mlTableName.clear();
     }

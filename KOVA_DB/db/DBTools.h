@@ -57,9 +57,12 @@ public:
     // Front rule: true when the database is of schema version 6 or later, so that a
     // front operation hands its call to DBTools_V6.
     static bool isMultiNetDatabase(QSqlDatabase& db);
-    // Forgets what the layer kept of the database opened before: the id caches, the key columns
-    // and the table names (NetworkFile::open, before it connects).
-    static void forgetOpenedDatabase();
+    // Forgets what the layer kept of the database opened before: the key columns, the table names
+    // and the reserved ids (NetworkFile::open, before it connects). The ids counted this session
+    // go too when database (the file's path or the server's address) is another than the one
+    // opened before: a file opened again keeps them, as its open network may hold records with
+    // ids drawn and not yet saved.
+    static void forgetOpenedDatabase(const QString& database);
     // Brings the layer's class-wide state back to its start: id blocks on and import off, no
     // reserved ids, no cached table keys or column flags, an empty failure list. Connections are
     // left alone: close and remove them first. For a host that starts over, and for tests (with

@@ -9,13 +9,13 @@
 #include "CallDbResult.h"
 #include "DbFailureList.h"
 #include "DbIdentifier.h"
-#include "DbReadSnapshot.h"
 #include "DetectorKind.h"
 
 QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
 QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
 QHash<QString, QString> DbIdTables::mhTablePK;
 QStringList DbIdTables::mlTableName;
+QString DbIdTables::msCountedDatabase;
 bool DbIdTables::mbCachedId = true;
 bool DbIdTables::mbImporting = false;
 
@@ -74,6 +74,19 @@ const QHash<QString, QString>& fixedKeyColumns()
     }();
     return columns;
 }
+// Runs the select of the IDGenerater row of tableName (of network netId when multiNet) on select;
+// false (recorded) when it fails.
+bool selectCounter(QSqlQuery& select, long netId, const QString& tableName, bool multiNet)
+{
+    select.prepare(multiNet
+                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
+                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
+    if (multiNet)
+        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    select.bindValue(QStringLiteral(":tableName"), tableName);
+    return select.exec() || (DbFailureList::validateQuery(select) && false);
+}
+
 } // namespace
 
 std::recursive_mutex& DbIdTables::idMutex()
@@ -115,24 +128,13 @@ long DbIdTables::maxId(QSqlDatabase& db, long netId, const QString& tableName, b
     return long(std::clamp<qint64>(query.value(0).toLongLong(), 0, kMaxIdCounter));
 }
 
-bool DbIdTables::networkReadUnderway()
-{
-    return DbReadSnapshot::anyActive();
-}
-
-bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long& id)
+bool DbIdTables::drawInMemory(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long& id)
 {
     std::lock_guard<std::recursive_mutex> lock(idMutex());
     id = 0;
     QSqlQuery select(db);
-    select.prepare(multiNet
-                       ? QStringLiteral("select ID from IDGenerater where NetId = :netId and TableName = :tableName")
-                       : QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
-    if (multiNet)
-        select.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    select.bindValue(QStringLiteral(":tableName"), tableName);
-    if (!select.exec())
-        return DbFailureList::validateQuery(select) && false;
+    if (!selectCounter(select, netId, tableName, multiNet))
+        return false;
     qint64 stored = 0;
     if (select.next()) {
         bool whole = false;
@@ -143,7 +145,13 @@ bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tab
     }
     select.finish();
     long& known = mhNetMaxId[netId][tableName];
-    const qint64 base = std::max<qint64>({stored, maxId(db, netId, tableName, multiNet), known});
+    // A file of one network: the ids of the session whichever network id was current at the draw
+    // (a read draws before it knows the network's id).
+    qint64 session = known;
+    if (!multiNet)
+        for (auto net = mhNetMaxId.cbegin(); net != mhNetMaxId.cend(); ++net)
+            session = std::max<qint64>(session, net.value().value(tableName, 0));
+    const qint64 base = std::max<qint64>({stored, maxId(db, netId, tableName, multiNet), session});
     if (base >= kMaxIdCounter) {
         DbFailureList::add(CallDbResult(
             QStringLiteral("IDGenerater"), 0,
@@ -153,6 +161,51 @@ bool DbIdTables::drawDuringRead(QSqlDatabase& db, long netId, const QString& tab
     id = long(base + 1);
     known = id;
     return true;
+}
+
+bool DbIdTables::raiseStoredCounter(QSqlDatabase& db, long netId, const QString& tableName, bool multiNet, long value)
+{
+    QSqlQuery select(db);
+    if (!selectCounter(select, netId, tableName, multiNet))
+        return false;
+    const bool hasRow = select.next();
+    const bool above = hasRow && select.value(0).toLongLong() >= value;
+    select.finish();
+    if (above)
+        return true;
+    QSqlQuery write(db);
+    if (hasRow)
+        write.prepare(multiNet ? QStringLiteral("update IDGenerater set ID = :id where NetId = :netId and TableName = "
+                                                ":tableName")
+                               : QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
+    else
+        write.prepare(multiNet ? QStringLiteral("insert into IDGenerater(NetId, TableName, ID) values(:netId, "
+                                                ":tableName, :id)")
+                               : QStringLiteral("insert into IDGenerater(TableName, ID) values(:tableName, :id)"));
+    if (multiNet)
+        write.bindValue(QStringLiteral(":netId"), qlonglong(netId));
+    write.bindValue(QStringLiteral(":tableName"), tableName);
+    write.bindValue(QStringLiteral(":id"), qlonglong(value));
+    write.exec();
+    return DbFailureList::validateQuery(write);
+}
+
+QHash<long, QHash<QString, long>> DbIdTables::counted()
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    return mhNetMaxId;
+}
+
+bool DbIdTables::raiseCountersDrawnSince(QSqlDatabase& db, const QHash<long, QHash<QString, long>>& before,
+                                         bool multiNet)
+{
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    bool ok = true;
+    for (auto net = mhNetMaxId.cbegin(); net != mhNetMaxId.cend(); ++net)
+        for (auto it = net.value().cbegin(); it != net.value().cend(); ++it)
+            if (it.value() > before.value(net.key()).value(it.key(), 0))
+                ok = raiseStoredCounter(db, net.key(), it.key(), multiNet, it.value()) && ok;
+    return ok;
 }
 
 void DbIdTables::learnTableKeys(QSqlDatabase& db)
@@ -173,12 +226,18 @@ void DbIdTables::learnTableKeys(QSqlDatabase& db)
         if (!DbIdentifier::quote(db, table, tableText) ||
             !query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableText)))
             continue;
+        // Of a key of several columns, the first one besides the network id: the id column.
+        int keyPosition = 0;
         while (query.next()) {
-            if (query.value(QStringLiteral("pk")).toInt() <= 0)
+            const int position = query.value(QStringLiteral("pk")).toInt();
+            if (position <= 0)
                 continue;
             const QString column = query.value(QStringLiteral("name")).toString();
-            if (table != QLatin1String("Net") && column != QLatin1String("NetId"))
+            if (table != QLatin1String("Net") && column != QLatin1String("NetId") &&
+                (keyPosition == 0 || position < keyPosition)) {
                 mhTablePK.insert(table, column);
+                keyPosition = position;
+            }
         }
     }
 }

@@ -26,6 +26,7 @@
 #include "DbSchemaProbe.h"
 #include "DetectorKind.h"
 #include "RecordChecks.h"
+#include "TransitValueCheck.h"
 
 namespace DbRowChecks {
 
@@ -128,6 +129,16 @@ Rule json(const char* table, const char* key, const char* column)
 {
     return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Json, 0, 0, true, {}, {}};
 }
+Rule text(const char* table, const char* key, const char* column)
+{
+    return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Text, 0, 0, true, {}, {}};
+}
+Rule pointList(const char* table, const char* key, const char* column, DbPointList::Shape shape)
+{
+    Rule rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::PointList, 0, 0, true, {}, {}};
+    rule.pointShape = shape;
+    return rule;
+}
 
 // The built-in models' tables (toll, parking, junction, road-work zone) and the other zones.
 QList<Rule> builtInModelRules()
@@ -210,6 +221,10 @@ QList<Rule> builtInModelRules()
                whole("TollPoint", "ID || ',' || tollLaneId", "ID", 0, kMaxWhole),
                number("TollPoint", "ID || ',' || tollLaneId", "location", 0, kMaxLength),
                number("TollPoint", "ID || ',' || tollLaneId", "length", 0, kMaxLength),
+               // Manual (1), electronic (2) or both (3); -1 and 0 are what points without a choice
+               // hold. The distribution set's id is handed out as a 32-bit number.
+               whole("TollPoint", "ID || ',' || tollLaneId", "tollType", -1, 3, true),
+               whole("TollPoint", "ID || ',' || tollLaneId", "timeDisId", 0, kMaxInt32, true),
                whole("TollRouting", "ID", "ID", 0, kMaxWhole),
                reference("TollRouting", "ID", "tollDeciPointID", "TollDecisionPoint", "id"),
                reference("TollRouting", "ID", "tollLaneID", "TollLane", "ID"),
@@ -228,6 +243,8 @@ QList<Rule> builtInModelRules()
                number("ParkingRegion", "ID", "price", -kMaxLength, kMaxLength),
                whole("ParkingRegion", "ID", "startTime", -1, kMaxTime, true),
                whole("ParkingRegion", "ID", "endTime", -1, kMaxTime, true),
+               // 0 random, 1 even, 2 sequential, 3 by attraction; -1 (the column's default) none chosen.
+               whole("ParkingRegion", "ID", "findParkingStallStrategy", -1, 3, true),
                // Kept in 32 bits by the parking model: a larger value would read as another.
                whole("ParkingRegion", "ID", "lastAttract", std::numeric_limits<qint32>::min(),
                      std::numeric_limits<qint32>::max(), true),
@@ -239,6 +256,8 @@ QList<Rule> builtInModelRules()
                number("ParkingStall", "ID || ',' || parkingGarageID", "location", 0, kMaxLength),
                number("ParkingStall", "ID || ',' || parkingGarageID", "length", 0, kMaxLength),
                whole("ParkingStall", "ID || ',' || parkingGarageID", "laneNumber", -1, 32767),
+               // The vehicle type code the stall serves, kept in 32 bits.
+               whole("ParkingStall", "ID || ',' || parkingGarageID", "parkingStallType", kMinInt32, kMaxInt32, true),
                whole("ParkingRouting", "ID", "ID", 0, kMaxWhole),
                reference("ParkingRouting", "ID", "parkingDeciPointID", "ParkingDecisionPoint", "id"),
                reference("ParkingRouting", "ID", "parkingGarageID", "ParkingRegion", "ID"),
@@ -255,6 +274,13 @@ QList<Rule> builtInModelRules()
                number("RoadWorkZone", "roadWorkZoneId", "upBufferLength", 0, kMaxLength),
                number("RoadWorkZone", "roadWorkZoneId", "downTransitionLength", 0, kMaxLength),
                number("RoadWorkZone", "roadWorkZoneId", "downTerminationLength", 0, kMaxLength),
+               // Flags: 0 or 1 (another value would read as one of them and be saved so).
+               whole("RoadWorkZone", "roadWorkZoneId", "borrowed", 0, 1, true),
+               whole("RoadWorkZone", "roadWorkZoneId", "dispUpCautionLogo", 0, 1, true),
+               whole("RoadWorkZone", "roadWorkZoneId", "dispUpTransitionLogo", 0, 1, true),
+               whole("RoadWorkZone", "roadWorkZoneId", "dispBufferLogo", 0, 1, true),
+               whole("RoadWorkZone", "roadWorkZoneId", "dispDownTransitionLogo", 0, 1, true),
+               whole("RoadWorkZone", "roadWorkZoneId", "dispTerminationLogo", 0, 1, true),
                // Seconds, kept in 32 bits by the zone: a larger value would read as another.
                whole("RoadWorkZone", "roadWorkZoneId", "duration", std::numeric_limits<qint32>::min(),
                      std::numeric_limits<qint32>::max(), true),
@@ -287,6 +313,55 @@ QList<Rule> builtInModelRules()
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "laneNumber", -1, 32767),
                whole("RoadWorkZoneWithLane", "roadWorkZoneId", "toLaneNumber", -1, 32767),
            };
+}
+
+// The bus lines, their stations and stops, and the signal lamps. A line's times (seconds of
+// simulated time) and counts are kept in 32 bits by its record, its speed in scene pixels a second
+// (1000 km/h at the smallest network scale is below the bound), a station's length in scene pixels;
+// a stop's share of passengers getting out is a percentage.
+QList<Rule> transitAndLampRules()
+{
+    constexpr double kMaxTime = 1e9;
+    constexpr double kMaxInt32 = std::numeric_limits<qint32>::max();
+    constexpr double kMaxLength = 1e8;
+    constexpr double kMaxPixelSpeed = 1e7;
+    // Seconds for one passenger to get on or off: an hour is past any bus.
+    constexpr double kMaxSecondsPerPerson = 3600;
+    const char* line = "BusLine";
+    const char* lineKey = "busLineID";
+    const char* station = "BusStation";
+    const char* stationKey = "busStationID";
+    const char* stop = "BusStationLine";
+    const char* stopKey = "stationLineID";
+    const char* lamp = "SignalLamp";
+    const char* lampKey = "signalLampID";
+    QList<Rule> rules{
+        whole(line, lineKey, lineKey, 0, kMaxWhole),
+        number(line, lineKey, "length", 0, kMaxLength, true),
+        // A line without a headway (0) sends one bus.
+        whole(line, lineKey, "dischargeFreq", 0, kMaxTime),
+        whole(line, lineKey, "dischargeStartTime", 0, kMaxTime),
+        whole(line, lineKey, "dischargeEndTime", 0, kMaxTime),
+        number(line, lineKey, "desirSpeed", 0, kMaxPixelSpeed),
+        number(line, lineKey, "speedSD", 0, 1000), // km/h
+        whole(line, lineKey, "passCountAtStartTime", 0, kMaxInt32),
+        whole(station, stationKey, stationKey, 0, kMaxWhole),
+        whole(station, stationKey, "laneNumber", -1, 32767),
+        number(station, stationKey, "length", 0, kMaxLength),
+        whole(stop, stopKey, stopKey, 0, kMaxWhole),
+        whole(stop, stopKey, "parkingTime", 0, kMaxTime),
+        number(stop, stopKey, "leavingPercent", 0, 100),
+        number(stop, stopKey, "getOnTimePerson", 0, kMaxSecondsPerPerson),
+        number(stop, stopKey, "getOutTimePerson", 0, kMaxSecondsPerPerson),
+        whole(lamp, lampKey, lampKey, 0, kMaxWhole),
+    };
+    for (const char* column : {"startX", "startY", "endX", "endY"})
+        rules << number(line, lineKey, column, -kMaxCoordinate, kMaxCoordinate);
+    for (const char* column : {"x", "y"})
+        rules << number(station, stationKey, column, -kMaxCoordinate, kMaxCoordinate);
+    for (const char* column : {"x", "y", "z"})
+        rules << number(lamp, lampKey, column, -kMaxCoordinate, kMaxCoordinate);
+    return rules;
 }
 
 // The pedestrian areas and their path points. An area's geometry (positions, lengths, angles)
@@ -362,7 +437,21 @@ QList<Rule> scene3dRules()
         for (const char* column : columns)
             rules << whole(table, key, column, min, kMaxInt, nullable);
     };
+    // Flags the load reads as true or false, and the save writes as 1 or 0.
+    const auto flags = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns,
+                                bool nullable = false) {
+        for (const char* column : columns)
+            rules << whole(table, key, column, 0, 1, nullable);
+    };
+    const auto points = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns,
+                                 DbPointList::Shape shape) {
+        for (const char* column : columns)
+            rules << pointList(table, key, column, shape);
+    };
     wholes("Flowerbed", "FlowerbedId", {"FlowerbedId"}, 0);
+    points("Flowerbed", "FlowerbedId", {"centerPointsJson"}, DbPointList::Shape::Vertices);
+    points("BaseSurface", "BaseSurfaceId", {"BaseSurfacePoint", "CenterPos", "Points"}, DbPointList::Shape::Points);
+    points("BaseSurface", "BaseSurfaceId", {"Vertexs"}, DbPointList::Shape::Vertices);
     wholes("Flowerbed", "FlowerbedId", {"LineType"});
     numbers("Flowerbed", "FlowerbedId",
             {"length", "Width", "ModelLength", "ModelWidth", "ModelHight", "ModelSpace", "ErAngle_X", "ErAngle_Y",
@@ -385,23 +474,26 @@ QList<Rule> scene3dRules()
             {"scale_", "scale_X", "scale_Y", "scale_Z", "angle", "StareDistance", "EndDistance", "ModelDistance",
              "m_ErAngleX", "m_ErAngleY", "m_ErAngleZ"});
     wholes("Road3DTexture", "Id", {"Id"});
+    // The kind of the textured object, as text ("Link").
+    rules << text("Road3DTexture", "Id", "type");
     // The edited lamps' columns are declared without "not null".
     numbers("EditedSignalLamps", "name",
             {"Pos_X", "Pos_Y", "Pos_Z", "scale", "ErAngle_X", "ErAngle_Y", "ErAngle_Z", "LeftLightId",
              "StraightLightId", "RughtLightId"},
             true);
-    wholes("EditedSignalLamps", "name", {"bisNew"}, kMinInt, true);
-    wholes("EditedRoadSignalLamps", "Name", {"bShow"});
+    flags("EditedSignalLamps", "name", {"bisNew"}, true);
+    flags("EditedRoadSignalLamps", "Name", {"bShow"});
     for (const char* table : {"OpenGlLink", "OpenGlConnector"}) {
-        wholes(table, "Type", {"Type", "BstopLine", "BleftLine", "BrightLine", "SubgradeType"});
+        wholes(table, "Type", {"Type", "SubgradeType"});
+        flags(table, "Type", {"BstopLine", "BleftLine", "BrightLine"});
         numbers(table, "Type", {"SubgradeThickness"});
     }
-    wholes("OpenGlOther", "rowid",
-           {"BelevatedColumn", "BconstructionArea", "BaccidentArea", "BbusStop", "BtollGate", "BsignalLight",
-            "WeatherSetting_Fog", "WeatherSetting_Rain", "WeatherSetting_Snow", "BackgroundStyle", "RoadNetworkSetting",
-            "SetBasemap"});
+    flags("OpenGlOther", "rowid",
+          {"BelevatedColumn", "BconstructionArea", "BaccidentArea", "BbusStop", "BtollGate", "BsignalLight",
+           "WeatherSetting_Fog", "WeatherSetting_Rain", "WeatherSetting_Snow", "RoadNetworkSetting", "SetBasemap"});
+    wholes("OpenGlOther", "rowid", {"BackgroundStyle"});
     wholes("NotDrawLaneLineId", "FromLinkId", {"FromLinkId"});
-    wholes("Ped3DTexture", "rowid", {"bPedriansAres", "bBarrier", "bSideWalk", "bCrossingWalk"});
+    flags("Ped3DTexture", "rowid", {"bPedriansAres", "bBarrier", "bSideWalk", "bCrossingWalk"});
     return rules;
 }
 
@@ -446,6 +538,8 @@ QString badRowCondition(const Rule& rule, const QString& col, bool sqlite)
 
 QString whyText(const Rule& rule)
 {
+    if (rule.kind == K::Text)
+        return QObject::tr("不是文本");
     if (!std::isfinite(rule.min) && !std::isfinite(rule.max))
         return QObject::tr("不是数");
     if (rule.kind == K::Number)
@@ -486,6 +580,19 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
     out.key = !out.sqlite && rule.key == QLatin1String("rowid") ? QStringLiteral("''") : rule.key;
     out.shown = out.sqlite ? QStringLiteral("quote(%1)").arg(column) : QStringLiteral("cast(%1 as text)").arg(column);
     out.netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
+    if (rule.kind == K::Text) {
+        if (out.sqlite && part != Part::References)
+            out.valueCondition = QStringLiteral("(typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2))")
+                                     .arg(column, formatBound(kMaxFinite));
+        return true;
+    }
+    if (rule.kind == K::PointList) {
+        // The entries are read here (DbPointList): a statement finds the rows that hold a list.
+        out.shown = QStringLiteral("length(%1)").arg(column);
+        if (out.sqlite && part != Part::References)
+            out.valueCondition = QStringLiteral("%1 is not null and length(%1) > 0").arg(column);
+        return true;
+    }
     if (rule.kind == K::Json) {
         // Only SQLite can tell well-formed text from other text in a statement.
         if (out.sqlite && part != Part::References)
@@ -494,8 +601,13 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
                     .arg(column);
         return true;
     }
-    if (part != Part::References)
-        out.valueCondition = QStringLiteral("(%1)").arg(badRowCondition(rule, column, out.sqlite));
+    if (part != Part::References) {
+        // A server may keep a flag as a boolean, whose values compare with no number: compared as
+        // the integer it casts to (a boolean holds nothing but the two).
+        const bool flag = rule.kind == K::Whole && rule.min == 0 && rule.max == 1;
+        const QString compared = !out.sqlite && flag ? QStringLiteral("cast(%1 as integer)").arg(column) : column;
+        out.valueCondition = QStringLiteral("(%1)").arg(badRowCondition(rule, compared, out.sqlite));
+    }
     if (rule.kind != K::Reference || part == Part::Failures)
         return true;
     QString refTable;
@@ -548,6 +660,26 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
             sink(refusal ? CallDbResult::refusal(text) : CallDbResult(QString(), 0, text));
         }
     };
+    if (rule.kind == K::PointList) {
+        if (s.valueCondition.isEmpty())
+            return true;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const QString statement = QStringLiteral("select %1, %2 from %3 where %4%5")
+                                      .arg(s.key, s.column, s.table, s.netFilter, s.valueCondition);
+        if (!query.exec(statement))
+            return failed(query);
+        while (query.next()) {
+            const QString why = DbPointList::refusal(query.value(1).toByteArray(), rule.pointShape);
+            if (why.isEmpty())
+                continue;
+            ok = false;
+            sink(CallDbResult(QString(), 0,
+                              rowText(rule.table, query.value(0).toString(), rule.column,
+                                      QObject::tr("（%1 字节）").arg(query.value(1).toByteArray().size()), why)));
+        }
+        return ok;
+    }
     if (rule.kind == K::Json) {
         if (s.valueCondition.isEmpty())
             return true;
@@ -651,6 +783,12 @@ QSet<QString> tablesWithoutBadRows(QSqlDatabase& db, long netId, const QList<Rul
 
 } // namespace
 
+// The transit records' setters ask through a check of their own folder (they cannot include this
+// one): it is this table's, from the library's load on.
+namespace {
+[[maybe_unused]] const bool gTransitCheckInstalled = (TransitValueCheck::install(&columnTakes), true);
+} // namespace
+
 QString rowText(const QString& table, const QString& key, const QString& column, const QString& value,
                 const QString& why)
 {
@@ -668,6 +806,34 @@ bool columnBounds(const QString& table, const QString& column, double* low, doub
             *high = rule.max;
             return true;
         }
+    return false;
+}
+
+QString setterRefusalLine(const QString& method, int argument, const QString& why, double value)
+{
+    if (why.isEmpty())
+        return why;
+    return QStringLiteral("%1(): argument %2 is %3 (%4); the value is not taken")
+        .arg(method)
+        .arg(argument + 1)
+        .arg(why, QString::number(value, 'g', 17));
+}
+
+bool columnTakes(const char* method, const char* table, const char* column, double value, const char* unit)
+{
+    double low = 0;
+    double high = 0;
+    if (!columnBounds(QLatin1String(table), QLatin1String(column), &low, &high))
+        return true;
+    QString why;
+    if (!std::isfinite(value))
+        why = QStringLiteral("not a finite number");
+    else if (value < low || value > high)
+        why = QStringLiteral("out of range: give %1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12) +
+              (unit && *unit ? QLatin1Char(' ') + QString::fromUtf8(unit) : QString());
+    if (why.isEmpty())
+        return true;
+    qWarning("%s", qPrintable(setterRefusalLine(QLatin1String(method), 0, why, value)));
     return false;
 }
 
@@ -698,7 +864,7 @@ bool rowOfText(const QString& text, QString* table, QString* key)
 
 QList<Rule> networkRules()
 {
-    QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules() + scene3dRules();
+    QList<Rule> rules = roadRules() + builtInModelRules() + transitAndLampRules() + pedestrianRules() + scene3dRules();
     std::lock_guard<std::mutex> lock(modelRulesMutex());
     rules += modelRules();
     return rules;

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include "CallDbResult.h"
+#include "DbPointList.h"
 #include "KovaDbGlobal.h"
 
 class QSqlDatabase;
@@ -31,6 +32,12 @@ enum class Kind {
     Reference,
     // Well-formed JSON text, or NULL or empty (checked on SQLite files).
     Json,
+    // Text, or a whole or finite number (kept as its text); a blob or an infinite number, which
+    // would be read as another text, is named (checked on SQLite files).
+    Text,
+    // A point list of the 3D scene (DbPointList, of pointShape): an entry whose numbers the scene
+    // cannot take, or more entries than its bound (checked on SQLite files).
+    PointList,
 };
 
 struct Rule
@@ -49,6 +56,7 @@ struct Rule
     // A stored 0 is accepted below min (an old default the reader replaces) and, for a
     // reference, names no row (none chosen).
     bool zeroIsDefault = false;
+    DbPointList::Shape pointShape = DbPointList::Shape::Points;
 };
 
 // Largest whole number a rule accepts as an id: exact as a double.
@@ -71,6 +79,15 @@ KOVA_DB_EXPORT void addRules(const QList<Rule>& rules);
 // objects a script makes check against too, so that a save never writes a value the next open
 // refuses.
 KOVA_DB_EXPORT bool columnBounds(const QString& table, const QString& column, double* low, double* high);
+// A line of a log for a setter's value that is not taken: "IBusStationLine.setGetOutPercent():
+// argument 1 is out of range: give 0 to 100 % (150); the value is not taken" (why: "out of range:
+// give 0 to 100 %", "not a finite number").
+KOVA_DB_EXPORT QString setterRefusalLine(const QString& method, int argument, const QString& why, double value);
+// For the setters of a record kept in table: true when value lies within the column's bounds;
+// else the refusal line (the range in the stored unit, `unit`) goes to the log as a warning and the
+// record keeps its value.
+KOVA_DB_EXPORT bool columnTakes(const char* method, const char* table, const char* column, double value,
+                                const char* unit);
 // Tables every network file holds: a read of a file without one of them fails.
 KOVA_DB_EXPORT QStringList requiredTables();
 

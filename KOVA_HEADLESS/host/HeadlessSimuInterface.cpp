@@ -35,6 +35,10 @@ void HeadlessSimuInterface::stepSimu()
 
 void HeadlessSimuInterface::pauseSimu()
 {
+    // From a run's thread the manager is told at once, so that it holds at the same batch in every
+    // run; the pause itself (afterPause) follows on the host's thread.
+    if (QThread::currentThread() != mpContext->thread())
+        mRun.holdAtNextBatch();
     runControl([this] { SimuRunInterface::pauseSimu(); });
 }
 

@@ -75,6 +75,9 @@ QString WorkspaceRunSettings::defaultLampStatusHeader()
 
 QString WorkspaceRunSettings::defaultResultFolder()
 {
+    // Without a workspace (the libraries' folder), the run's own result folder (empty).
+    if (FileHelper::baseDirIsLibraryFolder())
+        return QString();
     return ModelManager::configFolder() + QStringLiteral("SimuResult");
 }
 
@@ -82,6 +85,13 @@ bool WorkspaceRunSettings::load(bool lampStatusOffered, const QJsonObject& extra
 {
     RunSettings& settings = NetworkSettings::ofOpenNetwork().runSettings;
     settings.modelsActived = defaultActiveModels();
+    // Without a workspace the base folder is the libraries' folder, which a build or an install
+    // ships: its config.json (made there by another run, with that machine's folders) steers no
+    // run, and none is made there. The run keys take their defaults.
+    if (FileHelper::baseDirIsLibraryFolder()) {
+        read(QJsonObject(), lampStatusOffered);
+        return false;
+    }
     const QString path = configPath();
     if (QFile::exists(path)) {
         // A file that cannot be read as settings counts as empty here, and stays as it is: the

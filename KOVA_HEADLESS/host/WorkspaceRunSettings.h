@@ -33,6 +33,8 @@ public:
     // The run keys of config into the open network's run settings; absent keys keep them, but for the
     // folders (the result folder then) and the column lists (every column then).
     static void read(const QJsonObject& config, bool lampStatusOffered);
-    // The result folder the output keys default to: "SimuResult" in the configuration's folder.
+    // The result folder the output keys default to: "SimuResult" in the configuration's folder;
+    // without a workspace (FileHelper::baseDirIsLibraryFolder) none: the run's own result folder.
+    // load() then neither reads nor makes a config.json.
     static QString defaultResultFolder();
 };

@@ -70,9 +70,13 @@ QString makeResultFolder(const QString& path)
 
 void EmissionsModelSimu::writeSimuResult(QString)
 {
-    const QString base = ModelManager::configFolder();
-    const QString trajectoryFolder =
-        makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() + QLatin1Char('/') + runStamp());
+    // The default result folder's run folder: below the base folder, or beside the network file
+    // without a workspace (none for a network that is no file then).
+    const QString base = ModelManager::resultsFolder();
+    const QString trajectoryFolder = base.isEmpty()
+                                         ? QString()
+                                         : makeResultFolder(base + QStringLiteral("SimuResult/") + networkFileName() +
+                                                            QLatin1Char('/') + runStamp());
     if (!trajectoryFolder.isEmpty())
         writeTrajectoryCalcInfo(trajectoryFolder + gModelWords.mEmissions127);
     if (!mActive)
@@ -140,8 +144,11 @@ std::unique_ptr<QSaveFile> EmissionsModelSimu::openAreaCsv(const QString& prefix
 
 QString EmissionsModelSimu::realTimeResultFolder()
 {
-    return ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") + networkFileName() +
-           gModelWords.mEmissions128 + runStamp();
+    // None without a results folder (no workspace and a network that is no file).
+    const QString base = ModelManager::resultsFolder();
+    if (base.isEmpty())
+        return QString();
+    return base + QStringLiteral("SimuResult(Emission)/") + networkFileName() + gModelWords.mEmissions128 + runStamp();
 }
 
 void EmissionsModelSimu::writeRealTimeResults() const

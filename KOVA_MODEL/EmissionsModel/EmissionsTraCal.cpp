@@ -45,7 +45,7 @@ void EmissionsTraCal::cancleCal()
 
 QString EmissionsTraCal::outputFolder() const
 {
-    return ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") + mSeriesData.netName +
+    return ModelManager::resultsFolder() + QStringLiteral("SimuResult(Emission)/") + mSeriesData.netName +
            QStringLiteral(".kova") + gModelWords.mEmissions155 + QLatin1Char('/') + mSeriesData.runName;
 }
 

@@ -23,6 +23,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
+#include "ScriptValueBounds.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"
 #include "Vertex.h"
@@ -349,6 +350,13 @@ void GTollLane::restoreRecord(const TollLane& saved)
 
 void GTollLane::setWorkTime(long long startTime, long long endTime)
 {
+    // A time the next open would refuse, or a working time that ends before it starts, is not
+    // taken: the log says why and the lane keeps its own.
+    const QString refused = ScriptValueBounds::workTime(double(startTime), double(endTime));
+    if (!refused.isEmpty()) {
+        qWarning("ITollLane.setWorkTime(): %s; the working time is not taken", qPrintable(refused));
+        return;
+    }
     mRecord->startSimSec = startTime;
     mRecord->endSimSec = endTime;
 }

@@ -11,6 +11,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
+#include "ScriptValueBounds.h"
 
 GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record, QGraphicsItem* parent)
     : CustomerGraphicsObject(parent), mpLane(lane), mRecord(record)
@@ -53,14 +54,20 @@ ITollLane* GTollPoint::tollLane()
     return mpLane;
 }
 
+// A value the next open would refuse, or a type no toll point serves, is not taken (false, and
+// the log says why), whoever calls.
 bool GTollPoint::setTollType(int type)
 {
+    if (!ScriptValueBounds::setterTakes("ITollPoint.setTollType", type))
+        return false;
     mRecord->tollType = type;
     return true;
 }
 
 bool GTollPoint::setTimeDisId(int id)
 {
+    if (!ScriptValueBounds::setterTakes("ITollPoint.setTimeDisId", id))
+        return false;
     mRecord->timeDisId = id;
     return true;
 }

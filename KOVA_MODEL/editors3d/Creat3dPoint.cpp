@@ -101,7 +101,6 @@ bool Creat3dPoint::acceptedModelFile(const QString& path)
 
 void Creat3dPoint::saveModel()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     using EditorFrame3D::readNumber;
     const QString path = mpModelPath->text();
     if (!mpNet) {
@@ -109,17 +108,21 @@ void Creat3dPoint::saveModel()
         return;
     }
     if (path.isEmpty()) {
+        NetworkChanges::ofOpenNetwork().confirmRefused();
         KovaDialogService::instance()->warning(this, kCreat3dPointTitle,
                                                tr("请选择模型文件：模型文件一栏为空，未创建三维对象。"));
         return;
     }
     if (!acceptedModelFile(path)) {
+        NetworkChanges::ofOpenNetwork().confirmRefused();
         KovaDialogService::instance()->warning(
             this, kCreat3dPointTitle,
             tr("模型文件“%1”的类型不能使用：只接受扩展名为 obj、fbx、glb 或 ifc（小写）的文件，未创建三维对象。")
                 .arg(path));
         return;
     }
+    // Only an object made is a change: a refused file leaves the network as it was.
+    NetworkChanges::ofOpenNetwork().markChanged();
     const double s = EditorFrame3D::sceneScale();
     const double k = EditorFrame3D::worldFactor(mpNet);
     const double x = readNumber(mpX->text()), y = readNumber(mpY->text()), z = readNumber(mpZ->text());

@@ -17,7 +17,6 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KovaGlobals.h"
-#include "NetworkChanges.h"
 #include "Vertex.h"
 #include "VynNet.h"
 #include "gflowerbed.h"
@@ -104,19 +103,16 @@ QList<QVector3D> CreatFlowerbedEdtor::pointsAlongPolyline(const QList<QVector3D>
 
 void CreatFlowerbedEdtor::saveFlowerbedData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     create(0);
 }
 
 void CreatFlowerbedEdtor::saveFlowerbedData2()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     create(1);
 }
 
 void CreatFlowerbedEdtor::saveFlowerbedData3()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     create(2);
 }
 

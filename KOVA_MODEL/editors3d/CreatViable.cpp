@@ -14,7 +14,6 @@
 #include "ILink.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 #include "gviable.h"
 
@@ -85,7 +84,6 @@ void CreatViable::closeViableEditor()
 
 void CreatViable::saveViableData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     using EditorFrame3D::readId;
     using EditorFrame3D::readNumber;
     auto* pillar = new gviable;

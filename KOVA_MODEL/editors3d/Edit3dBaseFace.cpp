@@ -10,7 +10,6 @@
 
 #include "EditorFrame3D.h"
 #include "GBaseSurface.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 
 namespace {
@@ -118,7 +117,6 @@ void Edit3dBaseFace::setBaseSurface(GBaseSurface* surface)
 
 void Edit3dBaseFace::saveBaseSurface()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpSurface) {
         const double s = EditorFrame3D::sceneScale();
         const double k = EditorFrame3D::worldFactor(mpNet);

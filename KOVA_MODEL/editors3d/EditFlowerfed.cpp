@@ -9,7 +9,6 @@
 
 #include "EditorFrame3D.h"
 #include "FlowerbedTabs.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 #include "gflowerbed.h"
 
@@ -100,7 +99,6 @@ void EditFlowerfed::saveFlowerfedData_3()
 
 void EditFlowerfed::save(int tabIndex)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     gflowerbed* bed = mpBed;
     if (!bed) {
         close();

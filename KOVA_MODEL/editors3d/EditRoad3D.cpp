@@ -16,7 +16,6 @@
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILink.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 
 namespace {
@@ -154,7 +153,6 @@ void EditRoad3D::fillSide(int side)
 
 void EditRoad3D::applyChanges()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLane && !mpConnector)
         return;
     ILink* link = mpLane ? mpLane->link() : nullptr;

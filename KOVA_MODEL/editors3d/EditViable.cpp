@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "EditorFrame3D.h"
-#include "NetworkChanges.h"
 #include "gviable.h"
 
 namespace {
@@ -73,7 +72,6 @@ void EditViable::closeViableEditor()
 
 void EditViable::saveViableData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpPillar) {
         mpPillar->setName(mpName->text());
         mpPillar->setBridgeType(mpType->currentData().toString());

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
+#include "ModelFile.h"
 #include "NetUnits.h"
 #include "VynNet.h"
 
@@ -88,9 +90,10 @@ QPushButton* actionButton(QWidget* parent, const QString& objectName, const QStr
 
 QPushButton* browseButton(QWidget* parent, const QString& objectName)
 {
-    auto* button = new QPushButton(parent);
+    // Words, and the style's folder picture: the button says what it does on every desktop.
+    auto* button = new QPushButton(QCoreApplication::translate("EditorFrame3D", "浏览..."), parent);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(QStringLiteral(":/PushButtonicon/icon/浏览文件.png")));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOpenButton));
     return button;
 }
 
@@ -176,6 +179,17 @@ bool chooseFile(QWidget* dialog, const QString& startSuffix, const QString& filt
                                                        start.absolutePath(), filter, nullptr, QFileDialog::Options());
     if (chosen.isEmpty())
         return false;
+    // A model file the loader would refuse (past what its import may take, a damaged header) is
+    // not taken: the user hears which file and why, and the earlier choice stays.
+    if (filter.startsWith(QLatin1String("Model")) && QFileInfo(chosen).isFile()) {
+        const QString refused = ModelFile::refusal(chosen);
+        if (!refused.isEmpty()) {
+            KovaDialogService::instance()->warning(
+                dialog, QStringLiteral("提示信息"),
+                QStringLiteral("模型文件“%1”无法读入，未选用：%2").arg(QDir::toNativeSeparators(chosen), refused));
+            return false;
+        }
+    }
     target->setText(absolute ? QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()) : relativeToBase(chosen));
     return true;
 }

@@ -11,7 +11,6 @@
 
 #include "EditorFrame3D.h"
 #include "LampBindings.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 
 namespace {
@@ -135,7 +134,6 @@ void creatNewSignallight::listViewSelectionChanged_2()
 
 void creatNewSignallight::saveCreatSigNalLamp()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     mLamp.lampIds = mpBindings->lampIds();
     if (comboBox->currentIndex() == 1)
         mLamp.name = QStringLiteral("PersonLamp");

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "EditorFrame3D.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 #include "gDatumMark.h"
 
@@ -98,7 +97,6 @@ void edit3dPoint::setDatumMark(gDatumMark* object)
 
 void edit3dPoint::saveFlowerfedData_()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpMark) {
         const double s = EditorFrame3D::sceneScale();
         const double k = EditorFrame3D::worldFactor(mpNet);

@@ -15,7 +15,6 @@
 
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
-#include "NetworkChanges.h"
 #include "VynNet.h"
 
 namespace {
@@ -151,7 +150,6 @@ void editPersonSurface3D::fillTab(int part)
 
 void editPersonSurface3D::applyChanges()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mArea) {
         close();
         return;

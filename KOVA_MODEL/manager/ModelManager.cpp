@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMainWindow>
 #include <QSaveFile>
 #include <algorithm>
 
+#include "DbConnections.h"
 #include "FileHelper.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
@@ -162,6 +164,14 @@ QString ModelManager::configFolder()
     return dir;
 }
 
+QString ModelManager::resultsFolder()
+{
+    if (!FileHelper::baseDirIsLibraryFolder())
+        return configFolder();
+    const QFileInfo network(gDB.databaseName());
+    return network.isFile() ? network.absolutePath() + QLatin1Char('/') : QString();
+}
+
 QJsonObject ModelManager::readConfig()
 {
     QFile file(configFolder() + QStringLiteral("config.json"));
@@ -173,6 +183,9 @@ QJsonObject ModelManager::readConfig()
 
 void ModelManager::writeConfig(const QJsonObject& config)
 {
+    // Never into the system's libraries' folder (a script without a workspace).
+    if (FileHelper::baseDirIsLibraryFolder())
+        return;
     QSaveFile file(configFolder() + QStringLiteral("config.json"));
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -56,6 +56,10 @@ public:
 
     // Folder of "config.json", ending in "/".
     static QString configFolder();
+    // The folder the models' result folders go below, with "/": the base folder, or the open
+    // network file's folder when the base is the system's libraries' folder (a script without a
+    // workspace), which a build or an install ships.
+    static QString resultsFolder();
 
 private:
     // The first model registered enabled under the type (or made for it by addModels), active or

@@ -1,7 +1,6 @@
 // The 2D map tools of the 3D tool bar in one table: per row the object name, text and icon of the
-// tool's action and how the tool is made for the plug-in's VynNet. The plug-in makes one tool and
-// one checkable action per row, in row order, and binds them; a new tool is one row here.
-// GUI thread only.
+// tool's action, how the tool is made for the plug-in's VynNet and what its status hint says. The plug-in makes one
+// tool and one checkable action per row, in row order, and binds them; a new tool is one row here. GUI thread only.
 #pragma once
 #include <QList>
 
@@ -17,6 +16,7 @@ struct KOVA_MODEL_EXPORT MapTool3DEntry
     const char* icon;               // below ":/KovaRiicon/icon/"
     GMapTool* (*make)(VynNet* net); // a new tool without parent, told its net
     bool creationTool;              // a creation tool: a second trigger ends it
+    const char* hint;               // what to click, in the status bar while the tool is on
 };
 
 // The rows in tool-bar order.

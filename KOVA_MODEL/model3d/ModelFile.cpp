@@ -314,6 +314,23 @@ constexpr int kMaxMaterialSwitches = 10000;
 // importer turns into an object of that name at once: the same objects, faces and names.
 constexpr int kObjectLinesLookedUp = 1000;
 
+// The memory an import may take. The importer's share of a text model grows with what its lines
+// make, not with the file's size: each object or group becomes a mesh and a node of its own (some
+// kilobytes each: a file of a million one-line objects, 18 MB, took 3.25 GB), each face corner a
+// vertex with its normal and texture place, each vertex line a point. Measured on the importer
+// with a margin; the bound keeps one model within what a workstation gives the view.
+constexpr qint64 kMaxImportBytes = qint64(1) << 30;
+constexpr qint64 kImportBytesPerObject = 4096;
+constexpr qint64 kImportBytesPerCorner = 160;
+constexpr qint64 kImportBytesPerVertexLine = 48;
+// Any other format holds its data packed: its import takes a few times the file's size.
+constexpr qint64 kImportBytesPerFileByte = 4;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / double(1 << 20), 'f', 0);
+}
+
 // What a text model (.obj) gives the importer: the file's own bytes, or with many object lines
 // those bytes with each object line made a group line (empty when the file is given as it is).
 struct ObjText
@@ -328,15 +345,26 @@ bool withinLoadBounds(const QString& path, QString* why, ObjText* obj)
         *why = QStringLiteral("%1 bytes, more than %2").arg(size).arg(kMaxModelBytes);
         return false;
     }
-    if (!path.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive))
+    if (!path.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive)) {
+        if (size * kImportBytesPerFileByte > kMaxImportBytes) {
+            *why = QStringLiteral("%1 bytes would take about %2 MB to read, more than %3 MB")
+                       .arg(size)
+                       .arg(megabytes(size * kImportBytesPerFileByte), megabytes(kMaxImportBytes));
+            return false;
+        }
         return true;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true; // the importer says why
     const QByteArray text = file.readAll();
     int switches = 0;
     int objects = 0;
-    // One pass over the lines: the material switches are counted, the object lines found.
+    qint64 groups = 0;  // object and group lines: a mesh each
+    qint64 corners = 0; // vertex references of the face lines
+    qint64 points = 0;  // vertex, normal and texture lines
+    // One pass over the lines: the material switches are counted, the object lines found, and
+    // what the import makes of the lines counted.
     QList<int> objectLines;
     for (int at = 0; at < text.size();) {
         int end = text.indexOf('\n', at);
@@ -351,11 +379,34 @@ bool withinLoadBounds(const QString& path, QString* why, ObjText* obj)
             *why = QStringLiteral("more than %1 material switches (usemtl)").arg(kMaxMaterialSwitches);
             return false;
         }
-        if (length >= 2 && line[0] == 'o' && (line[1] == ' ' || line[1] == '\t')) {
+        const bool spaced = length >= 2 && (line[1] == ' ' || line[1] == '\t');
+        if (spaced && line[0] == 'o') {
             ++objects;
+            ++groups;
             objectLines.append(first);
+        } else if (spaced && line[0] == 'g') {
+            ++groups;
+        } else if (spaced && line[0] == 'f') {
+            // Each run of non-blanks after the keyword is one corner.
+            for (int k = 2; k < length; ++k)
+                corners +=
+                    line[k] != ' ' && line[k] != '\t' && line[k] != '\r' && (line[k - 1] == ' ' || line[k - 1] == '\t');
+        } else if (length >= 2 && line[0] == 'v' &&
+                   (line[1] == ' ' || line[1] == '\t' || line[1] == 'n' || line[1] == 't')) {
+            ++points;
         }
         at = end + 1;
+    }
+    const qint64 needed =
+        groups * kImportBytesPerObject + corners * kImportBytesPerCorner + points * kImportBytesPerVertexLine;
+    if (needed > kMaxImportBytes) {
+        *why = QStringLiteral("%1 objects and groups, %2 face corners and %3 vertex lines would take about %4 MB "
+                              "to read, more than %5 MB")
+                   .arg(groups)
+                   .arg(corners)
+                   .arg(points)
+                   .arg(megabytes(needed), megabytes(kMaxImportBytes));
+        return false;
     }
     if (objects > kObjectLinesLookedUp) {
         obj->rewritten = text;
@@ -400,23 +451,25 @@ bool finiteVertices(const aiScene* scene)
     return true;
 }
 
+// Why the file is not given to the importer (empty: it is, with obj as it is given).
+QString refusalBeforeImport(const QString& path, ObjText* obj)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("no such file");
+    QString why;
+    if (path.endsWith(QLatin1String(".glb"), Qt::CaseInsensitive) && !ModelFile::glbFits(path, &why))
+        return why;
+    if (!withinLoadBounds(path, &why, obj))
+        return why;
+    return QString();
+}
+
 const aiScene* importFile(Assimp::Importer& importer, const QString& path, bool skinned)
 {
     const std::string name = path.toStdString();
-    if (!QFileInfo(path).isFile()) {
-        spdlog::warn("3D model {}: no such file; drawn as an empty model", name);
-        return nullptr;
-    }
-    if (path.endsWith(QLatin1String(".glb"), Qt::CaseInsensitive)) {
-        QString why;
-        if (!ModelFile::glbFits(path, &why)) {
-            spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
-            return nullptr;
-        }
-    }
-    QString why;
     ObjText obj;
-    if (!withinLoadBounds(path, &why, &obj)) {
+    const QString why = refusalBeforeImport(path, &obj);
+    if (!why.isEmpty()) {
         spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
         return nullptr;
     }
@@ -436,6 +489,12 @@ const aiScene* importFile(Assimp::Importer& importer, const QString& path, bool 
 }
 
 } // namespace
+
+QString ModelFile::refusal(const QString& path)
+{
+    ObjText obj;
+    return refusalBeforeImport(path, &obj);
+}
 
 const aiScene* ModelFile::importStatic(Assimp::Importer& importer, const QString& path)
 {

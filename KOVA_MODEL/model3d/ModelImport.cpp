@@ -33,6 +33,7 @@ struct ImportSettings
     std::mutex mutex;
     QString program;
     int timeoutMs = 0;
+    int childMegabytes = 0;
     // Refusals of files whose mark could not be written (no cache folder): key -> why.
     QHash<QString, QString> refused;
 };
@@ -131,11 +132,18 @@ void ModelImport::setTimeoutForTest(int milliseconds)
     settings().timeoutMs = milliseconds;
 }
 
+void ModelImport::setChildMegabytesForTest(int megabytes)
+{
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().childMegabytes = megabytes;
+}
+
 void ModelImport::resetForTest()
 {
     std::lock_guard<std::mutex> lock(settings().mutex);
     settings().program.clear();
     settings().timeoutMs = 0;
+    settings().childMegabytes = 0;
     settings().refused.clear();
 }
 
@@ -172,6 +180,8 @@ QString refusalOfChild(QProcess& child, bool stopped, int timeoutMs)
         return QStringLiteral("the importer did not finish within %1 s").arg(timeoutMs / 1000.0);
     if (child.exitStatus() == QProcess::CrashExit)
         return QStringLiteral("the importer ended with a crash");
+    if (child.exitCode() == ModelImport::kOutOfMemoryExit)
+        return QStringLiteral("its import needs more memory than a model may take");
     return QString();
 }
 
@@ -233,6 +243,15 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
         QFile::remove(formPath);
     }
 
+    // A file past the loader's bounds (what its import would take in memory among them) is
+    // refused here, before a child that the time bound alone would not keep from exhausting the
+    // machine's memory is started for it; the cache remembers it.
+    const QString bounds = ModelFile::refusal(path);
+    if (!bounds.isEmpty()) {
+        markRefused(folder, key, bounds);
+        spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, bounds.toStdString());
+        return emptyModel(kind);
+    }
     const QString importer = program();
     if (importer.isEmpty()) {
         spdlog::warn("3D model {}: read in the workbench's own process: kovari_model_import is not installed "
@@ -241,16 +260,19 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
         return ModelFile::load(path, kind);
     }
     int timeoutMs = kTimeoutMs;
+    int megabytes = kMaxChildMegabytes;
     {
         std::lock_guard<std::mutex> lock(settings().mutex);
         if (settings().timeoutMs > 0)
             timeoutMs = settings().timeoutMs;
+        if (settings().childMegabytes > 0)
+            megabytes = settings().childMegabytes;
     }
     // Without a cache folder the form lives in a folder of this call only: the call waits.
     const bool background = ready && !folder.isEmpty() && waitMs >= 0 && waitMs < timeoutMs;
     auto* child = new QProcess;
     child->setProcessChannelMode(QProcess::SeparateChannels);
-    child->start(importer, {path, kind, formPath});
+    child->start(importer, {path, kind, formPath, QStringLiteral("--max-mb=%1").arg(megabytes)});
     if (!child->waitForStarted(timeoutMs)) {
         spdlog::warn("3D model {}: read in the workbench's own process: {} did not start: {}", name,
                      importer.toStdString(), child->errorString().toStdString());

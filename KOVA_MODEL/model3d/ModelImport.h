@@ -8,7 +8,8 @@
 // cache without a child. Without the program (a partial install) the file is read in process, as
 // ModelFile::load reads it, with a warning.
 // Threads: any; the call blocks its thread until the child ends, at most kTimeoutMs (or the wait
-// the caller gives, the rest of the import going on in the background). The cache lies in the
+// the caller gives, the rest of the import going on in the background). The child's memory is
+// bounded as its time is (kMaxChildMegabytes). The cache lies in the
 // user's cache folder ("kovari/models3d" below it).
 #pragma once
 #include <QString>
@@ -26,6 +27,12 @@ public:
     // How long one import may take before it is stopped (a model of the library takes well
     // under a second).
     static constexpr int kTimeoutMs = 15000;
+    // What the child may take in memory (its address space, in MB): three times what the loader
+    // lets one import need, as a model's size tells it (ModelFile::refusal), for the files whose
+    // need no size tells ahead (a packed format's compressed arrays). A child past it ends with
+    // kOutOfMemoryExit, and the file is marked refused as one that needs more.
+    static constexpr int kMaxChildMegabytes = 3072;
+    static constexpr int kOutOfMemoryExit = 3;
 
     // The model at the absolute path, as ModelFile::load reads it (kind "person" a skinned one);
     // an empty model for a file the importer refused, could not finish or crashed on.
@@ -46,5 +53,7 @@ public:
     // another time bound (0: kTimeoutMs). Both are cleared by resetForTest.
     static void setProgramForTest(const QString& program);
     static void setTimeoutForTest(int milliseconds);
+    // Another memory bound of the child (0: kMaxChildMegabytes); cleared by resetForTest.
+    static void setChildMegabytesForTest(int megabytes);
     static void resetForTest();
 };

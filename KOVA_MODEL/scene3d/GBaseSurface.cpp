@@ -139,6 +139,7 @@ void GBaseSurface::adjust()
     centerPositions = gridPointsInPolygon(cornerPoints, modelLength, modelWidth, worldFactor, distanceX, distanceY);
     triangles = triangulatePolygon(cornerPoints);
     faceArea = computeArea();
+    markReshapedByDrag(vertices);
     update();
 }
 

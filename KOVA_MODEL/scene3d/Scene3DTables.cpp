@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "DbFailureList.h"
-#include "DbRowChecks.h"
+#include "DbPointList.h"
 #include "DbSchemaProbe.h"
 #include "NetworkLayout.h"
 
@@ -138,22 +138,6 @@ QString s(const QSqlRecord& row, const char* column)
 float fAt(const QSqlRecord& row, int index)
 {
     return row.value(index).toFloat();
-}
-
-// The first three fields as a point: an empty field reads 0; a field that is no number, or not a
-// finite one within the coordinates a network holds, leaves the entry out.
-bool scenePointOf(const QStringList& fields, QVector3D& point)
-{
-    using DbRowChecks::kMaxCoordinate;
-    double xyz[3];
-    for (int k = 0; k < 3; ++k) {
-        bool ok = true;
-        xyz[k] = fields.at(k).isEmpty() ? 0.0 : fields.at(k).toDouble(&ok);
-        if (!ok || !std::isfinite(xyz[k]) || std::abs(xyz[k]) > kMaxCoordinate)
-            return false;
-    }
-    point = QVector3D(float(xyz[0]), float(xyz[1]), float(xyz[2]));
-    return true;
 }
 
 const QString kRoadParameterColumns =
@@ -418,15 +402,7 @@ QByteArray Scene3DTables::pointListText(const QList<QVector3D>& points)
 
 QList<QVector3D> Scene3DTables::readPointList(const QByteArray& bytes)
 {
-    QList<QVector3D> points;
-    const QStringList parts = QString::fromUtf8(bytes).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const QStringList fields = part.split(QLatin1Char(','));
-        QVector3D point;
-        if (fields.size() == 3 && scenePointOf(fields, point))
-            points.append(point);
-    }
-    return points;
+    return DbPointList::read(bytes, DbPointList::Shape::Points);
 }
 
 QByteArray Scene3DTables::vertexListText(const QList<QVector3D>& vertices)
@@ -439,15 +415,7 @@ QByteArray Scene3DTables::vertexListText(const QList<QVector3D>& vertices)
 
 QList<QVector3D> Scene3DTables::readVertexList(const QByteArray& bytes)
 {
-    QList<QVector3D> vertices;
-    const QStringList parts = QString::fromUtf8(bytes).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const QStringList fields = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        QVector3D vertex; // a vertex needs x, y and its stacking value
-        if (fields.size() >= 3 && scenePointOf(fields, vertex))
-            vertices.append(vertex);
-    }
-    return vertices;
+    return DbPointList::read(bytes, DbPointList::Shape::Vertices);
 }
 
 QString Scene3DTables::kindsText(const QList<int>& kinds)

@@ -69,7 +69,11 @@ void takeSurfaceValues(const GBaseSurface& surface, BaseSurfaceRow& row)
 
 void takeFlowerbedValues(const gflowerbed& bed, FlowerbedRow& row)
 {
-    row.id = bed.objectId(); // the width stays the row's: the item narrows it
+    row.id = bed.objectId();
+    // The item hands its width out narrowed to float: a row keeps its stored digits unless an
+    // editor changed the width.
+    if (float(row.width) != bed.width())
+        row.width = bed.width();
     row.modelLength = bed.modelLength;
     row.modelWidth = bed.modelWidth;
     row.modelHeight = bed.modelHeight;

@@ -107,6 +107,7 @@ void gflowerbed::adjust()
     }
     setZValue((startPoint.z() + endPoint.z()) * s * 0.5);
     mLength = lengthOf(centre) * s;
+    markReshapedByDrag(vertices);
 }
 
 void gflowerbed::setHeightRange(float first, float second)
@@ -196,6 +197,7 @@ void gflowerbed::insertVertex(QPointF p)
     if (scene())
         scene()->addItem(handle);
     update();
+    NetworkChanges::ofOpenNetwork().markChanged(); // the new break point is saved with the network
 }
 
 QPainterPath gflowerbed::hitOutline() const

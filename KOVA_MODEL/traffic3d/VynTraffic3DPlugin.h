@@ -140,9 +140,10 @@ private:
     // One map tool and its action per row of the map-tool table (VynTraffic3DPluginTools.cpp).
     void addMapToolActions();
     void mapToolTriggered(QAction* action, bool creationTool);
-    // The use of a 3D tool that just turned on, in the window's status bar (nothing for a tool
-    // turned off or one without a hint).
-    static void showViewToolHint(const QAction* action);
+    // The status bar says what a tool or view mode that just turned on is used by (what to click);
+    // one that turned off clears it. The single object's hint names both views while a 3D view is
+    // shown (viewShown), the 2D view's use otherwise.
+    static void showViewToolHint(const QAction* action, bool viewShown = true);
     void releaseMapTools();
 
     bool mActive = true;
@@ -157,7 +158,7 @@ private:
     QPointer<QTimer> mpBlinkTimer;
     bool mBlinkPhase = true;
     QIcon mBlinkIcon;
-    QList<GMapTool*> mMapTools;              // owned
+    QList<GMapTool*> mMapTools;               // owned
     QList<QPointer<QAction>> mMapToolActions; // parallel to mMapTools
     QList<bool> mMapToolIdle;                 // per creation tool: false while it is on
     QPointer<QDockWidget> mpDock;

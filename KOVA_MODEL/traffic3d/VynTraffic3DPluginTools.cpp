@@ -83,9 +83,7 @@ void VynTraffic3DPlugin::mapToolTriggered(QAction* action, bool creationTool)
     for (QAction* other : toolActions())
         if (other != action)
             other->setChecked(false);
-    // The single object is placed in either view: with a 3D view shown, the bar says how.
-    if (view() && action->objectName() == QLatin1String("creatDatumMark"))
-        showViewToolHint(action);
+    showViewToolHint(action, view() != nullptr);
 }
 
 void VynTraffic3DPlugin::releaseMapTools()

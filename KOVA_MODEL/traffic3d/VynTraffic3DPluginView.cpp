@@ -21,6 +21,7 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "KovaStatusMessage.h"
+#include "MapTools3D.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelViewer.h"
@@ -181,17 +182,24 @@ const ViewToolHint kViewToolHints[] = {
 
 } // namespace
 
-void VynTraffic3DPlugin::showViewToolHint(const QAction* action)
+void VynTraffic3DPlugin::showViewToolHint(const QAction* action, bool viewShown)
 {
     GuiInterface* gui = hostGui();
     QStatusBar* bar = gui ? gui->statusBar() : nullptr;
     if (!bar || !action)
         return;
+    const char* hint = nullptr;
+    for (const MapTool3DEntry& row : mapTool3DEntries())
+        if (action->objectName() == QLatin1String(row.objectName))
+            hint = row.hint;
+    if (viewShown)
+        for (const ViewToolHint& row : kViewToolHints)
+            if (action->objectName() == QLatin1String(row.action))
+                hint = row.hint;
     QString text;
-    for (const ViewToolHint& row : kViewToolHints)
-        if (action->isChecked() && action->objectName() == QLatin1String(row.action))
-            text = QCoreApplication::translate("VynTraffic3DPlugin", "%1：%2")
-                       .arg(action->text(), QCoreApplication::translate("VynTraffic3DPlugin", row.hint));
+    if (hint && action->isChecked())
+        text = QCoreApplication::translate("VynTraffic3DPlugin", "%1：%2")
+                   .arg(action->text(), QCoreApplication::translate("VynTraffic3DPlugin", hint));
     // Longer than the room the window's fields leave: cut, and whole in the bar's tool tip.
     kovaShowStatusText(bar, text);
 }

@@ -976,7 +976,11 @@ void MyopenglWidget::exportModelsToObj()
     for (const ModelInfo& info : std::as_const(mPlacedModels))
         exporter.add(ObjExportPart::model(info.modelPath, info.modelMatrix, info.name));
     doneCurrent();
-    exporter.write(ObjSceneExporter::exportFolder());
+    QString why;
+    if (!exporter.write(ObjSceneExporter::exportFolder(), &why))
+        KovaDialogService::instance()->warning(
+            this, QStringLiteral("提示信息"),
+            QStringLiteral("三维场景未导出到“%1”：%2").arg(ObjSceneExporter::exportFolder(), why));
 }
 
 int MyopenglWidget::placedInstanceCount() const

@@ -1099,8 +1099,13 @@ void MyopenglWidget::openAddedLampWindow(int index)
     ModelAdjust3D::bindLampControls(window, lamp, units, true);
     window->show();
     connect(window->pushButton, &QPushButton::clicked, this, [this, lamp] {
-        if (mpLampWindow)
-            lamp->lampIds = mpLampWindow->lampIds();
+        if (mpLampWindow) {
+            // A head bound anew, or unbound because its 2D lamp is gone, is a change to save.
+            const QVector3D ids = mpLampWindow->lampIds();
+            if (ids != lamp->lampIds)
+                NetworkChanges::ofOpenNetwork().markChanged();
+            lamp->lampIds = ids;
+        }
         dropLater(mpLampWindow);
         update();
     });

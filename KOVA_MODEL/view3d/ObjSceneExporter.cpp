@@ -57,7 +57,8 @@ ObjExportPart ObjExportPart::model(const QString& path, const QMatrix4x4& matrix
     return part;
 }
 
-ObjSceneExporter::ObjSceneExporter(float worldFactor) : mWorldFactor(worldFactor) {}
+ObjSceneExporter::ObjSceneExporter(float worldFactor, qint64 maxBytes) : mWorldFactor(worldFactor), mMaxBytes(maxBytes)
+{}
 
 ObjSceneExporter::~ObjSceneExporter()
 {
@@ -284,6 +285,30 @@ void ObjSceneExporter::addModel(const ObjExportPart& part)
     mNodes.push_back(node);
 }
 
+qint64 ObjSceneExporter::bytesToWrite()
+{
+    // A vertex is copied with its normal and texture place and written as three text lines; a
+    // face is copied with its indexes and written as one line.
+    constexpr qint64 kBytesPerVertex = 160;
+    constexpr qint64 kBytesPerFace = 80;
+    qint64 vertices = 0;
+    qint64 faces = 0;
+    for (const ObjExportPart& part : std::as_const(mPending)) {
+        if (part.kind != ObjExportPart::Kind::Model) {
+            vertices += part.triangles.size();
+            faces += part.triangles.size() / 3;
+            continue;
+        }
+        if (const aiScene* source = modelScene(part.modelPath)) {
+            for (unsigned m = 0; m < source->mNumMeshes; ++m) {
+                vertices += source->mMeshes[m]->mNumVertices;
+                faces += source->mMeshes[m]->mNumFaces;
+            }
+        }
+    }
+    return vertices * kBytesPerVertex + faces * kBytesPerFace;
+}
+
 bool ObjSceneExporter::write(const QString& folder, QString* why)
 {
     mFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -291,6 +316,23 @@ bool ObjSceneExporter::write(const QString& folder, QString* why)
         if (why)
             *why = QStringLiteral("the folder %1 cannot be made").arg(mFolder);
         spdlog::warn("Failed to export combined model: the folder {} cannot be made", mFolder.toStdString());
+        return false;
+    }
+    // The scene is built whole in memory and written through the exporter's own text of it: what
+    // that takes is known from the parts before anything is built, and a scene past the bound is
+    // refused (the view's process would otherwise be ended with the user's unsaved edits).
+    const qint64 needed = bytesToWrite();
+    if (needed > mMaxBytes) {
+        const auto size = [](qint64 bytes) {
+            return bytes >= (qint64(1) << 20) ? QStringLiteral("%1 MB").arg(bytes >> 20)
+                                              : QStringLiteral("%1 KB").arg((bytes + 1023) >> 10);
+        };
+        const QString text =
+            QStringLiteral("the scene would take about %1 to export, more than %2").arg(size(needed), size(mMaxBytes));
+        if (why)
+            *why = text;
+        spdlog::warn("Combined model not exported: {}", text.toStdString());
+        mPending.clear();
         return false;
     }
     for (const ObjExportPart& part : std::as_const(mPending)) {

@@ -51,8 +51,12 @@ struct KOVA_MODEL_EXPORT ObjExportPart
 class KOVA_MODEL_EXPORT ObjSceneExporter
 {
 public:
-    // worldFactor: scene pixels per world unit.
-    explicit ObjSceneExporter(float worldFactor);
+    // What an export may take in memory: the scene is built whole and the exporter makes its text
+    // whole before the file is written.
+    static constexpr qint64 kMaxExportBytes = qint64(1) << 30;
+
+    // worldFactor: scene pixels per world unit; maxBytes: what the export may take in memory.
+    explicit ObjSceneExporter(float worldFactor, qint64 maxBytes = kMaxExportBytes);
     ~ObjSceneExporter();
     ObjSceneExporter(const ObjSceneExporter&) = delete;
     ObjSceneExporter& operator=(const ObjSceneExporter&) = delete;
@@ -65,7 +69,8 @@ public:
 
     void add(const ObjExportPart& part);
     // Writes the parts into the folder (made when missing, "/" at the end), the textures first;
-    // false with the reason when the file cannot be written.
+    // false with the reason when the file cannot be written, or when the scene would take more
+    // than maxBytes to export (nothing is written then).
     bool write(const QString& folder, QString* why = nullptr);
 
     int meshCount() const { return int(mMeshes.size()); }
@@ -78,10 +83,14 @@ private:
     aiMaterial* newMaterial(const QString& name);
     // The model file read once per export; null for a file that does not read.
     const aiScene* modelScene(const QString& path);
+    // What building and writing the parts given so far would take in memory (their model files
+    // read on the way).
+    qint64 bytesToWrite();
     // Copies a texture into the export folder once per export; its file name there.
     QString copyTexture(const QString& source);
 
     float mWorldFactor = 1;
+    qint64 mMaxBytes = kMaxExportBytes;
     QString mFolder;
     std::vector<aiMesh*> mMeshes;
     std::vector<aiMaterial*> mMaterials;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -65,9 +66,10 @@ videoRecording::videoRecording(QWidget* parent) : QMainWindow(parent)
     lineEdit = new QLineEdit(central);
     lineEdit->setObjectName(QStringLiteral("lineEdit"));
     fileRow->addWidget(lineEdit);
-    viewfile = new QPushButton(central);
+    viewfile = new QPushButton(trRecording("浏览..."), central);
     viewfile->setObjectName(QStringLiteral("viewfile"));
-    viewfile->setIcon(QIcon(QStringLiteral(":/PushButtonicon/icon/浏览文件.png")));
+    viewfile->setIcon(viewfile->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    viewfile->setToolTip(trRecording("选择视频存储路径"));
     fileRow->addWidget(viewfile);
     layout->addLayout(fileRow);
 

@@ -410,6 +410,28 @@ QStringList listedTexts(const QStringList& texts)
     return texts.mid(0, kListed) << QStringLiteral("……（另有 %1 条）").arg(texts.size() - kListed);
 }
 
+bool isHeldLocked(const QString& sqliteText)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED as SQLite words them ("database table is locked" and
+    // "database schema is locked" are the second).
+    return sqliteText.contains(QLatin1String("database is locked")) ||
+           sqliteText.contains(QLatin1String("table is locked")) ||
+           sqliteText.contains(QLatin1String("schema is locked"));
+}
+
+QString heldFileOpenText(const QString& where)
+{
+    return QStringLiteral("“%1”正被另一程序占用（已锁定），未打开；当前路网保持不变。请在该程序关闭此文件后再试。")
+        .arg(where);
+}
+
+QString heldFileSaveText(const QString& where)
+{
+    return QStringLiteral(
+               "路网文件“%1”正被另一程序占用（已锁定），无法保存！路网文件未作任何改动。请在该程序关闭此文件后再试。")
+        .arg(where);
+}
+
 QString refusedOpenText(const QString& where, const QStringList& failures)
 {
     return QStringLiteral("“%1”中有 %2 处数据无法读取，路网未打开；当前路网保持不变：\r\n%3")

@@ -107,6 +107,13 @@ KOVA_NET_EXPORT QString heldServerProbeName();
 KOVA_NET_EXPORT QString refusedOpenText(const QString& where, const QStringList& failures);
 // The texts a failure box lists: the first ten, then one line counting the rest.
 KOVA_NET_EXPORT QStringList listedTexts(const QStringList& texts);
+// Whether an SQLite failure text says that another connection (another program, as a rule) holds
+// the file locked: the file is whole, and the same step may succeed once that program closes it.
+KOVA_NET_EXPORT bool isHeldLocked(const QString& sqliteText);
+// The boxes of an open and of a save refused for that reason: where (the file's path) is held by
+// another program, what is left as it was, and to try again once that program has closed it.
+KOVA_NET_EXPORT QString heldFileOpenText(const QString& where);
+KOVA_NET_EXPORT QString heldFileSaveText(const QString& where);
 // "\" becomes "/", ".kova" is appended to a name without suffix.
 KOVA_NET_EXPORT QString normalisedNetPath(const QString& path);
 // The path itself when free, else the first free "%1/%2-副本%3.%4".

@@ -98,11 +98,6 @@ bool reopenPlain(QSqlDatabase& db, const QString& path)
     });
 }
 
-void writeBackReservedIds(QSqlDatabase& db)
-{
-    IdTable(db).writeBack(true).recorded();
-}
-
 bool nextSharedId(QSqlDatabase& db, long& id)
 {
     return IdTable(db).drawShared(id).recorded();

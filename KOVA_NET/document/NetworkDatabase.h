@@ -1,6 +1,6 @@
 // The database the open network lives in, as the layers above the network library use it
 // beyond the reader and the writer: the connection the configuration names, whether the network
-// is in a file or on a server, reopening a file, the reserved ids written back, the log rows,
+// is in a file or on a server, reopening a file, the log rows,
 // the display flags of the network's configuration row, a new network on a server and the
 // schema version. The database layer does the work (the open network's file, NetworkFile, and the
 // record stores); the window library calls these so that it never reaches into the database layer
@@ -48,8 +48,6 @@ KOVA_NET_EXPORT bool reopen(QSqlDatabase& db, const QString& path);
 // Opens db on the file, making a file whose header is still scrambled plain first when it does
 // not open as it is; true when open.
 KOVA_NET_EXPORT bool reopenPlain(QSqlDatabase& db, const QString& path);
-// Writes the ids handed out since the network was read back into db, in a transaction of its own.
-KOVA_NET_EXPORT void writeBackReservedIds(QSqlDatabase& db);
 // Draws the next free id of the shared id table; false when the database refused.
 KOVA_NET_EXPORT bool nextSharedId(QSqlDatabase& db, long& id);
 

@@ -111,6 +111,8 @@ bool NetworkReader::refusesFile(const QString& path)
         return false;
     QString detail;
     if (!NetFileSafety::mayBeNetworkFile(path, &detail)) {
+        if (NetFileSafety::isHeldLocked(detail))
+            return refuse(NetworkNotice::Warning, QStringLiteral("提示信息"), NetFileSafety::heldFileOpenText(where));
         QString text = QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(where);
         if (!detail.isEmpty())
             text += QStringLiteral("\n\n详细信息：%1").arg(detail);

@@ -164,6 +164,8 @@ bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs)
             const QLatin1String full("database or disk is full");
             if (text.isEmpty() && (cause.contains(full) || again.contains(full)))
                 text = QStringLiteral("磁盘空间已满，无法保存！路网文件未作任何改动。");
+            if (text.isEmpty() && (NetFileSafety::isHeldLocked(cause) || NetFileSafety::isHeldLocked(again)))
+                text = NetFileSafety::heldFileSaveText(name);
             if (text.isEmpty())
                 text = QStringLiteral("路网文件版本较高或已被另一程序关闭，无法保存！");
             KovaDialogService::instance()->warning(parent, QStringLiteral("提示信息"), text);

@@ -16,9 +16,11 @@ namespace {
 
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
-double toStored(double value, Conversion conversion)
+double toStored(double value, Conversion conversion, UnitOfMeasure unit = Default)
 {
     switch (conversion) {
+    case Conversion::GivenUnit:
+        return NetUnits::fromUnit(value, unit);
     case Conversion::MetresToPixels:
         return NetUnits::metresToPixels(value);
     case Conversion::KmhToPixelsPerSecond:
@@ -31,14 +33,15 @@ double toStored(double value, Conversion conversion)
 
 // The column's bounds in the caller's unit: the stored bounds converted back (every conversion is
 // linear and increasing). False when no rule bounds the column.
-bool givenBounds(const char* table, const char* column, Conversion conversion, double* low, double* high)
+bool givenBounds(const char* table, const char* column, Conversion conversion, double* low, double* high,
+                 UnitOfMeasure givenUnit = Default)
 {
     double storedLow = 0;
     double storedHigh = 0;
     if (!DbRowChecks::columnBounds(QLatin1String(table), QLatin1String(column), &storedLow, &storedHigh))
         return false;
-    const double offset = toStored(0.0, conversion);
-    const double unit = toStored(1.0, conversion) - offset;
+    const double offset = toStored(0.0, conversion, givenUnit);
+    const double unit = toStored(1.0, conversion, givenUnit) - offset;
     *low = unit > 0 ? (storedLow - offset) / unit : storedLow;
     *high = unit > 0 ? (storedHigh - offset) / unit : storedHigh;
     return true;
@@ -49,6 +52,15 @@ QString rangeText(double low, double high, const char* unit)
     QString text = QStringLiteral("%1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12);
     if (unit && *unit)
         text += QLatin1Char(' ') + QString::fromUtf8(unit);
+    return text;
+}
+
+// The unit a range text names: a scene unit ("px", "px/s") is metres for a metric argument.
+QString unitText(const Setter& setter, UnitOfMeasure unit)
+{
+    QString text = QString::fromUtf8(setter.unit ? setter.unit : "");
+    if (setter.conversion == Conversion::GivenUnit && unit == Metric)
+        text.replace(QLatin1String("px"), QLatin1String("m"));
     return text;
 }
 
@@ -90,56 +102,113 @@ const QList<Setter>& setters()
          Conversion::AsStored, "m/s", kNone, kNone, nullptr},
         {"IPedestrianStairRegion.setHeadroom", 0, "PedestrianQueueRegion", "headroom", Conversion::AsStored, "m", kNone,
          kNone, nullptr},
+        // A bus line's departures (seconds of simulated time) and speed (scene pixels a second, or
+        // metres a second for a metric argument).
+        {"IBusLine.setDispatchFreq", 0, "BusLine", "dischargeFreq", Conversion::AsStored, "s", kNone, kNone, nullptr},
+        {"IBusLine.setDispatchStartTime", 0, "BusLine", "dischargeStartTime", Conversion::AsStored, "s", kNone, kNone,
+         nullptr},
+        {"IBusLine.setDispatchEndTime", 0, "BusLine", "dischargeEndTime", Conversion::AsStored, "s", kNone, kNone,
+         nullptr},
+        {"IBusLine.setDesirSpeed", 0, "BusLine", "desirSpeed", Conversion::GivenUnit, "px/s", kNone, kNone, nullptr},
+        {"IBusLine.setPassCountAtStartTime", 0, "BusLine", "passCountAtStartTime", Conversion::AsStored, "passengers",
+         kNone, kNone, nullptr},
+        {"IBusStationLine.setBusParkingTime", 0, "BusStationLine", "parkingTime", Conversion::AsStored, "s", kNone,
+         kNone, nullptr},
+        {"IBusStationLine.setGetOutPercent", 0, "BusStationLine", "leavingPercent", Conversion::AsStored, "%", kNone,
+         kNone, nullptr},
+        {"IBusStationLine.setGetOnTimePerPerson", 0, "BusStationLine", "getOnTimePerson", Conversion::AsStored, "s",
+         kNone, kNone, nullptr},
+        {"IBusStationLine.setGetOutTimePerPerson", 0, "BusStationLine", "getOutTimePerson", Conversion::AsStored, "s",
+         kNone, kNone, nullptr},
+        {"ITollPoint.setTollType", 0, "TollPoint", "tollType", Conversion::AsStored, nullptr, 1, kNone,
+         "a toll point serves manual (1), electronic (2) or both (3)"},
+        {"ITollPoint.setTimeDisId", 0, "TollPoint", "timeDisId", Conversion::AsStored, nullptr, kNone, kNone, nullptr},
     };
     return table;
 }
 
-bool setterBounds(const QString& method, int argument, double* low, double* high, QString* unit)
+bool setterBounds(const QString& method, int argument, double* low, double* high, QString* unitName, UnitOfMeasure unit)
 {
     const Setter* setter = findSetter(method, argument);
-    if (!setter || !givenBounds(setter->table, setter->column, setter->conversion, low, high))
+    if (!setter || !givenBounds(setter->table, setter->column, setter->conversion, low, high, unit))
         return false;
+    // A narrowing is in scene units where the caller gives the unit.
+    const double scale = setter->conversion == Conversion::GivenUnit ? NetUnits::toUnit(1.0, unit) : 1.0;
     if (!std::isnan(setter->narrowLow))
-        *low = std::max(*low, setter->narrowLow);
+        *low = std::max(*low, setter->narrowLow * scale);
     if (!std::isnan(setter->narrowHigh))
-        *high = std::min(*high, setter->narrowHigh);
-    if (unit)
-        *unit = QString::fromUtf8(setter->unit);
+        *high = std::min(*high, setter->narrowHigh * scale);
+    if (unitName)
+        *unitName = unitText(*setter, unit);
     return true;
 }
 
-QString setterRefusal(const QString& method, int argument, double value)
+QString setterRefusal(const QString& method, int argument, double value, UnitOfMeasure unit)
 {
     double low = 0;
     double high = 0;
-    QString unit;
-    if (!setterBounds(method, argument, &low, &high, &unit))
+    QString unitName;
+    if (!setterBounds(method, argument, &low, &high, &unitName, unit))
         return QString();
     if (!std::isfinite(value))
         return QStringLiteral("not a finite number");
     if (value >= low && value <= high)
         return QString();
-    return QStringLiteral("out of range: give ") + rangeText(low, high, unit.toUtf8().constData());
+    return QStringLiteral("out of range: give ") + rangeText(low, high, unitName.toUtf8().constData());
 }
 
-QString setterRefusalLine(const QString& method, int argument, double value)
+QString refusalLine(const QString& method, int argument, const QString& why, double value)
 {
-    const QString why = setterRefusal(method, argument, value);
-    if (why.isEmpty())
-        return why;
-    return QStringLiteral("%1(): argument %2 is %3 (%4); the value is not taken")
-        .arg(method)
-        .arg(argument + 1)
-        .arg(why, QString::number(value, 'g', 17));
+    return DbRowChecks::setterRefusalLine(method, argument, why, value);
 }
 
-bool setterTakes(const char* method, double value)
+QString setterRefusalLine(const QString& method, int argument, double value, UnitOfMeasure unit)
 {
-    const QString refused = setterRefusalLine(QLatin1String(method), 0, value);
+    return refusalLine(method, argument, setterRefusal(method, argument, value, unit), value);
+}
+
+bool argumentTakes(const char* method, int argument, double value)
+{
+    const QString refused = setterRefusalLine(QLatin1String(method), argument, value);
     if (refused.isEmpty())
         return true;
     qWarning("%s", qPrintable(refused));
     return false;
+}
+
+bool setterTakes(const char* method, double value, UnitOfMeasure unit)
+{
+    const QString refused = setterRefusalLine(QLatin1String(method), 0, value, unit);
+    if (refused.isEmpty())
+        return true;
+    qWarning("%s", qPrintable(refused));
+    return false;
+}
+
+QString alongRefusal(double value, double low, double high, UnitOfMeasure unit)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("not a finite number");
+    const double given = NetUnits::fromUnit(value, unit);
+    if (given >= low && given <= high)
+        return QString();
+    return QStringLiteral("out of range: give ") +
+           rangeText(NetUnits::toUnit(low, unit), NetUnits::toUnit(high, unit), unit == Metric ? "m" : "px");
+}
+
+QString workTime(double startTime, double endTime)
+{
+    const QString refused = firstRefusal({
+        {"startTime", "TollLane", "startSimSec", startTime, Conversion::AsStored, "s"},
+        {"endTime", "TollLane", "endSimSec", endTime, Conversion::AsStored, "s"},
+    });
+    if (!refused.isEmpty())
+        return refused;
+    // -1 leaves that end open.
+    if (startTime >= 0 && endTime >= 0 && startTime > endTime)
+        return QStringLiteral("startTime %1 is after endTime %2")
+            .arg(QString::number(startTime, 'g', 17), QString::number(endTime, 'g', 17));
+    return QString();
 }
 
 QString firstRefusal(const QList<RecordValue>& values)

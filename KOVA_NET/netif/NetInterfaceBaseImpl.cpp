@@ -18,6 +18,7 @@
 #include "Connector.h"
 #include "CopyTools.h"
 #include "DBTools.h"
+#include "DbRowChecks.h"
 #include "DbSchema.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -144,9 +145,15 @@ QByteArray NetInterfaceBaseImpl::backgroundMap()
 void NetInterfaceBaseImpl::setPixelRatio(double newRatio)
 {
     Configuration* config = gNet.config();
-    // A ratio that is not a positive number would divide every coordinate by zero or flip it.
+    // A ratio that is not a positive number would divide every coordinate by zero or flip it; one
+    // past the scales the open reads would be saved and refuse the file's next open.
     if (!config || !std::isfinite(newRatio) || newRatio <= 0) {
         spdlog::warn("setPixelRatio refused: {} is not a positive scale", newRatio);
+        return;
+    }
+    if (newRatio < DbRowChecks::kMinScale || newRatio > DbRowChecks::kMaxScale) {
+        spdlog::warn("setPixelRatio refused: {} is outside the scales a network file holds ({} to {} metres a pixel)",
+                     newRatio, DbRowChecks::kMinScale, DbRowChecks::kMaxScale);
         return;
     }
     const double oldRatio = config->scale;

@@ -113,7 +113,7 @@ public:
     void vertexMouseRelease(GVertex* vertex, QPointF from, QPointF to);
 
     // Public state read and written by items and the window library.
-    bool mbMoveDrag = false;                // a Ctrl-drag of outlines is in progress
+    bool mbMoveDrag = false;                // a drag of outlines (Ctrl, or of a selected link) goes on
     QGraphicsItem* mpCopyItem = nullptr;    // copy source remembered by Ctrl+C
     QGraphicsItem* mpCurrentItem = nullptr; // item last double-clicked, edited or singly selected
     // Copy and move tools: raised by bulk moves and undo (BulkEditScope); while it is set a moved
@@ -198,6 +198,11 @@ private:
     QShortcut* mpShortcut = nullptr;   // Ctrl+D, owned
     bool mbLeftButton = false;
     bool mbCtrlPress = false;
+    // A plain left press on a link with the select tool: a drag from it beyond the desktop's drag
+    // distance moves that link, or the selected links when it is one of them, as the Ctrl-drag does.
+    bool mbLinkDragArmed = false;
+    QPoint mLinkDragPress;                     // viewport pixels
+    QList<QGraphicsItem*> mlLinkDragSelection; // the links it moves; during a press only
     bool mbBackgroundArmed = false;
     double mScaleValue = 1.0;
     double mBaseScaleValue = 1.0;
@@ -208,8 +213,13 @@ private:
     QCursor mSavedCursor;
     int mSavedDragMode = NoDrag;
 
-    // Ctrl-drag of the selection (GraphicsViewDrag.cpp): outlines that follow the cursor, then a
-    // move (left press, undoable as "移动路网") or a copy (other buttons) of what they stand for.
+    // Ctrl-drag of the selection, and the plain left drag of a selected link (GraphicsViewDrag.cpp):
+    // outlines that follow the cursor, then a move (left press, undoable as "移动路网") or a copy
+    // (other buttons, Ctrl only) of what they stand for.
+    // The link a plain left press at the viewport point may drag, or null: the select tool (no map
+    // tool, no hand or other drag mode), editing not locked, no run, and the topmost network item
+    // there a link or a part of one (not one of its vertex handles).
+    class GLink* linkStartingDrag(QPoint viewportPoint) const;
     // Outlines of the selected links, connectors, guide arrows, departure points and decision
     // points at the cursor (scene units); with a left press also the move's undo step.
     void makeDragOutlines(QPointF cursor);

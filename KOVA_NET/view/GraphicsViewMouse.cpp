@@ -2,6 +2,7 @@
 // over of events to the active map tool, selection and editor requests on double click.
 #include "GraphicsView.h"
 
+#include <QApplication>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -234,6 +235,21 @@ void GraphicsView::mousePressEvent(QMouseEvent* event)
     }
     mbCtrlPress = false;
     mbMoveDrag = false;
+    // The links a drag from here would move, taken before picking and the toolkit's press
+    // change the selection: the selected links when the press is on one of them, else the link pressed on.
+    mlLinkDragSelection.clear();
+    if (mbLeftButton && event->modifiers() == Qt::NoModifier)
+        if (GLink* link = linkStartingDrag(event->pos())) {
+            if (link->isSelected()) {
+                for (QGraphicsItem* item : selectedNetItems())
+                    if (item->type() == NetItemType::GLinkType)
+                        mlLinkDragSelection << item;
+            } else {
+                mlLinkDragSelection << link;
+            }
+        }
+    mbLinkDragArmed = !mlLinkDragSelection.isEmpty();
+    mLinkDragPress = event->pos();
     const int tool = toolType(mpMapTool);
     if (!editingLocked() && tool != NetItemType::GBusLineType)
         quickSelect(p, pickKindsWithoutBusLines());
@@ -279,6 +295,25 @@ void GraphicsView::mousePressEvent(QMouseEvent* event)
     QGraphicsView::mousePressEvent(event);
 }
 
+GLink* GraphicsView::linkStartingDrag(QPoint viewportPoint) const
+{
+    if (mpMapTool || (dragMode() != NoDrag && dragMode() != RubberBandDrag) || editingLocked() || simulationRunning())
+        return nullptr;
+    for (QGraphicsItem* item : items(viewportPoint)) {
+        if (item->type() < QGraphicsItem::UserType || !item->isVisible())
+            continue;
+        // The topmost network item decides: a vertex handle on top is dragged on its own; a lane
+        // or the centre line stands for the link it belongs to.
+        if (item->type() == NetItemType::GVertexType)
+            return nullptr;
+        for (QGraphicsItem* up = item; up; up = up->parentItem())
+            if (up->type() == NetItemType::GLinkType)
+                return static_cast<GLink*>(up);
+        return nullptr;
+    }
+    return nullptr;
+}
+
 // --- Move ---
 
 void GraphicsView::mouseMoveEvent(QMouseEvent* event)
@@ -290,6 +325,24 @@ void GraphicsView::mouseMoveEvent(QMouseEvent* event)
             makeDragOutlines(p);
         followDragOutlines(p);
         return;
+    }
+    // The plain drag from a link: once the pointer left the desktop's drag distance.
+    if (mbLinkDragArmed && (event->buttons() & Qt::LeftButton)) {
+        if (!mbMoveDrag && (event->pos() - mLinkDragPress).manhattanLength() >= QApplication::startDragDistance()) {
+            mbMoveDrag = true;
+            // The drag moves the links it was armed with, shown selected whatever the press did.
+            if (gpScene) {
+                gpScene->clearSelection();
+                for (QGraphicsItem* link : qAsConst(mlLinkDragSelection))
+                    link->setSelected(true);
+            }
+        }
+        if (mbMoveDrag) {
+            if (mlGhostItem.isEmpty())
+                makeDragOutlines(p);
+            followDragOutlines(p);
+            return;
+        }
     }
     const int tool = toolType(mpMapTool);
     if (mpMapTool && dragMode() == NoDrag && (!mbLeftButton || tool == ToolInteractionSettingType) &&
@@ -326,8 +379,15 @@ void GraphicsView::mouseReleaseEvent(QMouseEvent* event)
         setDragMode(static_cast<DragMode>(mSavedDragMode));
         viewport()->setCursor(mSavedCursor);
     }
+    const bool linkDrag = mbLinkDragArmed;
+    mbLinkDragArmed = false;
+    mlLinkDragSelection.clear();
     if (mbMoveDrag) {
         mbMoveDrag = false;
+        // The toolkit took the press: it gets the release too, so that nothing keeps the mouse
+        // (the link does not move itself and keeps its selection, the pointer having moved).
+        if (linkDrag)
+            QGraphicsView::mouseReleaseEvent(event);
         const QPointF pressPoint = mPressPoint;
         mPressPoint = r;
         const QPointF d = r - pressPoint;

@@ -53,6 +53,31 @@ bool ResultTextFile::commit()
     return true;
 }
 
+bool ResultTextFile::openTogether(std::initializer_list<ResultTextFile*> files)
+{
+    bool all = true;
+    for (ResultTextFile* file : files)
+        all = file->open() && all;
+    if (all)
+        return true;
+    for (ResultTextFile* file : files) {
+        if (!file->mbOpen)
+            continue;
+        file->mFile.cancelWriting();
+        file->mbOpen = false;
+        file->fail(QStringLiteral("not written"), QStringLiteral("another file written with it could not be opened"));
+    }
+    return false;
+}
+
+bool ResultTextFile::commitTogether(std::initializer_list<ResultTextFile*> files)
+{
+    bool all = true;
+    for (ResultTextFile* file : files)
+        all = file->commit() && all;
+    return all;
+}
+
 bool ResultTextFile::isUsableFolder(const QString& folder)
 {
     if (folder.trimmed().isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <initializer_list>
 
 #include "KovaSimuGlobal.h"
 
@@ -37,6 +38,14 @@ public:
     // The reason of the last failure, empty when there was none.
     QString errorString() const { return mError; }
     QString path() const { return mPath; }
+
+    // The files of a set a writer writes together (a trajectory's vehicles and points): each is
+    // opened, and when one cannot be, none is written and every one is named (the others as not
+    // written with it); false then.
+    static bool openTogether(std::initializer_list<ResultTextFile*> files);
+    // Puts every file of the set in place, each named that fails (one failing does not keep the
+    // others from being tried); true when all were.
+    static bool commitTogether(std::initializer_list<ResultTextFile*> files);
 
     // A text field of a CSV row as RFC 4180 writes it (KovaCsv::field): unchanged unless it holds a
     // comma, a double quote or a line break, else in double quotes with every quote doubled. Names

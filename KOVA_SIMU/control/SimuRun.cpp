@@ -128,9 +128,21 @@ SimuRun::SimuRun(SimulateConfiguration* config, QObject* parent)
 
 SimuRun::~SimuRun()
 {
-    if (mbSimuRunning)
+    if (mbSimuRunning || isStopPending())
         stop();
     releaseDrivingTask();
+    if (mbThreadsLeft) {
+        // A thread still in a callback that never returned reads the run's objects when it does,
+        // and the run's context names them: they stay (the process is ending).
+        (void)mOwnState.release();
+        (void)mVehicles.release();
+        (void)mDepartures.release();
+        (void)mValues.release();
+        (void)mFollowingRows.release();
+        (void)mFollowingModels.release();
+        (void)mSimulators.release();
+        return;
+    }
     // Vehicles still registered (placed while no run went on) go back as a stop's do.
     const QList<GVehicle*> left = mVehicles->chainVehicles();
     for (GVehicle* vehicle : left)
@@ -194,6 +206,15 @@ bool SimuRun::resuming() const
 bool SimuRun::start()
 {
     RunControlScope scope(mRunControlDepth);
+    if (isStopPending()) {
+        qWarning().noquote() << QStringLiteral("The run cannot start: its stop still waits for %1.").arg(heldUpBy());
+        return false;
+    }
+    // A resume before the hold an afterPause waited for: the pause is over, its notice dropped.
+    if (mPausePollTimerId != 0) {
+        killTimer(mPausePollTimerId);
+        mPausePollTimerId = 0;
+    }
     // A run held just as its manager ended at the end of its period (the pause came from the last
     // batch's refresh, before the end reached this thread) is over: it is stopped, not resumed on
     // a manager thread started again over the ended run.
@@ -223,6 +244,10 @@ bool SimuRun::start()
 bool SimuRun::step()
 {
     RunControlScope scope(mRunControlDepth);
+    if (isStopPending()) {
+        qWarning().noquote() << QStringLiteral("The run cannot step: its stop still waits for %1.").arg(heldUpBy());
+        return false;
+    }
     mConfig.stepByStep = true;
     if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();
@@ -253,11 +278,46 @@ bool SimuRun::pause()
                                                QStringLiteral("离线或在线状态，仿真不能暂停！"));
         return false;
     }
+    if (isStopPending())
+        return false;
     if (!mConfig.isPauseAll())
         mConfig.setPauseAll(true);
+    if (!plugInSimulator())
+        return true;
+    // afterPause may change the network, as scripts are told they may: it waits until no vehicle is
+    // driven (the batch in progress has ended its vehicle callbacks and the manager holds).
+    const bool running = mbSimuRunning;
+    if (waitForThreads("afterPause", false, [this] { return runQuiet(); })) {
+        // A stop carried out while the pause waited is the run's end: no afterPause after it.
+        if (running == mbSimuRunning)
+            notifyPaused();
+    } else if (mPausePollTimerId == 0) {
+        mPausePollTimerId = startTimer(20);
+    }
+    return true;
+}
+
+bool SimuRun::holdAtNextBatch()
+{
+    // A stop, pending or not, has lowered the running flag first (the timers of a pending stop are
+    // the GUI thread's, not read here).
+    if (!mbSimuRunning || (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->isDynaSetted()))
+        return false;
+    if (!mConfig.isPauseAll())
+        mConfig.setPauseAll(true);
+    return true;
+}
+
+bool SimuRun::runQuiet() const
+{
+    return !mpVehicleDrivingManagerTask || !mpVehicleDrivingManagerTask->running() ||
+           mpVehicleDrivingManagerTask->quiet() || !mConfig.isPauseAll();
+}
+
+void SimuRun::notifyPaused()
+{
     if (CustomerSimulator* simulator = plugInSimulator())
         simulator->afterPause();
-    return true;
 }
 
 void SimuRun::stop()
@@ -265,6 +325,29 @@ void SimuRun::stop()
     RunControlScope scope(mRunControlDepth);
     mbStoppingSimu = true;
     mbSimuRunning = false;
+    if (mPausePollTimerId != 0) {
+        killTimer(mPausePollTimerId);
+        mPausePollTimerId = 0;
+    }
+    if (mRefreshTimerId != 0) {
+        killTimer(mRefreshTimerId);
+        mRefreshTimerId = 0;
+    }
+    if (!checkIfStop()) {
+        // The threads end once the callback returns: the event loop finishes the stop then.
+        if (mStopPollTimerId == 0)
+            mStopPollTimerId = startTimer(20);
+        return;
+    }
+    finishStop();
+}
+
+void SimuRun::finishStop()
+{
+    if (mStopPollTimerId != 0) {
+        killTimer(mStopPollTimerId);
+        mStopPollTimerId = 0;
+    }
     stopSimu();
     showRunningInScene(false);
     mbStepping = false;
@@ -293,6 +376,23 @@ void SimuRun::exec()
 
 void SimuRun::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == mStopPollTimerId) {
+        if (!anyThreadRunning()) {
+            RunControlScope scope(mRunControlDepth);
+            finishStop();
+        }
+        return;
+    }
+    if (event->timerId() == mPausePollTimerId) {
+        if (runQuiet()) {
+            killTimer(mPausePollTimerId);
+            mPausePollTimerId = 0;
+            RunControlScope scope(mRunControlDepth);
+            if (mbSimuRunning && mConfig.isPauseAll())
+                notifyPaused();
+        }
+        return;
+    }
     if (event->timerId() != mRefreshTimerId)
         return;
     emit forRefresh();
@@ -500,21 +600,48 @@ bool SimuRun::anyThreadRunning() const
     return mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running();
 }
 
-void SimuRun::checkIfStop()
+bool SimuRun::waitForThreads(const char* waiting, bool stopping, const std::function<bool()>& reached)
 {
     // The threads may be waiting for a script lock this thread holds (a script's stop call), or
     // for a dialog it cannot show while it joins them.
-    KovaDialogService::GuiWaitGuard waiting;
+    KovaDialogService::GuiWaitGuard guard;
+    const int interrupts = KovaScriptHooks::interruptCount();
+    QElapsedTimer waited;
+    waited.start();
     for (;;) {
-        if (mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running())
+        if (stopping && mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->running())
             mpVehicleDrivingManagerTask->setStopped(true);
         // A stop ends the threads within milliseconds: they are looked at every millisecond for
         // a turn before this thread's events are served (a window's queued refreshes cost tens of
         // ms a turn, and a stop made in one would wait for them).
-        if (endedWithin(10, [this] { return !anyThreadRunning(); }))
-            break;
+        if (endedWithin(10, reached))
+            return true;
+        const bool interrupted = KovaScriptHooks::interruptCount() != interrupts;
+        if (interrupted || waited.elapsed() >= kThreadWaitMSecs) {
+            // Only a callback that does not return keeps the threads this long: say which.
+            qWarning().noquote() << QStringLiteral("%1 %2 after %3 s for the run's threads: %4 has not returned; "
+                                                   "it goes on once it does")
+                                        .arg(QString::fromLatin1(waiting), interrupted
+                                                                               ? QStringLiteral("was interrupted")
+                                                                               : QStringLiteral("has waited"))
+                                        .arg(waited.elapsed() / 1000.0, 0, 'f', 1)
+                                        .arg(heldUpBy());
+            return false;
+        }
         processEventsForTenMSecs();
     }
+}
+
+QString SimuRun::heldUpBy()
+{
+    const QString hooks = KovaScriptHooks::runningHooks();
+    return hooks.isEmpty() ? QStringLiteral("a callback") : hooks;
+}
+
+bool SimuRun::checkIfStop()
+{
+    if (!waitForThreads("stopSimu", true, [this] { return !anyThreadRunning(); }))
+        return false;
     // The manager waits for every worker, detector workers included, before it ends; the Qt
     // side of each thread is joined here so that nothing of it outlives the run.
     if (mpVehicleDrivingManagerTask)
@@ -523,11 +650,11 @@ void SimuRun::checkIfStop()
         task->wait();
     for (VehicleDrivingTask* task : qAsConst(mlVehicleDetectTask))
         task->wait();
+    return true;
 }
 
 void SimuRun::stopSimu()
 {
-    checkIfStop();
     if (mRefreshTimerId != 0) {
         killTimer(mRefreshTimerId);
         mRefreshTimerId = 0;
@@ -592,7 +719,20 @@ void SimuRun::writeSimuResultToFile()
     }
     const QString stamp =
         QDateTime::fromMSecsSinceEpoch(mConfig.startMSecsSinceEpoch()).toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString netFile = QFileInfo(gDB.databaseName()).fileName();
+    const QFileInfo network(gDB.databaseName());
+    const QString netFile = network.fileName();
+    // Without a workspace the base folder is the system's libraries' folder, which a build or an
+    // install ships: the results go beside the network file instead ("SimuResult" there), and a
+    // network that is no file (a server's) gets none.
+    if (root.isEmpty() && FileHelper::baseDirIsLibraryFolder()) {
+        if (!network.isFile()) {
+            qWarning("No results written: without a workspace they go beside the network file, and the "
+                     "network is not in a file (give a workspace).");
+            mLastResultFailures << QStringLiteral("no workspace and no network file to write the results beside");
+            return;
+        }
+        root = network.absolutePath();
+    }
     const QString dir = FileHelper::simuReusltDir(stamp, netFile, root);
     if (!QFileInfo(dir).isDir()) {
         qWarning().noquote() << QStringLiteral("The result folder %1 could not be made; no results written.").arg(dir);
@@ -615,7 +755,15 @@ void SimuRun::writeSimuResultToFile()
 
 void SimuRun::releaseDrivingTask()
 {
-    checkIfStop();
+    if (!checkIfStop()) {
+        // Deleting a thread that runs ends the process: those of a callback that never returned
+        // are left to it.
+        mbThreadsLeft = true;
+        mpVehicleDrivingManagerTask = nullptr;
+        mlVehicleDrivingTask.clear();
+        mlVehicleDetectTask.clear();
+        return;
+    }
     for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask)) {
         task->removeAllVehicle();
         delete task;

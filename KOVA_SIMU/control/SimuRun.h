@@ -29,6 +29,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "KovaSimuGlobal.h"
@@ -76,11 +77,25 @@ public:
     // False when a plug-in or model refused the start.
     bool step();
     // Pauses the run (the manager holds at the start of its next batch). False, with a warning
-    // box, when the plug-in has set dynamic dispatch or flow-ratio parameters in this run.
+    // box, when the plug-in has set dynamic dispatch or flow-ratio parameters in this run. The
+    // plug-in's afterPause runs once the manager holds, so that no vehicle callback of the batch in
+    // progress runs beside it; when a callback keeps the run from holding for longer than
+    // kThreadWaitMSecs, the pause says which and afterPause runs from the event loop once it holds.
     bool pause();
+    // Asks the manager to hold at the start of its next batch, from a run's own thread (a script
+    // callback's pauseSimu): the batch it holds at is then the same in every run. pause() on the
+    // GUI thread follows, for afterPause. False when the run may not pause (see pause()). Any thread.
+    bool holdAtNextBatch();
     // Stops the run: waits for the threads, writes the results, releases the run's objects and
-    // tells the models and the plug-in.
+    // tells the models and the plug-in. When a callback keeps a thread from ending for longer than
+    // kThreadWaitMSecs (or an interrupt comes meanwhile), the stop says which callback runs and
+    // returns with the stop pending: the event loop ends it once the threads have ended.
     void stop();
+    // A stop waits for a callback that has not returned (see stop()).
+    bool isStopPending() const { return mStopPollTimerId != 0; }
+    // How long a stop or a pause waits for the run's threads before it names the callback that
+    // holds them up: without one they end (or hold) within milliseconds.
+    static constexpr int kThreadWaitMSecs = 5000;
     // Processes events until the run has stopped (at once when no run is going on).
     void exec();
 
@@ -91,8 +106,9 @@ public:
     // once the run is over finds the results in place. Any thread.
     bool isActive() const { return mbSimuRunning || mbResultsPending; }
     // Returns once the manager and every worker of the run have ended (at once when no run is
-    // going on), processing events meanwhile.
-    void checkIfStop();
+    // going on), processing events meanwhile: true then; false, with a warning naming the callback
+    // still running, after kThreadWaitMSecs or an interrupt.
+    bool checkIfStop();
     bool isStepping() const { return mbStepping; }
     // What the application shows about the current (or last) run: the stop's times (start,
     // simulated time, pause length) and what the application sets.
@@ -149,7 +165,19 @@ private:
     void numberVehicleSources(bool fresh);
     void createThreads();
     void startThreads();
+    // The stop once every thread has ended: the results, the release, the plug-in told.
+    void finishStop();
     void stopSimu();
+    // Waits, processing events, until reached() holds: true then; false after kThreadWaitMSecs or
+    // an interrupt (Ctrl-C), with a warning that `waiting` (what waits) is held up by the callbacks
+    // still running. A stopping wait keeps the manager told to stop.
+    bool waitForThreads(const char* waiting, bool stopping, const std::function<bool()>& reached);
+    // The manager holds (or waits for a step, or has ended): nothing drives a vehicle.
+    bool runQuiet() const;
+    // The plug-in's afterPause.
+    void notifyPaused();
+    // The callbacks a wait for the run's threads is held up by, for its warning.
+    static QString heldUpBy();
     void writeSimuResultToFile();
     // Raises or lowers the display's running flag and has the whole scene drawn again.
     void showRunningInScene(bool running);
@@ -167,6 +195,11 @@ private:
     QList<VehicleDrivingTask*> mlVehicleDrivingTask;                  // owned
     QList<VehicleDrivingTask*> mlVehicleDetectTask;                   // owned
     int mRefreshTimerId = 0;
+    // Polls a pending stop's threads, or a pending afterPause's hold (0: none pending).
+    int mStopPollTimerId = 0;
+    int mPausePollTimerId = 0;
+    // The threads of a run whose callback never returned are left to it, not deleted under it.
+    bool mbThreadsLeft = false;
     // Written on the GUI thread; models and the network interface read it from the simulation threads.
     std::atomic<bool> mbSimuRunning{false};
     // Set with mbSimuRunning; cleared once the stop has written the results (GUI thread).

@@ -103,7 +103,7 @@ bool BusLineSimulator::writeToFile(GBusLine* line, QString folder)
     const QString name = line->name();
     ResultTextFile aggr(folder + mAggrFilePrefix + fileNamePart(name) + QStringLiteral(".csv"));
     ResultTextFile sample(folder + mSampleFilePrefix + fileNamePart(name) + QStringLiteral(".csv"));
-    if (!aggr.open() || !sample.open())
+    if (!ResultTextFile::openTogether({&aggr, &sample}))
         return false;
     aggr << gSimuWords.mBusAggrHeader;
     sample << gSimuWords.mBusSampleHeader;
@@ -179,6 +179,5 @@ bool BusLineSimulator::writeToFile(GBusLine* line, QString folder)
                      QString::number(stops), real(dwellAndStops), real(stopS), real(dwell), real(totalWait / 1000),
                      real(averageWait), real(passengerStopS + staying), real(passengerStopS), real(staying)});
     }
-    const bool aggrOk = aggr.commit();
-    return sample.commit() && aggrOk;
+    return ResultTextFile::commitTogether({&aggr, &sample});
 }

@@ -161,7 +161,7 @@ bool SimuResultWriter::writeToFile(const QString& folder)
         ok = writeVehiTraceToFile(folder) && ok;
     }
     if (mConfig.recordSignalLampStatus)
-        ok = writeSignalLampStatusToFile() && ok;
+        ok = writeSignalLampStatusToFile(folder) && ok;
     ok = writeQueueLocation(folder) && ok;
     return ok;
 }
@@ -216,7 +216,7 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
         return false;
     ResultTextFile basic(target + gSimuWords.mTraceBasicFileName + QStringLiteral(".csv"));
     ResultTextFile trace(target + gSimuWords.mTraceFileName + QStringLiteral(".csv"));
-    if (!basic.open() || !trace.open())
+    if (!ResultTextFile::openTogether({&basic, &trace}))
         return false;
 
     // A pooled vehicle without its record (never initialised) has nothing to write.
@@ -277,7 +277,7 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
             trace << (columns.roadKind ? row.text() + roadKindEnd(point) : row.finished());
         }
     }
-    if (!basic.commit() || !trace.commit())
+    if (!ResultTextFile::commitTogether({&basic, &trace}))
         return false;
     // The points go back to the pool only once they are on disk, so a failed write loses none.
     for (GVehicle* vehicle : vehicles)
@@ -289,8 +289,15 @@ bool SimuResultWriter::writeVehiTraceToFile(const QString& folder, QList<GVehicl
 
 bool SimuResultWriter::writeSignalLampStatusToFile()
 {
-    const QString folder = runFolder(mConfig.signalLampStatusDirPath);
-    if (folder.isEmpty())
+    return writeSignalLampStatusToFile(QString());
+}
+
+bool SimuResultWriter::writeSignalLampStatusToFile(const QString& runResults)
+{
+    const QString folder = mConfig.signalLampStatusDirPath.isEmpty() && !runResults.isEmpty()
+                               ? runResults
+                               : runFolder(mConfig.signalLampStatusDirPath);
+    if (folder.isEmpty() || !ResultTextFile::makeFolder(folder))
         return false;
     ResultTextFile file(folder + gSimuWords.mLampFileName + QStringLiteral(".csv"));
     if (!file.open())

@@ -48,6 +48,8 @@ public:
     // The lamp-state file, below the lamp-state folder of the settings. Refused (false) when that
     // folder is not set or is the filesystem root.
     bool writeSignalLampStatusToFile();
+    // The same, in `folder` (the run's result folder) when the settings name no lamp-state folder.
+    bool writeSignalLampStatusToFile(const QString& folder);
     // The file relating each queue counter to its road and lane.
     bool writeQueueLocation(const QString& folder);
     // The run-conditions text file (not part of writeToFile).

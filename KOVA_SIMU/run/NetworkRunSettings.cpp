@@ -38,10 +38,12 @@ void applyConfig(const QJsonObject& config)
     if (present("__simuaccuracy"))
         run.simuAccuracy = clampedIntOf("__simuaccuracy", 1, 100);
     if (present("__threadcount")) {
-        int count = std::max(1, intOf("__threadcount"));
+        const int given = std::max(1, intOf("__threadcount"));
         const int ideal = QThread::idealThreadCount();
-        if (count >= ideal)
-            count = std::max(1, ideal - 1);
+        const int count = given >= ideal ? std::max(1, ideal - 1) : given;
+        if (count != given)
+            spdlog::warn("the setting \"__threadcount\" {} is taken as {} (below the machine's {} cores)", given, count,
+                         ideal);
         run.threadCount = count;
     }
 }

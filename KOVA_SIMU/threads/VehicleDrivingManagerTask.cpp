@@ -76,7 +76,10 @@ constexpr int kFinishedCheckSeconds = 10;
 
 VehicleDrivingManagerTask::VehicleDrivingManagerTask(SimulateConfiguration& config, QObject* parent)
     : QThread(parent), mConfig(config), mpClock(SimuThreadClock::system())
-{}
+{
+    // A wait that a script callback on this thread holds up names the thread by it.
+    setObjectName(QStringLiteral("the run's manager thread"));
+}
 
 VehicleDrivingManagerTask::~VehicleDrivingManagerTask()
 {
@@ -837,8 +840,12 @@ void VehicleDrivingManagerTask::advanceBatch()
         const auto stepWanted = [this, next] {
             return mStepTarget.load() >= next || !mConfig.stepByStep || mbStopped.load();
         };
-        while (!stepWanted())
-            mpClock->waitMSecs(5, mStepRequestMutex, mStepRequested, stepWanted);
+        if (!stepWanted()) {
+            mbAwaitingStep.store(true, std::memory_order_release);
+            while (!stepWanted())
+                mpClock->waitMSecs(5, mStepRequestMutex, mStepRequested, stepWanted);
+            mbAwaitingStep.store(false, std::memory_order_release);
+        }
         if (mStepTarget.load() < next && mbStopped)
             return;
     } else {

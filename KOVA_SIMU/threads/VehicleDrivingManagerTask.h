@@ -208,6 +208,10 @@ public:
     // The run's set-up is over (the plug-in's run settings are in the run's settings): from then on
     // the run's thread reads the settings the set-up wrote (the period, the multiple) without a lock.
     bool isSetUp() const { return mbSetUp.load(std::memory_order_acquire); }
+    // No vehicle of the run is driven now, nor until the manager goes on: it holds for a pause at the
+    // start of a batch (every vehicle callback of the batches before has returned), or waits for a
+    // single step to be asked for. Any thread.
+    bool quiet() const { return holdingInPause() || mbAwaitingStep.load(std::memory_order_acquire); }
     long currBatchNumber() override { return mBatchNumber.load(); }
     // The manager's, the run settings' and every driving worker's batch number; the step target
     // follows it.
@@ -443,6 +447,8 @@ private:
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};
     std::atomic<bool> mbSetUp{false}; // lowered by startRun, raised at the end of setUpRun
+    // Waits for a single step to be asked for (manager thread).
+    std::atomic<bool> mbAwaitingStep{false};
 
     // --- The plug-in's dynamic parameters (departure demand, route shares, signal timings) ---
 public:

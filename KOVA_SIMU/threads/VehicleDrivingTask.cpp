@@ -35,6 +35,8 @@ VehicleDrivingTask::VehicleDrivingTask(long id, int count, VehicleDrivingManager
     : QThread(parent), mId(id), mTaskType(type), mpDetectorRun(detectorKindRunOfItemType(type)), mpManager(manager)
 {
     Q_UNUSED(count);
+    setObjectName(mpDetectorRun ? QStringLiteral("detector worker %1").arg(id)
+                                : QStringLiteral("driving worker %1").arg(id));
 }
 
 VehicleDrivingTask::~VehicleDrivingTask()

@@ -77,6 +77,11 @@ void SimuInterfaceApp::stepSimu()
 
 void SimuInterfaceApp::pauseSimu()
 {
+    // From a run's thread the manager is told at once, so that it holds at the same batch in every
+    // run; the window's pause (its form, afterPause) follows on the window's thread.
+    if (QThread::currentThread() != mpWindow->thread())
+        if (SimuRun* run = mpWindow->simuRun())
+            run->holdAtNextBatch();
     runControl([window = mpWindow] { callWindowSlot(window, "pauseMode"); });
 }
 

@@ -1,5 +1,7 @@
 #include "BarChartView.h"
 
+#include <QFontMetrics>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -120,6 +122,20 @@ void BarChartView::drawChart()
                                         ? mDataSet.title
                                         : mDataSet.title + QLatin1Char('(') + mDataSet.unit + QLatin1Char(')'));
             valueAxis->setTitleFont(axisFont);
+            // Along the plot's height the title keeps the largest size up to 12 points at which it
+            // shows whole (the chart would cut it with "…"); the axis goes with each redraw.
+            const auto fitTitle = [valueAxis](const QRectF& plot) {
+                QFont fitted = valueAxis->titleFont();
+                for (int size = 12; size > 7; --size) {
+                    fitted.setPointSize(size);
+                    if (QFontMetrics(fitted).horizontalAdvance(valueAxis->titleText()) <= plot.height() - 4)
+                        break;
+                }
+                if (fitted != valueAxis->titleFont())
+                    valueAxis->setTitleFont(fitted);
+            };
+            connect(mpChart, &QChart::plotAreaChanged, valueAxis, fitTitle);
+            fitTitle(mpChart->plotArea());
         }
         double maximum = 0;
         int ticks = 0;

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "EditorButtons.h"
+#include "KovaButtonBox.h"
 
 CustomInputDialog::CustomInputDialog(int kind, QWidget* parent) : QDialog(parent)
 {
@@ -33,7 +33,7 @@ CustomInputDialog::CustomInputDialog(int kind, QWidget* parent) : QDialog(parent
     buttons->addStretch();
     mpOk = new QPushButton(tr("确定"), this);
     mpCancel = new QPushButton(tr("取消"), this);
-    buttons->addWidget(EditorButtons::okCancel(this, mpOk, mpCancel));
+    buttons->addWidget(kovaChoiceBox(this, mpOk, mpCancel));
     outer->addLayout(buttons);
 
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));

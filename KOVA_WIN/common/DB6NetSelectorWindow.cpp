@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
-#include "EditorButtons.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "KovaButtonBox.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
@@ -61,7 +61,7 @@ void Ui_FormNetSelector::setupUi(QWidget* form)
     btnSure->setObjectName(QStringLiteral("btnSure"));
     btnCancel = new QPushButton(frame);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    horizontalLayout_2->addWidget(EditorButtons::okCancel(frame, btnSure, btnCancel));
+    horizontalLayout_2->addWidget(kovaChoiceBox(frame, btnSure, btnCancel));
     verticalLayout->addWidget(frame);
     retranslateUi(form);
 }

@@ -1,8 +1,9 @@
 #include "FolderReveal.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+
+#include "KovaDesktop.h"
 
 namespace FolderReveal {
 
@@ -15,9 +16,9 @@ Handler& installed()
 }
 
 // The desktop's file manager opens the folder (desktops have no common way to select the file).
-void openFolder(const QString& filePath)
+bool openFolder(const QString& filePath)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
+    return KovaDesktop::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
 }
 
 } // namespace
@@ -27,13 +28,13 @@ void setHandler(Handler handler)
     installed() = std::move(handler);
 }
 
-void show(const QString& filePath)
+bool show(const QString& filePath)
 {
     const QString absolute = QFileInfo(filePath).absoluteFilePath();
-    if (installed())
-        installed()(absolute);
-    else
-        openFolder(absolute);
+    if (!installed())
+        return openFolder(absolute);
+    installed()(absolute);
+    return true;
 }
 
 } // namespace FolderReveal

@@ -14,7 +14,8 @@ namespace FolderReveal {
 using Handler = std::function<void(const QString& filePath)>;
 // Installs the handler; an empty one brings back the desktop's file manager.
 KOVA_WIN_EXPORT void setHandler(Handler handler);
-// Hands the file's absolute path to the handler.
-KOVA_WIN_EXPORT void show(const QString& filePath);
+// Hands the file's absolute path to the handler; false when the desktop had no program to open
+// the folder with (an installed handler always takes the request).
+KOVA_WIN_EXPORT bool show(const QString& filePath);
 
 } // namespace FolderReveal

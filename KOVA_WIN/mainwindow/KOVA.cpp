@@ -349,12 +349,7 @@ void KOVA::showEvent(QShowEvent* event)
         loadPlugins();
     }
     if (NetworkDatabase::inFiles()) {
-        QTimer::singleShot(10, this, [this]() {
-            if (!mpNetFiles->netFilePath().isEmpty())
-                mpNetFiles->openFileByPath();
-            else
-                mpNetFiles->createTmpNetFile();
-        });
+        QTimer::singleShot(10, this, [this]() { mpNetFiles->openStartUpNetwork(); });
     } else if (NetworkDatabase::onServer()) {
         long netId = -1; // the network of "__netid"
         mpNetFiles->openPostgreSql(netId);

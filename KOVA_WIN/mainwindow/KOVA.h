@@ -398,8 +398,13 @@ private:
     void createPluginHost();
     // Release of the network selector and the log dock.
     void releasePluginHostWindows();
-    // The plug-in menu: the pedestrian-model switch (the form defines no add-on switches).
+    // The plug-in menu: one switch in "切换插件" per plug-in library of the plug-in folder (the
+    // current plug-in's or the stored default's checked; a note when the folder holds none) and
+    // the pedestrian-model switch.
     void initPluginMenu(QString currentName);
+    // A plug-in switch triggered: checked, its library becomes the default plug-in and the other
+    // switches go off; unchecked, the default is cleared. Either takes effect at the next start.
+    void activePlugin(QAction* pluginSwitch, const QString& libraryName);
     // The layer page as the side panel's tab "图层管理".
     void addLayerManagePage(QTabWidget* tabs);
     // Docks the log dock at the bottom when it is hidden, else closes it.

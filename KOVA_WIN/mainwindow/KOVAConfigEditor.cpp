@@ -131,7 +131,6 @@ void KOVA::saveConfig()
         return;
 
     BackgroundBusy busy;
-    NetworkDatabase::writeBackReservedIds(gDB);
     if (!NetworkDatabase::reopenPlain(gDB, gsDbPath)) {
         KovaDialogService::instance()->critical(this, QStringLiteral("提示信息"),
                                                 QStringLiteral("保存配置信息时发生错误"), QMessageBox::Ok);

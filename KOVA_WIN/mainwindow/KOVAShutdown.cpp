@@ -57,7 +57,6 @@
 #include "LinkProperties.h"
 #include "ModelManager.h"
 #include "NetDisplayEditor.h"
-#include "NetworkDatabase.h"
 #include "SimuRun.h"
 #include "VehicleRecords.h"
 
@@ -80,7 +79,6 @@ bool KOVA::askToSaveBeforeLeaving()
 {
     if (!mpNetFiles->networkChanged())
         return true;
-    NetworkDatabase::writeBackReservedIds(gDB);
     const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
         this, tr("提示信息"), tr("是否保存数据"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)

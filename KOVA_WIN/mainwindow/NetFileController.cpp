@@ -177,13 +177,25 @@ void NetFileController::doSaveNetData()
 
 void NetFileController::createTmpNetFile()
 {
+    mbNetworkTaken = true;
     NetFileCommands::createTmpNetFile(&mWindow);
+}
+
+void NetFileController::openStartUpNetwork()
+{
+    if (mbNetworkTaken)
+        return;
+    if (!mNetFilePath.isEmpty())
+        openFileByPath();
+    else
+        createTmpNetFile();
 }
 
 bool NetFileController::readNetwork(const QString& path, long netId)
 {
     if (path.isEmpty() && !NetworkDatabase::onServer())
         return false;
+    mbNetworkTaken = true;
     OpenFileWatcherWindow view(&mWindow);
     WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
@@ -192,6 +204,7 @@ bool NetFileController::readNetwork(const QString& path, long netId)
 
 bool NetFileController::readPlainFile(const QString& path)
 {
+    mbNetworkTaken = true;
     OpenFileWatcherWindow view(&mWindow);
     WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
@@ -297,7 +310,6 @@ bool NetFileController::askToSaveNetwork()
 {
     if (!networkChanged())
         return true;
-    NetworkDatabase::writeBackReservedIds(gDB);
     // 是, 否 and 取消: the command can be called off, by 取消, Escape or the box's close button,
     // and everything stays as it is. Unattended (a headless run) it answers 否 and goes on.
     KovaDialogRequest question;
@@ -431,6 +443,11 @@ void NetFileController::openCurrNetDir()
     // A network on a server has no file; nothing is shown then.
     const QString path =
         gpKovaInterface && gpKovaInterface->netInterface() ? gpKovaInterface->netInterface()->netFilePath() : QString();
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        FolderReveal::show(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || FolderReveal::show(path))
+        return;
+    // A machine without a file manager: the window says so, and where the folder is.
+    KovaDialogService::instance()->warning(
+        &mWindow, QCoreApplication::translate("KOVA", "打开所在文件夹"),
+        QCoreApplication::translate("KOVA", "没有可以打开文件夹的程序。路网文件所在的文件夹是：\n%1")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
 }

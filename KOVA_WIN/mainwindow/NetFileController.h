@@ -53,6 +53,11 @@ public slots:
     void saveAs();
     void doSaveNetData();
     void createTmpNetFile();
+    // The start-up's network: the file the configuration names (netFilePath), else a new
+    // temporary network; nothing when a network was read or made before (a script that opens a
+    // file right after it built the window), so that no file is read twice, nor a read begun inside
+    // another's.
+    void openStartUpNetwork();
     void openFileByPath();
     void openFileByPath(QString netFilePath);
     void doLoadNetFileByPath(QString netFilePath);
@@ -85,4 +90,6 @@ private:
 
     KOVA& mWindow;
     QString mNetFilePath;
+    // A network was read or made (the start-up's open is then not needed).
+    bool mbNetworkTaken = false;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -492,8 +493,30 @@ void RunController::showRunInfo(RunInfo& info)
             .arg(info.mValue2)
             .arg(quint32(pedestrians >> 32))
             .arg(quint32(pedestrians & 0xffffffffu));
-    if (QLineEdit* edit = mWindow.runInfoEdit())
+    if (QLineEdit* edit = mWindow.runInfoEdit()) {
         edit->setText(text);
+        // The field grows to hold the line as far as the window's width leaves room beside the
+        // bar's other fields and the bar's messages (a result folder's name needs about 480
+        // pixels); it never shrinks, so the bar does not jump as numbers lose digits, and never
+        // makes the window wider. Where the room is short, the line shows from its first
+        // character and loses its end, not its beginning.
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const QMargins margins = edit->textMargins();
+        const int needed =
+            edit->fontMetrics().horizontalAdvance(text) + 2 * (frame + 2) + margins.left() + margins.right() + 4;
+        int room = mWindow.statusBar()->width() - 40 - 480; // the size grip, the spacing and the messages
+        for (QWidget* other :
+             std::initializer_list<QWidget*>{mWindow.scaleLabel(), mWindow.scaleEdit(), mWindow.mouseLabel(),
+                                             mWindow.mouseEdit(), mWindow.runInfoLabel()})
+            if (other)
+                room -= other->width() + 4;
+        const int width = std::min(needed, room);
+        if (width > edit->minimumWidth()) {
+            edit->setMaximumWidth(std::max(edit->maximumWidth(), width));
+            edit->setMinimumWidth(width);
+        }
+        edit->setCursorPosition(0);
+    }
 }
 
 void RunController::doThreadNotRunning(long id)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -31,6 +32,16 @@
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "UiStringTable.h"
+
+namespace {
+// Marks the actions of "切换插件" that the plug-in menu's filling made (its value: the library).
+const char kPluginSwitchProperty[] = "kovaPluginLibrary";
+
+QString pluginSwitchHint()
+{
+    return QCoreApplication::translate("KOVA", "勾选后该插件成为默认插件，取消勾选则不加载插件；重启后生效");
+}
+} // namespace
 
 QString KOVA::pluginFolder()
 {
@@ -89,9 +100,38 @@ void KOVA::loadPlugins()
 
 void KOVA::initPluginMenu(QString currentName)
 {
-    Q_UNUSED(currentName) // it checks the add-on switch of the current plug-in; the form has none
     mpPluginManager->mhPluginFile.clear();
     mpPluginManager->listCppPlugins(pluginFolder());
+
+    // One switch per library found, in name order; made again at each filling.
+    QMenu* menu = ui.menuSwitchPlugin;
+    for (QAction* old : menu->actions())
+        if (old->property(kPluginSwitchProperty).isValid()) {
+            menu->removeAction(old);
+            delete old;
+        }
+    const QString storedDefault = QFileInfo(PluginManager::storedDefaultPlugin()).baseName();
+    for (auto it = mpPluginManager->mhPluginFile.cbegin(); it != mpPluginManager->mhPluginFile.cend(); ++it) {
+        const QString name = it.key();
+        auto* pluginSwitch = new QAction(name, menu);
+        pluginSwitch->setObjectName(QStringLiteral("actionSwitchPlugin_") + name);
+        pluginSwitch->setProperty(kPluginSwitchProperty, name);
+        pluginSwitch->setCheckable(true);
+        pluginSwitch->setChecked(name == currentName || (currentName.isEmpty() && name == storedDefault));
+        pluginSwitch->setToolTip(QDir::toNativeSeparators(it.value()));
+        pluginSwitch->setStatusTip(pluginSwitchHint());
+        connect(pluginSwitch, &QAction::triggered, this,
+                [this, pluginSwitch, name] { activePlugin(pluginSwitch, name); });
+        menu->addAction(pluginSwitch);
+    }
+    if (mpPluginManager->mhPluginFile.isEmpty()) {
+        auto* none = new QAction(QCoreApplication::translate("KOVA", "插件文件夹中没有插件（%1）")
+                                     .arg(QDir::toNativeSeparators(pluginFolder())),
+                                 menu);
+        none->setProperty(kPluginSwitchProperty, QString());
+        none->setEnabled(false);
+        menu->addAction(none);
+    }
 
     const bool pedestrian = NetworkSettings::ofOpenNetwork().runSettings.modelsActived.contains(
         ModelTypes::modelTypeToString(ModelTypes::pedestrianModel));
@@ -99,6 +139,20 @@ void KOVA::initPluginMenu(QString currentName)
     ui.actionSwitchPedestrian->setChecked(pedestrian);
     switchPedestrianModel();
     connect(ui.actionSwitchPedestrian, &QAction::triggered, this, &KOVA::switchPedestrianModel, Qt::UniqueConnection);
+}
+
+void KOVA::activePlugin(QAction* pluginSwitch, const QString& libraryName)
+{
+    if (!mpPluginManagerWindow || !pluginSwitch)
+        return;
+    if (pluginSwitch->isChecked()) {
+        for (QAction* other : ui.menuSwitchPlugin->actions())
+            if (other != pluginSwitch && other->isCheckable())
+                other->setChecked(false);
+        mpPluginManagerWindow->setDefault(libraryName);
+    } else {
+        mpPluginManagerWindow->doUnSetDefault();
+    }
 }
 
 bool KOVA::loadCppPluginFromMem(KovaPlugin* plugin)

@@ -16,7 +16,6 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
-#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 #include "SettingsForm.h"
@@ -84,7 +83,6 @@ void EvaluationConfigurationEditor::setSimuRunning(bool running)
 
 void EvaluationConfigurationEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunning) {
         // The detectors aggregate over the intervals the run started with.
         KovaDialogService::instance()->information(this, UiStringTable[UiText::EvaluationPromptTitle],

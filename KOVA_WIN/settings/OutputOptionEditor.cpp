@@ -19,7 +19,6 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "ModelManager.h"
-#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "SettingsForm.h"
 #include "SimuResultWriter.h"
@@ -184,7 +183,6 @@ void OutputOptionEditor::closeWindow()
 
 void OutputOptionEditor::saveOption()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     // Titled "提示信息".
     auto refuse = [this](const QString& text) {
         KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle], text);

@@ -19,7 +19,6 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
-#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 #include "RunContext.h"
@@ -234,7 +233,6 @@ void SimulateConfigurationEditor::intervalChanged()
 
 void SimulateConfigurationEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     const FormState now = formState();
     // Titled "提示信息".
     auto refuse = [this](const QString& text) {

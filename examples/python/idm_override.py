@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Drives the crossroads sample with a car-following law written in Python: the intelligent-driver
-model, answered from the simulator's acceleration hook for every vehicle that follows another.
+model, answered from the simulator's acceleration hook for every vehicle it drives.
 
     QT_QPA_PLATFORM=offscreen scripts/kovari-python examples/python/idm_override.py [workspace]
 
@@ -17,9 +17,10 @@ any text); diagnostics go to standard error:
     <text> mean speed <x> m/s (statuses), none m/s (trajectory), <n> vehicles finished, law asked <n> times
 
 What the law sees and when it is asked:
-- The kernel asks the plug-in for an acceleration only for vehicles that have a vehicle in front
-  (a vehicle with a free road keeps the kernel's law), first in scene units (ref_calcAcce, which
-  this script leaves alone), then in metres (ref_calcAcce_unit, answered here).
+- The kernel asks the plug-in for an acceleration for every vehicle it drives, one with a free
+  road too (vehicleFront() is None then, and the distance and speed ahead read stand-ins: the law
+  takes a free road for those), first in scene units (ref_calcAcce, which this script leaves
+  alone), then in metres (ref_calcAcce_unit, answered here).
 - The hook runs on the simulation's worker threads, one Python call at a time; it reads the vehicle
   through IVehicle and IVehicleDriving and changes nothing but its answer.
 """

@@ -7,5 +7,7 @@ std::atomic<ThreadFn> gThreadStarted{nullptr};
 std::atomic<ThreadFn> gThreadEnded{nullptr};
 std::atomic<RunEndedFn> gRunEnded{nullptr};
 std::atomic<OverriddenHooksFn> gOverriddenHooks{nullptr};
+std::atomic<RunningHooksFn> gRunningHooks{nullptr};
+std::atomic<InterruptCountFn> gInterruptCount{nullptr};
 
 } // namespace KovaScriptHooks

@@ -3,6 +3,7 @@
 // interface classes' destructors and the simulation threads call them from any thread.
 #pragma once
 
+#include <QString>
 #include <atomic>
 
 #include "KovaInterfacesGlobal.h"
@@ -28,6 +29,27 @@ extern KOVA_INTERFACES_EXPORT std::atomic<RunEndedFn> gRunEnded;
 // `overridden` is left as it was.
 using OverriddenHooksFn = bool (*)(const void* simulator, SimulatorHookSet& overridden);
 extern KOVA_INTERFACES_EXPORT std::atomic<OverriddenHooksFn> gOverriddenHooks;
+
+// The script callbacks the simulation threads are in now, one "name (thread)" each, comma-separated;
+// empty when none is (or no module is loaded). A wait that a thread holds up names them. Any thread.
+using RunningHooksFn = QString (*)();
+extern KOVA_INTERFACES_EXPORT std::atomic<RunningHooksFn> gRunningHooks;
+// How many interrupts (Ctrl-C) the script's process has had: a wait for the run's threads ends
+// when the count grows while it waits. Any thread.
+using InterruptCountFn = int (*)();
+extern KOVA_INTERFACES_EXPORT std::atomic<InterruptCountFn> gInterruptCount;
+
+inline QString runningHooks()
+{
+    RunningHooksFn fn = gRunningHooks.load(std::memory_order_acquire);
+    return fn ? fn() : QString();
+}
+
+inline int interruptCount()
+{
+    InterruptCountFn fn = gInterruptCount.load(std::memory_order_acquire);
+    return fn ? fn() : 0;
+}
 
 inline void objectGone(const void* object)
 {

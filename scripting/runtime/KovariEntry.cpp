@@ -129,6 +129,11 @@ void KovariEntry::releaseHeadlessHost()
     headlessHost().reset();
 }
 
+bool KovariEntry::headlessHostBuilt()
+{
+    return headlessHost() != nullptr;
+}
+
 bool KovariEntry::makeApplicationIfNone()
 {
     if (QCoreApplication::instance())

@@ -38,6 +38,8 @@ const KovaPlugin* kvrPlugin();
 namespace KovariEntry {
 // Destroys the headless host a script built (nothing without one); at interpreter exit.
 void releaseHeadlessHost();
+// A script built the headless host (and it is there).
+bool headlessHostBuilt();
 // For the headless host of a script that made no application object: the module makes the
 // QApplication itself, on the offscreen platform when neither DISPLAY nor QT_QPA_PLATFORM is
 // given (KovaPlatform::chooseOffscreenPlatform), and keeps it for the process's life. Nothing

@@ -3,6 +3,7 @@
 #include <sbkpython.h>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -69,15 +70,16 @@ std::string shortNumber(double value)
 }
 
 // On the GUI thread, from its event loop: the run stops (results written, plug-in told), then
-// every event loop of the thread leaves with the code.
-void stopRunAndQuit(int code)
+// every event loop of the thread leaves with the code (unless `quit` is false).
+void stopRunAndQuit(int code, bool quit = true)
 {
     if (gpKovaInterface)
         if (SimuInterface* simu = gpKovaInterface->simuInterface())
             if (simu->isRunning())
                 simu->stopSimu();
     gExitRequested.store(false);
-    QCoreApplication::exit(code);
+    if (quit)
+        QCoreApplication::exit(code);
 }
 
 void requestExit(const char* hook, int code)
@@ -169,7 +171,23 @@ void simulatorMistake(const std::string& what)
         return;
     PySys_WriteStderr("Kovari: %s: the run stops and the event loop quits with code 1\n", what.c_str());
     if (QCoreApplication* app = QCoreApplication::instance())
-        kovaQueueCall(app, [] { stopRunAndQuit(1); });
+        kovaQueueCall(app, [what] {
+            if (QThread::currentThread()->loopLevel() > 0) {
+                stopRunAndQuit(1);
+                return;
+            }
+            // The script waits outside the event loop (processEvents() in a loop of its own, waiting
+            // for the network): leaving the loops would leave every loop the window runs from here
+            // on at once (the network's read among them), and the script would wait for ever. Its
+            // wait ends with the mistake instead, raised from the call that served this event.
+            stopRunAndQuit(1, false);
+            if (!Py_IsInitialized())
+                return;
+            PyGILState_STATE state = PyGILState_Ensure();
+            if (!PyErr_Occurred())
+                PyErr_Format(PyExc_RuntimeError, "Kovari: %s", what.c_str());
+            PyGILState_Release(state);
+        });
 }
 
 std::string typeName(PyObject* object)
@@ -280,6 +298,22 @@ void refusedSpeed(const char* hook, double given)
 {
     const std::string why = "a speed below 0 in a value box (" + shortNumber(given) + ", give 0 or more)";
     refusedAnswer(hook, why.c_str());
+}
+
+bool drivenSpeedWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit)
+{
+    if (!vehicle)
+        return true;
+    double highest = vehicle->maxSpeed();
+    if (unit == UnitOfMeasure::Metric)
+        highest = p2m(highest);
+    if (value <= highest)
+        return true;
+    const std::string why = "a speed above the vehicle's maximum speed in a value box (" + shortNumber(value) +
+                            ", give 0 to " + shortNumber(highest) +
+                            (unit == UnitOfMeasure::Metric ? " m/s)" : " scene units/s)");
+    refusedAnswer(hook, why.c_str());
+    return false;
 }
 
 bool accelerationWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit)

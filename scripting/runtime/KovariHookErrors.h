@@ -31,8 +31,10 @@ void wrongAnswerType(const char* hook, const char* expected, const char* got);
 // whose __init__ did not call super().__init__() (converted is null), or None from a method without
 // a return statement, is a mistake that would leave the run going without the simulator; so is an
 // answer of another type (wrongSimulator). Named once on standard error, the run stopped and the
-// event loop quit with code 1; the system then has no simulator. None from a method that returns
-// a value elsewhere is the plug-in's "no simulator" and stands. Interpreter lock held.
+// event loop quit with code 1 (a script waiting outside the event loop, with processEvents() in a
+// loop of its own, gets the mistake as a RuntimeError from that call instead); the system then has
+// no simulator. None from a method that returns a value elsewhere is the plug-in's "no simulator"
+// and stands. Interpreter lock held.
 CustomerSimulator* simulatorAnswer(PyObject* method, PyObject* result, CustomerSimulator* converted);
 CustomerSimulator* wrongSimulator(PyObject* result);
 
@@ -70,6 +72,22 @@ template <class Box> bool keepSpeed(const char* hook, Box& box, double kept)
     const double given = double(box.value);
     box.value = kept;
     refusedSpeed(hook, given);
+    return false;
+}
+
+// A speed the vehicle drives at, answered in a value box (reSetSpeed, reCalcdesirSpeed): 0 or more,
+// as keepSpeed, and no more than the vehicle's maximum speed (the vehicle's units, metres when `unit`
+// is Metric), as an acceleration keeps to the vehicle's bounds. Without a vehicle only the lower bound.
+bool drivenSpeedWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit);
+template <class Box>
+bool keepDrivenSpeed(const char* hook, IVehicle* vehicle, Box& box, double kept,
+                     UnitOfMeasure unit = UnitOfMeasure::Default)
+{
+    if (!keepSpeed(hook, box, kept))
+        return false;
+    if (drivenSpeedWithin(hook, vehicle, double(box.value), unit))
+        return true;
+    box.value = kept;
     return false;
 }
 

@@ -4,7 +4,14 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "KovariAddressTable.h"
+#include "KovariRuntime.h"
+#include "SimuInterface.h"
 
 namespace {
 
@@ -25,6 +32,22 @@ KovariAddressTable<Kept>& kept()
 } // namespace
 
 namespace KovariHookObjects {
+
+bool mayChangeVehicleHere(const char* method)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() == QThread::currentThread() || KovariRuntime::onRunThread())
+        return true;
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    if (!simu || !simu->isRunning() || simu->isPausing())
+        return true;
+    PyErr_Format(PyExc_RuntimeError,
+                 "%s(): a running vehicle is changed from the run's callbacks or the GUI thread, not from a thread of "
+                 "the script's own: a worker may be stepping it at the same time (change it from afterOneStep or the "
+                 "vehicle's own callbacks)",
+                 method);
+    return false;
+}
 
 PyObject* vehicleToPython(SbkObjectType* type, const void* object)
 {

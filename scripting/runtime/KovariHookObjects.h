@@ -46,12 +46,22 @@ private:
     const void* mBefore;
 };
 
+// A thread of the script's own (neither the application's nor a run's) may change no vehicle while a
+// run goes on: the workers step the vehicles meanwhile. Otherwise a RuntimeError naming `method` is
+// set and false returned.
+bool mayChangeVehicleHere(const char* method);
+
 // Whether the vehicle at `vehicle` may be changed here: outside a per-vehicle hook, or the hook's
-// own vehicle; otherwise a RuntimeError naming `method` is set and false returned.
+// own vehicle, and not from a script's own thread during a run (mayChangeVehicleHere); otherwise a
+// RuntimeError naming `method` is set and false returned.
 inline bool mayChangeVehicle(const char* method, const void* vehicle)
 {
+    if (PyErr_Occurred())
+        return true;
     const void* stepping = SteppingVehicle::current();
-    if (!stepping || stepping == vehicle || PyErr_Occurred())
+    if (!stepping)
+        return mayChangeVehicleHere(method);
+    if (stepping == vehicle)
         return true;
     PyErr_Format(PyExc_RuntimeError,
                  "%s(): a per-vehicle callback changes only the vehicle it was handed; another vehicle is being "

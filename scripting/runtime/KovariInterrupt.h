@@ -12,5 +12,11 @@ namespace KovariInterrupt {
 void install();
 // Stops and deletes the timer (before the interpreter goes).
 void uninstall();
+// How many interrupts the timer has raised (a wait for the run's threads ends when it grows), or
+// the script ended by (KeyboardInterrupt left unhandled). Any thread.
+int count();
+// The script is ending by an interrupt (count() above 0, or KeyboardInterrupt the interpreter's
+// last unhandled exception). Interpreter lock held.
+bool ending();
 
 } // namespace KovariInterrupt

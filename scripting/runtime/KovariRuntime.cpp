@@ -1,8 +1,14 @@
 #include "KovariRuntime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
+
+#include <QStringList>
+#include <QThread>
 
 #include <basewrapper.h>
 #include <bindingmanager.h>
@@ -31,6 +37,41 @@ struct ThreadState
     PyThreadState* saved = nullptr;
 };
 thread_local ThreadState tThread;
+
+// The callback a simulation thread is in (RunningHook), read by a waiting thread: the slot is the
+// thread's from its start to its end, listed while it lives.
+struct HookSlot
+{
+    std::atomic<const char*> hook{nullptr};
+    QString thread; // the thread's name, written before the slot is listed
+};
+thread_local HookSlot* tHookSlot = nullptr;
+std::mutex gHookSlotsMutex;
+std::vector<HookSlot*> gHookSlots;
+
+void listHookSlot()
+{
+    if (tHookSlot)
+        return;
+    auto* slot = new HookSlot;
+    const QString name = QThread::currentThread()->objectName();
+    slot->thread = name.isEmpty() ? QStringLiteral("a simulation thread") : name;
+    std::lock_guard<std::mutex> guard(gHookSlotsMutex);
+    gHookSlots.push_back(slot);
+    tHookSlot = slot;
+}
+
+void unlistHookSlot()
+{
+    if (!tHookSlot)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(gHookSlotsMutex);
+        gHookSlots.erase(std::remove(gHookSlots.begin(), gHookSlots.end(), tHookSlot), gHookSlots.end());
+    }
+    delete tHookSlot;
+    tHookSlot = nullptr;
+}
 
 std::atomic<bool> gMeasuringLockWait{false};
 std::atomic<long long> gLockWaitNanos{0};
@@ -146,6 +187,35 @@ void HookLock::release()
                              std::memory_order_relaxed);
 }
 
+RunningHook::RunningHook(const char* name)
+{
+    if (tHookSlot && !tHookSlot->hook.load(std::memory_order_relaxed)) {
+        tHookSlot->hook.store(name, std::memory_order_relaxed);
+        mMarked = true;
+    }
+}
+
+RunningHook::~RunningHook()
+{
+    if (mMarked)
+        tHookSlot->hook.store(nullptr, std::memory_order_relaxed);
+}
+
+QString runningHooks()
+{
+    QStringList running;
+    std::lock_guard<std::mutex> guard(gHookSlotsMutex);
+    for (const HookSlot* slot : gHookSlots)
+        if (const char* hook = slot->hook.load(std::memory_order_relaxed))
+            running << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(hook), slot->thread);
+    return running.join(QStringLiteral(", "));
+}
+
+bool onRunThread()
+{
+    return tThread.held;
+}
+
 void measureLockWait(bool on)
 {
     if (on)
@@ -209,6 +279,7 @@ void threadStarted()
 {
     if (tThread.held || !interpreterUsable())
         return;
+    listHookSlot();
     // The thread's state is made under the lock and kept; the lock itself is let go at once, so
     // the thread takes it only when a hook reaches a script.
     tThread.gil = PyGILState_Ensure();
@@ -221,6 +292,7 @@ void threadEnded()
     if (!tThread.held)
         return;
     tThread.held = false;
+    unlistHookSlot();
     if (!interpreterUsable())
         return; // the interpreter is gone with its thread states
     PyEval_RestoreThread(tThread.saved);
@@ -262,6 +334,8 @@ void install()
     KovaScriptHooks::gThreadEnded.store(&threadEnded, std::memory_order_release);
     KovaScriptHooks::gRunEnded.store(&runEnded, std::memory_order_release);
     KovaScriptHooks::gOverriddenHooks.store(&KovariOverrides::overriddenHooks, std::memory_order_release);
+    KovaScriptHooks::gRunningHooks.store(&runningHooks, std::memory_order_release);
+    KovaScriptHooks::gInterruptCount.store(&KovariInterrupt::count, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(&releaseLockForWait, &retakeLockAfterWait);
     KovariShutdown::install();
     KovariSignatures::install();
@@ -276,6 +350,8 @@ void uninstall()
     KovaScriptHooks::gThreadEnded.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gRunEnded.store(nullptr, std::memory_order_release);
     KovaScriptHooks::gOverriddenHooks.store(nullptr, std::memory_order_release);
+    KovaScriptHooks::gRunningHooks.store(nullptr, std::memory_order_release);
+    KovaScriptHooks::gInterruptCount.store(nullptr, std::memory_order_release);
     KovaDialogService::GuiWaitGuard::setScriptLockHooks(nullptr, nullptr);
     KovariInterrupt::uninstall();
     if (interpreterUsable() && PyGILState_Check()) {

@@ -6,6 +6,8 @@
 
 #include <sbkpython.h>
 
+#include <QString>
+
 namespace KovariRuntime {
 
 // Sets every hook; called once by the module's initialisation, with the interpreter lock held.
@@ -52,6 +54,27 @@ private:
     bool mHeld = false;
     PyGILState_STATE mState = PyGILState_UNLOCKED;
 };
+
+// Marks a script callback as running on this thread for its call (the generated overrides make one
+// around the call into the script), so that a wait for the run's threads can name the callback that
+// holds it up (runningHooks). Only the simulation threads' callbacks are marked; the outermost one
+// of a thread is named. `name` is a string that outlives the call (the override's funcName).
+class RunningHook
+{
+public:
+    explicit RunningHook(const char* name);
+    ~RunningHook();
+    RunningHook(const RunningHook&) = delete;
+    RunningHook& operator=(const RunningHook&) = delete;
+
+private:
+    bool mMarked = false;
+};
+
+// The callbacks the simulation threads are in, "name (thread)" each, comma-separated. Any thread.
+QString runningHooks();
+// This thread is one of a run's (between its threadStarted and threadEnded).
+bool onRunThread();
 
 // Starts (true) or stops adding up the hooks' wait for the lock; starting sets the sum to zero.
 void measureLockWait(bool on);

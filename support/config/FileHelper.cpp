@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include "DmpHelper.h"
 #include "KovaDialogService.h"
@@ -21,6 +22,7 @@
 QJsonObject gJsonConfig;
 
 QString FileHelper::appDirPath;
+bool FileHelper::sbBaseIsLibraryFolder = false;
 
 FileHelper::FileHelper(QObject* parent) : QObject(parent) {}
 
@@ -29,8 +31,20 @@ FileHelper::~FileHelper() = default;
 void FileHelper::setBaseDirPath(const QString& path)
 {
     appDirPath = path;
+    sbBaseIsLibraryFolder = false;
     // The crash handler cannot touch a QString from a signal handler: it keeps its own copy.
     DmpHelper::setDumpFolder(path);
+}
+
+void FileHelper::setLibraryBaseDirPath(const QString& path)
+{
+    setBaseDirPath(path);
+    sbBaseIsLibraryFolder = !path.isEmpty();
+}
+
+bool FileHelper::baseDirIsLibraryFolder()
+{
+    return sbBaseIsLibraryFolder;
 }
 
 QString FileHelper::appDir()
@@ -91,6 +105,20 @@ QString FileHelper::effectiveBaseDir()
     return base;
 }
 
+QString FileHelper::writableBaseDir()
+{
+    if (!sbBaseIsLibraryFolder)
+        return effectiveBaseDir();
+    // The libraries' folder is the build's or the install's: what the system writes (its scratch
+    // networks, backups, logs, charts) goes to the user's data folder instead.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    folder += QStringLiteral("/kovari");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString FileHelper::configFolder()
 {
     if (!appDirPath.isEmpty())
@@ -130,22 +158,22 @@ QString FileHelper::ensureLevels(const QString& top, const QString& kind, const 
 
 QString FileHelper::backupDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Backup"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Backup"));
 }
 
 QString FileHelper::chartDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Chart"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Chart"));
 }
 
 QString FileHelper::simuResultRoot()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/SimuResult"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/SimuResult"));
 }
 
 QString FileHelper::dataDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Data"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Data"));
 }
 
 QString FileHelper::docDir()
@@ -160,17 +188,17 @@ QString FileHelper::models3dDir()
 
 QString FileHelper::tempDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Temp"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Temp"));
 }
 
 QString FileHelper::snapshotDir()
 {
-    return ensureDir(effectiveBaseDir() + QStringLiteral("/Snapshot"));
+    return ensureDir(writableBaseDir() + QStringLiteral("/Snapshot"));
 }
 
 QString FileHelper::logDir(const QString& name)
 {
-    const QString log = effectiveBaseDir() + QStringLiteral("/Log");
+    const QString log = writableBaseDir() + QStringLiteral("/Log");
     ensureDir(log);
     if (name.isEmpty())
         return log;
@@ -182,19 +210,19 @@ QString FileHelper::logDir(const QString& name)
 
 QString FileHelper::simuReusltDir(const QString& leaf, const QString& netFile, const QString& root)
 {
-    const QString top = root.isEmpty() ? effectiveBaseDir() : root;
+    const QString top = root.isEmpty() ? writableBaseDir() : root;
     return ensureLevels(top, QStringLiteral("SimuResult"), netFile, leaf);
 }
 
 QString FileHelper::snapshotDir(const QString& leaf, const QString& netFile, const QString& root)
 {
-    const QString top = root.isEmpty() ? effectiveBaseDir() : root;
+    const QString top = root.isEmpty() ? writableBaseDir() : root;
     return ensureLevels(top, QStringLiteral("Snapshot"), netFile, leaf);
 }
 
 QString FileHelper::roadStructureDir(const QString& leaf, const QString& netFile)
 {
-    return ensureLevels(effectiveBaseDir(), QStringLiteral("RoadStructure"), netFile, leaf);
+    return ensureLevels(writableBaseDir(), QStringLiteral("RoadStructure"), netFile, leaf);
 }
 
 namespace {
@@ -352,6 +380,12 @@ bool FileHelper::updateConfigFile(const std::function<void(QJsonObject&)>& chang
         return false;
     }
     change(config);
+    // The libraries' folder is the build's or the install's: settings stay in memory.
+    if (sbBaseIsLibraryFolder) {
+        qInfo("The settings are not stored: without a workspace %s would be in the system's libraries' folder.",
+              qUtf8Printable(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning("The settings are not stored: %s cannot be written (%s).", qUtf8Printable(path),

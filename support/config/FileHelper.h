@@ -25,6 +25,14 @@ public:
 
     // Stores the base folder unchanged (callers pass a folder ending in "/").
     static void setBaseDirPath(const QString& path);
+    // The base folder a script's process takes when it names no workspace: the folder of the
+    // system's libraries, whose shipped folders (Models3d, Doc) are read from it. Nothing a run
+    // writes goes there (baseDirIsLibraryFolder): its results go beside the network file, and no
+    // config.json is made or read there for a run; the folders the system writes (Backup, Chart,
+    // Data, Log, SimuResult, Snapshot, Temp) are made in the user's data folder ("kovari" there).
+    static void setLibraryBaseDirPath(const QString& path);
+    // The base folder is the libraries' folder (setLibraryBaseDirPath), not a workspace.
+    static bool baseDirIsLibraryFolder();
     // The base folder as stored; empty when nobody set it.
     static QString appDir();
 
@@ -54,7 +62,8 @@ public:
     // is: the settings it holds would be lost. A missing or blank file gives an empty object.
     static bool readConfigForUpdate(QJsonObject* config, QString* problem = nullptr);
     // Reads config.json for update, lets change alter the settings and writes the file whole.
-    // Nothing is written when the file cannot be read as settings; the user is told (once).
+    // Nothing is written when the file cannot be read as settings; the user is told (once). Nor
+    // when the base folder is the libraries' folder (false, said in the log).
     static bool updateConfigFile(const std::function<void(QJsonObject&)>& change);
     // Why the path cannot be opened as a file to read (judged without opening it, so a named pipe
     // or a device never blocks the caller): empty for a regular file (or a link to one), else
@@ -74,6 +83,10 @@ private:
     static QString executableDir();
     // Base folder when set, else the executable's folder (no trailing separator).
     static QString effectiveBaseDir();
+    // The folder the written folders (Backup, Chart, Data, Log, SimuResult, Snapshot, Temp) go
+    // below: the base folder, but for the libraries' folder, whose place the user's data folder
+    // ("kovari" in it) takes.
+    static QString writableBaseDir();
     // Folder the configuration readers append their file name to.
     static QString configFolder();
     static QString ensureDir(const QString& path);
@@ -82,4 +95,5 @@ private:
     static QString configFilePath();
 
     static QString appDirPath;
+    static bool sbBaseIsLibraryFolder;
 };

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QVariant>
+
+#include <algorithm>
 
 #include "KovaReturnKey.h"
 
@@ -43,9 +46,49 @@ protected:
     }
 };
 
+KovaConfirmWatcher gConfirmWatcher = nullptr;
+const char* const kEditBoxProperty = "kovaConfirmIsAnEdit";
+
+void tellConfirm(KovaConfirmPhase phase)
+{
+    if (gConfirmWatcher)
+        gConfirmWatcher(phase);
+}
+
+// A Return confirming a window is a confirm of its boxes that are not mere choices.
+void tellReturnConfirm(QWidget* window)
+{
+    const QList<QDialogButtonBox*> boxes = window->findChildren<QDialogButtonBox*>();
+    if (std::any_of(boxes.cbegin(), boxes.cend(), [window](const QDialogButtonBox* box) {
+            return box->window() == window && box->property(kEditBoxProperty).toBool();
+        })) {
+        tellConfirm(KovaConfirmPhase::Pressed);
+        tellConfirm(KovaConfirmPhase::Confirmed);
+    }
+}
+
 } // namespace
 
+KovaConfirmWatcher kovaSetConfirmWatcher(KovaConfirmWatcher watcher)
+{
+    const KovaConfirmWatcher previous = gConfirmWatcher;
+    gConfirmWatcher = watcher;
+    return previous;
+}
+
 QDialogButtonBox* kovaAcceptRejectBox(QWidget* parent, QPushButton* accept, QPushButton* reject)
+{
+    QDialogButtonBox* box = kovaChoiceBox(parent, accept, reject);
+    box->setProperty(kEditBoxProperty, true);
+    KovaReturnKey::setConfirmHook(&tellReturnConfirm);
+    if (accept) {
+        QObject::connect(accept, &QAbstractButton::pressed, box, [] { tellConfirm(KovaConfirmPhase::Pressed); });
+        QObject::connect(accept, &QAbstractButton::clicked, box, [] { tellConfirm(KovaConfirmPhase::Confirmed); });
+    }
+    return box;
+}
+
+QDialogButtonBox* kovaChoiceBox(QWidget* parent, QPushButton* accept, QPushButton* reject)
 {
     auto* box = new KeepDefaultButtonBox(parent);
     KovaReturnKey::guardWindowOf(box);

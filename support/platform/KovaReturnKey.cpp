@@ -9,6 +9,7 @@
 namespace {
 
 const char* const kGuardProperty = "kovaConfirmsOnReturn";
+KovaReturnKey::ConfirmHook gConfirmHook = nullptr;
 
 bool isReturn(const QEvent* event)
 {
@@ -51,6 +52,8 @@ protected:
             return false;
         const bool sawPress = mpPressedWindow == widget && !static_cast<QKeyEvent*>(event)->isAutoRepeat();
         mpPressedWindow = nullptr;
+        if (sawPress && gConfirmHook)
+            gConfirmHook(widget);
         return !sawPress;
     }
 
@@ -71,6 +74,13 @@ void guardWindowOf(QWidget* widget)
     }
     if (widget)
         widget->setProperty(kGuardProperty, true);
+}
+
+ConfirmHook setConfirmHook(ConfirmHook hook)
+{
+    const ConfirmHook previous = gConfirmHook;
+    gConfirmHook = hook;
+    return previous;
 }
 
 } // namespace KovaReturnKey

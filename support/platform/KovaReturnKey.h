@@ -18,4 +18,9 @@ namespace KovaReturnKey {
 // once.
 KOVA_SUPPORT_EXPORT void guardWindowOf(QWidget* widget);
 
+// Called with the window whenever a guarded window takes a Return release as its confirm (null:
+// nobody); returns the hook it replaces.
+using ConfirmHook = void (*)(QWidget* window);
+KOVA_SUPPORT_EXPORT ConfirmHook setConfirmHook(ConfirmHook hook);
+
 } // namespace KovaReturnKey

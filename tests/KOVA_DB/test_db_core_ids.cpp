@@ -1,6 +1,6 @@
-// The id allocator: blocks of 100, the single-id mode, rows missing or behind the stored
-// ids, the write-back at close, import mode, the sequences of a server, unsupported
-// drivers, and ids drawn from several threads under the one lock.
+// The id allocator: ids of a file counted in memory and written by the save only, rows missing
+// or behind the stored ids, import mode, the sequences of a server, unsupported drivers, and ids
+// drawn from several threads under the one lock.
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
@@ -45,19 +45,28 @@ protected:
     QString mPath;
 };
 
-TEST_F(DbCoreIds, BlockModeReservesHundredsAndTouchesTheRowOncePerBlock)
+// A draw writes nothing into the file, whichever "__cacheid" says; the save's write-back raises
+// the row to the last id handed out, and a row raised behind the allocator is continued above.
+TEST_F(DbCoreIds, DrawsLeaveTheFileAsItWasAndTheSaveWritesTheCounter)
 {
-    openFile(QStringLiteral("blocks.kova"));
-    EXPECT_EQ(next(QStringLiteral("Vertex")), 1);
-    EXPECT_EQ(row(QStringLiteral("Vertex")), 100);
-    // Between blocks the row stays as it is, even when changed behind the allocator.
-    exec(gDB, QStringLiteral("update IDGenerater set ID = 5000 where TableName = 'Vertex'"));
-    for (long expected = 2; expected <= 100; ++expected)
-        ASSERT_EQ(next(QStringLiteral("Vertex")), expected);
-    EXPECT_EQ(row(QStringLiteral("Vertex")), 5000);
-    exec(gDB, QStringLiteral("update IDGenerater set ID = 100 where TableName = 'Vertex'"));
-    EXPECT_EQ(next(QStringLiteral("Vertex")), 101);
-    EXPECT_EQ(row(QStringLiteral("Vertex")), 200);
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "__cacheid true" : "__cacheid false");
+        openFile(QStringLiteral("blocks.kova"));
+        NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{QStringLiteral("__cacheid"), cached}});
+        const qlonglong opened = row(QStringLiteral("Vertex"));
+        for (long expected = 1; expected <= 150; ++expected)
+            ASSERT_EQ(next(QStringLiteral("Vertex")), expected);
+        EXPECT_EQ(row(QStringLiteral("Vertex")), opened);
+        ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
+        EXPECT_EQ(row(QStringLiteral("Vertex")), 150);
+        exec(gDB, QStringLiteral("update IDGenerater set ID = 5000 where TableName = 'Vertex'"));
+        EXPECT_EQ(next(QStringLiteral("Vertex")), 5001);
+        // A row above the session's counter stays.
+        exec(gDB, QStringLiteral("update IDGenerater set ID = 9000 where TableName = 'Vertex'"));
+        ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
+        EXPECT_EQ(row(QStringLiteral("Vertex")), 9000);
+        kovatest::resetDatabaseState();
+    }
 }
 
 // The tests' seam: exactly the nth draw from now fails, recorded; the counter continues after it.
@@ -86,26 +95,20 @@ TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
         const char* name;
         int rowValue;        // < 0: no row
         qlonglong storedMax; // 0: table empty
-        bool cached;
         long firstId;
-        qlonglong rowAfter;
     };
     const Case cases[] = {
-        {"no row, empty table, block", -1, 0, true, 1, 100},
-        {"no row, stored ids, block", -1, 57, true, 58, 157},
-        {"no row, stored ids, single", -1, 57, false, 58, 58},
-        {"row behind stored ids, block", 250, 300, true, 301, 400},
-        {"row behind stored ids, single", 250, 300, false, 301, 301},
-        {"row ahead of stored ids, block", 500, 300, true, 501, 600},
-        {"row ahead of stored ids, single", 500, 300, false, 501, 501},
+        {"no row, empty table", -1, 0, 1},
+        {"no row, stored ids", -1, 57, 58},
+        {"row behind stored ids", 250, 300, 301},
+        {"row ahead of stored ids", 500, 300, 501},
         // Ids past 32 bits are ids: not cut to another number, which the next id would repeat.
-        {"stored ids past 32 bits, block", 500, 3000000000LL, true, 3000000001L, 3000000100LL},
-        {"stored ids past 32 bits, single", -1, 4294967296LL, false, 4294967297L, 4294967297LL},
+        {"stored ids past 32 bits", 500, 3000000000LL, 3000000001L},
+        {"stored ids past 32 bits, no row", -1, 4294967296LL, 4294967297L},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openFile(QStringLiteral("rows.kova"));
-        NetworkFile::ofOpenNetwork().settings().apply(QJsonObject{{QStringLiteral("__cacheid"), c.cached}});
         if (c.rowValue >= 0)
             exec(gDB, QStringLiteral("insert into IDGenerater values('Link', %1)").arg(c.rowValue));
         if (c.storedMax > 0) {
@@ -113,7 +116,10 @@ TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
             exec(gDB, QStringLiteral("insert into Link(linkID) values(%1)").arg(c.storedMax));
         }
         EXPECT_EQ(next(QStringLiteral("Link")), c.firstId);
-        EXPECT_EQ(row(QStringLiteral("Link")), c.rowAfter);
+        EXPECT_EQ(row(QStringLiteral("Link")), c.rowValue);
+        // The save writes the row, making it when the file has none.
+        ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
+        EXPECT_EQ(row(QStringLiteral("Link")), c.firstId);
         kovatest::resetDatabaseState();
     }
 }
@@ -126,35 +132,72 @@ TEST_F(DbCoreIds, NamesCountIndependently)
     EXPECT_EQ(next(QStringLiteral("Link")), 2);
 }
 
-TEST_F(DbCoreIds, CloseTimeRowGivesBackUnusedIds)
+// The file opened again continues after the last id the save wrote; opened again without a save it
+// continues after the ids the session handed out (its network may hold them unsaved).
+TEST_F(DbCoreIds, AnOpenContinuesAfterTheIdsTheSessionHandedOut)
 {
     openFile(QStringLiteral("close.kova"));
+    const qlonglong opened = row(QStringLiteral("Lane"));
     for (int i = 0; i < 40; ++i)
         next(QStringLiteral("Lane"));
-    EXPECT_EQ(row(QStringLiteral("Lane")), 100);
+    EXPECT_EQ(row(QStringLiteral("Lane")), opened);
     ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
     EXPECT_EQ(row(QStringLiteral("Lane")), 40);
-    // The cache keeps serving; the next open continues after the last id handed out.
     EXPECT_EQ(next(QStringLiteral("Lane")), 41);
     ASSERT_TRUE(IdTable(gDB).writeBack(false).recorded());
     EXPECT_EQ(row(QStringLiteral("Lane")), 41);
     closeAllConnections();
     ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_EQ(next(QStringLiteral("Lane")), 42);
+
+    // 42 .. 45 handed out and not saved: the same file opened again goes on above them.
+    for (int i = 0; i < 3; ++i)
+        next(QStringLiteral("Lane"));
+    closeAllConnections();
+    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, false));
+    EXPECT_EQ(row(QStringLiteral("Lane")), 41);
+    EXPECT_EQ(next(QStringLiteral("Lane")), 46);
+    // Another file starts from its own counters.
+    openFile(QStringLiteral("other.kova"));
+    EXPECT_EQ(next(QStringLiteral("Lane")), 1);
+}
+
+// A file of one network counts one set of ids, whichever network id was current at a draw (a read
+// draws before it knows the network's id): no id is handed out twice, and the save writes them all.
+TEST_F(DbCoreIds, AFileOfOneNetworkCountsOneSetWhateverTheNetworkId)
+{
+    openFile(QStringLiteral("one-set.kova"));
+    const long savedNet = gNet.mId;
+    gNet.mId = -1;
+    const long duringRead = next(QStringLiteral("Lane"));
+    gNet.mId = 1;
+    const long afterRead = next(QStringLiteral("Lane"));
+    EXPECT_GT(afterRead, duringRead);
+    gNet.mId = -1;
+    const long later = next(QStringLiteral("Lane"));
+    EXPECT_GT(later, afterRead);
+    gNet.mId = 1;
+    const bool written = IdTable(gDB).writeBack(true).recorded();
+    gNet.mId = savedNet;
+    ASSERT_TRUE(written);
+    EXPECT_EQ(row(QStringLiteral("Lane")), later);
 }
 
 TEST_F(DbCoreIds, FailedWriteBackIsReportedAndRolledBack)
 {
     openFile(QStringLiteral("writeback.kova"));
+    const qlonglong opened = row(QStringLiteral("Lane"));
     next(QStringLiteral("Lane"));
     next(QStringLiteral("Node"));
-    exec(gDB, QStringLiteral("create trigger refuse_node before update on IDGenerater when new.TableName = 'Node' "
-                             "begin select raise(abort, 'refused'); end"));
+    for (const char* when : {"insert", "update"})
+        exec(gDB, QStringLiteral("create trigger refuse_node_%1 before %1 on IDGenerater when new.TableName = 'Node' "
+                                 "begin select raise(abort, 'refused'); end")
+                      .arg(QLatin1String(when)));
     DBTools::mlCallDbResult.clear();
     EXPECT_FALSE(IdTable(gDB).writeBack(true).recorded());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     // Nothing of the failed write-back was kept.
-    EXPECT_EQ(row(QStringLiteral("Lane")), 100);
+    EXPECT_EQ(row(QStringLiteral("Lane")), opened);
     EXPECT_FALSE(gDB.rollback()); // no transaction left open
 }
 
@@ -165,15 +208,15 @@ TEST_F(DbCoreIds, ImportModeCountsInMemoryAndWritesBackWhenSwitchedOff)
     IdTable(gDB).setImporting(true).recorded();
     IdTable(gDB).setImporting(true).recorded(); // no change
     EXPECT_TRUE(IdTable::isImporting());
-    // Switching on took one id per row: Link 21 (row now 120), Vertex 1.
-    EXPECT_EQ(row(QStringLiteral("Link")), 120);
+    // Switching on took one id per row (Link 21, Vertex 1), in memory.
+    EXPECT_EQ(row(QStringLiteral("Link")), 20);
     long previous = 21;
     for (int i = 0; i < 1000; ++i) {
         const long id = next(QStringLiteral("Link"));
         ASSERT_EQ(id, previous + 1);
         previous = id;
     }
-    EXPECT_EQ(row(QStringLiteral("Link")), 120);
+    EXPECT_EQ(row(QStringLiteral("Link")), 20);
     // A name without a row continues above the ids its table holds.
     exec(gDB, QStringLiteral("insert into Lane(laneID, linkID) values(77, 1)"));
     EXPECT_EQ(next(QStringLiteral("Lane")), 78);
@@ -254,7 +297,8 @@ TEST_F(DbCoreIds, GeneralCounterServesGetId)
     long id = 0;
     ASSERT_TRUE(IdTable(gDB).drawShared(id).recorded());
     EXPECT_EQ(id, 1);
-    EXPECT_EQ(row(QStringLiteral("General")), 100);
+    ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
+    EXPECT_EQ(row(QStringLiteral("General")), 1);
 }
 
 // Loader threads draw ids through their own clones; the one lock keeps them unique.
@@ -287,6 +331,7 @@ TEST_F(DbCoreIds, ThreadsDrawDistinctIds)
     }
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(ids.size(), 1000);
+    ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
     EXPECT_EQ(row(QStringLiteral("Vertex")), 1000);
 }
 

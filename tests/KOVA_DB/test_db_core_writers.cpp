@@ -295,13 +295,14 @@ TEST_F(DbCoreWriters, RemovingANetworkKeepsSettingsTypesAndCounters)
     exec(gDB, QStringLiteral("insert into BusStationPassengerArriving values(1, 1, 0, 3600, 40)"));
     long id = 0;
     ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Link"), id).recorded());
+    ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded()); // as a save writes it
     ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetRowOwners()).recorded());
     EXPECT_EQ(count(QStringLiteral("Link")), 0);
     EXPECT_EQ(count(QStringLiteral("Lane")), 0);
     EXPECT_EQ(count(QStringLiteral("BusStationPassengerArriving")), 0);
     EXPECT_EQ(count(QStringLiteral("LinkType")), 1);
     EXPECT_EQ(count(QStringLiteral("SimulateConfiguration")), 1);
-    EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Link'")).toInt(), 110);
+    EXPECT_EQ(scalar(gDB, QStringLiteral("select ID from IDGenerater where TableName = 'Link'")).toInt(), 11);
     long after = 0;
     ASSERT_TRUE(IdTable(gDB).draw(QStringLiteral("Link"), after).recorded());
     EXPECT_GT(after, id);
@@ -337,7 +338,8 @@ TEST_F(DbCoreWriters, MultiNetworkDatabasesAreHandedOver)
     const long savedNet = gNet.mId;
     gNet.mId = 4;
     long id = 0;
-    const bool ok = IdTable(gDB).draw(QStringLiteral("Link"), id).recorded();
+    const bool ok = IdTable(gDB).draw(QStringLiteral("Link"), id).recorded() &&
+                    IdTable(gDB).writeBack(true).recorded(); // as a save writes it
     gNet.mId = savedNet;
     ASSERT_TRUE(ok);
     EXPECT_EQ(id, 1);

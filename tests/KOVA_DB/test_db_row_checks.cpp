@@ -603,9 +603,9 @@ TEST(OpenVouchTest, HoldsOnceForTheUnchangedFileOnly)
     EXPECT_FALSE(DbOpenRefusal::isVouched(QStringLiteral("/no/such/file.kova")));
 }
 
-// Ids drawn while a network is read go above the counter, the table and the ids drawn before,
-// and leave IDGenerater as it was; a counter past the bound is refused, not continued as a REAL.
-TEST_F(RowChecksTest, IdsDrawnDuringAReadAreCountedInMemory)
+// Ids drawn from a network file go above the counter, the table and the ids drawn before, and
+// leave IDGenerater as it was; a counter past the bound is refused, not continued as a REAL.
+TEST_F(RowChecksTest, IdsDrawnFromAFileAreCountedInMemory)
 {
     const auto counter = [this] {
         QSqlQuery query(mDb);
@@ -614,23 +614,19 @@ TEST_F(RowChecksTest, IdsDrawnDuringAReadAreCountedInMemory)
         return query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
     };
     DbIdTables::mhNetMaxId.remove(-1);
-    DbReadSnapshot::begin(mDb);
-    EXPECT_TRUE(DbIdTables::networkReadUnderway());
     long first = 0;
     long second = 0;
-    ASSERT_TRUE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, first));
-    ASSERT_TRUE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, second));
+    ASSERT_TRUE(DbIdTables::drawInMemory(mDb, -1, QStringLiteral("Lane"), false, first));
+    ASSERT_TRUE(DbIdTables::drawInMemory(mDb, -1, QStringLiteral("Lane"), false, second));
     EXPECT_EQ(first, 22); // above the table's 21 and the counter's 16
     EXPECT_EQ(second, 23);
     EXPECT_EQ(counter(), QStringLiteral("16/integer"));
 
     ASSERT_TRUE(runAll(mDb, {QStringLiteral("update IDGenerater set ID = 9223372036854775807")}));
     long refused = 0;
-    EXPECT_FALSE(DbIdTables::drawDuringRead(mDb, -1, QStringLiteral("Lane"), false, refused));
+    EXPECT_FALSE(DbIdTables::drawInMemory(mDb, -1, QStringLiteral("Lane"), false, refused));
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(counter(), QStringLiteral("9223372036854775807/integer"));
-    DbReadSnapshot::end(mDb);
-    EXPECT_FALSE(DbIdTables::networkReadUnderway());
     DbIdTables::mhNetMaxId.remove(-1);
 }
 
@@ -872,20 +868,22 @@ QStringList modelStatements()
         QStringLiteral("create table TollLane (ID bigint, tollStationID bigint, roadID bigint, laneNumber bigint, "
                        "toLaneNumber bigint, location Numeric(12,2), length Numeric(12,2), limitSpeed Numeric(12,2), "
                        "limitSpeedDisId bigint)"),
-        QStringLiteral("create table TollPoint (ID bigint, tollLaneId bigint, location Numeric(12,2))"),
+        QStringLiteral("create table TollPoint (ID bigint, tollLaneId bigint, location Numeric(12,2), timeDisId "
+                       "bigint, tollType INT)"),
         QStringLiteral("create table TollDecisionPoint (id Bigint, linkID Bigint, X Numeric(15,5), location "
                        "Numeric(15,5))"),
         QStringLiteral("create table TollRouting (ID Bigint, tollDeciPointID Bigint, tollLaneID Bigint, proportion "
                        "Numeric(6,2))"),
         QStringLiteral("create table ParkingRegion (ID bigint, linkID bigint, laneNumber bigint, location "
-                       "Numeric(12,2), parkingSpeed Numeric(12,2), parkingStallPos bigint)"),
+                       "Numeric(12,2), parkingSpeed Numeric(12,2), parkingStallPos bigint, findParkingStallStrategy "
+                       "INTEGER)"),
         QStringLiteral("create table ParkingStall (ID bigint, parkingGarageID bigint, linkID bigint, "
-                       "parkingStallWidth Numeric(12,2))"),
+                       "parkingStallWidth Numeric(12,2), parkingStallType INTEGER)"),
         QStringLiteral("create table ParkingDecisionPoint (id Bigint, linkID Bigint, location Numeric(15,5))"),
         QStringLiteral("create table ParkingRouting (ID Bigint, parkingDeciPointID Bigint, parkingGarageID Bigint)"),
         QStringLiteral("create table Junction (JunctionID BIGINT, otherAttrsJson TEXT)"),
         QStringLiteral("create table RoadWorkZone (roadWorkZoneId BIGINT, roadID BIGINT, location Numeric(12,2), "
-                       "zoneLength Numeric(12,2))"),
+                       "zoneLength Numeric(12,2), borrowed INTEGER, dispBufferLogo INTEGER)"),
         QStringLiteral("create table RoadWorkZoneWithLane (roadWorkZoneId Bigint, laneNumber INTEGER, toLaneNumber "
                        "INTEGER)"),
         QStringLiteral("create table TollRoutingLink (routingID Bigint, linkID Bigint, num1 INTEGER, num2 INTEGER)"),
@@ -907,15 +905,29 @@ QStringList modelStatements()
         QStringLiteral("insert into PedestrianSideWalk values (2, 1, 5, 0, 0, -1)"),
         QStringLiteral("insert into PedestrianPathStartPoint values (3, 2)"),
         QStringLiteral("insert into PedestrianPath values (4, 3, 5)"),
-        QStringLiteral("insert into TollPoint values (1, 1, 10)"),
+        QStringLiteral("insert into TollPoint values (1, 1, 10, 1, 1)"),
         QStringLiteral("insert into TollDecisionPoint values (1, 1, 10, 5)"),
         QStringLiteral("insert into TollRouting values (1, 1, 1, 100)"),
-        QStringLiteral("insert into ParkingRegion values (1, 2, 0, 10, 5, 1)"),
-        QStringLiteral("insert into ParkingStall values (1, 1, 2, 2.5), (2, 1, 2, 2.5)"),
+        QStringLiteral("insert into ParkingRegion values (1, 2, 0, 10, 5, 1, 3)"),
+        QStringLiteral("insert into ParkingStall values (1, 1, 2, 2.5, 1), (2, 1, 2, 2.5, 1)"),
         QStringLiteral("insert into ParkingDecisionPoint values (1, 1, 5)"),
         QStringLiteral("insert into ParkingRouting values (1, 1, 1)"),
         QStringLiteral("insert into Junction values (1, '{\"links\": [1, 2]}')"),
-        QStringLiteral("insert into RoadWorkZone values (1, 2, 10, 20)"),
+        QStringLiteral("insert into RoadWorkZone values (1, 2, 10, 20, 1, 0)"),
+        // A bus line with a station and its stop there, and a signal lamp, in the files' layout.
+        QStringLiteral("create table BusLine (busLineID Bigint, dischargeFreq INTEGER, dischargeStartTime INTEGER, "
+                       "dischargeEndTime INTEGER, startX Numeric(15,5), desirSpeed Numeric(6,2), speedSD "
+                       "Numeric(6,2), passCountAtStartTime INTEGER)"),
+        QStringLiteral("insert into BusLine values (1, 120, 0, 3600, 10, 13.9, 10, 10)"),
+        QStringLiteral("create table BusStation (busStationID Bigint, laneNumber INTEGER, x Numeric(15,5), y "
+                       "Numeric(15,5), length Numeric(9,2))"),
+        QStringLiteral("insert into BusStation values (1, 1, 365, 61.75, 30)"),
+        QStringLiteral("create table BusStationLine (stationLineID Bigint, parkingTime INTEGER, getOnTimePerson "
+                       "Numeric(6,2), getOutTimePerson Numeric(6,2), leavingPercent Numeric(6,2))"),
+        QStringLiteral("insert into BusStationLine values (1, 5, 2, 1, 50)"),
+        QStringLiteral("create table SignalLamp (signalLampID Bigint, x Numeric(12,2), y Numeric(12,2), z "
+                       "Numeric(12,2))"),
+        QStringLiteral("insert into SignalLamp values (1, 10, 20, 0)"),
         QStringLiteral("insert into RoadWorkZoneWithLane values (1, 0, 0)"),
     };
 }
@@ -986,6 +998,31 @@ const QList<ModelColumnCase>& modelColumnCases()
         {"PedestrianFanShapeArea", "pedestrianFanShapeAreaId", {QStringLiteral("0"), QStringLiteral("2147483648")}},
         {"PedestrianPathStartPoint", "areaId", {QStringLiteral("0"), QStringLiteral("2147483648")}},
         {"PedestrianPath", "pedestrianPathStartPointId", {QStringLiteral("0"), QStringLiteral("2147483648")}},
+        // A bus line's times and counts in 32 bits, its speed in scene pixels a second; a line
+        // without a headway (0) sends one bus.
+        {"BusLine", "dischargeFreq", {QStringLiteral("0")}},
+        {"BusLine", "dischargeEndTime", {QStringLiteral("0")}},
+        {"BusLine", "desirSpeed", {QStringLiteral("0")}},
+        {"BusLine", "passCountAtStartTime", {QStringLiteral("0")}},
+        {"BusLine", "startX", {QStringLiteral("-1"), QStringLiteral("0")}},
+        {"BusStation", "length", {QStringLiteral("0")}},
+        {"BusStation", "x", {QStringLiteral("-1"), QStringLiteral("0")}},
+        // A stop's share of passengers getting out is a percentage.
+        {"BusStationLine", "leavingPercent", {QStringLiteral("0")}},
+        {"BusStationLine", "getOnTimePerson", {QStringLiteral("0")}},
+        {"BusStationLine", "parkingTime", {QStringLiteral("0")}},
+        {"SignalLamp", "y", {QStringLiteral("-1"), QStringLiteral("0")}},
+        // Manual, electronic or both; -1 and 0 are what points without a choice hold.
+        {"TollPoint", "tollType", {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0")}},
+        {"TollPoint", "timeDisId", {QStringLiteral("NULL"), QStringLiteral("0")}},
+        {"ParkingRegion",
+         "findParkingStallStrategy",
+         {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0")}},
+        {"ParkingStall",
+         "parkingStallType",
+         {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("-1e9")}},
+        {"RoadWorkZone", "borrowed", {QStringLiteral("NULL"), QStringLiteral("0")}},
+        {"RoadWorkZone", "dispBufferLogo", {QStringLiteral("NULL"), QStringLiteral("0")}},
         {"Junction",
          "otherAttrsJson",
          {QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("0"), QStringLiteral("-1"),

@@ -626,18 +626,9 @@ TEST_F(DbUpgradeReduceSpeed, OldRowsGetTheirOwnIdsAndTheFirstIntervalOfTheirArea
 
 TEST_F(DbUpgradeReduceSpeed, ARebuildThatCannotCopyKeepsTheOldRows)
 {
-    // No id can be reserved for the new rows: the copy fails, and the old table must
-    // survive with every row.
-    {
-        QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_reduce_trigger"));
-        for (const char* when : {"insert", "update"}) {
-            ASSERT_TRUE(exec(db, QStringLiteral("create trigger upgrade_no_ids_%1 before %1 on IDGenerater when "
-                                                "new.TableName = 'ReduceSpeedVehiType' begin select raise(abort, "
-                                                "'no ids'); end")
-                                     .arg(when)));
-        }
-        closeConnection(db);
-    }
+    // No id can be drawn for the new rows: the copy fails, and the old table must survive with
+    // every row.
+    IdTable::failDrawForTest(1);
     const QStringList before = [this] {
         QSqlDatabase db = openSqlite(mPath, QStringLiteral("upgrade_reduce_before"));
         const QStringList lines = rows(db, false);
@@ -657,9 +648,8 @@ TEST_F(DbUpgradeReduceSpeed, ARebuildThatCannotCopyKeepsTheOldRows)
     EXPECT_TRUE(gDB.transaction());
     gDB.rollback();
 
-    // Once ids can be reserved again, the next open rebuilds the table.
-    ASSERT_TRUE(exec(gDB, QStringLiteral("drop trigger upgrade_no_ids_insert")));
-    ASSERT_TRUE(exec(gDB, QStringLiteral("drop trigger upgrade_no_ids_update")));
+    // Once ids can be drawn again, the next open rebuilds the table.
+    IdTable::failDrawForTest(0);
     closeAllConnections();
     ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, mPath, true));
     EXPECT_TRUE(upgradeHasColumn(gDB, QStringLiteral("ReduceSpeedVehiType"), QStringLiteral("reduceSpeedVehiTypeId")));

@@ -2,6 +2,8 @@
 // the backup connection, the change log and the display switches (SQLite).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +15,7 @@
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
 #include "IdTable.h"
 #include "KovaTestSupport.h"
 #include "LogStoreV6.h"
@@ -47,6 +50,8 @@ protected:
                                .arg(table))
             .toLongLong();
     }
+    // The counters written as a save writes them.
+    void save() { ASSERT_TRUE(DbIdTables::raiseCountersDrawnSince(mDb, {}, true)); }
     void addVertex(long netId, long id)
     {
         exec(mDb,
@@ -70,17 +75,18 @@ TEST_F(DbV6Frame, TestDatabasesStartFromTheBuiltInTemplate)
 // Id allocator
 // ------------------------------------------------------------------------------------
 
-TEST_F(DbV6Frame, IdsComeInBlocksOfHundredAndCachedIdsNeedNoStatement)
+// Ids are counted in memory: the file's counter stays until the save writes it, and a counter
+// moved behind the allocator's back is continued above.
+TEST_F(DbV6Frame, IdsAreCountedInMemoryAndWrittenWithTheSave)
 {
-    EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 1);
-    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 100);
-    // Move the counter behind the allocator's back: the 99 cached ids must not see it.
-    exec(mDb, QStringLiteral("update IDGenerater set ID = 5000 where NetId = 1 and TableName = 'Vertex'"));
-    for (long expected = 2; expected <= 100; ++expected)
+    const long opened = counter(1, QStringLiteral("Vertex"));
+    for (long expected = 1; expected <= 120; ++expected)
         ASSERT_EQ(nextId(1, QStringLiteral("Vertex")), expected);
-    // The 101st id reserves the next block from the stored counter.
+    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), opened);
+    exec(mDb, QStringLiteral("insert or replace into IDGenerater(NetId, TableName, ID) values(1, 'Vertex', 5000)"));
     EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 5001);
-    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 5100);
+    save();
+    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 5001);
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
 }
 
@@ -92,13 +98,12 @@ TEST_F(DbV6Frame, ReservationStartsAboveStoredIdsAndCounters)
         long storedCounter;   // -1: no IDGenerater row
         long largestStoredId; // 0: no vertex rows
         long expectedFirst;
-        long expectedCounter;
     };
     const Case cases[] = {
-        {"counter behind the table", 250, 400, 401, 500},
-        {"counter ahead of the table", 500, 300, 501, 600},
-        {"no row, empty table", -1, 0, 1, 100},
-        {"no row, table already holds ids", -1, 400, 401, 500},
+        {"counter behind the table", 250, 400, 401},
+        {"counter ahead of the table", 500, 300, 501},
+        {"no row, empty table", -1, 0, 1},
+        {"no row, table already holds ids", -1, 400, 401},
     };
     long netId = 10;
     for (const Case& c : cases) {
@@ -112,7 +117,9 @@ TEST_F(DbV6Frame, ReservationStartsAboveStoredIdsAndCounters)
         if (c.largestStoredId > 0)
             addVertex(netId, c.largestStoredId);
         EXPECT_EQ(nextId(netId, QStringLiteral("Vertex")), c.expectedFirst);
-        EXPECT_EQ(counter(netId, QStringLiteral("Vertex")), c.expectedCounter);
+        EXPECT_EQ(counter(netId, QStringLiteral("Vertex")), std::max(c.storedCounter, 0L));
+        save();
+        EXPECT_EQ(counter(netId, QStringLiteral("Vertex")), std::max(c.storedCounter, c.expectedFirst));
     }
 }
 
@@ -120,15 +127,17 @@ TEST_F(DbV6Frame, NetworksAndTablesCountIndependently)
 {
     addVertex(1, 1);
     addVertex(1, 57);
+    const int rows = scalar(mDb, QStringLiteral("select count(*) from IDGenerater")).toInt();
     EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 58);
     // Network 2 starts at 1 although network 1 holds vertices.
     EXPECT_EQ(nextId(2, QStringLiteral("Vertex")), 1);
     EXPECT_EQ(nextId(2, QStringLiteral("Lane")), 1);
     EXPECT_EQ(nextId(1, QStringLiteral("Vertex")), 59);
-    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 157);
-    EXPECT_EQ(counter(2, QStringLiteral("Vertex")), 100);
-    EXPECT_EQ(counter(2, QStringLiteral("Lane")), 100);
-    EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from IDGenerater")).toInt(), 3);
+    EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from IDGenerater")).toInt(), rows);
+    save();
+    EXPECT_EQ(counter(1, QStringLiteral("Vertex")), 59);
+    EXPECT_EQ(counter(2, QStringLiteral("Vertex")), 1);
+    EXPECT_EQ(counter(2, QStringLiteral("Lane")), 1);
 }
 
 TEST_F(DbV6Frame, FailedReservationDeliversNoIdAndIsRecorded)

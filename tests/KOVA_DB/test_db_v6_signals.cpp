@@ -14,6 +14,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbIdTables.h"
 #include "KovaDialogService.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
@@ -580,8 +581,9 @@ TEST_F(DbV6Signals, SignalGroupsBecomeControllersWithNewIds)
     ASSERT_EQ(colors.size(), 2);
     EXPECT_EQ(colors.at(0).interval, 47);
     EXPECT_EQ(colors.at(1).interval, 3);
-    // The ids were reserved for this network on the given connection.
-    EXPECT_GT(count(QStringLiteral("select count(*) from IDGenerater where NetId = 1 and TableName = 'TrafficLight'")),
+    // The ids were drawn for this network, in memory until a save writes them.
+    EXPECT_GT(DbIdTables::counted().value(1).value(QStringLiteral("TrafficLight")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from IDGenerater where NetId = 1 and TableName = 'TrafficLight'")),
               0);
 
     // A group without a row: a controller without plans.

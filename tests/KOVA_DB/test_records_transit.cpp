@@ -1,6 +1,8 @@
 // Bus lines, stations, stops, passenger arrivals and passengers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QSet>
 
 #include <thread>
@@ -108,12 +110,24 @@ TEST(RecordsTransit, StationLineInterfaceAndSetters)
     EXPECT_EQ(stop->id(), 3);
     EXPECT_EQ(stop->stationId(), 4);
     EXPECT_EQ(stop->lineId(), 5);
-    stop->setBusParkingTime(-1);
-    stop->setGetOutPercent(150);
+    stop->setBusParkingTime(25);
+    stop->setGetOutPercent(100);
     stop->setGetOnTimePerPerson(0.5);
     stop->setGetOutTimePerPerson(7);
-    EXPECT_EQ(line.parkingTime, -1);
-    EXPECT_EQ(line.leavingPercent, 150);
+    EXPECT_EQ(line.parkingTime, 25);
+    EXPECT_EQ(line.leavingPercent, 100);
+    EXPECT_EQ(line.getOnTimePerson, 0.5);
+    EXPECT_EQ(line.getOutTimePerson, 7);
+    // What the next open would refuse is not taken (a share past 100 %, a negative time, a time
+    // no one takes to get on a bus): the stop keeps its values.
+    stop->setBusParkingTime(-1);
+    stop->setGetOutPercent(150);
+    stop->setGetOutPercent(-5);
+    stop->setGetOnTimePerPerson(1e18);
+    stop->setGetOnTimePerPerson(-5);
+    stop->setGetOutTimePerPerson(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(line.parkingTime, 25);
+    EXPECT_EQ(line.leavingPercent, 100);
     EXPECT_EQ(line.getOnTimePerson, 0.5);
     EXPECT_EQ(line.getOutTimePerson, 7);
 }

@@ -1,7 +1,8 @@
 // The headless host, as kovari_offscreen and headless scripts use it, with no window library: a
 // copy of every shipped sample is read through the network document with the plug-in's hooks in
 // the read's order and left as it was on disk; a run after the read follows the workspace's run
-// settings and the configuration's period and writes its results; a file that is no network is
+// settings and the configuration's period and writes its results (beside the network without a
+// workspace, never into the libraries' folder); a file that is no network is
 // refused through the dialog service, Qt's texts in it in the window's language; a run control a
 // plug-in asks for from inside a run control waits until that one has returned.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -26,9 +28,14 @@
 
 #include "CustomerNet.h"
 #include "CustomerSimulator.h"
+#include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
 #include "IAccidentZone.h"
+#include "IBusLine.h"
+#include "IBusStation.h"
+#include "IBusStationLine.h"
+#include "ILane.h"
 #include "ILimitedZone.h"
 #include "ILink.h"
 #include "IParkingDecisionPoint.h"
@@ -37,6 +44,8 @@
 #include "IPedestrianStairRegion.h"
 #include "IRoadWorkZone.h"
 #include "ITollDecisionPoint.h"
+#include "ITollLane.h"
+#include "ITollPoint.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaFullFolder.h"
@@ -172,6 +181,17 @@ protected:
                 {QStringLiteral("__simutimeinterval"), seconds}};
     }
 
+    // The logging plug-in loaded, the network read and the run it starts (the configuration asks
+    // for one after the read) going on the stepped clock.
+    void readAndRun(HeadlessHost& host, wintest::SteppedRunClock& clock, const QString& network)
+    {
+        host.run().setClock(&clock);
+        ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        ASSERT_TRUE(host.run().isRunning()) << "the configuration asked for a run after the read";
+    }
+
     QString mWorkspace;
     RecordingDialogs mDialogs;
     HookLog mLog;
@@ -260,6 +280,49 @@ TEST_F(HeadlessHostTest, TheRunAfterTheReadFollowsTheWorkspaceSettingsAndThePeri
         EXPECT_EQ(QString::fromUtf8(lines.first()).trimmed(), c.header);
         EXPECT_TRUE(QJsonDocument::fromJson(contents(settings)).isObject());
     }
+}
+
+// Without a workspace a script's base folder is the system's libraries' folder (the build's bin/, an
+// install's lib/kovari): a config.json left there (by another run, with that machine's folders)
+// steers no run and none is made; the results, trajectories among them, go beside the network file.
+TEST_F(HeadlessHostTest, WithoutAWorkspaceTheRunWritesBesideItsNetworkAndNothingInTheLibrariesFolder)
+{
+    const QStringList columns = SimuResultWriter::traceColumnNames();
+    ASSERT_GE(columns.size(), 3);
+    const QString libraries = kovatest::tempRoot() + QStringLiteral("/libraries/");
+    const QString elsewhere = kovatest::tempRoot() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(libraries));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QByteArray stale = QJsonDocument(QJsonObject{{QStringLiteral("__tracedirpath"), elsewhere},
+                                                       {QStringLiteral("__signallampstatusdirpath"), elsewhere},
+                                                       {QStringLiteral("__traceheader"), columns.at(0) + "\n"}})
+                                 .toJson();
+    {
+        QFile file(libraries + QStringLiteral("config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stale);
+    }
+    FileHelper::setLibraryBaseDirPath(libraries);
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    QJsonObject settings = config(true, 30);
+    settings.remove(QStringLiteral("__workspace"));
+    wintest::SteppedRunClock clock;
+    {
+        HeadlessHost host(settings);
+        readAndRun(host, clock, network);
+        if (HasFatalFailure())
+            return;
+        host.run().exec();
+    }
+    const QString beside = QFileInfo(network).absolutePath() + QStringLiteral("/SimuResult/crossroads.kova/");
+    ASSERT_TRUE(QDir::cleanPath(mLog.resultDir).startsWith(beside)) << qPrintable(mLog.resultDir);
+    const QList<QByteArray> lines =
+        contents(QDir(mLog.resultDir).filePath(QStringLiteral("轨迹_车辆轨迹.csv"))).split('\n');
+    ASSERT_GT(lines.size(), 2) << "no trajectories beside the network";
+    EXPECT_EQ(QString::fromUtf8(lines.first()).trimmed(), columns.join(QLatin1Char(',')));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QDir(libraries).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"config.json"});
+    EXPECT_EQ(contents(libraries + QStringLiteral("config.json")), stale);
 }
 
 TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
@@ -506,11 +569,9 @@ TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
     settings.insert(QStringLiteral("__workspace"), disk.path());
     wintest::SteppedRunClock clock;
     HeadlessHost host(settings);
-    host.run().setClock(&clock);
-    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
-    host.initData();
-    ASSERT_TRUE(host.openNetFile(network));
-    ASSERT_TRUE(host.run().isRunning());
+    readAndRun(host, clock, network);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(disk.fill());
     host.run().exec();
     const QStringList failures = host.run().lastResultFailures();
@@ -654,6 +715,31 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
     const long sideWalkId = sideWalk->getId();
     const long crossWalkId = crossWalk->getId();
     const long stairId = stair->getId();
+    // A bus line over the first link with a stop on it, and a toll lane with one point there.
+    ILink* firstLink = net->links().first();
+    IBusLine* busLine = net->createBusLine({firstLink});
+    IBusStation* station = net->createBusStation(firstLink->lanes().first(), 20, 30, QStringLiteral("stop"), Metric);
+    ASSERT_TRUE(busLine && station && net->addBusStationToLine(busLine, station));
+    const long busLineId = busLine->id();
+    const long stationId = station->id();
+    Online::TollStation::DynaTollLane tollParam;
+    tollParam.name = QStringLiteral("toll");
+    tollParam.roadId = linkId;
+    tollParam.laneNumber = firstLink->lanes().first()->number();
+    tollParam.location = 10;
+    tollParam.length = 20;
+    tollParam.tollPointLen = 8;
+    tollParam.speedId = 1;
+    tollParam.endTime = 3600;
+    Online::TollStation::DynaTollPoint tollPoint;
+    tollPoint.timeDisId = 1;
+    tollPoint.location = 12;
+    tollPoint.tollType = 1;
+    tollPoint.enable = true;
+    tollParam.tollPoint = {tollPoint};
+    ITollLane* tollLane = net->createTollLane(tollParam);
+    ASSERT_TRUE(tollLane && !tollLane->tollPoints().isEmpty());
+    const long long tollLaneId = tollLane->id();
     struct Access
     {
         std::function<void(NetInterface*, double)> set;
@@ -663,6 +749,12 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
     const auto walk = [sideWalkId](NetInterface* n) { return n->findPedestrianSideWalkRegion(sideWalkId); };
     const auto cross = [crossWalkId](NetInterface* n) { return n->findPedestrianCrossWalkRegion(crossWalkId); };
     const auto steps = [stairId](NetInterface* n) { return n->findPedestrianStairRegion(stairId); };
+    const auto line = [busLineId](NetInterface* n) { return n->findBusline(busLineId); };
+    const auto stop = [stationId](NetInterface* n) { return n->findBusStationLineByStationId(stationId).first(); };
+    const auto point = [tollLaneId](NetInterface* n) { return n->findTollLane(tollLaneId)->tollPoints().first(); };
+    // A whole-number setter is given whole numbers (the walk below gives it those next to its
+    // bounds that an int holds).
+    const auto whole = [](double v) { return int(v); };
     const std::map<std::string, Access> access = {
         {"ILink.setLimitSpeed",
          {[=](NetInterface* n, double v) { link(n)->setLimitSpeed(v); },
@@ -694,8 +786,48 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
         {"IPedestrianStairRegion.setHeadroom",
          {[=](NetInterface* n, double v) { steps(n)->setHeadroom(v); },
           [=](NetInterface* n) { return steps(n)->getHeadroom(); }}},
+        {"IBusLine.setDispatchFreq",
+         {[=](NetInterface* n, double v) { line(n)->setDispatchFreq(whole(v)); },
+          [=](NetInterface* n) { return double(line(n)->dispatchFreq()); }}},
+        {"IBusLine.setDispatchStartTime",
+         {[=](NetInterface* n, double v) { line(n)->setDispatchStartTime(whole(v)); },
+          [=](NetInterface* n) { return double(line(n)->dispatchStartTime()); }}},
+        {"IBusLine.setDispatchEndTime",
+         {[=](NetInterface* n, double v) { line(n)->setDispatchEndTime(whole(v)); },
+          [=](NetInterface* n) { return double(line(n)->dispatchEndTime()); }}},
+        {"IBusLine.setDesirSpeed",
+         {[=](NetInterface* n, double v) { line(n)->setDesirSpeed(v); },
+          [=](NetInterface* n) { return line(n)->desirSpeed(); }}},
+        {"IBusLine.setPassCountAtStartTime",
+         {[=](NetInterface* n, double v) { line(n)->setPassCountAtStartTime(whole(v)); },
+          [=](NetInterface* n) { return double(line(n)->passCountAtStartTime()); }}},
+        {"IBusStationLine.setBusParkingTime",
+         {[=](NetInterface* n, double v) { stop(n)->setBusParkingTime(whole(v)); },
+          [=](NetInterface* n) { return double(stop(n)->busParkingTime()); }}},
+        {"IBusStationLine.setGetOutPercent",
+         {[=](NetInterface* n, double v) { stop(n)->setGetOutPercent(v); },
+          [=](NetInterface* n) { return stop(n)->getOutPercent(); }}},
+        {"IBusStationLine.setGetOnTimePerPerson",
+         {[=](NetInterface* n, double v) { stop(n)->setGetOnTimePerPerson(v); },
+          [=](NetInterface* n) { return stop(n)->getOnTimePerPerson(); }}},
+        {"IBusStationLine.setGetOutTimePerPerson",
+         {[=](NetInterface* n, double v) { stop(n)->setGetOutTimePerPerson(v); },
+          [=](NetInterface* n) { return stop(n)->getOutTimePerPerson(); }}},
+        {"ITollPoint.setTollType",
+         {[=](NetInterface* n, double v) { point(n)->setTollType(whole(v)); },
+          [=](NetInterface* n) { return double(point(n)->tollType()); }}},
+        {"ITollPoint.setTimeDisId",
+         {[=](NetInterface* n, double v) { point(n)->setTimeDisId(whole(v)); },
+          [=](NetInterface* n) { return double(point(n)->timeDisId()); }}},
     };
     const double inf = std::numeric_limits<double>::infinity();
+    const QStringList wholeSetters = {QStringLiteral("IBusLine.setDispatchFreq"),
+                                      QStringLiteral("IBusLine.setDispatchStartTime"),
+                                      QStringLiteral("IBusLine.setDispatchEndTime"),
+                                      QStringLiteral("IBusLine.setPassCountAtStartTime"),
+                                      QStringLiteral("IBusStationLine.setBusParkingTime"),
+                                      QStringLiteral("ITollPoint.setTollType"),
+                                      QStringLiteral("ITollPoint.setTimeDisId")};
     QMap<QString, double> saved;
     for (const ScriptValueBounds::Setter& setter : ScriptValueBounds::setters()) {
         SCOPED_TRACE(setter.method);
@@ -706,10 +838,19 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
         double high = 0;
         ASSERT_TRUE(ScriptValueBounds::setterBounds(QLatin1String(setter.method), setter.argument, &low, &high));
         ASSERT_TRUE(std::isfinite(low) && std::isfinite(high) && low <= high) << low << " " << high;
+        // The values just outside: for a whole-number argument the whole numbers next to the bounds
+        // that an int holds (a caller cannot pass another).
+        QList<double> outsides{std::nextafter(low, -inf), std::nextafter(high, inf), std::nan(""), inf, -inf};
+        if (wholeSetters.contains(QLatin1String(setter.method))) {
+            outsides.clear();
+            for (double next : {low - 1, high + 1})
+                if (next >= std::numeric_limits<int>::min() && next <= std::numeric_limits<int>::max())
+                    outsides << next;
+        }
         for (double bound : {low, high}) {
             a.set(net, bound);
             EXPECT_EQ(a.get(net), bound);
-            for (double outside : {std::nextafter(low, -inf), std::nextafter(high, inf), std::nan(""), inf, -inf}) {
+            for (double outside : outsides) {
                 a.set(net, outside);
                 EXPECT_EQ(a.get(net), bound) << "took " << outside;
                 EXPECT_FALSE(ScriptValueBounds::setterRefusal(QLatin1String(setter.method), 0, outside).isEmpty());

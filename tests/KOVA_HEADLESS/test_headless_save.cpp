@@ -209,6 +209,46 @@ TEST_F(HeadlessSaveTest, ChangesThroughTheInterfacesAndTheModelsReachTheFile)
     EXPECT_TRUE(mDialogs.boxes.isEmpty()) << qPrintable(mDialogs.boxes.join('\n'));
 }
 
+// A script draws ids as the window does (getIDByItemName): ids drawn and left unsaved leave the
+// file byte for byte as it was; saved, the file's counter holds them, and the network read again
+// continues above them.
+TEST_F(HeadlessSaveTest, IdsDrawnByAScriptReachTheFileWithTheSaveOnly)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("script-ids.kova"));
+    const auto bytes = [&network] {
+        QFile file(network);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray opened = bytes();
+    long drawn = 0;
+    {
+        HeadlessHost host(config());
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        const long first = host.netInterface()->getIDByItemName(QStringLiteral("Link"));
+        ASSERT_GT(first, 0);
+        EXPECT_GT(host.netInterface()->getIDByItemName(QStringLiteral("Link")), first);
+        EXPECT_EQ(bytes(), opened) << "an id drawn by a script wrote into the file";
+    }
+    EXPECT_EQ(bytes(), opened) << "the host left without a save";
+    {
+        HeadlessHost host(config());
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        drawn = host.netInterface()->getIDByItemName(QStringLiteral("Link"));
+        ASSERT_GT(drawn, 0);
+        ASSERT_TRUE(host.netInterface()->saveRoadNet()) << qPrintable(mDialogs.boxes.join('\n'));
+        QSqlQuery counter(gDB);
+        ASSERT_TRUE(counter.exec(QStringLiteral("select ID from IDGenerater where TableName = 'Link'")) &&
+                    counter.next());
+        EXPECT_EQ(counter.value(0).toLongLong(), drawn);
+    }
+    HeadlessHost host(config());
+    host.initData();
+    ASSERT_TRUE(host.openNetFile(network));
+    EXPECT_GT(host.netInterface()->getIDByItemName(QStringLiteral("Link")), drawn);
+}
+
 // A network whose read left a link out (its vertex lies far outside the scene): a save would drop
 // the link's rows from the file, so it asks first, with the window's question; unattended (or
 // answered No) nothing is written, answered Yes the network is saved without them.

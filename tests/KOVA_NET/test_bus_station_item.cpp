@@ -5,6 +5,8 @@
 
 #include <QPainterPath>
 
+#include <limits>
+
 #include "BusStation.h"
 #include "Configuration.h"
 #include "GBusStation.h"
@@ -138,16 +140,70 @@ TEST_F(BusStationItemTest, StopsNeverBecomeShorterThanOneMetre)
 {
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     GBusStation* station = addStation(link, 1, 50, 20);
+    // The setters refuse a length below 1 m and a start that leaves the stop no room on its
+    // lane: the stop stays as it was (neither grown back nor moved).
     station->setLength(0.3);
+    EXPECT_DOUBLE_EQ(station->length(), 20);
+    EXPECT_DOUBLE_EQ(station->distance(), 40);
+    station->setLength(1);
     EXPECT_DOUBLE_EQ(station->length(), 1);
-    EXPECT_NEAR(station->distance(), 39.3, 1e-9); // the start moved back
-    dragTo(station->endVertex(), 20);             // the end dragged before the start
+    dragTo(station->endVertex(), 20); // the end dragged before the start
     EXPECT_DOUBLE_EQ(station->length(), 1);
-    station->setDistToStart(99.5);
+    station->setDistToStart(99.5); // 1 m from there would pass the lane's end
+    EXPECT_DOUBLE_EQ(station->distance(), 40);
+    station->setDistToStart(99);
     EXPECT_GE(station->length(), 1 - 1e-9);
     EXPECT_LE(station->distance() + station->length(), 100 + 1e-9);
     station->setDistToStart(10, Metric);
     EXPECT_DOUBLE_EQ(station->distance(), 10);
+}
+
+// What a caller gives the stop is taken only where the stop lies on its lane, whoever calls (a
+// plug-in, a script): a length or start that is no finite number, below 0 or 1 m, or past the
+// lane's end is refused and the stop keeps its place and length (a refused length used to move
+// it); a bay keeps 10 m free at either end of the lane for its tapers.
+TEST_F(BusStationItemTest, ALengthOrStartTheLaneCannotHoldIsRefusedAndTheStopStays)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GBusStation* station = addStation(link, 1, 50, 20);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        bool length; // else the start
+        double value;
+    };
+    const Case cases[] = {
+        {"negative length", true, -5},        {"huge length", true, 1e18},
+        {"length past the end", true, 61},    {"nan length", true, nan},
+        {"negative start", false, -5},        {"huge start", false, 1e18},
+        {"start past the room", false, 80.5}, {"infinite start", false, inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF before(station->record()->x, station->record()->y);
+        if (c.length) {
+            EXPECT_FALSE(station->lengthRefusal(c.value, Default).isEmpty());
+            station->setLength(c.value);
+        } else {
+            EXPECT_FALSE(station->distToStartRefusal(c.value, Default).isEmpty());
+            station->setDistToStart(c.value);
+        }
+        EXPECT_DOUBLE_EQ(station->length(), 20);
+        EXPECT_DOUBLE_EQ(station->distance(), 40);
+        EXPECT_EQ(QPointF(station->record()->x, station->record()->y), before);
+    }
+    EXPECT_TRUE(station->lengthRefusal(60, Default).isEmpty());
+    EXPECT_TRUE(station->distToStartRefusal(80, Default).isEmpty());
+    EXPECT_TRUE(station->lengthRefusal(-5, Metric).contains(QLatin1String(" m")))
+        << qPrintable(station->lengthRefusal(-5, Metric));
+    station->setType(2); // a bay: 10 m free at either end
+    EXPECT_FALSE(station->distToStartRefusal(5, Default).isEmpty());
+    EXPECT_FALSE(station->distToStartRefusal(75, Default).isEmpty());
+    EXPECT_TRUE(station->distToStartRefusal(10, Default).isEmpty());
+    station->setType(999);
+    EXPECT_EQ(station->stationType(), 2);
 }
 
 TEST_F(BusStationItemTest, StopIsRePlacedWhenTheLinkChangesOrRebuildsItsLanes)

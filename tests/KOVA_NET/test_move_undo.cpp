@@ -1,9 +1,11 @@
 // Moving and zooming links and connectors in place, undoing edit steps newest entry first, and
-// the view's Ctrl-drag that moves (left button, undoable) or copies (other buttons) the selection.
+// the view's Ctrl-drag that moves (left button, undoable) or copies (other buttons) the selection,
+// and the plain left drag of a link with the select tool that moves the selected links undoably.
 #include <gtest/gtest.h>
 
 #include "Configuration.h"
 #include "CopyTools.h"
+#include "GMapTool.h"
 #include "GVertex.h"
 #include "NetItemType.h"
 #include "NetWords.h"
@@ -310,6 +312,69 @@ TEST_F(MoveUndoTest, CtrlDragWithTheLeftButtonMovesTheSelectionUndoably)
     expectShifted(vertexPoints(mA), a, QPointF());
     expectShifted(vertexPoints(mB), b, QPointF());
     expectShifted(mBC->centerPoints(), bc, QPointF());
+}
+
+// With the select tool a left drag from a link moves it (selected by the press if it was not)
+// and the other selected links with it, as one undo step; a jitter within the desktop's drag
+// distance and a drag while another tool is on move nothing.
+TEST_F(MoveUndoTest, APlainDragFromALinkMovesTheSelectedLinksUndoably)
+{
+    struct Case
+    {
+        const char* what;
+        bool bSelectedBefore;
+        bool withTool;
+        QPointF to; // from (50, 2), inside the link's first lane
+        bool moves;
+    };
+    const Case cases[] = {
+        {"selected A and B, dragged", true, false, {80, 42}, true},
+        {"A pressed unselected, dragged", false, false, {50, 62}, true},
+        {"a jitter", true, false, {50.5, 2.5}, false},
+        {"another tool is on", true, true, {80, 42}, false},
+    };
+    class AnyTool : public GMapTool
+    {
+    public:
+        int type() override { return -1; }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mScene->scene()->clearSelection();
+        mScene->mlOneOper.clear();
+        AnyTool tool;
+        mView->setMapTool(c.withTool ? &tool : nullptr);
+        if (c.bSelectedBefore) {
+            mA->setSelected(true);
+            mB->setSelected(true);
+        }
+        const QList<QPointF> a = vertexPoints(mA);
+        const QList<QPointF> b = vertexPoints(mB);
+        const QPointF from(50, 2);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, (from + c.to) / 2, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, c.to, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton);
+        mView->setMapTool(nullptr);
+        const QPointF d = mView->mapToScene(mView->mapFromScene(c.to)) - mView->mapToScene(mView->mapFromScene(from));
+        for (QGraphicsItem* item : mScene->items())
+            EXPECT_NE(item->type(), QGraphicsPolygonItem::Type) << "no outline stays";
+        EXPECT_EQ(mScene->scene()->mouseGrabberItem(), nullptr) << "nothing keeps the mouse";
+        if (!c.moves) {
+            expectShifted(vertexPoints(mA), a, QPointF());
+            EXPECT_TRUE(mScene->mlOneOper.isEmpty());
+            continue;
+        }
+        expectShifted(vertexPoints(mA), a, d);
+        expectShifted(vertexPoints(mB), b, c.bSelectedBefore ? d : QPointF());
+        EXPECT_TRUE(mA->isSelected()) << "the dragged link stays selected";
+        ASSERT_EQ(mScene->mlOneOper.size(), 1);
+        EXPECT_EQ(mScene->mlOneOper.last()->msName, gNetWords[NetWord::UndoMoveNet]);
+        CopyTools tools;
+        EXPECT_TRUE(tools.restoreIncrement());
+        expectShifted(vertexPoints(mA), a, QPointF());
+        expectShifted(vertexPoints(mB), b, QPointF());
+    }
 }
 
 TEST_F(MoveUndoTest, CtrlDragWithTheRightButtonCopiesTheSelection)

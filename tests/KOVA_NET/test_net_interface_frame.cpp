@@ -37,7 +37,8 @@ TEST_F(NetInterfaceFrameTest, ScaleChangeKeepsLinkLengthsInMetresAndRefusesBadRa
     const double metres = link->length(Metric);
     EXPECT_DOUBLE_EQ(net()->sceneWidth(Metric), 100000);
 
-    for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    // Past the scales the open reads too (the saved file would not open again).
+    for (double bad : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e18, 1e-9}) {
         net()->setPixelRatio(bad);
         EXPECT_DOUBLE_EQ(net()->sceneScale(), 1.0) << bad;
         EXPECT_NEAR(link->length(Default), 100.0, 1e-3) << bad;

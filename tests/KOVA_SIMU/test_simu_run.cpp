@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
@@ -14,6 +15,9 @@
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <shared_mutex>
@@ -45,6 +49,7 @@
 #include "NetworkFile.h"
 #include "NetworkSettings.h"
 #include "NetworkStores.h"
+#include "RunContext.h"
 #include "RunInfo.h"
 #include "SampleNets.h"
 #include "SimuInterface.h"
@@ -118,8 +123,12 @@ public:
     void afterOneStep() override
     {
         mAfterOneStep += 1;
-        std::lock_guard<std::mutex> guard(mMutex);
-        mChanged.notify_all();
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mChanged.notify_all();
+        }
+        if (mOnAfterOneStep)
+            mOnAfterOneStep();
     }
     // Gives up only when no batch ended for kGiveUp: a run that is slow (an instrumented build on a
     // loaded machine) but still going gets to a far batch; a hung one fails.
@@ -136,6 +145,8 @@ public:
     // Called where the manager asks for new dispatch parameters: between batches, after a pause is
     // held and before the batch's vehicles are generated (manager thread).
     std::function<void()> mOnDispatchAsk;
+    // Called at the end of afterOneStep (manager thread).
+    std::function<void()> mOnAfterOneStep;
     bool mbAllowStart = true;
     bool mbSetResultRoot = false;
     QString mResultRoot;
@@ -537,6 +548,55 @@ TEST_F(SimuRunTest, AFreshStartAfterAStopMakesNewThreads)
     mRun->stop();
 }
 
+// A callback that does not return (afterOneStep waiting for what nobody gives) holds the manager: the
+// stop waits its bounded time, leaves the stop pending (the run no longer running, its results not
+// yet written, a start refused) and returns; once the callback returns, the event loop ends the
+// stop as it would have: the threads joined, the results written, afterStop called.
+TEST_F(SimuRunTest, AStopHeldUpByACallbackReturnsAndEndsOnceTheCallbackReturns)
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool letGo = false;
+    std::atomic<bool> holding{false};
+    mPlugin.mSimulator.mOnAfterOneStep = [&] {
+        if (mPlugin.mSimulator.mAfterOneStep.load() != 3)
+            return;
+        holding = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait_for(lock, threadtest::kGiveUp, [&] { return letGo; });
+    };
+    ASSERT_TRUE(mRun->start());
+    ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(3));
+    while (!holding)
+        QThread::msleep(1);
+
+    mRun->stop();
+    EXPECT_TRUE(mRun->isStopPending());
+    EXPECT_FALSE(mRun->isRunning());
+    EXPECT_TRUE(mRun->isActive()) << "the results are not written yet";
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterStop")), 0);
+    EXPECT_FALSE(mRun->start()) << "no start over the threads still in the callback";
+    EXPECT_FALSE(mRun->step());
+
+    QEventLoop loop;
+    QObject::connect(mRun.get(), &SimuRun::forFinishedSimu, &loop, &QEventLoop::quit);
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        letGo = true;
+    }
+    released.notify_all();
+    QTimer::singleShot(std::chrono::milliseconds(threadtest::kGiveUp).count(), &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(mRun->isStopPending());
+    EXPECT_FALSE(mRun->isActive());
+    EXPECT_TRUE(everyThreadEnded());
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterStop")), 1);
+    EXPECT_FALSE(mRun->lastResultDir().isEmpty());
+    mPlugin.mSimulator.mOnAfterOneStep = nullptr;
+    ASSERT_TRUE(mRun->start()) << "a fresh start once the stop has ended";
+    mRun->stop();
+}
+
 TEST_F(SimuRunTest, RunSwitchesComeFromTheApplicationConfiguration)
 {
     struct Case
@@ -777,7 +837,11 @@ TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult
             asked = true;
             std::unique_lock<std::mutex> lock(mutex);
             waiting = manager;
-            changed.wait_for(lock, threadtest::kGiveUp, [&] { return paused; });
+            // Until the pause is asked for: the pause itself returns once the manager holds, after
+            // this pass.
+            const auto giveUp = std::chrono::steady_clock::now() + threadtest::kGiveUp;
+            while (!paused && !RunContext::livePaused() && std::chrono::steady_clock::now() < giveUp)
+                changed.wait_for(lock, std::chrono::milliseconds(1));
         };
         // The user pauses on the application's thread while that pass waits; once the manager
         // holds, the user resumes. The application's thread learns of the pass through the mutex.

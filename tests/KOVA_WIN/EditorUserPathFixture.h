@@ -115,14 +115,15 @@ public:
         mWindow->show();
     }
     int questions() const { return mDialogs.texts().filter(QStringLiteral("是否保存数据")).size(); }
-    // The file's rows, without those that every save or id draw writes by itself (and, for a
-    // comparison across a save, the display row, where every save stores the view as it stands,
-    // and the 3D world's scale, which every save stores).
+    // The file's rows, without those that every save writes by itself (and, for a comparison
+    // across a save, the id counters the save raises, the display row, where every save stores
+    // the view as it stands, and the 3D world's scale, which every save stores).
     static QStringList dump(const QString& path, bool acrossASave = false)
     {
-        QStringList skipped{QStringLiteral("Configuration"), QStringLiteral("Logger"), QStringLiteral("IDGenerater")};
+        QStringList skipped{QStringLiteral("Configuration"), QStringLiteral("Logger")};
         if (acrossASave)
-            skipped << QStringLiteral("NetDisplayConfig") << QStringLiteral("Scene3DWorld");
+            skipped << QStringLiteral("IDGenerater") << QStringLiteral("NetDisplayConfig")
+                    << QStringLiteral("Scene3DWorld");
         return recorddump::dumpDatabaseFile(path, skipped);
     }
 

@@ -2,6 +2,10 @@
 // sorted; groups by name stem), the data items built from it (with the clash question and the
 // rename prompt), the value axis maximum, and a saved chart: the picture, its CSV table (quoted
 // as RFC 4180 asks, read back), the suffix a bare name gets and the failures reported.
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,6 +28,7 @@
 #include "KovaTestSupport.h"
 #include "ResultChartFiles.h"
 #include "SelDetectorForChartModel.h"
+#include "VehicleDrivinfoChartView.h"
 
 namespace test_charts_framework {
 
@@ -274,6 +279,28 @@ protected:
     ChartDataSet mSet;
     QImage mPicture;
 };
+
+// The collector chart at the size it opens with shows its value axis's title whole along the plot
+// ("平均行车速度(km/h)", not cut with "…"), and still in a window a little lower (the title gets
+// smaller down to 8 points; below that a window too low cuts it).
+TEST_F(ChartsSaveTest, TheValueAxisTitleShowsWholeAlongThePlot)
+{
+    VehicleDrivinfoChartView view;
+    view.showDataSet(mSet);
+    for (int height : {0, 600}) {
+        SCOPED_TRACE(height);
+        if (height > 0)
+            view.resize(view.width(), height);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QList<QtCharts::QAbstractAxis*> axes = view.chart()->axes(Qt::Vertical);
+        ASSERT_FALSE(axes.isEmpty());
+        const QString title = axes.first()->titleText();
+        EXPECT_EQ(title, QStringLiteral("平均行车速度(km/h)"));
+        EXPECT_LE(QFontMetrics(axes.first()->titleFont()).horizontalAdvance(title), view.chart()->plotArea().height())
+            << "plot " << view.chart()->plotArea().height() << " high";
+    }
+}
 
 TEST_F(ChartsSaveTest, PictureAndTableAreWrittenAndTheTableReadsBack)
 {

@@ -2,10 +2,13 @@
 // window: the vehicle type editor's fields always belong to the selected row, and Return in the
 // name dialog of its 增加 commits the name only; Return that commits a cell of an editor's table
 // commits only the cell, while Return on the window still confirms it; every window opens inside
-// the screen's free area, title bar included, wherever it was placed and however large.
+// the screen's free area, title bar included, wherever it was placed and however large; the
+// windows the network view opens for an item open centred over the main window.
 #include <QScreen>
 
+#include "GVehicleDrivInfoCollector.h"
 #include "VehicleComposition.h"
+#include "VehicleDrivInfoCollecterEditor.h"
 
 #include "EditorUserPathFixture.h"
 
@@ -224,6 +227,55 @@ TEST_F(EditorKeysTest, EveryWindowOpensInsideTheScreensFreeAreaTitleBarIncluded)
             available.height() >= window->minimumSizeHint().height() + decoration.height())
             EXPECT_TRUE(available.contains(frame)) << c.what << ": " << where.toStdString();
         window->close();
+    }
+}
+
+// The departure point and collector windows open over the main window, centred, not in a corner
+// over its title-bar buttons; closed and opened again after the main window moved, they follow it.
+TEST_F(EditorKeysTest, TheItemWindowsOfTheViewOpenCentredOverTheMainWindow)
+{
+    openCopy(QStringLiteral("centred"));
+    ASSERT_FALSE(gpScene->mlGDeparturePoint.isEmpty());
+    ASSERT_FALSE(gpScene->mlGVehicleDrivInfoCollector.isEmpty());
+    using T = EditorKeysTest;
+    struct Case
+    {
+        const char* what;
+        std::function<QWidget*(T&)> open;
+    };
+    const Case cases[] = {
+        {"发车点",
+         [](T& t) -> QWidget* {
+             t.editInView(gpScene->mlGDeparturePoint.first());
+             return t.mWindow->departurePointEditor();
+         }},
+        {"采集器",
+         [](T& t) -> QWidget* {
+             t.editInView(gpScene->mlGVehicleDrivInfoCollector.first());
+             return t.mWindow->vehicleDrivInfoCollecterEditor();
+         }},
+    };
+    const QRect available = mWindow->screen()->availableGeometry();
+    const QPoint corners[] = {available.topLeft() + QPoint(20, 10), available.topLeft() + QPoint(60, 40)};
+    for (const Case& c : cases) {
+        for (const QPoint& corner : corners) {
+            mWindow->setGeometry(QRect(corner, QSize(available.width() * 3 / 4, available.height() * 3 / 4)));
+            QWidget* window = c.open(*this);
+            ASSERT_NE(window, nullptr) << c.what;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.what;
+            const QRect over = mWindow->frameGeometry();
+            const QRect frame = window->frameGeometry();
+            if (frame.width() <= over.width() && frame.height() <= over.height()) {
+                // Whole pixels: each centre may lie half a pixel off its rectangle's middle.
+                const QPoint off = frame.center() - over.center();
+                EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2)
+                    << c.what << ": centre " << frame.center().x() << "," << frame.center().y() << " over "
+                    << over.center().x() << "," << over.center().y();
+                EXPECT_TRUE(over.contains(frame)) << c.what;
+            }
+            EXPECT_TRUE(available.contains(frame.topLeft()) && available.contains(frame.topRight())) << c.what;
+            window->close();
+        }
     }
 }
 

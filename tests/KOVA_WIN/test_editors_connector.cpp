@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include <QTest>
+
 #include "Connector.h"
 #include "CopyTools.h"
 #include "DecisionPoint.h"
@@ -21,6 +23,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GRouting.h"
+#include "KovaCutTexts.h"
 #include "KovaWinGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
@@ -167,6 +170,18 @@ TEST_F(ConnectorEditorTest, CreationWindowBuildsTheDiagonalPairsAndCancelTakesTh
     EXPECT_FALSE(mTo->mlFromGConnector.contains(connector));
     for (GLaneConnector* lc : connector->gLaneConnectors())
         EXPECT_FALSE(mScene->mlGLaneConnector.contains(lc));
+}
+
+// The window at the size it opens with shows the headings of its chosen pairs (已选项) and the
+// pairs whole.
+TEST_F(ConnectorEditorTest, TheChosenPairsShowTheirHeadingsWholeAtTheWindowsSize)
+{
+    buildLinks(3, 2);
+    mConnectorEditor->openEditorWindow(mFrom, mTo);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mConnectorEditor.get()));
+    ASSERT_FALSE(rows().isEmpty());
+    EXPECT_EQ(kovatest::cutTableTexts(mConnectorEditor.get()).toStdString(), "");
+    mConnectorEditor->closeEditorWindow();
 }
 
 TEST_F(ConnectorEditorTest, SavingKeepsTheConnectorWithTheCurveSettings)

@@ -56,6 +56,39 @@ public:
                     handles << QPointer<GVertex>(handle);
         return handles;
     }
+    // 车辆类型 opened from its menu, 小轿车 selected.
+    VehicleTypeEditor* carInVehicleTypes()
+    {
+        mWindow->form().actionVehicleType->trigger();
+        VehicleTypeEditor* editor = mWindow->vehicleTypeEditor();
+        auto* list = field<QTableWidget>(editor, "twVehicleTypeList");
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->item(row, 1)->text() == QStringLiteral("小轿车"))
+                list->selectRow(row);
+        return editor;
+    }
+    // The network's vehicle compositions: code, name and the ratio of every row (by type).
+    static QString compositions()
+    {
+        QStringList out;
+        for (long code : VehicleComposition::vcCodeList(ghVehicleComposition)) {
+            const VehicleComposition& c = ghVehicleComposition[code];
+            QStringList rows;
+            for (const VehicleConsDetail& d : c.mlDetail)
+                rows << QString::number(d.vehicleTypeCode) + QLatin1Char(':') + QString::number(d.proportion);
+            rows.sort();
+            out << QString::number(code) + QLatin1Char(' ') + c.name + QLatin1Char(' ') + rows.join(QLatin1Char(','));
+        }
+        return out.join(QLatin1Char('|'));
+    }
+    // The vehicles of every interval of the first departure point.
+    static QString departures()
+    {
+        QStringList out;
+        for (const DepartureInterval& i : gpScene->mlGDeparturePoint.first()->mpDeparturePoint->mlInterval)
+            out << QString::number(i.interval) + QLatin1Char('/') + QString::number(i.vehiCount);
+        return out.join(QLatin1Char(','));
+    }
     static int alive(const QList<QPointer<GVertex>>& handles)
     {
         return int(
@@ -106,12 +139,7 @@ std::vector<ChangeCase> changeCases()
          [](T& t) { return QString::number(t.net().state().switches.backgroundStyle); }},
         {"车辆类型: 小轿车 at 45 km/h",
          [](T& t) {
-             t.mWindow->form().actionVehicleType->trigger();
-             VehicleTypeEditor* editor = t.mWindow->vehicleTypeEditor();
-             auto* list = T::field<QTableWidget>(editor, "twVehicleTypeList");
-             for (int row = 0; row < list->rowCount(); ++row)
-                 if (list->item(row, 1)->text() == QStringLiteral("小轿车"))
-                     list->selectRow(row);
+             VehicleTypeEditor* editor = t.carInVehicleTypes();
              ASSERT_EQ(T::field<QLineEdit>(editor, "leName")->text(), QStringLiteral("小轿车"));
              T::field<QLineEdit>(editor, "leAvgSpeed")->setText(QStringLiteral("45"));
              T::press(editor, "btnSave");
@@ -149,6 +177,30 @@ std::vector<ChangeCase> changeCases()
              T::press(editor, "btnUpdate");
          },
          [](T&) { return gpKovaInterface->netInterface()->links().first()->name(); }},
+        // Editors that count their edit through the shared confirm box alone.
+        {"车型组成: a row added, one typed, one deleted, 确定",
+         [](T& t) {
+             t.mWindow->form().actionVehicleConstitutent->trigger();
+             VehicleConsEditor* editor = t.mWindow->vehicleConsEditor();
+             T::addChangeDelete(editor, "btnAddVT", "tvVcdList", {0, 2}, QStringLiteral("7"), {0, 1}, "btnDeleteVT");
+             T::press(editor, "btnSave");
+         },
+         [](T&) { return T::compositions(); }},
+        {"发车点: a flow typed (Ctrl+E), 确定",
+         [](T& t) {
+             t.editInView(gpScene->mlGDeparturePoint.first());
+             DeparturePointEditor* editor = t.mWindow->departurePointEditor();
+             T::editCell(T::field<QTableView>(editor, "tvDeparture"), 0, 3, QStringLiteral("1300"));
+             T::press(editor, "btnSave");
+         },
+         [](T&) { return T::departures(); }},
+        {"车辆类型: confirmed with Return",
+         [](T& t) {
+             VehicleTypeEditor* editor = t.carInVehicleTypes();
+             T::field<QLineEdit>(editor, "leAvgSpeed")->setText(QStringLiteral("38"));
+             QTest::keyClick(editor, Qt::Key_Return);
+         },
+         [](T&) { return QString::number(ghVehicleType.value(T::carCode()).avgSpeed); }},
         {"跟驰模型参数: CC0 of Wiedemann 99",
          [](T& t) {
              t.mWindow->form().actionTracingParam->trigger();

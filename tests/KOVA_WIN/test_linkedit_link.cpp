@@ -91,6 +91,29 @@ TEST_F(LinkModifyWindowTest, CtrlEInTheViewShowsTheLinkInMetresWithNumberedLanes
     EXPECT_EQ(mWindow->linkModifyWindow()->windowTitle(), QStringLiteral("路段编辑"));
 }
 
+// The fields the window does not let the user change look read-only (not the white of the inputs
+// beside them) and the ends' coordinates say how a link is moved.
+TEST_F(LinkModifyWindowTest, TheFieldsThatCannotBeChangedLookReadOnlyAndSayHowTheLinkMoves)
+{
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(openFor(link), nullptr);
+    auto* input = field<QLineEdit>("lineEditLinkName");
+    ASSERT_FALSE(input->isReadOnly());
+    const QColor inputLook = input->palette().color(QPalette::Active, QPalette::Base);
+    for (const char* name : {"lineEditLinkID", "leLength", "lineEditStartNodeX", "lineEditStartNodeY",
+                             "lineEditEndNodeX", "lineEditEndNodeY"}) {
+        SCOPED_TRACE(name);
+        auto* shown = field<QLineEdit>(name);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isReadOnly());
+        EXPECT_NE(shown->palette().color(QPalette::Active, QPalette::Base), inputLook);
+        EXPECT_FALSE(shown->toolTip().isEmpty());
+        if (QByteArray(name).contains("Node"))
+            EXPECT_TRUE(shown->toolTip().contains(QStringLiteral("拖动"))) << shown->toolTip().toStdString();
+    }
+}
+
 TEST_F(LinkModifyWindowTest, AConfirmedEditIsSavedAndOneUndoPutsTheFileBack)
 {
     GLink* link = linkWithLanes(2);

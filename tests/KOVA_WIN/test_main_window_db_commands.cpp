@@ -36,6 +36,7 @@
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "FolderReveal.h"
+#include "KovaDesktop.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
 #include "GLane.h"
@@ -423,6 +424,35 @@ TEST_F(DbCommandsTest, OpenTheDirShowsTheOpenFileAndNothingWithoutOne)
     gDB.close(); // no network file open
     mWindow->form().actionOpenTheDir->trigger();
     EXPECT_TRUE(mRevealed.isEmpty());
+}
+
+// The desktop's own opener: where the desktop opens the folder nothing is said; where it has no
+// program for folders the window says so and names the folder, through the dialog service.
+TEST_F(DbCommandsTest, OpenTheDirWithoutAFolderProgramSaysWhereTheFolderIs)
+{
+    openSample(QStringLiteral("crossroads.kova"));
+    FolderReveal::setHandler({});
+    for (bool desktopOpens : {true, false}) {
+        SCOPED_TRACE(desktopOpens);
+        QList<QUrl> opened;
+        const KovaDesktop::Opener previous = KovaDesktop::setOpener([&](const QUrl& url) {
+            opened << url;
+            return desktopOpens;
+        });
+        mDialogs.mlRequests.clear();
+        mWindow->form().actionOpenTheDir->trigger();
+        KovaDesktop::setOpener(previous);
+        const QString folder = QFileInfo(mPath).absolutePath();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+        if (desktopOpens) {
+            EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+        } else {
+            EXPECT_TRUE(asked(QStringLiteral("没有可以打开文件夹的程序"))) << allTexts().toStdString();
+            EXPECT_TRUE(asked(QDir::toNativeSeparators(folder))) << allTexts().toStdString();
+        }
+    }
+    FolderReveal::setHandler([this](const QString& path) { mRevealed << path; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1043,6 +1073,49 @@ TEST_F(ServerCommandsTest, ANetworkTheReadWouldRefuseIsRefusedAndTheOpenNetworkK
     EXPECT_EQ(gpScene->mlGLink.first()->name(), link);
 }
 
+// A network read from the server is unchanged until an edit: closing it, or opening another, asks
+// nothing and writes nothing to the server; an edit asks, and 否 leaves the server as it was.
+TEST_F(ServerCommandsTest, AServerNetworkIsUnchangedUntilAnEdit)
+{
+    exportSample();
+    mServer->nameInLayerSettings();
+    // A mark on the server that a save of the network read would overwrite.
+    const auto markServer = [this] {
+        mServer->scalar(QStringLiteral("update Link set LinkName = 'kept on the server'"));
+    };
+    const auto serverKept = [this] {
+        return mServer->scalar(QStringLiteral("select count(*) from Link where LinkName = 'kept on the server'"))
+            .toInt();
+    };
+    const int links = mServer->scalar(QStringLiteral("select count(*) from Link")).toInt();
+    ASSERT_GT(links, 0);
+    long netId = 1;
+    mWindow->netFiles().openPostgreSql(netId);
+    ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    EXPECT_FALSE(mWindow->netFiles().networkChanged());
+    markServer();
+    mDialogs.mlRequests.clear();
+    mDialogs.mlButtons = {QMessageBox::Yes};   // would rewrite the network, were it asked
+    mWindow->netFiles().openPostgreSql(netId); // another open over it
+    EXPECT_FALSE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
+    markServer();
+    mWindow->form().actionClose->trigger();
+    EXPECT_FALSE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
+    EXPECT_EQ(serverKept(), links);
+
+    // An edit asks; 否 leaves the server as it was.
+    mDialogs.mlButtons.clear();
+    mWindow->netFiles().openPostgreSql(netId);
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    EXPECT_TRUE(mWindow->netFiles().networkChanged());
+    mDialogs.mlRequests.clear();
+    mDialogs.mlButtons = {QMessageBox::No};
+    mWindow->form().actionClose->trigger();
+    EXPECT_TRUE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
+    EXPECT_EQ(serverKept(), links);
+}
+
 TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
 {
     exportSample();
@@ -1059,7 +1132,8 @@ TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
         dialog->accept();
     });
     mWindow->form().actionNewFile->trigger();
-    EXPECT_TRUE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
+    // The network read from the server is unchanged: nothing to ask.
+    EXPECT_FALSE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
     EXPECT_EQ(gNet.id(), 2);
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_EQ(mServer->scalar(QStringLiteral("select name from Net where NetId = 2")).toString(),

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -163,6 +165,61 @@ INSTANTIATE_TEST_SUITE_P(MainWindowPlugins, MainWindowStartupPluginTest,
                          testing::Values(StartupPluginCase{"DefaultPedestrianOn", true, true},
                                          StartupPluginCase{"NonePedestrianOff", false, false}),
                          [](const testing::TestParamInfo<StartupPluginCase>& info) { return info.param.label; });
+
+// "切换插件" holds one switch per library of the plug-in folder, checked for the current plug-in;
+// checking it makes the library the default (the user told to restart), unchecking clears the
+// default; an empty folder gives a note instead of an empty menu.
+TEST_F(MainWindowPluginsTest, TheSwitchMenuListsThePluginFolderAndSetsOrClearsTheDefault)
+{
+    struct Case
+    {
+        const char* what;
+        bool inFolder;
+        bool storeDefault;
+    };
+    const Case cases[] = {{"none in the folder", false, false},
+                          {"in the folder, not the default", true, false},
+                          {"in the folder and the default", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (mWindow) { // its release took the application interface with it
+            delete mWindow;
+            mWindow = nullptr;
+            mHost = new kovatest::PluginHost();
+        }
+        PluginManager::forgetDefaultPlugin();
+        kovatest::removeFolder(KOVA::pluginFolder());
+        const QString library = c.inFolder ? exampleInPluginFolder() : QString();
+        if (c.storeDefault)
+            kovatest::storeDefaultPlugin(library);
+        KOVA* w = build();
+        w->loadPlugins();
+        mDialogs.clear();
+        const QList<QAction*> entries = w->form().menuSwitchPlugin->actions();
+        ASSERT_EQ(entries.size(), 1);
+        QAction* entry = entries.first();
+        if (!c.inFolder) {
+            EXPECT_FALSE(entry->isEnabled());
+            EXPECT_TRUE(entry->text().contains(QStringLiteral("没有插件"))) << entry->text().toStdString();
+            continue;
+        }
+        EXPECT_EQ(entry->text(), QStringLiteral("KovaExamplePlugin"));
+        EXPECT_TRUE(entry->isEnabled() && entry->isCheckable());
+        EXPECT_EQ(entry->isChecked(), c.storeDefault);
+
+        entry->trigger(); // the other state
+        EXPECT_EQ(entry->isChecked(), !c.storeDefault);
+        ASSERT_EQ(mDialogs.asked().size(), 1);
+        EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("重启")))
+            << mDialogs.asked().first().text.toStdString();
+        if (c.storeDefault)
+            EXPECT_TRUE(PluginManager::storedDefaultPlugin().isEmpty());
+        else
+            EXPECT_EQ(QFileInfo(PluginManager::storedDefaultPlugin()).canonicalFilePath(),
+                      QFileInfo(library).canonicalFilePath());
+    }
+    PluginManager::forgetDefaultPlugin();
+}
 
 TEST_F(MainWindowPluginsTest, TitleCarriesThePluginNameOnce)
 {

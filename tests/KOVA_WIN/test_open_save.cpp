@@ -89,7 +89,7 @@ TEST_F(OpenSaveTest, AFailedSaveLeavesTheStoredNetworkWholeAndReportsIt)
 }
 
 // The main window's Save when the file cannot take it: the disk fills up amid the save, another
-// program changed the file, the file is gone. Each box says what happened, never that the file
+// program changed the file or holds it locked, the file is gone. Each box says what happened, never that the file
 // holds another version, nor that reopening recovers data it does not; the file's network rows
 // stay as they were.
 TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
@@ -100,6 +100,23 @@ TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
         qint64 roomLeft; // bytes the disk still takes; -1: no limit; below -1: the file's own growth only
         std::function<void(const QString&)> before; // what happens to the file after the open
         QStringList boxes;                          // the beginnings of the boxes, in order
+        std::function<void()> after = [] {};        // what ends the other program's part
+    };
+    // Another program that keeps a write open on the file holds it locked until it ends it.
+    const QString holder = QStringLiteral("other-program");
+    const auto holdLocked = [holder](const QString& path) {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("begin exclusive")));
+    };
+    const auto release = [holder] {
+        {
+            QSqlDatabase other = QSqlDatabase::database(holder, false);
+            QSqlQuery(other).exec(QStringLiteral("rollback"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(holder);
     };
     const Case cases[] = {
         {"the disk fills up during the save",
@@ -134,6 +151,12 @@ TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
          -1,
          [](const QString& path) { ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".gone"))); },
          {QStringLiteral("路网文件“%1”已不存在（已被删除或移走），无法保存！")}},
+        {"another program holds the file locked",
+         -1,
+         holdLocked,
+         {QStringLiteral(
+             "路网文件“%1”正被另一程序占用（已锁定），无法保存！路网文件未作任何改动。请在该程序关闭此文件后再试。")},
+         release},
     };
     saveCrossroads();
     gDB.close();
@@ -153,6 +176,7 @@ TEST_F(OpenSaveTest, ASaveTheFileCannotTakeSaysWhatHappenedAndLeavesTheFile)
             disk.arm(c.roomLeft);
         const NetFileCommands::SaveOutcome outcome = NetFileCommands::saveNetData(nullptr, false, false);
         disk.disarm();
+        c.after();
         EXPECT_FALSE(outcome.saved);
         const QStringList texts = mDialogs.texts();
         ASSERT_EQ(texts.size(), c.boxes.size()) << qPrintable(texts.join('\n'));

@@ -502,6 +502,51 @@ TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
 // A path that is no regular file, chosen in 打开 or named by path, is refused without being
 // opened (a named pipe would block the window for ever), with a box that says what it is; the
 // open network, its file and the title stay.
+// A network file another program holds locked (a write it keeps open) is a network file all the
+// same: the open says that another program holds it and to try again once it is closed, leaves
+// the open network as it was, and opens the file once the lock is gone.
+TEST_F(MainWindowFilesTest, ANetworkFileAnotherProgramHoldsLockedIsNamedSoAndOpensOnceReleased)
+{
+    const QString folder = QDir::cleanPath(FileHelper::dataDir());
+    const QString file = folder + QStringLiteral("/kept.kova");
+    ASSERT_NO_FATAL_FAILURE(saveCrossroadsAs(file));
+    const QString held = folder + QStringLiteral("/held.kova");
+    ASSERT_TRUE(QFile::copy(file, held));
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false); // an edit not saved
+    const int links = gpScene->mlGLink.size();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        other.setDatabaseName(held);
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("begin exclusive")));
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("update Link set LinkName = 'other'")));
+
+        mDialogs.mlRequests.clear();
+        mDialogs.mlButtons << QMessageBox::No; // the save question, asked for the edit
+        mDialogs.mlPaths << held;
+        mWindow->form().actionOpenFile->trigger();
+        const QStringList texts = mDialogs.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.last().contains(QStringLiteral("正被另一程序占用"))) << texts.last().toStdString();
+        EXPECT_TRUE(texts.last().contains(QStringLiteral("请在该程序关闭此文件后再试"))) << texts.last().toStdString();
+        EXPECT_TRUE(texts.last().contains(QDir::toNativeSeparators(held))) << texts.last().toStdString();
+        EXPECT_FALSE(texts.last().contains(QStringLiteral("不是路网文件"))) << texts.last().toStdString();
+        EXPECT_EQ(gDB.databaseName(), file);
+        EXPECT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gpScene->mlGLink.size(), links);
+
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("rollback")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+    mDialogs.mlRequests.clear();
+    mDialogs.mlButtons << QMessageBox::No;
+    mDialogs.mlPaths << held;
+    mWindow->form().actionOpenFile->trigger();
+    EXPECT_EQ(gDB.databaseName(), held) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gpScene->mlGLink.size(), links + 1);
+}
+
 TEST_F(MainWindowFilesTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt)
 {
     const QString folder = QDir::cleanPath(FileHelper::dataDir());

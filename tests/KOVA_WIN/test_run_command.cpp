@@ -254,8 +254,9 @@ TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)
 
 // The exit status tells what happened, and is said once, first: a refused file ends the program
 // with 1 and keeps every byte; a network read with a row left out runs, prints its result folder
-// and ends with 1, saying so before the run; a result file a full disk cut short is named and
-// makes the status 1. A path that is no regular file is refused without being opened.
+// and ends with 1, saying so before the run; each result file a full disk cut short is named (both
+// files of the trajectory, which are written together) and makes the status 1. A path that is no regular file is
+// refused without being opened.
 TEST_F(OffscreenRunProgramTest, TheExitStatusSaysWhetherEverythingWasReadAndWritten)
 {
     const QString folder = kovatest::tempRoot() + QStringLiteral("/exit-status");
@@ -322,6 +323,15 @@ TEST_F(OffscreenRunProgramTest, TheExitStatusSaysWhetherEverythingWasReadAndWrit
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(
             run.err.contains(QStringLiteral("result file not written: ") + QDir::toNativeSeparators(disk.path())))
+            << qPrintable(run.err);
+        // The trajectory's two files are written together: each is named, and the count says so.
+        for (const char* name : {"/轨迹_车辆基本信息.csv", "/轨迹_车辆轨迹.csv"})
+            EXPECT_EQ(run.err.count(QRegularExpression(QStringLiteral("result file not written: [^\\n]*") +
+                                                       QRegularExpression::escape(QString::fromUtf8(name)))),
+                      1)
+                << name << qPrintable(run.err);
+        const int named = run.err.count(QStringLiteral("kovari_offscreen: result file not written: "));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("failed: %1 result file(s) could not be written").arg(named)))
             << qPrintable(run.err);
     }
 }

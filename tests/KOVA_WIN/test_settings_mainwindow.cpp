@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "Configuration.h"
 #include "DBTools.h"
@@ -237,6 +238,50 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultip
         kovatest::runSettings().setAcceMultiples(c.multiple);
         invoke("doRefreshVehicles");
         EXPECT_EQ(mWindow->runInfoEdit()->text().toStdString(), c.line);
+    }
+}
+
+// The run information line shows from its first character, and whole where the window has the
+// room (a 1600-pixel window holds the longest lines a run gives, three- and four-digit numbers);
+// the field never takes the room of the bar's messages in a narrower window.
+TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeFromItsFirstCharacter)
+{
+    struct Case
+    {
+        int width;
+        int multiple;
+        int batch; // steps of 50 ms
+        double pauseMs;
+        bool whole;
+    };
+    const Case cases[] = {{800, 20, 2960, 0, false},
+                          {1280, 20, 2960, 0, false},
+                          {1600, 20, 2960, 0, true},
+                          {1600, 1000, 71980, 3599000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        mWindow->resize(c.width, 900);
+        mWindow->show();
+        kovatest::runSettings().simuAccuracy = 20;
+        kovatest::runClock().setBatchNumber(c.batch);
+        kovatest::runClock().setPauseTimeLength(c.pauseMs);
+        kovatest::runSettings().setAcceMultiples(c.multiple);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const int windowWidth = mWindow->width();
+        invoke("doRefreshVehicles");
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QLineEdit* edit = mWindow->runInfoEdit();
+        const QString text = edit->text();
+        ASSERT_TRUE(text.startsWith(QStringLiteral("仿真加速:"))) << text.toStdString();
+        EXPECT_EQ(edit->cursorPosition(), 0) << "the field shows the line from its first character";
+        EXPECT_EQ(mWindow->width(), windowWidth) << "the field does not widen the window";
+        if (!c.whole)
+            continue;
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        EXPECT_GE(edit->width() - 2 * (frame + 2), edit->fontMetrics().horizontalAdvance(text))
+            << "the field is " << edit->width() << " pixels wide";
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "CreatSignalControlScheme.h"
+#include "KovaCutTexts.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTableViewCheck.h"
 #include "KovaTestRunSettings.h"
@@ -99,6 +100,22 @@ protected:
         editor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
     }
 };
+
+// The window at the size it opens with shows every heading and the names of the sample's
+// controller, plan and phases whole: the room of each table goes to the columns that need it.
+TEST_F(SignalSchemeTest, TheTablesShowTheirHeadingsAndNamesWholeAtTheWindowsSize)
+{
+    CreatSignalControlScheme* window = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    clickCell("tableView", 0);
+    clickCell("tableView_2", 0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(table("tableView_3")->model()->rowCount(), 0);
+    // The phases' colour column is drawn as bars; their lamp list grows with the lamps.
+    EXPECT_EQ(kovatest::cutTableTexts(window, {QStringLiteral("tableView_3:2"), QStringLiteral("tableView_3:3")})
+                  .toStdString(),
+              "");
+}
 
 TEST_F(SignalSchemeTest, PlansOfANewControllerFollowEachOtherAndDeletingKeepsThemContiguous)
 {

@@ -10,6 +10,8 @@ import pytest
 
 _scratch = tempfile.mkdtemp(prefix='kovari-pytest-')
 os.environ['XDG_CONFIG_HOME'] = os.path.join(_scratch, 'config')
+# Without a workspace what the system writes goes to the user's data folder: a scratch one here.
+os.environ['XDG_DATA_HOME'] = os.path.join(_scratch, 'data')
 os.environ.setdefault('QT_QPA_PLATFORM', 'offscreen')
 os.environ.pop('LANG', None)
 os.makedirs(os.environ['XDG_CONFIG_HOME'], exist_ok=True)

@@ -35,6 +35,8 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
                                            ctypes.POINTER(ctypes.c_int)]
     _lib.kit_reset_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
     _lib.kit_after_step_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    _lib.kit_driven_speed_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_char_p,
+                                         ctypes.POINTER(ctypes.c_double), ctypes.POINTER(ctypes.c_int)]
     _lib.kit_overridden_hooks.argtypes = [ctypes.c_void_p]
     _lib.kit_overridden_hooks.restype = ctypes.c_char_p
     _lib.kit_address_table_against_a_map.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_uint]

@@ -1,7 +1,7 @@
 """Speeds and accelerations a script hands to a vehicle, through a hook's answer or a vehicle
 setter, follow the vehicle's range rules: a boxed speed answer below 0 and a boxed acceleration
 beyond the vehicle's own bounds are refused once per hook and run with a warning (the kernel's own
-value applies, as for NaN); a setter refuses a value outside its field's range with a ValueError
+value applies, as for NaN), as is a driven speed above the vehicle's maximum; a setter refuses a value outside its field's range with a ValueError
 naming the range; a per-vehicle callback changes only the vehicle it was handed. Called from
 native code as the kernel calls it (the test kit)."""
 
@@ -60,6 +60,20 @@ ACCELERATION_CASES = [
 ]
 
 
+def asked_on_a_kit_vehicle(capsys, ask):
+    """ask(vehicle) on a fresh interface vehicle in a run of its own; (its answer, standard error)."""
+    end_run()
+    capsys.readouterr()
+    vehicle = KIT.kit_new_vehicle()
+    try:
+        result = ask(vehicle)
+    finally:
+        KIT.kit_delete_vehicle(vehicle)
+    err = capsys.readouterr().err
+    end_run()
+    return result, err
+
+
 def acceleration_of(simulator, form, vehicle, given):
     value = ctypes.c_double(given)
     if form == 'calcAcce':
@@ -72,22 +86,46 @@ def acceleration_of(simulator, form, vehicle, given):
 
 @pytest.mark.parametrize('form, answer, taken', ACCELERATION_CASES)
 def test_an_acceleration_answer_beyond_the_vehicles_bounds_is_refused(capsys, form, answer, taken):
-    end_run()
-    capsys.readouterr()
-    vehicle = KIT.kit_new_vehicle()
-    try:
-        unit = U.Metric if form.endswith('_unit') else None
-        simulator = answering('ref_' + form, answer, unit)
-        assert acceleration_of(simulator, form, vehicle, 1.0) == ((1, answer) if taken else (0, 1.0))
-    finally:
-        KIT.kit_delete_vehicle(vehicle)
-    err = capsys.readouterr().err
+    simulator = answering('ref_' + form, answer, U.Metric if form.endswith('_unit') else None)
+    result, err = asked_on_a_kit_vehicle(capsys, lambda vehicle: acceleration_of(simulator, form, vehicle, 1.0))
+    assert result == ((1, answer) if taken else (0, 1.0))
     if taken:
         assert err == ''
     else:
         assert 'ref_%s answered an acceleration beyond the vehicle\'s bounds in a value box' % form in err
         assert 'give -7.5 to 5' in err
-    end_run()
+
+
+# The speeds a vehicle drives at are bounded by its maximum speed (the interface's vehicle: 22.22 scene
+# units/s, a metre a scene unit with no network open), as the accelerations by its bounds: 100 m/s
+# would drive it at four times its maximum and 1e308 carry it off its road in one step.
+# (hook, unit form, answer, taken)
+DRIVEN_SPEED_CASES = [
+    (hook, unit, answer, taken) for hook in ('reSetSpeed', 'reCalcdesirSpeed') for unit in (False, True)
+    for answer, taken in ((20.0, True), (80 / 3.6, True), (100.0, False), (1e308, False))
+]
+
+
+@pytest.mark.parametrize('hook, unit, answer, taken', DRIVEN_SPEED_CASES,
+                         ids=['%s%s=%g' % (c[0], '_unit' if c[1] else '', c[2]) for c in DRIVEN_SPEED_CASES])
+def test_a_driven_speed_above_the_vehicles_maximum_is_refused(capsys, hook, unit, answer, taken):
+    name = 'ref_' + hook + ('_unit' if unit else '')
+    simulator = answering(name, answer, U.Metric if unit else None)
+
+    def ask(vehicle):
+        speed = ctypes.c_double(12.0)
+        measure = ctypes.c_int(int(U.Metric) if unit else -1)
+        answered = KIT.kit_driven_speed_of(address(simulator), vehicle, hook.encode(), ctypes.byref(speed),
+                                           ctypes.byref(measure))
+        return answered, speed.value
+
+    result, err = asked_on_a_kit_vehicle(capsys, ask)
+    assert result == ((1, answer) if taken else (0, 12.0))
+    if taken:
+        assert err == ''
+    else:
+        assert "%s answered a speed above the vehicle's maximum speed in a value box" % name in err, err
+        assert 'give 0 to 22.2222' in err
 
 
 # Setter, a value outside its range, the range's text, a value inside it.

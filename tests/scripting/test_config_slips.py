@@ -1,7 +1,8 @@
 """A slip in the configuration a script builds the window or the headless host with is refused by
 the build, naming the key, before anything is built: a "__netfilepath" that names no readable
-network file, or a file that is not one, and a "__simutimeinterval" the setter refuses (a run of
-such a period would never end). A key nothing reads is named once on standard error and the build
+network file, or a file that is not one, a "__simutimeinterval" or "__threadcount" its setter
+refuses (a run of such a period would never end; NaN and None included, which a run would take as
+the network's own value), and an "__accemultiples" or "__simuaccuracy" that is no whole number. A key nothing reads is named once on standard error and the build
 goes on; the examples' configurations name none. Each case in its own interpreter."""
 
 import glob
@@ -11,6 +12,8 @@ import re
 import pytest
 
 from kovarikit import run_script, run_with_run
+
+NAN = float('nan')
 
 # The configuration's slip, the error the build raises and what it says.
 SLIPS = [
@@ -25,6 +28,22 @@ SLIPS = [
     ('period -5', {'__simutimeinterval': -5}, 'ValueError', 'the setting "__simutimeinterval" is -5'),
     ('period 2.5', {'__simutimeinterval': 2.5}, 'ValueError', 'the setting "__simutimeinterval" is 2.5'),
     ('period as text', {'__simutimeinterval': '600'}, 'ValueError', 'the setting "__simutimeinterval" is "600"'),
+    # NaN and None would be an absent key (the network's own period, the sample's 600 s).
+    ('period NaN', {'__simutimeinterval': NAN}, 'ValueError',
+     'the setting "__simutimeinterval" is nan: give a whole number of 1 to 864000 s'),
+    ('period None', {'__simutimeinterval': None}, 'ValueError', 'the setting "__simutimeinterval" is None'),
+    # The run would take one worker for these, and the machine's cores less one for a million.
+    ('workers -3', {'__threadcount': -3}, 'ValueError',
+     'the setting "__threadcount" is -3: give a whole number of 1 to 1024 threads, as setThreadCount() takes'),
+    ('workers 0', {'__threadcount': 0}, 'ValueError', 'the setting "__threadcount" is 0'),
+    ('workers as text', {'__threadcount': 'four'}, 'ValueError', 'the setting "__threadcount" is "four"'),
+    ('workers a million', {'__threadcount': 10 ** 6}, 'ValueError', 'the setting "__threadcount" is 1000000'),
+    ('multiple NaN', {'__accemultiples': NAN}, 'ValueError',
+     'the setting "__accemultiples" is nan: give a whole number (1 to 100 times real time'),
+    ('multiple None', {'__accemultiples': None}, 'ValueError', 'the setting "__accemultiples" is None'),
+    ('accuracy NaN', {'__simuaccuracy': NAN}, 'ValueError',
+     'the setting "__simuaccuracy" is nan: give a whole number (1 to 100 steps a simulated second'),
+    ('accuracy as text', {'__simuaccuracy': '10'}, 'ValueError', 'the setting "__simuaccuracy" is "10"'),
 ]
 
 
@@ -36,6 +55,7 @@ def test_a_configuration_slip_is_refused_by_the_build_with_its_key(tmp_path, wor
     given = {key: value.replace('WORKSPACE', str(workspace)) if isinstance(value, str) else value
              for key, value in config.items()}
     run = run_with_run('''
+        nan = float('nan')
         try:
             build(Kovari.PyCustomerSimulator(), headless=%r, **%r)
             print('built', flush=True)

@@ -97,3 +97,38 @@ def test_a_plugin_the_script_drops_stays_alive_while_registered(tmp_path):
     ''', tmp_path, plugin='Mine()')
     assert 'plugin: Mine dropped still here from python' in out
     assert 'same: True' in out
+
+
+def test_a_file_opened_right_after_the_build_is_read_once_and_its_notice_shown_once(tmp_path):
+    """The window opens its start-up network a moment after it is shown; a script that opens a file
+    before that moment has its file read once, and the notice of the rows the read left out is
+    shown once (the start-up's open used to read the same file again inside the script's open)."""
+    import os
+    import shutil
+    import sqlite3
+    from conftest import EXAMPLES
+    network = tmp_path / 'unread.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
+    os.chmod(network, 0o644)
+    with sqlite3.connect(str(network)) as db:
+        db.execute('update Connector set EndLinkID = 99999 where ConnID = (select min(ConnID) from Connector)')
+    workspace = tmp_path / 'ws'
+    workspace.mkdir()
+    out = run_script('''
+        import os, sys, Kovari
+        from PySide2.QtWidgets import QApplication
+        app = QApplication([])
+        window = Kovari.KovariFactory().build(None, {"__workspace": %r})
+        net = Kovari.kovariIFace().netInterface()
+        net.openNetFle(%r)
+        from PySide2.QtCore import QEventLoop, QTimer
+        loop = QEventLoop()  # the start-up's moment passes
+        QTimer.singleShot(300, loop.quit)
+        loop.exec_()
+        print('links', net.linkCount(), os.path.basename(net.netFilePath()), flush=True)
+        sys.stderr.flush()
+        os._exit(0)
+    ''' % (str(workspace), str(network)), tmp_path)
+    assert out.returncode == 0, out.stderr
+    assert 'unread.kova' in out.stdout, out.stdout + out.stderr
+    assert out.stderr.count('路网未能完整读取') == 1, out.stderr

@@ -1,15 +1,20 @@
 """A script without a window: importing the module loads no window library, and the headless host
 (KovariHeadless) reads a copy of the crossroads through the network document with the plug-in's
 network hooks in the read's order, runs it and writes its results, all without ever loading the
-window library, and saves it through the network interface. One host per process: the tests share
+window library, and saves it through the network interface; the links and connectors the window's
+editors build it refuses, saying so. One host per process: the tests share
 it, in order."""
 
 import os
 import shutil
 
 import pytest
+from PySide2.QtCore import QPointF
+from PySide2.QtGui import QVector3D
 
 import Kovari
+
+METRIC = Kovari.UnitOfMeasure.Metric
 
 
 def mapped_libraries():
@@ -126,3 +131,30 @@ def test_the_host_saves_the_network_through_the_network_interface(host):
     assert stored('select count(*) from Logger') == logged + 1
     assert stored('select simuTimeInterval from SimulateConfiguration') == 60
     assert 'libKOVA_WIN.so' not in mapped_libraries()
+
+
+# The creations the window's editors carry out: the host has none, and says so rather than answer None.
+POINTS = [QPointF(0, 50), QPointF(100, 50)]
+WINDOW_CREATIONS = [
+    ('createLink', lambda net: net.createLink(POINTS, 2, 'a', True, METRIC), 'links'),
+    ('createLink3D', lambda net: net.createLink3D([QVector3D(0, 50, 0), QVector3D(100, 50, 0)], 2), 'links'),
+    ('createLinkWithLaneWidth', lambda net: net.createLinkWithLaneWidth(POINTS, [3.5, 3.5]), 'links'),
+    ('createConnector', lambda net: net.createConnector(*first_two_link_ids(net), [1], [1]), 'connectors'),
+]
+
+
+def first_two_link_ids(net):
+    ids = sorted(link.id() for link in net.links())
+    return ids[0], ids[1]
+
+
+@pytest.mark.parametrize('method, call, what', WINDOW_CREATIONS, ids=[c[0] for c in WINDOW_CREATIONS])
+def test_the_host_refuses_the_creations_of_the_windows_editors(host, method, call, what):
+    iface = host[0]
+    net = iface.netInterface()
+    links, connectors = net.linkCount(), net.connectorCount()
+    with pytest.raises(RuntimeError) as refused:
+        call(net)
+    assert str(refused.value).startswith('Kovari.NetInterface.%s(): the headless host cannot create %s' % (method, what))
+    assert 'build the main window (KovariFactory)' in str(refused.value)
+    assert (net.linkCount(), net.connectorCount()) == (links, connectors)

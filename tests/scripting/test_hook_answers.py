@@ -15,6 +15,13 @@ from kovarikit import KIT, address
 
 U = Kovari.UnitOfMeasure
 BOXES = (Kovari.objbool, Kovari.objint, Kovari.objreal, Kovari.objstring, Kovari.objUnitOfMeasure)
+# A value each kind of box takes.
+BOX_VALUES = {Kovari.objbool: True, Kovari.objint: 1, Kovari.objreal: 1.0, Kovari.objstring: 'x',
+              Kovari.objUnitOfMeasure: U.Metric}
+
+
+def box_value_of(box):
+    return next(value for kind, value in BOX_VALUES.items() if isinstance(box, kind))
 
 KIT.kit_out_hook.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_double),
                              ctypes.POINTER(ctypes.c_int)]
@@ -103,6 +110,9 @@ def test_each_boxed_answer_reaches_the_caller_and_the_boxes_end_with_the_call(ho
     for box in kept:
         with pytest.raises(RuntimeError):
             box.value
+        # Written after the call: the same error, not a SystemError of a setter that said it worked.
+        with pytest.raises(RuntimeError, match='already deleted'):
+            box.value = box_value_of(box)
 
 
 @pytest.mark.parametrize('hook, base, answers, given, written, unit', OUT_CASES,

@@ -98,10 +98,10 @@ SAYS = [
     (Kovari.PyCustomerSimulator.ref_calcAcce, ['maxDece() to maxAcce()']),
     # Who is asked, what the neighbour readings are without a leader, and when an answer is not
     # the vehicle's acceleration: every form of the acceleration hook says it.
-    (Kovari.PyCustomerSimulator.ref_calcAcce, ['only for a vehicle with another one in front', 'about 998 m',
+    (Kovari.PyCustomerSimulator.ref_calcAcce, ['one with a free road too', 'about 998 m',
                                                '280 m/s', 'amber', 'with lanes still']),
-    (Kovari.PyCustomerSimulator.ref_calcAcce_unit, ['only for a vehicle with another one in front', 'about 998 m']),
-    (Kovari.CustomerSimulator.calcAcce, ['only for a vehicle with another one in front', 'amber']),
+    (Kovari.PyCustomerSimulator.ref_calcAcce_unit, ['one with a free road too', 'about 998 m']),
+    (Kovari.CustomerSimulator.calcAcce, ['one with a free road too', 'amber']),
     (Kovari.IVehicleQueueCounter, ['counterName()', 'no name()']),
     (Kovari.ISignalLamp.color, ['"G"', '绿', 'either form']),
     (Kovari.NetInterface.createVehicleType, ['no change of an existing vehicle type', 'False', 'standard error']),

@@ -8,6 +8,8 @@ import math
 import os
 import shutil
 import sqlite3
+import subprocess
+import sys
 
 import pytest
 
@@ -108,6 +110,13 @@ REFUSED = [
      'Kovari.IDispatchPoint.addDispatchInterval(): argument 2 is out of range: give 1 to 864000 s (-300)'),
     ('period 3.5', lambda o: o.simu.setSimuIntervalScheming(3.5), ValueError,
      'Kovari.SimuInterface.setSimuIntervalScheming(): argument 1 is not a whole number (3.5)'),
+    # A float that is no whole number a C++ int holds: its conversion's own OverflowError says nothing.
+    ('multiple NaN', lambda o: o.simu.setAcceMultiples(NAN), ValueError,
+     'Kovari.SimuInterface.setAcceMultiples(): argument 1 is nan: give a whole number of 1 to 1000 times real time'),
+    ('threads inf', lambda o: o.simu.setThreadCount(INF), ValueError,
+     'Kovari.SimuInterface.setThreadCount(): argument 1 is inf: give a whole number of 1 to 1024 threads'),
+    ('link id NaN', lambda o: o.net.findLink(NAN), ValueError,
+     'Kovari.NetInterface.findLink(): argument 1 is not a whole number (nan)'),
     ('link id 1.5', lambda o: o.net.findLink(1.5), ValueError,
      'Kovari.NetInterface.findLink(): argument 1 is not a whole number (1.5)'),
     ('link id 2**70', lambda o: o.net.findLink(2 ** 70), OverflowError,
@@ -144,6 +153,38 @@ def test_a_file_that_is_no_network_is_refused_and_the_open_network_kept(net, tmp
     with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 is not a network file'):
         net.openNetFle(str(text))
     assert objects.state() == before and objects.a.name() == 'a'
+
+
+def test_a_network_file_another_program_holds_locked_is_named_so_and_the_open_network_kept(net, tmp_path):
+    """A network file another program keeps a write open on is a network file all the same: the
+    script hears that another program holds it (not that it is no network file) and to try again."""
+    objects = Objects(net)
+    held = tmp_path / 'held.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), held)
+    os.chmod(held, 0o644)
+    holder = subprocess.Popen([sys.executable, '-c', 'import sqlite3, sys\n'
+                               'db = sqlite3.connect(sys.argv[1], isolation_level=None)\n'
+                               'db.execute("begin exclusive")\nprint("held", flush=True)\nsys.stdin.read()\n',
+                               str(held)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        assert holder.stdout.readline().strip() == 'held'
+        before = objects.state()
+        with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 names a network file another program '
+                                             'holds locked: try again when it is closed'):
+            net.openNetFle(str(held))
+        assert objects.state() == before and objects.a.name() == 'a'
+    finally:
+        holder.communicate('', timeout=60)
+
+
+def test_a_scale_the_open_would_refuse_is_a_value_error_and_the_network_keeps_its_own(net):
+    """A network scale past those a network file holds would be saved and refuse the next open."""
+    scale = net.sceneScale()
+    for bad in (1e18, 1e-9, 0.0, -1.0):
+        with pytest.raises(ValueError, match=r'setPixelRatio\(\): argument 1 is out of range: give 0.0001 to 10000 '
+                                             r'metres per pixel'):
+            net.setPixelRatio(bad)
+        assert net.sceneScale() == scale
 
 
 # The header key of the second generation's files, whose first bytes it toggles.

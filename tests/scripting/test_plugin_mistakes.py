@@ -2,7 +2,8 @@
 waiting for ever for its afterStop) ends the run: the simulator's __init__ that forgets
 super().__init__(), a customerSimulator() without a return statement and one returning something
 else than a simulator are each named once on standard error, and the event loop quits with code 1,
-in the window and on the headless host. A customerSimulator() that answers None on purpose (one of
+in the window and on the headless host; a script waiting for the window's network outside the event
+loop gets the mistake as a RuntimeError from its processEvents() instead. A customerSimulator() that answers None on purpose (one of
 its returns gives a value) is a plug-in without a simulator, whose run goes to its end. Each case in
 its own interpreter on the crossroads sample."""
 
@@ -49,6 +50,31 @@ def test_a_plugin_mistake_ends_the_run_with_its_name_and_code_1(tmp_path, worksp
     assert 'running after exec: False' in run.stdout.splitlines(), run.stdout + run.stderr
     assert run.stderr.count('Kovari: ' + named) == 1, run.stderr
     assert 'the run stops and the event loop quits with code 1' in run.stderr, run.stderr
+
+
+# A script that waits for the window's network outside the event loop, as the stepped benchmark does.
+WAITING = '''
+    deadline = time.monotonic() + 60
+    try:
+        while Kovari.kovariIFace().netInterface().linkCount() == 0 and time.monotonic() < deadline:
+            app.processEvents()
+            time.sleep(0.01)
+        print('waited; links:', Kovari.kovariIFace().netInterface().linkCount(), flush=True)
+    except RuntimeError as error:
+        print('wait ended:', error, flush=True)
+    print('running:', Kovari.kovariIFace().simuInterface().isRunning(), flush=True)
+'''
+
+
+@pytest.mark.parametrize('body, named', [m[1:] for m in MISTAKES], ids=[m[0] for m in MISTAKES])
+def test_a_plugin_mistake_ends_a_wait_for_the_network_outside_the_event_loop(tmp_path, workspace, body, named):
+    # Leaving the event loops would leave the window's read of the network too: the wait never ended.
+    start = 'host = build(simulator, plugin=plugin, __simutimeinterval=3600, __simuafterload=False)\n'
+    run = run_with_run(textwrap.dedent(body) + start + textwrap.dedent(WAITING), tmp_path, workspace, timeout=120)
+    lines = run.stdout.splitlines()
+    assert 'wait ended: Kovari: ' + named in '\n'.join(lines), run.stdout + run.stderr
+    assert 'running: False' in lines
+    assert run.stderr.count('Kovari: ' + named) == 1, run.stderr
 
 
 def test_a_simulator_withheld_on_purpose_lets_the_run_end(tmp_path, workspace):

@@ -132,6 +132,20 @@ made = {
     'crosswalk': net.createPedestrianCrossWalkRegion(QPointF(50, 60), QPointF(50, 80)),
     'stair': net.createPedestrianStairRegion(QPointF(70, 60), QPointF(90, 60)),
 }
+# A bus line over the first link with a stop on it, and a toll lane with one point there.
+first = made['link']
+made['busline'] = net.createBusLine([first])
+station = net.createBusStation(first.lanes()[0], 20, 30, 'stop', Kovari.UnitOfMeasure.Metric)
+assert net.addBusStationToLine(made['busline'], station)
+made['stop'] = made['busline'].stationLines()[0]
+toll = Kovari.Online.TollStation.DynaTollLane()
+toll.name, toll.roadId, toll.laneNumber = 'toll', first.id(), first.lanes()[0].number()
+toll.location, toll.length, toll.tollPointLen, toll.speedId, toll.endTime = 10, 20, 8, 1, 3600
+point = Kovari.Online.TollStation.DynaTollPoint()
+point.timeDisId, point.location, point.tollType, point.enable = 1, 12, 1, True
+toll.tollPoint = [point]
+tolllane = net.createTollLane(toll)
+made['tollpoint'] = tolllane.tollPoints()[0]
 ACCESS = {
     'ILink.setLimitSpeed': ('link', 'setLimitSpeed', 'limitSpeed'),
     'ILink.setMinSpeed': ('link', 'setMinSpeed', 'minSpeed'),
@@ -144,7 +158,23 @@ ACCESS = {
     'IPedestrianStairRegion.setWidth': ('stair', 'setWidth', 'getWidth'),
     'IPedestrianStairRegion.setTransmissionSpeed': ('stair', 'setTransmissionSpeed', 'getTransmissionSpeed'),
     'IPedestrianStairRegion.setHeadroom': ('stair', 'setHeadroom', 'getHeadroom'),
+    'IBusLine.setDispatchFreq': ('busline', 'setDispatchFreq', 'dispatchFreq'),
+    'IBusLine.setDispatchStartTime': ('busline', 'setDispatchStartTime', 'dispatchStartTime'),
+    'IBusLine.setDispatchEndTime': ('busline', 'setDispatchEndTime', 'dispatchEndTime'),
+    'IBusLine.setDesirSpeed': ('busline', 'setDesirSpeed', 'desirSpeed'),
+    'IBusLine.setPassCountAtStartTime': ('busline', 'setPassCountAtStartTime', 'passCountAtStartTime'),
+    'IBusStationLine.setBusParkingTime': ('stop', 'setBusParkingTime', 'busParkingTime'),
+    'IBusStationLine.setGetOutPercent': ('stop', 'setGetOutPercent', 'getOutPercent'),
+    'IBusStationLine.setGetOnTimePerPerson': ('stop', 'setGetOnTimePerPerson', 'getOnTimePerPerson'),
+    'IBusStationLine.setGetOutTimePerPerson': ('stop', 'setGetOutTimePerPerson', 'getOutTimePerPerson'),
+    'ITollPoint.setTollType': ('tollpoint', 'setTollType', 'tollType'),
+    'ITollPoint.setTimeDisId': ('tollpoint', 'setTimeDisId', 'timeDisId'),
 }
+# Whole-number setters: the values next to the bounds are whole numbers too (a fraction is refused
+# as such), and a value past 32 bits is refused by the conversion.
+WHOLE = {'IBusLine.setDispatchFreq', 'IBusLine.setDispatchStartTime', 'IBusLine.setDispatchEndTime',
+         'IBusLine.setPassCountAtStartTime', 'IBusStationLine.setBusParkingTime', 'ITollPoint.setTollType',
+         'ITollPoint.setTimeDisId'}
 saved = []
 for i in range(MODULE.kovariStoredSetterCount()):
     method = MODULE.kovariStoredSetterMethod(i).decode()
@@ -155,20 +185,28 @@ for i in range(MODULE.kovariStoredSetterCount()):
     assert MODULE.kovariStoredSetterBounds(i, ctypes.byref(low), ctypes.byref(high)), method
     low, high = low.value, high.value
     obj, setter, getter = made[ACCESS[method][0]], *ACCESS[method][1:]
+    whole = method in WHOLE
+    if whole:
+        low, high = int(low), int(high)
     for bound in (low, high):
         getattr(obj, setter)(bound)
         assert getattr(obj, getter)() == bound, (method, bound, getattr(obj, getter)())
-        for outside in (math.nextafter(low, -math.inf), math.nextafter(high, math.inf), math.nan, math.inf):
+        outsides = ((low - 1, high + 1) if whole else
+                    (math.nextafter(low, -math.inf), math.nextafter(high, math.inf), math.nan, math.inf))
+        for outside in outsides:
             try:
                 getattr(obj, setter)(outside)
                 print('accepted', method, outside, flush=True)
+            except OverflowError as e:
+                assert whole and not -2 ** 31 <= outside < 2 ** 31, (method, outside, str(e))
             except ValueError as e:
                 assert ('Kovari.%s(): argument 1 is' % method) in str(e), str(e)
                 assert 'out of range: give' in str(e) or 'not a finite number' in str(e), str(e)
             assert getattr(obj, getter)() == bound, (method, outside)
     saved.append('%s=%r' % (method, high))
     print('walked', method, flush=True)
-ids = {'sidewalk': made['sidewalk'].getId(), 'crosswalk': made['crosswalk'].getId(), 'stair': made['stair'].getId()}
+ids = {'sidewalk': made['sidewalk'].getId(), 'crosswalk': made['crosswalk'].getId(), 'stair': made['stair'].getId(),
+       'busline': made['busline'].id(), 'station': station.id(), 'tolllane': tolllane.id()}
 print('saved', net.saveRoadNet(), flush=True)
 print('ids', repr(ids), flush=True)
 print('values', ';'.join(saved), flush=True)
@@ -186,7 +224,9 @@ net = iface.netInterface()
 ids = ast.literal_eval(sys.argv[3])
 found = {'link': net.links()[0], 'sidewalk': net.findPedestrianSideWalkRegion(ids['sidewalk']),
          'crosswalk': net.findPedestrianCrossWalkRegion(ids['crosswalk']),
-         'stair': net.findPedestrianStairRegion(ids['stair'])}
+         'stair': net.findPedestrianStairRegion(ids['stair']), 'busline': net.findBusline(ids['busline']),
+         'stop': net.findBusStationLineByStationId(ids['station'])[0],
+         'tollpoint': net.findTollLane(ids['tolllane']).tollPoints()[0]}
 print('read', ';'.join('%s=%r' % (key, found[key].__getattribute__(getter)()) for key, getter in
                        ast.literal_eval(sys.argv[4])), flush=True)
 '''
@@ -212,7 +252,18 @@ def test_every_stored_setter_takes_its_bounds_refuses_beyond_and_the_bounds_read
               'IPedestrianCrossWalkRegion.setRedLightSpeedFactor': ('crosswalk', 'getRedLightSpeedFactor'),
               'IPedestrianStairRegion.setWidth': ('stair', 'getWidth'),
               'IPedestrianStairRegion.setTransmissionSpeed': ('stair', 'getTransmissionSpeed'),
-              'IPedestrianStairRegion.setHeadroom': ('stair', 'getHeadroom')}
+              'IPedestrianStairRegion.setHeadroom': ('stair', 'getHeadroom'),
+              'IBusLine.setDispatchFreq': ('busline', 'dispatchFreq'),
+              'IBusLine.setDispatchStartTime': ('busline', 'dispatchStartTime'),
+              'IBusLine.setDispatchEndTime': ('busline', 'dispatchEndTime'),
+              'IBusLine.setDesirSpeed': ('busline', 'desirSpeed'),
+              'IBusLine.setPassCountAtStartTime': ('busline', 'passCountAtStartTime'),
+              'IBusStationLine.setBusParkingTime': ('stop', 'busParkingTime'),
+              'IBusStationLine.setGetOutPercent': ('stop', 'getOutPercent'),
+              'IBusStationLine.setGetOnTimePerPerson': ('stop', 'getOnTimePerPerson'),
+              'IBusStationLine.setGetOutTimePerPerson': ('stop', 'getOutTimePerPerson'),
+              'ITollPoint.setTollType': ('tollpoint', 'tollType'),
+              'ITollPoint.setTimeDisId': ('tollpoint', 'timeDisId')}
     getters = [access[method] for method in values]
     again = run_script(STORED_REOPEN, tmp_path, timeout=120,
                        args=[str(network), str(workspace), lines['ids'], repr(getters)])
@@ -262,9 +313,73 @@ def crossroads(tmp_path):
     return [str(network), str(workspace)]
 
 
-def test_values_past_32_bits_are_refused_naming_the_field(tmp_path):
-    done = run_script(WIDE_VALUES, tmp_path, timeout=120, args=crossroads(tmp_path))
+def refusals_on_crossroads(script, tmp_path, refused):
+    """The output of script run on a copy of the crossroads network, which accepted none of its
+    cases and refused `refused` of them."""
+    done = run_script(script, tmp_path, timeout=120, args=crossroads(tmp_path))
     assert done.returncode == 0, done.stdout + done.stderr
     assert 'accepted' not in done.stdout, done.stdout
-    assert done.stdout.count('refused') == 7, done.stdout
-    assert 'made 0 0' in done.stdout, done.stdout
+    assert done.stdout.count('refused') == refused, done.stdout
+    return done.stdout
+
+
+def test_values_past_32_bits_are_refused_naming_the_field(tmp_path):
+    out = refusals_on_crossroads(WIDE_VALUES, tmp_path, 7)
+    assert 'made 0 0' in out, out
+
+
+# Values an object takes only where it lies: a stop's start and length on its lane, a lamp's
+# distance on its lane or lane connector, a stop's type, a toll lane's working time. Each value
+# the object cannot take is a ValueError naming the method, the argument and the range, and the
+# object stays as it was (a stop is neither shortened nor moved).
+PLACES = OPEN_CROSSROADS + '''
+METRIC = Kovari.UnitOfMeasure.Metric
+lane = link.lanes()[0]
+station = net.createBusStation(lane, 20, 30, 'stop', METRIC)
+lamp = net.signalLamps()[0]
+param = Kovari.Online.TollStation.DynaTollLane()
+param.name, param.roadId, param.laneNumber = 'toll', link.id(), lane.number()
+param.location, param.length, param.tollPointLen, param.speedId, param.endTime = 10, 20, 8, 1, 3600
+point = Kovari.Online.TollStation.DynaTollPoint()
+point.timeDisId, point.location, point.tollType, point.enable = 1, 12, 1, True
+param.tollPoint = [point]
+toll = net.createTollLane(param)
+
+def state():
+    times = toll.dynaTollLane()
+    return (round(station.x(), 6), round(station.y(), 6), round(station.length(), 6), round(station.distance(), 6),
+            station.stationType(), times.startTime, times.endTime)
+
+CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
+         (station, 'setLength', (1e18,), 'argument 1 is out of range: give '),
+         (station, 'setLength', (1e18, METRIC), ' m (1e+18)'),
+         (station, 'setDistToStart', (1e18,), 'argument 1 is out of range: give 0 to '),
+         (station, 'setDistToStart', (-5.0, METRIC), 'argument 1 is out of range: give 0 to '),
+         (station, 'setType', (999,), 'argument 1 is out of range: give 1 to 2'),
+         (lamp, 'setDistToStart', (1e18,), 'argument 1 is out of range: give 0 to '),
+         (lamp, 'setDistToStart', (-5.0, METRIC), ' m (-5)'),
+         (toll, 'setWorkTime', (600, 300), 'startTime 600 is after endTime 300'),
+         (toll, 'setWorkTime', (-5, 300), 'startTime is out of range: give -1 to 1000000000 s (-5)')]
+before = state()
+for obj, method, args, expected in CASES:
+    try:
+        getattr(obj, method)(*args)
+        print('accepted', method, args, flush=True)
+    except ValueError as e:
+        assert expected in str(e), (method, args, str(e))
+        assert str(e).startswith('Kovari.'), str(e)
+        print('refused', method, flush=True)
+    assert state() == before, (method, args, state(), before)
+# Values within are taken.
+station.setLength(25, METRIC)
+station.setDistToStart(10, METRIC)
+lamp.setDistToStart(1, METRIC)
+toll.setWorkTime(0, 600)
+print('taken', round(station.length(METRIC), 6), round(station.distance(METRIC), 6), toll.dynaTollLane().endTime,
+      flush=True)
+'''
+
+
+def test_values_an_object_takes_only_where_it_lies_are_value_errors_and_change_nothing(tmp_path):
+    out = refusals_on_crossroads(PLACES, tmp_path, 10)
+    assert 'taken 25.0 10.0 600' in out, out

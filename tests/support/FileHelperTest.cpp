@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 
 #include "FileHelper.h"
@@ -68,6 +69,44 @@ TEST_F(FileHelperTest, SimpleFoldersAreConcatenatedAndCreated)
 } // namespace
 
 namespace {
+
+// The libraries' folder as the base (a script without a workspace): the shipped folders are read from
+// it, and the written ones go to the user's data folder, nothing being made in the libraries' folder.
+TEST_F(FileHelperTest, WithTheLibrariesFolderAsBaseTheWrittenFoldersGoToTheUsersDataFolder)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString userData = kovatest::tempRoot() + QStringLiteral("/user-data");
+    qputenv("XDG_DATA_HOME", userData.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    FileHelper::setLibraryBaseDirPath(mBase);
+    EXPECT_TRUE(FileHelper::baseDirIsLibraryFolder());
+    struct Case
+    {
+        QString (*fn)();
+        const char* leaf;
+    };
+    const Case written[] = {
+        {&FileHelper::backupDir, "Backup"},
+        {&FileHelper::chartDir, "Chart"},
+        {&FileHelper::dataDir, "Data"},
+        {&FileHelper::tempDir, "Temp"},
+        {&FileHelper::simuResultRoot, "SimuResult"},
+        {static_cast<QString (*)()>(&FileHelper::snapshotDir), "Snapshot"},
+    };
+    for (const Case& c : written) {
+        EXPECT_EQ(c.fn(), userData + QStringLiteral("/kovari/") + QLatin1String(c.leaf)) << c.leaf;
+        EXPECT_TRUE(QFileInfo(userData + QStringLiteral("/kovari/") + QLatin1String(c.leaf)).isDir()) << c.leaf;
+    }
+    EXPECT_EQ(FileHelper::logDir(QString()), userData + QStringLiteral("/kovari/Log"));
+    EXPECT_TRUE(FileHelper::simuReusltDir(QStringLiteral("1"), QStringLiteral("n.kova"), QString())
+                    .startsWith(userData + QStringLiteral("/kovari/SimuResult/")));
+    EXPECT_EQ(FileHelper::models3dDir(), base() + QStringLiteral("/Models3d"));
+    EXPECT_EQ(QDir(mBase).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Models3d"});
+    // A workspace set afterwards is a workspace again.
+    FileHelper::setBaseDirPath(mBase);
+    EXPECT_FALSE(FileHelper::baseDirIsLibraryFolder());
+    EXPECT_EQ(FileHelper::dataDir(), base() + QStringLiteral("/Data"));
+}
 
 TEST_F(FileHelperTest, LogDirCreatesLogThenNamedFolder)
 {

@@ -1,5 +1,6 @@
 #include "BusStationLine.h"
 
+#include "TransitValueCheck.h"
 #include "Passenger.h"
 #include "PassengerArriving.h"
 
@@ -44,24 +45,32 @@ double BusStationLine::getOutTimePerPerson()
     return getOutTimePerson;
 }
 
+// A value the next open would refuse (a share past 100 %, a negative time) is not taken, whoever
+// calls (a plug-in, a script): the log names it and the stop keeps its own.
 void BusStationLine::setBusParkingTime(int time)
 {
-    parkingTime = time;
+    if (TransitValueCheck::takes("IBusStationLine.setBusParkingTime", "BusStationLine", "parkingTime", time, "s"))
+        parkingTime = time;
 }
 
 void BusStationLine::setGetOutPercent(double percent)
 {
-    leavingPercent = percent;
+    if (TransitValueCheck::takes("IBusStationLine.setGetOutPercent", "BusStationLine", "leavingPercent", percent, "%"))
+        leavingPercent = percent;
 }
 
 void BusStationLine::setGetOnTimePerPerson(double time)
 {
-    getOnTimePerson = time;
+    if (TransitValueCheck::takes("IBusStationLine.setGetOnTimePerPerson", "BusStationLine", "getOnTimePerson", time,
+                                 "s"))
+        getOnTimePerson = time;
 }
 
 void BusStationLine::setGetOutTimePerPerson(double time)
 {
-    getOutTimePerson = time;
+    if (TransitValueCheck::takes("IBusStationLine.setGetOutTimePerPerson", "BusStationLine", "getOutTimePerson", time,
+                                 "s"))
+        getOutTimePerson = time;
 }
 
 void BusStationLine::releasePassengerArriving()

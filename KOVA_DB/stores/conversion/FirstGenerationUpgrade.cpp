@@ -343,6 +343,7 @@ void FirstGenerationUpgrade::upgradeV1TraceOptions(QSqlDatabase& db)
 void FirstGenerationUpgrade::updateDatabase1x(QSqlDatabase& db, const QMap<QString, QString>& pluginTables)
 {
     // Every step runs whatever an earlier one did; each probes before it changes anything.
+    const QHash<long, QHash<QString, long>> countedBefore = DbIdTables::counted();
     upgradeV1IdTable(db);
     upgradeV1DrivingRows(db);
     upgradeV1FlowRatios(db);
@@ -351,6 +352,8 @@ void FirstGenerationUpgrade::updateDatabase1x(QSqlDatabase& db, const QMap<QStri
     upgradeV1TraceOptions(db);
     SchemaUpgrade::upgradeDetectorTables(db);
     SchemaUpgrade::upgradePluginTables(db, pluginTables);
+    // The rows the steps gave new ids are in the file: so are the counters of those ids.
+    DbIdTables::raiseCountersDrawnSince(db, countedBefore, false);
 
     // The table cache is read again from the upgraded file.
     {

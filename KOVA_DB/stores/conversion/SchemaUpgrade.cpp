@@ -970,6 +970,7 @@ void SchemaUpgrade::updateDatabase(QSqlDatabase& db, const QMap<QString, QString
     // No step writes DbVersion, so the file's version is read once here.
     const bool multiNet = DBTools::selectDbVersion(db) > 5;
     const QPair<qlonglong, qlonglong> before = upgradeMarks(db);
+    const QHash<long, QHash<QString, long>> countedBefore = DbIdTables::counted();
     upgradeDetectorTables(db);
     upgradeNetTables(db);
     upgradeCoreColumns(db);
@@ -995,6 +996,8 @@ void SchemaUpgrade::updateDatabase(QSqlDatabase& db, const QMap<QString, QString
     upgradeNetworkIdColumns(db, upgradeSignalTablesWithNetworkId(), multiNet);
 
     upgradePluginTables(db, pluginTables);
+    // The rows the steps gave new ids are in the file: so are the counters of those ids.
+    DbIdTables::raiseCountersDrawnSince(db, countedBefore, multiNet);
 
     // VACUUM cannot run inside a transaction or while another reader holds the file; then
     // the upgrade ends without it. A file the steps left as it was is not compacted either:

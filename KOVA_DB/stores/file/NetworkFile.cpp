@@ -312,13 +312,17 @@ QSqlDatabase NetworkFile::cloneForThread(const QSqlDatabase& source) const
 
 bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache, bool keepServerConnection)
 {
-    // Ids, key columns and table names describe the database opened before.
-    DBTools::forgetOpenedDatabase();
     DbFailureList::clear();
-
     mSettings.apply(applicationConfiguration());
-
     const bool sqlite = mSettings.inFile();
+    // Key columns and table names describe the database opened before, and so do its ids
+    // unless the same database is opened again.
+    DBTools::forgetOpenedDatabase(sqlite ? QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()
+                                         : QStringLiteral("%1:%2:%3/%4")
+                                               .arg(mSettings.driver, mSettings.host)
+                                               .arg(mSettings.port)
+                                               .arg(path.isEmpty() ? mSettings.name : path));
+
     if (path.isEmpty() && sqlite)
         return false;
     if (sqlite) {
@@ -371,6 +375,7 @@ bool NetworkFile::open(QSqlDatabase& db, const QString& path, bool clearIdCache,
     if (clearIdCache) {
         std::lock_guard<std::recursive_mutex> lock(DbIdTables::idMutex());
         DbIdTables::mhId.clear();
+        DbIdTables::mhNetMaxId.clear();
     }
 
     // SQLite files are brought up to the current table set before any record is read. The

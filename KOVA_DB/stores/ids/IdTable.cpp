@@ -117,113 +117,21 @@ bool IdTable::drawId(const QString& tableName, long& id)
         id = ++LaneConnector::generId;
         return true;
     }
-    // An open writes nothing to the file: ids its readers need (lanes generated from a lane
-    // count, a new connector area) are counted in memory, above every id the file knows.
-    if (db.driverName() == QLatin1String("QSQLITE") && DbIdTables::networkReadUnderway())
-        return DbIdTables::drawDuringRead(db, netId, tableName, schema() >= 6, id);
+    // Nothing reaches a network file before the user saves it: ids drawn while it is read or
+    // edited are counted in memory, above every id the file knows, and the save writes the
+    // counters with the rows (writeBack).
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return DbIdTables::drawInMemory(db, netId, tableName, schema() >= 6, id);
     if (schema() >= 6) {
         return drawOfNetwork(db, netId, tableName, id);
     }
-    return reserveSingleNetId(tableName, id);
+    return drawFromSequences(tableName, id);
 }
 
-bool IdTable::reserveSingleNetId(const QString& tableName, long& id)
+bool IdTable::drawFromSequences(const QString& tableName, long& id)
 {
     QSqlDatabase& db = connection();
-    const long netId = this->netId();
     const QString driver = db.driverName();
-
-    if (driver == QLatin1String("QSQLITE")) {
-        // The counter row and the largest id already stored: ids in the table are never
-        // handed out again, whether the row exists or not.
-        bool hasRow = false;
-        long stored = 0;
-        long inTable = 0;
-        const auto readCounter = [&]() {
-            QSqlQuery select(db);
-            select.prepare(QStringLiteral("select ID from IDGenerater where TableName = :tableName"));
-            select.bindValue(QStringLiteral(":tableName"), tableName);
-            select.exec();
-            if (!DbFailureList::validateQuery(select))
-                return false;
-            hasRow = select.next();
-            stored = hasRow ? static_cast<long>(select.value(0).toLongLong()) : 0;
-            const bool counterIsWhole = !hasRow || select.value(0).userType() != QMetaType::Double;
-            select.finish();
-            inTable = std::max(maxStoredId(db, netId, tableName), DbIdTables::mhNetMaxId[netId].value(tableName, 0));
-            // Past the bound the counter cannot grow by a block without leaving the integer
-            // range (SQLite would store it as a REAL).
-            if (!counterIsWhole || stored >= DbIdTables::kMaxIdCounter || inTable >= DbIdTables::kMaxIdCounter) {
-                DbFailureList::add(CallDbResult(QStringLiteral("IDGenerater"), 0,
-                                                QObject::tr("表 %1 的编号计数 %2 超出范围 (0 .. %3)")
-                                                    .arg(tableName)
-                                                    .arg(std::max(stored, inTable))
-                                                    .arg(DbIdTables::kMaxIdCounter)));
-                return false;
-            }
-            return true;
-        };
-
-        if (DbIdTables::mbCachedId) {
-            QList<long>& reserved = DbIdTables::mhId[netId][tableName];
-            bool ok = true;
-            if (reserved.isEmpty()) {
-                ok = false;
-                if (readCounter()) {
-                    const long cached = DbIdTables::mhNetMaxId[netId].value(tableName, 0);
-                    long base = std::max(inTable, cached);
-                    QSqlQuery write(db);
-                    if (!hasRow) {
-                        write.prepare(QStringLiteral("insert into IDGenerater(TableName, ID) values(:tableName, :id)"));
-                        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
-                    } else if (base > stored) {
-                        write.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
-                        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
-                    } else {
-                        base = stored;
-                        write.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
-                        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(base) + 100);
-                    }
-                    write.bindValue(QStringLiteral(":tableName"), tableName);
-                    write.exec();
-                    if (DbFailureList::validateQuery(write)) {
-                        for (long i = 1; i <= 100; ++i)
-                            reserved.append(base + i);
-                        DbIdTables::mhNetMaxId[netId][tableName] = base + 100;
-                        ok = true;
-                    }
-                }
-            }
-            if (reserved.isEmpty()) {
-                id = 0;
-                return false;
-            }
-            id = reserved.takeFirst();
-            return ok;
-        }
-
-        // One id per call.
-        if (!readCounter()) {
-            id = 0;
-            return false;
-        }
-        const long next = std::max(stored, inTable);
-        QSqlQuery write(db);
-        if (hasRow)
-            write.prepare(QStringLiteral("update IDGenerater set ID = :id where TableName = :tableName"));
-        else
-            write.prepare(QStringLiteral("insert into IDGenerater(TableName, ID) values(:tableName, :id)"));
-        write.bindValue(QStringLiteral(":id"), static_cast<qlonglong>(next) + 1);
-        write.bindValue(QStringLiteral(":tableName"), tableName);
-        write.exec();
-        if (!DbFailureList::validateQuery(write)) {
-            id = 0;
-            return false;
-        }
-        id = next + 1;
-        return true;
-    }
-
     if (driver == QLatin1String("QPSQL")) {
         if (!DbIdentifier::isPlain(tableName)) {
             DbFailureList::add(CallDbResult(QString(), 0, QObject::tr("无效的表名: %1").arg(tableName)));
@@ -386,15 +294,19 @@ bool IdTable::writeBackReserved(bool ownTransaction)
     if (ownTransaction && !beginWriterTransaction())
         return false;
 
+    // Every counter of the session that is above the file's: the file then hands out no id the
+    // session gave, whether its record was saved or undone before.
+    // A file of one network takes every counter of the session, whichever network id was current
+    // when an id was drawn (a read draws before it knows the network's id).
+    QHash<QString, long> counted = DbIdTables::mhNetMaxId.value(netId);
+    if (!multiNet)
+        for (auto net = DbIdTables::mhNetMaxId.cbegin(); net != DbIdTables::mhNetMaxId.cend(); ++net)
+            for (auto it = net.value().cbegin(); it != net.value().cend(); ++it)
+                counted[it.key()] = std::max(counted.value(it.key(), 0), it.value());
     bool ok = true;
-    const QHash<QString, QList<long>> reserved = DbIdTables::mhId.value(netId);
-    for (auto it = reserved.cbegin(); it != reserved.cend(); ++it) {
-        if (it.value().isEmpty())
-            continue;
-        if (!dbCoreWriteIdCounter(db, multiNet, netId, it.key(), it.value().first() - 1))
-            ok = false;
-    }
-    // A row left at its block top only skips ids; a partial write-back is not kept.
+    for (auto it = counted.cbegin(); it != counted.cend() && ok; ++it)
+        ok = DbIdTables::raiseStoredCounter(db, netId, it.key(), multiNet, it.value());
+    // A partial write-back is not kept.
     return ownTransaction ? commitOrRollback(ok) : ok;
 }
 

@@ -1,8 +1,9 @@
-// The id table of the open network: the next id per table name, reserved in blocks of 100 in
-// IDGenerater (or one at a time), counted in memory during a bulk import, drawn from sequences
-// on a PostgreSQL server, and the write-back of ids reserved but not handed out. The counters
-// and reservations are shared by every connection and thread (DbIdTables) and one recursive lock
-// serialises every user, loader threads included.
+// The id table of the open network: the next id per table name. A network file's ids are
+// counted in memory above every id the file holds or the session handed out, and written into
+// IDGenerater by the save only (writeBack), so that an edit, or one undone, leaves the file as it
+// was; a PostgreSQL server draws from its sequences; a bulk import counts in memory and writes
+// when it ends. The counters are shared by every connection and thread (DbIdTables) and one
+// recursive lock serialises every user, loader threads included.
 //
 // An id table draws for the network open when it is made (the id of gNet) on the schema version
 // kept for it (NetworkFile::schemaVersion), over the connection it is given: the caller's, not owned. Make
@@ -30,8 +31,8 @@ public:
     {
         return run([&] { return drawSharedId(id); });
     }
-    // Writes ids reserved but not handed out back into IDGenerater (SQLite only; true elsewhere),
-    // in a transaction of its own when ownTransaction.
+    // Raises the IDGenerater rows of a file to the ids this session handed out (SQLite only; true
+    // elsewhere), in a transaction of its own when ownTransaction. The save calls it.
     StoreReply<bool> writeBack(bool ownTransaction)
     {
         return run([&] { return writeBackReserved(ownTransaction); });
@@ -55,12 +56,11 @@ public:
     StoreReply<bool> setImporting(bool importing);
     static bool isImporting();
 
-    // The next id of tableName in network netId of a database of several networks (SQLite
-    // reserves blocks of kIdBlockSize in IDGenerater, a server draws from "seq_<table>_id" or
-    // "seq_table_id"). False (id 0 on SQLite, id unchanged otherwise) when no id could be
-    // reserved (recorded); callers must not use it then.
+    // The next id of tableName in network netId of a database of several networks (a file counts
+    // in memory as draw does, a server draws from "seq_<table>_id" or "seq_table_id"). False
+    // (id 0 on SQLite, id unchanged otherwise) when no id could be drawn (recorded); callers
+    // must not use it then.
     static bool drawOfNetwork(QSqlDatabase& db, long netId, const QString& tableName, long& id);
-    static constexpr long kIdBlockSize = 100;
 
     // Key column of a table ("" for an unknown table).
     static QString keyColumn(const QString& tableName);
@@ -75,10 +75,9 @@ public:
 
 private:
     // drawOfNetwork by driver.
-    static bool reserveNetworkId(QSqlDatabase& db, long netId, const QString& tableName, long& id);
     static bool nextSequenceValue(QSqlDatabase& db, const QString& sequence, long& id);
     bool drawId(const QString& tableName, long& id);
-    bool reserveSingleNetId(const QString& tableName, long& id);
+    bool drawFromSequences(const QString& tableName, long& id);
     bool drawSharedId(long& id);
     bool writeBackReserved(bool ownTransaction);
     bool readMaxIdOfAllTables(long& maxId, const QString& schemaName);

@@ -27,6 +27,11 @@ ChartView::ChartView(QWidget* parent) : QChartView(parent)
     setDragMode(QGraphicsView::RubberBandDrag);
     setMouseTracking(true);
     setCacheMode(QGraphicsView::CacheNone);
+    // A change of an axis range moves every line of the chart at once, and the regions the
+    // charts report then do not always cover where the old lines were: repainting only those left
+    // pieces of old lines on the screen until the next resize. A chart view is small; it repaints
+    // whole.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     mpOwnChart = chart();

@@ -451,9 +451,12 @@ void JunctionRealTimeChartWidget::updateLineChart(const JunctionData& data, int 
         }
         QLineSeries* line = chart->series.value(it.key());
         const double time = it.value() ? it.value()->time : 0;
-        if (time == evaluationStepSeconds())
+        // A line starts at the origin and gets one point per evaluation: the end of a run hands
+        // the last evaluation over again, and a late signal may bring one that is already drawn.
+        if (line->count() == 0)
             line->append(0, 0);
-        line->append(time, v);
+        if (time > line->at(line->count() - 1).x())
+            line->append(time, v);
     }
 }
 
@@ -556,6 +559,14 @@ void JunctionRealTimeChartWidget::refreshCharts()
 void JunctionRealTimeChartWidget::beforeSimStart()
 {
     updateEmptyNote();
+    // A new run draws its lines from the origin again, on a time axis of its own.
+    for (auto* table : {&mLineChartsRealTime, &mLineChartsCumulative})
+        for (IndicatorLineChart& chart : *table) {
+            for (QLineSeries* line : qAsConst(chart.series))
+                line->clear();
+            if (chart.xAxis)
+                chart.xAxis->setRange(0, 100);
+        }
     mLineMaxRealTime.clear();
     mLineMaxCumulative.clear();
     mBarMaxRealTime.clear();

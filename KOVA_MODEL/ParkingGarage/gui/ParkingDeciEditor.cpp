@@ -20,7 +20,6 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
-#include "NetworkChanges.h"
 #include "ParkingDelegates.h"
 #include "ParkingTimeDisStore.h"
 
@@ -384,7 +383,6 @@ bool ParkingDeciEditor::commitParams()
 
 void ParkingDeciEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mSelectedPath == -1 || mNoRoutes || !mpItem) {
         close();
         return;

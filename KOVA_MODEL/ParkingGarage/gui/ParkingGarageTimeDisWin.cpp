@@ -11,7 +11,6 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
-#include "NetworkChanges.h"
 #include "ParkingTimeDisStore.h"
 #include "TollFormWidgets.h"
 
@@ -211,7 +210,6 @@ QString ParkingGarageTimeDisWin::inputError() const
 
 void ParkingGarageTimeDisWin::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeShownEntries();
     for (const DynaParkingTimeDis& row : mpItemModel->rows()) {
         const auto it = mTimeDisMap.find(row.id);

@@ -26,7 +26,6 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ParkingDeciEditor.h"
 #include "ParkingDecisionStore.h"
@@ -121,7 +120,6 @@ bool ParkingDeciCreateEditor::showFor(double location, GLink* link)
 
 void ParkingDeciCreateEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLink)
         return;
     ParkingDecisionPoint record;

@@ -27,7 +27,6 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ParkingDelegates.h"
 #include "ParkingTimeDisStore.h"
@@ -491,7 +490,6 @@ void ParkingRegionEditor::writeForm(ParkingRegion& r) const
 
 void ParkingRegionEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpRegion)
         return;
     KovaDialogService* boxes = KovaDialogService::instance();

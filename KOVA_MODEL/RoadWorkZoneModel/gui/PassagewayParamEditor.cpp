@@ -19,7 +19,6 @@
 #include "KOVA_MODEL_Words.h"
 #include "ModelFormParts.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "PassagewayFormula.h"
 #include "PassagewayFormulaView.h"
 #include "Reconstruction.h"
@@ -186,7 +185,6 @@ void PassagewayParamEditor::recalculateOpeningLength()
 
 void PassagewayParamEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpLength->text().toDouble() <= 0) {
         GRoadWorkZone::execMessageBox(this, gModelWords.mRoadWork051, QStringLiteral("warning"));
         return;

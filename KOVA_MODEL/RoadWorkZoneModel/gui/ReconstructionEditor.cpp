@@ -26,7 +26,6 @@
 #include "Net.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "PassagewayParamEditor.h"
 #include "Reconstruction.h"
@@ -198,7 +197,6 @@ void ReconstructionEditor::doFillPassagewayLengthUi()
 
 void ReconstructionEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpItem || !mpItem->record())
         return;
     GRoadWorkZone* zone = shownZone();

@@ -36,7 +36,6 @@
 #include "NetInterface.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "RoadWorkZone.h"
 #include "RoadWorkZoneTableModel.h"
@@ -468,7 +467,6 @@ bool RoadWorkZoneEditor::checkDistanceToLinkEnds()
 
 void RoadWorkZoneEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpItem || !mpItem->record() || !checkInputs())
         return;
     RoadWorkZone* record = mpItem->record();

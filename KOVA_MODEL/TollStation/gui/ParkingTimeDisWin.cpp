@@ -17,7 +17,8 @@
 #include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
-#include "NetworkChanges.h"
+#include "KovaTableRoom.h"
+#include "KovaWindowPlacement.h"
 #include "TollDelegates.h"
 #include "TollFormWidgets.h"
 #include "TollParkingTimeDisStore.h"
@@ -296,7 +297,6 @@ void ParkingTimeDisDetail::delData()
 
 void ParkingTimeDisDetail::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     accept();
 }
 
@@ -372,6 +372,9 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
     mpDetails->setModel(mpDetailModel);
     mpDetails->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     mpDetails->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    // Both tables as wide as their headings ask (the MTC and ETC ones among them).
+    kovaKeepHeadingsWhole(mpItems);
+    kovaKeepHeadingsWhole(mpDetails);
     mpDetails->setItemDelegateForColumn(1, new VehicleInfoComDelegate(mpDetails));
     mpDetail = new ParkingTimeDisDetail(this);
 
@@ -505,6 +508,8 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
         mpDetail->setTimeList(entry.timeDisList);
     else
         mpDetail->setSpeedList(entry.speedDisList);
+    // Over this window, centred, at every opening (not wherever the window manager puts it).
+    kovaCentreOver(mpDetail, this);
     if (mpDetail->exec() != QDialog::Accepted)
         return;
     if (index.column() == 2)
@@ -515,7 +520,6 @@ void ParkingTimeDisWin::doubleClicked(const QModelIndex& index)
 
 void ParkingTimeDisWin::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeShownEntries();
     for (const TollParkingTimeDis& row : mpItemModel->rows())
         if (mCopy.contains(row.id))

@@ -32,7 +32,6 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "TollDeciTableModels.h"
 #include "TollDecisionRecords.h"
@@ -122,7 +121,6 @@ void TollDeciCreateEditor::showForLink(double distance, GLink* link)
 
 void TollDeciCreateEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLink)
         return;
     auto record = std::make_shared<TollDecisionPoint>();
@@ -468,7 +466,6 @@ void TollDeciEditor::tvVeichleDisClicked(const QModelIndex& index)
 
 void TollDeciEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mSelectedPath == -1) {
         close();
         return;

@@ -37,7 +37,6 @@
 #include "KovaNetGlobals.h"
 #include "LaneStrip.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
 #include "TollFormWidgets.h"
@@ -724,7 +723,6 @@ GTollLane* TollLaneEditor::copyToLane(const TollLane& r, GLane* lane, bool& stop
 
 void TollLaneEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLane || !checkInput())
         return;
     GTollLane* item = mpLane;

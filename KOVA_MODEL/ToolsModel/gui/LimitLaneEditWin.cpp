@@ -23,7 +23,6 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "ModelFormParts.h"
-#include "NetworkChanges.h"
 #include "ToolsItemUnits.h"
 
 LimitLaneSelectLaneModel::LimitLaneSelectLaneModel(QObject* parent)
@@ -195,7 +194,6 @@ void LimitLaneEditWin::readForm(_LaneLimitChange& record) const
 
 void LimitLaneEditWin::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLimitLeft->isChecked() && !mpLimitRight->isChecked()) {
         KovaDialogService::instance()->warning(this, tr("错误"), tr("限制方向必须选择。"), QMessageBox::Ok);
         return;

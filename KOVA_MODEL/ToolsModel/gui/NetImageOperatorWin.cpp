@@ -17,7 +17,6 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "ModelFormParts.h"
-#include "NetworkChanges.h"
 #include "ToolsEditorStyle.h"
 
 NetImageOperatorWin::NetImageOperatorWin(QWidget* parent) : QMainWindow(parent)
@@ -133,7 +132,6 @@ void NetImageOperatorWin::valueChanged(int angle)
 
 void NetImageOperatorWin::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     GImageItem* item = mItem.get();
     if (!item)
         return;

@@ -17,7 +17,6 @@
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
 #include "ModelFormParts.h"
-#include "NetworkChanges.h"
 #include "ToolsEditorStyle.h"
 
 NetTextOperatorWin::NetTextOperatorWin(QWidget* parent) : QDialog(parent)
@@ -151,7 +150,6 @@ void NetTextOperatorWin::selectColor()
 
 void NetTextOperatorWin::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mItem.get() || mpText->toPlainText().isEmpty())
         return;
     const int size = mpFontSize->value();

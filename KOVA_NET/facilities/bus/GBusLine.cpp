@@ -21,6 +21,7 @@
 #include "NetUnits.h"
 #include "NetWords.h"
 #include "Passenger.h"
+#include "ScriptValueBounds.h"
 #include "SpecialWords.h"
 
 namespace busline {
@@ -220,31 +221,32 @@ void GBusLine::setName(QString name)
 
 void GBusLine::setDispatchFreq(int freq)
 {
-    if (mpBusLine)
+    if (mpBusLine && ScriptValueBounds::setterTakes("IBusLine.setDispatchFreq", freq))
         mpBusLine->dischargeFreq = freq;
 }
 
 void GBusLine::setDispatchStartTime(int startTime)
 {
-    if (mpBusLine)
+    if (mpBusLine && ScriptValueBounds::setterTakes("IBusLine.setDispatchStartTime", startTime))
         mpBusLine->dischargeStartTime = startTime;
 }
 
 void GBusLine::setDispatchEndTime(int endTime)
 {
-    if (mpBusLine)
+    if (mpBusLine && ScriptValueBounds::setterTakes("IBusLine.setDispatchEndTime", endTime))
         mpBusLine->dischargeEndTime = endTime;
 }
 
 void GBusLine::setDesirSpeed(double desirSpeed, UnitOfMeasure unit)
 {
-    if (mpBusLine)
+    // A speed the next open would refuse is not taken, whoever calls (a plug-in, a script).
+    if (mpBusLine && ScriptValueBounds::setterTakes("IBusLine.setDesirSpeed", desirSpeed, unit))
         mpBusLine->desirSpeed = NetUnits::fromUnit(desirSpeed, unit);
 }
 
 void GBusLine::setPassCountAtStartTime(int count)
 {
-    if (mpBusLine)
+    if (mpBusLine && ScriptValueBounds::setterTakes("IBusLine.setPassCountAtStartTime", count))
         mpBusLine->passCountAtStartTime = count;
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "BusStation.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -17,6 +19,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "ScriptValueBounds.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -122,10 +125,48 @@ void GBusStation::setName(QString name)
         mpBusStation->name = name;
 }
 
+bool GBusStation::coverableStretch(double* from, double* to) const
+{
+    if (!mpBusStation || !mpGLane)
+        return false;
+    const QList<QPointF> centre = laneCentre();
+    if (centre.size() < 2)
+        return false;
+    const double margin = isBay() ? NetUnits::metresToPixels(10) : 0.0;
+    *from = margin;
+    *to = gGeometryTools.lengthOfLine(centre) - margin;
+    return true;
+}
+
+QString GBusStation::distToStartRefusal(double dist, UnitOfMeasure unit) const
+{
+    double from = 0;
+    double to = 0;
+    if (!coverableStretch(&from, &to))
+        return QString();
+    return ScriptValueBounds::alongRefusal(dist, from, std::max(from, to - mpBusStation->length), unit);
+}
+
+QString GBusStation::lengthRefusal(double length, UnitOfMeasure unit) const
+{
+    double from = 0;
+    double to = 0;
+    if (!coverableStretch(&from, &to))
+        return QString();
+    const double oneMetre = NetUnits::metresToPixels(1);
+    return ScriptValueBounds::alongRefusal(length, oneMetre, std::max(oneMetre, to - std::max(from, mrDistance)), unit);
+}
+
 void GBusStation::setDistToStart(double dist, UnitOfMeasure unit)
 {
     if (!mpBusStation)
         return;
+    const QString refused = distToStartRefusal(dist, unit);
+    if (!refused.isEmpty()) {
+        qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(QStringLiteral("IBusStation.setDistToStart"), 0,
+                                                                 refused, dist)));
+        return;
+    }
     mrDistance = NetUnits::fromUnit(dist, unit);
     QPointF centre;
     if (mpGLane && mpGLane->getPointByDist(mrDistance + mpBusStation->length / 2, centre)) {
@@ -143,6 +184,12 @@ void GBusStation::setLength(double length, UnitOfMeasure unit)
 {
     if (!mpBusStation)
         return;
+    const QString refused = lengthRefusal(length, unit);
+    if (!refused.isEmpty()) {
+        qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(QStringLiteral("IBusStation.setLength"), 0, refused,
+                                                                 length)));
+        return;
+    }
     mpBusStation->length = NetUnits::fromUnit(length, unit);
     if (!mpGLane)
         return;
@@ -155,6 +202,11 @@ void GBusStation::setType(int type)
 {
     if (!mpBusStation)
         return;
+    if (type != 1 && type != 2) {
+        qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(QStringLiteral("IBusStation.setType"), 0,
+                                                                 QStringLiteral("out of range: give 1 to 2"), type)));
+        return;
+    }
     mpBusStation->type = gSpecialWords.getWord(type == 1 ? busstation::kRoadside : busstation::kBay);
     adjust();
 }

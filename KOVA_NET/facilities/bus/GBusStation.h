@@ -53,15 +53,24 @@ public:
     ILink* link() override;
     ILane* lane() override;
     void setName(QString name) override;
+    // A distance or length the stop cannot have on its lane (see distToStartRefusal) is not taken:
+    // the refusal goes to the log and the stop stays as it was.
     void setDistToStart(double dist, UnitOfMeasure unit = Default) override;
     void setLength(double length, UnitOfMeasure unit = Default) override;
-    // 1 roadside, anything else bay; then re-fits.
+    // 1 roadside, 2 bay (another type is refused); then re-fits.
     void setType(int type) override;
     QPolygonF polygon() override;
     // From the start handle to the end handle; a null line without both.
     QLineF directionLine() override;
 
     static GBusStation* iToGBusStation(IBusStation* station);
+
+    // What is wrong with a start distance or a length given in unit for the stop on its lane: the
+    // stop lies on the lane (a bay 10 m inside either end, where its tapers go) and is 1 m long at
+    // least, its length or start as they are ("out of range: give 0 to 335.5 m"); empty when it
+    // fits, or when the stop has no lane.
+    QString distToStartRefusal(double dist, UnitOfMeasure unit) const;
+    QString lengthRefusal(double length, UnitOfMeasure unit) const;
 
     // Places both ends on the lane's centre line from the record (see LaneStretch::place) and
     // announces the geometry change; nothing without a lane.
@@ -90,6 +99,9 @@ private:
     bool isBay() const;
     bool isRoadside() const;
     QList<QPointF> laneCentre() const;
+    // The part of the lane's centre line a stop may cover (scene pixels): [0, lane length], a bay's
+    // 10 m inside either end. False without a lane.
+    bool coverableStretch(double* from, double* to) const;
     void cancelMove();
     void setTeminalVertexVisible(bool visible);
     void drawLabel(QPainter* painter, const QColor& colour, double distance, const QString& text);

@@ -24,6 +24,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "ScriptValueBounds.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -169,6 +170,19 @@ void GSignalLamp::setSignalPhase(ISignalPhase* iPhase)
     phase->lsignalLampsId += ownId;
 }
 
+QString GSignalLamp::phaseNumberRefusal(int number) const
+{
+    SignalPhase* current = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
+    SignalPlan* plan = current ? current->plan() : nullptr;
+    if (!plan)
+        return QString();
+    const int phases = plan->getPhases().size();
+    if (number >= 1 && number <= phases)
+        return QString();
+    return phases > 0 ? QStringLiteral("out of range: give 1 to %1").arg(phases)
+                      : QStringLiteral("out of range: the lamp's plan has no phase");
+}
+
 void GSignalLamp::setPhaseNumber(int number)
 {
     voidStep();
@@ -176,9 +190,13 @@ void GSignalLamp::setPhaseNumber(int number)
     SignalPlan* plan = current ? current->plan() : nullptr;
     if (!plan)
         return;
-    const QList<SignalPhase*> phases = plan->getPhases();
-    if (number >= 1 && number <= phases.size())
-        mpSignalLamp->signalPhase = phases.at(number - 1);
+    const QString refused = phaseNumberRefusal(number);
+    if (!refused.isEmpty()) {
+        qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(QStringLiteral("ISignalLamp.setPhaseNumber"), 0,
+                                                                 refused, number)));
+        return;
+    }
+    mpSignalLamp->signalPhase = plan->getPhases().at(number - 1);
 }
 
 // --- Colour ---
@@ -520,10 +538,23 @@ void GSignalLamp::adjust()
     setPos(point);
 }
 
+QString GSignalLamp::distToStartRefusal(double dist, UnitOfMeasure unit) const
+{
+    if (!mpLaneObject)
+        return QString();
+    return ScriptValueBounds::alongRefusal(dist, 0, mpLaneObject->length(Default), unit);
+}
+
 void GSignalLamp::setDistToStart(double dist, UnitOfMeasure unit)
 {
     if (!mpLaneObject || !mpSignalLamp)
         return;
+    const QString refused = distToStartRefusal(dist, unit);
+    if (!refused.isEmpty()) {
+        qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(QStringLiteral("ISignalLamp.setDistToStart"), 0,
+                                                                 refused, dist)));
+        return;
+    }
     QPointF point;
     if (mpLaneObject->getPointByDist(NetUnits::fromUnit(dist, unit), point, Default)) {
         mpSignalLamp->x = point.x();

@@ -48,6 +48,13 @@ public:
 
     static GSignalLamp* iToGSignalLamp(ISignalLamp* lamp);
 
+    // What is wrong with a distance from the start of the lamp's lane object given in unit (past
+    // either end of the object: "out of range: give 0 to 120 m"), or with a phase number the lamp's
+    // plan lacks ("out of range: give 1 to 4"); empty when it is taken, or without a lane object or
+    // a plan. The setters refuse such a value (the log says so) and the lamp stays as it was.
+    QString distToStartRefusal(double dist, UnitOfMeasure unit) const;
+    QString phaseNumberRefusal(int number) const;
+
     int type() const override { return Type; }
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

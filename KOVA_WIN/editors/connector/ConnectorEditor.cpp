@@ -29,12 +29,12 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaTableRoom.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
 
@@ -171,6 +171,7 @@ ConnectorEditor::ConnectorEditor(QWidget* parent) : QMainWindow(parent)
     mpTable->setObjectName(QStringLiteral("tblAlreadySelect"));
     mpTable->setHorizontalHeaderLabels({tr("起始车道编号"), tr("目标车道编号")});
     mpTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    kovaKeepHeadingsWhole(mpTable); // the window makes room for both headings
     chosenLayout->addWidget(mpTable);
     pairs->addWidget(chosen);
     layout->addLayout(pairs);
@@ -477,7 +478,6 @@ void ConnectorEditor::openEditorWindow(GConnector* connector)
 
 void ConnectorEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     mbCancelOnClose = false;
     GConnector* existing = nullptr;
     if (gpScene) {

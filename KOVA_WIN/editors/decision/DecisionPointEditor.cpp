@@ -20,7 +20,6 @@
 #include "KovaGlobals.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 
 DecisionPointEditor::DecisionPointEditor()
@@ -97,7 +96,6 @@ void DecisionPointEditor::openWindow(Proof proof, GLink* link)
 
 void DecisionPointEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mbPending || !mpGDecisionPoint || !gpScene) {
         close();
         return;

@@ -38,7 +38,6 @@
 #include "Net.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
@@ -494,7 +493,6 @@ void DecisionPointModify::openRoutingPartEditor()
 
 void DecisionPointModify::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     mbCancel = false;
     if (!mpGDecisionPoint || !gpScene) {
         close();

@@ -17,13 +17,13 @@
 #include "DBTools.h"
 #include "DecisionPoint.h"
 #include "EditorBoxes.h"
-#include "EditorButtons.h"
 #include "FileHelper.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IdAllocator.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaWinGlobals.h"
@@ -93,7 +93,8 @@ RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* d
     bottom->addStretch();
     mpSave = new QPushButton(tr("确定"), central);
     mpSave->setObjectName(QStringLiteral("btnSave"));
-    bottom->addWidget(EditorButtons::okCancel(central, mpSave, nullptr));
+    // Its values belong to the decision point window until that one's 确定 (or 取消): no edit of its own.
+    bottom->addWidget(kovaChoiceBox(central, mpSave, nullptr));
     layout->addLayout(bottom);
     setCentralWidget(central);
 

@@ -35,7 +35,6 @@
 #include "Link.h"
 #include "Net.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 
 namespace {
@@ -259,7 +258,6 @@ void BusLineEditor::remoneOneStation()
 
 void BusLineEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpLine || !mpLine->record())
         return;
     BusLine* record = mpLine->record();

@@ -29,7 +29,6 @@
 #include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "NetworkDatabase.h"
 #include "OneOper.h"
 #include "PassengerArriving.h"
@@ -319,7 +318,6 @@ void BusStationEditor::removePassCount()
 
 void BusStationEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpStation || !mpStation->record())
         return;
     // The arrivals need their ids first: without them the window stays open and nothing changes.

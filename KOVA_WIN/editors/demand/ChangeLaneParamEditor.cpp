@@ -14,7 +14,6 @@
 #include "EditorButtons.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
-#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 
@@ -206,7 +205,6 @@ void ChangeLaneParamEditor::fillUi(const ChangeLaneModelParam& record)
 
 void ChangeLaneParamEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunLocked) {
         DemandUi::tellRunHoldsSettings(this);
         return;

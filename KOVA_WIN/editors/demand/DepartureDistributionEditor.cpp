@@ -8,7 +8,6 @@
 
 #include "EditorButtons.h"
 #include "KovaSettings.h"
-#include "NetworkChanges.h"
 
 DepartureDistributionEditor::DepartureDistributionEditor(QWidget* parent) : QDialog(parent)
 {
@@ -59,7 +58,6 @@ void DepartureDistributionEditor::openWindow(const QString& title, const QString
 
 void DepartureDistributionEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     mbPoisson = mpPoisson->isChecked();
     KovaSettings::writeValue(KovaSettings::simulationKey(), mValueName, mbPoisson);
     accept();

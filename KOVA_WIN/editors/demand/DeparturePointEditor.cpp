@@ -30,9 +30,9 @@
 #include "GuiInterface.h"
 #include "IdAllocator.h"
 #include "KovaSimuGlobals.h"
+#include "KovaWindowPlacement.h"
 #include "Link.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "RunContext.h"
 #include "SimulateConfiguration.h"
@@ -232,10 +232,11 @@ void DeparturePointEditor::openWindow(GDeparturePoint* point)
 
 void DeparturePointEditor::placeAndShow()
 {
-    ++mOpenings;
-    if (mOpenings == 1 && gpView && gpView->app())
-        move(int(gpView->app()->winWidth() - width() - 10), int(gpView->app()->winY() + 10));
+    const bool opening = !isVisible();
     setParent(QApplication::desktop(), windowFlags());
+    // Opened from the network view: over the main window, centred (a window already open stays).
+    if (opening)
+        kovaCentreOver(this, gpView);
     show();
 }
 
@@ -304,7 +305,6 @@ void DeparturePointEditor::rebuild()
 
 void DeparturePointEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpPoint || !mpPoint->mpDeparturePoint)
         return;
     // Every interval id first: a failed draw leaves the point and the scene as they were.

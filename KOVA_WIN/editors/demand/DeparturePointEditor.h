@@ -51,6 +51,7 @@ protected:
 private:
     void inital();
     GDeparturePoint* createdRecently();
+    // Shows the window as one of its own; one that was closed opens centred over the main window.
     void placeAndShow();
     void appendRow(int length, int start, int end, int count, const QString& composition);
     void fillTable(const QList<DepartureInterval>& intervals);
@@ -75,5 +76,4 @@ private:
     DeparturePoint* mpBackup = nullptr;          // owned until an undo step takes it
     bool mbCancel = false;
     bool mbRebuilding = false;
-    int mOpenings = 0;
 };

@@ -20,7 +20,6 @@
 #include "GRoadWorkZone.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
-#include "NetworkChanges.h"
 #include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 
@@ -425,7 +424,6 @@ void DriveFollowedParamEditor::setRunLocked(bool locked)
 
 void DriveFollowedParamEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunLocked) {
         DemandUi::tellRunHoldsSettings(this);
         return;

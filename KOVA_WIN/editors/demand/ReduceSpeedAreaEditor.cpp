@@ -32,7 +32,6 @@
 #include "LaneSignalLampTableModel.h"
 #include "Net.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
@@ -591,7 +590,6 @@ void ReduceSpeedAreaEditor::createOne(int laneNumber, int toLaneNumber)
 
 void ReduceSpeedAreaEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpArea || !mpArea->record())
         return;
     ReduceSpeedArea* record = mpArea->record();

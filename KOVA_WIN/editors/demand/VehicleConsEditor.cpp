@@ -21,7 +21,6 @@
 #include "EditorButtons.h"
 #include "GDeparturePoint.h"
 #include "GraphicsScene.h"
-#include "NetworkChanges.h"
 #include "VehicleConsDetailItemDelegate.h"
 #include "VehicleConsDetailTableModel.h"
 #include "VehicleType.h"
@@ -353,7 +352,6 @@ void VehicleConsEditor::deleteVcd()
 
 void VehicleConsEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunLocked) {
         DemandUi::tellRunHoldsSettings(this);
         return;

@@ -18,7 +18,6 @@
 #include "CustomInputDialog.h"
 #include "DemandUi.h"
 #include "EditorButtons.h"
-#include "NetworkChanges.h"
 
 namespace {
 
@@ -295,7 +294,6 @@ void VehicleTypeEditor::deleteOne()
 
 void VehicleTypeEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeShown(false);
     {
         // Simulation threads read the table through the record's lookups, which hold the lock

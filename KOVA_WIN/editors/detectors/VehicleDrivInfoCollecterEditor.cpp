@@ -23,9 +23,9 @@
 #include "GuiInterface.h"
 #include "IdAllocator.h"
 #include "KovaWinGlobals.h"
+#include "KovaWindowPlacement.h"
 #include "Lane.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "VehicleDrivInfoCollector.h"
 
@@ -138,11 +138,14 @@ void VehicleDrivInfoCollecterEditor::prepareNewCollector()
         leStartTime->setText(QStringLiteral("1"));
         leEndTime->setText(QStringLiteral("3600"));
     }
-    // Only the first opening for a new collector moves the window beside the main window's edge.
-    if (++mOpenCount == 1 && gpView && gpView->app()) {
-        GuiInterface* app = gpView->app();
-        move(int(app->winWidth() - width() - 10), int(app->winY() + 10));
-    }
+}
+
+void VehicleDrivInfoCollecterEditor::showOverMainWindow()
+{
+    // Opened from the network view: over the main window, centred (a window already open stays).
+    if (!isVisible())
+        kovaCentreOver(this, gpView);
+    show();
 }
 
 void VehicleDrivInfoCollecterEditor::openWindow(GVehicleDrivInfoCollector* item)
@@ -159,7 +162,7 @@ void VehicleDrivInfoCollecterEditor::openWindow(GVehicleDrivInfoCollector* item)
     if (!mpSavedCopy)
         mpSavedCopy = new VehicleDrivInfoCollector();
     *mpSavedCopy = *item->record();
-    show();
+    showOverMainWindow();
 }
 
 void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* lane)
@@ -191,7 +194,7 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* lane)
     lblLaneNumber->setText(QString::number(mLaneNumber));
     leDistance->setText(number(distance * scale()));
     prepareNewCollector();
-    show();
+    showOverMainWindow();
 }
 
 void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLaneConnector* laneConnector)
@@ -234,12 +237,11 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* fromLane, 
     leDistance->setText(number(distance * scale()));
     prepareNewCollector();
     reparentToDesktop(this);
-    show();
+    showOverMainWindow();
 }
 
 void VehicleDrivInfoCollecterEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene)
         return;
     const double distance = toDouble(leDistance->text()) / scale();

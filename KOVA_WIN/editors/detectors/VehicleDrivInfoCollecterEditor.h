@@ -48,8 +48,10 @@ private:
     GVehicleDrivInfoCollector* createdRecently();
     void fillUi(VehicleDrivInfoCollector* record);
     void fillVDICollecterFromUi(VehicleDrivInfoCollector* record);
-    // The template's times (or the defaults) and the first-opening move of a new collector.
+    // The template's times (or the defaults) for a new collector.
     void prepareNewCollector();
+    // Shows the window; one that was closed opens centred over the main window.
+    void showOverMainWindow();
 
     GVehicleDrivInfoCollector* mpItem = nullptr;     // not owned; null while placing a new one
     VehicleDrivInfoCollector* mpSavedCopy = nullptr; // owned
@@ -59,7 +61,6 @@ private:
     bool mbOnLane = true;
     GLane* mpLane = nullptr;
     GLaneConnector* mpLaneConnector = nullptr;
-    int mOpenCount = 0;
 
     QLabel* lblID = nullptr;
     QLineEdit* leName = nullptr;

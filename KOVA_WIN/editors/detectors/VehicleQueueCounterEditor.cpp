@@ -12,7 +12,6 @@
 #include "GraphicsScene.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "VehicleQueueCounter.h"
 
@@ -72,7 +71,6 @@ void VehicleQueueCounterEditor::openWindow(GVehicleQueueCounter* item, bool crea
 
 void VehicleQueueCounterEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpItem || !mpItem->record() || !gpScene)
         return;
     VehicleQueueCounter* record = mpItem->record();

@@ -13,7 +13,6 @@
 #include "GraphicsView.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "VehicleTravelDetector.h"
 
@@ -101,7 +100,6 @@ void VehicleTravelDetectorEditor::openWindow(GVehicleTravelDetector* item, bool 
 
 void VehicleTravelDetectorEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpItem || !mpItem->record() || !gpScene)
         return;
     VehicleTravelDetector* record = mpItem->record();

@@ -26,7 +26,6 @@
 #include "Lane.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 
 namespace {
@@ -190,7 +189,6 @@ void GuideArrowEditor::selectArrowType()
 
 void GuideArrowEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     const int type = mLabelToCode.value(mpType->text(), 0);
     const double length = mpLength->text().toDouble();
     const double distance = mpDistance->text().toDouble();

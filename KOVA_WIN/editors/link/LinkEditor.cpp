@@ -32,6 +32,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaReadOnlyField.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "Link.h"
@@ -40,7 +41,6 @@
 #include "NetBuilder.h"
 #include "NetCallees.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "Node.h"
 #include "OneOper.h"
 #include "SpecialWords.h"
@@ -74,6 +74,14 @@ QString shortNumber(double value)
 }
 
 } // namespace
+
+void LinkEditor::showReadOnlyFields(QLineEdit* id, QLineEdit* length, const QList<QLineEdit*>& ends)
+{
+    kovaShowReadOnly(id, tr("路段ID由系统给出"));
+    kovaShowReadOnly(length, tr("路段长度由路段的断点算出"));
+    for (QLineEdit* end : ends)
+        kovaShowReadOnly(end, tr("起点和终点随路段移动：用选择工具按住路段拖动它（可撤销），或拖动路段的断点"));
+}
 
 void LinkEditor::limitNumberFields(QObject* owner, QLineEdit* laneCount, const QList<QLineEdit*>& positive,
                                    const QList<QLineEdit*>& elevations)
@@ -139,8 +147,7 @@ LinkEditor::LinkEditor(QWidget* parent) : QMainWindow(parent)
     layout->addLayout(buttons);
     setCentralWidget(central);
 
-    for (QLineEdit* readOnly : {mpLinkId, mpLength, mpStartX, mpStartY, mpEndX, mpEndY})
-        readOnly->setReadOnly(true);
+    LinkEditor::showReadOnlyFields(mpLinkId, mpLength, {mpStartX, mpStartY, mpEndX, mpEndY});
     limitNumberFields(this, mpLaneCount, {mpLaneWidth, mpMaxSpeed, mpMinSpeed}, {mpStartZ, mpEndZ});
 
     setWindowTitle(tr("新建路段"));
@@ -302,8 +309,7 @@ void LinkEditor::openEditorWindow(QPointF& start, QPointF& end)
     mpLinkId->setText(QString::number(linkId));
     mpLinkName->setText(QString::number(linkId));
     mpLinkName->setFocus();
-    for (QLineEdit* readOnly : {mpLinkId, mpStartX, mpStartY, mpEndX, mpEndY})
-        readOnly->setReadOnly(true);
+    LinkEditor::showReadOnlyFields(mpLinkId, nullptr, {mpStartX, mpStartY, mpEndX, mpEndY});
     mpLength->setText(QString::number(QLineF(start, end).length() * scale, 'f', 5));
 
     if (++mOpenCount == 1) {
@@ -331,7 +337,6 @@ void LinkEditor::closeLinkEditor()
 
 void LinkEditor::saveLinkData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene || mpLaneCount->text().isEmpty() || mpLaneWidth->text().isEmpty() || mpStartZ->text().isEmpty() ||
         mpEndZ->text().isEmpty())
         return;

@@ -34,6 +34,10 @@ public:
     // (six decimals). Letters cannot be typed into such a field. The validators belong to `owner`.
     static void limitNumberFields(QObject* owner, QLineEdit* laneCount, const QList<QLineEdit*>& positive,
                                   const QList<QLineEdit*>& elevations);
+    // The fields the link windows show but do not let the user change (id, length, the ends'
+    // coordinates), read-only and looking it, each saying in its tool tip where the value comes
+    // from or how it is changed. Either of the first two may be null.
+    static void showReadOnlyFields(QLineEdit* id, QLineEdit* length, const QList<QLineEdit*>& ends);
 
     using LanePoints = QMap<QString, QList<QVector3D>>;
 

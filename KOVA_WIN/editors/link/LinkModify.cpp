@@ -55,7 +55,6 @@
 #include "NetCallees.h"
 #include "NetItemType.h"
 #include "NetWords.h"
-#include "NetworkChanges.h"
 #include "Node.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
@@ -274,8 +273,7 @@ void LinkModify::openWindow(GLink* link)
     mpStartY->setText(QString::number(start ? start->y * scale * -1 : 0, 'f', 5));
     mpEndY->setText(QString::number(end ? end->y * scale * -1 : 0, 'f', 5));
     mpLinkName->setFocus();
-    for (QLineEdit* readOnly : {mpLinkId, mpLength, mpStartX, mpStartY, mpEndX, mpEndY})
-        readOnly->setReadOnly(true);
+    LinkEditor::showReadOnlyFields(mpLinkId, mpLength, {mpStartX, mpStartY, mpEndX, mpEndY});
     mpLength->setText(QString::number(record->length * scale, 'f', 5));
 
     mpLaneModel->removeRows(0, mpLaneModel->rowCount());
@@ -365,7 +363,6 @@ bool LinkModify::speedsAcceptable()
 
 void LinkModify::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (QTableWidget* popup = mpLaneDelegate->speedLimitEditor()) {
         // A speed-limit popup still open counts.
         if (mpLaneModel->rowCount() > 0 && mpLaneTable->selectionModel())

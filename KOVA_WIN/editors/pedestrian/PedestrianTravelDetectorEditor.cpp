@@ -10,7 +10,6 @@
 
 #include "EditorButtons.h"
 #include "KovaDialogService.h"
-#include "NetworkChanges.h"
 #include "PedestrianTravelDetector.h"
 
 PedestrianTravelDetectorEditor::PedestrianTravelDetectorEditor(QWidget* parent) : QDialog(parent)
@@ -93,7 +92,6 @@ void PedestrianTravelDetectorEditor::openRecord(PedestrianTravelDetector* record
 
 void PedestrianTravelDetectorEditor::on_okPushButton_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     const int start = startTimeSpinBox->value();
     const int end = endTimeSpinBox->value();
     if (start >= end) {

@@ -3,7 +3,6 @@
 #include "CrossWalkSignalLamp.h"
 #include "EditorButtons.h"
 #include "IdAllocator.h"
-#include "NetworkChanges.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QCloseEvent>
@@ -15,12 +14,12 @@
 #include <QTableView>
 
 #include "DBTools.h"
-#include "EventFilter.h"
 #include "GSignalLamp.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
+#include "KovaTableRoom.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -54,14 +53,6 @@ QTableView* addBox(QWidget* owner, QGridLayout* grid, int column, const QString&
     boxGrid->addWidget(remove, 1, 3);
     grid->addWidget(box, 0, column);
     return table;
-}
-
-void setWidths(QTableView* table, const QList<int>& widths)
-{
-    for (int i = 0; i < widths.size(); ++i) {
-        table->horizontalHeader()->setSectionResizeMode(i, QHeaderView::Interactive);
-        table->setColumnWidth(i, widths.at(i));
-    }
 }
 
 } // namespace
@@ -115,20 +106,16 @@ CreatSignalControlScheme::CreatSignalControlScheme(QWidget* parent) : QWidget(pa
     mpPhaseTable->setModel(mpPhaseModel);
     mpPhaseTable->setItemDelegate(mpPhaseDelegate);
 
-    QTableView* controllers = mpControllerTable;
-    EventFilter::onTableResize(controllers, [controllers](int w) {
-        const int a = int(w * 0.3333333333333333);
-        setWidths(controllers, {int(a * 0.6), w - a});
-    });
-    QTableView* plans = mpPlanTable;
-    EventFilter::onTableResize(plans, [plans](int w) {
-        setWidths(plans, QList<int>() << w / 6 << w / 6 << w / 6 << w / 6 << w / 6 << w / 6);
-    });
-    QTableView* phases = mpPhaseTable;
-    EventFilter::onTableResize(phases, [phases](int w) {
-        const int u = w / 6;
-        setWidths(phases, {u, u, 2 * u, 2 * u});
-    });
+    // Each column as wide as its heading and names ask, the rest of a table's room to its names;
+    // the controller list, which holds two short columns, leaves the room to the other two.
+    kovaKeepColumnWidthsShared(mpControllerTable, {1, 3});
+    kovaKeepColumnWidthsShared(mpPlanTable, {1, 3, 1, 1, 1, 1});
+    kovaKeepColumnWidthsShared(mpPhaseTable, {1, 3, 2, 3});
+    for (QTableView* table : {mpControllerTable, mpPlanTable, mpPhaseTable})
+        kovaKeepHeadingsWhole(table);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 3);
 
     connect(addController, &QPushButton::clicked, this, &CreatSignalControlScheme::creatTrafficLight);
     connect(deleteController, &QPushButton::clicked, this, &CreatSignalControlScheme::delTrafficLight);
@@ -617,7 +604,6 @@ void CreatSignalControlScheme::delTrafficLight()
 
 void CreatSignalControlScheme::widget_on()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mbRunning) {
         KovaDialogService::instance()->information(nullptr, tr("提示信息"), tr("仿真运行中，信控方案不能修改。"));
     } else if (gpScene) {

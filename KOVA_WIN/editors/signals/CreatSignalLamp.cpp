@@ -29,7 +29,6 @@
 #include "LaneSignalLampTableModel.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -312,7 +311,6 @@ void CreatSignalLamp::addLamp(ILaneObject* laneObject, SignalLamp* record, QPoin
 
 void CreatSignalLamp::saveData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!gpScene)
         return;
     if (mpController->currentIndex() < 0) {

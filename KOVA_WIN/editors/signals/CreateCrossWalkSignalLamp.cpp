@@ -22,7 +22,6 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "SignalController.h"
 #include "SignalLampPlacing.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -212,7 +211,6 @@ CrossWalkSignalLamp* CreateCrossWalkSignalLamp::recordOf(const Side& side, bool 
 
 void CreateCrossWalkSignalLamp::on_okPushButton_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpCrossWalk)
         return;
     QList<CrossWalkSignalLamp*> records;

@@ -18,7 +18,6 @@
 #include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
-#include "NetworkChanges.h"
 #include "TrafficLightMainline.h"
 
 EditMainlineTableModel::EditMainlineTableModel(QObject* parent) : QStandardItemModel(parent)
@@ -198,7 +197,6 @@ void EditMainline::EditMainlineChanged_Mainline(QModelIndex index)
 
 void EditMainline::widgetSave()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     close();
 }
 

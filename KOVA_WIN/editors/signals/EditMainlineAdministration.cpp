@@ -27,7 +27,6 @@
 #include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "RoutingTools.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -485,7 +484,6 @@ void EditMainlineAdministration::delEditMainlineAdministrationWidgets(int Traffi
 
 void EditMainlineAdministration::saveWidgets()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpMainline) {
         dropStoredEntries();
         for (EditMainlineAdministrationWidgets* row : rows()) {

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "EditorButtons.h"
-#include "NetworkChanges.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPhaseItemDelegate.h"
@@ -88,7 +87,6 @@ void EditMainlineCoordinatePhase::openWindow()
 
 void EditMainlineCoordinatePhase::saveWidgets()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     int id = -1;
     const QModelIndex current = mpTable->currentIndex();
     if (mpTable->selectionModel()->selectedIndexes().size() == 1 && current.isValid())

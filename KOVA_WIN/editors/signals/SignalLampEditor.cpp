@@ -40,7 +40,6 @@
 #include "LaneSignalLampTableModel.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "NetworkChanges.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalLampPlacing.h"
@@ -634,7 +633,6 @@ bool SignalLampEditor::saveLights(SignalPhase* phase)
 
 void SignalLampEditor::saveData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpLampId->text().isEmpty()) {
         KovaDialogService::instance()->question(nullptr, tr("提示信息"), tr("请选择信号灯组及信位"), QMessageBox::No);
         return;

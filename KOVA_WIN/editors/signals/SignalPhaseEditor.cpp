@@ -18,7 +18,6 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
-#include "NetworkChanges.h"
 #include "SignalPhase.h"
 #include "SignalPhaseItemDelegate.h"
 #include "SignalPhaseTableModel.h"
@@ -232,7 +231,6 @@ void SignalPhaseEditor::calcLampTimeInterval(QStandardItem* item)
 
 void SignalPhaseEditor::saveData()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpPhase) {
         if (columnSum(mpModel->rowCount() - 1) != cycle()) {
             const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(

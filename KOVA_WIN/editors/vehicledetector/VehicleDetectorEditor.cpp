@@ -23,7 +23,6 @@
 #include "GVehicleDetector.h"
 #include "GraphicsScene.h"
 #include "KovaWinGlobals.h"
-#include "NetworkChanges.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -204,7 +203,6 @@ void VehicleDetectorEditor::doSignalGroupChanged(const QString& name)
 
 void VehicleDetectorEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpItem && mpItem->record()) {
         VehicleDetector* record = mpItem->record();
         if (SignalPlan* plan = gpScene ? gpScene->findSignalPlanByName(cmbSignalGroupName->currentText()) : nullptr) {

@@ -21,7 +21,6 @@
 #include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
 #include "Link.h"
-#include "NetworkChanges.h"
 #include "Node.h"
 #include "Vertex.h"
 #include "VertexEditorItemDelegate.h"
@@ -125,7 +124,6 @@ void VertexEditor::openEditorWindow(GVertex* vertex)
 
 void VertexEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     GLink* link = mpVertex ? mpVertex->link() : nullptr;
     if (!link || !link->mpLink) {
         close();

@@ -35,7 +35,6 @@
 #include "Net.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
 #include "ZoneLane.h"
@@ -442,7 +441,6 @@ void AccidentZoneEditor::removeInterval()
 
 void AccidentZoneEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     AccidentZone* record = mpZone ? mpZone->record() : nullptr;
     if (!record || !gpScene)
         return;

@@ -13,10 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
-#include "KovaTestSupport.h"
+#include "ChartView.h"
 #include "FileHelper.h"
 #include "GJunction.h"
 #include "IKovaModel.h"
@@ -29,6 +30,7 @@
 #include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
+#include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "ModelTypes.h"
@@ -130,6 +132,54 @@ TEST_F(JunctionLiveCharts, LineChartsFollowTheRunAndArePicturedAtItsEnd)
     pictures.sort();
     EXPECT_EQ(pictures, (QStringList{QStringLiteral("节点评价_实时_流量.png"),
                                      QStringLiteral("节点评价_实时_车辆平均停车次数.png")}));
+}
+
+// A run stopped between two evaluations stretches the time axis to the stop: the window then shows
+// the lines its series hold and nothing of the lines it drew before (the screen is what the
+// window's backing store holds, compared with a fresh drawing of each chart). A second run starts
+// its lines afresh: each holds one point per evaluation of that run, the origin first.
+TEST_F(JunctionLiveCharts, TheWindowShowsOnlyWhatTheSeriesHoldRunAfterRun)
+{
+    confirmLineCharts({QStringLiteral("boxPassVolume"), QStringLiteral("boxMaxQueueMeter")}, "radioJunction");
+    JunctionRealTimeChartWidget* charts = mGui->liveCharts();
+    action("JunctionChart")->trigger();
+    ASSERT_TRUE(charts->isVisible());
+    mGuiHost.reset();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    struct Run
+    {
+        int seconds;
+        double lastEvaluation;
+    };
+    for (const Run& run : {Run{139, 120}, Run{75, 60}}) {
+        SCOPED_TRACE(run.seconds);
+        ASSERT_FALSE(runFor(run.seconds).isEmpty());
+        settle();
+        const QImage window = charts->screen()->grabWindow(charts->winId()).toImage();
+        ASSERT_FALSE(window.isNull());
+        for (auto it = charts->lineViews().cbegin(); it != charts->lineViews().cend(); ++it) {
+            ChartView* view = it.value().data();
+            SCOPED_TRACE(view->chart()->title().toStdString());
+            const QRect place(view->mapTo(charts, QPoint(0, 0)), view->size());
+            const QImage shown = window.copy(place).convertToFormat(QImage::Format_RGB32);
+            const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == fresh) << "the screen shows lines the series do not hold";
+
+            IndicatorLineChart* chart = charts->lineChart(it.key(), true);
+            ASSERT_TRUE(chart);
+            EXPECT_DOUBLE_EQ(chart->xAxis->max(), run.seconds) << "the time axis reaches the stop";
+            for (QtCharts::QLineSeries* series : qAsConst(chart->series)) {
+                ASSERT_GE(series->count(), 2);
+                EXPECT_EQ(series->at(0), QPointF(0, 0));
+                for (int i = 1; i < series->count(); ++i)
+                    EXPECT_DOUBLE_EQ(series->at(i).x(), 30.0 * i) << "one point per evaluation, in order";
+                EXPECT_DOUBLE_EQ(series->at(series->count() - 1).x(), run.lastEvaluation);
+            }
+        }
+    }
 }
 
 TEST_F(JunctionLiveCharts, SettingsWithoutIndicatorsAreRefused)

@@ -3,11 +3,15 @@
 // vehicle type twice, accepted into the store otherwise, and the save and a reopen keep it;
 // cancelling leaves the store as it was.
 #include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
 #include "KovaButtonBoxCheck.h"
+#include "KovaCutTexts.h"
 #include "ParkingTimeDisWin.h"
 #include "TollEditingFixture.h"
 
@@ -202,6 +206,45 @@ TEST_F(TollDistributionWindow, SetAndPairTablesAnswerEachRoleAndColumn)
     ASSERT_TRUE(pairs.setData(pairs.index(0, 0), 7.25, Qt::EditRole));
     EXPECT_DOUBLE_EQ(pairs.rows().first().value, 7.25);
     EXPECT_FALSE(pairs.setData(pairs.index(0, 1), QVariant(), Qt::EditRole));
+}
+
+// At the size it opens with, the window shows its tables' headings whole (the MTC and ETC
+// distribution columns among them).
+TEST_F(TollDistributionWindow, TheHeadingsShowWholeAtTheWindowsSize)
+{
+    mWin.loadData();
+    mWin.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(kovatest::cutTableTexts(&mWin, {QStringLiteral("tv_item_detail:2"), QStringLiteral("tv_item_detail:3")})
+                  .toStdString(),
+              "");
+}
+
+// The distribution dialog opens over the window, centred, at every opening: also after the user
+// moved it away and after the window itself moved.
+TEST_F(TollDistributionWindow, TheDistributionDialogOpensCentredOverTheWindowEachTime)
+{
+    mWin.loadData();
+    click("btn_tv_param_detail_add");
+    ASSERT_GT(mWin.detailModel()->rowCount(), 0);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint places[] = {screen.topLeft() + QPoint(10, 10), screen.topLeft() + QPoint(120, 60)};
+    for (const QPoint& place : places) {
+        mWin.move(place);
+        mWin.show();
+        QRect shown;
+        QTimer::singleShot(0, [this, &shown] {
+            ParkingTimeDisDetail* dialog = mWin.distributionDialog();
+            shown = dialog->frameGeometry();
+            dialog->move(dialog->pos() + QPoint(200, 150)); // the user puts it elsewhere
+            dialog->closeWindow();
+        });
+        mWin.doubleClicked(mWin.detailModel()->index(0, 2));
+        const QPoint off = shown.center() - mWin.frameGeometry().center();
+        EXPECT_TRUE(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2)
+            << "at " << shown.x() << "," << shown.y() << " off " << off.x() << "," << off.y();
+    }
 }
 
 } // namespace toll_distribution_window_test

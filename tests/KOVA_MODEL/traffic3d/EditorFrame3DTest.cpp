@@ -7,12 +7,19 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
-#include "KovaTestSupport.h"
+#include "Creat3dBaseSurface.h"
+#include "Creat3dPoint.h"
 #include "EditorDialogs3D.h"
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
+#include "KovaTestSupport.h"
+#include "edit3dPoint.h"
+#include "videoRecording.h"
 
 namespace editor_frame3d_test {
 
@@ -113,6 +120,34 @@ TEST(EditorFrame3D, WindowsStayOnTopAndAreModalOnlyWhenAsked)
     EditorFrame3D::setUpWindow(&plain, QStringLiteral("edit3dPointClass"), QStringLiteral("x"), false, false);
     EXPECT_FALSE(plain.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(plain.testAttribute(Qt::WA_ShowModal));
+}
+
+// No push button of the 3D windows is blank: each says what it does in words or shows a picture
+// that loaded (the file choosers of the object windows, the video window's folder chooser).
+TEST(EditorFrame3D, NoButtonOfTheWindowsIsBlank)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<QWidget*()> make;
+    };
+    const Case cases[] = {
+        {"三维个体对象", [] { return new Creat3dPoint(); }},
+        {"三维个体对象编辑", [] { return new edit3dPoint(); }},
+        {"三维面域", [] { return new Creat3dBaseSurface(); }},
+        {"录频设置", [] { return new videoRecording(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> window(c.make());
+        int buttons = 0;
+        for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+            ++buttons;
+            const bool picture = !button->icon().pixmap(QSize(16, 16)).isNull();
+            EXPECT_TRUE(!button->text().trimmed().isEmpty() || picture) << button->objectName().toStdString();
+        }
+        EXPECT_GT(buttons, 0);
+    }
 }
 
 TEST(EditorFrame3D, NumbersAndIdProposals)

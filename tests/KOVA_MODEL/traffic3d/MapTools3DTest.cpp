@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <functional>
 
 #include "Configuration.h"
+#include "CreatFlowerbedEdtor.h"
 #include "EditorDialogs3D.h"
 #include "GBaseSurface.h"
 #include "GConnector.h"
@@ -26,8 +28,10 @@
 #include "KovaGlobals.h"
 #include "Net.h"
 #include "NetUnits.h"
+#include "NetworkChanges.h"
 #include "Traffic3DFixture.h"
 #include "gDatumMark.h"
+#include "gflowerbed.h"
 #include "gmaptooladdsurface.h"
 #include "gviable.h"
 
@@ -225,6 +229,38 @@ TEST_F(MapTools3D, ACreationToolTriggeredTwiceEndsItself)
     EXPECT_FALSE(action("creatDatumMark")->isChecked());
 }
 
+// Each tool says in the status bar what to click once it is on; a creation tool ended by its
+// second trigger takes the hint away.
+TEST_F(MapTools3D, EachToolSaysWhatToClickWhileItIsOn)
+{
+    QStatusBar* bar = mGui->host().mGui.statusBar();
+    ASSERT_TRUE(bar);
+    struct Case
+    {
+        const char* tool;
+        const char* says;
+        bool endsOnSecondTrigger;
+    };
+    const Case cases[] = {{"creatDatumMark", "右键点击要放置三维个体对象的位置", true},
+                          {"creatViavle", "右键点击高架路段的一条车道", false},
+                          {"creatBaseFace", "右键依次点击面域的角点", true},
+                          {"creatFlowerfed", "按住右键拖出一条", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        bar->clearMessage();
+        use(c.tool);
+        // The whole hint: the bar's tool tip where the bar had to shorten it.
+        EXPECT_FALSE(bar->currentMessage().isEmpty());
+        const QString shown = bar->toolTip().isEmpty() ? bar->currentMessage() : bar->toolTip();
+        EXPECT_TRUE(shown.startsWith(action(c.tool)->text())) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.says))) << shown.toStdString();
+        if (c.endsOnSecondTrigger) {
+            action(c.tool)->trigger();
+            EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+        }
+    }
+}
+
 TEST_F(MapTools3D, SingleObjectToolOpensItsWindowOnlyForARightClick)
 {
     useScale(0.1);
@@ -380,9 +416,12 @@ TEST_F(MapTools3D, AnUnacceptedModelFileKeepsTheWindowOpenAndSaysWhy)
         ASSERT_TRUE(dialog);
         field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QString::fromUtf8(c.path));
         const int boxes = dialogs.boxes.size();
+        NetworkChanges::ofOpenNetwork().markUnchanged();
         press(dialog, "pushButton_on");
         made += c.created ? 1 : 0;
         EXPECT_EQ(net().datumMarkItems().size(), made) << c.path;
+        EXPECT_EQ(NetworkChanges::ofOpenNetwork().changed(), c.created)
+            << c.path << ": only a made object asks for a save";
         EXPECT_EQ(window(QStringLiteral("select3dBaselinePointUIClass")) != nullptr, !c.created) << c.path;
         EXPECT_EQ(dialogs.boxes.size(), boxes + (c.created ? 0 : 1)) << c.path;
         closeWindows();
@@ -678,6 +717,132 @@ TEST_F(MapTools3D, EachToolIgnoresTheRequestsOfOtherKinds)
     EXPECT_EQ(openWindows(QStringLiteral("edit3dPointClass")), 0);
     EXPECT_EQ(openWindows(QStringLiteral("Edit3dBaseFaceClass")), 0);
     closeWindows();
+}
+
+// A 3D object reshaped on the plan is a change of the open network: dragging a handle of a
+// surface or of a row of models, and adding a break point to a row with the array tool's right
+// click, each ask for a save; a handle clicked without moving does not. The dragged corner is
+// where the network is read back.
+TEST_F(MapTools3D, HandlesDraggedAndBreakPointsAddedOnThePlanAskForASave)
+{
+    const QPointF o = emptyGround();
+    BaseSurfaceRow surface;
+    surface.id = 4;
+    surface.vertices = {QVector3D(float(o.x()), float(o.y()), 0), QVector3D(float(o.x() + 200), float(o.y()), 0),
+                        QVector3D(float(o.x()), float(o.y() + 200), 0)};
+    net().state().surfaces = {surface};
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    // A row of models drawn from its window, 60 m along x below the surface.
+    {
+        CreatFlowerbedEdtor form;
+        form.setVynNet(&net());
+        form.initForm(o + QPointF(0, 400), o + QPointF(60 / gNet.config()->scale, 400));
+        press(&form, "pushButton");
+    }
+    ASSERT_EQ(net().flowerbedItems().size(), 1);
+    gflowerbed* row = net().flowerbedItems().first();
+    ASSERT_GE(row->vertices.size(), 2);
+
+    const auto drag = [this](QGraphicsItem* handle, const QPointF& by) {
+        const QPointF from = handle->sceneBoundingRect().center();
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton);
+    };
+    const QPointF by(0, 40 / view()->transform().m11()); // 40 view pixels down
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a surface corner clicked without moving",
+         [&] {
+             QGraphicsItem* corner = net().surfaceItems().first()->vertices.at(1);
+             drag(corner, QPointF());
+         },
+         false},
+        {"a surface corner dragged",
+         [&] {
+             GVertex* corner = net().surfaceItems().first()->vertices.at(1);
+             const QPointF before = corner->scenePos();
+             drag(corner, by);
+             EXPECT_GT(corner->scenePos().y(), before.y() + by.y() / 2) << "the corner moved";
+         },
+         true},
+        {"a break point of a row of models dragged", [&] { drag(row->vertices.first(), by); }, true},
+        {"a break point added to a row of models with the array tool",
+         [&] {
+             const int before = row->vertices.size();
+             use("creatFlowerfed");
+             const QPointF a = row->vertices.at(before - 2)->scenePos(), b = row->vertices.last()->scenePos();
+             click((a + b) / 2);
+             EXPECT_EQ(row->vertices.size(), before + 1);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        NetworkChanges::ofOpenNetwork().markUnchanged();
+        c.act();
+        EXPECT_EQ(NetworkChanges::ofOpenNetwork().changed(), c.changes) << c.what;
+    }
+    const QPointF dragged = net().surfaceItems().first()->vertices.at(1)->scenePos();
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    EXPECT_NEAR(net().surfaceItems().first()->vertices.at(1)->scenePos().y(), dragged.y(), 1e-2);
+}
+
+// A row of models double-clicked on the plan opens one editor (not two); its confirm writes the
+// form into the row, which a save keeps, and the delete button of any of its tabs takes the row
+// off the list, the plan and the table and closes the editor.
+TEST_F(MapTools3D, ADoubleClickedRowOfModelsIsEditedSavedAndDeletedFromItsEditor)
+{
+    const QPointF o = emptyGround();
+    const double s = gNet.config()->scale;
+    {
+        CreatFlowerbedEdtor form;
+        form.setVynNet(&net());
+        form.initForm(o, o + QPointF(60 / s, 0));
+        field<QDoubleSpinBox>(&form, "GreenbeltWidthlineEdit")->setValue(8); // metres: easy to hit
+        press(&form, "pushButton");
+    }
+    ASSERT_EQ(net().flowerbedItems().size(), 1);
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().flowerbedItems().size(), 1);
+    gflowerbed* row = net().flowerbedItems().first();
+    const QPointF onStrip = o + QPointF(25 / s, 0);
+    const QString form = QStringLiteral("FlowerfedEdtor_Class");
+
+    doubleClick(onStrip, Qt::LeftButton);
+    ASSERT_EQ(openWindows(form), 1) << "one editor for one double-click";
+    QWidget* editor = window(form);
+    EXPECT_EQ(field<QLineEdit>(editor, "GreenbeltIdlineEdit")->text(), QString::number(row->objectId()));
+    EXPECT_DOUBLE_EQ(field<QDoubleSpinBox>(editor, "GreenbeltWidthlineEdit")->value(), 8);
+    field<QDoubleSpinBox>(editor, "GreenbeltWidthlineEdit")->setValue(5);
+    press(editor, "pushButton");
+    EXPECT_EQ(openWindows(form), 0);
+    EXPECT_DOUBLE_EQ(row->width(), 5);
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().state().flowerbeds.size(), 1);
+    EXPECT_DOUBLE_EQ(net().state().flowerbeds.first().width, 5);
+
+    row = net().flowerbedItems().first();
+    doubleClick(onStrip, Qt::LeftButton);
+    editor = window(form);
+    ASSERT_TRUE(editor);
+    press(editor, "pushButton_del_3"); // on the tab of dashed markings
+    EXPECT_EQ(openWindows(form), 0);
+    EXPECT_TRUE(net().flowerbedItems().isEmpty());
+    EXPECT_FALSE(onScene(row));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("Flowerbed")), 0);
 }
 
 } // namespace map_tools3d_test

@@ -1,6 +1,7 @@
 // The model file choosers of the four single-object and array-object windows, through their
 // buttons as the user clicks them: the filter each offers, the start in the models folder, the
-// chosen file written relative to the base folder, and a cancel that keeps an earlier choice.
+// chosen file written relative to the base folder, and a cancel that keeps an earlier choice, as
+// does a model file the loader refuses (the box names the file and what is too large).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
 #include "FlowerbedTabs.h"
+#include "LargeModels3D.h"
 #include "edit3dPoint.h"
 
 namespace model_file_choosers_test {
@@ -28,7 +30,12 @@ TEST(ModelFileChoosers, EachWindowOffersItsFilterAndWritesTheChoiceRelativeToThe
     const QString models = FileHelper::models3dDir();
     const QString chosen = models + QStringLiteral("/交通设施/a.glb");
     QDir().mkpath(QFileInfo(chosen).absolutePath());
-    QFile(chosen).open(QIODevice::WriteOnly);
+    QFile::remove(chosen);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_MODELS3D_DIR "/_系统模型/行人/男性1.glb"), chosen));
+    QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+    // A model whose import would take more than the loader's bound: a million one-line objects.
+    const QString tooLarge = models + QStringLiteral("/交通设施/objects.obj");
+    ASSERT_TRUE(large_models_3d::writeMillionObjects(tooLarge));
     const QString relative = QFileInfo(models).fileName() + QStringLiteral("/交通设施/a.glb");
 
     struct Case
@@ -80,6 +87,17 @@ TEST(ModelFileChoosers, EachWindowOffersItsFilterAndWritesTheChoiceRelativeToThe
         button->click();
         EXPECT_EQ(dialogs.fileRequests.size(), 2);
         EXPECT_EQ(field->text(), relative);
+
+        // So does a file the loader refuses, and the user hears which file and what is too large.
+        EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.join('\n').toStdString();
+        dialogs.answerPath = tooLarge;
+        button->click();
+        EXPECT_EQ(field->text(), relative);
+        ASSERT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_TRUE(dialogs.boxes.first().contains(QDir::toNativeSeparators(tooLarge)))
+            << dialogs.boxes.first().toStdString();
+        EXPECT_TRUE(dialogs.boxes.first().contains(QLatin1String("1000000 objects and groups")))
+            << dialogs.boxes.first().toStdString();
     }
 }
 

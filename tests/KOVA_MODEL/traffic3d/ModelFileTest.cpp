@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "KovaTestSupport.h"
+#include "LargeModels3D.h"
 #include "ModelFile.h"
 #include "TexturedModelFiles.h"
 
@@ -97,6 +98,40 @@ TEST(ModelFile, EveryObjectOfATextModelOfManyObjectsIsRead)
             ASSERT_NEAR(model.meshes.at(k).material.specular[0], k / 10000.0, 1e-5) << "mesh " << k;
         EXPECT_FLOAT_EQ(model.boundsMax.x(), float(objects - 1));
     }
+}
+
+// A text model's size says little of what its import takes: a million one-line objects (18 MB)
+// took the importer 3.25 GB. What the import would take is told from the file's objects, face
+// corners and vertex lines before the importer sees it, and a file past the bound is refused,
+// naming what is too large; a file within it loads as before.
+TEST(ModelFile, AModelWhoseImportWouldExhaustMemoryIsRefusedNamingWhatIsTooLarge)
+{
+    QByteArray corners = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    corners.reserve(60 << 20);
+    for (int k = 0; k < 2500000; ++k)
+        corners += "f 1 2 3\n";
+    const QString million = kovatest::tempRoot() + QStringLiteral("/million-objects.obj");
+    ASSERT_TRUE(large_models_3d::writeMillionObjects(million));
+    struct Case
+    {
+        QString path;
+        const char* named;
+    };
+    const Case cases[] = {
+        {million, "1000000 objects and groups"},
+        {writeFile(QStringLiteral("many-corners.obj"), corners), "7500000 face corners"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString& path = c.path;
+        const QString why = ModelFile::refusal(path);
+        EXPECT_TRUE(why.contains(QLatin1String(c.named))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String("more than 1024 MB"))) << why.toStdString();
+        EXPECT_TRUE(ModelFile::load(path, QString()).isEmpty());
+    }
+    const QString small = writeFile(QStringLiteral("small.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_TRUE(ModelFile::refusal(small).isEmpty());
+    EXPECT_EQ(ModelFile::load(small, QString()).triangleCount(), 1);
 }
 
 TEST(ModelFile, StandInPedestriansAreSkinnedWithFiveClips)

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "KovaTestSupport.h"
+#include "LargeModels3D.h"
 #include "ModelFile.h"
 #include "ModelImport.h"
 #include "ModelMeshForm.h"
@@ -111,6 +112,7 @@ TEST_F(ModelImportTest, AnImporterThatHangsOrCrashesGivesAnEmptyModelAndIsNotWai
     } cases[] = {
         {"hangs", "exec sleep 600", "did not finish"},
         {"crashes", "kill -SEGV $$", "crash"},
+        {"runs out of memory", "exit 3", "needs more memory than a model may take"},
     };
     ModelImport::setTimeoutForTest(300);
     for (const auto& c : cases) {
@@ -156,6 +158,58 @@ bool waitForReady(bool& called)
     while (!called && guard.isActive())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     return called;
+}
+
+// The time bound does not bound memory: a file whose import would take more than the loader's
+// bound is refused before a child is started for it (the child would exhaust the machine's
+// memory within its time), and is remembered as refused, saying why.
+TEST_F(ModelImportTest, AFilePastTheMemoryBoundStartsNoChildAndIsRememberedAsRefused)
+{
+    const QString runs = kovatest::tempRoot() + QStringLiteral("/memory-runs.txt");
+    QFile::remove(runs);
+    ModelImport::setProgramForTest(fakeImporter(QStringLiteral("memory"), runs, "exit 3"));
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/import-memory");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/objects.obj");
+    ASSERT_TRUE(large_models_3d::writeMillionObjects(path));
+    for (const char* kind : {"", "person"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(ModelImport::load(path, QString::fromLatin1(kind)).isEmpty());
+        EXPECT_TRUE(ModelImport::refusal(path, QString::fromLatin1(kind)).contains(QLatin1String("more than 1024 MB")));
+    }
+    EXPECT_EQ(runsIn(runs), 0);
+}
+
+// Memory no size tells ahead (a packed format's compressed arrays) is bounded in the child as its
+// time is: past the bound the real importer ends at once, and the file is refused as one whose
+// import needs more memory (and not waited for again); under the bound the same model is read.
+TEST_F(ModelImportTest, AChildPastItsMemoryBoundEndsAndTheFileIsRefusedAsNeedingMore)
+{
+    QByteArray text;
+    for (int k = 0; k < 400; ++k)
+        text += "v " + QByteArray::number(k) + " 0 0\nv " + QByteArray::number(k) + " 1 0\n";
+    for (int repeat = 0; repeat < 500; ++repeat)
+        for (int k = 1; k < 400; ++k)
+            text += "f " + QByteArray::number(2 * k - 1) + " " + QByteArray::number(2 * k) + " " +
+                    QByteArray::number(2 * k + 1) + "\n";
+    const auto write = [&text](const QString& name) {
+        const QString folder = kovatest::tempRoot() + QStringLiteral("/import-bound");
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        return file.fileName();
+    };
+    ASSERT_FALSE(ModelImport::program().isEmpty());
+    const QString bounded = write(QStringLiteral("bounded.obj"));
+    EXPECT_TRUE(ModelFile::refusal(bounded).isEmpty()) << "its size tells no need past the loader's bound";
+    ModelImport::setChildMegabytesForTest(120);
+    EXPECT_TRUE(ModelImport::load(bounded, QString()).isEmpty());
+    EXPECT_TRUE(ModelImport::refusal(bounded, QString()).contains(QLatin1String("needs more memory")))
+        << ModelImport::refusal(bounded, QString()).toStdString();
+    ModelImport::setChildMegabytesForTest(0);
+    const ModelData read = ModelImport::load(write(QStringLiteral("free.obj")), QString());
+    EXPECT_EQ(read.triangleCount(), 399 * 500);
 }
 
 // The view waits a moment only: a file that takes longer is read on in the background (the same

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -186,6 +187,35 @@ TEST(ObjSceneExport, AFolderThatCannotBeMadeFailsTheExport)
     EXPECT_FALSE(exporter.write(blocked + QStringLiteral("/Export3D/"), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(blocked + QStringLiteral("/Export3D/combined_model.obj")));
+}
+
+// The scene is built whole and the exporter makes its text whole before it writes the file: a
+// scene that would take more than the export may take is refused before anything is built, saying
+// so, and no file is written; the same scene within the bound is written.
+TEST(ObjSceneExport, ASceneThatWouldTakeMoreThanTheBoundIsRefusedBeforeItIsBuilt)
+{
+    const QString quad = writeQuadModel();
+    const QString target = exportFolder();
+    QDir(target).removeRecursively();
+    const auto exportWithin = [&quad, &target](qint64 maxBytes, QString* why) {
+        ObjSceneExporter exporter(1, maxBytes);
+        QMatrix4x4 matrix;
+        for (int k = 0; k < 20; ++k) {
+            matrix.translate(2, 0, 0);
+            exporter.add(ObjExportPart::model(quad, matrix));
+        }
+        return exporter.write(target, why);
+    };
+    QString why;
+    EXPECT_FALSE(exportWithin(8 << 10, &why));
+    EXPECT_TRUE(why.contains(QLatin1String("would take about")) && why.contains(QLatin1String("more than 8 KB")))
+        << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + ObjSceneExporter::fileName()));
+    EXPECT_TRUE(exportWithin(ObjSceneExporter::kMaxExportBytes, &why)) << why.toStdString();
+    Assimp::Importer importer;
+    const aiScene* scene = readBack(importer);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->mNumMeshes, 20u);
 }
 
 } // namespace obj_export_test

@@ -330,6 +330,9 @@ TEST_F(Traffic3DFixture, APillarsKindIsStoredAndAnOldPlaceholderReadsAsTheOffere
     }
 }
 
+// A value the 3D load could not keep as it is (a number past its type, text, a flag other than 0
+// or 1, a point it would drop, a list past the bound of entries) is named by the open's row checks
+// with its table and column, and the open is refused: nothing is changed without a word.
 TEST_F(Traffic3DFixture, AValueTheThreeDReadersCannotKeepIsNamedByTheRowChecks)
 {
     const int linkId = int(mBuilt.entryLinks.first()->id());
@@ -345,6 +348,12 @@ TEST_F(Traffic3DFixture, AValueTheThreeDReadersCannotKeepIsNamedByTheRowChecks)
     series.id = 11;
     series.objectKey = QStringLiteral("Connector_3_0");
     net().state().modelSeries = {series};
+    BaseSurfaceRow surface;
+    surface.id = 5;
+    surface.points = {QVector3D(0, 0, 0), QVector3D(10, 0, 0), QVector3D(10, 10, 0)};
+    net().state().surfaces = {surface};
+    net().state().roadTextures = {{3, QStringLiteral("Link"), QStringLiteral("road.png"), nullptr}};
+    net().state().roadLamps = {{QStringLiteral("lamp"), true}};
     ASSERT_TRUE(save());
     ASSERT_TRUE(storeLinkIds({linkId}));
     {
@@ -379,6 +388,26 @@ TEST_F(Traffic3DFixture, AValueTheThreeDReadersCannotKeepIsNamedByTheRowChecks)
         {"OpenGlConnector", "Type", "x'01'"},
         {"OpenGlOther", "BackgroundStyle", "'dark'"},
         {"Ped3DTexture", "bSideWalk", "1e10"},
+        // Flags the load reads as true or false: another value would be saved as 1 or 0.
+        {"Ped3DTexture", "bBarrier", "-1"},
+        {"OpenGlOther", "BbusStop", "2"},
+        {"OpenGlLink", "BstopLine", "7"},
+        {"EditedRoadSignalLamps", "bShow", "2"},
+        // The textured object's kind is text: an infinite number would be saved as the text "-inf".
+        {"Road3DTexture", "type", "-9e999"},
+        {"Road3DTexture", "type", "x'4c696e6b'"},
+        // Point lists: an entry the scene cannot take would be dropped and the list saved without it
+        // (or replaced by points computed from the corners); a list past the bound of entries is
+        // not built at all.
+        {"Flowerbed", "centerPointsJson", "'10,20,0;1e308,5,0;'"},
+        {"Flowerbed", "centerPointsJson", "'-1e308,20,0;'"},
+        {"Flowerbed", "centerPointsJson",
+         "(with recursive n(k) as (select 1 union all select k + 1 from n where k < 200001) "
+         "select group_concat('1,2,0', ';') from n)"},
+        {"BaseSurface", "Points", "'0,0,0;nan,0,0;10,10,0;'"},
+        {"BaseSurface", "BaseSurfacePoint",
+         "(with recursive n(k) as (select 1 union all select k + 1 from n where k < 200001) "
+         "select group_concat('1,2,3', ';') from n)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);

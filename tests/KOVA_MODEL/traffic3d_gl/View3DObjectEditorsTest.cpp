@@ -22,6 +22,7 @@
 #include "FacilityScene3D.h"
 #include "FlowerbedTabs.h"
 #include "GBaseSurface.h"
+#include "NetworkChanges.h"
 #include "View3DFrames.h"
 #include "creatNewSignallight.h"
 #include "edit3dPoint.h"
@@ -359,15 +360,38 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     ASSERT_EQ(int(net().flowerbedItems().size()), rows + 1);
     EXPECT_GT(litShare(frame(), QVector3D(1, 1, 1), 0.03f), markings + 0.0005) << "the white strip is drawn";
 
-    // The lamp added in 3D, picked up its pole.
+    // The lamp added in 3D, picked up its pole. Its head bound to a 2D lamp the network no longer
+    // has shows empty; confirming unbinds it, and that is a change the network must be saved for.
+    net().state().addedLamps.first().lampIds = QVector3D(987654, -1, -1);
     v.setLampFalg();
     ASSERT_TRUE(v.lampMode());
-    frame();
-    for (int dy = 0; dy < 120 && !v.lampWindow(); dy += 2)
-        doubleClick(v, at - QPointF(0, dy));
-    editSignalLampWidgets* window = v.lampWindow();
+    const auto openLampWindow = [&] {
+        frame();
+        for (int dy = 0; dy < 120 && !v.lampWindow(); dy += 2)
+            doubleClick(v, at - QPointF(0, dy));
+        return v.lampWindow();
+    };
+    editSignalLampWidgets* window = openLampWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
+    NetworkChanges::ofOpenNetwork().markUnchanged();
+    window->pushButton->click();
+    settle();
+    EXPECT_EQ(v.lampWindow(), nullptr);
+    ASSERT_EQ(net().state().addedLamps.size(), 1);
+    EXPECT_EQ(net().state().addedLamps.first().lampIds, QVector3D(-1, -1, -1));
+    EXPECT_TRUE(NetworkChanges::ofOpenNetwork().changed()) << "the unbound head asks for a save";
+    // Confirmed again without a change: a confirm of the editors' box counts all the same (the
+    // rule every editor follows; the question errs towards asking).
+    window = openLampWindow();
+    ASSERT_TRUE(window);
+    NetworkChanges::ofOpenNetwork().markUnchanged();
+    window->pushButton->click();
+    settle();
+    EXPECT_TRUE(NetworkChanges::ofOpenNetwork().changed());
+
+    window = openLampWindow();
+    ASSERT_TRUE(window);
     window->pushButton_2->click();
     settle();
     EXPECT_EQ(v.lampWindow(), nullptr);

@@ -521,6 +521,26 @@ KIT_EXPORT int kit_reset_acce_of(void* simulator, void* vehicle, double* acce)
     return simulatorAt(simulator)->reSetAcce(static_cast<IVehicle*>(vehicle), *acce) ? 1 : 0;
 }
 
+// reSetSpeed or reCalcdesirSpeed (`hook`) for that vehicle, in the plain form (unit below 0) or the
+// unit form, as a driving thread asks them; -1 for another name.
+KIT_EXPORT int kit_driven_speed_of(void* simulator, void* vehicle, const char* hook, double* speed, int* unit)
+{
+    CustomerSimulator* sim = simulatorAt(simulator);
+    auto* driven = static_cast<IVehicle*>(vehicle);
+    auto measure = static_cast<UnitOfMeasure>(*unit);
+    UnitOfMeasure* given = *unit < 0 ? nullptr : &measure;
+    qreal value = *speed;
+    bool answer = false;
+    if (std::strcmp(hook, "reSetSpeed") == 0)
+        answer = given ? sim->reSetSpeed(driven, value, given) : sim->reSetSpeed(driven, value);
+    else if (std::strcmp(hook, "reCalcdesirSpeed") == 0)
+        answer = given ? sim->reCalcdesirSpeed(driven, value, given) : sim->reCalcdesirSpeed(driven, value);
+    else
+        return -1;
+    *speed = value;
+    return answer ? 1 : 0;
+}
+
 KIT_EXPORT void kit_after_step_of(void* simulator, void* vehicle)
 {
     simulatorAt(simulator)->afterStep(static_cast<IVehicle*>(vehicle));
