@@ -123,7 +123,8 @@ void GLinkCenterLine::paintLinkLabel(QPainter* painter)
         }
         const QString text = count == 1 ? gNetWords[NetWord::BusLineLabelName].arg(chosen->name())
                                         : gNetWords[NetWord::BusLineLabelCount].arg(lines.size());
-        drawLabel(painter, Qt::black, link->mpLink->length * 0.5, text);
+        // Drawn over the road like the link's own name, in the name's colour (the roads are dark).
+        drawLabel(painter, QColor(config.link.name.color), link->mpLink->length * 0.5, text);
         return;
     }
     if (mpGLink->mbRoutingShowLabel)

@@ -217,3 +217,29 @@ TEST_F(BusPaintingTest, PaintingLinkLabelsOnlyReadsTheSceneBusLineList)
     EXPECT_EQ(mScene->mlGBusLine, QList<GBusLine*>{line});
     NetworkSettings::ofOpenNetwork().display.simuRunning = false;
 }
+
+// The first link of a bus line shows the line's name instead of the link's own labels. The roads
+// are dark (the sample networks' arterials are black), so the name is drawn in the link names'
+// colour, never black.
+TEST_F(BusPaintingTest, BusLineNameOnItsFirstLinkTakesTheLinkNameColour)
+{
+    GLink* a = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
+    GLink* b = addLink(2, {{120, 0, 0}, {220, 0, 0}}, {3.5, 3.5});
+    addConnector(10, a, b, {{0, 0}});
+    GBusLine* line = addLine({a, b});
+    line->setSelected(true); // one line chosen: its name, not the count of lines
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
+    config.link.midLines = false;
+    config.link.id.shown = false;
+    config.link.name.shown = false;
+    const QString before = config.link.name.color;
+    const QRect middle(40 + 4 * 30, 0, 4 * 40, 120);
+    for (const QColor& colour : {QColor(Qt::white), QColor(Qt::green)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        config.link.name.color = colour.name();
+        const QImage image = renderItem(a->mpCenterLine, QSize(520, 120), QPointF(40, 60), 4);
+        EXPECT_GT(pixelsWhere(image, middle, near(colour)), 20);
+        EXPECT_EQ(pixelsWhere(image, image.rect(), near(Qt::black)), 0) << "black text on a black road";
+    }
+    config.link.name.color = before;
+}

@@ -27,6 +27,7 @@
 #include "JunctionEvaluationResultWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionResultFiles.h"
+#include "KovaCutTexts.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 
@@ -193,6 +194,21 @@ TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedT
     mDialogs.pushButton(QMessageBox::Yes);
     mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
     EXPECT_TRUE(mEditor->resultImport().junctions().isEmpty());
+}
+
+// At the window's opening size the headings of both lists and the items they hold show whole
+// (the series column lists as many items as a junction has turns).
+TEST_F(JunctionResultCharts, ListsShowTheirHeadingsAndItemsWholeAtTheOpeningSize)
+{
+    mEditor->openWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kovatest::cutTableTexts(mEditor.get()).toStdString(), "") << "empty lists";
+    mDialogs.pushPath(mRun);
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnImportByJunction"))->click();
+    ASSERT_EQ(mEditor->contentTable()->rowCount(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kovatest::cutTableTexts(mEditor.get(), {QStringLiteral("twContent:1")}).toStdString(), "");
 }
 
 // Twelve turns of a junction in one chart: each bar's label is what tells it apart (the turn), the
