@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the 3D tool bar and writes them, with a resource list naming them under
-the paths the plug-in asks for, into a build folder.
+"""Draws the pictures of the 3D tool bar and the 3D view's built-in surface textures and writes
+them, with a resource list naming them under the paths the plug-in asks for, into a build folder.
 
 Usage: gen_toolbar_icons.py <output folder>
 
-Each picture is a few flat shapes (rectangles, polygons, circles, rings, thick lines) drawn on a
-32 x 32 RGBA canvas with 4 x 4 supersampling, written as PNG with the standard library alone. The
-output is the same at every run, so the build only redoes it when this file changes.
+Each tool bar picture is a few flat shapes (rectangles, polygons, circles, rings, thick lines)
+drawn on a 32 x 32 RGBA canvas with 4 x 4 supersampling. Each texture is a tile that repeats
+without seams: a base colour shaded by periodic value noise. Everything is written as PNG with the
+standard library alone (the toolkit reads an image by its content, so a texture whose name ends in
+".jpg" holds PNG all the same). The output is the same at every run, so the build only redoes it
+when this file changes.
 """
 import math
 import os
@@ -115,13 +118,18 @@ class Canvas:
                 else:
                     raw += bytes(4)
 
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+        return png_bytes(SIZE, SIZE, 6, raw)
 
-        header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
+
+def png_bytes(width, height, colour_type, raw):
+    """A PNG of 8-bit samples (colour type 2 RGB, 6 RGBA) from rows that each start with filter 0."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
 
 
 def cube(c, x, y, s, top, left, right):
@@ -253,6 +261,77 @@ def display_settings(c):  # a gear over a cube
     c.circle(16, 16, 4, BLUE)
 
 
+TEXTURE_SIZE = 128
+
+
+def lattice(seed, period, i, j):
+    """A value in [0, 1) fixed by the seed and the lattice point, the lattice wrapping at period."""
+    h = (seed * 374761393 + (i % period) * 668265263 + (j % period) * 2147483647) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFFFF) / float(1 << 24)
+
+
+def noise(seed, x, y, octaves):
+    """Periodic value noise in [0, 1) at pixel (x, y) of a TEXTURE_SIZE tile: octave k has 2^(k+2)
+    cells across the tile, so every octave, and their sum, repeats exactly at the tile's edges."""
+    total = weight = 0.0
+    for k in range(octaves):
+        cells = 4 << k
+        step = TEXTURE_SIZE / cells
+        fx, fy = x / step, y / step
+        i, j = int(fx), int(fy)
+        tx, ty = fx - i, fy - j
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = lattice(seed + k, cells, i, j)
+        b = lattice(seed + k, cells, i + 1, j)
+        c = lattice(seed + k, cells, i, j + 1)
+        d = lattice(seed + k, cells, i + 1, j + 1)
+        value = (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty
+        w = 0.6 ** (octaves - 1 - k)  # the fine grain weighs most
+        total += value * w
+        weight += w
+    return total / weight
+
+
+def texture(colour_at):
+    raw = bytearray()
+    for y in range(TEXTURE_SIZE):
+        raw.append(0)
+        for x in range(TEXTURE_SIZE):
+            raw += bytes(max(0, min(255, int(round(v)))) for v in colour_at(x, y))
+    return png_bytes(TEXTURE_SIZE, TEXTURE_SIZE, 2, raw)
+
+
+# The textures' mean colours are the 3D view's plain ones (RoadSceneBuilder::roadColour() and
+# groundColour()), so a textured road or ground reads as the same surface, grained.
+def asphalt(x, y):  # dark grey with a fine grain and the odd light stone
+    n = noise(11, x, y, 5) - 0.5
+    stone = 14 if lattice(97, TEXTURE_SIZE, x, y) > 0.985 else 0
+    v = 76 + 40 * n + stone
+    return (v, v, v + 5)
+
+
+def bus_lane(x, y):  # the red surfacing of a bus lane, slightly grained
+    n = noise(23, x, y, 5) - 0.5
+    return (168 + 40 * n, 44 + 18 * n, 40 + 16 * n)
+
+
+def ground(x, y):  # grass with darker patches and a little bare soil
+    patches = noise(37, x, y, 3) - 0.5
+    grain = noise(53, x, y, 5) - 0.5
+    soil = max(0.0, noise(71, x, y, 2) - 0.68) * 3  # 0 almost everywhere
+    grass = (97 + 36 * patches + 26 * grain, 133 + 46 * patches + 32 * grain, 77 + 20 * patches + 16 * grain)
+    return tuple(g + (s - g) * soil for g, s in zip(grass, (124, 98, 66)))
+
+
+# Resource path -> texture.
+TEXTURES = {
+    "/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg": asphalt,
+    "/KOVA_API_EXAMPLE/tupian/RED.png": bus_lane,
+    "/KOVA_API_EXAMPLE/tupian/ground.jpg": ground,
+}
+
+
 # Resource path -> picture.
 ICONS = {
     "/KovaRiicon/icon/画板 6.png": plan_board,
@@ -280,15 +359,21 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     by_prefix = {}
-    for path, draw in ICONS.items():
+
+    def write(path, data):
         prefix, name = path.rsplit("/", 1)
         folder = os.path.join(out, prefix.strip("/").replace("/", "_"))
         os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        by_prefix.setdefault(prefix, []).append((os.path.basename(folder) + "/" + name, name))
+
+    for path, draw in ICONS.items():
         canvas = Canvas()
         draw(canvas)
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(canvas.png())
-        by_prefix.setdefault(prefix, []).append((os.path.basename(folder) + "/" + name, name))
+        write(path, canvas.png())
+    for path, colour_at in TEXTURES.items():
+        write(path, texture(colour_at))
     lines = ['<!DOCTYPE RCC><RCC version="1.0">']
     for prefix, files in sorted(by_prefix.items()):
         lines.append('<qresource prefix="%s">' % prefix)

@@ -58,13 +58,62 @@ TEST(RoadTextureImages, StoredPathsFindTheirImagesAndMirroredFlipsThem)
          qRgb(255, 0, 0)},
         {QStringLiteral("Models3d/材质纹理/测试/none.bmp"), false, false, 0},
         {QString(), false, false, 0},
-        {QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg"), true, false, 0},
+        {QStringLiteral(":/KOVA_API_EXAMPLE/tupian/none.jpg"), false, false, 0},
     };
     for (const Case& c : cases) {
         const QImage image = RoadTextureBuilder::textureImage(c.path, c.mirrored);
         EXPECT_EQ(!image.isNull(), c.found) << c.path.toStdString();
         if (c.found)
             EXPECT_EQ(image.pixel(0, 0) & 0xffffff, c.top & 0xffffff) << c.path.toStdString();
+    }
+}
+
+// The built-in textures ship with the program: each is found by its resource path (whatever its
+// name ends in), is a grained tile of its own colour, and repeats without a seam.
+TEST(RoadTextureImages, TheBuiltInTexturesAreTilesOfTheirColour)
+{
+    struct Case
+    {
+        const char* path;
+        const char* what;
+        bool (*colourOf)(int r, int g, int b);
+    } cases[] = {
+        {":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg", "asphalt grey",
+         [](int r, int g, int b) { return qAbs(r - g) < 12 && qAbs(g - b) < 12 && g > 50 && g < 150; }},
+        {":/KOVA_API_EXAMPLE/tupian/RED.png", "bus-lane red",
+         [](int r, int g, int b) { return r > 2 * g && r > 2 * b; }},
+        {":/KOVA_API_EXAMPLE/tupian/ground.jpg", "grass green", [](int r, int g, int b) { return g > r && g > b; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (bool mirrored : {false, true}) {
+            const QImage image = RoadTextureBuilder::textureImage(QString::fromUtf8(c.path), mirrored);
+            ASSERT_FALSE(image.isNull());
+            ASSERT_GE(image.width(), 16);
+            ASSERT_GE(image.height(), 16);
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+            qint64 sum[3] = {0, 0, 0};
+            int darkest = 255, lightest = 0;
+            int edgeStep = 0, innerStep = 0; // the largest step across the wrap and inside the tile
+            for (int y = 0; y < rgb.height(); ++y)
+                for (int x = 0; x < rgb.width(); ++x) {
+                    const QRgb p = rgb.pixel(x, y);
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                    darkest = qMin(darkest, qGray(p));
+                    lightest = qMax(lightest, qGray(p));
+                    const int right = qAbs(qGray(p) - qGray(rgb.pixel((x + 1) % rgb.width(), y)));
+                    const int below = qAbs(qGray(p) - qGray(rgb.pixel(x, (y + 1) % rgb.height())));
+                    const bool wraps = x + 1 == rgb.width() || y + 1 == rgb.height();
+                    (wraps ? edgeStep : innerStep) = qMax(wraps ? edgeStep : innerStep, qMax(right, below));
+                }
+            const qint64 n = qint64(rgb.width()) * rgb.height();
+            EXPECT_TRUE(c.colourOf(int(sum[0] / n), int(sum[1] / n), int(sum[2] / n)))
+                << c.what << ": mean " << sum[0] / n << "," << sum[1] / n << "," << sum[2] / n;
+            EXPECT_GT(lightest - darkest, 8) << c.what << " has a grain, not one flat colour";
+            EXPECT_LE(edgeStep, innerStep) << c.what << " shows a seam where it repeats";
+        }
     }
 }
 
@@ -262,14 +311,27 @@ TEST_F(Traffic3DFixture, TheRoadPagesNameTheBuiltInTexturesInsteadOfShowingTheir
     for (QLineEdit* field : dialog->textureFields())
         EXPECT_FALSE(field->text().startsWith(QLatin1String(":/"))) << field->text().toStdString();
 
-    // Confirmed, a name is its resource again; reopened, the field shows the name.
+    // Confirmed, a name is its resource again (the red one too: it exists, so it is kept rather
+    // than replaced by asphalt); reopened, the field shows the name.
     dialog->pushButton->click();
     EXPECT_EQ(net().state().linkParameters.at(0).texturePath, asphalt);
+    EXPECT_EQ(net().state().linkParameters.at(6).texturePath, busLane);
+    EXPECT_EQ(net().state().connectorParameters.at(3).texturePath, busLane);
     EXPECT_EQ(net().state().connectorParameters.at(6).texturePath, asphalt);
     ASSERT_TRUE(save());
     reload();
     EXPECT_EQ(net().state().linkParameters.at(0).texturePath, asphalt);
+    EXPECT_EQ(net().state().linkParameters.at(6).texturePath, busLane);
     EXPECT_EQ(dialog->textureFields().at(0)->text(), asphaltName);
+    EXPECT_EQ(dialog->textureFields().at(6)->text(), busLaneName);
+
+    // The bus-lane page's own default, the red, survives a confirm: it used to turn to asphalt.
+    dialog->setSettings(setup3Dinterface().linkSettings(), setup3Dinterface().connectorSettings(),
+                        net().state().pedestrians);
+    EXPECT_EQ(dialog->textureFields().at(6)->text(), busLaneName);
+    dialog->pushButton->click();
+    EXPECT_EQ(net().state().linkParameters.at(6).texturePath, busLane);
+    EXPECT_EQ(dialog->textureFields().at(6)->text(), busLaneName);
 }
 
 TEST_F(Traffic3DFixture, ModelRowsTakeTheLargestIdPlusOneAndOneRowAKey)

@@ -510,8 +510,10 @@ TEST(SettingsDialogParts, AFreshDialogReadsAsTheDefaults)
             EXPECT_FALSE(rows.at(k).leftLine);
             EXPECT_FLOAT_EQ(rows.at(k).subgradeThickness, 0.5f);
             EXPECT_EQ(rows.at(k).subgradeType, 0);
-            // Neither built-in image is among our resources: both read as the asphalt path.
-            EXPECT_EQ(rows.at(k).texturePath, QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg"));
+            // The bus lane (class 7) is red, every other class asphalt: both built-in images exist.
+            EXPECT_EQ(rows.at(k).texturePath, k == 6 ? QStringLiteral(":/KOVA_API_EXAMPLE/tupian/RED.png")
+                                                     : QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg"))
+                << k;
         }
     }
     const DisplaySwitches3D other = dialog.otherSettings();
@@ -536,6 +538,9 @@ TEST(SettingsDialogParts, ThicknessAndTexturePathRules)
     const QString asphalt = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg");
     EXPECT_EQ(setup3Dinterface::existingTexturePath(QString()), asphalt);
     EXPECT_EQ(setup3Dinterface::existingTexturePath(QStringLiteral("no/such.png")), asphalt);
+    const QString busLane = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/RED.png");
+    EXPECT_EQ(setup3Dinterface::existingTexturePath(busLane), busLane) << "a built-in image is kept";
+    EXPECT_EQ(setup3Dinterface::existingTexturePath(QStringLiteral(":/KOVA_API_EXAMPLE/tupian/none.png")), asphalt);
     QDir().mkpath(FileHelper::appDir() + QStringLiteral("/tex"));
     QFile file(FileHelper::appDir() + QStringLiteral("/tex/road.png"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

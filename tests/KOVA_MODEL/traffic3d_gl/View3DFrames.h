@@ -139,6 +139,11 @@ protected:
         QString why;
         if (!MyopenglWidget::supportsOpenGL45(&why))
             GTEST_SKIP() << "no OpenGL 4.5 on this display: " << why.toStdString();
+        // The road classes without an image: the frames find the roads by their plain colours.
+        // (A network's default, the built-in asphalt, is drawn by a test of its own.)
+        for (QList<KovaRiRoadparameter>* rows : {&net().state().linkParameters, &net().state().connectorParameters})
+            for (KovaRiRoadparameter& row : *rows)
+                row.texturePath.clear();
     }
     void TearDown() override
     {

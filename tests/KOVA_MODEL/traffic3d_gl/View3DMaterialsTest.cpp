@@ -102,6 +102,37 @@ TEST_F(View3DMaterials, AModelsImageShowsWhereItsColourMaterialShowedItsColour)
     EXPECT_GT(share(lowFrame(), sunnySky(), QRect(0, 0, image.width(), 20), 0.12f), 0.5) << "sky still on top";
 }
 
+// The built-in road images: a network's default asphalt covers its roads, grey, with its image
+// loaded for every class; the bus lane's red, set for a link's class, turns that link red.
+TEST_F(View3DMaterials, TheBuiltInAsphaltAndBusLaneImagesCoverTheRoads)
+{
+    view();
+    ILink* link = shownLink();
+    ASSERT_TRUE(link);
+    const int roadClass = RoadSceneBuilder::roadClassOf(link->linkType());
+    Scene3DState& state = net().state();
+    for (int k = 0; k < state.linkParameters.size(); ++k)
+        state.linkParameters[k].texturePath = KovaRiRoadparameter::defaultRow(k + 1).texturePath;
+    for (int k = 0; k < state.connectorParameters.size(); ++k)
+        state.connectorParameters[k].texturePath = KovaRiRoadparameter::defaultRow(k + 1).texturePath;
+    view().reloadScene();
+    const QVector3D asphalt = meanOnLink(frame(), link);
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_TRUE(view().roadTextures().hasClassTexture(QStringLiteral("Link"), k)) << k;
+        EXPECT_TRUE(view().roadTextures().hasClassTexture(QStringLiteral("Connector"), k)) << k;
+    }
+    EXPECT_GT(asphalt.x(), 0.1f);
+    EXPECT_LT(qAbs(asphalt.x() - asphalt.y()), 0.04f) << "grey";
+    EXPECT_LT(qAbs(asphalt.y() - asphalt.z()), 0.08f) << "grey";
+
+    state.linkParameters[roadClass - 1].texturePath = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/RED.png");
+    view().reloadScene();
+    const QVector3D red = meanOnLink(frame(), link);
+    // Lit and mirroring the sky, the red shows lighter than the image but plainly red.
+    EXPECT_GT(red.x() - red.y(), 0.15f) << red.x() << "," << red.y() << "," << red.z();
+    EXPECT_GT(red.x() - red.z(), 0.15f);
+}
+
 // A mid-grey road image reflects the sky: bluer under the sunny sky than under the grey cloudy
 // one, whose brightness is the same. The plain roads do not change.
 TEST_F(View3DMaterials, ARoadImageMirrorsTheSkyOfTheBackgroundStyle)
@@ -202,12 +233,19 @@ TEST_F(View3DMaterials, ASurfaceObjectShowsItsImage)
             row.vertices << QVector3D(float((at + corner).x()), float((at + corner).y()), 0);
         rows << row;
     }
+    // A third one, away from them, with the built-in ground image a new surface object takes.
+    BaseSurfaceRow ground = rows.last();
+    ground.id = 3;
+    ground.texturePath = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/ground.jpg");
+    for (QVector3D& corner : ground.vertices)
+        corner += QVector3D(0, -90, 0);
+    rows << ground;
     net().state().surfaces = rows;
     ASSERT_TRUE(save());
     reload();
     view().reloadScene();
     const QImage image = frame();
-    EXPECT_EQ(view().roadTextures().drawnBaseFaces(), 1);
+    EXPECT_EQ(view().roadTextures().drawnBaseFaces(), 2) << "the orange and the built-in ground";
     const double plain = share(image, FacilitySceneBuilder::baseSurfaceColour(), QRect(), 0.05f);
     EXPECT_GT(plain, 0.005) << "the one without its image";
     EXPECT_NEAR(imageShare(image, orangeColour), plain, plain * 0.35) << "the image over the other";

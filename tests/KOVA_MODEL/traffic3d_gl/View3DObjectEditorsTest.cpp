@@ -15,6 +15,7 @@
 
 #include "Creat3dBaseSurface.h"
 #include "Creat3dPoint.h"
+#include "RoadTextures3D.h"
 #include "CreatFlowerbedEdtor.h"
 #include "Edit3dBaseFace.h"
 #include "EditFlowerfed.h"
@@ -264,8 +265,8 @@ TEST_F(View3DObjectEditors, ASurfaceObjectsEditorRebuildsItsGridAndItsDeleteRemo
 TEST_F(View3DObjectEditors, ASurfaceOutlinedInTheViewBecomesASurfaceObject)
 {
     MyopenglWidget& v = view();
-    const QVector3D face = FacilitySceneBuilder::baseSurfaceColour();
-    const double faceBefore = litShare(frame(), face);
+    frame();
+    EXPECT_EQ(v.roadTextures().drawnBaseFaces(), 0);
     v.select3dBaseFace();
     ASSERT_TRUE(v.baseFaceMode());
 
@@ -296,7 +297,9 @@ TEST_F(View3DObjectEditors, ASurfaceOutlinedInTheViewBecomesASurfaceObject)
     GBaseSurface* surface = net().surfaceItems().first();
     EXPECT_EQ(surface->objectId, 1);
     EXPECT_EQ(surface->cornerPoints.size(), 4);
-    EXPECT_GT(litShare(frame(), face), faceBefore + 0.01) << "the new face is drawn";
+    EXPECT_EQ(surface->texturePath, QStringLiteral(":/KOVA_API_EXAMPLE/tupian/ground.jpg"));
+    frame();
+    EXPECT_EQ(v.roadTextures().drawnBaseFaces(), 1) << "the new face is drawn with the built-in ground";
 
     saveAndReopen();
     ASSERT_EQ(net().state().surfaces.size(), 1);

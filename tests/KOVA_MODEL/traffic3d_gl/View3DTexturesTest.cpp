@@ -216,7 +216,10 @@ TEST_F(View3DTextures, AClassImageChosenInTheSettingsCoversItsLinksWhenConfirmed
     dialog->pushButton->click();
     EXPECT_EQ(net().state().linkParameters.at(roadClass - 1).texturePath, relative);
     EXPECT_TRUE(v->roadTextures().hasClassTexture(QStringLiteral("Link"), roadClass));
-    EXPECT_FALSE(v->roadTextures().hasClassTexture(QStringLiteral("Connector"), roadClass));
+    // The connector class keeps its built-in asphalt, which loads.
+    EXPECT_EQ(net().state().connectorParameters.at(roadClass - 1).texturePath,
+              QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg"));
+    EXPECT_TRUE(v->roadTextures().hasClassTexture(QStringLiteral("Connector"), roadClass));
     const QImage image = v->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(imageOn(image, onLink, kBlueColour), 0.6) << "applied at once";
     for (ILink* other : gpKovaInterface->netInterface()->links())
