@@ -208,8 +208,8 @@ inline void wholeField(const char* field, PyObject* value, const char* type, std
     if (PyErr_Occurred() || !outsideWholeType(value, size))
         return;
     PyObject* text = PyObject_Repr(value);
-    PyErr_Format(PyExc_OverflowError, "'%s' is out of range for a C++ %s of %d bits (%s)", field, type,
-                 int(8 * size), text ? PyUnicode_AsUTF8(text) : "?");
+    PyErr_Format(PyExc_OverflowError, "'%s' is out of range for a C++ %s of %d bits (%s)", field, type, int(8 * size),
+                 text ? PyUnicode_AsUTF8(text) : "?");
     Py_XDECREF(text);
 }
 
@@ -431,7 +431,7 @@ inline void refusedBy(const char* method, int index, double value, const QString
         refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
 }
 
-// A stop's start or length (method ends in "setLength"), a lamp's distance, along its lane object in
+// A stop's start or length (method ends in "setLength"), a lamp's or a detector's distance, along its lane object in
 // unit, and a lamp's phase number: what the object takes (FacilityPlaceBounds). An object the
 // module does not know (a Python subclass) is left to its own setter.
 inline void along(const char* method, int index, double value, UnitOfMeasure unit, IBusStation* self)
@@ -444,6 +444,24 @@ inline void along(const char* method, int index, double value, UnitOfMeasure uni
 {
     if (!PyErr_Occurred())
         refusedBy(method, index, value, FacilityPlaceBounds::signalLampDistance(self, value, unit));
+}
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, IVehicleDrivInfoCollector* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, FacilityPlaceBounds::collectorDistance(self, value, unit));
+}
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, IVehicleQueueCounter* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, FacilityPlaceBounds::queueCounterDistance(self, value, unit));
+}
+// A travel detector's start end (method ends in "_startDetector") or terminal end.
+inline void along(const char* method, int index, double value, UnitOfMeasure unit, IVehicleTravelDetector* self)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value,
+                  FacilityPlaceBounds::travelDetectorDistance(self, QByteArray(method).endsWith("_startDetector"),
+                                                              value, unit));
 }
 inline void phaseNumber(const char* method, int index, int number, ISignalLamp* self)
 {

@@ -709,13 +709,18 @@ ARGUMENT_RANGES = {
     'ITollPoint.setTimeDisId': {0: ('stored',)},
     # A toll lane's working time: each end as the open reads it back, the start not after the end.
     'ITollLane.setWorkTime': {0: ('workTime', 'cppArg1')},
-    # A place along the object's lane or lane connector (in the unit of argument 2), a phase of the
-    # lamp's plan, a stop's type (1 roadside, 2 bay): what the object itself takes.
+    # A place along the object's lane or lane connector (in the unit of argument 2; for a travel
+    # detector its end's), a phase of the lamp's plan, a stop's type (1 roadside, 2 bay): what the
+    # object itself takes.
     'IBusStation.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
     'IBusStation.setLength': {0: ('along', 'cppArg1', 'cppSelf')},
     'IBusStation.setType': {0: ('within', 1, 2)},
     'ISignalLamp.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
     'ISignalLamp.setPhaseNumber': {0: ('phaseNumber', 'cppSelf')},
+    'IVehicleDrivInfoCollector.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IVehicleQueueCounter.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IVehicleTravelDetector.setDistance_startDetector': {0: ('along', 'cppArg1', 'cppSelf')},
+    'IVehicleTravelDetector.setDistance_endDetector': {0: ('along', 'cppArg1', 'cppSelf')},
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},

@@ -364,6 +364,22 @@ QList<Rule> transitAndLampRules()
     return rules;
 }
 
+// The detectors' places along their lanes or lane connectors (scene pixels from the start, a loop
+// detector's length and distance to the end): a negative or endless distance would place the item
+// nowhere on its lane and be written back so by the next save.
+QList<Rule> detectorRules()
+{
+    constexpr double kMaxLength = 1e8;
+    return {
+        number("VehicleDrivInfoCollecter", "collecterID", "distance", 0, kMaxLength, true),
+        number("VehicleQueueCounter", "queueCounterID", "distance", 0, kMaxLength),
+        number("VehicleTravelDetector", "detectorId", "startDist", 0, kMaxLength),
+        number("VehicleTravelDetector", "detectorId", "teminalDist", 0, kMaxLength),
+        number("VehicleDetector", "vehicleDetectorId", "length", 0, kMaxLength),
+        number("VehicleDetector", "vehicleDetectorId", "distToTerminal", 0, kMaxLength),
+    };
+}
+
 // The pedestrian areas and their path points. An area's geometry (positions, lengths, angles)
 // must be a number here, of any value: the bounds an area can be built within are checked on
 // the record where the area is made, which leaves that one area out and names it.
@@ -864,7 +880,8 @@ bool rowOfText(const QString& text, QString* table, QString* key)
 
 QList<Rule> networkRules()
 {
-    QList<Rule> rules = roadRules() + builtInModelRules() + transitAndLampRules() + pedestrianRules() + scene3dRules();
+    QList<Rule> rules = roadRules() + builtInModelRules() + transitAndLampRules() + detectorRules() +
+                        pedestrianRules() + scene3dRules();
     std::lock_guard<std::mutex> lock(modelRulesMutex());
     rules += modelRules();
     return rules;

@@ -2,6 +2,9 @@
 
 #include "GBusStation.h"
 #include "GSignalLamp.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 
 namespace FacilityPlaceBounds {
 
@@ -23,6 +26,26 @@ QString signalLampPhase(ISignalLamp* lamp, int number)
 {
     const GSignalLamp* item = lamp ? GSignalLamp::iToGSignalLamp(lamp) : nullptr;
     return item ? item->phaseNumberRefusal(number) : QString();
+}
+
+QString collectorDistance(IVehicleDrivInfoCollector* collector, double value, UnitOfMeasure unit)
+{
+    const GVehicleDrivInfoCollector* item =
+        collector ? GVehicleDrivInfoCollector::iToGVehicleDrivInfoCollector(collector) : nullptr;
+    return item ? item->distToStartRefusal(value, unit) : QString();
+}
+
+QString queueCounterDistance(IVehicleQueueCounter* counter, double value, UnitOfMeasure unit)
+{
+    const GVehicleQueueCounter* item = counter ? GVehicleQueueCounter::iToGVehicleQueueCounter(counter) : nullptr;
+    return item ? item->distToStartRefusal(value, unit) : QString();
+}
+
+QString travelDetectorDistance(IVehicleTravelDetector* detector, bool start, double value, UnitOfMeasure unit)
+{
+    const GVehicleTravelDetector* item =
+        detector ? GVehicleTravelDetector::iToGVehicleTravelDetector(detector) : nullptr;
+    return item ? item->distanceRefusal(start, value, unit) : QString();
 }
 
 } // namespace FacilityPlaceBounds

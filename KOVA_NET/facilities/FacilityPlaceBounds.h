@@ -1,4 +1,4 @@
-// What a bus stop or a signal lamp takes along its lane object, for a caller that holds only the
+// What a bus stop, a signal lamp or a detector takes along its lane object, for a caller that holds only the
 // interface (the Python module checks a script's value with it before the call, and raises
 // ValueError with the same text the object's setter logs). GUI thread.
 #pragma once
@@ -9,6 +9,9 @@
 
 class IBusStation;
 class ISignalLamp;
+class IVehicleDrivInfoCollector;
+class IVehicleQueueCounter;
+class IVehicleTravelDetector;
 
 namespace FacilityPlaceBounds {
 
@@ -18,5 +21,11 @@ KOVA_NET_EXPORT QString busStation(IBusStation* station, bool length, double val
 // Why the lamp does not take the distance from its lane object's start, or the phase number.
 KOVA_NET_EXPORT QString signalLampDistance(ISignalLamp* lamp, double value, UnitOfMeasure unit);
 KOVA_NET_EXPORT QString signalLampPhase(ISignalLamp* lamp, int number);
+// Why the detector does not take the distance from its lane's or lane connector's start (a travel
+// detector's start end, start true, or its terminal end).
+KOVA_NET_EXPORT QString collectorDistance(IVehicleDrivInfoCollector* collector, double value, UnitOfMeasure unit);
+KOVA_NET_EXPORT QString queueCounterDistance(IVehicleQueueCounter* counter, double value, UnitOfMeasure unit);
+KOVA_NET_EXPORT QString travelDetectorDistance(IVehicleTravelDetector* detector, bool start, double value,
+                                               UnitOfMeasure unit);
 
 } // namespace FacilityPlaceBounds

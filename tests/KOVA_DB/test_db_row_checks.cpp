@@ -29,8 +29,8 @@
 #include "NetworkStores.h"
 #include "RoadReaderThread.h"
 #include "RoadStore.h"
-#include "test_db_v6_support.h"
 #include "SchemaUpgrade.h"
+#include "test_db_v6_support.h"
 
 namespace {
 
@@ -929,6 +929,17 @@ QStringList modelStatements()
                        "Numeric(12,2))"),
         QStringLiteral("insert into SignalLamp values (1, 10, 20, 0)"),
         QStringLiteral("insert into RoadWorkZoneWithLane values (1, 0, 0)"),
+        // A detector of each kind, placed along its road.
+        QStringLiteral("create table VehicleDrivInfoCollecter (collecterID Bigint, distance Numeric(9,2))"),
+        QStringLiteral("insert into VehicleDrivInfoCollecter values (1, 10)"),
+        QStringLiteral("create table VehicleQueueCounter (queueCounterID Bigint, distance Numeric(9,2))"),
+        QStringLiteral("insert into VehicleQueueCounter values (1, 10)"),
+        QStringLiteral("create table VehicleTravelDetector (detectorId Bigint, startDist Numeric(9,2), teminalDist "
+                       "Numeric(9,2))"),
+        QStringLiteral("insert into VehicleTravelDetector values (1, 10, 20)"),
+        QStringLiteral("create table VehicleDetector (vehicleDetectorId Bigint, length Numeric(9,4), distToTerminal "
+                       "Numeric(9,4))"),
+        QStringLiteral("insert into VehicleDetector values (1, 2, 5)"),
     };
 }
 
@@ -1012,6 +1023,13 @@ const QList<ModelColumnCase>& modelColumnCases()
         {"BusStationLine", "getOnTimePerson", {QStringLiteral("0")}},
         {"BusStationLine", "parkingTime", {QStringLiteral("0")}},
         {"SignalLamp", "y", {QStringLiteral("-1"), QStringLiteral("0")}},
+        // A detector's place along its road (a collector's may be missing in older files).
+        {"VehicleDrivInfoCollecter", "distance", {QStringLiteral("NULL"), QStringLiteral("0")}},
+        {"VehicleQueueCounter", "distance", {QStringLiteral("0")}},
+        {"VehicleTravelDetector", "startDist", {QStringLiteral("0")}},
+        {"VehicleTravelDetector", "teminalDist", {QStringLiteral("0")}},
+        {"VehicleDetector", "length", {QStringLiteral("0")}},
+        {"VehicleDetector", "distToTerminal", {QStringLiteral("0")}},
         // Manual, electronic or both; -1 and 0 are what points without a choice hold.
         {"TollPoint", "tollType", {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0")}},
         {"TollPoint", "timeDisId", {QStringLiteral("NULL"), QStringLiteral("0")}},

@@ -2,6 +2,10 @@
 // units: placement, outlines, the scene's lookups and the saved rows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QSqlQuery>
@@ -44,6 +48,17 @@ protected:
         r->distance = distance;
         return r;
     }
+    // On lane 1 of link 1, 50 along.
+    static VehicleQueueCounter* counterRecord(long id)
+    {
+        auto* r = new VehicleQueueCounter();
+        r->queueCounterID = id;
+        r->roadID = 1;
+        r->laneNumber = 1;
+        r->toLaneNumber = -1;
+        r->distance = 50;
+        return r;
+    }
     // From 20 along link 1 (whole link) to 30 along link 2.
     static VehicleTravelDetector* travelRecord(long id)
     {
@@ -76,8 +91,8 @@ TEST_F(DetectorItemsTest, CollectorOnSecondLaneCrossesItOneMetreLong)
     EXPECT_NEAR(box.height(), 3.5, 1e-6);
     EXPECT_NEAR(collector->boundingRect().width(), 3.0, 1e-6);
     EXPECT_NEAR(collector->point().x(), 40, 1e-6);
-    // Beyond the end of the lane: its last centre point.
-    collector->setDistToStart(500);
+    // At the end of the lane: its last centre point.
+    collector->setDistToStart(100);
     EXPECT_NEAR(collector->point().x(), 100, 1e-6);
     EXPECT_TRUE(collector->isMoved());
     // The speed cap follows the link's limit, at most 150 km/h.
@@ -144,13 +159,7 @@ TEST_F(DetectorItemsTest, MissingRoadLeavesCollectorUnplacedAndSafe)
 
 TEST_F(DetectorItemsTest, QueueCounterIsTwoMetresAndKeepsItsConnectorWithoutLaneConnector)
 {
-    auto* r = new VehicleQueueCounter();
-    r->queueCounterID = 4;
-    r->roadID = 1;
-    r->laneNumber = 1;
-    r->toLaneNumber = -1;
-    r->distance = 50;
-    auto* counter = enter(new GVehicleQueueCounter(r));
+    auto* counter = enter(new GVehicleQueueCounter(counterRecord(4)));
     EXPECT_NEAR(counter->shape().boundingRect().width(), 2.0, 1e-6);
     EXPECT_EQ(counter->section(), static_cast<ISection*>(mLink));
 
@@ -211,6 +220,119 @@ TEST_F(DetectorItemsTest, TravelDetectorPairSharesItsRecord)
     EXPECT_EQ(end->partner(), nullptr);
     EXPECT_EQ(end->detectorName(), QString());
     EXPECT_EQ(end->id(), 6);
+}
+
+// A distance from the start is taken only where the detector lies on its lane, lane connector or
+// (a travel detector's end) link, whoever calls (a plug-in, a script): one that is no finite
+// number, below 0 or past the end is refused and the detector keeps its distance and its point.
+TEST_F(DetectorItemsTest, ADistanceOffItsLaneIsRefusedAndTheDetectorStays)
+{
+    GLaneConnector* glc = mConnector->gLaneConnectors().first();
+    auto* onConnector = collectorRecord(21, 1, 1);
+    onConnector->roadID = 3;
+    onConnector->toLaneNumber = 1;
+    auto* collector = enter(new GVehicleDrivInfoCollector(collectorRecord(20, 2, 40)));
+    auto* connectorCollector = enter(new GVehicleDrivInfoCollector(onConnector));
+    VehicleQueueCounter* counted = counterRecord(22);
+    auto* counter = enter(new GVehicleQueueCounter(counted));
+    VehicleTravelDetector* travel = travelRecord(23);
+    auto* start = new GVehicleTravelDetector(travel, true);
+    auto* end = new GVehicleTravelDetector(travel, false);
+    GVehicleTravelDetector::pair(start, end);
+    enter(start);
+    enter(end);
+    const double connectorLength = glc->length(Default);
+
+    // What each detector keeps: its distance and its point.
+    const auto placeOf = [&](int which) -> std::pair<double, QPointF> {
+        switch (which) {
+        case 0:
+            return {collector->record()->distance, QPointF(collector->record()->x, collector->record()->y)};
+        case 1:
+            return {onConnector->distance, QPointF(onConnector->x, onConnector->y)};
+        case 2:
+            return {counted->distance, QPointF(counted->x, counted->y)};
+        case 3:
+            return {travel->startDist, QPointF(travel->startX, travel->startY)};
+        default:
+            return {travel->teminalDist, QPointF(travel->teminalX, travel->teminalY)};
+        }
+    };
+    const auto refusal = [&](int which, double value, UnitOfMeasure unit) {
+        switch (which) {
+        case 0:
+            return collector->distToStartRefusal(value, unit);
+        case 1:
+            return connectorCollector->distToStartRefusal(value, unit);
+        case 2:
+            return counter->distToStartRefusal(value, unit);
+        default:
+            return start->distanceRefusal(which == 3, value, unit);
+        }
+    };
+    const auto set = [&](int which, double value, UnitOfMeasure unit) {
+        switch (which) {
+        case 0:
+            return collector->setDistToStart(value, unit);
+        case 1:
+            return connectorCollector->setDistToStart(value, unit);
+        case 2:
+            return counter->setDistToStart(value, unit);
+        case 3:
+            return end->setDistance_startDetector(value, unit);
+        default:
+            return start->setDistance_endDetector(value, unit);
+        }
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        int which; // collector, collector on the connector, queue counter, travel start, travel end
+        double value;
+        UnitOfMeasure unit;
+    };
+    const Case cases[] = {
+        {"collector below 0", 0, -5, Default},
+        {"collector past the lane", 0, 100.5, Default},
+        {"collector huge", 0, 1e18, Default},
+        {"collector nan", 0, nan, Default},
+        {"collector past the lane in metres", 0, 201, Metric},
+        {"collector past its lane connector", 1, connectorLength + 1, Default},
+        {"collector on the connector below 0", 1, -0.5, Default},
+        {"counter below 0", 2, -5, Metric},
+        {"counter infinite", 2, inf, Default},
+        {"counter past the lane", 2, 1e18, Default},
+        {"travel start past its link", 3, 101, Default},
+        {"travel start below 0", 3, -5, Default},
+        {"travel end past its link", 4, 1e18, Default},
+        {"travel end nan", 4, nan, Metric},
+    };
+    gNet.config()->scale = 2; // metres a pixel: the 100 px lane is 200 m long
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = placeOf(c.which);
+        const QString why = refusal(c.which, c.value, c.unit);
+        EXPECT_FALSE(why.isEmpty());
+        if (std::isfinite(c.value))
+            EXPECT_TRUE(why.startsWith(QLatin1String("out of range: give 0 to ")) &&
+                        why.endsWith(QLatin1String(c.unit == Metric ? " m" : " px")))
+                << why.toStdString();
+        set(c.which, c.value, c.unit);
+        EXPECT_EQ(placeOf(c.which), before);
+    }
+    // The lane's end is taken; a refusal in metres names the lane's length in metres.
+    EXPECT_EQ(collector->distToStartRefusal(100, Default), QString());
+    EXPECT_EQ(collector->distToStartRefusal(201, Metric).toStdString(), "out of range: give 0 to 200 m");
+    collector->setDistToStart(25, Metric);
+    EXPECT_DOUBLE_EQ(collector->record()->distance, 12.5);
+    end->setDistance_startDetector(0);
+    EXPECT_DOUBLE_EQ(travel->startDist, 0);
+    start->setDistance_endDetector(100);
+    EXPECT_DOUBLE_EQ(travel->teminalDist, 100);
+    connectorCollector->setDistToStart(connectorLength);
+    EXPECT_DOUBLE_EQ(onConnector->distance, connectorLength);
 }
 
 // Only a left drag moves a travel-time detector end along its road; a right drag (the view's

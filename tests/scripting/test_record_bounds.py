@@ -329,7 +329,8 @@ def test_values_past_32_bits_are_refused_naming_the_field(tmp_path):
 
 
 # Values an object takes only where it lies: a stop's start and length on its lane, a lamp's
-# distance on its lane or lane connector, a stop's type, a toll lane's working time. Each value
+# distance on its lane or lane connector, a detector's distance on its lane and a travel
+# detector's ends' on their links, a stop's type, a toll lane's working time. Each value
 # the object cannot take is a ValueError naming the method, the argument and the range, and the
 # object stays as it was (a stop is neither shortened nor moved).
 PLACES = OPEN_CROSSROADS + '''
@@ -344,11 +345,15 @@ point = Kovari.Online.TollStation.DynaTollPoint()
 point.timeDisId, point.location, point.tollType, point.enable = 1, 12, 1, True
 param.tollPoint = [point]
 toll = net.createTollLane(param)
+collector = net.createVehiCollectorOnLink(lane, 10, METRIC)
+counter = net.createVehiQueueCounterOnLink(lane, 12, METRIC)
+travel = net.createVehicleTravelDetector_link2link(link, net.links()[1], 10, 20, METRIC)[0]
 
 def state():
     times = toll.dynaTollLane()
     return (round(station.x(), 6), round(station.y(), 6), round(station.length(), 6), round(station.distance(), 6),
-            station.stationType(), times.startTime, times.endTime)
+            station.stationType(), times.startTime, times.endTime, collector.distToStart(), counter.distToStart(),
+            collector.point().toTuple(), travel.distance_startDetector(), travel.distance_endDetector())
 
 CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
          (station, 'setLength', (1e18,), 'argument 1 is out of range: give '),
@@ -359,7 +364,12 @@ CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
          (lamp, 'setDistToStart', (1e18,), 'argument 1 is out of range: give 0 to '),
          (lamp, 'setDistToStart', (-5.0, METRIC), ' m (-5)'),
          (toll, 'setWorkTime', (600, 300), 'startTime 600 is after endTime 300'),
-         (toll, 'setWorkTime', (-5, 300), 'startTime is out of range: give -1 to 1000000000 s (-5)')]
+         (toll, 'setWorkTime', (-5, 300), 'startTime is out of range: give -1 to 1000000000 s (-5)'),
+         (collector, 'setDistToStart', (1e18,), 'argument 1 is out of range: give 0 to '),
+         (collector, 'setDistToStart', (-5.0, METRIC), ' m (-5)'),
+         (counter, 'setDistToStart', (-5.0,), 'argument 1 is out of range: give 0 to '),
+         (travel, 'setDistance_startDetector', (1e18, METRIC), ' m (1e+18)'),
+         (travel, 'setDistance_endDetector', (-5.0,), 'argument 1 is out of range: give 0 to ')]
 before = state()
 for obj, method, args, expected in CASES:
     try:
@@ -375,11 +385,18 @@ station.setLength(25, METRIC)
 station.setDistToStart(10, METRIC)
 lamp.setDistToStart(1, METRIC)
 toll.setWorkTime(0, 600)
+collector.setDistToStart(4, METRIC)
+counter.setDistToStart(6, METRIC)
+travel.setDistance_startDetector(2, METRIC)
+travel.setDistance_endDetector(3, METRIC)
 print('taken', round(station.length(METRIC), 6), round(station.distance(METRIC), 6), toll.dynaTollLane().endTime,
       flush=True)
+print('detectors', round(collector.distToStart(METRIC), 6), round(counter.distToStart(METRIC), 6),
+      round(travel.distance_startDetector(METRIC), 6), round(travel.distance_endDetector(METRIC), 6), flush=True)
 '''
 
 
 def test_values_an_object_takes_only_where_it_lies_are_value_errors_and_change_nothing(tmp_path):
-    out = refusals_on_crossroads(PLACES, tmp_path, 10)
+    out = refusals_on_crossroads(PLACES, tmp_path, 15)
     assert 'taken 25.0 10.0 600' in out, out
+    assert "detectors 4.0 6.0 2.0 3.0" in out, out

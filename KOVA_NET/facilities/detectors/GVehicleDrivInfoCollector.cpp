@@ -68,8 +68,6 @@ void GVehicleDrivInfoCollector::paint(QPainter* painter, const QStyleOptionGraph
 
 void GVehicleDrivInfoCollector::setDistToStart(double dist, UnitOfMeasure unit)
 {
-    if (!mpRecord)
-        return;
-    mpRecord->distance = NetUnits::fromUnit(dist, unit);
-    adjust();
+    if (takeDistToStart("IVehicleDrivInfoCollector.setDistToStart", dist, unit))
+        adjust();
 }

@@ -65,8 +65,6 @@ void GVehicleQueueCounter::paint(QPainter* painter, const QStyleOptionGraphicsIt
 
 void GVehicleQueueCounter::setDistToStart(double dist, UnitOfMeasure unit)
 {
-    if (!mpRecord)
-        return;
-    mpRecord->distance = NetUnits::fromUnit(dist, unit);
-    adjust();
+    if (takeDistToStart("IVehicleQueueCounter.setDistToStart", dist, unit))
+        adjust();
 }

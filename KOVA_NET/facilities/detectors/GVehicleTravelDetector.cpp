@@ -3,6 +3,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 #include <mutex>
 
 #include "DetectorPlacement.h"
@@ -17,6 +18,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "ScriptValueBounds.h"
 #include "VehiTravel.h"
 
 namespace travel_detector_item {
@@ -262,10 +264,36 @@ QPolygonF GVehicleTravelDetector::polygonOf(bool start)
                                          NetUnits::metresToPixels(1.75));
 }
 
+QString GVehicleTravelDetector::distanceRefusal(bool start, double dist, UnitOfMeasure unit) const
+{
+    if (!mpRecord)
+        return QString();
+    // An end on a link spans its lanes and is placed on the outer two: it lies on both.
+    double length = -1;
+    if (end(start).onLink) {
+        ILink* link = linkOf(start);
+        const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
+        if (!lanes.isEmpty())
+            length = std::min(lanes.first()->length(Default), lanes.last()->length(Default));
+    } else if (GLaneConnector* glc = laneConnectorOf(start)) {
+        length = glc->length(Default);
+    }
+    if (length < 0)
+        return QStringLiteral("lies on no lane or lane connector");
+    return ScriptValueBounds::alongRefusal(dist, 0, length, unit);
+}
+
 void GVehicleTravelDetector::setDistance(bool start, double dist, UnitOfMeasure unit)
 {
     if (!mpRecord)
         return;
+    const QString refused = distanceRefusal(start, dist, unit);
+    if (!refused.isEmpty()) {
+        const QString method = start ? QStringLiteral("IVehicleTravelDetector.setDistance_startDetector")
+                                     : QStringLiteral("IVehicleTravelDetector.setDistance_endDetector");
+        qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(method, 0, refused, dist)));
+        return;
+    }
     *end(start).dist = NetUnits::fromUnit(dist, unit);
     adjust();
     if (mpPartner)

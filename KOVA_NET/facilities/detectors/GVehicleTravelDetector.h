@@ -76,6 +76,10 @@ public:
     void setName(QString name) override;
     void setDistance_startDetector(double dist, UnitOfMeasure unit = Default) override;
     void setDistance_endDetector(double dist, UnitOfMeasure unit = Default) override;
+    // Why the start (start true) or terminal end does not take a distance from its road's start, in
+    // unit ("out of range: give 0 to 120 m"); empty when it lies on the road. A refused distance is
+    // logged by the setters and the end keeps its place.
+    QString distanceRefusal(bool start, double dist, UnitOfMeasure unit) const;
     void setFromTime(long time) override;
     void setToTime(long time) override;
     void setAggregateInterval(int interval) override;

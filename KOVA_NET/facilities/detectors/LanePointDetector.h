@@ -33,6 +33,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "ScriptValueBounds.h"
 
 // How the two kinds differ where they share code.
 struct LanePointStyle
@@ -180,6 +181,29 @@ public:
     {
         if (mpRecord)
             mpRecord->dataInterval = seconds;
+    }
+    // Why the item does not take a distance from its lane's or lane connector's start, in unit
+    // ("out of range: give 0 to 120 m"); empty when it lies on it.
+    QString distToStartRefusal(double dist, UnitOfMeasure unit) const
+    {
+        if (!mpLane && !mpLaneConnector)
+            return QStringLiteral("lies on no lane or lane connector");
+        const double length = mpLane ? mpLane->length(Default) : mpLaneConnector->length(Default);
+        return ScriptValueBounds::alongRefusal(dist, 0, length, unit);
+    }
+    // Takes a distance from the start that lies on the item's lane (re-placing the item); else the
+    // refusal goes to the log under method and the item keeps its place.
+    bool takeDistToStart(const char* method, double dist, UnitOfMeasure unit)
+    {
+        if (!mpRecord)
+            return false;
+        const QString refused = distToStartRefusal(dist, unit);
+        if (!refused.isEmpty()) {
+            qWarning("%s", qPrintable(ScriptValueBounds::refusalLine(QLatin1String(method), 0, refused, dist)));
+            return false;
+        }
+        mpRecord->distance = NetUnits::fromUnit(dist, unit);
+        return true;
     }
     // The distance along the centre line and the point, in the unit.
     double recordDistance(UnitOfMeasure unit) const
