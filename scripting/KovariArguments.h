@@ -463,6 +463,13 @@ inline void along(const char* method, int index, double value, UnitOfMeasure uni
                   FacilityPlaceBounds::travelDetectorDistance(self, QByteArray(method).endsWith("_startDetector"),
                                                               value, unit));
 }
+// A detector's distance from the start of the lane, lane connector or (a travel detector's end)
+// link it is made on, in unit.
+template <typename Road> inline void along(const char* method, int index, double value, UnitOfMeasure unit, Road* road)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, FacilityPlaceBounds::alongLane(road, value, unit));
+}
 inline void phaseNumber(const char* method, int index, int number, ISignalLamp* self)
 {
     if (!PyErr_Occurred())

@@ -721,6 +721,20 @@ ARGUMENT_RANGES = {
     'IVehicleQueueCounter.setDistToStart': {0: ('along', 'cppArg1', 'cppSelf')},
     'IVehicleTravelDetector.setDistance_startDetector': {0: ('along', 'cppArg1', 'cppSelf')},
     'IVehicleTravelDetector.setDistance_endDetector': {0: ('along', 'cppArg1', 'cppSelf')},
+    # A detector made where it lies on its road: the distance in the unit of the first bound's
+    # argument, along the road of the second's.
+    'NetInterface.createVehiCollectorOnLink': {1: ('along', 'cppArg2', 'cppArg0')},
+    'NetInterface.createVehiCollectorOnConnector': {1: ('along', 'cppArg2', 'cppArg0')},
+    'NetInterface.createVehiQueueCounterOnLink': {1: ('along', 'cppArg2', 'cppArg0')},
+    'NetInterface.createVehiQueueCounterOnConnector': {1: ('along', 'cppArg2', 'cppArg0')},
+    'NetInterface.createVehicleTravelDetector_link2link': {2: ('along', 'cppArg4', 'cppArg0'),
+                                                           3: ('along', 'cppArg4', 'cppArg1')},
+    'NetInterface.createVehicleTravelDetector_link2conn': {2: ('along', 'cppArg4', 'cppArg0'),
+                                                           3: ('along', 'cppArg4', 'cppArg1')},
+    'NetInterface.createVehicleTravelDetector_conn2link': {2: ('along', 'cppArg4', 'cppArg0'),
+                                                           3: ('along', 'cppArg4', 'cppArg1')},
+    'NetInterface.createVehicleTravelDetector_conn2conn': {2: ('along', 'cppArg4', 'cppArg0'),
+                                                           3: ('along', 'cppArg4', 'cppArg1')},
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},

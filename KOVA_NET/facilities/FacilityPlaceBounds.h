@@ -8,6 +8,11 @@
 #include "UnitOfMeasure.h"
 
 class IBusStation;
+class ILane;
+class ILaneConnector;
+class ILink;
+struct _VehicleDrivInfoCollector;
+struct _VehicleQueueCounter;
 class ISignalLamp;
 class IVehicleDrivInfoCollector;
 class IVehicleQueueCounter;
@@ -27,5 +32,15 @@ KOVA_NET_EXPORT QString collectorDistance(IVehicleDrivInfoCollector* collector, 
 KOVA_NET_EXPORT QString queueCounterDistance(IVehicleQueueCounter* counter, double value, UnitOfMeasure unit);
 KOVA_NET_EXPORT QString travelDetectorDistance(IVehicleTravelDetector* detector, bool start, double value,
                                                UnitOfMeasure unit);
+// Why a detector made on the lane, the lane connector or (a travel detector's end) the link would
+// not lie on it at the distance from its start; empty for no road (the call makes nothing).
+KOVA_NET_EXPORT QString alongLane(ILane* lane, double value, UnitOfMeasure unit);
+KOVA_NET_EXPORT QString alongLane(ILaneConnector* laneConnector, double value, UnitOfMeasure unit);
+KOVA_NET_EXPORT QString alongLane(ILink* link, double value, UnitOfMeasure unit);
+// Why the detector the update names would not lie on its lane or lane connector at the update's
+// distance (scene pixels; 0 keeps the stored one). An update that moves it to another road or lane
+// is placed by the item; an update of no detector is left to the update.
+KOVA_NET_EXPORT QString detectorUpdate(const _VehicleDrivInfoCollector& update);
+KOVA_NET_EXPORT QString detectorUpdate(const _VehicleQueueCounter& update);
 
 } // namespace FacilityPlaceBounds

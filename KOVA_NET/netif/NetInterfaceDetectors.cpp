@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include <spdlog/spdlog.h>
+
+#include "FacilityPlaceBounds.h"
 #include "GConnector.h"
 #include "GLink.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -23,6 +26,7 @@
 #include "NetInterfaceRefusal.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "ScriptValueBounds.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleTravelDetector.h"
@@ -30,6 +34,23 @@
 namespace {
 
 using IdSource = std::function<long()>;
+
+// Whether the network interface's method takes dist (argument number argument, counted from 0)
+// that the detector's road refuses for the reason refused; a refused one goes to the log and the
+// call makes or changes nothing.
+bool takesAlong(const char* method, int argument, const QString& refused, double dist)
+{
+    if (refused.isEmpty())
+        return true;
+    spdlog::warn("{}", ScriptValueBounds::refusalLine(QLatin1String(method), argument, refused, dist).toStdString());
+    return false;
+}
+
+// Whether a detector made on road at dist lies on it.
+template <typename Road> bool liesAlong(const char* method, int argument, Road* road, double dist, UnitOfMeasure unit)
+{
+    return takesAlong(method, argument, FacilityPlaceBounds::alongLane(road, dist, unit), dist);
+}
 
 // Where a lane-point detector stands: road id, lane numbers (from 1), z of its road item.
 struct DetectorPlace
@@ -265,6 +286,8 @@ IVehicleTravelDetector* NetInterfaceBaseImpl::findVehiTravelDetector(long id)
 IVehicleDrivInfoCollector* NetInterfaceBaseImpl::createVehiCollectorOnLink(ILane* pLane, double dist,
                                                                            UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehiCollectorOnLink", 1, pLane, dist, unit))
+        return nullptr;
     dist = NetUnits::fromUnit(dist, unit);
     return makeCollector(placeOnLane(pLane, dist), dist, [] {
         return detectorId(QStringLiteral("VehicleDrivInfoCollecter"), NetWord::CollectorIdError, false);
@@ -274,6 +297,8 @@ IVehicleDrivInfoCollector* NetInterfaceBaseImpl::createVehiCollectorOnLink(ILane
 IVehicleDrivInfoCollector* NetInterfaceBaseImpl::createVehiCollectorOnConnector(ILaneConnector* pLaneConnector,
                                                                                 double dist, UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehiCollectorOnConnector", 1, pLaneConnector, dist, unit))
+        return nullptr;
     dist = NetUnits::fromUnit(dist, unit);
     return makeCollector(placeOnLaneConnector(pLaneConnector, dist), dist, [] {
         return detectorId(QStringLiteral("VehicleDrivInfoCollecter"), NetWord::CollectorIdError, false);
@@ -282,6 +307,8 @@ IVehicleDrivInfoCollector* NetInterfaceBaseImpl::createVehiCollectorOnConnector(
 
 IVehicleQueueCounter* NetInterfaceBaseImpl::createVehiQueueCounterOnLink(ILane* pLane, double dist, UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehiQueueCounterOnLink", 1, pLane, dist, unit))
+        return nullptr;
     dist = NetUnits::fromUnit(dist, unit);
     return makeQueueCounter(placeOnLane(pLane, dist), dist, [] {
         return detectorId(QStringLiteral("VehicleQueueCounter"), NetWord::QueueCounterIdError, false);
@@ -291,6 +318,8 @@ IVehicleQueueCounter* NetInterfaceBaseImpl::createVehiQueueCounterOnLink(ILane* 
 IVehicleQueueCounter* NetInterfaceBaseImpl::createVehiQueueCounterOnConnector(ILaneConnector* pLaneConnector,
                                                                               double dist, UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehiQueueCounterOnConnector", 1, pLaneConnector, dist, unit))
+        return nullptr;
     dist = NetUnits::fromUnit(dist, unit);
     return makeQueueCounter(placeOnLaneConnector(pLaneConnector, dist), dist, [] {
         return detectorId(QStringLiteral("VehicleQueueCounter"), NetWord::QueueCounterOnConnectorIdError, true);
@@ -301,7 +330,9 @@ IVehicleDrivInfoCollector* NetInterfaceBaseImpl::updateVehiCollector(_VehicleDri
 {
     GVehicleDrivInfoCollector* item =
         gpScene ? gpScene->findGVehicleDrivInfoCollectorByID(collector.collecterID) : nullptr;
-    if (!item || !item->record())
+    if (!item || !item->record() ||
+        !takesAlong("NetInterface.updateVehiCollector", 0, FacilityPlaceBounds::detectorUpdate(collector),
+                    collector.distance))
         return nullptr;
     item->record()->update(collector);
     item->adjust();
@@ -311,7 +342,9 @@ IVehicleDrivInfoCollector* NetInterfaceBaseImpl::updateVehiCollector(_VehicleDri
 IVehicleQueueCounter* NetInterfaceBaseImpl::updateVehiQueueCounter(_VehicleQueueCounter queueCounter)
 {
     GVehicleQueueCounter* item = gpScene ? gpScene->findGVehicleQueueCounterByID(queueCounter.queueCounterID) : nullptr;
-    if (!item || !item->record())
+    if (!item || !item->record() ||
+        !takesAlong("NetInterface.updateVehiQueueCounter", 0, FacilityPlaceBounds::detectorUpdate(queueCounter),
+                    queueCounter.distance))
         return nullptr;
     item->record()->update(queueCounter);
     item->adjust();
@@ -332,6 +365,9 @@ QList<IVehicleTravelDetector*> NetInterfaceBaseImpl::createVehicleTravelDetector
                                                                                            double dist1, double dist2,
                                                                                            UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehicleTravelDetector_link2link", 2, pStartLink, dist1, unit) ||
+        !liesAlong("NetInterface.createVehicleTravelDetector_link2link", 3, pEndLink, dist2, unit))
+        return {};
     return makeTravelDetector({pStartLink, nullptr, dist1}, {pEndLink, nullptr, dist2}, unit, [] {
         return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
     });
@@ -341,6 +377,9 @@ QList<IVehicleTravelDetector*>
 NetInterfaceBaseImpl::createVehicleTravelDetector_link2conn(ILink* pStartLink, ILaneConnector* pEndLaneConnector,
                                                             double dist1, double dist2, UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehicleTravelDetector_link2conn", 2, pStartLink, dist1, unit) ||
+        !liesAlong("NetInterface.createVehicleTravelDetector_link2conn", 3, pEndLaneConnector, dist2, unit))
+        return {};
     return makeTravelDetector({pStartLink, nullptr, dist1}, {nullptr, pEndLaneConnector, dist2}, unit, [] {
         return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
     });
@@ -350,6 +389,9 @@ QList<IVehicleTravelDetector*>
 NetInterfaceBaseImpl::createVehicleTravelDetector_conn2link(ILaneConnector* pStartLaneConnector, ILink* pEndLink,
                                                             double dist1, double dist2, UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehicleTravelDetector_conn2link", 2, pStartLaneConnector, dist1, unit) ||
+        !liesAlong("NetInterface.createVehicleTravelDetector_conn2link", 3, pEndLink, dist2, unit))
+        return {};
     return makeTravelDetector({nullptr, pStartLaneConnector, dist1}, {pEndLink, nullptr, dist2}, unit, [] {
         return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
     });
@@ -360,6 +402,9 @@ NetInterfaceBaseImpl::createVehicleTravelDetector_conn2conn(ILaneConnector* pSta
                                                             ILaneConnector* pEndLaneConnector, double dist1,
                                                             double dist2, UnitOfMeasure unit)
 {
+    if (!liesAlong("NetInterface.createVehicleTravelDetector_conn2conn", 2, pStartLaneConnector, dist1, unit) ||
+        !liesAlong("NetInterface.createVehicleTravelDetector_conn2conn", 3, pEndLaneConnector, dist2, unit))
+        return {};
     return makeTravelDetector({nullptr, pStartLaneConnector, dist1}, {nullptr, pEndLaneConnector, dist2}, unit, [] {
         return detectorId(QStringLiteral("VehicleTravelDetector"), NetWord::TravelDetectorIdError, false);
     });

@@ -691,4 +691,82 @@ TEST_F(NetInterfaceZonesTest, DetectorsAreMadeDuringARunAndCollectorsRemoved)
     EXPECT_TRUE(mNet.createVehicleTravelDetector_link2link(nullptr, mThree, 1, 2).isEmpty());
 }
 
+// A detector is made or updated only where it lies on its lane, lane connector or (a travel
+// detector's end) link: a distance below 0 or past the end makes nothing, changes nothing and
+// names the call, the argument and the range in the log.
+TEST_F(NetInterfaceZonesTest, DetectorsOffTheirRoadAreNotMadeNorUpdated)
+{
+    ILane* lane = mThree->mlGLane.at(1);
+    ILaneConnector* lc = mConnector->laneConnectors().value(1);
+    const double connectorLength = lc->length(Default);
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> made;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"collector on a lane past it", [&] { return mNet.createVehiCollectorOnLink(lane, 1e18) != nullptr; },
+         "NetInterface.createVehiCollectorOnLink(): argument 2 is out of range: give 0 to 300 px"},
+        {"collector on a lane below 0, metres",
+         [&] { return mNet.createVehiCollectorOnLink(lane, -5, Metric) != nullptr; }, " m (-5)"},
+        {"collector on a lane connector past it",
+         [&] { return mNet.createVehiCollectorOnConnector(lc, connectorLength + 1) != nullptr; },
+         "NetInterface.createVehiCollectorOnConnector(): argument 2 is out of range: give 0 to "},
+        {"counter on a lane below 0", [&] { return mNet.createVehiQueueCounterOnLink(lane, -5) != nullptr; },
+         "NetInterface.createVehiQueueCounterOnLink(): argument 2 is out of range"},
+        {"counter on a lane connector past it, metres",
+         [&] { return mNet.createVehiQueueCounterOnConnector(lc, 1e18, Metric) != nullptr; },
+         "NetInterface.createVehiQueueCounterOnConnector(): argument 2 is out of range"},
+        {"travel start past its link",
+         [&] { return !mNet.createVehicleTravelDetector_link2link(mThree, mFour, 301, 5).isEmpty(); },
+         "NetInterface.createVehicleTravelDetector_link2link(): argument 3 is out of range: give 0 to 300 px"},
+        {"travel end below 0",
+         [&] { return !mNet.createVehicleTravelDetector_link2conn(mThree, lc, 10, -5).isEmpty(); },
+         "NetInterface.createVehicleTravelDetector_link2conn(): argument 4 is out of range"},
+        {"travel start on a lane connector past it",
+         [&] { return !mNet.createVehicleTravelDetector_conn2link(lc, mFour, 1e18, 5).isEmpty(); },
+         "NetInterface.createVehicleTravelDetector_conn2link(): argument 3 is out of range"},
+        {"travel end on a lane connector past it, metres",
+         [&] { return !mNet.createVehicleTravelDetector_conn2conn(lc, lc, 1, 1e18, Metric).isEmpty(); },
+         "NetInterface.createVehicleTravelDetector_conn2conn(): argument 4 is out of range"},
+    };
+    takeLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.made());
+        EXPECT_TRUE(takeLog().contains(QString::fromUtf8(c.line))) << c.line;
+    }
+    EXPECT_TRUE(mNet.vehiInfoCollectors().isEmpty());
+    EXPECT_TRUE(mNet.vehiQueueCounters().isEmpty());
+    EXPECT_TRUE(mNet.vehiTravelDetectors().isEmpty());
+
+    // At the ends of the road it is made; an update past the lane changes nothing.
+    IVehicleDrivInfoCollector* collector = mNet.createVehiCollectorOnLink(lane, 300);
+    IVehicleQueueCounter* counter = mNet.createVehiQueueCounterOnConnector(lc, connectorLength);
+    ASSERT_NE(collector, nullptr);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(mNet.createVehicleTravelDetector_link2conn(mThree, lc, 0, connectorLength).size(), 2);
+    _VehicleDrivInfoCollector collectorUpdate;
+    collectorUpdate.collecterID = collector->id();
+    _VehicleQueueCounter counterUpdate;
+    counterUpdate.queueCounterID = counter->id();
+    counterUpdate.laneNumber = counterUpdate.toLaneNumber = -1; // keeps its lane connector
+    for (const double dist : {1e18, -5.0}) {
+        SCOPED_TRACE(dist);
+        collectorUpdate.distance = counterUpdate.distance = dist;
+        EXPECT_EQ(mNet.updateVehiCollector(collectorUpdate), nullptr);
+        EXPECT_TRUE(
+            takeLog().contains(QStringLiteral("NetInterface.updateVehiCollector(): argument 1 is out of range")));
+        EXPECT_EQ(mNet.updateVehiQueueCounter(counterUpdate), nullptr);
+        EXPECT_TRUE(
+            takeLog().contains(QStringLiteral("NetInterface.updateVehiQueueCounter(): argument 1 is out of range")));
+        EXPECT_DOUBLE_EQ(collector->distToStart(), 300);
+        EXPECT_DOUBLE_EQ(counter->distToStart(), connectorLength);
+    }
+    collectorUpdate.distance = 120;
+    EXPECT_EQ(mNet.updateVehiCollector(collectorUpdate), collector);
+    EXPECT_DOUBLE_EQ(collector->distToStart(), 120);
+}
+
 } // namespace netif_zones_test

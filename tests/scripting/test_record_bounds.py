@@ -348,12 +348,14 @@ toll = net.createTollLane(param)
 collector = net.createVehiCollectorOnLink(lane, 10, METRIC)
 counter = net.createVehiQueueCounterOnLink(lane, 12, METRIC)
 travel = net.createVehicleTravelDetector_link2link(link, net.links()[1], 10, 20, METRIC)[0]
+lc = net.connectors()[0].laneConnectors()[0]
 
 def state():
     times = toll.dynaTollLane()
     return (round(station.x(), 6), round(station.y(), 6), round(station.length(), 6), round(station.distance(), 6),
             station.stationType(), times.startTime, times.endTime, collector.distToStart(), counter.distToStart(),
-            collector.point().toTuple(), travel.distance_startDetector(), travel.distance_endDetector())
+            collector.point().toTuple(), travel.distance_startDetector(), travel.distance_endDetector(),
+            len(net.vehiInfoCollectors()), len(net.vehiQueueCounters()), len(net.vehiTravelDetectors()))
 
 CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
          (station, 'setLength', (1e18,), 'argument 1 is out of range: give '),
@@ -369,7 +371,16 @@ CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
          (collector, 'setDistToStart', (-5.0, METRIC), ' m (-5)'),
          (counter, 'setDistToStart', (-5.0,), 'argument 1 is out of range: give 0 to '),
          (travel, 'setDistance_startDetector', (1e18, METRIC), ' m (1e+18)'),
-         (travel, 'setDistance_endDetector', (-5.0,), 'argument 1 is out of range: give 0 to ')]
+         (travel, 'setDistance_endDetector', (-5.0,), 'argument 1 is out of range: give 0 to '),
+         (net, 'createVehiCollectorOnLink', (lane, 1e18), 'createVehiCollectorOnLink(): argument 2 is out of range: '
+          'give 0 to '),
+         (net, 'createVehiCollectorOnConnector', (lc, -5.0, METRIC), 'argument 2 is out of range: give 0 to '),
+         (net, 'createVehiQueueCounterOnLink', (lane, -5.0, METRIC), ' m (-5)'),
+         (net, 'createVehiQueueCounterOnConnector', (lc, 1e18), 'argument 2 is out of range: give 0 to '),
+         (net, 'createVehicleTravelDetector_link2link', (link, link, 1e18, 5.0), 'argument 3 is out of range: give 0 to '),
+         (net, 'createVehicleTravelDetector_link2conn', (link, lc, 5.0, -5.0, METRIC), 'argument 4 is out of range: give 0 to '),
+         (net, 'createVehicleTravelDetector_conn2link', (lc, link, -5.0, 5.0), 'argument 3 is out of range: give 0 to '),
+         (net, 'createVehicleTravelDetector_conn2conn', (lc, lc, 1.0, 1e18, METRIC), ' m (1e+18)')]
 before = state()
 for obj, method, args, expected in CASES:
     try:
@@ -389,6 +400,9 @@ collector.setDistToStart(4, METRIC)
 counter.setDistToStart(6, METRIC)
 travel.setDistance_startDetector(2, METRIC)
 travel.setDistance_endDetector(3, METRIC)
+made = (net.createVehiCollectorOnConnector(lc, 1, METRIC), net.createVehiQueueCounterOnConnector(lc, 0),
+        net.createVehicleTravelDetector_conn2link(lc, link, 1, 2, METRIC))
+print('made', made[0].distToStart(METRIC), made[1].distToStart(), len(made[2]), flush=True)
 print('taken', round(station.length(METRIC), 6), round(station.distance(METRIC), 6), toll.dynaTollLane().endTime,
       flush=True)
 print('detectors', round(collector.distToStart(METRIC), 6), round(counter.distToStart(METRIC), 6),
@@ -397,6 +411,7 @@ print('detectors', round(collector.distToStart(METRIC), 6), round(counter.distTo
 
 
 def test_values_an_object_takes_only_where_it_lies_are_value_errors_and_change_nothing(tmp_path):
-    out = refusals_on_crossroads(PLACES, tmp_path, 15)
+    out = refusals_on_crossroads(PLACES, tmp_path, 23)
     assert 'taken 25.0 10.0 600' in out, out
+    assert 'made 1.0 0.0 2' in out, out
     assert "detectors 4.0 6.0 2.0 3.0" in out, out
