@@ -203,11 +203,15 @@ TEST_F(ModelImportTest, AChildPastItsMemoryBoundEndsAndTheFileIsRefusedAsNeeding
     ASSERT_FALSE(ModelImport::program().isEmpty());
     const QString bounded = write(QStringLiteral("bounded.obj"));
     EXPECT_TRUE(ModelFile::refusal(bounded).isEmpty()) << "its size tells no need past the loader's bound";
+    // Under a sanitizer the importer takes no bound (its shadow memory is past any bound a model
+    // is given): only the unbounded read is checked there.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     ModelImport::setChildMegabytesForTest(120);
     EXPECT_TRUE(ModelImport::load(bounded, QString()).isEmpty());
     EXPECT_TRUE(ModelImport::refusal(bounded, QString()).contains(QLatin1String("needs more memory")))
         << ModelImport::refusal(bounded, QString()).toStdString();
     ModelImport::setChildMegabytesForTest(0);
+#endif
     const ModelData read = ModelImport::load(write(QStringLiteral("free.obj")), QString());
     EXPECT_EQ(read.triangleCount(), 399 * 500);
 }
