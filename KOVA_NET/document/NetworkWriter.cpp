@@ -12,6 +12,7 @@
 #include "Connector.h"
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
+#include "CustomerNet.h"
 #include "DBTools.h"
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
@@ -69,8 +70,8 @@ bool readCarriedRows(QSqlDatabase& db, long netId, const QStringList& tables, QL
             continue;
         CarriedRows carried;
         carried.table = table;
-        carried.byNetwork =
-            NetworkLayout::holdsSeveralNetworks(db) && NetworkLayout::tableHasColumn(db, table, QStringLiteral("netId"));
+        carried.byNetwork = NetworkLayout::holdsSeveralNetworks(db) &&
+                            NetworkLayout::tableHasColumn(db, table, QStringLiteral("netId"));
         QSqlQuery query(db);
         query.prepare(carried.byNetwork ? QStringLiteral("select * from %1 where netId = ?").arg(table)
                                         : QStringLiteral("select * from %1").arg(table));
@@ -285,6 +286,19 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
     if (ok)
         for (GReconstruction* reconstruction : qAsConst(reverted))
             ok = reconstruction->borrowLanes(false) && ok;
+    // The plug-in deleted its rows with the network's (step 3); it writes them back with them, in
+    // the same transaction, and a failure it records fails the save as its deletion's does.
+    if (ok)
+        if (CustomerNet* plugin = NetworkDatabase::netRowOwners().plugin) {
+            QList<CallDbResult> theirs;
+            {
+                DbFailureList::Diversion diversion(theirs);
+                plugin->insertCustomerData();
+            }
+            for (const CallDbResult& failure : qAsConst(theirs))
+                DbFailureList::add(failure);
+            ok = going(theirs.isEmpty());
+        }
     NetFileSafety::killPoint(NetFileSafety::RowsWritten);
 
     // 7. Ids, commit and the check after it.

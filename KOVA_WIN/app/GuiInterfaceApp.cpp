@@ -200,3 +200,13 @@ QAction* GuiInterfaceApp::actionTriggered()
 {
     return mpWindow->actionTriggered();
 }
+
+void GuiInterfaceApp::loadPlugins()
+{
+    mpWindow->loadPlugins();
+}
+
+void GuiInterfaceApp::releasePlugins()
+{
+    mpWindow->releasePlugins();
+}

@@ -3,9 +3,10 @@
 // menus, tool bars, status bar and actions are the window's form's objects; geometry, tool bars
 // and dock widgets added on request, the message box and the grid are handled here on the window
 // widget; the mode buttons, the stored command and the whole-network zoom are asked of the window
-// through GuiInterfaceWindow. addWidgetToToolBar, loadPlugins and releasePlugins keep the
-// interface's empty defaults through this object. Owned by the main window (one per window, made
-// before its view); the application interface only borrows it. GUI thread only.
+// through GuiInterfaceWindow, and so are loadPlugins and releasePlugins (the window's plug-in host).
+// addWidgetToToolBar keeps the interface's empty default through this object. Owned by the main
+// window (one per window, made before its view); the application interface only borrows it. GUI
+// thread only.
 #pragma once
 #include "GuiInterface.h"
 #include "KovaWinGlobal.h"
@@ -40,6 +41,9 @@ public:
     void removeDockWidgetFromMainWindow(QDockWidget* dockwidget) override;
     // Scene rectangle from the network configuration, a new grid, then the whole network in view.
     void drawGrid() override;
+    // The window's plug-in host.
+    void loadPlugins() override;
+    void releasePlugins() override;
 
     // --- The window's form and state ---
     QMenuBar* menuBar() override;

@@ -1,6 +1,6 @@
 // What the GUI interface adapter (GuiInterfaceApp) asks of the main window beyond its widget and
-// its form: the mode buttons, the command a plug-in or script stored last and the whole-network
-// zoom, which are the window's own logic and state. The main window implements it; the adapter
+// its form: the mode buttons, the command a plug-in or script stored last, the whole-network
+// zoom and the plug-in host, which are the window's own logic and state. The main window implements it; the adapter
 // holds it without owning it. GUI thread only.
 #pragma once
 
@@ -26,6 +26,9 @@ public:
     virtual QAction* actionTriggered() = 0;
     // The whole network in view.
     virtual void zoomFullExtent() = 0;
+    // The plug-in host: loads the configured plug-in, or releases every plug-in.
+    virtual void loadPlugins() = 0;
+    virtual void releasePlugins() = 0;
 
 protected:
     ~GuiInterfaceWindow() = default;

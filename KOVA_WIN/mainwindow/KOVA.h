@@ -160,9 +160,9 @@ public:
 
     // --- Plug-ins (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
     // Loads the configured plug-in (or lists the plug-in folder) when none is current.
-    void loadPlugins();
+    void loadPlugins() override;
     // Releases the plug-ins and their manager; refused while a run goes on.
-    void releasePlugins();
+    void releasePlugins() override;
 
 signals:
     void signalBeforeOpenNet();

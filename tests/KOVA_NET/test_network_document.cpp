@@ -22,6 +22,7 @@
 
 #include "CustomerNet.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "DocumentFixture.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
@@ -541,7 +542,7 @@ TEST_F(NetworkDocumentTest, APedestrianPointIdPast32BitsIsReadAndSavedBack)
 
 // The plug-in's network part keeps tables of its own in the network's file: the document hands them
 // to the open, which adds the one the file lacks, and its save asks the plug-in to delete its rows
-// before the network's rows are written back.
+// before the network's rows are written back, and to write its rows again with them.
 class TablesKeepingNet : public CustomerNet
 {
 public:
@@ -549,8 +550,22 @@ public:
     {
         return {{QStringLiteral("PlugRows"), QStringLiteral("CREATE TABLE PlugRows (id Bigint not null primary key)")}};
     }
-    void deleteCustomerData() override { ++deletes; }
-    int deletes = 0;
+    void deleteCustomerData() override
+    {
+        calls << QStringLiteral("delete");
+        QSqlQuery(gDB).exec(QStringLiteral("delete from PlugRows"));
+    }
+    void insertCustomerData() override
+    {
+        calls << QStringLiteral("insert");
+        for (long id : qAsConst(ids)) {
+            QSqlQuery query(gDB);
+            query.exec(QStringLiteral("insert into PlugRows (id) values (%1)").arg(id));
+            DbFailureList::validateQuery(query);
+        }
+    }
+    QList<long> ids = {7, 9};
+    QStringList calls;
 };
 
 class TablesKeepingPlugin : public KovaPlugin
@@ -574,7 +589,19 @@ TEST_F(NetworkDocumentTest, ThePluginsTablesAndRowsGoThroughTheDocument)
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("PlugRows")));
     EXPECT_EQ(storedRows(QStringLiteral("IDGenerater where TableName = 'PlugRows'")), 1);
     ASSERT_TRUE(NetworkWriter().write(gDB, gNet.id(), true));
-    EXPECT_EQ(plugin.net.deletes, 1);
+    EXPECT_EQ(plugin.net.calls, QStringList({QStringLiteral("delete"), QStringLiteral("insert")}));
+    EXPECT_EQ(storedRows(QStringLiteral("PlugRows")), 2) << "the plug-in's rows did not outlive the save";
+    plugin.net.calls.clear();
+    ASSERT_TRUE(NetworkWriter().write(gDB, gNet.id(), true));
+    EXPECT_EQ(storedRows(QStringLiteral("PlugRows")), 2);
+
+    // A row the plug-in cannot write (a key taken twice) fails the save, which keeps the rows
+    // saved before.
+    plugin.net.ids = {7, 7};
+    RecordingReadObserver observer;
+    EXPECT_FALSE(NetworkWriter(&observer).write(gDB, gNet.id(), true));
+    EXPECT_FALSE(observer.mlNotices.isEmpty());
+    EXPECT_EQ(storedRows(QStringLiteral("PlugRows")), 2);
 }
 
 // A file without the row of its network is read as it stands: the open writes nothing into it;

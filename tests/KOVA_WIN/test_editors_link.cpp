@@ -8,6 +8,9 @@
 #include <QJsonValue>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
+
+#include <memory>
 
 #include "CopyTools.h"
 #include "CustomerNet.h"
@@ -19,6 +22,8 @@
 #include "KovaTestCallees.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
+#include "LaneItemDelegate.h"
+#include "LaneTableModel.h"
 #include "Link.h"
 #include "LinkType.h"
 #include "NetItemType.h"
@@ -293,6 +298,11 @@ public:
             types = {QStringLiteral("园区路"), QStringLiteral("港区路")};
             return true;
         }
+        bool laneType(QList<QString>& types) override
+        {
+            types = {QStringLiteral("有轨电车道")};
+            return true;
+        }
     };
     CustomerNet* customerNet() override { return &mNet; }
 
@@ -312,6 +322,25 @@ TEST_F(LinkEditorTest, APluginsLinkTypesComeFirst)
     EXPECT_EQ(types->itemText(1), QStringLiteral("港区路"));
     kovatest::usePlugin(nullptr);
     mLinkEditor->closeLinkEditor();
+}
+
+TEST(LinkEditLaneTypes, APluginsLaneTypesReplaceTheBuiltInOnes)
+{
+    const QStringList builtIn = LaneItemDelegate::laneTypeWords();
+    ASSERT_EQ(builtIn.size(), 4);
+    LinkTypePlugin plugin;
+    kovatest::usePlugin(&plugin);
+    LaneItemDelegate delegate;
+    QStandardItemModel model(1, LaneTableModel::LaneTypeColumn + 1);
+    QWidget parent;
+    std::unique_ptr<QWidget> editor(
+        delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, LaneTableModel::LaneTypeColumn)));
+    kovatest::usePlugin(nullptr);
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("有轨电车道"));
+    EXPECT_EQ(LaneItemDelegate::laneTypeWords(), builtIn) << "without the plug-in the built-in types are back";
 }
 
 TEST_F(LinkEditorTest, BadFieldsKeepTheWindowOpenAndBuildNothing)

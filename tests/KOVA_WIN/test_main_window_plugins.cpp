@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "DB6NetSelectorWindow.h"
+#include "GuiInterface.h"
 #include "KOVA.h"
 #include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
@@ -95,6 +96,24 @@ TEST_F(MainWindowPluginsTest, ConfiguredLibraryIsLoadedWithoutThePluginMenu)
     KovaPlugin* current = gpKovaPlugin;
     w->loadPlugins(); // a plug-in is current: nothing happens
     EXPECT_EQ(gpKovaPlugin, current);
+}
+
+// A plug-in or script that asks the GUI interface to load or release the plug-ins reaches the
+// window's host, as the window's own start and close do.
+TEST_F(MainWindowPluginsTest, TheGuiInterfaceLoadsAndReleasesThroughTheWindowsHost)
+{
+    QJsonObject config;
+    config.insert(QStringLiteral("__pluginlibpath"), exampleInPluginFolder());
+    KOVA* w = build(config);
+    ASSERT_NE(w->guiInterface(), nullptr);
+
+    w->guiInterface()->loadPlugins();
+    ASSERT_NE(gpKovaPlugin, nullptr);
+    EXPECT_EQ(gpKovaPlugin->name(), QStringLiteral("KovaExamplePlugin"));
+
+    w->guiInterface()->releasePlugins();
+    EXPECT_EQ(gpKovaPlugin, nullptr);
+    EXPECT_EQ(w->pluginManager(), nullptr);
 }
 
 // A configured library whose init() crashes ends only its probe: the window starts without a

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
+#include "CustomerNet.h"
 #include "LaneTableModel.h"
+#include "NetCallees.h"
 #include "SpecialWords.h"
 #include "VehicleType.h"
 
@@ -71,6 +73,10 @@ QStringList LaneItemDelegate::directionWords()
 
 QStringList LaneItemDelegate::laneTypeWords()
 {
+    // A plug-in may give lane types of its own.
+    QList<QString> names;
+    if (CustomerNet* net = NetCallees::pluginNet(); net && net->laneType(names))
+        return names;
     static const QStringList words = {
         gSpecialWords.getWord(QStringLiteral("机动车道")), gSpecialWords.getWord(QStringLiteral("机非共享")),
         gSpecialWords.getWord(QStringLiteral("非机动车道")), gSpecialWords.getWord(QStringLiteral("公交专用道"))};
