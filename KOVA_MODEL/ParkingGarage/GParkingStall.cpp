@@ -13,6 +13,7 @@
 #include "IConnector.h"
 #include "ILaneConnector.h"
 #include "LaneStrip.h"
+#include "LinkElevation.h"
 #include "ParkingStallGeometry.h"
 
 namespace {
@@ -167,7 +168,7 @@ void GParkingStall::buildPaths()
     for (const QPointF& p : qAsConst(mOutline))
         c += p;
     c /= mOutline.size();
-    mHeight = link() ? link()->v3z() : 0;
+    mHeight = linkelevation::linkElevationAt(link(), c); // the road height under the stall, on a slope too
     const int position = mStall->parkingStallPos;
     GLink* l = link();
     if (position == parkingstall::InLane) {

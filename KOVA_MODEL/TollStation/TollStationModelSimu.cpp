@@ -1,5 +1,6 @@
 #include "TollStationModelSimu.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QVarLengthArray>
 #include <QVector>
@@ -7,7 +8,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "CustomerGraphicsObject.h"
 #include "GVehicle.h"
+#include "GraphicsScene.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -17,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
+#include "NetItemType.h"
 #include "SimuInterface.h"
 #include "TollDecisionStore.h"
 #include "TollLaneSim.h"
@@ -115,6 +119,20 @@ double approachAcce(double vt, double v, double rem)
     return (vt * vt - v * v) / (2 * rem);
 }
 
+// The decision point items (a selected one shows its routes) and, at a run start, the toll lane
+// items (a selected one shows its handles) lose their selection when the run tables are built.
+// GUI thread only.
+void deselectTollItems(bool tollLanesToo)
+{
+    if (!gpScene)
+        return;
+    for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem)) {
+        const int type = item->type();
+        if (type == NetItemType::GTollDeciPoint || (tollLanesToo && type == NetItemType::GTollLane))
+            item->setSelected(false);
+    }
+}
+
 } // namespace
 
 void TollStationModelSimu::beforeStart(bool&)
@@ -134,6 +152,7 @@ void TollStationModelSimu::beforeStart(bool&)
         for (const auto& link : approach.second.links)
             mLimitLinks.insert(link.first);
     rebuildRoadFlags();
+    deselectTollItems(true);
     emit beforeSimulateStart();
 }
 
@@ -290,6 +309,10 @@ void TollStationModelSimu::afterOneStep()
     mLastUpdateSecond = second;
     if (TollLaneSim::updateTimeWindows(second)) {
         tollDecisionStore().rebuildTollDecisionData(netInterface());
+        // This is the manager thread: the scene hears of the rebuild on the GUI thread.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { deselectTollItems(false); }, Qt::QueuedConnection);
         mNoTollObjects = nothingToDecide();
         rebuildRoadFlags();
     }

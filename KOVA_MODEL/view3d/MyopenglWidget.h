@@ -226,7 +226,7 @@ public slots:
     void select3dBaseFace();
     // Every interaction mode off but path picking and vehicle picking; the gizmo hidden.
     void closeAllSetFalg();
-    // Closes (without deleting) the open adjustment window.
+    // Closes (without deleting) the new-lamp form and the adjustment window.
     void closeWidget();
     // The slot form of calculateLoadroad3Dtexture, for the 3D features editors.
     void Loadroad3Dtexture(tKovaRI3droadTexture entry, bool apply);

@@ -141,6 +141,9 @@ void MyopenglWidget::closeAllSetFalg()
 
 void MyopenglWidget::closeWidget()
 {
+    // Closed, not deleted: each comes back with its next pick.
+    if (mpNewLampForm)
+        mpNewLampForm->close();
     if (mpAdjustmentWindow)
         mpAdjustmentWindow->close();
 }

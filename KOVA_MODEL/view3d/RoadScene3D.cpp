@@ -21,6 +21,7 @@
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "KovaGlobals.h"
+#include "LinkElevation.h"
 #include "NetInterface.h"
 #include "VynNet.h"
 #include "gviable.h"
@@ -532,23 +533,7 @@ void RoadSceneBuilder::addFlatTriangle(QVector<ColouredVertex>& out, const QVect
 
 double RoadSceneBuilder::linkHeightAt(ILink* link, const QPointF& p)
 {
-    if (!link)
-        return 0;
-    const QList<QPointF> centre = link->centerBreakPoints();
-    QPointF foot;
-    int k = -1;
-    gGeometryTools.getNearestProofFromPointToPoints(p, centre, foot, k, 0);
-    k = std::max(0, k);
-    const QList<ILane*> lanes = link->lanes();
-    QList<QVector3D> heights = lanes.isEmpty() ? QList<QVector3D>() : lanes.first()->centerBreakPoint3Ds();
-    const QList<QPointF> laneCentre = lanes.isEmpty() ? QList<QPointF>() : lanes.first()->centerBreakPoints();
-    if (heights.isEmpty())
-        heights = link->centerBreakPoint3Ds();
-    if (k + 1 >= heights.size() || k >= centre.size())
-        return heights.isEmpty() ? 0 : heights.last().z();
-    const double segment = k + 1 < laneCentre.size() ? QLineF(laneCentre.at(k), laneCentre.at(k + 1)).length() : 0;
-    const double t = segment > 0 ? QLineF(centre.at(k), foot).length() / segment : 0;
-    return heights.at(k).z() + (heights.at(k + 1).z() - heights.at(k).z()) * t;
+    return linkelevation::linkElevationAt(link, p);
 }
 
 int RoadSceneBuilder::roadClassOf(const QString& linkType)

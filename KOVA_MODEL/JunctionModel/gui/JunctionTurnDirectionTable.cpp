@@ -1,6 +1,7 @@
 #include "JunctionTurnDirectionTable.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "GLink.h"
 #include "JunctionRecords.h"
@@ -55,8 +56,10 @@ QStringList choicesOf(int column)
 QWidget* JunctionTurnDirectionDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                                      const QModelIndex& index) const
 {
+    if (!mpJunction)
+        return new QLineEdit(parent);
     const QStringList choices = choicesOf(index.column());
-    if (!mpJunction || choices.isEmpty())
+    if (choices.isEmpty())
         return nullptr;
     auto* box = new QComboBox(parent);
     box->addItems(choices);
@@ -65,8 +68,11 @@ QWidget* JunctionTurnDirectionDelegate::createEditor(QWidget* parent, const QSty
 
 void JunctionTurnDirectionDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    // A text that is not one of the choices leaves the box without a selection.
     if (auto* box = qobject_cast<QComboBox*>(editor))
-        box->setCurrentIndex(std::max(0, box->findText(index.data().toString())));
+        box->setCurrentIndex(box->findText(index.data().toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
 }
 
 void JunctionTurnDirectionDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -74,4 +80,6 @@ void JunctionTurnDirectionDelegate::setModelData(QWidget* editor, QAbstractItemM
 {
     if (auto* box = qobject_cast<QComboBox*>(editor))
         model->setData(index, box->currentText());
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -32,8 +32,8 @@ public:
     explicit JunctionTurnDirectionDelegate(QObject* parent = nullptr);
     void setJunction(GJunction* junction) { mpJunction = junction; }
 
-    // Column 4: the eight directions; column 5: the four turn types; no editor elsewhere, nor
-    // before a junction is set.
+    // Column 4: the eight directions; column 5: the four turn types; no editor elsewhere. Before a
+    // junction is set every cell gets a line editor.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -4,6 +4,9 @@
 #include <QLineF>
 #include <QtMath>
 
+#include "GParkingStall.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
 #include "ParkingStallGeometry.h"
 #include "ParkingStreetFixture.h"
 
@@ -150,6 +153,35 @@ TEST_F(ParkingStallItemTest, StallsAreListedByLocationAfterAMove)
     for (IParkingStall* s : region()->parkingStalls())
         locations.append(s->distance());
     EXPECT_EQ(locations, (QList<double>{160, 170, 180, 185}));
+}
+
+// On a link rising evenly from its start to its end the stall's manoeuvres are laid at the road
+// height under the stall's centre, not at the link's mean height.
+TEST_F(ParkingStallItemTest, ManoeuvresOfAStallOnASlopeAreLaidAtTheRoadHeightUnderIt)
+{
+    const QList<QPointF> centre = street()->centerBreakPoints();
+    ASSERT_GE(centre.size(), 2);
+    const double rise = 6; // scene units over the whole link
+    QList<qreal> heights;
+    for (int i = 0; i < centre.size(); ++i)
+        heights.append(rise * i / (centre.size() - 1));
+    gpKovaInterface->netInterface()->updateLinkV3z(street(), heights);
+    GParkingStall* stall = remade(Parallel, ForwardInForwardOut);
+    ASSERT_TRUE(stall);
+    const QPolygonF o = stall->outline();
+    ASSERT_FALSE(o.isEmpty());
+    QPointF c;
+    for (const QPointF& p : o)
+        c += p;
+    c /= o.size();
+    // The street is straight: the height grows with the share of its length before the centre.
+    const QLineF axis(centre.first(), centre.last());
+    const QPointF d = c - axis.p1();
+    const double along = (d.x() * axis.dx() + d.y() * axis.dy()) / (axis.length() * axis.length());
+    ASSERT_GT(along, 0.3);
+    ASSERT_LT(along, 0.8);
+    EXPECT_NEAR(stall->height(), rise * along, 0.05);
+    EXPECT_GT(std::abs(stall->height() - rise / 2), 0.1) << "not the link's mean height";
 }
 
 } // namespace parking_geometry_test

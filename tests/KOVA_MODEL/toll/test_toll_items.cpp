@@ -2,8 +2,8 @@
 // when a network loads, dragged by their handles within their limits, their points kept inside,
 // deletions of points and removals of toll lanes and of the road under them, answered through the
 // dialog service; the arrow head both decision point kinds are drawn with.
-#include <QImage>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
 #include <QSqlQuery>
 
 #include "DecisionPointArrow.h"
@@ -21,6 +21,7 @@
 #include "TollPlazaFixture.h"
 #include "TollRouteTools.h"
 #include "TollStationModelNet.h"
+#include "TollStationModelSimu.h"
 
 namespace toll_items_test {
 using namespace tolltest;
@@ -229,6 +230,36 @@ TEST_F(TollItemsTest, TheLastEnabledPointCannotBeDeletedAndTheRestAreRenumbered)
     EXPECT_EQ(mBoxes.requests.first().text, QStringLiteral("至少需要存在一个启用的收费区域!"));
     EXPECT_EQ(lane->record()->tollPoints.size(), 2);
     EXPECT_TRUE(gpScene->mlCustomerItem.contains(last));
+}
+
+// Selected toll lanes show their handles and a selected decision point its routes: neither
+// stays so into a run.
+TEST_F(TollItemsTest, ARunStartsWithNoTollLaneOrDecisionPointSelected)
+{
+    addTollLane(0, TollType::Manual);
+    addTollLane(2, TollType::Electronic);
+    auto point = std::make_shared<TollDecisionPoint>();
+    point->id = 5;
+    point->linkID = approach()->id();
+    TollDecisionPoints::registerPoint(point);
+    saveAndLoad();
+    const QList<GTollLane*> lanes = items<GTollLane>();
+    const QList<GTollDecisionPoint*> points = items<GTollDecisionPoint>();
+    ASSERT_EQ(lanes.size(), 2);
+    ASSERT_EQ(points.size(), 1);
+    for (GTollLane* lane : lanes)
+        lane->setSelected(true);
+    points.first()->setSelected(true);
+    ASSERT_TRUE(lanes.first()->isSelected() && points.first()->isSelected());
+
+    TollStationModelSimu simu;
+    bool keepOn = true;
+    simu.beforeStart(keepOn);
+    EXPECT_TRUE(keepOn);
+    for (GTollLane* lane : lanes)
+        EXPECT_FALSE(lane->isSelected());
+    EXPECT_FALSE(points.first()->isSelected());
+    simu.afterStop();
 }
 
 TEST_F(TollItemsTest, RemovingTheLinkTakesItsTollObjectsAlong)

@@ -24,6 +24,7 @@
 #include "KovaGlobals.h"
 #include "NetInterface.h"
 #include "View3DFrames.h"
+#include "creatNewSignallight.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
 #include "setModel.h"
@@ -434,6 +435,24 @@ TEST_F(View3DEditing, ALampModePickAdjustsAPoleAndDeleteHidesIt)
     EXPECT_FALSE(net().state().roadLamps.last().shown);
     frame();
     EXPECT_EQ(v.drawnLampStandards(), poles - 1) << "the pole stays hidden";
+}
+
+// A right double click in the lamp mode opens the new-lamp form on the ground; turning another
+// mode on closes it (without deleting it), as it closes the adjustment window.
+TEST_F(View3DEditing, ANewLampFormClosesWhenAnotherModeTurnsOn)
+{
+    MyopenglWidget& v = view();
+    frame();
+    v.setLampFalg();
+    ASSERT_TRUE(v.lampMode());
+    doubleClick(v, QPointF(v.width() / 2.0, v.height() * 0.75), Qt::RightButton);
+    creatNewSignallight* form = v.newLampForm();
+    ASSERT_TRUE(form) << "the middle of the lower half shows the ground";
+    ASSERT_TRUE(form->isVisible());
+    v.operationModel();
+    EXPECT_FALSE(v.lampMode());
+    EXPECT_EQ(v.newLampForm(), form) << "closed, not deleted";
+    EXPECT_FALSE(form->isVisible());
 }
 
 // A right drag in the array-line mode draws the line while the button is held; a line of less
