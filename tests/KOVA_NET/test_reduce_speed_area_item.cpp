@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "Configuration.h"
-#include "CustomerGraphicsObject.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GReduceSpeedArea.h"
@@ -21,10 +20,14 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "RoadItemFake.h"
 
 using namespace nettest;
 
 namespace reduce_speed_area_item_test {
+
+// A plug-in item kind of no built-in meaning.
+constexpr int kPluginItemType = QGraphicsItem::UserType + 9000;
 
 Online::DynaReduceSpeedIntervalParam interval(long start, long end, QList<long> codes = {})
 {
@@ -71,21 +74,6 @@ QList<long> starts(GReduceSpeedArea* area)
         s << i->intervalStartTime();
     return s;
 }
-
-// A plug-in item standing on a road, counting its re-fits.
-class ItemOnRoad : public CustomerGraphicsObject
-{
-public:
-    explicit ItemOnRoad(ISection* road) : mpRoad(road) {}
-    ISection* road() override { return mpRoad; }
-    void adjust() override { ++mAdjusted; }
-    QRectF boundingRect() const override { return QRectF(0, 0, 1, 1); }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
-    int mAdjusted = 0;
-
-private:
-    ISection* mpRoad;
-};
 
 } // namespace reduce_speed_area_item_test
 
@@ -279,9 +267,9 @@ TEST_F(ReduceSpeedAreaItemTest, WhatStandsOnAConnectorFollowsItsNewCurve)
     GConnector* connector = addConnector(10, a, b, {{0, 0}, {1, 1}});
     GReduceSpeedArea* onConnector = addArea(makeRecord(5, 10, 2, 2, 5, 10));
     GReduceSpeedArea* onLink = addArea(makeRecord(6, 10, 1, 0, 30, 20)); // link 10, same id
-    auto* current = new ItemOnRoad(connector);
-    auto* future = new ItemOnRoad(connector);
-    auto* elsewhere = new ItemOnRoad(other);
+    auto* current = new RoadItem(kPluginItemType, 1, connector);
+    auto* future = new RoadItem(kPluginItemType, 2, connector);
+    auto* elsewhere = new RoadItem(kPluginItemType, 3, other);
     mScene->addCustomerItem(current);
     mScene->addFutureCustomerItem(future);
     mScene->addCustomerItem(elsewhere);
