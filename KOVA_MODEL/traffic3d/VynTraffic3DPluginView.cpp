@@ -127,17 +127,18 @@ void VynTraffic3DPlugin::initUI_V4()
                 return action;
         return nullptr;
     };
+    QList<QAction*> ordered;
     for (QAction* action : {mpSwitchAction.data(), mpLibraryAction.data(), mpMoveAction.data(), mpAdjustAction.data(),
                             tool("creatDatumMark"), tool("creatFlowerfed"), tool("creatBaseFace"), mpLampAction.data(),
                             mpFaceAction.data(), tool("creatViavle"), mpFlightAction.data(), mpFollowCarAction.data(),
                             mpDriverAction.data(), mpRecordAction.data(), mpSettingsAction.data()})
         if (action)
-            mpToolBar->addAction(action);
+            ordered << action;
+    mpToolBar->addActions(ordered);
+    // The 3D menu in the tool bar's order, then the window of the view and the help.
     if (QMenu* menu = gui->menu3D()) {
-        menu->addActions({mpSwitchAction, mpLibraryAction});
-        menu->addActions(mapToolActions());
-        menu->addActions({mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction, mpFlightAction, mpFollowCarAction,
-                          mpDriverAction, mpRecordAction, mpSettingsAction, mpViewWindowAction, mpHelpAction});
+        menu->addActions(ordered);
+        menu->addActions({mpViewWindowAction, mpHelpAction});
     }
     // "2D/3D" lives on the simulation tool bar when the window has one.
     QToolBar* simuBar = gui->simuToolBar();

@@ -234,8 +234,8 @@ void GConnector::finishRefit()
     calculateLength();
     calcPolygon();
     adjustLampsAndDetectors();
-    // wired with the facility items: reduced-speed areas and plug-in items on the connector
-    // re-fit here.
+    refitReduceSpeedAreas();
+    adjustCustObjects();
     // The whole scene is redrawn; its rectangle is not asked for (without a fixed one the
     // toolkit would measure every item of the scene for it, at each connector).
     if (QGraphicsScene* s = scene())

@@ -130,6 +130,10 @@ public:
     // adjust() of the signal lamps on its lane connectors (by lane ids), then of the data
     // collectors, queue counters and travel-time detectors on it.
     void adjustLampsAndDetectors();
+    // The reduced-speed areas on its lane connectors re-place their ends on the new curves.
+    void refitReduceSpeedAreas();
+    // adjust() of the plug-in and model items whose road is this connector.
+    void adjustCustObjects();
     void setRoutingSelected(bool selected) { mbRoutingSelected = selected; }
     bool isRoutingSelected() const { return mbRoutingSelected; }
     void setRoutingShowLabel(bool show) { mbRoutingShowLabel = show; }

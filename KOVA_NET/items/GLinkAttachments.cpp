@@ -195,16 +195,30 @@ void GLink::adjustGudeArrow()
             arrow->adjust();
 }
 
-void GLink::adjustCustObjects()
+namespace {
+// adjust() of the plug-in and model items standing on a road: the current ones, then those
+// added ahead of their time.
+void adjustCustomerItemsOn(const ISection* road)
 {
     if (!gpScene)
         return;
     for (CustomerGraphicsObject* item : gpScene->mlCustomerItem)
-        if (item->road() == static_cast<ISection*>(this))
+        if (item->road() == road)
             item->adjust();
     for (CustomerGraphicsObject* item : gpScene->mlFutureCustomerItem)
-        if (item->road() == static_cast<ISection*>(this))
+        if (item->road() == road)
             item->adjust();
+}
+} // namespace
+
+void GLink::adjustCustObjects()
+{
+    adjustCustomerItemsOn(this);
+}
+
+void GConnector::adjustCustObjects()
+{
+    adjustCustomerItemsOn(this);
 }
 
 void GLink::adjustForZValueHasChanged()

@@ -8,12 +8,14 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GSignalLamp.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "Lane.h"
+#include "ReduceSpeedArea.h"
 #include "SignalLamp.h"
 
 namespace link_detectors {
@@ -125,4 +127,17 @@ void GConnector::adjustLampsAndDetectors()
     for (GVehicleTravelDetector* detector : detectors)
         if (detector && detector->section() == static_cast<ISection*>(this))
             detector->adjust();
+}
+
+void GConnector::refitReduceSpeedAreas()
+{
+    if (!gpScene)
+        return;
+    // An area names its road by id; link and connector ids may coincide, so only the areas on
+    // a connector are this connector's.
+    for (GReduceSpeedArea* area : gpScene->mlGReduceSpeedArea) {
+        const ReduceSpeedArea* record = area ? area->record() : nullptr;
+        if (record && !record->isOnLink() && record->roadID == id())
+            area->calcTeminalVertex();
+    }
 }

@@ -251,6 +251,8 @@ GRouting* GMapToolAddRouting::createRoute(GDecisionPoint* point, GLink* target)
     auto* route = new GRouting(point, candidate);
     route->mId = id;
     route->mName = QString::number(id);
+    // Its roads, for what asks the route where it goes next before a run rebuilds them.
+    route->buildRoadList();
     point->mlGRouting.append(route);
     gpScene->mlGRouting.append(route);
     point->mpGLink->adjust();

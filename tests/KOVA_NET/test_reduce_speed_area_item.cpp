@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "Configuration.h"
+#include "GConnector.h"
+#include "GLaneConnector.h"
 #include "GReduceSpeedArea.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
@@ -18,10 +20,14 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "RoadItemFake.h"
 
 using namespace nettest;
 
 namespace reduce_speed_area_item_test {
+
+// A plug-in item kind of no built-in meaning.
+constexpr int kPluginItemType = QGraphicsItem::UserType + 9000;
 
 Online::DynaReduceSpeedIntervalParam interval(long start, long end, QList<long> codes = {})
 {
@@ -251,6 +257,41 @@ TEST_F(ReduceSpeedAreaItemTest, AreaOnALaneConnectorFindsItByLaneNumbers)
     EXPECT_TRUE(missing->shape().isEmpty());
     missing->adjust();
     missing->calcTeminalVertex();
+}
+
+TEST_F(ReduceSpeedAreaItemTest, WhatStandsOnAConnectorFollowsItsNewCurve)
+{
+    GLink* a = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
+    GLink* b = addLink(2, {{140, 0, 0}, {240, 0, 0}}, {3.5, 3.5});
+    GLink* other = addLink(10, {{0, 50, 0}, {100, 50, 0}}, {3.5, 3.5}); // the connector's id
+    GConnector* connector = addConnector(10, a, b, {{0, 0}, {1, 1}});
+    GReduceSpeedArea* onConnector = addArea(makeRecord(5, 10, 2, 2, 5, 10));
+    GReduceSpeedArea* onLink = addArea(makeRecord(6, 10, 1, 0, 30, 20)); // link 10, same id
+    auto* current = new RoadItem(kPluginItemType, 1, connector);
+    auto* future = new RoadItem(kPluginItemType, 2, connector);
+    auto* elsewhere = new RoadItem(kPluginItemType, 3, other);
+    mScene->addCustomerItem(current);
+    mScene->addFutureCustomerItem(future);
+    mScene->addCustomerItem(elsewhere);
+    GLaneConnector* second = connector->gLaneConnectors().at(1);
+    ASSERT_EQ(onConnector->laneObject(), static_cast<ILaneObject*>(second));
+    ASSERT_NE(onConnector->startVertex(), nullptr);
+    const QPointF onLinkStart = onLink->startVertex()->scenePos();
+    const int elsewhereBefore = elsewhere->mAdjusted;
+
+    b->mlGVertex.first()->setPos(140, 60); // the connector bends down to the moved link start
+
+    const QList<QPointF> curve = second->centerBreakPoints(Default);
+    const QPointF start = gGeometryTools.pointOnLine(curve, 5);
+    const QPointF end = gGeometryTools.pointOnLine(curve, 15);
+    ASSERT_GT(end.y(), 1.0); // the stretch did move
+    EXPECT_NEAR(QLineF(onConnector->startVertex()->scenePos(), start).length(), 0, 1e-6);
+    EXPECT_NEAR(QLineF(onConnector->endVertex()->scenePos(), end).length(), 0, 1e-6);
+    EXPECT_TRUE(onConnector->polygon().containsPoint(gGeometryTools.pointOnLine(curve, 10), Qt::OddEvenFill));
+    EXPECT_EQ(onLink->startVertex()->scenePos(), onLinkStart); // on the link of the same id: stays
+    EXPECT_GT(current->mAdjusted, 0);
+    EXPECT_GT(future->mAdjusted, 0);
+    EXPECT_EQ(elsewhere->mAdjusted, elsewhereBefore);
 }
 
 TEST_F(ReduceSpeedAreaItemTest, UnplacedAreasAndSceneLookups)

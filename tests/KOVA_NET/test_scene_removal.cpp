@@ -30,6 +30,7 @@
 #include "NetItemType.h"
 #include "NetWords.h"
 #include "OneOper.h"
+#include "RoadItemFake.h"
 #include "Routing.h"
 #include "UndoEntries.h"
 
@@ -38,25 +39,6 @@ using namespace nettest;
 namespace scene_removal_test {
 
 constexpr int kRoutingCode = 65587;
-
-// A plug-in item standing on a road.
-class RoadItem : public CustomerGraphicsObject
-{
-public:
-    RoadItem(int type, long id, ISection* road) : mType(type), mId(id), mpRoad(road) {}
-    int type() const override { return mType; }
-    long long identification() override { return mId; }
-    ISection* road() override { return mpRoad; }
-    void adjust() override { ++mAdjusted; }
-    QRectF boundingRect() const override { return QRectF(0, 0, 1, 1); }
-    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
-    int mAdjusted = 0;
-
-private:
-    int mType;
-    long mId;
-    ISection* mpRoad;
-};
 
 using Entry = UndoEntry;
 

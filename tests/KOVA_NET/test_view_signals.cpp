@@ -224,3 +224,23 @@ TEST_F(ViewSignalTest, VertexDragEndGivesTheVertexIndexInItsLink)
     mView->vertexMouseRelease(nullptr, QPointF(), QPointF());
     EXPECT_EQ(releaseSpy.count(), 1);
 }
+
+TEST_F(ViewSignalTest, ReleasedLinkHandleAnnouncesItsDragThroughTheView)
+{
+    QSignalSpy releaseSpy(mView.get(), &GraphicsView::forVertexMouseRelease);
+    GVertex* handle = mA->mlGVertex.at(1);
+    handle->pressAt(QPointF(50, 0));
+    handle->setPos(55, -4);
+    handle->releaseAt(QPointF(55, -4));
+    ASSERT_EQ(releaseSpy.count(), 1);
+    const QList<QVariant> args = releaseSpy.at(0);
+    EXPECT_EQ(args.at(0).value<long>(), 1L);
+    EXPECT_EQ(args.at(1).toInt(), 1);
+    EXPECT_EQ(QPointF(args.at(2).toDouble(), args.at(3).toDouble()), QPointF(50, 0));
+    EXPECT_EQ(QPointF(args.at(4).toDouble(), args.at(5).toDouble()), QPointF(55, -4));
+
+    GVertex freeHandle(10, 10, true, nullptr); // not a link's: nothing announced
+    freeHandle.pressAt(QPointF(10, 10));
+    freeHandle.releaseAt(QPointF(12, 10));
+    EXPECT_EQ(releaseSpy.count(), 1);
+}

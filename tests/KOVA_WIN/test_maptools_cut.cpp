@@ -617,6 +617,13 @@ TEST_F(MapToolsRouteTest, RouteCreationDuplicateAndFlowShare)
     EXPECT_EQ(interval->mlRatio.first()->routingID, route->mId);
     EXPECT_DOUBLE_EQ(interval->mlRatio.first()->ratio, 1.0);
     EXPECT_FALSE(route->mhLCStruct.keys().isEmpty());
+    // Its roads are known at once, not only once a run starts.
+    ASSERT_EQ(from->mlToGConnector.size(), 1);
+    ISection* connector = from->mlToGConnector.first();
+    EXPECT_TRUE(route->contain(from));
+    EXPECT_EQ(route->nextRoad(from), connector);
+    EXPECT_EQ(route->nextRoad(connector), static_cast<ISection*>(to));
+    EXPECT_EQ(route->nextRoad(to), nullptr);
     ASSERT_EQ(gpScene->mlOneOper.size(), steps + 1);
     EXPECT_EQ(gpScene->mlOneOper.last()->msName, QStringLiteral("新建决策路径"));
     EXPECT_TRUE(mDialogs.mlAsked.isEmpty());

@@ -1,6 +1,6 @@
 // The host of the built-in models' GUI parts in tests: a main window with the network and
 // operation tool bars, the network menu with its sub-menus "netAssistMenu" and
-// "netTrafficControlMenu" and the plug-in menu with "menuActiveModel", over the shared test host
+// "netTrafficControlMenu", the 3D menu and the plug-in menu with "menuActiveModel", over the shared test host
 // (configuration, network and simulation parts forwarded to it). ModelGuiScope installs it with a
 // network view over gpScene as gpView and a scripted dialog service; rightDrag drives a map tool
 // with synthesized mouse events.
@@ -45,6 +45,7 @@ public:
     QMenu* netMenu() override { return &mNet; }
     QMenu* viewMenu() override { return &mView; }
     QMenu* pluginMenu() override { return &mPlugins; }
+    QMenu* menu3D() override { return &m3D; }
     double screenScaling() override { return 1.0; }
     void checkToolButtons(bool, QAction*) override {}
     // The window's null map tool: triggered by models that end any 2D map tool.
@@ -58,7 +59,7 @@ public:
     QMainWindow mWindow;
     QToolBar* mNetBar = nullptr;
     QToolBar* mOperBar = nullptr;
-    QMenu mNet, mView, mPlugins;
+    QMenu mNet, mView, mPlugins, m3D;
     QAction mNullTool;
     QMenu* mSwitches = nullptr;
     QList<QMenu*> mSubMenus;

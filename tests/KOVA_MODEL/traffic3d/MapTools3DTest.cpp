@@ -211,6 +211,31 @@ TEST_F(MapTools3D, TheToolBarCarriesTheMapToolActionsInTheirOrder)
     EXPECT_EQ(tool("creatBaseFace")->type(), 115542);
 }
 
+TEST_F(MapTools3D, TheMenuListsTheToolBarsActionsInItsOrderThenTheHelp)
+{
+    QStringList menu;
+    for (QAction* a : mGui->host().mGui.m3D.actions())
+        menu << a->text();
+    const QStringList expected{QStringLiteral("2D/3D"),
+                               QStringLiteral("3D构件"),
+                               QStringLiteral("移动"),
+                               QStringLiteral("调整"),
+                               QStringLiteral("个体对象"),
+                               QStringLiteral("三维队列"),
+                               QStringLiteral("三维面域"),
+                               QStringLiteral("调整信号灯(三维界面)"),
+                               QStringLiteral("路段面域三维特征编辑"),
+                               QStringLiteral("添加高架立柱(二维视图)"),
+                               QStringLiteral("飞行漫游视角"),
+                               QStringLiteral("跟车视角"),
+                               QStringLiteral("驾驶员第一人称视角"),
+                               QStringLiteral("视频录制"),
+                               QStringLiteral("3D显示设置"),
+                               QStringLiteral("三维视图窗口"),
+                               QStringLiteral("3D帮助")};
+    EXPECT_EQ(menu, expected);
+}
+
 TEST_F(MapTools3D, ACreationToolTriggeredTwiceEndsItself)
 {
     int nullTool = 0;
