@@ -368,10 +368,7 @@ void KOVA::afterStartUp()
                        ? dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel))
                        : nullptr;
     if (plugin && plugin->vynNet())
-        connect(plugin->vynNet(), &VynNet::signalcreat3dwidget, this, [this] {
-            if (mpSidePanel)
-                mpSidePanel->hide();
-        });
+        connect(plugin->vynNet(), &VynNet::signalcreat3dwidget, this, [this] { hideSidePanel(); });
 }
 
 void KOVA::setPedestrianRunInfo(quint32 total, quint32 running)

@@ -85,6 +85,8 @@ public:
     void setBaseUri(QString uri) { mBaseUri = uri; }
     void setPrevIsFinishFlag(bool finished) { mbPrevIsFinish = finished; }
     bool prevIsFinishFlag() const { return mbPrevIsFinish; }
+    // The decision-point command ("决策点") of the form, for callers that hold the window.
+    QAction* actionDeciPoint() const { return ui.actionNewDeciPoint; }
     // A map import request (north-west corner first): refused with a warning while the previous
     // import runs; otherwise the network is closed and the tile downloader takes the request.
     void startTileDownload(double lon1, double lat1, double lon2, double lat2, int parseLevel, QString tilePath,

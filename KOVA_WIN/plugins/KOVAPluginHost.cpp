@@ -138,7 +138,8 @@ void KOVA::initPluginMenu(QString currentName)
     ui.actionSwitchPedestrian->setEnabled(true);
     ui.actionSwitchPedestrian->setChecked(pedestrian);
     switchPedestrianModel();
-    connect(ui.actionSwitchPedestrian, &QAction::triggered, this, &KOVA::switchPedestrianModel, Qt::UniqueConnection);
+    // Its clicks reach switchPedestrianModel through the window's own connection (createConnections):
+    // a second one here made every click switch twice and write config.json twice.
 }
 
 void KOVA::activePlugin(QAction* pluginSwitch, const QString& libraryName)

@@ -19,7 +19,10 @@
 #include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "MenuScrollableProxyStyle.h"
+#include "ModelManager.h"
 #include "SimuRun.h"
+#include "VynNet.h"
+#include "VynTraffic3DPlugin.h"
 #include <QTabWidget>
 
 namespace {
@@ -114,6 +117,28 @@ TEST_F(MainWindowTest, LayerPanelTogglesAndARunStartClosesIt)
     w->form().actionLayer->trigger();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(w->form().actionLayer->isChecked());
+}
+
+// The 3D plug-in's window takes the left dock area: the layer panel closes and its button says so.
+TEST_F(MainWindowTest, TheLayerPanelClosesWithItsButtonWhenThe3DWindowIsBuilt)
+{
+    KOVA* w = build(QJsonObject(), false);
+    w->show();
+    QDockWidget* panel = w->sidePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* plugin = gpModelManager
+                       ? dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel))
+                       : nullptr;
+    ASSERT_TRUE(plugin && plugin->vynNet());
+
+    w->form().actionLayer->trigger();
+    ASSERT_TRUE(panel->isVisible());
+    emit plugin->vynNet()->signalcreat3dwidget();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(w->form().actionLayer->isChecked());
+    w->form().actionLayer->trigger(); // one click opens it again
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(w->form().actionLayer->isChecked());
 }
 
 TEST_F(MainWindowTest, ModeButtonsCheckAndUncheckTogether)
