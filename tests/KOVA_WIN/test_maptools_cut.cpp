@@ -24,7 +24,6 @@
 #include "CustomInputDialog.h"
 #include "DecisionPoint.h"
 #include "DecisionPointEditor.h"
-#include "FileHelper.h"
 #include "GBusLine.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -712,10 +711,7 @@ TEST_F(MapToolsArrowTest, AnotherInterfaceLanguageWidensTheArrowWindowAndItsButt
     gScreenScaling = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language ? c.language : "none");
-        if (c.language)
-            gJsonConfig.insert(QStringLiteral("__language"), QString::fromUtf8(c.language));
-        else
-            gJsonConfig.remove(QStringLiteral("__language"));
+        kovatest::setInterfaceLanguage(c.language);
         GuideArrowEditor editor(nullptr);
         EXPECT_EQ(editor.width(), c.width);
         for (const char* name : {"btnStraight", "btnStraightLeft", "btnStraightRight", "btnStraightLeftRight",
@@ -724,7 +720,6 @@ TEST_F(MapToolsArrowTest, AnotherInterfaceLanguageWidensTheArrowWindowAndItsButt
         for (const char* name : {"btnLeft", "btnRight", "btnLeftRight", "btnUturn"})
             EXPECT_EQ(editor.findChild<QToolButton*>(QLatin1String(name))->minimumWidth(), c.turnWidth) << name;
     }
-    gJsonConfig.remove(QStringLiteral("__language"));
     gScreenScaling = scaling;
 }
 
