@@ -241,8 +241,10 @@ void GVertex::pressAt(QPointF scenePoint)
 
 void GVertex::releaseAt(QPointF scenePoint)
 {
-    // wired with the view: vertexMouseRelease(this, press point, release point) announces the
-    // move of a link vertex here.
+    // The view announces the move of a link vertex (forVertexMouseRelease) before the link is
+    // rebuilt.
+    if (gpView)
+        gpView->vertexMouseRelease(this, mPressPoint, scenePoint);
     if (mpGLink) {
         // Lanes and lane connectors are read by the driving threads during a run: nothing is
         // rebuilt then (the handle could not be dragged anyway).

@@ -224,3 +224,22 @@ TEST_F(ViewSignalTest, VertexDragEndGivesTheVertexIndexInItsLink)
     mView->vertexMouseRelease(nullptr, QPointF(), QPointF());
     EXPECT_EQ(releaseSpy.count(), 1);
 }
+
+// The handle's own drag end goes through the view: the press point and the release point.
+TEST_F(ViewSignalTest, DraggedHandleAnnouncesItsMoveThroughTheView)
+{
+    QSignalSpy releaseSpy(mView.get(), &GraphicsView::forVertexMouseRelease);
+    GVertex* handle = mA->mlGVertex.at(1);
+    const QPointF from = handle->scenePos();
+    handle->pressAt(from);
+    handle->setPos(from + QPointF(5, -4));
+    handle->releaseAt(from + QPointF(5, -4));
+    ASSERT_EQ(releaseSpy.count(), 1);
+    const QList<QVariant> args = releaseSpy.at(0);
+    EXPECT_EQ(args.at(0).value<long>(), 1L);
+    EXPECT_EQ(args.at(1).toInt(), 1);
+    EXPECT_DOUBLE_EQ(args.at(2).toDouble(), from.x());
+    EXPECT_DOUBLE_EQ(args.at(3).toDouble(), from.y());
+    EXPECT_DOUBLE_EQ(args.at(4).toDouble(), from.x() + 5);
+    EXPECT_DOUBLE_EQ(args.at(5).toDouble(), from.y() - 4);
+}
