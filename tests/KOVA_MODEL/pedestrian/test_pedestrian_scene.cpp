@@ -340,11 +340,22 @@ TEST_F(PedestrianSceneTest, TheNetworkInterfaceListsAddsUpdatesAndRemovesLayers)
 
     netif.removeLayerInfo(upper.id + ground.id + 100); // no such layer: nothing changes
     EXPECT_EQ(netif.layerInfos().size(), 2);
+    // The removed layer's region leaves the scene, and the view's recent picks with it.
+    GraphicsView view(nullptr);
+    gpView = &view;
+    ASSERT_TRUE(netif.updateLayerInfo(upper.id, "top", 4, true, false)); // shown again, unlocked
+    TGraphicsRectItem* onUpper = area(QRectF(1100, 0, 20, 10), upper.id);
+    layers.regionItemAdded(onUpper, false);
+    view.quickSelect(QPointF(1110, 5), view.quickSelectTypes());
+    ASSERT_EQ(view.recentItems().size(), 1);
     netif.removeLayerInfo(upper.id);
     listed = netif.layerInfos();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first().id, ground.id);
+    EXPECT_FALSE(gpScene->mlRectRegion.contains(onUpper));
+    EXPECT_TRUE(view.recentItems().isEmpty());
     EXPECT_TRUE(gpScene->mlRectRegion.contains(onGround)); // the other layer's region stays
+    gpView = nullptr;
 
     ASSERT_EQ(netif.pedestrianTypes().size(), 1); // the fixture's one type
     EXPECT_EQ(netif.pedestrianTypes().first().pedestrianTypeName, QStringLiteral("adult"));
