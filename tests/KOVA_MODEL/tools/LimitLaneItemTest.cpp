@@ -9,9 +9,12 @@
 #include "GLink.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "IKovaModel.h"
 #include "IModelNet.h"
+#include "KovaInterface.h"
 #include "KovaModelRunFixture.h"
+#include "NetInterface.h"
 
 namespace limit_lane_item_test {
 
@@ -124,6 +127,29 @@ TEST_F(LimitLaneItemTest, DeletingAnItemRemovesExactlyItsRecord)
     ASSERT_EQ(mLane->limitChanges().size(), 1);
     EXPECT_EQ(mLane->limitChanges().first().id, kept.id);
     EXPECT_EQ(items().size(), 1);
+}
+
+TEST_F(LimitLaneItemTest, AMovedLinkTakesItsRestrictionsAlongUnchanged)
+{
+    const _LaneLimitChange r = add(50, 100);
+    toolsNet()->afterLoadNet();
+    ASSERT_EQ(items().size(), 1);
+    GLimitLane* limit = items().first();
+    ILink* link = mBuilt.entryLinks.first();
+    ASSERT_TRUE(gpKovaInterface && gpKovaInterface->netInterface());
+    // Moved as the window moves links: with a view whose move flag the items see while they follow.
+    GraphicsView view(nullptr);
+    GraphicsView* previous = gpView;
+    gpView = &view;
+    gpKovaInterface->netInterface()->moveLinks({link}, QPointF(30, 40), UnitOfMeasure::Default);
+    gpView = previous;
+
+    EXPECT_NEAR(stored(r.id).location, 50, 1e-6) << "the restriction keeps its place on the lane";
+    EXPECT_NEAR(stored(r.id).length, 100, 1e-6);
+    EXPECT_NEAR(along(limit->startPoint()), 50, 1e-6) << "its ends follow the moved lane";
+    EXPECT_NEAR(along(limit->endPoint()), 150, 1e-6);
+    EXPECT_NEAR(along(limit->startHandle()->scenePos()), 50, 1e-6);
+    EXPECT_NEAR(along(limit->endHandle()->scenePos()), 150, 1e-6);
 }
 
 } // namespace limit_lane_item_test
