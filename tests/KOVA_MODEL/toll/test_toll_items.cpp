@@ -2,10 +2,11 @@
 // when a network loads, dragged by their handles within their limits, their points kept inside,
 // deletions of points and removals of toll lanes and of the road under them, answered through the
 // dialog service; the arrow head both decision point kinds are drawn with.
-#include <QImage>
 #include <QGraphicsSceneMouseEvent>
+#include <QImage>
 #include <QSqlQuery>
 
+#include "CopyTools.h"
 #include "DecisionPointArrow.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -15,6 +16,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "KovaDialogService.h"
 #include "LaneStrip.h"
 #include "TollDbFixture.h"
@@ -182,6 +184,32 @@ TEST_F(TollItemsTest, HandleDragsKeepTheirLimits)
         EXPECT_GT(point->location, lane->record()->location);
         EXPECT_LT(point->location + point->length, lane->record()->location + lane->record()->length);
     }
+}
+
+TEST_F(TollItemsTest, AMovedLinkTakesItsTollLanesAlongUnchanged)
+{
+    const auto record = addTollLane(0, TollType::Manual);
+    saveAndLoad();
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(lane);
+    const double location = record->location;
+    const double length = record->length;
+
+    // Moved as the window moves links: the view's move flag is up while the items follow.
+    GraphicsView view(nullptr);
+    GraphicsView* previous = gpView;
+    gpView = &view;
+    view.mbMoveDrag = true;
+    CopyTools tools;
+    tools.moveGLink(GLink::iToGLink(plaza()), QPointF(30, 40), true);
+    view.mbMoveDrag = false;
+    gpView = previous;
+
+    EXPECT_NEAR(record->location, location, 1e-6) << "the toll lane keeps its place on the lane";
+    EXPECT_NEAR(record->length, length, 1e-6);
+    EXPECT_NEAR(gGeometryTools.distToFirstPoint(lane->startHandle()->scenePos(), centre(0)),
+                location / lanestrip::sceneScale(), 1e-6)
+        << "its handles follow the moved lane";
 }
 
 TEST_F(TollItemsTest, TollPointsStayInsideTheirLaneWhenDragged)
