@@ -195,14 +195,12 @@ TEST_F(TollItemsTest, AMovedLinkTakesItsTollLanesAlongUnchanged)
     const double location = record->location;
     const double length = record->length;
 
-    // Moved as the window moves links: the view's move flag is up while the items follow.
+    // Moved as the view's drag finishes a move and an undo does.
     GraphicsView view(nullptr);
     GraphicsView* previous = gpView;
     gpView = &view;
-    view.mbMoveDrag = true;
     CopyTools tools;
     tools.moveGLink(GLink::iToGLink(plaza()), QPointF(30, 40), true);
-    view.mbMoveDrag = false;
     gpView = previous;
 
     EXPECT_NEAR(record->location, location, 1e-6) << "the toll lane keeps its place on the lane";

@@ -4,6 +4,7 @@
 // 3D export asks for.
 #include <gtest/gtest.h>
 
+#include "CopyTools.h"
 #include "GLane.h"
 #include "GLimitLane.h"
 #include "GLink.h"
@@ -142,6 +143,10 @@ TEST_F(LimitLaneItemTest, AMovedLinkTakesItsRestrictionsAlongUnchanged)
     GraphicsView* previous = gpView;
     gpView = &view;
     gpKovaInterface->netInterface()->moveLinks({link}, QPointF(30, 40), UnitOfMeasure::Default);
+    // ... and moved back as the view's drag finishes it and an undo does (the flag down).
+    CopyTools tools;
+    tools.moveGLink(GLink::iToGLink(link), QPointF(-60, -80), true);
+    tools.moveGLink(GLink::iToGLink(link), QPointF(30, 40), true);
     gpView = previous;
 
     EXPECT_NEAR(stored(r.id).location, 50, 1e-6) << "the restriction keeps its place on the lane";
