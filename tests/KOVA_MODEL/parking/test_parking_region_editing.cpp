@@ -13,6 +13,7 @@
 #include "GMapToolEditRoadside.h"
 #include "GVertex.h"
 #include "KovaTestRecordDump.h"
+#include "LaneStrip.h"
 #include "NetItemType.h"
 #include "NetworkDatabase.h"
 #include "NetworkStores.h"
@@ -177,6 +178,35 @@ TEST_F(ParkingRegionEditingTest, DrawingRefusalsAndAReleaseInsideARegion)
     EXPECT_TRUE(takeBoxes().isEmpty());
 }
 
+TEST_F(ParkingRegionEditingTest, AMovedLinkTakesItsRegionsAlongUnchanged)
+{
+    Online::ParkingLot::DynaParkingRegion inLane;
+    inLane.name = "in lane";
+    inLane.roadId = street()->id();
+    inLane.laneNumber = 1;
+    inLane.location = 70;
+    inLane.length = 40;
+    inLane.parkingStallPos = 0;
+    inLane.arrangeType = 4;
+    inLane.findParkingStallStrategy = 0;
+    IParkingRegion* made = net()->createParkingRegion(inLane);
+    ASSERT_TRUE(made);
+    GParkingRegion* region = regionById(made->id());
+    ASSERT_TRUE(region);
+    const double location = region->record()->location;
+    const double length = region->record()->length;
+
+    // Moved as the view's drag finishes a move, the network interface moves links and an undo does.
+    CopyTools tools;
+    tools.moveGLink(GLink::iToGLink(street()), QPointF(30, 40), true);
+    EXPECT_NEAR(region->record()->location, location, 1e-6) << "the region keeps its place on the lane";
+    EXPECT_NEAR(region->record()->length, length, 1e-6);
+    const QList<QPointF> centre = GLink::iToGLink(street())->mlGLane.at(1)->centerBreakPoints();
+    EXPECT_NEAR(gGeometryTools.distToFirstPoint(region->startHandle()->scenePos(), centre),
+                location / lanestrip::sceneScale(), 1e-6)
+        << "its handles follow the moved lane";
+}
+
 TEST_F(ParkingRegionEditingTest, RefusedInputIsOneBoxAndChangesNothing)
 {
     struct Case
@@ -307,7 +337,10 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
     };
     const QString file = gDB.databaseName();
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
-    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded()); // the save's write step
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .removalStore()
+                    .removeNetData(true, NetworkDatabase::netRowOwners())
+                    .recorded()); // the save's write step
     const QStringList before = recorddump::dumpDatabaseFile(file, skip);
     ASSERT_FALSE(before.isEmpty());
     CopyTools tools;
@@ -321,11 +354,13 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
             c.edit(editor);
             click(&editor, "btnSave");
         }
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
+        ASSERT_TRUE(
+            NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         EXPECT_NE(recorddump::dumpDatabaseFile(file, skip), before) << "the edit reached the file";
         ASSERT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
         ASSERT_TRUE(tools.restoreIncrement());
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
+        ASSERT_TRUE(
+            NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(file, skip), QString::fromLatin1(c.what));
     }
 }
