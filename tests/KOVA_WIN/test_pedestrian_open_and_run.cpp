@@ -71,6 +71,17 @@ protected:
         ASSERT_EQ(gDB.databaseName(), path) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
     }
 
+    // ▶ with ten steps a second, one worker, no result files and no end: the test stops the run.
+    void startEndlessRun()
+    {
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().simuTimeInterval = 0;
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().writeSimuResult = false;
+        mWindow->form().actionRun->trigger();
+        ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    }
+
     RecordingDialogs mDialogs;
     KOVA* mWindow = nullptr;
     QString mFolder;
@@ -160,12 +171,7 @@ TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCross
     // The user has the lamps hidden during runs (the display setting).
     NetworkSettings::ofOpenNetwork().display.facilities.signalLamps = false;
 
-    kovatest::runSettings().simuAccuracy = 10;
-    kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
-    kovatest::runSettings().threadCount = 1;
-    kovatest::runSettings().writeSimuResult = false;
-    mWindow->form().actionRun->trigger();
-    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
     EXPECT_EQ(shownOf(handles->helperHandles()), 0) << "the handles leave with the start";
     EXPECT_EQ(shownPaths(), 0);
     EXPECT_EQ(shownLights(), 0);
@@ -202,12 +208,7 @@ TEST_F(PedestrianOpenAndRunTest, TheCrosswalkLightsTurnGreyWhenTheRunStops)
         return grey;
     };
 
-    kovatest::runSettings().simuAccuracy = 10;
-    kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
-    kovatest::runSettings().threadCount = 1;
-    kovatest::runSettings().writeSimuResult = false;
-    mWindow->form().actionRun->trigger();
-    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
     ASSERT_TRUE(QTest::qWaitFor([&] { return colouredLights() > 0; }, 20000))
         << "the sample's crosswalk lights show their phases' colours during the run";
 

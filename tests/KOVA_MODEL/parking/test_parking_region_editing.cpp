@@ -55,6 +55,20 @@ protected:
             ids << stall->identity;
         return ids;
     }
+    // An in-lane region on lane 2 from 70 to 110 m.
+    Online::ParkingLot::DynaParkingRegion inLaneRegion()
+    {
+        Online::ParkingLot::DynaParkingRegion inLane;
+        inLane.name = "in lane";
+        inLane.roadId = street()->id();
+        inLane.laneNumber = 1;
+        inLane.location = 70;
+        inLane.length = 40;
+        inLane.parkingStallPos = 0;
+        inLane.arrangeType = 4;
+        inLane.findParkingStallStrategy = 0;
+        return inLane;
+    }
     // A region of 31 m on lane 2 drawn from downstream to upstream; the editor shows it.
     GParkingRegion* drawNewRegion(GMapToolEditRoadside& tool)
     {
@@ -120,17 +134,7 @@ TEST_F(ParkingRegionEditingTest, DrawnRegionEntersTheSceneOnOkWithItsStallsAndUn
 
 TEST_F(ParkingRegionEditingTest, DrawingRefusalsAndAReleaseInsideARegion)
 {
-    // An in-lane region on lane 2 from 70 to 110 m.
-    Online::ParkingLot::DynaParkingRegion inLane;
-    inLane.name = "in lane";
-    inLane.roadId = street()->id();
-    inLane.laneNumber = 1;
-    inLane.location = 70;
-    inLane.length = 40;
-    inLane.parkingStallPos = 0;
-    inLane.arrangeType = 4;
-    inLane.findParkingStallStrategy = 0;
-    IParkingRegion* existing = net()->createParkingRegion(inLane);
+    IParkingRegion* existing = net()->createParkingRegion(inLaneRegion());
     ASSERT_TRUE(existing);
 
     struct Case
@@ -180,16 +184,7 @@ TEST_F(ParkingRegionEditingTest, DrawingRefusalsAndAReleaseInsideARegion)
 
 TEST_F(ParkingRegionEditingTest, AMovedLinkTakesItsRegionsAlongUnchanged)
 {
-    Online::ParkingLot::DynaParkingRegion inLane;
-    inLane.name = "in lane";
-    inLane.roadId = street()->id();
-    inLane.laneNumber = 1;
-    inLane.location = 70;
-    inLane.length = 40;
-    inLane.parkingStallPos = 0;
-    inLane.arrangeType = 4;
-    inLane.findParkingStallStrategy = 0;
-    IParkingRegion* made = net()->createParkingRegion(inLane);
+    IParkingRegion* made = net()->createParkingRegion(inLaneRegion());
     ASSERT_TRUE(made);
     GParkingRegion* region = regionById(made->id());
     ASSERT_TRUE(region);
