@@ -760,7 +760,7 @@ bool MyopenglWidget::arrayLineMove(QMouseEvent* event)
 
 bool MyopenglWidget::arrayLineRelease(QMouseEvent* event)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // The line drawn is no change yet: the array object form it opens counts its confirm.
     if (!mArrayLineMode || mArrayLinePoints.isEmpty())
         return false;
     const QVector3D start = ScreenToWorldCoordinates(mArrayLinePress);
@@ -1007,7 +1007,7 @@ void MyopenglWidget::openArrayObjectEditor(gflowerbed* bed)
 
 void MyopenglWidget::applyFlowerbedEdit(gflowerbed* bed)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // The editor's 确认 (the confirm box) counted the change.
     if (bed)
         placeSurfacesAndRows();
     dropLater(mpArrayObjectEditor);
@@ -1064,7 +1064,6 @@ void MyopenglWidget::openBaseSurfaceEditor(GBaseSurface* surface)
 
 void MyopenglWidget::applyBaseFaceEdit(GBaseSurface* surface)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     // The editor wrote the form into the surface and closed; its grid and face follow.
     if (surface)
         placeSurfacesAndRows();
@@ -1100,11 +1099,8 @@ void MyopenglWidget::openAddedLampWindow(int index)
     window->show();
     connect(window->pushButton, &QPushButton::clicked, this, [this, lamp] {
         if (mpLampWindow) {
-            // A head bound anew, or unbound because its 2D lamp is gone, is a change to save.
-            const QVector3D ids = mpLampWindow->lampIds();
-            if (ids != lamp->lampIds)
-                NetworkChanges::ofOpenNetwork().markChanged();
-            lamp->lampIds = ids;
+            // A head bound anew, or unbound because its 2D lamp is gone: the confirm box counted it.
+            lamp->lampIds = mpLampWindow->lampIds();
         }
         dropLater(mpLampWindow);
         update();
