@@ -334,7 +334,7 @@ void MyopenglWidget::dropAdjustmentWindow(bool later)
 
 void MyopenglWidget::removePlacedModel(const QString& key)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // This and the lamps' removals below answer a 删除 of their windows' confirm box, which counted it.
     dropAdjustmentWindow(true);
     const int markId = datumMarkIdOf(key);
     if (markId != -1 && mpNet)
@@ -466,7 +466,6 @@ void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
 
 void MyopenglWidget::removeEditedLamp(const QString& name)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet)
         return;
     Scene3DState& state = mpNet->state();
@@ -1119,7 +1118,6 @@ void MyopenglWidget::openAddedLampWindow(int index)
 
 void MyopenglWidget::removeAddedLamp(int index)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet || index < 0 || index >= mpNet->state().addedLamps.size())
         return;
     mpNet->state().addedLamps.removeAt(index);
