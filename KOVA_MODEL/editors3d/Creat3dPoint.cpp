@@ -121,8 +121,8 @@ void Creat3dPoint::saveModel()
                 .arg(path));
         return;
     }
-    // Only an object made is a change: a refused file leaves the network as it was.
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // Only an object made is a change: the confirm box counted it, and a refused file above took
+    // the count back.
     const double s = EditorFrame3D::sceneScale();
     const double k = EditorFrame3D::worldFactor(mpNet);
     const double x = readNumber(mpX->text()), y = readNumber(mpY->text()), z = readNumber(mpZ->text());

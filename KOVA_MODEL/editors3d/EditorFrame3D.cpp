@@ -139,8 +139,10 @@ void addRow(QGridLayout* grid, int row, QWidget* parent, const QList<FormCell>& 
 QHBoxLayout* confirmCancelRow(QWidget* parent, QPushButton* confirm, QPushButton* cancel, QPushButton* middle)
 {
     QDialogButtonBox* box = kovaAcceptRejectBox(parent, confirm, cancel);
-    if (middle)
+    if (middle) {
         box->addButton(middle, QDialogButtonBox::ActionRole); // laid out between the two
+        kovaConfirmButton(middle);                            // a removal is an edit of the network
+    }
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(box);

@@ -62,7 +62,8 @@ struct KOVA_MODEL_EXPORT FormCell
 KOVA_MODEL_EXPORT void addRow(QGridLayout* grid, int row, QWidget* parent, const QList<FormCell>& cells);
 // A row: a stretch, then a button box (child of parent) holding confirm (accept role), a middle
 // button when given (action role: "删除", "删除模型") and cancel (reject role), in this order on
-// every desktop. The buttons keep their names, texts, looks and connections.
+// every desktop. The buttons keep their names, texts, looks and connections. The network document
+// counts the confirm and the middle button's removal as edits.
 KOVA_MODEL_EXPORT QHBoxLayout* confirmCancelRow(QWidget* parent, QPushButton* confirm, QPushButton* cancel,
                                                 QPushButton* middle = nullptr);
 

@@ -27,7 +27,6 @@
 #include "ModelViewer.h"
 #include "MyopenglWidget.h"
 #include "Myopenglshow.h"
-#include "NetworkChanges.h"
 #include "RunContext.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
@@ -577,7 +576,7 @@ void VynTraffic3DPlugin::editsetup3Dinterface()
 
 void VynTraffic3DPlugin::applySettings()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // 3D显示设置's confirm: its box counted the change.
     if (vynNet() && mpSettings) {
         takeDialogSettings();
         if (view())

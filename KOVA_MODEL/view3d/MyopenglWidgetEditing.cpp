@@ -337,7 +337,7 @@ void MyopenglWidget::dropAdjustmentWindow(bool later)
 
 void MyopenglWidget::removePlacedModel(const QString& key)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // This and the lamps' removals below answer a 删除 of their windows' confirm box, which counted it.
     dropAdjustmentWindow(true);
     const int markId = datumMarkIdOf(key);
     if (markId != -1 && mpNet)
@@ -469,7 +469,6 @@ void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
 
 void MyopenglWidget::removeEditedLamp(const QString& name)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet)
         return;
     Scene3DState& state = mpNet->state();
@@ -763,7 +762,7 @@ bool MyopenglWidget::arrayLineMove(QMouseEvent* event)
 
 bool MyopenglWidget::arrayLineRelease(QMouseEvent* event)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // The line drawn is no change yet: the array object form it opens counts its confirm.
     if (!mArrayLineMode || mArrayLinePoints.isEmpty())
         return false;
     const QVector3D start = ScreenToWorldCoordinates(mArrayLinePress);
@@ -1010,7 +1009,7 @@ void MyopenglWidget::openArrayObjectEditor(gflowerbed* bed)
 
 void MyopenglWidget::applyFlowerbedEdit(gflowerbed* bed)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // The editor's 确认 (the confirm box) counted the change.
     if (bed)
         placeSurfacesAndRows();
     dropLater(mpArrayObjectEditor);
@@ -1067,7 +1066,6 @@ void MyopenglWidget::openBaseSurfaceEditor(GBaseSurface* surface)
 
 void MyopenglWidget::applyBaseFaceEdit(GBaseSurface* surface)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     // The editor wrote the form into the surface and closed; its grid and face follow.
     if (surface)
         placeSurfacesAndRows();
@@ -1103,11 +1101,8 @@ void MyopenglWidget::openAddedLampWindow(int index)
     window->show();
     connect(window->pushButton, &QPushButton::clicked, this, [this, lamp] {
         if (mpLampWindow) {
-            // A head bound anew, or unbound because its 2D lamp is gone, is a change to save.
-            const QVector3D ids = mpLampWindow->lampIds();
-            if (ids != lamp->lampIds)
-                NetworkChanges::ofOpenNetwork().markChanged();
-            lamp->lampIds = ids;
+            // A head bound anew, or unbound because its 2D lamp is gone: the confirm box counted it.
+            lamp->lampIds = mpLampWindow->lampIds();
         }
         dropLater(mpLampWindow);
         update();
@@ -1126,7 +1121,6 @@ void MyopenglWidget::openAddedLampWindow(int index)
 
 void MyopenglWidget::removeAddedLamp(int index)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet || index < 0 || index >= mpNet->state().addedLamps.size())
         return;
     mpNet->state().addedLamps.removeAt(index);

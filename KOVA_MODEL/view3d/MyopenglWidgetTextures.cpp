@@ -15,7 +15,6 @@
 #include "KovaInterface.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
-#include "NetworkChanges.h"
 #include "ObjSceneExporter.h"
 #include "PlacedModels3D.h"
 #include "VynNet.h"
@@ -143,7 +142,7 @@ int MyopenglWidget::fromModelInstances(int rowId) const
 
 void MyopenglWidget::loadFromModel(FromModelRow row)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
+    // This and the two below answer the texture editors' 确定: their confirm box counted the change.
     if (!mpNet)
         return;
     // Without a context the model is not read yet: the set-up takes the factor from it then.
@@ -166,7 +165,6 @@ void MyopenglWidget::loadFromModel(FromModelRow row)
 
 void MyopenglWidget::removeFromModel(int rowId)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpNet || !mpNet->removeFromModel(rowId))
         return;
     for (int k = mPlacedInstances.size() - 1; k >= 0; --k)
@@ -177,7 +175,6 @@ void MyopenglWidget::removeFromModel(int rowId)
 
 void MyopenglWidget::forupdateDrawLaneLine(bool isDraw, int linkId)
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (mpNet) {
         QList<int>& hidden = mpNet->state().linksWithoutLaneLines;
         if (isDraw)

@@ -44,11 +44,16 @@ NetworkChanges& NetworkChanges::ofOpenNetwork()
 void NetworkChanges::confirmPressed()
 {
     mStepsAtPress = OneOper::generId;
+    mbRefusedSincePress = false;
 }
 
 void NetworkChanges::confirmGiven()
 {
     settleConfirm();
+    if (mbRefusedSincePress) { // the editor's slot ran first and refused
+        mbRefusedSincePress = false;
+        return;
+    }
     mStepsAtConfirm = mStepsAtPress;
     mbConfirmOpen = true;
     // Settled once the editor's own slot has run, whichever was connected first.

@@ -7,8 +7,9 @@
 // - the confirm of the editors: every confirm of a confirm and cancel box of the window and of
 //   the models (kovaAcceptRejectBox: its 确定 clicked, or Return on its window) is a change, so
 //   an editor laid out on one counts without a call of its own; a confirm that recorded a step
-//   of the undo list is that step's (undone, it is no change). A tool or window that changes
-//   records without such a box (a 3D map tool, a dialog of its own) tells markChanged.
+//   of the undo list is that step's (undone, it is no change); a button beside the box that
+//   applies the window's values (应用, kovaConfirmButton) confirms as well. A tool that changes
+//   records without a confirm (a drag in the 3D view) tells markChanged.
 // Undoing every recorded edit back to the state read or saved is no change, unless a confirmed
 // or told change happened as well.
 // The network document owns the open network's value (ofOpenNetwork); a read or a save sets the
@@ -37,8 +38,13 @@ public:
     void confirmPressed();
     void confirmGiven();
     // The editor refused what its confirm was given (a field it cannot take, with a box saying so;
-    // the window stays open): that confirm is no change.
-    void confirmRefused() { mbConfirmOpen = false; }
+    // the window stays open): that confirm is no change, whether its slot ran before the box told
+    // the confirm or after.
+    void confirmRefused()
+    {
+        mbConfirmOpen = false;
+        mbRefusedSincePress = true;
+    }
 
 private:
     // Counts the confirm given last unless it made an undo step.
@@ -51,6 +57,7 @@ private:
     int mStepsAtPress = 0;
     int mStepsAtConfirm = 0;
     bool mbConfirmOpen = false;
+    bool mbRefusedSincePress = false;
     quint64 mToldUnchanged = 0;
     bool mbMarked = false;
     // The undo list's length and last record, and the rows the connection had changed (-1:

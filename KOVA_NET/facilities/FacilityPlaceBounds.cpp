@@ -9,6 +9,7 @@
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
+#include "KovaValueRecords.h"
 #include "ScriptValueBounds.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -82,24 +83,60 @@ QString alongLane(ILink* link, double value, UnitOfMeasure unit)
 }
 
 namespace {
-template <typename Item, typename Update> QString updateRefusal(const Item* item, const Update& update)
+
+// Whether the update names the road it puts the detector on (the queue counter's takes none).
+bool namesRoad(const _VehicleDrivInfoCollector& update)
 {
-    if (!item || !item->record() || update.distance == 0)
-        return QString();
-    const auto* record = item->record();
-    const bool sameLane = (update.roadID <= 0 || update.roadID == record->roadID) &&
-                          (update.laneNumber < 0 || update.laneNumber == record->laneNumber) &&
-                          (update.toLaneNumber < 0 || update.toLaneNumber == record->toLaneNumber);
-    return sameLane ? item->distToStartRefusal(update.distance, Default) : QString();
+    return update.roadID > 0;
 }
+bool namesRoad(const _VehicleQueueCounter&)
+{
+    return false;
+}
+
+template <typename Item, typename Update> UpdateRefusal updateRefusal(const Item* item, const Update& update)
+{
+    if (!item || !item->record())
+        return {};
+    const auto& now = *item->record();
+    auto next = now;
+    next.update(update);
+    const bool samePlace =
+        next.roadID == now.roadID && next.laneNumber == now.laneNumber && next.toLaneNumber == now.toLaneNumber;
+    if (samePlace)
+        return {update.distance == 0 ? QString() : item->distToStartRefusal(update.distance, Default), update.distance};
+    if (next.isOnLink() != now.isOnLink() && !namesRoad(update))
+        return {QStringLiteral("a toLaneNumber that moves the detector between a link and a connector without "
+                               "naming the road it goes to"),
+                double(update.toLaneNumber)};
+    const LanePointPlace place = Item::placeOf(next);
+    if (next.isOnLink() ? !place.link : !place.connector)
+        return {QStringLiteral("a roadID that names no %1").arg(next.isOnLink() ? "link" : "connector"),
+                double(next.roadID)};
+    if (next.isOnLink() && !place.lane)
+        return {QStringLiteral("a laneNumber out of range: give 1 to %1 (the lanes of link %2)")
+                    .arg(place.link->mlGLane.size())
+                    .arg(next.roadID),
+                double(next.laneNumber)};
+    if (!next.isOnLink() && !place.laneConnector)
+        return {QStringLiteral("a laneNumber and toLaneNumber (%1 to %2) of no lane connector of connector %3")
+                    .arg(next.laneNumber)
+                    .arg(next.toLaneNumber)
+                    .arg(next.roadID),
+                double(next.laneNumber)};
+    const double dist = update.distance != 0 ? update.distance : next.distance;
+    const double length = place.lane ? place.lane->length(Default) : place.laneConnector->length(Default);
+    return {ScriptValueBounds::alongRefusal(dist, 0, length, Default), dist};
+}
+
 } // namespace
 
-QString detectorUpdate(const _VehicleDrivInfoCollector& update)
+UpdateRefusal detectorUpdate(const _VehicleDrivInfoCollector& update)
 {
     return updateRefusal(gpScene ? gpScene->findGVehicleDrivInfoCollectorByID(update.collecterID) : nullptr, update);
 }
 
-QString detectorUpdate(const _VehicleQueueCounter& update)
+UpdateRefusal detectorUpdate(const _VehicleQueueCounter& update)
 {
     return updateRefusal(gpScene ? gpScene->findGVehicleQueueCounterByID(update.queueCounterID) : nullptr, update);
 }

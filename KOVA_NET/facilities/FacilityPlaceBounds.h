@@ -37,10 +37,17 @@ KOVA_NET_EXPORT QString travelDetectorDistance(IVehicleTravelDetector* detector,
 KOVA_NET_EXPORT QString alongLane(ILane* lane, double value, UnitOfMeasure unit);
 KOVA_NET_EXPORT QString alongLane(ILaneConnector* laneConnector, double value, UnitOfMeasure unit);
 KOVA_NET_EXPORT QString alongLane(ILink* link, double value, UnitOfMeasure unit);
-// Why the detector the update names would not lie on its lane or lane connector at the update's
-// distance (scene pixels; 0 keeps the stored one). An update that moves it to another road or lane
-// is placed by the item; an update of no detector is left to the update.
-KOVA_NET_EXPORT QString detectorUpdate(const _VehicleDrivInfoCollector& update);
-KOVA_NET_EXPORT QString detectorUpdate(const _VehicleQueueCounter& update);
+// Why the update would leave the detector it names off a road (empty why when it lies on one), and
+// the value refused: a road or lane the scene has not, a move between a link and a connector
+// without the road it goes to (a queue counter's update never names one), or a distance (scene
+// pixels; 0 keeps the stored one) off the lane or lane connector the detector then lies on. An
+// update of no detector is left to the update.
+struct KOVA_NET_EXPORT UpdateRefusal
+{
+    QString why;
+    double value = 0;
+};
+KOVA_NET_EXPORT UpdateRefusal detectorUpdate(const _VehicleDrivInfoCollector& update);
+KOVA_NET_EXPORT UpdateRefusal detectorUpdate(const _VehicleQueueCounter& update);
 
 } // namespace FacilityPlaceBounds

@@ -52,6 +52,23 @@ template <typename Road> bool liesAlong(const char* method, int argument, Road* 
     return takesAlong(method, argument, FacilityPlaceBounds::alongLane(road, dist, unit), dist);
 }
 
+// The update of a collector or queue counter item: taken into its record when the detector then
+// lies on a road (moved onto the lane or lane connector the record names), else refused by the
+// method's log line and nothing changes.
+template <typename Item, typename Update> Item* takeUpdate(const char* method, Item* item, const Update& update)
+{
+    if (!item || !item->record())
+        return nullptr;
+    const FacilityPlaceBounds::UpdateRefusal refused = FacilityPlaceBounds::detectorUpdate(update);
+    if (!takesAlong(method, 0, refused.why, refused.value))
+        return nullptr;
+    item->record()->update(update);
+    if (item->isElsewhere(Item::placeOf(*item->record())))
+        item->moveToRecordPlace();
+    item->adjust();
+    return item;
+}
+
 // Where a lane-point detector stands: road id, lane numbers (from 1), z of its road item.
 struct DetectorPlace
 {
@@ -328,27 +345,15 @@ IVehicleQueueCounter* NetInterfaceBaseImpl::createVehiQueueCounterOnConnector(IL
 
 IVehicleDrivInfoCollector* NetInterfaceBaseImpl::updateVehiCollector(_VehicleDrivInfoCollector collector)
 {
-    GVehicleDrivInfoCollector* item =
-        gpScene ? gpScene->findGVehicleDrivInfoCollectorByID(collector.collecterID) : nullptr;
-    if (!item || !item->record() ||
-        !takesAlong("NetInterface.updateVehiCollector", 0, FacilityPlaceBounds::detectorUpdate(collector),
-                    collector.distance))
-        return nullptr;
-    item->record()->update(collector);
-    item->adjust();
-    return item;
+    return takeUpdate("NetInterface.updateVehiCollector",
+                      gpScene ? gpScene->findGVehicleDrivInfoCollectorByID(collector.collecterID) : nullptr, collector);
 }
 
 IVehicleQueueCounter* NetInterfaceBaseImpl::updateVehiQueueCounter(_VehicleQueueCounter queueCounter)
 {
-    GVehicleQueueCounter* item = gpScene ? gpScene->findGVehicleQueueCounterByID(queueCounter.queueCounterID) : nullptr;
-    if (!item || !item->record() ||
-        !takesAlong("NetInterface.updateVehiQueueCounter", 0, FacilityPlaceBounds::detectorUpdate(queueCounter),
-                    queueCounter.distance))
-        return nullptr;
-    item->record()->update(queueCounter);
-    item->adjust();
-    return item;
+    return takeUpdate("NetInterface.updateVehiQueueCounter",
+                      gpScene ? gpScene->findGVehicleQueueCounterByID(queueCounter.queueCounterID) : nullptr,
+                      queueCounter);
 }
 
 bool NetInterfaceBaseImpl::removeVehiCollector(IVehicleDrivInfoCollector* pCollector)

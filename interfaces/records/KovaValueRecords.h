@@ -176,7 +176,8 @@ struct KOVA_INTERFACES_EXPORT _VehicleDrivInfoCollector
 
 // A queue counter (positions in scene pixels, speeds in pixels per second, times in
 // seconds); the defaults are those of a new queue counter, the thresholds converted with
-// the current network scale when the value is constructed.
+// the current network scale when the value is constructed, except the lane numbers, which
+// are left unset as the collector's are.
 struct KOVA_INTERFACES_EXPORT _VehicleQueueCounter
 {
     _VehicleQueueCounter();
@@ -184,8 +185,9 @@ struct KOVA_INTERFACES_EXPORT _VehicleQueueCounter
     long queueCounterID = 0;
     QString name;
     long roadID = 0;
-    int laneNumber = 0;
-    int toLaneNumber = 0;
+    // -1 keeps the counter's lane numbers (an update takes 0 or above).
+    int laneNumber = -1;
+    int toLaneNumber = -1;
     double x = 0;
     double y = 0;
     double z = 0;

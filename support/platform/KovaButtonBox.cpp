@@ -76,15 +76,32 @@ KovaConfirmWatcher kovaSetConfirmWatcher(KovaConfirmWatcher watcher)
     return previous;
 }
 
+void kovaConfirmButton(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    QObject::connect(button, &QAbstractButton::pressed, button, [] { tellConfirm(KovaConfirmPhase::Pressed); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [] { tellConfirm(KovaConfirmPhase::Confirmed); });
+}
+
+QDialogButtonBox* kovaConfirmingBox(QDialogButtonBox* box)
+{
+    if (!box)
+        return box;
+    box->setProperty(kEditBoxProperty, true);
+    const QList<QAbstractButton*> buttons = box->buttons();
+    for (QAbstractButton* button : buttons)
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            kovaConfirmButton(button);
+    return box;
+}
+
 QDialogButtonBox* kovaAcceptRejectBox(QWidget* parent, QPushButton* accept, QPushButton* reject)
 {
     QDialogButtonBox* box = kovaChoiceBox(parent, accept, reject);
     box->setProperty(kEditBoxProperty, true);
     KovaReturnKey::setConfirmHook(&tellReturnConfirm);
-    if (accept) {
-        QObject::connect(accept, &QAbstractButton::pressed, box, [] { tellConfirm(KovaConfirmPhase::Pressed); });
-        QObject::connect(accept, &QAbstractButton::clicked, box, [] { tellConfirm(KovaConfirmPhase::Confirmed); });
-    }
+    kovaConfirmButton(accept);
     return box;
 }
 

@@ -13,6 +13,7 @@
 
 #include "KovaSupportGlobal.h"
 
+class QAbstractButton;
 class QPushButton;
 class QWidget;
 
@@ -22,6 +23,15 @@ KOVA_SUPPORT_EXPORT QDialogButtonBox* kovaAcceptRejectBox(QWidget* parent, QPush
 
 // The same box, its accept button not handed to the confirm watcher.
 KOVA_SUPPORT_EXPORT QDialogButtonBox* kovaChoiceBox(QWidget* parent, QPushButton* accept, QPushButton* reject);
+
+// A button beside a kovaAcceptRejectBox that confirms the window's values as well, leaving it open
+// (应用): its clicks are told to the confirm watcher as the box's accept button's are.
+KOVA_SUPPORT_EXPORT void kovaConfirmButton(QAbstractButton* button);
+
+// A box of the toolkit's standard buttons (Ok and Cancel, in the toolkit's order) whose confirm
+// counts as the shared box's does: the clicks of its accept-role buttons, present when called,
+// are told to the confirm watcher. Returns box.
+KOVA_SUPPORT_EXPORT QDialogButtonBox* kovaConfirmingBox(QDialogButtonBox* box);
 
 // Told of every confirm of a kovaAcceptRejectBox (null: nobody): Pressed before the confirm does
 // anything (its button pressed, or the Return that confirms its window), then Confirmed when it is

@@ -178,8 +178,12 @@ TEST(DetectorUpdate, QueueCounterNeverMovesRoadAndChecksThresholds)
     param.maxQueueLength = 0;
     param.countInterval = 5;
     const double up = counter.speedUpLimit;
+    counter.laneNumber = 2;
+    counter.toLaneNumber = 3;
     counter.update(param);
     EXPECT_EQ(counter.roadID, 3);
+    EXPECT_EQ(counter.laneNumber, 2) << "a new value record leaves the lane numbers unset";
+    EXPECT_EQ(counter.toLaneNumber, 3);
     EXPECT_EQ(counter.speedLowLimit, 0);
     EXPECT_EQ(counter.speedUpLimit, up);
     EXPECT_EQ(counter.maxQueueLength, maxQueue);

@@ -750,8 +750,7 @@ TEST_F(NetInterfaceZonesTest, DetectorsOffTheirRoadAreNotMadeNorUpdated)
     _VehicleDrivInfoCollector collectorUpdate;
     collectorUpdate.collecterID = collector->id();
     _VehicleQueueCounter counterUpdate;
-    counterUpdate.queueCounterID = counter->id();
-    counterUpdate.laneNumber = counterUpdate.toLaneNumber = -1; // keeps its lane connector
+    counterUpdate.queueCounterID = counter->id(); // a new value record keeps its lane connector
     for (const double dist : {1e18, -5.0}) {
         SCOPED_TRACE(dist);
         collectorUpdate.distance = counterUpdate.distance = dist;
@@ -767,6 +766,111 @@ TEST_F(NetInterfaceZonesTest, DetectorsOffTheirRoadAreNotMadeNorUpdated)
     collectorUpdate.distance = 120;
     EXPECT_EQ(mNet.updateVehiCollector(collectorUpdate), collector);
     EXPECT_DOUBLE_EQ(collector->distToStart(), 120);
+}
+
+// An update that moves a detector to another road, lane or lane connector is checked against the
+// place it goes to: a road or lane the network has not, or a distance off the new lane (link 4's
+// lanes are 280 px long), changes nothing; a move that fits puts the detector there.
+TEST_F(NetInterfaceZonesTest, DetectorsMovedByAnUpdateLieOnTheirNewRoad)
+{
+    ILaneConnector* second = mConnector->laneConnectors().value(1);
+    ILaneConnector* first = mConnector->laneConnectors().value(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    IVehicleDrivInfoCollector* collector = mNet.createVehiCollectorOnLink(mThree->mlGLane.at(1), 290);
+    IVehicleQueueCounter* counter = mNet.createVehiQueueCounterOnConnector(second, 1);
+    ASSERT_NE(collector, nullptr);
+    ASSERT_NE(counter, nullptr);
+    ILane* collectorLane = collector->lane();
+
+    auto collectorTo = [&](long road, int lane, int toLane, double dist) {
+        _VehicleDrivInfoCollector update;
+        update.collecterID = collector->id();
+        update.roadID = road;
+        update.laneNumber = lane;
+        update.toLaneNumber = toLane;
+        update.distance = dist;
+        return update;
+    };
+    auto counterTo = [&](int lane, int toLane, double dist) {
+        _VehicleQueueCounter update;
+        update.queueCounterID = counter->id();
+        update.laneNumber = lane;
+        update.toLaneNumber = toLane;
+        update.distance = dist;
+        return update;
+    };
+    const double past = mConnector->laneConnectors().value(0)->length(Default) + 1;
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> taken;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"collector to a link past its lane",
+         [&] { return mNet.updateVehiCollector(collectorTo(4, 1, -1, 285)) != nullptr; },
+         "NetInterface.updateVehiCollector(): argument 1 is out of range: give 0 to 280 px (285)"},
+        {"collector to a link at its kept distance, past the lane",
+         [&] { return mNet.updateVehiCollector(collectorTo(4, 1, -1, 0)) != nullptr; },
+         "argument 1 is out of range: give 0 to 280 px (290)"},
+        {"collector to a road that is not",
+         [&] { return mNet.updateVehiCollector(collectorTo(99, 1, -1, 10)) != nullptr; },
+         "argument 1 is a roadID that names no link (99)"},
+        {"collector to a lane its link has not",
+         [&] { return mNet.updateVehiCollector(collectorTo(-1, 9, -1, 10)) != nullptr; },
+         "argument 1 is a laneNumber out of range: give 1 to 3 (the lanes of link 3) (9)"},
+        {"collector to a lane connector past it",
+         [&] { return mNet.updateVehiCollector(collectorTo(5, 1, 1, past)) != nullptr; },
+         "NetInterface.updateVehiCollector(): argument 1 is out of range"},
+        {"collector to lane numbers no lane connector joins",
+         [&] { return mNet.updateVehiCollector(collectorTo(5, 1, 2, 1)) != nullptr; },
+         "of no lane connector of connector 5"},
+        {"counter onto a link (its road is never updated)",
+         [&] { return mNet.updateVehiQueueCounter(counterTo(1, 0, 1)) != nullptr; },
+         "NetInterface.updateVehiQueueCounter(): argument 1 is a toLaneNumber that moves the detector between a "
+         "link and a connector"},
+        {"counter to another lane connector past it",
+         [&] { return mNet.updateVehiQueueCounter(counterTo(1, 1, past)) != nullptr; },
+         "NetInterface.updateVehiQueueCounter(): argument 1 is out of range"},
+    };
+    takeLog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.taken());
+        EXPECT_TRUE(takeLog().contains(QString::fromUtf8(c.line))) << c.line;
+        EXPECT_EQ(collector->link(), mThree);
+        EXPECT_EQ(collector->lane(), collectorLane);
+        EXPECT_DOUBLE_EQ(collector->distToStart(), 290);
+        EXPECT_EQ(counter->laneConnector(), second);
+        EXPECT_DOUBLE_EQ(counter->distToStart(), 1);
+    }
+
+    // A value record that sets only a time keeps the counter's lane connector (its lane numbers
+    // start unset).
+    _VehicleQueueCounter times;
+    times.queueCounterID = counter->id();
+    times.endTime = 1800;
+    EXPECT_EQ(mNet.updateVehiQueueCounter(times), counter);
+    EXPECT_EQ(counter->laneConnector(), second);
+    EXPECT_EQ(counter->toTime(), 1800);
+    EXPECT_EQ(mNet.vehiQueueCounters().size(), 1);
+
+    // Moves that fit: the detector lies on its new lane or lane connector at the distance.
+    ASSERT_EQ(mNet.updateVehiCollector(collectorTo(4, 2, -1, 100)), collector);
+    EXPECT_EQ(collector->link(), mFour);
+    EXPECT_EQ(collector->lane(), mFour->lanes().value(1));
+    EXPECT_DOUBLE_EQ(collector->distToStart(), 100);
+    EXPECT_EQ(GVehicleDrivInfoCollector::iToGVehicleDrivInfoCollector(collector)->parentItem(), mFour);
+    EXPECT_NEAR(collector->point().x(), 420, 1e-6);
+    ASSERT_EQ(mNet.updateVehiCollector(collectorTo(5, 1, 1, 0.5)), collector);
+    EXPECT_EQ(collector->laneConnector(), first);
+    EXPECT_EQ(collector->connector(), mConnector);
+    ASSERT_EQ(mNet.updateVehiQueueCounter(counterTo(1, 1, 0.5)), counter);
+    EXPECT_EQ(counter->laneConnector(), first);
+    EXPECT_DOUBLE_EQ(counter->distToStart(), 0.5);
+    EXPECT_EQ(mNet.vehiInfoCollectors().size(), 1);
+    EXPECT_EQ(mNet.vehiQueueCounters().size(), 1);
 }
 
 } // namespace netif_zones_test

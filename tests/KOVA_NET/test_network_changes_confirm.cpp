@@ -1,10 +1,13 @@
 // The network document counts an editor's confirm as an edit by itself: an editor laid out on the
-// shared confirm and cancel box that changes records and calls nothing is counted, by its 确定 and
-// by the Return that confirms its window; a choice box is not; a confirm that made an undo step is
-// that step's, so undoing the step leaves nothing to ask.
+// shared confirm and cancel box (or the toolkit's box made confirming, or with an 应用 beside it)
+// that changes records and calls nothing is counted, by its 确定 and by the Return that confirms its
+// window; a choice box is not; a confirm that made an undo step is that step's, so undoing the step
+// leaves nothing to ask; a confirm the editor refuses is none, whichever of its slot and the box
+// tells first.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTest>
@@ -18,21 +21,49 @@
 
 namespace {
 
+// How the editor written later lays out its confirm.
+enum class Box {
+    Editor,      // the shared box (kovaAcceptRejectBox), its slot on 确定's click
+    Choice,      // a choice box (kovaChoiceBox)
+    OnAccepted,  // the shared box, its slot on the box's accepted(): it runs before the box tells
+    StandardBox, // the toolkit's Ok and Cancel, made a confirming box (kovaConfirmingBox)
+    ApplyBeside, // 确定 of a choice box and an 应用 beside it that confirms (kovaConfirmButton)
+};
+
 // An editor written later, knowing nothing of the document: its 确定 changes a value, and Return on
 // the window does what 确定 does.
 class LaterEditor : public QWidget
 {
 public:
-    explicit LaterEditor(bool choice, std::function<void()> confirm) : mConfirm(std::move(confirm))
+    explicit LaterEditor(Box box, std::function<void()> confirm) : mConfirm(std::move(confirm))
     {
+        auto* row = new QHBoxLayout(this);
+        if (box == Box::StandardBox) {
+            auto* standard = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+            row->addWidget(kovaConfirmingBox(standard));
+            connect(standard, &QDialogButtonBox::accepted, this, [this] { mConfirm(); });
+            mpOk = standard->button(QDialogButtonBox::Ok);
+            return;
+        }
         auto* ok = new QPushButton(QStringLiteral("确定"), this);
         auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-        auto* row = new QHBoxLayout(this);
-        row->addWidget(choice ? kovaChoiceBox(this, ok, cancel) : kovaAcceptRejectBox(this, ok, cancel));
-        connect(ok, &QPushButton::clicked, this, [this] { mConfirm(); });
+        const bool choice = box == Box::Choice || box == Box::ApplyBeside;
+        QDialogButtonBox* buttons = choice ? kovaChoiceBox(this, ok, cancel) : kovaAcceptRejectBox(this, ok, cancel);
+        row->addWidget(buttons);
         mpOk = ok;
+        if (box == Box::ApplyBeside) {
+            auto* apply = new QPushButton(QStringLiteral("应用"), this);
+            connect(apply, &QPushButton::clicked, this, [this] { mConfirm(); });
+            kovaConfirmButton(apply);
+            row->addWidget(apply);
+            mpOk = apply;
+        } else if (box == Box::OnAccepted) {
+            connect(buttons, &QDialogButtonBox::accepted, this, [this] { mConfirm(); });
+        } else {
+            connect(ok, &QPushButton::clicked, this, [this] { mConfirm(); });
+        }
     }
-    QPushButton* mpOk = nullptr;
+    QAbstractButton* mpOk = nullptr;
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override
@@ -48,10 +79,11 @@ private:
 struct ConfirmCase
 {
     const char* what;
-    bool choice;     // a choice box, not an editor's
+    Box box;
     bool byReturn;   // confirmed with Return instead of 确定
     bool makesAStep; // the confirm records an undo step (undone at once)
     bool counts;     // the network counts as changed afterwards
+    bool refuses = false; // the editor refuses what it was given (confirmRefused), the window stays
 };
 
 class NetworkChangesConfirmTest : public kovatest::Test, public testing::WithParamInterface<ConfirmCase>
@@ -63,8 +95,10 @@ TEST_P(NetworkChangesConfirmTest, AnEditorsConfirmCountsWithoutACallOfItsOwn)
     NetworkChanges& changes = NetworkChanges::ofOpenNetwork();
     int edits = 0;
     std::unique_ptr<OneOper> step;
-    LaterEditor editor(c.choice, [&] {
+    LaterEditor editor(c.box, [&] {
         ++edits;
+        if (c.refuses)
+            changes.confirmRefused();
         if (c.makesAStep)
             step = std::make_unique<OneOper>(QStringLiteral("later edit")); // recorded, then undone
     });
@@ -86,18 +120,28 @@ TEST_P(NetworkChangesConfirmTest, AnEditorsConfirmCountsWithoutACallOfItsOwn)
 }
 
 const ConfirmCase kConfirmCases[] = {
-    {"确定 of an editor", false, false, false, true},
-    {"Return on an editor", false, true, false, true},
-    {"确定 of a choice", true, false, false, false},
-    {"Return on a choice", true, true, false, false},
-    {"确定 that made an undo step, undone", false, false, true, false},
-    {"Return that made an undo step, undone", false, true, true, false},
+    {"确定 of an editor", Box::Editor, false, false, true},
+    {"Return on an editor", Box::Editor, true, false, true},
+    {"确定 of a choice", Box::Choice, false, false, false},
+    {"Return on a choice", Box::Choice, true, false, false},
+    {"确定 that made an undo step, undone", Box::Editor, false, true, false},
+    {"Return that made an undo step, undone", Box::Editor, true, true, false},
+    {"确定 of an editor whose slot hangs on accepted()", Box::OnAccepted, false, false, true},
+    {"Ok of the toolkit's box made confirming", Box::StandardBox, false, false, true},
+    {"应用 beside the box", Box::ApplyBeside, false, false, true},
+    {"确定 the editor refuses", Box::Editor, false, false, false, true},
+    {"确定 refused by a slot that runs before the box tells", Box::OnAccepted, false, false, false, true},
+    {"Ok of the toolkit's box, refused", Box::StandardBox, false, false, false, true},
+    {"Return the editor refuses", Box::Editor, true, false, false, true},
 };
 
 std::string confirmCaseName(const testing::TestParamInfo<ConfirmCase>& info)
 {
-    const char* names[] = {"EditorOk",     "EditorReturn",     "ChoiceOk",
-                           "ChoiceReturn", "EditorOkWithStep", "EditorReturnWithStep"};
+    const char* names[] = {"EditorOk",           "EditorReturn",        "ChoiceOk",
+                           "ChoiceReturn",       "EditorOkWithStep",    "EditorReturnWithStep",
+                           "OnAcceptedOk",       "StandardBoxOk",       "ApplyBeside",
+                           "EditorOkRefused",    "OnAcceptedOkRefused", "StandardBoxOkRefused",
+                           "EditorReturnRefused"};
     return names[info.index];
 }
 

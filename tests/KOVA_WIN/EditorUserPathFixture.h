@@ -95,12 +95,12 @@ protected:
     }
 
 public:
-    // A writable copy of the crossroads sample, opened through the menu.
-    QString openCopy(const QString& name)
+    // A writable copy of the crossroads sample (or of another sample), opened through the menu.
+    QString openCopy(const QString& name, const char* sample = "crossroads")
     {
         const QString path = mFolder + QLatin1Char('/') + name + QStringLiteral(".kova");
         QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/%1.kova").arg(QLatin1String(sample)), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         openThroughTheMenu(path);
         return path;

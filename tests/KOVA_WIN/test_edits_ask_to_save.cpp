@@ -1,17 +1,36 @@
 // Every change a user makes through a window, a tool or an editor is a change of the network: in a
 // window as a started application has it (the built-in models and the 3D plug-in on), a copy of
-// the crossroads sample is opened through the menu and changed as the user changes it (the editor
-// opened from its menu action or the 3D tool from its tool bar, filled through its widgets and
-// confirmed); closing the window then asks "是否保存数据". 取消 keeps the window open with the
-// change, 否 leaves the file as it was when the question came (without the change, but for the
-// settings windows that write their rows at 确定), 是 saves and the file opened again holds it.
+// the crossroads sample (or of the junction or emissions sample) is opened through the menu and
+// changed as the user changes it (the editor opened from its menu action, Ctrl+E in the view or the
+// 3D tool from its tool bar, filled through its widgets and confirmed): the 3D tools and editors,
+// the editors on the shared confirm box and the 2D editors with windows of their own (pedestrians,
+// conflict rules, display, junction, emissions area), none of which tells the document itself;
+// closing the window then asks "是否保存数据". 取消 keeps the window open with the change, 否
+// leaves the file as it was when the question came (without the change, but for the windows that
+// write their rows at 确定), 是 saves and the file opened again holds it.
 #include "EditorUserPathFixture.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QPointer>
 
 #include <algorithm>
+#include <vector>
 
+#include "ConfigInteractionParamDialog.h"
+#include "DisplayConfigurationEditor.h"
+#include "EmissionsState.h"
 #include "GBaseSurface.h"
+#include "GEvaluateArea.h"
+#include "GJunction.h"
+#include "InteractionModel.h"
+#include "JunctionRecords.h"
+#include "KovaDbGlobals.h"
+#include "ModelTypes.h"
+#include "NetDisplayConfig.h"
+#include "NetDisplayEditor.h"
+#include "PedestrianModelAccess.h"
+#include "PedestriansManager.h"
 #include "gDatumMark.h"
 
 namespace editsasktosave {
@@ -89,6 +108,25 @@ public:
             out << QString::number(i.interval) + QLatin1Char('/') + QString::number(i.vehiCount);
         return out.join(QLatin1Char(','));
     }
+    // The modal window (by object name) the action opens, its buttons clicked in order.
+    static void pressInModal(QAction* action, const char* name, std::vector<const char*> buttons)
+    {
+        QTimer::singleShot(0, [name, buttons] {
+            QWidget* editor = window(QLatin1String(name));
+            ASSERT_NE(editor, nullptr) << name;
+            for (const char* button : buttons)
+                press(editor, button);
+        });
+        action->trigger();
+    }
+    static PedestriansManager* pedestrians() { return PedestrianModelAccess::manager(); }
+    static int interactionSolutions()
+    {
+        auto* model = gpModelManager
+                          ? dynamic_cast<InteractionModel*>(gpModelManager->findModel(ModelTypes::interactionModel))
+                          : nullptr;
+        return model && model->getParamProvider() ? model->getParamProvider()->getInteractionSolutions().size() : -1;
+    }
     static int alive(const QList<QPointer<GVertex>>& handles)
     {
         return int(
@@ -103,9 +141,11 @@ struct ChangeCase
     std::function<void(EditsAskToSaveTest&)> change;
     // What the change is about, as the open network holds it.
     std::function<QString(EditsAskToSaveTest&)> held;
-    // The window writes its rows into the file at 确定 (the run settings and the driver models),
-    // outside the save: 否 keeps them.
+    // The window writes its rows into the file at 确定 (the run settings, the driver models, the
+    // conflict rules, a junction, an emissions area), outside the save: 否 keeps them.
     bool writtenAtOnce = false;
+    // The sample the change is made on.
+    const char* sample = "crossroads";
 };
 
 std::vector<ChangeCase> changeCases()
@@ -210,6 +250,89 @@ std::vector<ChangeCase> changeCases()
              T::press(editor, "btnSave");
          },
          [](T&) { return QString::number(NetworkSettings::ofOpenNetwork().drivingModels.wiedemann99.CC0); }, true},
+        // The 2D editors with windows of their own, now on the shared confirm box.
+        {"行人模型参数: the mesh side",
+         [](T& t) {
+             QTimer::singleShot(0, [] {
+                 QWidget* editor = T::window(QStringLiteral("PedestrianModelParamEditor"));
+                 ASSERT_NE(editor, nullptr);
+                 auto* mesh = T::field<QDoubleSpinBox>(editor, "doubleSpinBox_meshSideLength");
+                 mesh->setValue(mesh->value() + 0.5);
+                 T::press(editor, "okPushButton");
+             });
+             t.mWindow->form().actionPedestrianModelParam->trigger();
+         },
+         [](T&) { return QString::number(T::pedestrians()->getPedestrianModelParam().meshSideLength); }},
+        {"行人类型: a type added, 保存",
+         [](T& t) {
+             T::pressInModal(t.mWindow->form().actionPedestrianType, "PedestrianTypeEditor",
+                             {"addPushButton", "savePushButton"});
+         },
+         [](T&) { return QString::number(ghPedestrianType.size()); }},
+        {"行人组成: a composition added, 确定",
+         [](T& t) {
+             T::pressInModal(t.mWindow->form().actionPedestrianComposition, "PedestrianCompositionEditor",
+                             {"pushButton_addComposition", "pushButton_save"});
+         },
+         [](T&) { return QString::number(ghPedestrianComposition.size()); }},
+        {"冲突参数: a solution added, 保存",
+         [](T& t) {
+             QTimer::singleShot(0, [&t] {
+                 auto* editor = t.mWindow->findChild<ConfigInteractionParamDialog*>();
+                 ASSERT_NE(editor, nullptr);
+                 T::press(editor, "addSolutionButton");
+                 T::press(editor, "saveButton");
+             });
+             t.mWindow->form().actionConfigInteractionParam->trigger();
+         },
+         [](T&) { return QString::number(T::interactionSolutions()); }, true},
+        {"可视化工具集: the links' colour switched, 应用, 取消",
+         [](T& t) {
+             t.mWindow->form().actionElementDisplay->trigger();
+             QWidget* editor = nullptr;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (qobject_cast<NetDisplayEditor*>(w) && w->isVisible())
+                     editor = w;
+             ASSERT_NE(editor, nullptr);
+             auto* colour = T::field<QCheckBox>(editor, "boxLinkColor");
+             colour->setChecked(!colour->isChecked());
+             T::press(editor, "btnApply");
+             T::press(editor, "btnCancle");
+         },
+         [](T&) { return QString::number(NetworkSettings::ofOpenNetwork().display.link.custom.colorShown); }},
+        {"图型显示选项: the data collectors hidden, 保存",
+         [](T& t) {
+             t.mWindow->form().actionDispConfig->trigger();
+             QWidget* editor = t.mWindow->displayConfigurationEditor();
+             auto* collectors = T::field<QCheckBox>(editor, "cbxDC_Simu_DispOrNot");
+             collectors->setChecked(!collectors->isChecked());
+             T::press(editor, "btnSave");
+         },
+         [](T&) { return QString::number(NetworkSettings::ofOpenNetwork().display.facilities.dataCollectors); }},
+        {"交叉口 renamed in its editor (Ctrl+E), 确定",
+         [](T& t) {
+             ASSERT_FALSE(gmJunctions.isEmpty());
+             t.editInView(gmJunctions.first());
+             QWidget* editor = T::window(QStringLiteral("JunctionUI"));
+             ASSERT_NE(editor, nullptr);
+             T::field<QLineEdit>(editor, "lineEditName")->setText(QStringLiteral("renamed"));
+             editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+         },
+         [](T&) { return gmJunctions.isEmpty() ? QString() : gmJunctions.first()->junctionData->name; }, true,
+         "junction"},
+        {"排放评价区域 renamed in its editor (Ctrl+E), 确定",
+         [](T& t) {
+             ASSERT_FALSE(emissionsState().areas.isEmpty());
+             t.editInView(emissionsState().areas.begin().value());
+             QWidget* editor = T::window(QStringLiteral("EvaluateAreaUI"));
+             ASSERT_NE(editor, nullptr);
+             T::field<QLineEdit>(editor, "lineEditName")->setText(QStringLiteral("renamed"));
+             editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+         },
+         [](T&) {
+             return emissionsState().areas.isEmpty() ? QString() : emissionsState().areas.begin().value()->name();
+         },
+         true, "emissions"},
         {"仿真参数设置: the seed",
          [](T& t) {
              t.mWindow->form().actionSimuConfig->trigger();
@@ -228,7 +351,7 @@ TEST_F(EditsAskToSaveTest, EveryKindOfChangeAsksOnCloseAndTheAnswerDecidesWhatTh
     for (const ChangeCase& c : changeCases()) {
         for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
             const std::string what = std::string(c.what) + (answer == QMessageBox::Yes ? ", 是" : ", 否");
-            const QString path = openCopy(QStringLiteral("change-%1").arg(n++));
+            const QString path = openCopy(QStringLiteral("change-%1").arg(n++), c.sample);
             ASSERT_EQ(gDB.databaseName(), path) << what;
             const QStringList opened = dump(path);
             const QString before = c.held(*this);

@@ -21,6 +21,7 @@
 #include "KovaTestHost.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
+#include "NetworkChanges.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCompositionEditor.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -260,10 +261,12 @@ TEST_F(PedestrianDialogsTest, OkDuringARunStoresNothingAndSaysSo)
          [&](QDialog* d) { child<QLineEdit>(d, "nameLineEdit")->setText(QStringLiteral("改名")); },
          button("okPushButton"), [&] { wintest::editFromView(mWindow->view(), decision); }},
     };
+    NetworkChanges& changes = NetworkChanges::ofOpenNetwork();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QDialog* dialog = row.dialog();
         mDialogs.clear();
+        changes.markUnchanged();
         whileOpen(
             dialog,
             [&] {
@@ -274,6 +277,8 @@ TEST_F(PedestrianDialogsTest, OkDuringARunStoresNothingAndSaysSo)
             row.open);
         ASSERT_EQ(messages().size(), 1);
         EXPECT_EQ(messages().first(), QStringLiteral("仿真进行中, 不可修改！"));
+        QCoreApplication::processEvents(); // the confirm settled
+        EXPECT_FALSE(changes.changed()) << "a refused confirm is no change of the network";
     }
     EXPECT_EQ(ghPedestrianType.size(), 2);
     EXPECT_TRUE(ghPedestrianComposition.isEmpty());

@@ -81,9 +81,10 @@ TEST(ValueRecordsTest, DetectorDefaults)
     EXPECT_EQ(collector.dataInterval, 300);
 
     // Without an application interface the scale counts as 1 metre per pixel.
+    // The lane numbers start unset, as the collector's do: an update keeps the counter's lane.
     const _VehicleQueueCounter counter;
-    EXPECT_EQ(counter.laneNumber, 0);
-    EXPECT_EQ(counter.toLaneNumber, 0);
+    EXPECT_EQ(counter.laneNumber, -1);
+    EXPECT_EQ(counter.toLaneNumber, -1);
     EXPECT_NEAR(counter.speedLowLimit, 5 / 3.6, 1e-9);
     EXPECT_NEAR(counter.speedUpLimit, 10 / 3.6, 1e-9);
     EXPECT_DOUBLE_EQ(counter.maxDistInterval, 20);

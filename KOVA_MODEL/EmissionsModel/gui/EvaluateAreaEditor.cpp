@@ -22,6 +22,7 @@
 #include "GraphicsScene.h"
 #include "GuiInterface.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -80,7 +81,7 @@ EvaluateAreaEditor::EvaluateAreaEditor(QWidget* parent) : QWidget(parent)
     mpButtons->setCenterButtons(false);
     mpButtons->button(QDialogButtonBox::Ok)->setText(gModelWords.mEmissions118);
     mpButtons->button(QDialogButtonBox::Cancel)->setText(gModelWords.mEmissions119);
-    grid->addWidget(mpButtons, 3, 0);
+    grid->addWidget(kovaConfirmingBox(mpButtons), 3, 0); // its 确定 is an edit of the network
 
     setWindowIcon(QIcon(QStringLiteral(":/EmissionsModel/resource/emSelect.svg")));
     setWindowTitle(gModelWords.mEmissions117);
@@ -125,7 +126,6 @@ void EvaluateAreaEditor::openWindow(GEvaluateArea* area, bool isNew)
 
 void EvaluateAreaEditor::save()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpArea)
         return;
     const QString typed = mpName->text();
@@ -133,6 +133,7 @@ void EvaluateAreaEditor::save()
     QStringList others = areaNames();
     others.removeAll(mpArea->name());
     if (others.contains(typed)) {
+        NetworkChanges::ofOpenNetwork().confirmRefused(); // the window stays open, nothing taken
         GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
         KovaDialogService::instance()->information(gui ? gui->mainWindow() : nullptr, gModelWords.mEmissions123,
                                                    gModelWords.mEmissions124);

@@ -27,6 +27,7 @@
 #include "JunctionSqlOperate.h"
 #include "JunctionTurnDirectionTable.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "NetworkChanges.h"
@@ -114,7 +115,7 @@ JunctionEditor::JunctionEditor(QWidget* parent)
     mpTabs->setCurrentIndex(0);
     grid->addWidget(mpTabs, 1, 0, 1, 4);
 
-    mpButtons = junctionOkCancelButtons(this);
+    mpButtons = kovaConfirmingBox(junctionOkCancelButtons(this)); // its 确定 is an edit of the network
     mpButtons->setCenterButtons(false);
     grid->addWidget(mpButtons, 2, 0, 1, 4);
 
@@ -240,7 +241,6 @@ void JunctionEditor::deleteTurns()
 
 void JunctionEditor::accept()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (!mpJunction)
         return;
     mbEditing = false;
@@ -248,6 +248,7 @@ void JunctionEditor::accept()
     const QString name = mpNameEdit->text();
     for (GJunction* other : qAsConst(gmJunctions)) {
         if (other->junctionData->id != data.id && other->junctionData->name == name) {
+            NetworkChanges::ofOpenNetwork().confirmRefused(); // the window stays open, nothing taken
             KovaDialogService::instance()->information(this, gModelWords.mJunction186, tr("交叉口名称不能重复！"));
             return;
         }

@@ -35,6 +35,12 @@ void GVehicleDrivInfoCollector::calcLimitSpeed()
     mrLimitSpeed = NetUnits::metresToPixels(kmh / 3.6);
 }
 
+void GVehicleDrivInfoCollector::moveToRecordPlace()
+{
+    LanePointDetector<VehicleDrivInfoCollector>::moveToRecordPlace();
+    calcLimitSpeed();
+}
+
 void GVehicleDrivInfoCollector::adjust()
 {
     if (!mpLane && !mpLaneConnector)

@@ -28,6 +28,8 @@ public:
 
     // Re-places the collector at its distance after its lane or lane connector changed.
     void adjust();
+    // Binds the collector to the place its record names now, its speed cap with it.
+    void moveToRecordPlace();
     // Empties the three per-run tables and deletes the records (never while a run goes on).
     void relaeseVehiStatus();
     // Cap of measured speeds, pixels per second.

@@ -44,9 +44,51 @@ struct LanePointStyle
     bool connectorWithoutLane; // a connector without a matching lane connector still holds the item
 };
 
+// Where a record lies: its link and lane, or its connector and lane connector; null where the
+// scene has none.
+struct LanePointPlace
+{
+    GLink* link = nullptr;
+    GLane* lane = nullptr;
+    GConnector* connector = nullptr;
+    GLaneConnector* laneConnector = nullptr;
+};
+
 template <typename Record> class LanePointDetector : public QGraphicsObject
 {
 public:
+    // The place the record names: a lane of its road (a link unless its to-lane number is 1 or
+    // more) by the lane number, or the lane connector between its two lane numbers.
+    static LanePointPlace placeOf(const Record& record)
+    {
+        LanePointPlace place;
+        if (!gpScene)
+            return place;
+        if (record.isOnLink()) {
+            place.link = gpScene->findGLinkByLinkID(record.roadID);
+            const int index = record.laneNumber - 1;
+            if (place.link && index >= 0 && index < place.link->mlGLane.size())
+                place.lane = place.link->mlGLane.at(index);
+        } else {
+            place.connector = gpScene->findGConnectorByConnID(record.roadID);
+            place.laneConnector =
+                DetectorPlacement::laneConnectorByNumbers(place.connector, record.laneNumber, record.toLaneNumber);
+        }
+        return place;
+    }
+    // True when place is another lane or lane connector than the item's.
+    bool isElsewhere(const LanePointPlace& place) const
+    {
+        return place.lane != mpLane || place.laneConnector != mpLaneConnector;
+    }
+    // Binds the item to the place its record names now (an update moved it to another road or
+    // lane); adjust() then re-places it at its distance.
+    void moveToRecordPlace()
+    {
+        if (mpRecord && bindTo(placeOf(*mpRecord)))
+            mpRecord->z = zValue();
+    }
+
     ~LanePointDetector() override
     {
         mpLane = nullptr;
@@ -219,42 +261,41 @@ protected:
     LanePointDetector(Record* record, const LanePointStyle& style) : mpRecord(record), mStyle(style)
     {
         setFlag(QGraphicsItem::ItemIsSelectable, true);
-        if (!record)
-            return;
-        QGraphicsItem* holder = nullptr;
-        if (record->isOnLink()) {
-            mpLink = gpScene ? gpScene->findGLinkByLinkID(record->roadID) : nullptr;
-            if (mpLink) {
-                holder = mpLink;
-                const int index = record->laneNumber - 1;
-                if (index >= 0 && index < mpLink->mlGLane.size())
-                    mpLane = mpLink->mlGLane.at(index);
-            }
-        } else {
-            mpConnector = gpScene ? gpScene->findGConnectorByConnID(record->roadID) : nullptr;
-            mpLaneConnector =
-                DetectorPlacement::laneConnectorByNumbers(mpConnector, record->laneNumber, record->toLaneNumber);
-            if (mpLaneConnector) {
-                holder = mpConnector;
-                calcAngle();
-                setPos(record->x, record->y);
-            } else if (mStyle.connectorWithoutLane) {
-                holder = mpConnector;
-            } else {
-                mpConnector = nullptr;
-            }
-        }
-        if (holder) {
-            setParentItem(holder);
-            // Only the holder that carries the marker lifts it; a connector without its lane
-            // connector keeps the item at the toolkit's default height.
-            if (mpLane || mpLink || mpLaneConnector)
-                setZValue(holder->zValue() + 0.01);
-        }
-        if (holder || !mStyle.connectorWithoutLane) {
+        if (record && bindTo(placeOf(*record))) {
             mInitialPos = QPointF(record->x, record->y);
             record->z = zValue();
         }
+    }
+
+    // Points the item at place and hangs it under its link or connector; true when the item holds
+    // its point there (a connector without its lane connector holds it only for the queue counter).
+    bool bindTo(const LanePointPlace& place)
+    {
+        mpLink = place.link;
+        mpLane = place.lane;
+        mpConnector = place.connector;
+        mpLaneConnector = place.laneConnector;
+        QGraphicsItem* holder = nullptr;
+        if (mpRecord->isOnLink()) {
+            holder = mpLink;
+            setPos(0, 0);
+            miSegmentIndex = -1;
+            mrAngle = 0;
+        } else if (mpLaneConnector) {
+            holder = mpConnector;
+            calcAngle();
+            setPos(mpRecord->x, mpRecord->y);
+        } else if (mStyle.connectorWithoutLane) {
+            holder = mpConnector;
+        } else {
+            mpConnector = nullptr;
+        }
+        setParentItem(holder);
+        // Only the holder that carries the marker lifts it; a connector without its lane
+        // connector keeps the item at the toolkit's default height.
+        if (holder && (mpLane || mpLink || mpLaneConnector))
+            setZValue(holder->zValue() + 0.01);
+        return holder || !mStyle.connectorWithoutLane;
     }
 
     // Re-places the item at its distance (the caller asks the scene to re-bind lanes first).

@@ -14,7 +14,6 @@
 #include "KovaButtonBox.h"
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
-#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "TGraphicsTrafficLightItem.h"
 
@@ -104,7 +103,6 @@ void DisplayConfigurationEditor::fillUi(NetDisplayConfig& config)
 
 void DisplayConfigurationEditor::fillObj()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     // The simulation threads read this switch while a run goes on.
     config.vehicleInteractionShown.store(cbxVehicle_InteractionStatus_DispOrNot->isChecked());

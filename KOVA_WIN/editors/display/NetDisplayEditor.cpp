@@ -28,10 +28,10 @@
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetItemType.h"
-#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 
 namespace {
@@ -67,7 +67,9 @@ NetDisplayEditor::NetDisplayEditor(QWidget* parent) : QMainWindow(parent), mpCon
     buttons->addStretch();
     buttons->addWidget(addButton(tr("导入"), "btnImport", &NetDisplayEditor::btnImport_clicked));
     buttons->addWidget(addButton(tr("导出"), "btnExport", &NetDisplayEditor::btnExport_clicked));
-    buttons->addWidget(addButton(tr("应用"), "btnApply", &NetDisplayEditor::btnApply_clicked));
+    QPushButton* apply = addButton(tr("应用"), "btnApply", &NetDisplayEditor::btnApply_clicked);
+    kovaConfirmButton(apply); // the display settings are the network's: 应用 confirms them
+    buttons->addWidget(apply);
     QPushButton* sure = addButton(tr("确定"), "btnSure", &NetDisplayEditor::btnSure_clicked);
     QPushButton* cancel = addButton(tr("取消"), "btnCancle", &NetDisplayEditor::btnCancle_clicked);
     buttons->addWidget(EditorButtons::okCancel(mpCentral, sure, cancel));
@@ -388,7 +390,6 @@ void NetDisplayEditor::btnImport_clicked()
 
 void NetDisplayEditor::btnApply_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged(); // the display settings are the network's
     fillConfig();
     NetworkSettings::ofOpenNetwork().display.copy(*mpConfig);
     applyToScene();

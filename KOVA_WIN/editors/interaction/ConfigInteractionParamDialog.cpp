@@ -21,7 +21,6 @@
 #include "InteractionSolutionDetailTableModel.h"
 #include "InteractionSolutionSummaryTableModel.h"
 #include "KovaDialogService.h"
-#include "NetworkChanges.h"
 #include "ValueRatioConfigerDialog.h"
 
 namespace {
@@ -257,7 +256,6 @@ void ConfigInteractionParamDialog::showFailedInfoFromDetailModel(const QString& 
 
 void ConfigInteractionParamDialog::saveButtonClicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeCurrentSolutionDetails();
     if (mpProvider && !mpProvider->setInteractionSolutions(mhSolutions)) {
         // The rules are in force for the next run but could not be kept with the network (a file

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include "EditorButtons.h"
+
 inline QPushButton* newInteractionEditorButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -13,15 +15,15 @@ inline QPushButton* newInteractionEditorButton(const QString& text, const char* 
     return button;
 }
 
-// The bottom row of a dialog: "保存" and "取消" at the right.
+// The bottom row of a dialog: "保存" and "取消" at the right, the editors' confirm box (the network
+// document counts its 保存).
 inline void addSaveCancelRow(QBoxLayout* layout, QWidget* dialog, QPushButton*& save, QPushButton*& cancel)
 {
     auto* bottom = new QHBoxLayout();
     bottom->addStretch();
     save = newInteractionEditorButton(QObject::tr("保存"), "saveButton", dialog);
     cancel = newInteractionEditorButton(QObject::tr("取消"), "cancelButton", dialog);
-    bottom->addWidget(save);
-    bottom->addWidget(cancel);
+    bottom->addWidget(EditorButtons::okCancel(dialog, save, cancel));
     layout->addLayout(bottom);
 }
 

@@ -39,7 +39,6 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
-#include "NetworkChanges.h"
 
 namespace {
 enum EntranceColumn { LinkIdColumn, LinkNameColumn, DistanceColumn, LengthColumn };
@@ -470,7 +469,6 @@ void InteractionRelationshipSettingDialog::switchTab(int index)
 
 void InteractionRelationshipSettingDialog::onSaveButtonClicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     storeAreaCrossPoints();
     if (mpProvider) {
         const bool stored = mpProvider->setInteractinRelationshipParam(mhAll);

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "ConfigurationChecks.h"
+#include "EditorButtons.h"
 #include "KovaDbGlobals.h"
-#include "NetworkChanges.h"
 #include "PedestrianCompositionDetailTableItemDelegate.h"
 #include "PedestrianCompositionDetailTableModel.h"
 #include "PedestrianEditorSupport.h"
@@ -93,8 +93,9 @@ PedestrianCompositionEditor::PedestrianCompositionEditor(QWidget* parent) : QDia
     buttonBar->setFrameShape(QFrame::StyledPanel);
     auto* buttons = new QHBoxLayout(buttonBar);
     buttons->addStretch();
-    buttons->addWidget(pes::button(buttonBar, "pushButton_save", pes::text(pes::Ok)));
-    buttons->addWidget(pes::button(buttonBar, "pushButton_cancel", pes::text(pes::Cancel)));
+    QPushButton* save = pes::button(buttonBar, "pushButton_save", pes::text(pes::Ok));
+    QPushButton* cancel = pes::button(buttonBar, "pushButton_cancel", pes::text(pes::Cancel));
+    buttons->addWidget(EditorButtons::okCancel(buttonBar, save, cancel));
     column->addWidget(buttonBar);
 
     mpDetailModel = new PedestrianCompositionDetailTableModel(this);
@@ -246,7 +247,6 @@ void PedestrianCompositionEditor::on_pushButton_removeType_clicked()
 
 void PedestrianCompositionEditor::on_pushButton_save_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

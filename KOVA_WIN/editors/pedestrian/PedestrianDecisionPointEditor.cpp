@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
 #include "IGraphicsRegionItem.h"
-#include "NetworkChanges.h"
 #include "PedestrianConfigDelegates.h"
 #include "PedestrianEditorSupport.h"
 #include "PedestrianModelAccess.h"
@@ -89,8 +89,7 @@ PedestrianDecisionPointEditor::PedestrianDecisionPointEditor(QWidget* parent) : 
     ok->setObjectName(QStringLiteral("okPushButton"));
     auto* cancel = new QPushButton(pes::text(pes::Cancel), this);
     cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    okRow->addWidget(ok);
-    okRow->addWidget(cancel);
+    okRow->addWidget(EditorButtons::okCancel(this, ok, cancel));
     column->addLayout(okRow);
 
     mpIntervalTable->setItemDelegate(new TrafficDistTimeTableDelegate(0, mpIntervalTable));
@@ -284,7 +283,6 @@ void PedestrianDecisionPointEditor::on_removeTimeIntervalPushButton_clicked()
 
 void PedestrianDecisionPointEditor::on_okPushButton_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

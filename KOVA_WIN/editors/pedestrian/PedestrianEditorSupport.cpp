@@ -17,6 +17,7 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "NetworkChanges.h"
 #include "SimuInterface.h"
 #include "UiStringTable.h"
 
@@ -40,6 +41,8 @@ bool refusedDuringRun(QWidget* parent)
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     if (!simu || !(simu->isRunning() || simu->isPausing()))
         return false;
+    // The confirm that asked changes nothing: the network document does not count it.
+    NetworkChanges::ofOpenNetwork().confirmRefused();
     warn(parent, text(RunningNoChange));
     return true;
 }

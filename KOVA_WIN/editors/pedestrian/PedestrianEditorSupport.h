@@ -73,7 +73,7 @@ KOVA_WIN_EXPORT QString text(Text index);
 KOVA_WIN_EXPORT void warn(QWidget* parent, const QString& message);
 
 // True, after the notice "仿真进行中, 不可修改！", while a simulation runs or is paused: the
-// pedestrian dialogs store nothing then.
+// pedestrian dialogs store nothing then, and the confirm that asked counts as no change.
 KOVA_WIN_EXPORT bool refusedDuringRun(QWidget* parent);
 
 // The next id of the table for a new object; false, after an error box, when none could be drawn

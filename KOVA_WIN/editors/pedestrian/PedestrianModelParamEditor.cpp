@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "NetworkChanges.h"
+#include "EditorButtons.h"
 #include "PedestrianModelAccess.h"
 #include "PedestrianModelParam.h"
 #include "PedestriansManager.h"
@@ -93,8 +93,7 @@ PedestrianModelParamEditor::PedestrianModelParamEditor(QWidget* parent) : QDialo
     auto* cancel = new QPushButton(pes::text(pes::Cancel), buttonBar);
     cancel->setObjectName(QStringLiteral("cancelPushButton"));
     cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(buttonBar, ok, cancel));
     column->addWidget(buttonBar);
     QMetaObject::connectSlotsByName(this);
 
@@ -119,7 +118,6 @@ int PedestrianModelParamEditor::openWindow()
 
 void PedestrianModelParamEditor::on_okPushButton_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
-#include "NetworkChanges.h"
 #include "PedestrianComposition.h"
 #include "PedestrianConfigDelegates.h"
 #include "PedestrianEditorSupport.h"
@@ -89,7 +89,7 @@ PedestrianPathStartPointEditor::PedestrianPathStartPointEditor(QWidget* parent) 
     mpButtonBox->setObjectName(QStringLiteral("buttonBox"));
     mpButtonBox->button(QDialogButtonBox::Ok)->setText(pes::text(pes::Ok));
     mpButtonBox->button(QDialogButtonBox::Cancel)->setText(pes::text(pes::Cancel));
-    column->addWidget(mpButtonBox);
+    column->addWidget(kovaConfirmingBox(mpButtonBox));
     connect(mpButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(mpButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
@@ -302,7 +302,6 @@ void PedestrianPathStartPointEditor::on_removeDistributionTimePushButton_clicked
 
 void PedestrianPathStartPointEditor::on_buttonBox_accepted()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     // accept() ran first.
     if (pes::refusedDuringRun(this))
         return;

@@ -14,10 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
 #include "IGraphicsRegionItem.h"
 #include "KovaDialogService.h"
 #include "LayerManager.h"
-#include "NetworkChanges.h"
 #include "RegionMessager.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsSideWalkItem.h"
@@ -130,8 +130,7 @@ PedestrianRegionEditor::PedestrianRegionEditor(QWidget* parent) : QDialog(parent
     ok->setObjectName(QStringLiteral("ok_pushButton"));
     auto* cancel = new QPushButton(pes::text(pes::Cancel), buttonBar);
     cancel->setObjectName(QStringLiteral("cancel_pushButton"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(buttonBar, ok, cancel));
     column->addWidget(buttonBar);
     QMetaObject::connectSlotsByName(this);
     connect(mpWidthBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -281,7 +280,6 @@ void PedestrianRegionEditor::on_color_pushButton_clicked()
 
 void PedestrianRegionEditor::on_ok_pushButton_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

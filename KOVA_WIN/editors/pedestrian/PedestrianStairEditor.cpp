@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
+#include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "LayerManager.h"
-#include "NetworkChanges.h"
 #include "RegionMessager.h"
 #include "TGraphicsQueueRegionItem.h"
 
@@ -78,7 +78,7 @@ PedestrianStairEditor::PedestrianStairEditor(QWidget* parent) : QDialog(parent)
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->button(QDialogButtonBox::Ok)->setText(pes::text(pes::Ok));
     buttonBox->button(QDialogButtonBox::Cancel)->setText(pes::text(pes::Cancel));
-    column->addWidget(buttonBox);
+    column->addWidget(kovaConfirmingBox(buttonBox));
     // accept() before the slot bound by name, as the form's own connections come first.
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &PedestrianStairEditor::reject);
@@ -164,7 +164,6 @@ void PedestrianStairEditor::on_colorPushButton_clicked()
 
 void PedestrianStairEditor::on_buttonBox_accepted()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     TGraphicsQueueRegionItem* stair = mpCurrentStairRegion;
     if (!stair)
         return;

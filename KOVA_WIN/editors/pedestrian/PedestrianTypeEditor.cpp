@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
+#include "EditorButtons.h"
 #include "KovaDbGlobals.h"
-#include "NetworkChanges.h"
 #include "PedestrianComposition.h"
 #include "PedestrianEditorSupport.h"
 
@@ -107,8 +107,9 @@ PedestrianTypeEditor::PedestrianTypeEditor(QWidget* parent) : QDialog(parent)
     buttonBar->setFrameShape(QFrame::StyledPanel);
     auto* buttons = new QHBoxLayout(buttonBar);
     buttons->addStretch();
-    buttons->addWidget(pes::button(buttonBar, "savePushButton", tr("保存")));
-    buttons->addWidget(pes::button(buttonBar, "cancelPushButton", pes::text(pes::Cancel)));
+    QPushButton* save = pes::button(buttonBar, "savePushButton", tr("保存"));
+    QPushButton* cancel = pes::button(buttonBar, "cancelPushButton", pes::text(pes::Cancel));
+    buttons->addWidget(EditorButtons::okCancel(buttonBar, save, cancel));
     column->addWidget(buttonBar);
     QMetaObject::connectSlotsByName(this);
 
@@ -275,7 +276,6 @@ void PedestrianTypeEditor::on_removePushButton_clicked()
 
 void PedestrianTypeEditor::on_savePushButton_clicked()
 {
-    NetworkChanges::ofOpenNetwork().markChanged();
     if (pes::refusedDuringRun(this)) {
         reject();
         return;

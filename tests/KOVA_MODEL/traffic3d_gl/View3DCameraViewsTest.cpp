@@ -17,6 +17,7 @@
 
 #include "KovaSimuGlobals.h"
 #include "NetInterface.h"
+#include "NetworkChanges.h"
 #include "SimuInterface.h"
 #include "View3DFrames.h"
 #include "setView.h"
@@ -393,13 +394,15 @@ void wheel(QWidget& widget, int angle)
 
 // The user's drags and wheel on the view: the first move after a press only says where the drag
 // starts; a left drag orbits a tenth of a degree a pixel; a right drag pans; the wheel comes 0.1
-// nearer a notch, and does nothing while a model is operated.
+// nearer a notch, and does nothing while a model is operated. Moving the camera is no change of the
+// network (its releases once marked one, and closing asked to save).
 TEST_F(View3DFixture, DragsAndTheWheelMoveTheCameraFromTheSecondMoveOn)
 {
     MyopenglWidget& v = view();
     OrbitCamera3D& camera = v.camera();
     camera.setAngles(0, 45);
     const float dpr = float(v.devicePixelRatioF());
+    NetworkChanges::ofOpenNetwork().markUnchanged();
 
     mouse(v, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     mouse(v, QEvent::MouseMove, {140, 100}, Qt::NoButton, Qt::LeftButton);
@@ -433,6 +436,7 @@ TEST_F(View3DFixture, DragsAndTheWheelMoveTheCameraFromTheSecondMoveOn)
     EXPECT_NEAR(camera.distance(), d - 0.1f, 1e-4f);
     wheel(v, -240);
     EXPECT_NEAR(camera.distance(), d + 0.1f, 1e-4f);
+    EXPECT_FALSE(NetworkChanges::ofOpenNetwork().changed()) << "moving the camera changes no record";
     v.operationModel();
     ASSERT_TRUE(v.operationModelMode());
     wheel(v, 120);
