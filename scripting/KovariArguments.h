@@ -470,16 +470,6 @@ template <typename Road> inline void along(const char* method, int index, double
     if (!PyErr_Occurred())
         refusedBy(method, index, value, FacilityPlaceBounds::alongLane(road, value, unit));
 }
-// A collector's or queue counter's update: the detector it names then lies on a road and lane the
-// network has, at a distance along it (FacilityPlaceBounds); an update of no detector is left to the
-// call, which answers None.
-template <typename Update> inline void detectorUpdate(const char* method, int index, const Update& update)
-{
-    if (PyErr_Occurred())
-        return;
-    const FacilityPlaceBounds::UpdateRefusal refused = FacilityPlaceBounds::detectorUpdate(update);
-    refusedBy(method, index, refused.value, refused.why);
-}
 inline void phaseNumber(const char* method, int index, int number, ISignalLamp* self)
 {
     if (!PyErr_Occurred())

@@ -33,6 +33,8 @@ MODULE = 'Kovari'
 
 # Functions the generator may refuse: their types are deliberately not bound.
 INTENDED_GAPS = {
+    'NetInterface::updateVehiCollector',
+    'NetInterface::updateVehiQueueCounter',
     'NetInterface::addCustomerItem',
     'NetInterface::removeCustomerItem',
     'CustomerNet::removeItemFromScene',
@@ -639,7 +641,6 @@ ARGUMENT_RANGES = {
     # 'stored' a stored column's value (KovariArguments::stored; 'storedIn' with the argument that
     # holds its unit), 'record' a record's values (KovariArguments::record), 'workTime' a start and
     # an end, 'along' a place the object takes along its lane, 'phaseNumber' a phase of the lamp's plan,
-    # 'detectorUpdate' a detector's update that leaves it on a road (FacilityPlaceBounds::detectorUpdate),
     # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
     # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
@@ -734,10 +735,6 @@ ARGUMENT_RANGES = {
                                                            3: ('along', 'cppArg4', 'cppArg1')},
     'NetInterface.createVehicleTravelDetector_conn2conn': {2: ('along', 'cppArg4', 'cppArg0'),
                                                            3: ('along', 'cppArg4', 'cppArg1')},
-    # An update that leaves its detector on a road: the road and lanes it names, and the distance
-    # along the lane or lane connector it then lies on.
-    'NetInterface.updateVehiCollector': {0: ('detectorUpdate',)},
-    'NetInterface.updateVehiQueueCounter': {0: ('detectorUpdate',)},
     # A record's values within the bounds the open checks the stored rows against.
     'NetInterface.createRoadWorkZone': {0: ('record',)},
     'NetInterface.updateRoadWorkZone': {0: ('record',)},
@@ -870,7 +867,7 @@ def check_arguments(texts):
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
                         'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
                         'stored': 'stored', 'storedIn': 'stored', 'workTime': 'workTime', 'along': 'along',
-                        'phaseNumber': 'phaseNumber', 'detectorUpdate': 'detectorUpdate'}[check]
+                        'phaseNumber': 'phaseNumber'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)

@@ -349,26 +349,13 @@ collector = net.createVehiCollectorOnLink(lane, 10, METRIC)
 counter = net.createVehiQueueCounterOnLink(lane, 12, METRIC)
 travel = net.createVehicleTravelDetector_link2link(link, net.links()[1], 10, 20, METRIC)[0]
 lc = net.connectors()[0].laneConnectors()[0]
-other = net.links()[1]
-
-def update(record, **values):
-    for name, value in values.items():
-        setattr(record, name, value)
-    return record
-
-def collector_update(**values):
-    return update(Kovari._VehicleDrivInfoCollector(), collecterID=collector.id(), **values)
-
-def counter_update(**values):
-    return update(Kovari._VehicleQueueCounter(), queueCounterID=counter.id(), **values)
 
 def state():
     times = toll.dynaTollLane()
     return (round(station.x(), 6), round(station.y(), 6), round(station.length(), 6), round(station.distance(), 6),
             station.stationType(), times.startTime, times.endTime, collector.distToStart(), counter.distToStart(),
             collector.point().toTuple(), travel.distance_startDetector(), travel.distance_endDetector(),
-            len(net.vehiInfoCollectors()), len(net.vehiQueueCounters()), len(net.vehiTravelDetectors()),
-            collector.link().id(), collector.lane().number(), counter.lane().number(), counter.toTime())
+            len(net.vehiInfoCollectors()), len(net.vehiQueueCounters()), len(net.vehiTravelDetectors()))
 
 CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
          (station, 'setLength', (1e18,), 'argument 1 is out of range: give '),
@@ -393,19 +380,7 @@ CASES = [(station, 'setLength', (-5.0,), 'argument 1 is out of range: give '),
          (net, 'createVehicleTravelDetector_link2link', (link, link, 1e18, 5.0), 'argument 3 is out of range: give 0 to '),
          (net, 'createVehicleTravelDetector_link2conn', (link, lc, 5.0, -5.0, METRIC), 'argument 4 is out of range: give 0 to '),
          (net, 'createVehicleTravelDetector_conn2link', (lc, link, -5.0, 5.0), 'argument 3 is out of range: give 0 to '),
-         (net, 'createVehicleTravelDetector_conn2conn', (lc, lc, 1.0, 1e18, METRIC), ' m (1e+18)'),
-         (net, 'updateVehiCollector', (collector_update(distance=1e18),),
-          'updateVehiCollector(): argument 1 is out of range: give 0 to '),
-         (net, 'updateVehiCollector', (collector_update(roadID=999999, laneNumber=1, distance=5.0),),
-          'argument 1 is a roadID that names no link (999999)'),
-         (net, 'updateVehiCollector', (collector_update(roadID=other.id(), laneNumber=1, distance=1e9),),
-          'argument 1 is out of range: give 0 to '),
-         (net, 'updateVehiQueueCounter', (counter_update(distance=-5.0),),
-          'updateVehiQueueCounter(): argument 1 is out of range: give 0 to '),
-         (net, 'updateVehiQueueCounter', (counter_update(laneNumber=99, endTime=1800),),
-          'argument 1 is a laneNumber out of range: give 1 to '),
-         (net, 'updateVehiQueueCounter', (counter_update(laneNumber=1, toLaneNumber=1),),
-          'between a link and a connector')]
+         (net, 'createVehicleTravelDetector_conn2conn', (lc, lc, 1.0, 1e18, METRIC), ' m (1e+18)')]
 before = state()
 for obj, method, args, expected in CASES:
     try:
@@ -432,19 +407,11 @@ print('taken', round(station.length(METRIC), 6), round(station.distance(METRIC),
       flush=True)
 print('detectors', round(collector.distToStart(METRIC), 6), round(counter.distToStart(METRIC), 6),
       round(travel.distance_startDetector(METRIC), 6), round(travel.distance_endDetector(METRIC), 6), flush=True)
-# An update that keeps the detector on a road is taken: a move to another link, a time alone (the
-# counter's lane numbers start unset and keep its lane).
-counters = len(net.vehiQueueCounters())
-moved = net.updateVehiCollector(collector_update(roadID=other.id(), laneNumber=1, distance=Kovari.m2p(3)))
-kept = net.updateVehiQueueCounter(counter_update(endTime=1800))
-print('updated', moved.link().id() == other.id(), round(moved.distToStart(METRIC), 6), kept.toTime(),
-      kept.lane().number() == lane.number(), len(net.vehiQueueCounters()) == counters, flush=True)
 '''
 
 
 def test_values_an_object_takes_only_where_it_lies_are_value_errors_and_change_nothing(tmp_path):
-    out = refusals_on_crossroads(PLACES, tmp_path, 29)
+    out = refusals_on_crossroads(PLACES, tmp_path, 23)
     assert 'taken 25.0 10.0 600' in out, out
-    assert 'updated True 3.0 1800 True True' in out, out
     assert 'made 1.0 0.0 2' in out, out
     assert "detectors 4.0 6.0 2.0 3.0" in out, out
