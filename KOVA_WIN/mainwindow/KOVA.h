@@ -12,7 +12,7 @@
 // KOVAPendingSlots.cpp (slots whose work joins with windows built elsewhere); other libraries'
 // folders add their own KOVA files (plugins/). The map tools with their mode commands
 // (MapToolController), run control (RunController) and file handling (NetFileController, io/)
-// are parts the window holds.
+// are parts the window holds; their slots are the window's slots too (KOVAForwardedSlots.cpp).
 #pragma once
 #include <QJsonObject>
 #include <QList>
@@ -56,6 +56,25 @@ class MapToolController;
 class RunController;
 class NetFileController;
 class RecentNetFiles;
+class IVehicle;
+class GLink;
+class GConnector;
+class GDecisionPoint;
+class GDeparturePoint;
+class GSignalLamp;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class GVehicleDetector;
+class GReduceSpeedArea;
+class GBusStation;
+class GBusLine;
+class GGuideArrow;
+class GVertex;
+class TGraphicsTrafficLightItem;
+class TGraphicsPedestrianPathStartPoint;
+class TGraphicsPedestrianDecisionPoint;
+class IGraphicsRegionItem;
 
 class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow, public NetworkViewWindow
 {
@@ -697,4 +716,111 @@ private:
     class PedestrianCompositionEditor* mpPedestrianCompositionEditor = nullptr;
     class PedestrianModelParamEditor* mpPedestrianModelParamEditor = nullptr;
     class PedestrianTravelDetectorEditor* mpPedestrianTravelDetectorEditor = nullptr;
+
+    // --- The slots of the window's parts, under the window's names (KOVAForwardedSlots.cpp) ---
+    // Connections by signature and invocations by name find these on the window (a plug-in or a
+    // script holds only the window); each hands the call to the part that does the work: the file
+    // controller, the recent-file list, the run controller, the map tool controller or the item
+    // editor registry. The form's actions and the view's requests stay connected to the parts.
+public slots:
+    // Save, new, open, the temporary network and the database commands
+    void doSaveNetData();
+    void newFile();
+    void doLoadNetFileByPath(QString netFilePath);
+    void createTmpNetFile();
+    void updateToDB6();
+    void openPostgreSql(long& netId);
+    void doExportNetStructure();
+    // Run control and the run's threads
+    void doStartSimu();
+    void doStopSimu();
+    void doThreadNotRunning(long id);
+    void doThreadFinished(long id);
+    // The editor or property window of an item, chosen by the item's kind (not by the slot)
+    void doDeparturePointEditorOpen(GDeparturePoint* pItem);
+    void doDecisionPointModifyOpen(GDecisionPoint* pItem);
+    void doSignalLampEditor(GSignalLamp* pItem);
+    void doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
+    void doConnectorEditor(GConnector* pItem);
+    void doLinkModify(GLink* pItem);
+    void doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
+    void doVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
+    void doVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
+    void doReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
+    void doBusStationEditor(GBusStation* pItem);
+    void doBusLineEditor(GBusLine* pItem);
+    void doConnectorProperties(GConnector* pItem);
+    void doLinkProperties(GLink* pItem);
+    void doBusLineProperties(GBusLine* pItem);
+    void doDecisionPointProperties(GDecisionPoint* pItem);
+    void doVehicleDrivingProperties(IVehicle* pItem);
+    void doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
+    void doVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
+    void doVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
+    void doVehicleDetectorEditor(GVehicleDetector* pItem);
+    void doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
+    void doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
+    void doPedestrianRegionEditor(IGraphicsRegionItem* pItem);
+    void doPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
+    void doVertexEditor(GVertex* pItem);
+    void doGuideArrowEditor(GGuideArrow* pItem);
+
+private slots:
+    // Save, open, close and the database commands
+    void saveNetData(bool bSaveAs);
+    void saveNetData();
+    void saveAs();
+    void openDbFile();
+    void openFileByPath();
+    void openFileByPath(QString netFilePath);
+    void closeNet();
+    void openCurrNetDir();
+    void expToPostgreSql();
+    // Recent files
+    void openRecentNet(QAction* action);
+    void clearRecentNet();
+    // Run control, the run information and the live refresh
+    void simuConfigMode();
+    void runMode();
+    void runStepMode();
+    void pauseMode();
+    void stopMode();
+    void checkIfReStartSimu();
+    void simuBaseInfo();
+    void doRefreshVehicles();
+    void checkIfStop();
+    // Map-tool modes
+    void calcDistanceMode();
+    void addLinkMode();
+    void cutLinkMode();
+    void addVertexMode();
+    void addConnectorMode();
+    void addDeciPointMode();
+    void addRouteMode();
+    void editGuideArrowMode();
+    void deleteRouteMode();
+    void calculateSaceMode();
+    void addDeparturePointMode();
+    void editSignalLampMode();
+    void editDrivInfoCollecterMode();
+    void editQueueCounterMode();
+    void editTravelDetectorMode();
+    void editDetectorMode();
+    void editReduceSpeedAreaMode();
+    void editAccidentZoneMode();
+    void addPedestrianRectArea();
+    void addPedestrianEllipseArea();
+    void addPedestrianTriangleArea();
+    void addPedestrianFanShapeArea();
+    void addPedestrianPolygonArea();
+    void addPedestrianSideWalkArea();
+    void addPedestrianCrossWalkArea();
+    void addPedestrianQueueRegionArea();
+    void addPedestrianGenerator();
+    void addPedestrianPathEndPoint();
+    void addPedestrianPath();
+    void addPedestrianDecisionPoint();
+    void editBusStationMode();
+    void editBusLineMode();
+    void editVertex();
 };

@@ -9,18 +9,25 @@
 #include <QMetaObject>
 #include <QToolBar>
 
+#include <iterator>
+
+#include "GLink.h"
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
+#include "ILink.h"
+#include "KovaInterface.h"
 #include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
 #include "NetFileController.h"
+#include "NetInterface.h"
 #include "RecentNetFiles.h"
 #include "RunController.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "SimuResultWriter.h"
 #include "VehicleTraceOptionEditior.h"
+#include "WinIoFixture.h"
 
 namespace {
 
@@ -28,29 +35,234 @@ using mainwintest::MainWindowTest;
 
 TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
 {
-    const char* const signatures[] = {
+    // Every slot of the window's vocabulary, in its order, with its access: a connection by
+    // signature or an invocation by name through the window finds it, also when a part of the
+    // window (map tools, run or file control, recent files, item editors) does the work.
+    const char* const publicSlots[] = {
+        // Shutdown
         "doReleaseAll()",
-        "exitApp()",
+        // Status bar and side panel
         "doShowViewScale(double)",
         "doShowMouseXY(QString&)",
-        "doAddItemToScene(QGraphicsItem*)",
-        "doOperBack()",
+        // Save
+        "doSaveNetData()",
+        // New, open, close
+        "newFile()",
+        "doLoadNetFileByPath(QString)",
+        // The temporary network
+        "createTmpNetFile()",
+        // Database commands
+        "updateToDB6()",
+        "openPostgreSql(long&)",
+        // Network structure
+        "doExportNetStructure()",
+        // Run control
+        "doStartSimu()",
+        "doStopSimu()",
+        // Run threads and refresh
+        "doThreadNotRunning(long)",
+        "doThreadFinished(long)",
+        // Parallel runs and snapshots
+        "doParallelSimu()",
+        // Plug-ins
+        "doKovaPluginChanged()",
+        "doLoadPlugin()",
         "doCallPluginMethod(QString&,QList<void*>&)",
-        "selectRanctangleMode()",
-        "removeBackgroup()",
+        // Map-tool modes
+        "nullGMapTool()",
+        // Tool buttons and tool bars
+        "doCheckToolButtons(bool)",
+        // Item windows, editors, settings and charts
+        "doItemSelected(QList<QGraphicsItem*>&)",
+        "doDeparturePointEditorOpen(GDeparturePoint*)",
+        "doDecisionPointModifyOpen(GDecisionPoint*)",
+        "doSignalLampEditor(GSignalLamp*)",
+        "doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*)",
+        "doConnectorEditor(GConnector*)",
+        "doLinkModify(GLink*)",
+        "doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
+        "doVehicleQueueCounterEditor(GVehicleQueueCounter*)",
+        "doVehicleTravelDetectorEditor(GVehicleTravelDetector*)",
+        "doReduceSpeedAreaEditor(GReduceSpeedArea*)",
+        "doBusStationEditor(GBusStation*)",
+        "doBusLineEditor(GBusLine*)",
+        "doConnectorProperties(GConnector*)",
+        "doLinkProperties(GLink*)",
+        "doBusLineProperties(GBusLine*)",
+        "doDecisionPointProperties(GDecisionPoint*)",
+        "doVehicleDrivingProperties(IVehicle*)",
+        "doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*)",
+        "doVehicleQueueCounterProperties(GVehicleQueueCounter*)",
+        "doVehicleTravelDetectorProperties(GVehicleTravelDetector*)",
+        "doVehicleDetectorEditor(GVehicleDetector*)",
+        "doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*)",
+        "doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint*)",
+        "doPedestrianRegionEditor(IGraphicsRegionItem*)",
+        "doPedestrianTravelDetectorEditor(QGraphicsItem*)",
+        "doVertexEditor(GVertex*)",
+        "doGuideArrowEditor(GGuideArrow*)",
+        // View commands
+        "zoomFullExtent()",
+        "doCenterOnXY(double,double,double)",
+        "doKeyReleased(Qt::Modifier,Qt::Key)",
+        // Base map and online map
+        "showOsmInline(bool)",
+        "showOsmInline()",
+    };
+    const char* const privateSlots[] = {
+        // Shutdown
+        "exitApp()",
+        "doCloseWindow()",
+        // Status bar and side panel
+        "toggleLayerManagePage()",
+        "onTabWidgetClicked(int)",
+        "openLogWidget()",
+        // The scene
+        "doAddItemToScene(QGraphicsItem*)",
+        // Save
+        "saveNetData(bool)",
+        "saveNetData()",
+        "saveAs()",
+        // New, open, close
+        "openDbFile()",
+        "openFileByPath()",
+        "openFileByPath(QString)",
+        "closeNet()",
+        "openCurrNetDir()",
+        // Database commands
+        "expToPostgreSql()",
+        // Undo
+        "doOperBack()",
+        // Recent files
+        "openRecentNet(QAction*)",
+        "clearRecentNet()",
+        // Run control
+        "simuConfigMode()",
+        "runMode()",
+        "runStepMode()",
+        "pauseMode()",
+        "stopMode()",
+        "checkIfReStartSimu()",
+        // Run threads and refresh
+        "simuBaseInfo()",
+        "doSendTaskPro(int,int)",
+        "doRefreshVehicles()",
+        // The stop check
+        "checkIfStop()",
+        // Parallel runs and snapshots
+        "createSnapshot()",
+        "loadSnapshot()",
+        // The edit information
+        "checkOperInfo()",
+        // The network configuration dialog
+        "editConfig()",
+        "closeConfigEditor()",
+        "saveConfig()",
+        // Plug-ins
+        "pluginManagerMode()",
+        // Map-tool modes
+        "calcDistanceMode()",
+        "addLinkMode()",
+        "cutLinkMode()",
+        "addVertexMode()",
+        "addConnectorMode()",
+        "addDeciPointMode()",
+        "addRouteMode()",
+        "editGuideArrowMode()",
+        "deleteRouteMode()",
+        "calculateSaceMode()",
+        "addDeparturePointMode()",
+        "editSignalLampMode()",
+        "editDrivInfoCollecterMode()",
+        "editQueueCounterMode()",
+        "editTravelDetectorMode()",
+        "editDetectorMode()",
+        "editReduceSpeedAreaMode()",
+        "editAccidentZoneMode()",
+        "editInteractionMode()",
+        "addPedestrianRectArea()",
+        "addPedestrianEllipseArea()",
+        "addPedestrianTriangleArea()",
+        "addPedestrianFanShapeArea()",
+        "addPedestrianPolygonArea()",
+        "addPedestrianSideWalkArea()",
+        "addPedestrianCrossWalkArea()",
+        "addPedestrianQueueRegionArea()",
+        "addPedestrianGenerator()",
+        "addPedestrianPathEndPoint()",
+        "addPedestrianPath()",
+        "addPedestrianDecisionPoint()",
+        "editBusStationMode()",
+        "editBusLineMode()",
+        "editVertex()",
+        // Tool buttons and tool bars
+        "checkToolBarStatus()",
+        // Item windows, editors, settings and charts
+        "editVehicleTypeMode()",
+        "editVehiDistriModelMode()",
+        "editVehicleConsMode()",
+        "editChangeLaneParamMode()",
+        "editDriveFollowedParamMode()",
+        "editInteractionParamMode()",
+        "editPedestrianModelParamMode()",
+        "editPedestrianTypeMode()",
+        "editPedestrianCompositionMode()",
+        "editPedestrianDistriModelMode()",
+        "signalGroupManage()",
         "creatSignalcontrolscheme()",
         "SignalEditMainline()",
+        "editDispConfig()",
+        "editEvaluationConfig()",
+        "vehiQueueChart()",
+        "vehiTravelChart()",
+        "pedestrianTravelChart()",
         "vehiDrivinfoChart()",
-        "doKeyReleased(Qt::Modifier,Qt::Key)",
+        "busLineChart()",
+        "heatMapSTCChart()",
+        "doListDeparturePoint()",
+        "editElementDisplayMode()",
+        "editVehicleTraceOptionsMode()",
+        "editLampColorOptionsMode()",
+        // View commands
+        "zoomIn()",
+        "zoomOut()",
+        "panMode()",
+        "selectRanctangleMode()",
+        "selectAllGLinkMode()",
+        "selectAllGConnectorMode()",
+        "selectAllGDeciPointMode()",
+        "selectAllGBusStationMode()",
+        "selectAllGBusLineMode()",
+        // Base map and online map
+        "selectBackgroundMap()",
+        "removeBackgroup()",
         "doSendKovaLonLat(double,double,double,double,int,bool,QString,QString,double)",
-        "showOsmInline()",
-        "doCheckToolButtons(bool)",
+        "doSetOsmBaseMap(QPixmap)",
+        // Help
+        "helpAboutMode()",
+        "userHandbookMode()",
+        "apiHandbookMode()",
+        "pyApiHandbookMode()",
     };
     const QMetaObject* meta = &KOVA::staticMetaObject;
-    for (const char* slot : signatures)
-        EXPECT_GE(meta->indexOfSlot(QMetaObject::normalizedSignature(slot)), 0) << slot;
-    // The mode commands are the map tool controller's, the run commands the run controller's and
-    // the file commands the file controller's, under the window's names.
+    const struct
+    {
+        const char* const* signatures;
+        size_t count;
+        QMetaMethod::Access access;
+    } tables[] = {
+        {publicSlots, std::size(publicSlots), QMetaMethod::Public},
+        {privateSlots, std::size(privateSlots), QMetaMethod::Private},
+    };
+    for (const auto& table : tables)
+        for (size_t i = 0; i < table.count; ++i) {
+            const char* slot = table.signatures[i];
+            const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(slot));
+            ASSERT_GE(index, 0) << slot;
+            EXPECT_EQ(meta->method(index).access(), table.access) << slot;
+        }
+    EXPECT_EQ(meta->method(meta->indexOfSlot("doOperBack()")).returnType(), int(QMetaType::Bool));
+    // The parts keep their slots under the same names: the form's actions reach them there.
     const struct
     {
         const QMetaObject* holder;
@@ -73,14 +285,58 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
     };
     for (const auto& m : moved) {
         EXPECT_GE(m.holder->indexOfSlot(m.slot), 0) << m.slot;
-        EXPECT_LT(meta->indexOfSlot(m.slot), 0) << m.slot;
+        EXPECT_GE(meta->indexOfSlot(m.slot), 0) << m.slot;
     }
-    for (const char* absent : {"calculateScaleMode()", "removeBackground()", "doShowViewScale(int)"})
+    for (const char* absent : {"calculateScaleMode()", "removeBackground()", "doShowViewScale(int)",
+                               "doVehicleDrivInfoCollectorEditor(GVehicleDrivInfoCollector*)", "saveNetData(int)"})
         EXPECT_LT(meta->indexOfSlot(absent), 0) << absent;
     EXPECT_GE(meta->indexOfSignal("forPythonOsmInfo(double,double,double,double,int,bool,QString,QString)"), 0);
     EXPECT_STREQ(meta->className(), "KOVA");
     EXPECT_EQ(meta->superClass(), &QMainWindow::staticMetaObject);
     EXPECT_EQ(meta->propertyCount(), QMainWindow::staticMetaObject.propertyCount());
+}
+
+// A plug-in holds only the window and calls its commands by name: the argument-less save writes
+// the edited network into its file, a mode command installs its map tool, an item command opens
+// the item's window.
+TEST_F(MainWindowTest, APluginCallsTheWindowsCommandsByName)
+{
+    KOVA* w = build();
+    QString path;
+    ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsCopy(w, QStringLiteral("slots-by-name.kova"), path));
+    const int links = winiotest::rowsInFile(path, QStringLiteral("Link"));
+    ASSERT_GT(links, 0);
+    const double s = gNet.config()->scale;
+    ILink* added = gpKovaInterface->netInterface()->createLink({QPointF(0, -3000 / s), QPointF(100 / s, -3000 / s)}, 2);
+    ASSERT_NE(added, nullptr);
+
+    QObject* window = w->guiInterface()->mainWindow();
+    ASSERT_EQ(window, w);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "saveNetData"));
+    EXPECT_EQ(winiotest::rowsInFile(path, QStringLiteral("Link")), links + 1);
+    EXPECT_EQ(gDB.databaseName(), path);
+
+    const struct
+    {
+        const char* slot;
+        QAction* action;
+    } modes[] = {
+        {"addLinkMode", w->form().actionCreateGLink},
+        {"calculateSaceMode", w->form().actionCalculateScale},
+        {"editVertex", w->form().actionAddVertex},
+    };
+    for (const auto& m : modes) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(window, m.slot)) << m.slot;
+        ASSERT_NE(w->view()->mapTool(), nullptr) << m.slot;
+        EXPECT_EQ(w->view()->mapTool(), w->mapToolController().mapToolFor(m.action)) << m.slot;
+        EXPECT_TRUE(m.action->isChecked()) << m.slot;
+    }
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "nullGMapTool"));
+    EXPECT_EQ(w->view()->mapTool(), nullptr);
+
+    EXPECT_EQ(w->linkPropertiesWindow(), nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "doLinkProperties", Q_ARG(GLink*, gpScene->mlGLink.first())));
+    EXPECT_NE(w->linkPropertiesWindow(), nullptr);
 }
 
 TEST_F(MainWindowTest, CastsByClassNameAndConnectionsBySignature)
@@ -115,14 +371,16 @@ TEST_F(MainWindowTest, ViewRequestsReachTheirSlots)
         EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, slot.constData())) << request;
     }
     // The requests for an item's editor or properties reach the window through its item editor
-    // registry, and no per-kind slot is left.
+    // registry, not through the per-kind slots that plug-ins and scripts call.
     for (const char* request : {"ItemEditor(QGraphicsItem*)", "ItemProperties(QGraphicsItem*)"}) {
         const QByteArray signal = QByteArray("2for") + request;
         EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, nullptr)) << request;
     }
-    for (const char* absent : {"doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
-                               "doPedestrianRegionEditor(IGraphicsRegionItem*)", "doLinkModify(GLink*)"})
-        EXPECT_LT(KOVA::staticMetaObject.indexOfSlot(absent), 0) << absent;
+    for (const char* perKind : {"doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
+                                "doPedestrianRegionEditor(IGraphicsRegionItem*)", "doLinkModify(GLink*)"}) {
+        const QByteArray slot = QByteArray("1") + perKind;
+        EXPECT_FALSE(QObject::disconnect(w->view(), nullptr, w, slot.constData())) << perKind;
+    }
 }
 
 TEST_F(MainWindowTest, ActionsReachTheirSlots)
