@@ -9,7 +9,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QHoverEvent>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -260,6 +263,106 @@ TEST_F(InteractionEditorsTest, RelationsAndDistancesSavedFromTheMapToolAreReadBa
     EXPECT_EQ(provider().getInteractinRelationshipParam().value(changed).priorityType, Provider::FirstYields);
     EXPECT_DOUBLE_EQ(provider().getEffectiveDistance(linkId), 7.5);
     EXPECT_EQ(storedDocument(), stored);
+}
+
+// The explanation pictures of both editors are built in under the names the windows load.
+TEST(InteractionExplanationPictures, AreBuiltInAsPictures)
+{
+    for (const char* path :
+         {":/Resources/images/images/patienceFactorExplain.png",
+          ":/Resources/images/images/effectiveDistanceDispaly.png", ":/images/resource/images/questionMarker.svg"}) {
+        SCOPED_TRACE(path);
+        const QPixmap picture(QString::fromLatin1(path));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_GE(picture.width(), 16);
+    }
+    EXPECT_EQ(QPixmap(QStringLiteral(":/images/resource/images/questionMarker.svg")).size(), QSize(16, 16));
+}
+
+// The popup window of an editor and the picture it holds, or null before the first hover.
+QWidget* explanationPopupOf(QWidget* dialog)
+{
+    return dialog->findChild<QWidget*>(QStringLiteral("explanationPopup"));
+}
+QSize explanationPictureSize(QWidget* popup)
+{
+    auto* label = popup->findChild<QLabel*>(QStringLiteral("explanationPicture"));
+    return label ? label->pixmap(Qt::ReturnByValue).size() : QSize();
+}
+
+TEST_F(InteractionEditorsTest, HoveringThePatienceHeaderShowsItsPictureAtTheSectionsRightEdge)
+{
+    openCopy(QStringLiteral("interaction-patience.kova"));
+    const QSize pictureSize = QPixmap(QStringLiteral(":/Resources/images/images/patienceFactorExplain.png")).size();
+    bool checked = false;
+    whenModal([&] {
+        ConfigInteractionParamDialog* dialog = paramDialog();
+        ASSERT_NE(dialog, nullptr);
+        QHeaderView* header = dialog->solutionDetailTableView()->horizontalHeader();
+        const int section = InteractionSolutionDetailTableModel::Patience;
+        ASSERT_EQ(header->model()->headerData(section, Qt::Horizontal).toString(), QStringLiteral("忍耐因子"));
+        const auto hover = [header](QEvent::Type type, int logical) {
+            const QPoint at(header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2,
+                            header->height() / 2);
+            QHoverEvent event(type, at, at);
+            QCoreApplication::sendEvent(header, &event);
+        };
+        hover(QEvent::HoverEnter, 1);
+        EXPECT_EQ(explanationPopupOf(dialog), nullptr) << "another section shows nothing";
+        hover(QEvent::HoverLeave, 1);
+        hover(QEvent::HoverEnter, section);
+        QWidget* popup = explanationPopupOf(dialog);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->windowFlags().testFlag(Qt::ToolTip));
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(explanationPictureSize(popup), pictureSize) << "shown at the picture's own size";
+        EXPECT_EQ(popup->size(), pictureSize);
+        EXPECT_EQ(popup->pos(),
+                  header->mapToGlobal(QPoint(header->sectionViewportPosition(section) + header->sectionSize(section),
+                                             header->height())));
+        hover(QEvent::HoverLeave, section);
+        EXPECT_FALSE(popup->isVisible());
+        hover(QEvent::HoverEnter, section);
+        EXPECT_TRUE(popup->isVisible()) << "shown again on the next hover";
+        EXPECT_EQ(explanationPopupOf(dialog), popup) << "built once";
+        hover(QEvent::HoverLeave, section);
+        checked = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    });
+    mpWindow->form().actionConfigInteractionParam->trigger();
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(InteractionEditorsTest, TheQuestionButtonShowsTheScaledDistancePictureWhileThePointerIsOnIt)
+{
+    openCopy(QStringLiteral("interaction-question.kova"));
+    mpWindow->form().actionSetInteractionRelationship->trigger();
+    InteractionRelationshipSettingDialog* dialog = tool()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->tabWidget()->setCurrentIndex(1); // the button sits on the "影响范围" tab
+    auto* button = dialog->findChild<QPushButton*>(QStringLiteral("questionButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_EQ(button->iconSize(), QSize(16, 16));
+    EXPECT_FALSE(button->icon().pixmap(QSize(16, 16)).isNull());
+    EXPECT_EQ(button->styleSheet(), QStringLiteral("QPushButton {width:16px;height:16px;border:0px}"));
+
+    // 520 x 260 drawn: shown at 400 x 200, each side divided by 1.3 and cut to whole pixels.
+    const QSize drawn = QPixmap(QStringLiteral(":/Resources/images/images/effectiveDistanceDispaly.png")).size();
+    const QSize shown(int(drawn.width() / 1.3), int(drawn.height() / 1.3));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    QWidget* popup = explanationPopupOf(dialog);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->windowFlags().testFlag(Qt::ToolTip));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(explanationPictureSize(popup), shown);
+    EXPECT_EQ(popup->pos(), button->mapToGlobal(button->rect().bottomRight()));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    EXPECT_FALSE(popup->isVisible());
+    dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(InteractionEditorsTest, WithoutTheInteractionModelTheMenuExplainsAndOpensNothing)

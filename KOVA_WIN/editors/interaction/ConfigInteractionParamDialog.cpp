@@ -280,13 +280,8 @@ bool ConfigInteractionParamDialog::eventFilter(QObject* watched, QEvent* event)
             const int section = InteractionSolutionDetailTableModel::Patience;
             if (header->logicalIndexAt(pos) == section) {
                 if (!mpPatiencePopup) {
-                    mpPatiencePopup = new QWidget(this, Qt::ToolTip);
-                    auto* popupLayout = new QVBoxLayout(mpPatiencePopup);
-                    auto* label = new QLabel(mpPatiencePopup);
-                    label->setText(tr("忍耐因子（0~1）：车辆等待越久，所需安全时距越短；\n"
-                                      "忍耐因子为1时不缩短，越接近0缩短得越快。"));
-                    popupLayout->addWidget(label);
-                    mpPatiencePopup->adjustSize();
+                    mpPatiencePopup = newInteractionPicturePopup(
+                        QPixmap(QStringLiteral(":/Resources/images/images/patienceFactorExplain.png")), this);
                 }
                 const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section),
                                 header->height());

@@ -1,8 +1,10 @@
-// Small pieces the conflict-rule editors share: named push buttons and combo boxes that hand a
-// choice to the model at once. GUI thread only.
+// Small pieces the conflict-rule editors share: named push buttons, combo boxes that hand a
+// choice to the model at once and the explanation pictures' popups. GUI thread only.
 #pragma once
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -35,4 +37,17 @@ inline void commitOnChoice(const QStyledItemDelegate* delegate, QComboBox* combo
         emit self->commitData(combo);
         emit self->closeEditor(combo);
     });
+}
+
+// A tool-tip window that shows one explanation picture at the picture's size, hidden until shown.
+inline QWidget* newInteractionPicturePopup(const QPixmap& picture, QWidget* parent)
+{
+    auto* popup = new QWidget(parent, Qt::ToolTip);
+    popup->setObjectName(QStringLiteral("explanationPopup"));
+    auto* label = new QLabel(popup);
+    label->setObjectName(QStringLiteral("explanationPicture"));
+    label->setPixmap(picture);
+    label->setFixedSize(picture.size());
+    popup->setFixedSize(picture.size());
+    return popup;
 }

@@ -134,7 +134,7 @@ InteractionRelationshipSettingDialog::InteractionRelationshipSettingDialog(
     caption->addWidget(captionLabel);
     mpQuestionButton = newInteractionEditorButton(QString(), "questionButton", distanceBox);
     mpQuestionButton->setFlat(true);
-    mpQuestionButton->setIcon(QIcon(QStringLiteral(":/Resources/images/images/questionMarker.svg")));
+    mpQuestionButton->setIcon(QIcon(QStringLiteral(":/images/resource/images/questionMarker.svg")));
     mpQuestionButton->setIconSize(QSize(16, 16));
     mpQuestionButton->setStyleSheet(QStringLiteral("QPushButton {width:%1px;height:%1px;border:0px}").arg(16));
     mpQuestionButton->installEventFilter(this);
@@ -497,12 +497,12 @@ bool InteractionRelationshipSettingDialog::eventFilter(QObject* watched, QEvent*
     if (watched == mpQuestionButton) {
         if (event->type() == QEvent::Enter) {
             if (!mpExplanationPopup) {
-                mpExplanationPopup = new QWidget(this, Qt::ToolTip);
-                auto* popupLayout = new QVBoxLayout(mpExplanationPopup);
-                popupLayout->addWidget(new QLabel(tr("影响范围：从停止线向上游量起的距离(m)。\n"
-                                                     "进入该范围的车辆参与冲突点的让行判断。"),
-                                                  mpExplanationPopup));
-                mpExplanationPopup->adjustSize();
+                // The picture is drawn large; the popup shows it at 1/1.3 of its size.
+                const QPixmap picture(QStringLiteral(":/Resources/images/images/effectiveDistanceDispaly.png"));
+                mpExplanationPopup =
+                    newInteractionPicturePopup(picture.scaled(int(picture.width() / 1.3), int(picture.height() / 1.3),
+                                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                               this);
             }
             mpExplanationPopup->move(mpQuestionButton->mapToGlobal(mpQuestionButton->rect().bottomRight()));
             mpExplanationPopup->show();
