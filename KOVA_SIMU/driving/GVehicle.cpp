@@ -321,6 +321,7 @@ void GVehicle::reInit()
     mTag = 0;
     mbQueued = false;
     mTextTag.clear();
+    mWantedCacheMode.store(-1); // a cache change the last trip asked for is not this one's
     releaseV2xDynaInfo();
     std::free(mpDynaInfo);
     mpDynaInfo = nullptr;

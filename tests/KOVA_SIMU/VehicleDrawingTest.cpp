@@ -186,6 +186,36 @@ TEST_F(VehicleDrawingTest, AnEnteringVehicleInTheToolkitSceneIsShownOnlyByTheGui
     }
 }
 
+TEST_F(VehicleDrawingTest, ACacheChangeAskedOnADrivingThreadWaitsForTheGuiThread)
+{
+    // A script's afterStep runs on the driving thread; a cache change made there would drop the
+    // item's cached picture while the GUI thread paints from it.
+    GVehicle* v = startedCar(Qt::red);
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_EQ(v->scene(), toolkit);
+    v->useCache(true);
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache) << "the GUI thread changes it at once";
+
+    std::thread([v] { v->useCache(false); }).join();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache) << "left for the GUI thread";
+    v->applyWantedCacheMode();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::NoCache) << "the refresh applies what was asked";
+    v->applyWantedCacheMode();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::NoCache) << "applied once";
+
+    // The GUI thread's own later change wins over one still waiting.
+    std::thread([v] { v->useCache(true); }).join();
+    v->useCache(false);
+    v->applyWantedCacheMode();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::NoCache);
+
+    // Outside a toolkit scene nothing paints the item: the driving thread changes it itself.
+    toolkit->removeItem(v);
+    std::thread([v] { v->useCache(true); }).join();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    toolkit->addItem(v);
+}
+
 TEST_F(VehicleDrawingTest, AircraftHaveAFixedExtentWhateverTheirLength)
 {
     GVehicle* plane = startedCar(Qt::red, gSpecialWords.getWord(QStringLiteral("小型飞机")));

@@ -255,6 +255,9 @@ public:
     void setWaitingAtEntrance(bool waiting) { mbWaitingAtEntrance = waiting; }
     bool isQueued() const { return mbQueued; }
     void setQueued(bool queued) { mbQueued = queued; }
+    // The cache mode that useCache asked for off the scene's thread, set on the item by the GUI
+    // thread's refresh (nothing when none is waiting).
+    void applyWantedCacheMode();
     GBusLine* busLine() const { return mpBusLine; }
     void setBusLine(GBusLine* line) { mpBusLine = line; }
     bool isAirplane() const { return mbAirplane; }
@@ -376,7 +379,8 @@ private:
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds
     // a buffer object of its own, about 300 bytes for every vehicle of a run otherwise.
     std::unique_ptr<QPicture> mpPicture;
-    std::atomic<bool> mbQueued{false}; // kept by the detector threads, drawn by the GUI thread
+    std::atomic<bool> mbQueued{false};     // kept by the detector threads, drawn by the GUI thread
+    std::atomic<int> mWantedCacheMode{-1}; // a QGraphicsItem::CacheMode waiting for the GUI thread, or -1
     GBusLine* mpBusLine = nullptr;
     bool mbAirplane = false;
     std::atomic<int> mCurrBatchNumber{0};
