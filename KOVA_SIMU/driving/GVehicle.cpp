@@ -312,6 +312,13 @@ void GVehicle::showOnEntry()
         setVisible(true);
 }
 
+void GVehicle::placeItem(const QPointF& point)
+{
+    const std::shared_lock<std::shared_mutex> handOver = rundrawing::handOverLock();
+    if (rundrawing::onSceneThread() || !scene())
+        setPos(point);
+}
+
 void GVehicle::reInit()
 {
     setStarted(false);
@@ -591,7 +598,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             if (heights.isEmpty())
                 heights = link->centerBreakPoint3Ds();
             d->motion().setHeight3D(heightInSegment(heights, index, d->motion().distanceInSegment()));
-            setPos(point);
+            placeItem(point);
             lanelists::markLaneChanged(left);
             lanelists::markLaneChanged(lane);
             {
@@ -644,7 +651,7 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             d->motion().setDistanceInSegment(distanceInSegment(centre, index, dist));
             d->motion().setHeight3D(
                 heightInSegment(chosen->centerBreakPoint3Ds(), index, d->motion().distanceInSegment()));
-            setPos(point);
+            placeItem(point);
             {
                 RoadAndSegmIndex index = currentPosition();
                 d->heading().take(index);

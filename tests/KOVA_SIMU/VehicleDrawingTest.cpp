@@ -17,6 +17,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
@@ -213,6 +214,28 @@ TEST_F(VehicleDrawingTest, ACacheChangeAskedOnADrivingThreadWaitsForTheGuiThread
     toolkit->removeItem(v);
     std::thread([v] { v->useCache(true); }).join();
     EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    toolkit->addItem(v);
+}
+
+TEST_F(VehicleDrawingTest, APlacingOnADrivingThreadLeavesTheItemToTheGuiThread)
+{
+    // initLane from a script's per-vehicle hook places the vehicle at once; the item of a
+    // toolkit scene moves only on the GUI thread (the window's refresh follows the position).
+    GVehicle* v = startedCar(Qt::red);
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_EQ(v->scene(), toolkit);
+    const QPointF before = v->QGraphicsItem::pos();
+    std::thread([v] { v->initLane(0, 20, -1, Metric); }).join();
+    const QPointF placed(v->driver()->motion().x(), v->driver()->motion().y());
+    EXPECT_NEAR(placed.x(), NetUnits::metresToPixels(20), 1e-3) << "the placing is made";
+    EXPECT_EQ(v->QGraphicsItem::pos(), before) << "the item waits for the GUI thread";
+
+    v->initLane(0, 40, -1, Metric);
+    EXPECT_NEAR(v->QGraphicsItem::pos().x(), NetUnits::metresToPixels(40), 1e-3) << "on the GUI thread at once";
+
+    toolkit->removeItem(v);
+    std::thread([v] { v->initLane(0, 30, -1, Metric); }).join();
+    EXPECT_NEAR(v->QGraphicsItem::pos().x(), NetUnits::metresToPixels(30), 1e-3) << "outside a toolkit scene";
     toolkit->addItem(v);
 }
 

@@ -207,6 +207,11 @@ public:
     // and that thread's refresh shows it. The scene's hand-over lock keeps doSafeAddItem out
     // between the look and the show.
     void showOnEntry();
+    // Moves the item to a placing's point (initLane, initLaneConnector) where no other thread can
+    // be drawing it: on the scene's thread, or outside a toolkit scene. A script places a running
+    // vehicle from its per-vehicle hook on the driving thread; the GUI thread's refresh then moves
+    // the item to the position the placing set.
+    void placeItem(const QPointF& point);
     // Stops the vehicle (nothing unless started, nothing while held).
     void stopDriving();
     // Clears the per-run fields for reuse.
