@@ -260,11 +260,22 @@ TEST_F(VehicleDrawingTest, GeometryFollowsLengthAndWidth)
     // The square of the length widened by 2 m on the left and top and 4 m on the right and bottom.
     EXPECT_EQ(v->boundingRect(), QRectF(-225 - 200, -225 - 200, 450 + 600, 450 + 600));
     EXPECT_EQ(v->shape().boundingRect(), QRectF(-100, -225, 200, 450));
-    v->setPos(1000, 500);
-    v->setRotation(0);
+    // The outline lies around the vehicle's position along its heading, wherever the window's
+    // last refresh left the item (a headless run never moves it).
+    v->setPos(-3000, -3000);
+    v->setRotation(45);
+    v->driver()->motion().setX(1000);
+    v->driver()->motion().setY(500);
+    v->driver()->setAngle(0);
     const QPolygonF polygon = v->boundingPolygon();
     ASSERT_EQ(polygon.size(), 4);
     EXPECT_EQ(polygon.boundingRect(), QRectF(900, 275, 200, 450));
+    v->driver()->setAngle(90);
+    const QRectF turned = v->boundingPolygon().boundingRect();
+    EXPECT_NEAR(turned.left(), 775, 1e-6);
+    EXPECT_NEAR(turned.top(), 400, 1e-6);
+    EXPECT_NEAR(turned.width(), 450, 1e-6);
+    EXPECT_NEAR(turned.height(), 200, 1e-6);
 }
 
 // Painting draws the item where the refresh of the window put it and changes none of its
