@@ -312,6 +312,13 @@ void GVehicle::showOnEntry()
         setVisible(true);
 }
 
+void GVehicle::placeItem(const QPointF& point)
+{
+    const std::shared_lock<std::shared_mutex> handOver = rundrawing::handOverLock();
+    if (rundrawing::onSceneThread() || !scene())
+        setPos(point);
+}
+
 void GVehicle::reInit()
 {
     setStarted(false);
@@ -321,6 +328,7 @@ void GVehicle::reInit()
     mTag = 0;
     mbQueued = false;
     mTextTag.clear();
+    mWantedCacheMode.store(-1); // a cache change the last trip asked for is not this one's
     releaseV2xDynaInfo();
     std::free(mpDynaInfo);
     mpDynaInfo = nullptr;
@@ -590,7 +598,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             if (heights.isEmpty())
                 heights = link->centerBreakPoint3Ds();
             d->motion().setHeight3D(heightInSegment(heights, index, d->motion().distanceInSegment()));
-            setPos(point);
+            placeItem(point);
             lanelists::markLaneChanged(left);
             lanelists::markLaneChanged(lane);
             {
@@ -643,7 +651,7 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             d->motion().setDistanceInSegment(distanceInSegment(centre, index, dist));
             d->motion().setHeight3D(
                 heightInSegment(chosen->centerBreakPoint3Ds(), index, d->motion().distanceInSegment()));
-            setPos(point);
+            placeItem(point);
             {
                 RoadAndSegmIndex index = currentPosition();
                 d->heading().take(index);

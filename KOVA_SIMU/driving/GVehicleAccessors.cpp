@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <cstdlib>
 #include <mutex>
+#include <shared_mutex>
 
 #include "GConnector.h"
 #include "GLane.h"
@@ -13,6 +14,7 @@
 #include "ILaneObject.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunDrawing.h"
 #include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -439,7 +441,27 @@ bool GVehicle::isStarted()
 
 void GVehicle::useCache(bool bCache)
 {
-    setCacheMode(bCache ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+    const CacheMode mode = bCache ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    // The toolkit's items are not thread-safe, and a script asks this from its afterStep on the
+    // driving thread: a change of the cache there drops the item's cached picture while the GUI
+    // thread may be painting from it. Off the scene's thread, an item that a toolkit scene holds
+    // takes the change from the GUI thread's refresh.
+    {
+        const std::shared_lock<std::shared_mutex> handOver = rundrawing::handOverLock();
+        if (!rundrawing::onSceneThread() && scene()) {
+            mWantedCacheMode.store(int(mode));
+            return;
+        }
+    }
+    mWantedCacheMode.store(-1);
+    setCacheMode(mode);
+}
+
+void GVehicle::applyWantedCacheMode()
+{
+    const int wanted = mWantedCacheMode.exchange(-1);
+    if (wanted >= 0)
+        setCacheMode(CacheMode(wanted));
 }
 
 double GVehicle::initSpeed(double speed, UnitOfMeasure unit)

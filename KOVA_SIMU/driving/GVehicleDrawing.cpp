@@ -10,6 +10,7 @@
 #include <QRadialGradient>
 #include <QStyle>
 #include <QStyleOptionGraphicsItem>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -399,8 +400,17 @@ QPolygonF GVehicle::boundingPolygon()
 {
     const double length = mpVehicle ? mpVehicle->mLength : 0;
     const double width = mpVehicle ? mpVehicle->mWidth : 0;
-    const QPointF a = mapToScene(QPointF(0, -length / 2));
-    const QPointF b = mapToScene(QPointF(0, length / 2));
+    // Around the vehicle's own position along its heading, where the window's refresh puts the
+    // item. Not the item's place: a headless run never moves it, and a driving thread that asks
+    // would read what the GUI thread is moving.
+    QTransform placed = sceneTransform();
+    if (mpVehicleDriving) {
+        placed.reset();
+        placed.translate(mpVehicleDriving->motion().x(), mpVehicleDriving->motion().y());
+        placed.rotate(mpVehicleDriving->motion().angle());
+    }
+    const QPointF a = placed.map(QPointF(0, -length / 2));
+    const QPointF b = placed.map(QPointF(0, length / 2));
     const GeometryTools tools;
     return QPolygonF({tools.originOffsetPoint(a, b, -width / 2), tools.destOffsetPoint(a, b, -width / 2),
                       tools.destOffsetPoint(a, b, width / 2), tools.originOffsetPoint(a, b, width / 2)});

@@ -430,6 +430,7 @@ void RunController::refreshVehicles(bool turnItems)
             // One that entered while already in the scene was left hidden by its driving thread.
             if (vehicle->scene() && !vehicle->isVisible())
                 vehicle->setVisible(true);
+            vehicle->applyWantedCacheMode(); // asked by a script on a driving thread
             if (driving) {
                 const QPointF position(driving->motion().x(), driving->motion().y());
                 // Vehicles out of sight keep their old item position.

@@ -614,6 +614,20 @@ TEST_F(NeighbourQueriesTest, DistancesAlongTheLaneAndOverlappingOutlines)
     GVehicle* same = place(0, 101);
     EXPECT_DOUBLE_EQ(RunContext::vehicles().distanceTwoVehicle(v, same), 0);
     EXPECT_DOUBLE_EQ(RunContext::vehicles().distanceTwoVehicle(v, nullptr), NetUnits::metresToPixels(1000));
+    // A vehicle that is not one of the run's (the interface's own object, as a script makes it)
+    // is as far as a missing one, even where its outline would lie over the running vehicle.
+    class OutlinedElsewhere : public IVehicle
+    {
+    public:
+        explicit OutlinedElsewhere(QPolygonF outline) : mOutline(std::move(outline)) {}
+        QPolygonF boundingPolygon() override { return mOutline; }
+
+    private:
+        QPolygonF mOutline;
+    };
+    OutlinedElsewhere over(v->boundingPolygon());
+    EXPECT_DOUBLE_EQ(RunContext::vehicles().distanceTwoVehicle(v, &over), NetUnits::metresToPixels(1000));
+    EXPECT_DOUBLE_EQ(RunContext::vehicles().distanceTwoVehicle(&over, v), NetUnits::metresToPixels(1000));
 }
 
 // The thread that steps a vehicle keeps its distances along the lane object between two moves; a

@@ -17,6 +17,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetUnits.h"
 #include "NetworkSettings.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
@@ -186,6 +187,58 @@ TEST_F(VehicleDrawingTest, AnEnteringVehicleInTheToolkitSceneIsShownOnlyByTheGui
     }
 }
 
+TEST_F(VehicleDrawingTest, ACacheChangeAskedOnADrivingThreadWaitsForTheGuiThread)
+{
+    // A script's afterStep runs on the driving thread; a cache change made there would drop the
+    // item's cached picture while the GUI thread paints from it.
+    GVehicle* v = startedCar(Qt::red);
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_EQ(v->scene(), toolkit);
+    v->useCache(true);
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache) << "the GUI thread changes it at once";
+
+    std::thread([v] { v->useCache(false); }).join();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache) << "left for the GUI thread";
+    v->applyWantedCacheMode();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::NoCache) << "the refresh applies what was asked";
+    v->applyWantedCacheMode();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::NoCache) << "applied once";
+
+    // The GUI thread's own later change wins over one still waiting.
+    std::thread([v] { v->useCache(true); }).join();
+    v->useCache(false);
+    v->applyWantedCacheMode();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::NoCache);
+
+    // Outside a toolkit scene nothing paints the item: the driving thread changes it itself.
+    toolkit->removeItem(v);
+    std::thread([v] { v->useCache(true); }).join();
+    EXPECT_EQ(v->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    toolkit->addItem(v);
+}
+
+TEST_F(VehicleDrawingTest, APlacingOnADrivingThreadLeavesTheItemToTheGuiThread)
+{
+    // initLane from a script's per-vehicle hook places the vehicle at once; the item of a
+    // toolkit scene moves only on the GUI thread (the window's refresh follows the position).
+    GVehicle* v = startedCar(Qt::red);
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_EQ(v->scene(), toolkit);
+    const QPointF before = v->QGraphicsItem::pos();
+    std::thread([v] { v->initLane(0, 20, -1, Metric); }).join();
+    const QPointF placed(v->driver()->motion().x(), v->driver()->motion().y());
+    EXPECT_NEAR(placed.x(), NetUnits::metresToPixels(20), 1e-3) << "the placing is made";
+    EXPECT_EQ(v->QGraphicsItem::pos(), before) << "the item waits for the GUI thread";
+
+    v->initLane(0, 40, -1, Metric);
+    EXPECT_NEAR(v->QGraphicsItem::pos().x(), NetUnits::metresToPixels(40), 1e-3) << "on the GUI thread at once";
+
+    toolkit->removeItem(v);
+    std::thread([v] { v->initLane(0, 30, -1, Metric); }).join();
+    EXPECT_NEAR(v->QGraphicsItem::pos().x(), NetUnits::metresToPixels(30), 1e-3) << "outside a toolkit scene";
+    toolkit->addItem(v);
+}
+
 TEST_F(VehicleDrawingTest, AircraftHaveAFixedExtentWhateverTheirLength)
 {
     GVehicle* plane = startedCar(Qt::red, gSpecialWords.getWord(QStringLiteral("小型飞机")));
@@ -207,11 +260,22 @@ TEST_F(VehicleDrawingTest, GeometryFollowsLengthAndWidth)
     // The square of the length widened by 2 m on the left and top and 4 m on the right and bottom.
     EXPECT_EQ(v->boundingRect(), QRectF(-225 - 200, -225 - 200, 450 + 600, 450 + 600));
     EXPECT_EQ(v->shape().boundingRect(), QRectF(-100, -225, 200, 450));
-    v->setPos(1000, 500);
-    v->setRotation(0);
+    // The outline lies around the vehicle's position along its heading, wherever the window's
+    // last refresh left the item (a headless run never moves it).
+    v->setPos(-3000, -3000);
+    v->setRotation(45);
+    v->driver()->motion().setX(1000);
+    v->driver()->motion().setY(500);
+    v->driver()->setAngle(0);
     const QPolygonF polygon = v->boundingPolygon();
     ASSERT_EQ(polygon.size(), 4);
     EXPECT_EQ(polygon.boundingRect(), QRectF(900, 275, 200, 450));
+    v->driver()->setAngle(90);
+    const QRectF turned = v->boundingPolygon().boundingRect();
+    EXPECT_NEAR(turned.left(), 775, 1e-6);
+    EXPECT_NEAR(turned.top(), 400, 1e-6);
+    EXPECT_NEAR(turned.width(), 450, 1e-6);
+    EXPECT_NEAR(turned.height(), 200, 1e-6);
 }
 
 // Painting draws the item where the refresh of the window put it and changes none of its

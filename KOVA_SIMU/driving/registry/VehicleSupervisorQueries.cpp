@@ -783,7 +783,8 @@ GVehicle* VehicleSupervisor::vehicleInLaneConnectorToPoint(GLaneConnector* laneC
 
 double VehicleSupervisor::distanceTwoVehicle(IVehicle* first, IVehicle* second)
 {
-    if (!first || !second)
+    // A vehicle of another implementation (a script's own object) has no place on the network.
+    if (!GVehicle::gvehileByInterface(first) || !GVehicle::gvehileByInterface(second))
         return vsq::m2p(1000);
     const QPolygonF a = first->boundingPolygon();
     const QPolygonF b = second->boundingPolygon();

@@ -207,6 +207,11 @@ public:
     // and that thread's refresh shows it. The scene's hand-over lock keeps doSafeAddItem out
     // between the look and the show.
     void showOnEntry();
+    // Moves the item to a placing's point (initLane, initLaneConnector) where no other thread can
+    // be drawing it: on the scene's thread, or outside a toolkit scene. A script places a running
+    // vehicle from its per-vehicle hook on the driving thread; the GUI thread's refresh then moves
+    // the item to the position the placing set.
+    void placeItem(const QPointF& point);
     // Stops the vehicle (nothing unless started, nothing while held).
     void stopDriving();
     // Clears the per-run fields for reuse.
@@ -255,6 +260,9 @@ public:
     void setWaitingAtEntrance(bool waiting) { mbWaitingAtEntrance = waiting; }
     bool isQueued() const { return mbQueued; }
     void setQueued(bool queued) { mbQueued = queued; }
+    // The cache mode that useCache asked for off the scene's thread, set on the item by the GUI
+    // thread's refresh (nothing when none is waiting).
+    void applyWantedCacheMode();
     GBusLine* busLine() const { return mpBusLine; }
     void setBusLine(GBusLine* line) { mpBusLine = line; }
     bool isAirplane() const { return mbAirplane; }
@@ -376,7 +384,8 @@ private:
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds
     // a buffer object of its own, about 300 bytes for every vehicle of a run otherwise.
     std::unique_ptr<QPicture> mpPicture;
-    std::atomic<bool> mbQueued{false}; // kept by the detector threads, drawn by the GUI thread
+    std::atomic<bool> mbQueued{false};     // kept by the detector threads, drawn by the GUI thread
+    std::atomic<int> mWantedCacheMode{-1}; // a QGraphicsItem::CacheMode waiting for the GUI thread, or -1
     GBusLine* mpBusLine = nullptr;
     bool mbAirplane = false;
     std::atomic<int> mCurrBatchNumber{0};
