@@ -8,6 +8,7 @@
 #include "GraphicsView.h"
 #include "KovaDbGlobals.h"
 #include "LayerManager.h"
+#include "ModelArgumentBounds.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetInterfaceLists.h"
 #include "PedestrianComposition.h"
@@ -311,14 +312,25 @@ QList<Online::Pedestrian::LayerInfo> ModelNetInterfaceBaseImpl::layerInfos()
 Online::Pedestrian::LayerInfo ModelNetInterfaceBaseImpl::addLayerInfo(QString name, qreal height, bool visible,
                                                                       bool locked)
 {
-    if (!gpLayerManager)
+    // A height the layer table cannot hold is refused: nothing is added.
+    if (!gpLayerManager || !ModelArgumentBounds::inColumn("LayerInfo", "height", height))
         return Online::Pedestrian::LayerInfo();
-    return toOnline(gpLayerManager->addLayerInfo(name, height, visible, locked));
+    const LayerInfo made = gpLayerManager->addLayerInfo(name, height, visible, locked);
+    if (made.id > 0)
+        return toOnline(made);
+    // Without an id of its own (the allocator refused) the layer would clash with the stored ones,
+    // as the layer window says when it refuses one: the new last layer is taken back.
+    QList<LayerInfo> layers = gpLayerManager->getLayersInfo();
+    layers.removeLast();
+    gpLayerManager->setLayersInfo(layers);
+    gpLayerManager->refreshLayerInfo();
+    return Online::Pedestrian::LayerInfo();
 }
 
 bool ModelNetInterfaceBaseImpl::updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked)
 {
-    return gpLayerManager && gpLayerManager->updateLayerInfo(layerId, name, height, visible, locked);
+    return gpLayerManager && ModelArgumentBounds::inColumn("LayerInfo", "height", height) &&
+           gpLayerManager->updateLayerInfo(layerId, name, height, visible, locked);
 }
 
 void ModelNetInterfaceBaseImpl::removeLayerInfo(long layerId)

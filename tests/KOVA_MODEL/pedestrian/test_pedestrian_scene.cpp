@@ -2,6 +2,7 @@
 // items: paths drawn over areas, their bookkeeping in the manager, the connectivity of areas,
 // the path-point verifier, and runs of the crossroads with and without pedestrians. On the
 // models' fixture (a network file at scale 1, so metres and scene pixels agree).
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -332,6 +333,11 @@ TEST_F(PedestrianSceneTest, TheNetworkInterfaceListsAddsUpdatesAndRemovesLayers)
 
     EXPECT_TRUE(netif.updateLayerInfo(upper.id, "top", 4, false, true));
     EXPECT_FALSE(netif.updateLayerInfo(upper.id + ground.id + 100, "none", 0, true, false));
+    // A height no layer row can hold is refused: nothing added, nothing changed.
+    const qreal notANumber = std::numeric_limits<qreal>::quiet_NaN();
+    EXPECT_EQ(netif.addLayerInfo("bad", notANumber, true, false).id, Online::Pedestrian::LayerInfo().id);
+    EXPECT_FALSE(netif.updateLayerInfo(upper.id, "bad", std::numeric_limits<qreal>::infinity(), true, false));
+    EXPECT_EQ(netif.layerInfos().size(), 2);
     listed = netif.layerInfos();
     EXPECT_EQ(listed.last().name, QStringLiteral("top"));
     EXPECT_DOUBLE_EQ(listed.last().height, 4);
