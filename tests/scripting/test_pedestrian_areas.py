@@ -347,3 +347,36 @@ def test_the_pedestrian_classes_are_abstract(name):
         getattr(Kovari, name)()
     assert str(raised.value) == "'%s' represents a C++ abstract class and cannot be instantiated" % name
 
+
+def test_layers_a_script_adds_are_listed_saved_and_removed(net, tmp_path):
+    before = [layer.id for layer in net.layerInfos()]
+    upper = net.addLayerInfo('L2', 3.5, True, False)
+    assert (upper.name, upper.height, upper.visible, upper.locked) == ('L2', 3.5, True, False)
+    assert upper.id not in before
+    area_id = net.createPedestrianRectRegion(*pts((0, 0), (20, 10))).getId()
+    assert [layer.id for layer in net.layerInfos()] == before + [upper.id]
+    assert net.updateLayerInfo(upper.id, 'L3', 4.0, True, True)
+    assert not net.updateLayerInfo(-77, 'none', 1.0, True, False)
+
+    assert net.saveRoadNet()
+    net.openNetFle(str(tmp_path / 'net.kova'))
+    reread = {layer.id: layer for layer in net.layerInfos()}
+    assert (reread[upper.id].name, reread[upper.id].height, reread[upper.id].locked) == ('L3', 4.0, True)
+    # The area stands on one of the layers, as a region object of its own.
+    assert [region.getId() for layer in reread.values() for region in layer.pedestrianRegions] == [area_id]
+
+    net.removeLayerInfo(-77)
+    assert len(net.layerInfos()) == len(reread)
+    net.removeLayerInfo(upper.id)
+    assert upper.id not in [layer.id for layer in net.layerInfos()]
+
+
+def test_pedestrian_types_and_compositions_are_listed(net):
+    types = net.pedestrianTypes()
+    assert types, 'a new network has the built-in pedestrian types'
+    code = types[0].pedestrianTypeCode
+    made = net.createPedestrianComposition('mix', {code: 0.75})
+    assert made > 0
+    listed = {c.compositionCode: c for c in net.pedestrianCompositions()}
+    assert listed[made].compositionName == 'mix'
+    assert dict(listed[made].compositionRatio) == {code: 0.75}
