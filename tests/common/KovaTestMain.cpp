@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <map>
 
+#include <spdlog/spdlog.h>
+
 #include "DmpHelper.h"
 #include "FileHelper.h"
 #include "KovaDialogService.h"
@@ -187,6 +189,11 @@ int main(int argc, char** argv)
     // included) go below its own folder, which goes with it.
     setenv("TMPDIR", (root + "/tmp").constData(), 1);
 
+    // The log's registry is made here, on the main thread, as the workbench's start makes it: a
+    // test whose first log line comes from a thread of its own (the 3D view's frame senders) would
+    // otherwise have the registry made there, a one-time construction inside the uninstrumented
+    // logging library that ThreadSanitizer cannot see guarded.
+    spdlog::default_logger_raw();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KovariTests"));
     FileHelper::setBaseDirPath(kovatest::baseDir());
