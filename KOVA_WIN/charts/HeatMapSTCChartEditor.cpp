@@ -35,7 +35,10 @@ HeatMapSTCChartEditor::HeatMapSTCChartEditor(QWidget* parent) : ResultChartEdito
     form.measures = QStringList{tr("平均行车速度")};
     buildForm(form);
 
-    mpPositionImport = new QPushButton(tr("位置导入"), this);
+    // The heat map's rows are made by name or by position: the two imports say which.
+    if (auto* byName = findChild<QPushButton*>(QStringLiteral("btnImport")))
+        byName->setText(tr("按名称导入"));
+    mpPositionImport = new QPushButton(tr("按位置导入"), this);
     mpPositionImport->setObjectName(QStringLiteral("btnPositionImport"));
     mpPositionImport->setEnabled(false);
     mpDetectorButtons->insertWidget(1, mpPositionImport);
@@ -83,6 +86,12 @@ void HeatMapSTCChartEditor::folderChosen(const QString& folder)
     runNetwork.remove(QStringLiteral(".kova"));
     if (!network.isEmpty() && runNetwork == network)
         mpPositionImport->setEnabled(true);
+}
+
+void HeatMapSTCChartEditor::importContent()
+{
+    mpContent->setRowCount(0);
+    ResultChartEditor::importContent();
 }
 
 void HeatMapSTCChartEditor::positionImportContent()

@@ -28,6 +28,8 @@ public:
 
 public slots:
     void openWindow() override;
+    // "按名称导入": the table is made anew of every listed collector, grouped by name stem.
+    void importContent() override;
     void upSelected();
     void downSelected();
     void positionImportContent();

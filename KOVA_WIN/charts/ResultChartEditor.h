@@ -50,7 +50,7 @@ public slots:
     // The folder of the sender's slot ("btnSimuResultN"): chosen, or cleared on cancel.
     void selectSimuResult();
     void selectDetectorCounter();
-    void importContent();
+    virtual void importContent();
     void removeSelected();
     void deleteSelected();
     virtual void openChartViewWindow() = 0;

@@ -142,6 +142,41 @@ TEST_F(HeatMapTest, TheEditorPoolsSamplesPerIntervalAndCompletesShortRows)
     EXPECT_FALSE(view->isVisible());
 }
 
+// The import by name makes the table anew: rows made by hand before it do not stay among the
+// collectors' rows, whose order is that of the heat map.
+TEST_F(HeatMapTest, ImportByNameReplacesTheDataItems)
+{
+    mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    const QString run = chartstest::runFolder(kovatest::tempRoot(), QStringLiteral("other.kova"), QStringLiteral("1"));
+    for (const auto& collector : {qMakePair(QStringLiteral("A"), 1), qMakePair(QStringLiteral("C"), 3)}) {
+        writeResultFile(run, gSimuWords.mCollectorAggrFilePrefix, collector.first, collector.second,
+                        gSimuWords.mCollectorAggrHeader, {"1,1,300,15,1,2"});
+        writeResultFile(run, gSimuWords.mCollectorSampleFilePrefix, collector.first, collector.second,
+                        gSimuWords.mCollectorSampleHeader, {heatSample(1, 10)});
+    }
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "heatMapSTCChart"));
+    HeatMapSTCChartEditor* editor = mWindow->heatMapSTCChartEditor();
+    auto* byName = editor->findChild<QPushButton*>(QStringLiteral("btnImport"));
+    auto* byPosition = editor->findChild<QPushButton*>(QStringLiteral("btnPositionImport"));
+    ASSERT_TRUE(byName && byPosition);
+    EXPECT_EQ(byName->text(), QStringLiteral("按名称导入"));
+    EXPECT_EQ(byPosition->text(), QStringLiteral("按位置导入"));
+    mDialogs.pushPath(run);
+    editor->findChild<QToolButton*>(QStringLiteral("btnSimuResult1"))->click();
+
+    QTableWidget* content = editor->contentTable();
+    content->insertRow(0);
+    content->setItem(0, 0, new QTableWidgetItem(QStringLiteral("hand")));
+    content->setItem(0, 1, new QTableWidgetItem(QStringLiteral("X")));
+    byName->click();
+    QStringList labels;
+    for (int row = 0; row < content->rowCount(); ++row)
+        labels << content->item(row, 0)->text();
+    EXPECT_EQ(labels, (QStringList{"A", "C"}));
+    byName->click();
+    EXPECT_EQ(content->rowCount(), 2) << "a second import makes the same rows, not twice as many";
+}
+
 TEST_F(HeatMapTest, TheDefaultScaleSpansTheExtremesAndColoursInterpolate)
 {
     const QList<double> times{300, 600, 900};

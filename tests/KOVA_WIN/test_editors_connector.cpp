@@ -465,10 +465,7 @@ TEST_F(ConnectorEditorTest, AnotherInterfaceLanguageWidensTheWindowAndItsPairBut
     gScreenScaling = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language ? c.language : "none");
-        if (c.language)
-            gJsonConfig.insert(QStringLiteral("__language"), QString::fromUtf8(c.language));
-        else
-            gJsonConfig.remove(QStringLiteral("__language"));
+        kovatest::setInterfaceLanguage(c.language);
         ConnectorEditor editor;
         EXPECT_EQ(editor.width(), c.width);
         EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("btnSelect"))->maximumWidth(), c.buttonWidth);

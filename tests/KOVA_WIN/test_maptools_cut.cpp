@@ -53,6 +53,7 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
+#include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -700,6 +701,33 @@ TEST_F(MapToolsArrowTest, NineMetresFromBothEndsAndTheWindowSavesAnArrow)
     EXPECT_EQ(arrow->guideArrow()->arrowType, 6);
     mWindow->form().actionOperBack->trigger();
     EXPECT_EQ(arrow->guideArrow()->arrowType, 5);
+}
+
+// Labels of another language are longer: the window and the type buttons widen for them.
+TEST_F(MapToolsArrowTest, AnotherInterfaceLanguageWidensTheArrowWindowAndItsButtons)
+{
+    struct Case
+    {
+        const char* language; // null: no value
+        int width;
+        int straightWidth; // the buttons whose labels say straight on, and left turn with U-turn
+        int turnWidth;     // the plain turns
+    };
+    const Case cases[] = {{"en_US", 800, 130, 100}, {"zh_CN", 571, 0, 0}, {nullptr, 571, 0, 0}};
+    const double scaling = gScreenScaling;
+    gScreenScaling = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language ? c.language : "none");
+        kovatest::setInterfaceLanguage(c.language);
+        GuideArrowEditor editor(nullptr);
+        EXPECT_EQ(editor.width(), c.width);
+        for (const char* name : {"btnStraight", "btnStraightLeft", "btnStraightRight", "btnStraightLeftRight",
+                                 "btnStraightUturn", "btnLeftUturn"})
+            EXPECT_EQ(editor.findChild<QToolButton*>(QLatin1String(name))->minimumWidth(), c.straightWidth) << name;
+        for (const char* name : {"btnLeft", "btnRight", "btnLeftRight", "btnUturn"})
+            EXPECT_EQ(editor.findChild<QToolButton*>(QLatin1String(name))->minimumWidth(), c.turnWidth) << name;
+    }
+    gScreenScaling = scaling;
 }
 
 } // namespace

@@ -93,6 +93,14 @@ PermissionsEnforced::~PermissionsEnforced()
     }
 }
 
+void setInterfaceLanguage(const char* language)
+{
+    if (language)
+        gJsonConfig.insert(QStringLiteral("__language"), QString::fromUtf8(language));
+    else
+        gJsonConfig.remove(QStringLiteral("__language"));
+}
+
 QString tempRoot()
 {
     return gTempDir ? gTempDir->path() : QDir::tempPath();

@@ -23,6 +23,9 @@ QString tempRoot();
 QString baseDir();
 // Folder of the checked-in test fixtures.
 QString fixturesDir();
+// Sets the interface language of the configuration ("__language"); null removes the value.
+// The configuration is reset after every test.
+void setInterfaceLanguage(const char* language);
 
 // For as long as it lives, file and folder permissions hold for the calling thread even when the
 // tests run as root (as under CI): the thread's filesystem user becomes "nobody" (group "nogroup"), which drops the

@@ -38,19 +38,20 @@ struct ArrowKind
     const char* icon;
     int row;
     int column;
+    int wideMinimumWidth; // pixels, in a language with longer labels than Chinese
 };
 
 const ArrowKind kArrowKinds[] = {
-    {0, "Straight", "直行", "straight.png", 0, 0},
-    {1, "Left", "左转", "left.png", 0, 1},
-    {2, "Right", "右转", "right.png", 0, 2},
-    {3, "StraightLeft", "直行左转", "straightLeft.png", 0, 3},
-    {4, "StraightRight", "直行右转", "straightRight.png", 0, 4},
-    {5, "StraightLeftRight", "左直右", "leftStraightRight.png", 1, 0},
-    {6, "LeftRight", "左转右转", "leftRight.png", 1, 1},
-    {7, "Uturn", "调头", "uturn.png", 1, 2},
-    {8, "StraightUturn", "直行调头", "straightUturn.png", 1, 3},
-    {9, "LeftUturn", "左转调头", "leftUturn.png", 1, 4},
+    {0, "Straight", "直行", "straight.png", 0, 0, 130},
+    {1, "Left", "左转", "left.png", 0, 1, 100},
+    {2, "Right", "右转", "right.png", 0, 2, 100},
+    {3, "StraightLeft", "直行左转", "straightLeft.png", 0, 3, 130},
+    {4, "StraightRight", "直行右转", "straightRight.png", 0, 4, 130},
+    {5, "StraightLeftRight", "左直右", "leftStraightRight.png", 1, 0, 130},
+    {6, "LeftRight", "左转右转", "leftRight.png", 1, 1, 100},
+    {7, "Uturn", "调头", "uturn.png", 1, 2, 100},
+    {8, "StraightUturn", "直行调头", "straightUturn.png", 1, 3, 130},
+    {9, "LeftUturn", "左转调头", "leftUturn.png", 1, 4, 130},
 };
 
 QString sixDigits(double value)
@@ -74,7 +75,8 @@ GuideArrowEditor::GuideArrowEditor(QWidget* parent) : QMainWindow(parent)
     headLayout->addWidget(title);
     layout->addWidget(head);
     auto* grid = new QGridLayout();
-    const bool wide = false; // the wider layout follows "__language", wired with the configuration
+    // Texts of another language need wider buttons than the Chinese labels.
+    const bool wide = windowsInOtherLanguage();
     for (const ArrowKind& kind : kArrowKinds) {
         const QString label = tr(kind.label);
         mCodeToLabel.insert(kind.code, label);
@@ -88,8 +90,9 @@ GuideArrowEditor::GuideArrowEditor(QWidget* parent) : QMainWindow(parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         grid->addWidget(button, kind.row, kind.column);
         connect(button, &QToolButton::clicked, this, &GuideArrowEditor::selectArrowType);
+        if (wide)
+            button->setMinimumWidth(kind.wideMinimumWidth);
     }
-    Q_UNUSED(wide);
     layout->addLayout(grid);
     auto* fields = new QHBoxLayout();
     mpLength = new QLineEdit(central);
@@ -122,7 +125,7 @@ GuideArrowEditor::GuideArrowEditor(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_35.gif")));
     setAttribute(Qt::WA_ShowModal, true);
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);
-    resize(int(571 / gScreenScaling), int(451 / gScreenScaling));
+    resize(int((wide ? 800 : 571) / gScreenScaling), int(451 / gScreenScaling));
     connect(saveButton, &QPushButton::clicked, this, &GuideArrowEditor::save);
     connect(cancelButton, &QPushButton::clicked, this, &GuideArrowEditor::closeWindow);
 }
