@@ -29,8 +29,12 @@ GPedestrianPath::~GPedestrianPath()
             manager->onRemovePedestrianPath(path);
         path->deleteLater();
     }
-    if (gpView && gpView->mpCurrentItem == this)
-        gpView->mpCurrentItem = nullptr;
+    if (gpView) {
+        // The view's point picking must not keep a record of a deleted item.
+        gpView->removeItemInRecentItemList(this);
+        if (gpView->mpCurrentItem == this)
+            gpView->mpCurrentItem = nullptr;
+    }
 }
 
 long GPedestrianPath::getId() const

@@ -170,6 +170,16 @@ public:
     void removePedestrianPathEndPoint(IPedestrianPathPoint* point) override;
     void removePedestrianDecisionPoint(IPedestrianPathPoint* point) override;
 
+    // The layers of the layer manager in its order; a layer added, updated or taken out of the
+    // list (its regions stay in the scene). The pedestrian types and compositions of the open
+    // network (ModelNetInterfacePedestrianAreas.cpp).
+    QList<Online::Pedestrian::LayerInfo> layerInfos() override;
+    Online::Pedestrian::LayerInfo addLayerInfo(QString name, qreal height, bool visible, bool locked) override;
+    bool updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked) override;
+    void removeLayerInfo(long layerId) override;
+    QList<IPedestrianType> pedestrianTypes() override;
+    QList<Online::Pedestrian::PedestrianComposition> pedestrianCompositions() override;
+
     // Pedestrian compositions and the start- and decision-point configurations; periods cross
     // in whole seconds and are kept in ms.
     long createPedestrianComposition(QString name, QMap<int, double> mpCompositionRatio) override;

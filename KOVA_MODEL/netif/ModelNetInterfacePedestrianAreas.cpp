@@ -6,8 +6,12 @@
 
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaDbGlobals.h"
+#include "LayerManager.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetInterfaceLists.h"
+#include "PedestrianComposition.h"
+#include "PedestrianType.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -42,6 +46,28 @@ void forgetCurrentItem()
         gpView->mpCurrentItem = nullptr;
 }
 
+Online::Pedestrian::LayerInfo toOnline(const LayerInfo& layer)
+{
+    Online::Pedestrian::LayerInfo out;
+    out.id = layer.id;
+    out.name = layer.name;
+    out.height = layer.height;
+    out.visible = layer.visible;
+    out.locked = layer.locked;
+    for (IGraphicsRegionItem* region : layer.mlRegionItem)
+        if (auto* walkable = dynamic_cast<IPedestrianRegion*>(region))
+            out.pedestrianRegions.append(walkable);
+    return out;
+}
+
+// Called before the item is deleted: the view's point picking keeps no record of it.
+template <class Item> Item* leavingPicks(Item* item)
+{
+    if (item && gpView)
+        gpView->removeItemInRecentItemList(item);
+    return item;
+}
+
 } // namespace
 
 QList<IPedestrianRegion*> ModelNetInterfaceBaseImpl::pedestrianRegions()
@@ -62,7 +88,8 @@ QList<IPedestrianRectRegion*> ModelNetInterfaceBaseImpl::pedestrianRectRegions()
 
 QList<IPedestrianEllipseRegion*> ModelNetInterfaceBaseImpl::pedestrianEllipseRegions()
 {
-    return gpScene ? asInterfaces<IPedestrianEllipseRegion>(gpScene->mlEllipseRegion) : QList<IPedestrianEllipseRegion*>();
+    return gpScene ? asInterfaces<IPedestrianEllipseRegion>(gpScene->mlEllipseRegion)
+                   : QList<IPedestrianEllipseRegion*>();
 }
 
 QList<IPedestrianTriangleRegion*> ModelNetInterfaceBaseImpl::pedestrianTriangleRegions()
@@ -79,7 +106,8 @@ QList<IPedestrianFanShapeRegion*> ModelNetInterfaceBaseImpl::pedestrianFanShapeR
 
 QList<IPedestrianPolygonRegion*> ModelNetInterfaceBaseImpl::pedestrianPolygonRegions()
 {
-    return gpScene ? asInterfaces<IPedestrianPolygonRegion>(gpScene->mlPolygonRegion) : QList<IPedestrianPolygonRegion*>();
+    return gpScene ? asInterfaces<IPedestrianPolygonRegion>(gpScene->mlPolygonRegion)
+                   : QList<IPedestrianPolygonRegion*>();
 }
 
 QList<IPedestrianSideWalkRegion*> ModelNetInterfaceBaseImpl::pedestrianSideWalkRegions()
@@ -119,7 +147,8 @@ QList<IPedestrianPathPoint*> ModelNetInterfaceBaseImpl::pedestrianPathEndPoints(
 
 QList<IPedestrianPathPoint*> ModelNetInterfaceBaseImpl::pedestrianPathDecisionPoints()
 {
-    return gpScene ? asInterfaces<IPedestrianPathPoint>(gpScene->mlPedestrianDecisionPoint) : QList<IPedestrianPathPoint*>();
+    return gpScene ? asInterfaces<IPedestrianPathPoint>(gpScene->mlPedestrianDecisionPoint)
+                   : QList<IPedestrianPathPoint*>();
 }
 
 IPedestrianRegion* ModelNetInterfaceBaseImpl::findPedestrianRegion(long id)
@@ -191,56 +220,56 @@ IPedestrianPathPoint* ModelNetInterfaceBaseImpl::findPedestrianDecisionPoint(lon
 void ModelNetInterfaceBaseImpl::removePedestrianRectRegion(IPedestrianRectRegion* area)
 {
     if (TGraphicsRectItem* item = gpScene ? heldItem(gpScene->mlRectRegion, area) : nullptr)
-        gpScene->removeGRectPedestrianArea(item, false);
+        gpScene->removeGRectPedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianEllipseRegion(IPedestrianEllipseRegion* area)
 {
     if (TGraphicsEllipseItem* item = gpScene ? heldItem(gpScene->mlEllipseRegion, area) : nullptr)
-        gpScene->removeGEllipsePedestrianArea(item, false);
+        gpScene->removeGEllipsePedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianTriangleRegion(IPedestrianTriangleRegion* area)
 {
     if (TGraphicsTriangleItem* item = gpScene ? heldItem(gpScene->mlTriangleRegion, area) : nullptr)
-        gpScene->removeGTrianglePedestrianArea(item, false);
+        gpScene->removeGTrianglePedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianFanShapeRegion(IPedestrianFanShapeRegion* area)
 {
     if (TGraphicsFanShapeItem* item = gpScene ? heldItem(gpScene->mlFanShapeRegion, area) : nullptr)
-        gpScene->removeGFanShapePedestrianArea(item, false);
+        gpScene->removeGFanShapePedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianPolygonRegion(IPedestrianPolygonRegion* area)
 {
     if (TGraphicsPolygonItem* item = gpScene ? heldItem(gpScene->mlPolygonRegion, area) : nullptr)
-        gpScene->removeGPolygonPedestrianArea(item, false);
+        gpScene->removeGPolygonPedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianSideWalkRegion(IPedestrianSideWalkRegion* area)
 {
     if (TGraphicsSideWalkItem* item = gpScene ? heldItem(gpScene->mlSideWalkRegion, area) : nullptr)
-        gpScene->removeGSideWalkPedestrianArea(item, false);
+        gpScene->removeGSideWalkPedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianCrossWalkRegion(IPedestrianCrossWalkRegion* area)
 {
     if (TGraphicsCrossWalkItem* item = gpScene ? heldItem(gpScene->mlCrossWalkRegion, area) : nullptr)
-        gpScene->removeGCrossWalkPedestrianArea(item, false);
+        gpScene->removeGCrossWalkPedestrianArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianStairRegion(IPedestrianStairRegion* area)
 {
     if (TGraphicsQueueRegionItem* item = gpScene ? heldItem(gpScene->mlQueueRegion, area) : nullptr)
-        gpScene->removeGQueueRegionArea(item, false);
+        gpScene->removeGQueueRegionArea(leavingPicks(item), false);
     forgetCurrentItem();
 }
 
@@ -249,20 +278,93 @@ void ModelNetInterfaceBaseImpl::removePedestrianPathStartPoint(IPedestrianPathPo
     if (!gpScene || !point || point->type() != NetItemType::GPedestrianPathStartPointType)
         return;
     if (TGraphicsPedestrianPathStartPoint* item = heldItem(gpScene->mlPathStartPoint, point))
-        gpScene->removeGPedestrianPathStartPoint(item);
+        gpScene->removeGPedestrianPathStartPoint(leavingPicks(item));
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianPathEndPoint(IPedestrianPathPoint* point)
 {
     if (TGraphicsPedestrianPathEndPoint* item = gpScene ? heldItem(gpScene->mlPathEndPoint, point) : nullptr)
-        gpScene->removeGPedestrianPathEndPoint(item);
+        gpScene->removeGPedestrianPathEndPoint(leavingPicks(item));
     forgetCurrentItem();
 }
 
 void ModelNetInterfaceBaseImpl::removePedestrianDecisionPoint(IPedestrianPathPoint* point)
 {
-    if (TGraphicsPedestrianDecisionPoint* item = gpScene ? heldItem(gpScene->mlPedestrianDecisionPoint, point) : nullptr)
-        gpScene->removeGPedestrianDecisionPoint(item);
+    if (TGraphicsPedestrianDecisionPoint* item =
+            gpScene ? heldItem(gpScene->mlPedestrianDecisionPoint, point) : nullptr)
+        gpScene->removeGPedestrianDecisionPoint(leavingPicks(item));
     forgetCurrentItem();
+}
+
+// --- Layers, pedestrian types and compositions ---
+
+QList<Online::Pedestrian::LayerInfo> ModelNetInterfaceBaseImpl::layerInfos()
+{
+    QList<Online::Pedestrian::LayerInfo> out;
+    if (gpLayerManager)
+        for (const LayerInfo& layer : gpLayerManager->getLayersInfo())
+            out.append(toOnline(layer));
+    return out;
+}
+
+Online::Pedestrian::LayerInfo ModelNetInterfaceBaseImpl::addLayerInfo(QString name, qreal height, bool visible,
+                                                                      bool locked)
+{
+    if (!gpLayerManager)
+        return Online::Pedestrian::LayerInfo();
+    return toOnline(gpLayerManager->addLayerInfo(name, height, visible, locked));
+}
+
+bool ModelNetInterfaceBaseImpl::updateLayerInfo(long layerId, QString name, qreal height, bool visible, bool locked)
+{
+    return gpLayerManager && gpLayerManager->updateLayerInfo(layerId, name, height, visible, locked);
+}
+
+void ModelNetInterfaceBaseImpl::removeLayerInfo(long layerId)
+{
+    if (!gpLayerManager)
+        return;
+    QList<LayerInfo> layers = gpLayerManager->getLayersInfo();
+    for (int i = 0; i < layers.size(); ++i) {
+        if (layers.at(i).id != layerId)
+            continue;
+        // The manager takes the regions of a layer it no longer lists out of the scene.
+        layers.removeAt(i);
+        gpLayerManager->setLayersInfo(layers);
+        gpLayerManager->refreshLayerInfo();
+        return;
+    }
+}
+
+QList<IPedestrianType> ModelNetInterfaceBaseImpl::pedestrianTypes()
+{
+    QList<IPedestrianType> out;
+    for (const PedestrianType& type : qAsConst(ghPedestrianType)) {
+        IPedestrianType value;
+        value.pedestrianTypeCode = type.pedestrianTypeCode;
+        value.pedestrianTypeName = type.pedestrianTypeName;
+        value.radius = type.radius;
+        value.radiusStandardDeviation = type.radiusStandardDeviation;
+        value.desiredSpeed = type.desiredSpeed;
+        value.desiredSpeedStandardDeviation = type.desiredSpeedStandardDeviation;
+        value.weight = type.weight;
+        value.weightStandardDeviation = type.weightStandardDeviation;
+        out.append(value);
+    }
+    return out;
+}
+
+QList<Online::Pedestrian::PedestrianComposition> ModelNetInterfaceBaseImpl::pedestrianCompositions()
+{
+    QList<Online::Pedestrian::PedestrianComposition> out;
+    for (const PedestrianComposition& composition : qAsConst(ghPedestrianComposition)) {
+        Online::Pedestrian::PedestrianComposition value;
+        value.compositionCode = composition.compositionCode;
+        value.compositionName = composition.compositionName;
+        for (const PedestrianCompositionDetail& detail : composition.details)
+            value.compositionRatio.insert(detail.pedestrianTypeCode, detail.ratio); // a later one replaces
+        out.append(value);
+    }
+    return out;
 }

@@ -142,8 +142,12 @@ void LayerManager::setLayersInfo(const QList<LayerInfo>& layers)
         if (mhLayerIndex.contains(old.id))
             continue;
         if (gpScene)
-            for (IGraphicsRegionItem* item : old.mlRegionItem)
+            for (IGraphicsRegionItem* item : old.mlRegionItem) {
+                // The view's point picking keeps no record of a deleted item.
+                if (gpView && item)
+                    gpView->removeItemInRecentItemList(item->graphicsItem());
                 gpScene->removeGPedestrianArea(item);
+            }
         if (gpView)
             gpView->mpCurrentItem = nullptr;
     }

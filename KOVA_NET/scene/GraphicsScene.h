@@ -342,6 +342,9 @@ public:
     // lane connectors, or when one of its pairs belongs to a connector of mlGConnector with
     // another id.
     bool checkLaneConnector(const Connector* connector) const;
+    // False when the start or end node of a link stands on the vertex with vertexId while the
+    // node's own id differs from it.
+    bool checkNodeVertex(long vertexId) const;
 
     // --- Kind lists (not owning; the toolkit scene or the removed lists own the items) ---
     Net mNet;

@@ -12,6 +12,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "Node.h"
 #include "Vertex.h"
 
 namespace {
@@ -117,6 +118,19 @@ bool GraphicsScene::checkLaneConnector(const Connector* connector) const
             for (GConnector* other : mIdIndex.connectorsFromLane(mlGConnector, lane->linkID, lane->laneID))
                 if (holdsOwnPair(other))
                     return false;
+    }
+    return true;
+}
+
+bool GraphicsScene::checkNodeVertex(long vertexId) const
+{
+    for (GLink* link : mlGLink) {
+        const Link* record = link ? link->mpLink : nullptr;
+        if (!record)
+            continue;
+        for (const Node* node : {record->mpStartNode, record->mpEndNode})
+            if (node && node->mpVertex && node->mpVertex->vertexID == vertexId && node->nodeID != vertexId)
+                return false;
     }
     return true;
 }

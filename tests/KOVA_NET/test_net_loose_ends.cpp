@@ -26,6 +26,7 @@
 #include "NetFileFixture.h"
 #include "NetItemType.h"
 #include "NetworkStores.h"
+#include "Node.h"
 #include "RoadStore.h"
 #include "SignalLamp.h"
 #include "VehicleDrivInfoCollector.h"
@@ -397,6 +398,25 @@ TEST_F(LooseEndsTest, IdChecksAnswerFromTheCurrentLists)
     EXPECT_TRUE(mScene->checkLinkVertex(4, 401, false));
 }
 
+// A node id is free for a vertex when no link's end node stands on that vertex under another id.
+TEST_F(LooseEndsTest, NodeVertexCheckFindsANodeOnTheVertexUnderAnotherId)
+{
+    Link* record = mLink->mpLink;
+    Vertex* first = record->mlVertex.first();
+    Vertex* last = record->mlVertex.last();
+    EXPECT_TRUE(mScene->checkNodeVertex(first->vertexID)); // no nodes yet
+    if (!record->mpStartNode)
+        record->mpStartNode = new Node();
+    if (!record->mpEndNode)
+        record->mpEndNode = new Node();
+    record->mpStartNode->nodeID = first->vertexID;
+    record->mpStartNode->mpVertex = first;
+    record->mpEndNode->nodeID = 900;
+    record->mpEndNode->mpVertex = last;
+    EXPECT_TRUE(mScene->checkNodeVertex(first->vertexID)); // the node has the vertex's id
+    EXPECT_FALSE(mScene->checkNodeVertex(last->vertexID)); // node 900 stands on it
+    EXPECT_TRUE(mScene->checkNodeVertex(999));
+}
 
 // Items appended through the scene's own appends (as the network builder enters them) are seen
 // by the next check, whether the index still shared the list at the append or the list had

@@ -304,6 +304,36 @@ def test_a_width_the_open_would_refuse_is_refused_and_the_area_keeps_its_own(net
     assert len(net.pedestrianRegions()) + len(net.pedestrianStairRegions()) == 1
 
 
+def test_layers_are_listed_added_updated_and_removed_through_the_interface(net):
+    before = [layer.id for layer in net.layerInfos()]
+    assert before  # an opened network has its first layer
+    added = net.addLayerInfo('L2', 3.5, True, False)
+    assert (added.name, added.height, added.visible, added.locked) == ('L2', 3.5, True, False)
+    assert len(added.pedestrianRegions) == 0
+    assert [layer.id for layer in net.layerInfos()] == before + [added.id]
+
+    area = net.createPedestrianRectRegion(*pts((0, 0), (20, 10)))
+    assert sum(len(layer.pedestrianRegions) for layer in net.layerInfos()) == 1
+    assert net.updateLayerInfo(added.id, 'top', 4.0, False, True)
+    assert not net.updateLayerInfo(max(before + [added.id]) + 100, 'none', 0.0, True, False)
+    top = net.layerInfos()[-1]
+    assert (top.id, top.name, top.height, top.visible, top.locked) == (added.id, 'top', 4.0, False, True)
+
+    net.removeLayerInfo(max(before + [added.id]) + 100)  # no such layer
+    assert len(net.layerInfos()) == len(before) + 1
+    net.removeLayerInfo(added.id)
+    assert [layer.id for layer in net.layerInfos()] == before
+    assert net.findPedestrianRectRegion(area.getId()) is area  # it stood on another layer
+
+
+def test_pedestrian_types_and_compositions_are_the_networks(net):
+    # The empty network's own four types and its one even mix of them.
+    types = {t.pedestrianTypeCode: t.pedestrianTypeName for t in net.pedestrianTypes()}
+    assert types == {1: '男士', 2: '女士', 3: '老人', 4: '儿童'}
+    compositions = {c.compositionCode: dict(c.compositionRatio) for c in net.pedestrianCompositions()}
+    assert compositions == {1: {1: 25.0, 2: 25.0, 3: 25.0, 4: 25.0}}
+
+
 ABSTRACT = ['IPedestrianPathRegionBase', 'IPedestrianRegion', 'IPedestrianPath', 'IPedestrian', 'IPassengerRegion',
             'IObstacleRegion', 'IPedestrianEllipseRegion', 'IPedestrianRectRegion', 'IPedestrianTriangleRegion',
             'IPedestrianPolygonRegion', 'IPedestrianPathPoint', 'IPedestrianFanShapeRegion',

@@ -4,6 +4,7 @@
 // models' fixture (a network file at scale 1, so metres and scene pixels agree).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <atomic>
 #include <spdlog/sinks/ostream_sink.h>
@@ -11,7 +12,10 @@
 #include <sstream>
 
 #include "GPedestrianPath.h"
+#include "GraphicsView.h"
 #include "KovaTestModelNet.h"
+#include "LayerManager.h"
+#include "ModelNetInterfaceBaseImpl.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
 #include "PedestriansManager.h"
@@ -265,6 +269,110 @@ TEST_F(PedestrianSceneTest, APathIsABandWithOneHandlePerSegmentAndAHandleDropIns
     gpScene->removeGRectPedestrianArea(west, false);
     EXPECT_TRUE(manager()->getAllPedestrianPaths().isEmpty());
     EXPECT_TRUE(manager()->getAllPedestrianPathMiddlePoints().isEmpty());
+}
+
+// Items deleted through the network interface, and a path destroyed with its area, leave the
+// view's point picking: no record of a deleted item is left for the next pick or an undo to touch.
+TEST_F(PedestrianSceneTest, DeletedPedestrianItemsLeaveTheViewsRecentPicks)
+{
+    GraphicsView view(nullptr);
+    gpView = &view;
+    auto pickedItems = [&view] {
+        QList<QGraphicsItem*> items;
+        for (const GraphicsView::RecentItem& record : view.recentItems())
+            items.append(record.item);
+        return items;
+    };
+    TGraphicsRectItem* west = area(QRectF(1000, 0, 20, 10));
+    TGraphicsRectItem* east = area(QRectF(1019, 0, 20, 10));
+    PedestrianPath* walk = path(6, start(west, QPointF(1002, 5)), end(east, QPointF(1032, 5)));
+    walk->exclusiveShowPath();
+    QGraphicsItem* band = walk->item();
+    ASSERT_NE(band, nullptr);
+
+    view.quickSelect(QPointF(1010, 5), view.quickSelectTypes());
+    ASSERT_TRUE(pickedItems().contains(west));
+    ASSERT_TRUE(pickedItems().contains(band));
+    ModelNetInterfaceBaseImpl netif;
+    netif.removePedestrianRectRegion(west); // takes the start point and the path with it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pickedItems().contains(west));
+    EXPECT_FALSE(pickedItems().contains(band));
+
+    view.quickSelect(QPointF(1030, 5), view.quickSelectTypes());
+    ASSERT_TRUE(pickedItems().contains(east));
+    netif.removePedestrianRectRegion(east);
+    EXPECT_TRUE(pickedItems().isEmpty());
+    view.clearRecentItemList();
+    gpView = nullptr;
+}
+
+// The layers, pedestrian types and compositions as the network interface hands them to scripts.
+TEST_F(PedestrianSceneTest, TheNetworkInterfaceListsAddsUpdatesAndRemovesLayers)
+{
+    LayerManager layers;
+    gpLayerManager = &layers;
+    ModelNetInterfaceBaseImpl netif;
+    EXPECT_TRUE(netif.layerInfos().isEmpty());
+    const Online::Pedestrian::LayerInfo ground = netif.addLayerInfo("L1", 0, true, false);
+    const Online::Pedestrian::LayerInfo upper = netif.addLayerInfo("L2", 3.5, true, false);
+    EXPECT_EQ(upper.name, QStringLiteral("L2"));
+    EXPECT_DOUBLE_EQ(upper.height, 3.5);
+    EXPECT_TRUE(upper.visible);
+    EXPECT_FALSE(upper.locked);
+    EXPECT_TRUE(upper.pedestrianRegions.isEmpty());
+    EXPECT_NE(upper.id, ground.id);
+
+    TGraphicsRectItem* onGround = area(QRectF(1000, 0, 20, 10), ground.id);
+    layers.regionItemAdded(onGround, false);
+    QList<Online::Pedestrian::LayerInfo> listed = netif.layerInfos();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.last().id, upper.id); // the new layer last
+    EXPECT_EQ(listed.first().pedestrianRegions, QList<IPedestrianRegion*>{onGround});
+
+    EXPECT_TRUE(netif.updateLayerInfo(upper.id, "top", 4, false, true));
+    EXPECT_FALSE(netif.updateLayerInfo(upper.id + ground.id + 100, "none", 0, true, false));
+    listed = netif.layerInfos();
+    EXPECT_EQ(listed.last().name, QStringLiteral("top"));
+    EXPECT_DOUBLE_EQ(listed.last().height, 4);
+    EXPECT_FALSE(listed.last().visible);
+    EXPECT_TRUE(listed.last().locked);
+
+    netif.removeLayerInfo(upper.id + ground.id + 100); // no such layer: nothing changes
+    EXPECT_EQ(netif.layerInfos().size(), 2);
+    // The removed layer's region leaves the scene, and the view's recent picks with it.
+    GraphicsView view(nullptr);
+    gpView = &view;
+    ASSERT_TRUE(netif.updateLayerInfo(upper.id, "top", 4, true, false)); // shown again, unlocked
+    TGraphicsRectItem* onUpper = area(QRectF(1100, 0, 20, 10), upper.id);
+    layers.regionItemAdded(onUpper, false);
+    view.quickSelect(QPointF(1110, 5), view.quickSelectTypes());
+    ASSERT_EQ(view.recentItems().size(), 1);
+    netif.removeLayerInfo(upper.id);
+    listed = netif.layerInfos();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().id, ground.id);
+    EXPECT_FALSE(gpScene->mlRectRegion.contains(onUpper));
+    EXPECT_TRUE(view.recentItems().isEmpty());
+    EXPECT_TRUE(gpScene->mlRectRegion.contains(onGround)); // the other layer's region stays
+    gpView = nullptr;
+
+    ASSERT_EQ(netif.pedestrianTypes().size(), 1); // the fixture's one type
+    EXPECT_EQ(netif.pedestrianTypes().first().pedestrianTypeName, QStringLiteral("adult"));
+    EXPECT_DOUBLE_EQ(netif.pedestrianTypes().first().desiredSpeed, 1.4);
+    PedestrianComposition mix;
+    mix.compositionCode = 2;
+    mix.compositionName = "mix";
+    mix.details = {{1, 0.6}, {2, 0.4}, {1, 0.7}};
+    ghPedestrianComposition.insert(2, mix);
+    for (const Online::Pedestrian::PedestrianComposition& composition : netif.pedestrianCompositions()) {
+        if (composition.compositionCode != 2)
+            continue;
+        EXPECT_EQ(composition.compositionName, QStringLiteral("mix"));
+        EXPECT_EQ(composition.compositionRatio, (QMap<int, qreal>{{1, 0.7}, {2, 0.4}})); // the later ratio wins
+    }
+    EXPECT_EQ(netif.pedestrianCompositions().size(), ghPedestrianComposition.size());
+    gpLayerManager = nullptr;
 }
 
 TEST_F(PedestrianSceneTest, TheVerifierRefusesObstaclesStairsAndASecondDecisionPoint)
