@@ -14,22 +14,26 @@ namespace {
 class ColumnSharer : public QObject
 {
 public:
-    ColumnSharer(QTableView* table, const QList<int>& weights) : QObject(table), mpTable(table), mWeights(weights)
+    ColumnSharer(QTableView* table, const QList<int>& weights)
+        : QObject(table), mpTable(table), mpViewport(table->viewport()), mWeights(weights)
     {
-        table->viewport()->installEventFilter(this);
+        mpViewport->installEventFilter(this);
     }
     void share() { kovaShareColumnWidths(mpTable, mWeights); }
 
 protected:
+    // Compares with the viewport kept at the start: the viewport still sends events while the
+    // table is being destroyed, when the table can no longer be asked for it.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == mpTable->viewport() && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize && watched == mpViewport)
             share();
         return false;
     }
 
 private:
     QTableView* mpTable;
+    QObject* mpViewport;
     QList<int> mWeights;
 };
 
