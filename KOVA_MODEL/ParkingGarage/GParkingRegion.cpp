@@ -101,8 +101,9 @@ void GParkingRegion::adjust()
 {
     if (mAdjusting)
         return;
-    // Moved with its link: the record stands, the handles follow it.
-    if (!mpStartHandle || !mpEndHandle || (gpView && gpView->isMovingItems())) {
+    // Moved with its link (a Ctrl-drag, or the link moved under it: the view's move flag): the
+    // record stands, the handles follow it.
+    if (!mpStartHandle || !mpEndHandle || (gpView && (gpView->isMovingItems() || gpView->mbMoveDrag))) {
         initData(true);
         for (GParkingStall* stall : qAsConst(mStalls))
             stall->adjust_();

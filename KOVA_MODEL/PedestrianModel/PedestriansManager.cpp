@@ -672,6 +672,7 @@ void PedestriansManager::stopSimu()
 {
     mbResetPending = true;
     emit simuFinished();
+    greyAllCrossWalkTrafficLights();
 }
 
 void PedestriansManager::onSimuFinished()

@@ -143,6 +143,8 @@ public:
     void hideAllCrossWalkTrafficLights();
     // The end of a run shows the crosswalk lights again (the run's start may have hidden them).
     void showAllCrossWalkTrafficLights();
+    // The end of a run turns every crosswalk light grey: outside a run no light shows a colour.
+    void greyAllCrossWalkTrafficLights();
     // Whether a pedestrian can walk from area b to area a: through overlapping areas of one layer
     // whose elevations differ by at most 1 m, and through stairs from their entry to their exit
     // (staircases both ways). Obstacles connect nothing.

@@ -400,6 +400,14 @@ void PedestriansManager::showAllCrossWalkTrafficLights()
         light->setVisible(true);
 }
 
+void PedestriansManager::greyAllCrossWalkTrafficLights()
+{
+    if (!gpScene)
+        return;
+    for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+        light->setLampColor(QColor(Qt::gray));
+}
+
 bool PedestriansManager::isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem* b) const
 {
     if (!a || !b || a->isObstacle() || b->isObstacle())

@@ -14,6 +14,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "ILaneConnector.h"
 #include "ItemEndHandles.h"
 #include "KOVA_MODEL_Words.h"
@@ -193,6 +194,16 @@ void GTollLane::adjust()
     const QList<QPointF> centre = mpLane->centerBreakPoints();
     if (centre.size() < 2)
         return;
+    if (gpView && gpView->mbMoveDrag) {
+        // The lane moves under the handles: the toll lane keeps its place on the lane, and the
+        // handles (left where the lane was) follow it instead of moving it.
+        calcTeminalVertex(centre, true);
+        prepareGeometryChange();
+        mOutline = boundingPolygon();
+        for (GTollPoint* point : qAsConst(mPoints))
+            point->adjust_();
+        return;
+    }
     const double s = lanestrip::sceneScale();
     QPointF a, b;
     int ia = -1, ib = -1;

@@ -9,6 +9,7 @@
 #include "GLink.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "ItemEndHandles.h"
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
@@ -124,6 +125,14 @@ void GLimitLane::adjust()
     const QList<QPointF> points = mpLane->rightBreakPoints();
     if (points.size() < 2)
         return;
+    if (gpView && gpView->mbMoveDrag) {
+        // The lane moves under the handles: the restriction keeps its place on the lane, and the
+        // handles (left where the lane was) follow it instead of moving it.
+        calcTeminalVertex(points, true);
+        prepareGeometryChange();
+        mOutline = boundingPolygon();
+        return;
+    }
     const double s = toolsitems::networkScale();
     QPointF foot1, foot2;
     int index1 = -1, index2 = -1;

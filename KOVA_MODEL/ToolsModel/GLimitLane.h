@@ -48,7 +48,8 @@ public:
     double length() override { return mRecord.length; }
     bool insertRecord(QSqlDatabase&) override { return true; }
     ISection* road() override;
-    // After a handle moved: the restriction follows the handles' projections on the lane.
+    // After a handle moved: the restriction follows the handles' projections on the lane. While
+    // links are moved (the view's move flag) the handles follow the restriction instead.
     void adjust() override;
     int type() const override { return Type; }
     QRectF boundingRect() const override;

@@ -129,8 +129,12 @@ QString TGraphicsTrafficLightItem::color()
     return GSignalLamp::colorName(lampColor());
 }
 
-void TGraphicsTrafficLightItem::onColorChanged(QColor color)
+void TGraphicsTrafficLightItem::onColorChanged(QColor signalled)
 {
+    // The change comes queued from the simulation thread: a later colour may have been set
+    // meanwhile (the run's end greys every light), and the light shows the one it holds.
+    const QColor held = lampColor();
+    const QColor color = held.isValid() ? held : signalled;
     setBrush(QBrush(color));
     const double a = NetUnits::metresToPixels(mWidth);
     QRadialGradient dot(QPointF(-a / 4, -a / 4), a / 2);

@@ -137,7 +137,14 @@ void CopyTools::moveGLink(GLink* link, QPointF offset, bool apply)
         move_tools::remapLanes(
             link, [dx, dy](const QVector3D& p) { return QVector3D(float(p.x() + dx), float(p.y() + dy), p.z()); });
     }
+    // The items on the link follow it (they keep their places on its lanes) whoever moves it: the
+    // view's drag, the network interface, an undo.
+    const bool wasMoving = gpView && gpView->mbMoveDrag;
+    if (gpView)
+        gpView->mbMoveDrag = true;
     link->adjustForMoving();
+    if (gpView)
+        gpView->mbMoveDrag = wasMoving;
     gRoutingTools.init();
 }
 

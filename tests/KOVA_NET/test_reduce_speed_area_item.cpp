@@ -11,11 +11,13 @@
 #include <memory>
 
 #include "Configuration.h"
+#include "CopyTools.h"
 #include "GConnector.h"
 #include "GLaneConnector.h"
 #include "GReduceSpeedArea.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "NetItemType.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
@@ -357,4 +359,23 @@ TEST_F(ReduceSpeedAreaItemTest, RowsWrittenAfterEditingReadBackAndPlaceTheSameAr
     ASSERT_NE(third, nullptr);
     EXPECT_GT(third->id(), second->id());
     (void)link;
+}
+
+TEST_F(ReduceSpeedAreaItemTest, AMovedLinkTakesItsAreasAlongUnchanged)
+{
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
+    GReduceSpeedArea* area = addArea(makeRecord(5, 1, 2, 0, 30, 20));
+    GLane* lane = link->mlGLane.at(1);
+    // Moved as the view's drag finishes a move and an undo does: the area keeps its place.
+    GraphicsView view(nullptr);
+    GraphicsView* previous = gpView;
+    gpView = &view;
+    CopyTools tools;
+    tools.moveGLink(link, QPointF(10, 25), true);
+    gpView = previous;
+    const double y = lane->centerPoints()->first().y();
+    EXPECT_DOUBLE_EQ(area->record()->location, 30);
+    EXPECT_DOUBLE_EQ(area->areaLength(), 20);
+    EXPECT_TRUE(pointNear(area->startVertex()->scenePos(), QPointF(40, y), 1e-9)) << "the handles follow the lane";
+    EXPECT_TRUE(pointNear(area->endVertex()->scenePos(), QPointF(60, y), 1e-9));
 }

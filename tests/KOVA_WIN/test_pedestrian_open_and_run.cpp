@@ -3,7 +3,7 @@
 // its layer and heard of when it goes, so that a deleted area leaves its layer. Started with ▶,
 // the editing aids (the areas' handles, the paths and, unless the lamps are shown during a run,
 // the crosswalk lights) leave the view before the first batch and stay hidden while the run goes
-// on; stopped, the crosswalk lights are shown again.
+// on; stopped, the crosswalk lights are shown again, grey: no light keeps a colour after a run.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -69,6 +69,17 @@ protected:
         mDialogs.mlPaths = QStringList{path};
         mWindow->form().actionOpenFile->trigger();
         ASSERT_EQ(gDB.databaseName(), path) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
+    }
+
+    // ▶ with ten steps a second, one worker, no result files and no end: the test stops the run.
+    void startEndlessRun()
+    {
+        kovatest::runSettings().simuAccuracy = 10;
+        kovatest::runSettings().simuTimeInterval = 0;
+        kovatest::runSettings().threadCount = 1;
+        kovatest::runSettings().writeSimuResult = false;
+        mWindow->form().actionRun->trigger();
+        ASSERT_TRUE(mWindow->simuRun()->isRunning());
     }
 
     RecordingDialogs mDialogs;
@@ -160,12 +171,7 @@ TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCross
     // The user has the lamps hidden during runs (the display setting).
     NetworkSettings::ofOpenNetwork().display.facilities.signalLamps = false;
 
-    kovatest::runSettings().simuAccuracy = 10;
-    kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
-    kovatest::runSettings().threadCount = 1;
-    kovatest::runSettings().writeSimuResult = false;
-    mWindow->form().actionRun->trigger();
-    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
     EXPECT_EQ(shownOf(handles->helperHandles()), 0) << "the handles leave with the start";
     EXPECT_EQ(shownPaths(), 0);
     EXPECT_EQ(shownLights(), 0);
@@ -182,6 +188,35 @@ TEST_F(PedestrianOpenAndRunTest, TheStartHidesTheAreasHandlesThePathsAndTheCross
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mWindow->simuRun()->isRunning(); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownLights() == lights; }, 5000))
         << shownLights() << " of " << lights << " crosswalk lights shown after the run";
+}
+
+TEST_F(PedestrianOpenAndRunTest, TheCrosswalkLightsTurnGreyWhenTheRunStops)
+{
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(QStringLiteral("crosswalk.kova")));
+    const QList<TGraphicsTrafficLightItem*> lights = gpScene->mlCrossWalkTrafficLight;
+    ASSERT_FALSE(lights.isEmpty());
+    auto colouredLights = [&] {
+        int coloured = 0;
+        for (TGraphicsTrafficLightItem* light : lights)
+            coloured += light->lampColor().isValid() && light->lampColor() != QColor(Qt::gray);
+        return coloured;
+    };
+    auto greyShown = [&] {
+        int grey = 0;
+        for (TGraphicsTrafficLightItem* light : lights)
+            grey += light->lampColor() == QColor(Qt::gray) && light->brush().color() == QColor(Qt::gray);
+        return grey;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(startEndlessRun());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colouredLights() > 0; }, 20000))
+        << "the sample's crosswalk lights show their phases' colours during the run";
+
+    mWindow->form().actionStop->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mWindow->simuRun()->isRunning(); }, 20000));
+    QCoreApplication::processEvents(); // colour changes still queued from the run
+    EXPECT_EQ(colouredLights(), 0) << "no light keeps a colour after the run";
+    EXPECT_EQ(greyShown(), lights.size()) << "every light is drawn grey after the run";
 }
 
 } // namespace pedestrianopenandruntest

@@ -13,6 +13,7 @@
 #include "GMapToolEditRoadside.h"
 #include "GVertex.h"
 #include "KovaTestRecordDump.h"
+#include "LaneStrip.h"
 #include "NetItemType.h"
 #include "NetworkDatabase.h"
 #include "NetworkStores.h"
@@ -53,6 +54,20 @@ protected:
         for (const auto& stall : r->record()->stalls)
             ids << stall->identity;
         return ids;
+    }
+    // An in-lane region on lane 2 from 70 to 110 m.
+    Online::ParkingLot::DynaParkingRegion inLaneRegion()
+    {
+        Online::ParkingLot::DynaParkingRegion inLane;
+        inLane.name = "in lane";
+        inLane.roadId = street()->id();
+        inLane.laneNumber = 1;
+        inLane.location = 70;
+        inLane.length = 40;
+        inLane.parkingStallPos = 0;
+        inLane.arrangeType = 4;
+        inLane.findParkingStallStrategy = 0;
+        return inLane;
     }
     // A region of 31 m on lane 2 drawn from downstream to upstream; the editor shows it.
     GParkingRegion* drawNewRegion(GMapToolEditRoadside& tool)
@@ -119,17 +134,7 @@ TEST_F(ParkingRegionEditingTest, DrawnRegionEntersTheSceneOnOkWithItsStallsAndUn
 
 TEST_F(ParkingRegionEditingTest, DrawingRefusalsAndAReleaseInsideARegion)
 {
-    // An in-lane region on lane 2 from 70 to 110 m.
-    Online::ParkingLot::DynaParkingRegion inLane;
-    inLane.name = "in lane";
-    inLane.roadId = street()->id();
-    inLane.laneNumber = 1;
-    inLane.location = 70;
-    inLane.length = 40;
-    inLane.parkingStallPos = 0;
-    inLane.arrangeType = 4;
-    inLane.findParkingStallStrategy = 0;
-    IParkingRegion* existing = net()->createParkingRegion(inLane);
+    IParkingRegion* existing = net()->createParkingRegion(inLaneRegion());
     ASSERT_TRUE(existing);
 
     struct Case
@@ -175,6 +180,26 @@ TEST_F(ParkingRegionEditingTest, DrawingRefusalsAndAReleaseInsideARegion)
     EXPECT_EQ(tool.editor()->region(), dynamic_cast<GParkingRegion*>(existing));
     EXPECT_EQ(int(roadsideParkingGarageStore().garages().size()), regions);
     EXPECT_TRUE(takeBoxes().isEmpty());
+}
+
+TEST_F(ParkingRegionEditingTest, AMovedLinkTakesItsRegionsAlongUnchanged)
+{
+    IParkingRegion* made = net()->createParkingRegion(inLaneRegion());
+    ASSERT_TRUE(made);
+    GParkingRegion* region = regionById(made->id());
+    ASSERT_TRUE(region);
+    const double location = region->record()->location;
+    const double length = region->record()->length;
+
+    // Moved as the view's drag finishes a move, the network interface moves links and an undo does.
+    CopyTools tools;
+    tools.moveGLink(GLink::iToGLink(street()), QPointF(30, 40), true);
+    EXPECT_NEAR(region->record()->location, location, 1e-6) << "the region keeps its place on the lane";
+    EXPECT_NEAR(region->record()->length, length, 1e-6);
+    const QList<QPointF> centre = GLink::iToGLink(street())->mlGLane.at(1)->centerBreakPoints();
+    EXPECT_NEAR(gGeometryTools.distToFirstPoint(region->startHandle()->scenePos(), centre),
+                location / lanestrip::sceneScale(), 1e-6)
+        << "its handles follow the moved lane";
 }
 
 TEST_F(ParkingRegionEditingTest, RefusedInputIsOneBoxAndChangesNothing)
@@ -307,7 +332,10 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
     };
     const QString file = gDB.databaseName();
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
-    ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded()); // the save's write step
+    ASSERT_TRUE(NetworkStores(gDB, 0)
+                    .removalStore()
+                    .removeNetData(true, NetworkDatabase::netRowOwners())
+                    .recorded()); // the save's write step
     const QStringList before = recorddump::dumpDatabaseFile(file, skip);
     ASSERT_FALSE(before.isEmpty());
     CopyTools tools;
@@ -321,11 +349,13 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
             c.edit(editor);
             click(&editor, "btnSave");
         }
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
+        ASSERT_TRUE(
+            NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         EXPECT_NE(recorddump::dumpDatabaseFile(file, skip), before) << "the edit reached the file";
         ASSERT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
         ASSERT_TRUE(tools.restoreIncrement());
-        ASSERT_TRUE(NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
+        ASSERT_TRUE(
+            NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(file, skip), QString::fromLatin1(c.what));
     }
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSqlQuery>
 
+#include "CopyTools.h"
 #include "DecisionPointArrow.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -15,6 +16,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "KovaDialogService.h"
 #include "LaneStrip.h"
 #include "TollDbFixture.h"
@@ -183,6 +185,30 @@ TEST_F(TollItemsTest, HandleDragsKeepTheirLimits)
         EXPECT_GT(point->location, lane->record()->location);
         EXPECT_LT(point->location + point->length, lane->record()->location + lane->record()->length);
     }
+}
+
+TEST_F(TollItemsTest, AMovedLinkTakesItsTollLanesAlongUnchanged)
+{
+    const auto record = addTollLane(0, TollType::Manual);
+    saveAndLoad();
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(lane);
+    const double location = record->location;
+    const double length = record->length;
+
+    // Moved as the view's drag finishes a move and an undo does.
+    GraphicsView view(nullptr);
+    GraphicsView* previous = gpView;
+    gpView = &view;
+    CopyTools tools;
+    tools.moveGLink(GLink::iToGLink(plaza()), QPointF(30, 40), true);
+    gpView = previous;
+
+    EXPECT_NEAR(record->location, location, 1e-6) << "the toll lane keeps its place on the lane";
+    EXPECT_NEAR(record->length, length, 1e-6);
+    EXPECT_NEAR(gGeometryTools.distToFirstPoint(lane->startHandle()->scenePos(), centre(0)),
+                location / lanestrip::sceneScale(), 1e-6)
+        << "its handles follow the moved lane";
 }
 
 TEST_F(TollItemsTest, TollPointsStayInsideTheirLaneWhenDragged)

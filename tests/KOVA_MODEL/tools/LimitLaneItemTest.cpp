@@ -4,14 +4,18 @@
 // 3D export asks for.
 #include <gtest/gtest.h>
 
+#include "CopyTools.h"
 #include "GLane.h"
 #include "GLimitLane.h"
 #include "GLink.h"
 #include "GVertex.h"
 #include "GeometryTools.h"
+#include "GraphicsView.h"
 #include "IKovaModel.h"
 #include "IModelNet.h"
+#include "KovaInterface.h"
 #include "KovaModelRunFixture.h"
+#include "NetInterface.h"
 
 namespace limit_lane_item_test {
 
@@ -124,6 +128,33 @@ TEST_F(LimitLaneItemTest, DeletingAnItemRemovesExactlyItsRecord)
     ASSERT_EQ(mLane->limitChanges().size(), 1);
     EXPECT_EQ(mLane->limitChanges().first().id, kept.id);
     EXPECT_EQ(items().size(), 1);
+}
+
+TEST_F(LimitLaneItemTest, AMovedLinkTakesItsRestrictionsAlongUnchanged)
+{
+    const _LaneLimitChange r = add(50, 100);
+    toolsNet()->afterLoadNet();
+    ASSERT_EQ(items().size(), 1);
+    GLimitLane* limit = items().first();
+    ILink* link = mBuilt.entryLinks.first();
+    ASSERT_TRUE(gpKovaInterface && gpKovaInterface->netInterface());
+    // Moved as the window moves links: with a view whose move flag the items see while they follow.
+    GraphicsView view(nullptr);
+    GraphicsView* previous = gpView;
+    gpView = &view;
+    gpKovaInterface->netInterface()->moveLinks({link}, QPointF(30, 40), UnitOfMeasure::Default);
+    // ... and moved back as the view's drag finishes it and an undo does (the flag down).
+    CopyTools tools;
+    tools.moveGLink(GLink::iToGLink(link), QPointF(-60, -80), true);
+    tools.moveGLink(GLink::iToGLink(link), QPointF(30, 40), true);
+    gpView = previous;
+
+    EXPECT_NEAR(stored(r.id).location, 50, 1e-6) << "the restriction keeps its place on the lane";
+    EXPECT_NEAR(stored(r.id).length, 100, 1e-6);
+    EXPECT_NEAR(along(limit->startPoint()), 50, 1e-6) << "its ends follow the moved lane";
+    EXPECT_NEAR(along(limit->endPoint()), 150, 1e-6);
+    EXPECT_NEAR(along(limit->startHandle()->scenePos()), 50, 1e-6);
+    EXPECT_NEAR(along(limit->endHandle()->scenePos()), 150, 1e-6);
 }
 
 } // namespace limit_lane_item_test
