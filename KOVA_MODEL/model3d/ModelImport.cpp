@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QProcess>
 #include <QSaveFile>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,6 +100,36 @@ void passOnLines(const QByteArray& bytes)
     }
 }
 
+// A child whose import goes on in the background, with the callers that wait for it. Destroyed
+// while it runs (at the application's end, or by resetForTest) it ends its process without a
+// word: the file is not marked refused and nobody is called.
+class BackgroundImport : public QProcess
+{
+public:
+    ~BackgroundImport() override;
+
+    QString key;
+    QList<std::function<void()>> waiting;
+};
+
+// Files whose import goes on in the background (key), on the thread that started them.
+QHash<QString, BackgroundImport*>& importsUnderway()
+{
+    thread_local QHash<QString, BackgroundImport*> imports;
+    return imports;
+}
+
+BackgroundImport::~BackgroundImport()
+{
+    disconnect(); // its end is nobody's news now
+    if (state() != QProcess::NotRunning) {
+        kill();
+        waitForFinished(-1);
+    }
+    if (!key.isEmpty() && importsUnderway().value(key) == this)
+        importsUnderway().remove(key);
+}
+
 } // namespace
 
 QString ModelImport::program()
@@ -140,6 +169,10 @@ void ModelImport::setChildMegabytesForTest(int megabytes)
 
 void ModelImport::resetForTest()
 {
+    // The imports going on in the background on this thread end without a word.
+    const QList<BackgroundImport*> underway = importsUnderway().values();
+    importsUnderway().clear();
+    qDeleteAll(underway);
     std::lock_guard<std::mutex> lock(settings().mutex);
     settings().program.clear();
     settings().timeoutMs = 0;
@@ -163,13 +196,6 @@ QString ModelImport::refusal(const QString& path, const QString& kind)
 }
 
 namespace {
-
-// Files whose import goes on in the background (key), on the thread that started them.
-QSet<QString>& importsUnderway()
-{
-    thread_local QSet<QString> keys;
-    return keys;
-}
 
 // What an ended child leaves: the refusal it earns the file (it was stopped, or crashed), else
 // empty; its warnings go into the log.
@@ -220,8 +246,11 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
     const QString key = keyOf(path, kind);
     if (key.isEmpty())
         return ModelFile::load(path, kind); // no such file: the loader says so at once
-    if (importsUnderway().contains(key))
+    if (BackgroundImport* underway = importsUnderway().value(key)) {
+        if (ready)
+            underway->waiting << ready; // told too when it ended
         return emptyModel(kind);
+    }
     const QString why = refusal(path, kind);
     if (!why.isEmpty()) {
         spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
@@ -270,7 +299,7 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
     }
     // Without a cache folder the form lives in a folder of this call only: the call waits.
     const bool background = ready && !folder.isEmpty() && waitMs >= 0 && waitMs < timeoutMs;
-    auto* child = new QProcess;
+    auto* child = new BackgroundImport;
     child->setProcessChannelMode(QProcess::SeparateChannels);
     child->start(importer, {path, kind, formPath, QStringLiteral("--max-mb=%1").arg(megabytes)});
     if (!child->waitForStarted(timeoutMs)) {
@@ -293,10 +322,12 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
     }
     // Still running: it goes on while the caller draws the file as an empty model, and is stopped
     // at the time bound, or when the application ends (the process object, the application's
-    // child, then ends its process).
+    // child, then ends its process, leaving no mark).
     if (QCoreApplication::instance() && QCoreApplication::instance()->thread() == child->thread())
         child->setParent(QCoreApplication::instance());
-    importsUnderway().insert(key);
+    child->key = key;
+    child->waiting << ready;
+    importsUnderway().insert(key, child);
     auto stopped = std::make_shared<bool>(false);
     QTimer::singleShot(timeoutMs - waitMs, child, [child, stopped] {
         *stopped = true;
@@ -307,8 +338,10 @@ ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs
                          const QString refused = refusalOfChild(*child, *stopped, timeoutMs);
                          modelOfChild(*child, refused, folder, key, formPath, path, kind);
                          importsUnderway().remove(key);
+                         const QList<std::function<void()>> waiting = child->waiting;
                          child->deleteLater();
-                         ready();
+                         for (const std::function<void()>& told : waiting)
+                             told();
                      });
     return emptyModel(kind);
 }

@@ -41,7 +41,9 @@ public:
     // does not hold: a child still running then goes on in the background, the answer is an
     // empty model, and ready is called on the calling thread (whose event loop the child needs:
     // the GUI thread's) once the child ended; its model is then in the cache, or the file is
-    // marked refused. While it runs, the same file answers an empty model at once.
+    // marked refused. While it runs, the same file answers an empty model at once, and a ready
+    // given then is called as well when the child ended. A child the application's end stops
+    // marks nothing.
     static ModelData load(const QString& path, const QString& kind, int waitMs, const std::function<void()>& ready);
     // Why the file as it is now was refused by an earlier import (it did not finish in time, or
     // the importer crashed on it); empty when it was not.
@@ -55,5 +57,7 @@ public:
     static void setTimeoutForTest(int milliseconds);
     // Another memory bound of the child (0: kMaxChildMegabytes); cleared by resetForTest.
     static void setChildMegabytesForTest(int megabytes);
+    // Clears the seams, and stops the imports going on in the background on the calling thread as
+    // the application's end stops them: no file is marked, nobody is called.
     static void resetForTest();
 };

@@ -5,6 +5,7 @@
 // entry or mesh form is never believed.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -217,7 +218,8 @@ TEST_F(ModelImportTest, AChildPastItsMemoryBoundEndsAndTheFileIsRefusedAsNeeding
 }
 
 // The view waits a moment only: a file that takes longer is read on in the background (the same
-// file is not started twice meanwhile) and the caller hears when it is in the cache, or refused.
+// file is not started twice meanwhile) and the caller hears when it is in the cache, or refused;
+// so does a second caller (another view) that asked for the same file meanwhile.
 TEST_F(ModelImportTest, AFileThatTakesLongerThanTheWaitIsReadOnInTheBackground)
 {
     const QString real = ModelImport::program();
@@ -240,11 +242,12 @@ TEST_F(ModelImportTest, AFileThatTakesLongerThanTheWaitIsReadOnInTheBackground)
         ModelImport::setProgramForTest(
             fakeImporter(QStringLiteral("background-") + QString::fromLatin1(c.name), runs, c.body));
         ModelImport::setTimeoutForTest(c.arrives ? 0 : 1500);
-        bool called = false;
+        bool called = false, secondCalled = false;
         const auto ready = [&called] { called = true; };
         EXPECT_TRUE(ModelImport::load(model, QString(), 50, ready).isEmpty());
-        EXPECT_TRUE(ModelImport::load(model, QString(), 50, ready).isEmpty());
+        EXPECT_TRUE(ModelImport::load(model, QString(), 50, [&secondCalled] { secondCalled = true; }).isEmpty());
         ASSERT_TRUE(waitForReady(called));
+        EXPECT_TRUE(secondCalled);
         EXPECT_EQ(runsIn(runs), 1);
         const ModelData after = ModelImport::load(model, QString(), 50, ready);
         EXPECT_EQ(after.isEmpty(), !c.arrives);
@@ -253,6 +256,29 @@ TEST_F(ModelImportTest, AFileThatTakesLongerThanTheWaitIsReadOnInTheBackground)
             EXPECT_TRUE(ModelMeshForm::encode(after) == ModelMeshForm::encode(ModelFile::load(model, QString())));
         EXPECT_EQ(runsIn(runs), 1);
     }
+}
+
+// An import stopped while it goes on in the background (the application's end stops it so, and
+// the reset between tests) is no verdict on the file: nothing is marked refused and nobody is
+// called; the next load reads the file afresh.
+TEST_F(ModelImportTest, ABackgroundImportStoppedUnfinishedLeavesTheFileUnjudged)
+{
+    const QString real = ModelImport::program();
+    ASSERT_FALSE(real.isEmpty());
+    const QString model = copyOf("/车辆模型/小车/蓝色小车.obj", QStringLiteral("background-stopped"));
+    const QString runs = kovatest::tempRoot() + QStringLiteral("/background-runs-stopped");
+    QFile::remove(runs);
+    ModelImport::setProgramForTest(fakeImporter(QStringLiteral("background-stopped"), runs, "exec sleep 600"));
+    bool called = false;
+    EXPECT_TRUE(ModelImport::load(model, QString(), 50, [&called] { called = true; }).isEmpty());
+    ModelImport::resetForTest();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(ModelImport::refusal(model, QString()).isEmpty())
+        << ModelImport::refusal(model, QString()).toStdString();
+    EXPECT_EQ(runsIn(runs), 1);
+    const ModelData read = ModelImport::load(model, QString());
+    EXPECT_TRUE(ModelMeshForm::encode(read) == ModelMeshForm::encode(ModelFile::load(model, QString())));
 }
 
 TEST_F(ModelImportTest, ADamagedCacheEntryIsReadAgainFromTheModelFile)

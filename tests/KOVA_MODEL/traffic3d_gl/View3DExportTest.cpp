@@ -23,6 +23,7 @@
 #include "ModelViewer.h"
 #include "NetInterface.h"
 #include "ObjSceneExporter.h"
+#include "PlacedModels3D.h"
 #include "View3DFrames.h"
 
 namespace view3d_export_test {
@@ -127,6 +128,7 @@ TEST_F(View3DFixture, F10WritesTheModelRowsAlongLanes)
     row.kinds = {1};
     row.modelDistance = 15;
     row.scaleX = row.scaleY = row.scaleZ = 0.02f;
+    readIntoTheCache({PlacedModels3D::absolutePath(row.modelPath)});
     view().loadFromModel(row);
     const int placed = view().fromModelInstances(net().state().modelSeries.value(0).id);
     ASSERT_GT(placed, 1);

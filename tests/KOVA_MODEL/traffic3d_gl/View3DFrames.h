@@ -17,6 +17,7 @@
 #include "FileHelper.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
+#include "ModelImport.h"
 #include "MyopenglWidget.h"
 #include "RoadScene3D.h"
 #include "SimuRun.h"
@@ -48,6 +49,16 @@ inline void linkStandInModels()
 {
     if (!QFileInfo::exists(modelsLink()))
         QFile::link(QStringLiteral(KOVA_MODELS3D_DIR), modelsLink());
+}
+
+// The model files (absolute paths, as the view names them) read into the cache of read models as
+// the view reads them, for a test that judges the first frame or action that needs them: the view
+// waits a moment only for a file the cache does not hold (an import under a sanitizer may take
+// longer) and draws it once it arrived, a frame later.
+inline void readIntoTheCache(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        ModelImport::load(path, path.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
 }
 
 inline QVector3D rgb(QRgb p)

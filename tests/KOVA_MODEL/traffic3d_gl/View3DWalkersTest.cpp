@@ -15,6 +15,7 @@
 #include "KovaTestRunSettings.h"
 #include "PedestrianModel.h"
 #include "View3DFrames.h"
+#include "WalkerFigures3D.h"
 
 namespace view3d_walkers_test {
 
@@ -87,6 +88,11 @@ double womenShare(const QImage& image)
 TEST_F(View3DWalkers, TheCrosswalksWalkersShowAsPersonFiguresAfterAMinute)
 {
     simulator().setCalc3d(true);
+    // The run is looked at in one frame: the women's figures are in the cache by then.
+    QStringList figures;
+    for (const QString& relative : WalkerFigures3D::womenModels())
+        figures << FileHelper::models3dDir() + relative;
+    readIntoTheCache(figures);
     lookAtCrosswalk();
     ASSERT_EQ(womenShare(frame()), 0.0) << "no figure before the run";
     double best = 0;
