@@ -372,6 +372,10 @@ void GMapToolAddPedestrianSideWalk::mousePressEvent(QMouseEvent* event)
             endDrawing();
             return;
         }
+        // The template is taken when the outline first shows; a side walk deleted since (undo, the
+        // Delete key) is no template any more.
+        if (mpTemplate && !gpScene->mlSideWalkRegion.contains(mpTemplate))
+            mpTemplate = nullptr;
         if (mpTemplate) {
             copyRegionAttributes(mpTemplate, item);
             item->setWidth(mpTemplate->getWidth());
@@ -401,6 +405,8 @@ void GMapToolAddPedestrianSideWalk::mouseMoveEvent(QMouseEvent* event)
         const QLineF piece(points.at(i), points.at(i + 1));
         centre.cubicTo(piece.pointAt(0.25), piece.pointAt(0.75), piece.p2());
     }
+    if (mpTemplate && !gpScene->mlSideWalkRegion.contains(mpTemplate))
+        mpTemplate = nullptr;
     const double half = m2p(mpTemplate ? mpTemplate->getWidth() : kDefaultSideWalkWidth) * 0.5;
     const double length = centre.length();
     const double step = m2p(1);

@@ -265,6 +265,40 @@ TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
     EXPECT_DOUBLE_EQ(gpScene->mlSideWalkRegion.last()->getWidth(), 2.5);
 }
 
+// The side walk the drawing takes its width from is deleted while the next one is drawn: the
+// drawing goes on with the default width rather than reading the deleted side walk.
+TEST_F(PedestrianAreaToolsTest, ASideWalkTemplateDeletedWhileDrawingIsNoLongerRead)
+{
+    const QPointF at = origin();
+    choose(mWindow->form().actionSideWalk);
+    auto* tool = static_cast<GMapToolAddPedestrianSideWalk*>(gpView->mapTool());
+    gpView->centerOn(at);
+    press(at, Qt::RightButton);
+    press(at + QPointF(m2p(20), 0), Qt::RightButton);
+    const int before = gpScene->mlSideWalkRegion.size();
+    press(at, Qt::LeftButton);
+    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before + 1);
+    TGraphicsSideWalkItem* first = gpScene->mlSideWalkRegion.last();
+    first->setWidth(2.5);
+    PedestrianRegionEditor* dialog = mWindow->pedestrianRegionEditor(); // opened: the next one's template
+    whileOpen(
+        dialog, [&] { click(dialog, "ok_pushButton"); },
+        [&] { wintest::editFromView(mWindow->view(), first->graphicsItem()); });
+
+    choose(mWindow->form().actionSideWalk);
+    press(at + QPointF(0, m2p(20)), Qt::RightButton);
+    sendMouse(QEvent::MouseMove, at + QPointF(m2p(10), m2p(20)), Qt::NoButton, Qt::NoButton);
+    ASSERT_NE(tool->mpTemplate, nullptr);
+    gpScene->removeGPedestrianArea(first);
+    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before);
+    sendMouse(QEvent::MouseMove, at + QPointF(m2p(12), m2p(20)), Qt::NoButton, Qt::NoButton);
+    EXPECT_NEAR(tool->mpOutline->path().boundingRect().height(), m2p(5), m2p(0.2) + 2);
+    press(at + QPointF(m2p(15), m2p(20)), Qt::RightButton);
+    press(at, Qt::LeftButton);
+    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before + 1);
+    EXPECT_DOUBLE_EQ(gpScene->mlSideWalkRegion.last()->getWidth(), 5);
+}
+
 // A drawn area that the user deletes leaves its layer: the layers' page would otherwise apply
 // its layer to an area that is gone.
 TEST_F(PedestrianAreaToolsTest, ADrawnAreaThatIsDeletedLeavesItsLayer)
