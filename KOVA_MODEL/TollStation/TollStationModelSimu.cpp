@@ -309,13 +309,18 @@ void TollStationModelSimu::afterOneStep()
     mLastUpdateSecond = second;
     if (TollLaneSim::updateTimeWindows(second)) {
         tollDecisionStore().rebuildTollDecisionData(netInterface());
-        // This is the manager thread: the scene hears of the rebuild on the GUI thread.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [] { deselectTollItems(false); }, Qt::QueuedConnection);
+        // This is the manager thread: the scene hears of the rebuild on the thread this object
+        // lives on, the GUI thread's (a call by name: nothing of ours is made here for the other
+        // thread to delete).
+        QMetaObject::invokeMethod(this, "deselectDecisionPoints", Qt::QueuedConnection);
         mNoTollObjects = nothingToDecide();
         rebuildRoadFlags();
     }
+}
+
+void TollStationModelSimu::deselectDecisionPoints()
+{
+    deselectTollItems(false);
 }
 
 void TollStationModelSimu::afterStep(IVehicle* vehicle)

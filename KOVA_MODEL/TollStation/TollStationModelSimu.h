@@ -68,6 +68,9 @@ signals:
     void afterSimulateStop();
 
 private:
+    // The decision points' selection dropped after a rebuild during the run (called queued from
+    // the manager thread).
+    Q_INVOKABLE void deselectDecisionPoints();
     // True when the run has no toll lane, segment, decision point or decision: the hooks then
     // answer at once.
     static bool nothingToDecide();
