@@ -1572,8 +1572,6 @@ void MyopenglWidget::paintGL()
         setObjectClass(SceneShader3D::Line);
         if (mLaneLineColour.w() > 0)
             drawColoured(mMarkingMesh);
-        drawGuideArrows();
-        setObjectClass(SceneShader3D::Line);
         drawColoured(mWallMesh);
         setObjectClass(SceneShader3D::BusStation);
         if (switches.busStops)
@@ -1581,6 +1579,8 @@ void MyopenglWidget::paintGL()
         drawColoured(mParkingRegionMesh);
         drawColoured(mParkingStallMesh);
     }
+    // The guide arrows stay painted with the road network switched off.
+    drawGuideArrows();
     // Toll lanes go with their own switch alone.
     if (switches.tollGates) {
         setObjectClass(SceneShader3D::BusStation);

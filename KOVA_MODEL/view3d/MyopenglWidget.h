@@ -266,6 +266,7 @@ public slots:
     int drawnAccidentProps() const { return mDrawnAccidentProps; }
     int drawnWorkZoneSigns() const { return mDrawnSigns; }
     int drawnGuideArrows() const { return mDrawnArrows; }
+    int drawnPointMarkers() const { return mDrawnPointMarkers; }
     const QList<GuideArrow3D>& guideArrows() const { return mGuideArrows; }
     const QList<WorkZoneSign>& workZoneSigns() const { return mWorkZoneSigns; }
     // The models stored with the network as the last set-up placed them: single 3D objects by
@@ -479,6 +480,8 @@ private:
     void drawZones(const DisplaySwitches3D& switches);
     // The guide arrows on their lanes, with the road network.
     void drawGuideArrows();
+    // The point marker model at every point (world units), half a metre large.
+    void drawPointMarkers(const QList<QVector3D>& points);
     // One catalogue model at a model matrix in its own colours or images.
     void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
     // The object class of the next draws ("type").
@@ -671,7 +674,7 @@ private:
     WalkerFigures3D mWalkerFigures;
     int mDrawnWalkers = 0;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
-    int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0, mDrawnArrows = 0;
+    int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0, mDrawnArrows = 0, mDrawnPointMarkers = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
 

@@ -13,6 +13,7 @@
 #include <QOpenGLFunctions_4_5_Core>
 #include <QPushButton>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 #include "Creat3dBaseSurface.h"
@@ -635,6 +636,15 @@ void MyopenglWidget::drawEditingMarks()
             gl->glLineWidth(1);
             gl->glBindVertexArray(0);
         }
+    // A marker at every corner of the surface being outlined, at both ends of the model row's
+    // line while it is dragged and at every point of the picked camera path.
+    mDrawnPointMarkers = 0;
+    if (mBaseFaceMode)
+        drawPointMarkers(mBaseFacePoints);
+    if (mShowArrayLine && mArrayLinePoints.size() > 1)
+        drawPointMarkers(mArrayLinePoints);
+    if (mPathMesh.vao)
+        drawPointMarkers(mPickedPathPoints);
     if (!mGizmoShown)
         return;
     QMatrix4x4 matrix;
@@ -649,6 +659,23 @@ void MyopenglWidget::drawEditingMarks()
         handle.boxMin = model->boundsMin * kGizmoDrawScale + mGizmoCentre;
         handle.boxMax = model->boundsMax * kGizmoDrawScale + mGizmoCentre;
         drawModel(*model, matrix);
+    }
+    setModel(QMatrix4x4());
+}
+
+void MyopenglWidget::drawPointMarkers(const QList<QVector3D>& points)
+{
+    const GpuModel* marker = points.isEmpty() ? nullptr : modelFor(QStringLiteral("/_系统模型/点2.obj"));
+    if (!marker || marker->meshes.isEmpty())
+        return;
+    setObjectClass(SceneShader3D::PlacedModel);
+    const float size = 0.5f / mWorldFactor / std::max(1e-6f, mMetresPerPixel); // half a metre
+    for (const QVector3D& p : points) {
+        QMatrix4x4 matrix;
+        matrix.translate(p);
+        matrix.scale(size);
+        drawModel(*marker, matrix);
+        ++mDrawnPointMarkers;
     }
     setModel(QMatrix4x4());
 }

@@ -209,7 +209,11 @@ QList<int> ZoneSceneBuilder::reconstructionZones(GraphicsScene* scene)
     for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem)) {
         auto* works =
             item && item->type() == NetItemType::GReconstructionType ? dynamic_cast<GReconstruction*>(item) : nullptr;
-        if (works && works->borrowedRoadWorkZone() && works->borrowedRoadWorkZone()->isBorrowed())
+        if (!works)
+            continue;
+        // Either generated zone borrowing lanes takes the reconstruction's work zone off the view.
+        const auto borrows = [](GRoadWorkZone* zone) { return zone && zone->isBorrowed(); };
+        if (borrows(works->borrowedRoadWorkZone()) || borrows(works->remainRoadWorkZone()))
             zones << int(works->roadWorkZoneId());
     }
     return zones;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"

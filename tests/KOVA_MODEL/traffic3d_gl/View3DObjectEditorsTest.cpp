@@ -283,6 +283,7 @@ TEST_F(View3DObjectEditors, ASurfaceOutlinedInTheViewBecomesASurfaceObject)
     EXPECT_TRUE(v.editingInProgress());
     const int outline = int(share(frame(), MyopenglWidget::flightPathColour(), QRect(), 0.12f) * 320 * 240);
     EXPECT_GT(outline, 60) << "the outline is drawn while it is drawn";
+    EXPECT_EQ(v.drawnPointMarkers(), 4) << "a marker at every corner";
     doubleClick(v, QPointF(30, 225), Qt::RightButton);
     Creat3dBaseSurface* form = v.baseSurfaceForm();
     ASSERT_TRUE(form);

@@ -373,8 +373,8 @@ TEST_F(View3DFixture, PedestriansOfTheRunAreAnimated)
     EXPECT_LT(back, 20) << "a period later the figure stands as at the start";
 }
 
-// A guide arrow is painted on its lane with the road network and goes with it.
-TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoads)
+// A guide arrow is painted on its lane, and stays there with the road network switched off.
+TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoadsAndWithout)
 {
     ILane* lane = gpKovaInterface->netInterface()->links().first()->lanes().first();
     ASSERT_TRUE(gpKovaInterface->netInterface()->createGuidArrow(lane, 6, 20, Online::GuideArrowType::Left));
@@ -388,11 +388,12 @@ TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoads)
     const QImage shown = frame();
     EXPECT_EQ(view().drawnGuideArrows(), 1);
     const QPointF middle = view().worldToScreen(at);
-    const QImage around = shown.copy(QRect(int(middle.x()) - 15, int(middle.y()) - 4, 30, 8));
-    EXPECT_GT(litShare(around, QVector3D(1, 1, 1)), 0.5) << "the white arrow where it lies";
+    const QRect spot(int(middle.x()) - 15, int(middle.y()) - 4, 30, 8);
+    EXPECT_GT(litShare(shown.copy(spot), QVector3D(1, 1, 1)), 0.5) << "the white arrow where it lies";
     net().state().switches.roadNetwork = false;
-    frame();
-    EXPECT_EQ(view().drawnGuideArrows(), 0);
+    const QImage withoutRoads = frame();
+    EXPECT_EQ(view().drawnGuideArrows(), 1);
+    EXPECT_GT(litShare(withoutRoads.copy(spot), QVector3D(1, 1, 1)), 0.5) << "the arrow without its road";
 }
 
 TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
