@@ -3,6 +3,7 @@
 #include "gviable.h"
 
 #include <QLineF>
+#include <QSet>
 #include <QVector2D>
 #include <QtMath>
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
+#include "ILaneObject.h"
 #include "ILink.h"
+#include "ISignalLamp.h"
 #include "KovaGlobals.h"
 #include "LinkElevation.h"
 #include "NetInterface.h"
@@ -265,6 +268,59 @@ QVector<float> RoadSceneBuilder::linkBody(const QList<QVector3D>& L, const QList
     return out;
 }
 
+QPair<QList<QVector3D>, QList<QVector3D>>
+RoadSceneBuilder::connectorBorders(const QList<QPointF>& Lb, const QList<QPointF>& Rb, float h0, float h1)
+{
+    QPair<QList<QVector3D>, QList<QVector3D>> out;
+    if (Lb.isEmpty() || Rb.isEmpty())
+        return out;
+    const int n = std::max(Lb.size(), Rb.size());
+    for (int i = 0; i < n; ++i) {
+        const QPointF l = Lb.at(std::min(i, int(Lb.size()) - 1)), r = Rb.at(std::min(i, int(Rb.size()) - 1));
+        const float h = float(i) * (h1 - h0) / float(Lb.size()) + h0;
+        out.first << QVector3D(float(l.x()), float(l.y()), h);
+        out.second << QVector3D(float(r.x()), float(r.y()), h);
+    }
+    return out;
+}
+
+QList<QList<QVector3D>> RoadSceneBuilder::laneDashes(const QList<QVector3D>& line, double firstDash, double dash,
+                                                     double gap)
+{
+    QList<QList<QVector3D>> dashes;
+    if (line.size() < 2)
+        return dashes;
+    double remaining = 0;
+    for (int i = 0; i + 1 < line.size(); ++i)
+        remaining += QLineF(line.at(i).toPointF(), line.at(i + 1).toPointF()).length();
+    QList<QVector3D> q = line;
+    double e = firstDash;
+    while (true) {
+        remaining -= e;
+        QVector3D start;
+        int j = -1;
+        if (remaining < 0 || !gGeometryTools.getVect3DAndIndexByPointAndDist(q.first(), remaining, q, start, j) ||
+            j < 0)
+            break;
+        QList<QVector3D> piece{start};
+        for (int c = j + 1; c < q.size(); ++c)
+            piece << q.at(c);
+        // A dash stays only when a whole gap still fits before it.
+        if (remaining < gap)
+            break;
+        remaining -= gap;
+        QVector3D gapStart;
+        int k = -1;
+        if (!gGeometryTools.getVect3DAndIndexByPointAndDist(q.first(), remaining, q, gapStart, k) || k < 0)
+            break;
+        q = q.mid(0, k + 1);
+        q << gapStart;
+        e = std::min(dash, remaining);
+        dashes << piece;
+    }
+    return dashes;
+}
+
 QVector<float> RoadSceneBuilder::connectorBody(const QList<QPointF>& Lb, const QList<QPointF>& Rb, float h0, float h1,
                                                float depth, float f)
 {
@@ -272,14 +328,13 @@ QVector<float> RoadSceneBuilder::connectorBody(const QList<QPointF>& Lb, const Q
     const int n = std::max(Lb.size(), Rb.size());
     if (Lb.isEmpty() || Rb.isEmpty() || n < 2)
         return out;
-    QList<QVector3D> Lt, Rt, Lu, Ru;
+    const QPair<QList<QVector3D>, QList<QVector3D>> top = connectorBorders(Lb, Rb, h0, h1);
+    const QList<QVector3D>& Lt = top.first;
+    const QList<QVector3D>& Rt = top.second;
+    QList<QVector3D> Lu, Ru;
     for (int i = 0; i < n; ++i) {
-        const QPointF l = Lb.at(std::min(i, int(Lb.size()) - 1)), r = Rb.at(std::min(i, int(Rb.size()) - 1));
-        const float h = float(i) * (h1 - h0) / float(Lb.size()) + h0;
-        Lt << QVector3D(float(l.x()), float(l.y()), h);
-        Rt << QVector3D(float(r.x()), float(r.y()), h);
-        Lu << QVector3D(float(l.x()), float(l.y()), h - depth);
-        Ru << QVector3D(float(r.x()), float(r.y()), h - depth);
+        Lu << Lt.at(i) - QVector3D(0, 0, depth);
+        Ru << Rt.at(i) - QVector3D(0, 0, depth);
     }
     const auto put = [&out, f](std::initializer_list<QVector3D> corners) {
         for (const QVector3D& p : corners)
@@ -593,6 +648,15 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
         return scene;
     const float metre = 1.0f / std::max(1e-6f, metresPerPixel) / f; // world units per metre
     const float lineHalf = 0.075f * metre;
+    const float dashHalf = 0.1f * metre;
+    const double mpp = std::max(1e-6f, metresPerPixel);
+    // The lanes a signal lamp stands on: the links leading to them get a stop line, and their
+    // lane lines run solid before the lamp.
+    QSet<long> lampLanes;
+    for (ISignalLamp* lamp : net->signalLamps())
+        if (ILaneObject* object = lamp ? lamp->laneObject() : nullptr)
+            if (object->isLane())
+                lampLanes.insert(object->id());
     bool first = true;
 
     for (ILink* link : net->links()) {
@@ -606,16 +670,31 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
             const QList<QVector3D> right = toWorld(lane->rightBreakPoint3Ds(), f, kRoadLift);
             if (!addSurface(scene, left, right, roadColour(), first))
                 continue;
-            // Lanes are numbered from the right: every lane but the leftmost has a line on its left.
-            if (k + 1 < lanes.size() && !linksWithoutLaneLines.contains(int(link->id())))
-                addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());
+            // Lanes are numbered from the right: every lane but the leftmost has a dashed line on
+            // its left, marked from the lane's end backwards; before a lamp on it or on its left
+            // neighbour the first dash runs solid for up to 30 m.
+            if (k + 1 < lanes.size() && !linksWithoutLaneLines.contains(int(link->id()))) {
+                const int neighbour = lane->number() + 1;
+                const bool beforeLamp =
+                    lampLanes.contains(lane->id()) ||
+                    (neighbour >= 0 && neighbour < lanes.size() && lampLanes.contains(lanes.at(neighbour)->id()));
+                const double laneLength = lane->length();
+                const double firstDash = std::min(laneLength, (beforeLamp ? 30.0 : 6.0) / mpp);
+                for (QList<QVector3D> piece : laneDashes(lane->leftBreakPoint3Ds(), firstDash, 6.0 / mpp, 9.0 / mpp)) {
+                    for (QVector3D& p : piece)
+                        p.setZ(p.z() + 0.04f);
+                    addLine(scene.markings, toWorld(piece, f, kRoadLift), dashHalf, kMarkingLift, markingColour());
+                }
+            }
             if (k + 1 == lanes.size() && row.leftLine)
                 addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());
             if (k == 0 && row.rightLine)
                 addLine(scene.markings, right, lineHalf, kMarkingLift, markingColour());
         }
-        // A stop line across the link's end where it leads into a junction.
-        if (row.stopLine && !lanes.isEmpty() && !link->toConnectors().isEmpty()) {
+        // A stop line across the link's end where a signal lamp stands on one of its lanes.
+        const bool hasLamp = std::any_of(lanes.begin(), lanes.end(),
+                                         [&lampLanes](ILane* lane) { return lampLanes.contains(lane->id()); });
+        if (row.stopLine && hasLamp) {
             const QList<QVector3D> right = toWorld(lanes.first()->rightBreakPoint3Ds(), f, kRoadLift);
             const QList<QVector3D> left = toWorld(lanes.last()->leftBreakPoint3Ds(), f, kRoadLift);
             if (right.size() >= 2 && left.size() >= 2) {
@@ -643,7 +722,6 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
             ++scene.busStationCount;
     }
     for (IConnector* connector : net->connectors()) {
-        Q_UNUSED(connectorParameters);
         // The body from the from-link's end height to the to-link's start height.
         if (GConnector* item = GConnector::iToGConnector(connector)) {
             const QList<QVector3D> from =
@@ -651,6 +729,17 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
             const QList<QVector3D> to =
                 connector->toLink() ? connector->toLink()->centerBreakPoint3Ds() : QList<QVector3D>();
             const float h0 = from.isEmpty() ? 0 : from.last().z(), h1 = to.isEmpty() ? h0 : to.first().z();
+            // Edge lines along both borders as the to-link's road class asks for them.
+            const KovaRiRoadparameter& connectorRow = classRow(
+                connectorParameters, roadClassOf(connector->toLink() ? connector->toLink()->linkType() : QString()));
+            const QPair<QList<QVector3D>, QList<QVector3D>> borders =
+                connectorBorders(item->leftPoints(), item->rightPoints(), h0, h1);
+            if (connectorRow.rightLine)
+                addLine(scene.markings, toWorld(borders.second, f, kConnectorLift), lineHalf, kMarkingLift,
+                        markingColour());
+            if (connectorRow.leftLine)
+                addLine(scene.markings, toWorld(borders.first, f, kConnectorLift), lineHalf, kMarkingLift,
+                        markingColour());
             // On the ground the body lies wholly under the lane-connector surfaces and the ground:
             // nothing of it shows, and its many curve points would cost every frame.
             if (h0 > 0 || h1 > 0)

@@ -127,6 +127,13 @@ public:
     // by the index (i / the left border's count); the last point of a shorter border repeats.
     static QVector<float> connectorBody(const QList<QPointF>& left, const QList<QPointF>& right, float h0, float h1,
                                         float depth, float f);
+    // A connector's top borders (scene pixels, z the height) with the heights of connectorBody.
+    static QPair<QList<QVector3D>, QList<QVector3D>> connectorBorders(const QList<QPointF>& left,
+                                                                      const QList<QPointF>& right, float h0, float h1);
+    // The dashes of a lane line (scene pixels, z the height), marked from the line's end
+    // backwards: a first dash of firstDash, then gap, dash, gap ... (plan lengths); a dash stays
+    // only when a whole gap still fits before it. Each dash is its centre line, last dash first.
+    static QList<QList<QVector3D>> laneDashes(const QList<QVector3D>& line, double firstDash, double dash, double gap);
     // Where a wall is opened: the line up to the first of two plan points and the line from the
     // second on (each point taken at its foot on the line, heights interpolated; their order
     // along the line does not matter). Fewer than two points of line: the line and nothing.

@@ -19,8 +19,11 @@
 #include <cmath>
 
 #include "FileHelper.h"
+#include "GeometryTools.h"
 #include "IConnector.h"
+#include "ILane.h"
 #include "ILink.h"
+#include "ISignalLamp.h"
 #include "KovaModelGuiHost.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
@@ -667,6 +670,144 @@ TEST_F(Traffic3DFixture, AnEmptyModelsFolderStopsTheSwitchWithAWarning)
     EXPECT_EQ(mPlugin->dock(), nullptr);
     EXPECT_FALSE(mPlugin->switchAction()->isChecked());
     EXPECT_FALSE(RunContext::viewVectors3D());
+}
+
+// Lane lines are marked from their end backwards: a first dash, then 9 m gaps and 6 m dashes; a
+// dash stays only while a whole gap fits before it. Plan positions along a line on the x axis.
+TEST(RoadSceneBuilderParts, LaneDashesRunBackwardsFromTheLineEnd)
+{
+    struct Case
+    {
+        const char* name;
+        QList<QVector3D> line;
+        double firstDash;
+        QList<QPair<float, float>> dashes; // (start x, end x), last dash first
+        int firstDashPoints;
+    };
+    const QList<QVector3D> straight = {{0, 0, 1}, {100, 0, 1}};
+    const Case cases[] = {
+        {"6 m first dash", straight, 6, {{94, 100}, {79, 85}, {64, 70}, {49, 55}, {34, 40}, {19, 25}}, 2},
+        {"30 m solid before a lamp", straight, 30, {{70, 100}, {55, 61}, {40, 46}, {25, 31}, {10, 16}}, 2},
+        {"a bend inside the first dash",
+         {{0, 0, 1}, {50, 0, 1}, {97, 0, 1}, {100, 0, 1}},
+         6,
+         {{94, 100}, {79, 85}, {64, 70}, {49, 55}, {34, 40}, {19, 25}},
+         3},
+        {"no gap fits before the only dash", {{0, 0, 0}, {10, 0, 0}}, 6, {}, 0},
+        {"a single point", {{0, 0, 0}}, 6, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const QList<QList<QVector3D>> dashes = RoadSceneBuilder::laneDashes(c.line, c.firstDash, 6, 9);
+        ASSERT_EQ(dashes.size(), c.dashes.size()) << c.name;
+        for (int k = 0; k < dashes.size(); ++k) {
+            ASSERT_GE(dashes.at(k).size(), 2) << c.name << " dash " << k;
+            EXPECT_NEAR(dashes.at(k).first().x(), c.dashes.at(k).first, 1e-3) << c.name << " dash " << k;
+            EXPECT_NEAR(dashes.at(k).last().x(), c.dashes.at(k).second, 1e-3) << c.name << " dash " << k;
+            for (const QVector3D& p : dashes.at(k))
+                EXPECT_FLOAT_EQ(p.z(), c.line.first().z()) << c.name << " keeps the line's height";
+        }
+        if (!dashes.isEmpty())
+            EXPECT_EQ(dashes.first().size(), c.firstDashPoints) << c.name;
+    }
+}
+
+// Whether a plan point (scene pixels) lies under some marking triangle.
+bool markedAt(const RoadScene3D& scene, const QPointF& p, float f)
+{
+    for (int t = 0; t + 2 < scene.markings.size(); t += 3) {
+        QPolygonF triangle;
+        for (int k = 0; k < 3; ++k)
+            triangle << QPointF(scene.markings.at(t + k).position[0] * f, scene.markings.at(t + k).position[2] * f);
+        if (triangle.containsPoint(p, Qt::OddEvenFill))
+            return true;
+    }
+    return false;
+}
+
+QList<KovaRiRoadparameter> roadRows(bool stop, bool right, bool left)
+{
+    QList<KovaRiRoadparameter> rows;
+    for (int c = 1; c <= 10; ++c) {
+        KovaRiRoadparameter row;
+        row.roadClass = c;
+        row.stopLine = stop;
+        row.rightLine = right;
+        row.leftLine = left;
+        rows << row;
+    }
+    return rows;
+}
+
+// Stop lines stand where a lamp stands on one of the link's lanes, not wherever a link leads into
+// a junction; before such a lamp the lane line runs solid for 30 m instead of a 6 m dash.
+TEST_F(Traffic3DFixture, StopLinesAndSolidLaneLinesComeWithLampsOnLanes)
+{
+    NetInterface* netIf = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr(), scale = float(netIf->sceneScale());
+    const QList<KovaRiRoadparameter> stops = roadRows(true, false, false), none = roadRows(false, false, false);
+    bool leadsOn = false;
+    for (ILink* link : netIf->links())
+        leadsOn = leadsOn || !link->toConnectors().isEmpty();
+    ASSERT_TRUE(leadsOn) << "the crossroads' approaches lead into the junction";
+    EXPECT_EQ(RoadSceneBuilder::build(netIf, f, scale, stops, {}).markings.size(),
+              RoadSceneBuilder::build(netIf, f, scale, none, {}).markings.size())
+        << "no lamp on a lane: no stop line";
+
+    // 10 m before the end of a lane line: in the first gap, marked once a lamp stands there.
+    const auto tenMetresBack = [&](ILane* lane) {
+        const QList<QPointF> line = lane->leftBreakPoints();
+        QPointF at;
+        int index = -1;
+        EXPECT_TRUE(gGeometryTools.getPointAndIndexByPointAndDist(
+            line.first(), gGeometryTools.lengthOfLine(line) - 10 / scale, line, at, index));
+        return at;
+    };
+    // Every lane but the leftmost has a line on its left.
+    QList<ILane*> lined;
+    for (ILink* link : netIf->links())
+        for (ILane* lane : link->lanes())
+            if (lane != link->lanes().last())
+                lined << lane;
+    ASSERT_FALSE(lined.isEmpty());
+    const RoadScene3D dashed = RoadSceneBuilder::build(netIf, f, scale, none, {});
+    for (ILane* lane : lined)
+        EXPECT_FALSE(markedAt(dashed, tenMetresBack(lane), f)) << "in the first gap, lane " << lane->id();
+
+    ASSERT_FALSE(addLaneLamps().isEmpty());
+    EXPECT_GT(RoadSceneBuilder::build(netIf, f, scale, stops, {}).markings.size(),
+              RoadSceneBuilder::build(netIf, f, scale, none, {}).markings.size())
+        << "lamps on lanes: stop lines";
+    const RoadScene3D solid = RoadSceneBuilder::build(netIf, f, scale, none, {});
+    int lamped = 0;
+    for (ILane* lane : lined) {
+        bool lamp = false;
+        for (ISignalLamp* l : netIf->signalLamps())
+            lamp = lamp || (l->laneObject() && l->laneObject()->isLane() && l->laneObject()->id() == lane->id());
+        if (!lamp)
+            continue;
+        ++lamped;
+        EXPECT_TRUE(markedAt(solid, tenMetresBack(lane), f)) << "solid before the lamp, lane " << lane->id();
+    }
+    EXPECT_GT(lamped, 0);
+}
+
+// Connectors get their edge lines as their road class's row asks for them.
+TEST_F(Traffic3DFixture, ConnectorEdgeLinesFollowTheirRoadClassRow)
+{
+    NetInterface* netIf = gpKovaInterface->netInterface();
+    ASSERT_FALSE(netIf->connectors().isEmpty());
+    const float f = net().KovaPtr(), scale = float(netIf->sceneScale());
+    const QList<KovaRiRoadparameter> links = roadRows(false, false, false);
+    const auto markings = [&](bool right, bool left) {
+        return RoadSceneBuilder::build(netIf, f, scale, links, roadRows(false, right, left)).markings.size();
+    };
+    const int bare = markings(false, false), rightOnly = markings(true, false), leftOnly = markings(false, true),
+              both = markings(true, true);
+    EXPECT_LT(bare, rightOnly);
+    EXPECT_LT(bare, leftOnly);
+    EXPECT_EQ(both - bare, (rightOnly - bare) + (leftOnly - bare));
+    EXPECT_EQ(RoadSceneBuilder::build(netIf, f, scale, links, {}).markings.size(), both)
+        << "a class without a row draws both";
 }
 
 } // namespace view3d_parts_test
