@@ -197,7 +197,7 @@ void expectAccidentZones(QSqlDatabase& db)
 {
     for (int net : {1, 2}) {
         SCOPED_TRACE(net);
-        std::unique_ptr<AccidentZone> zone(ZoneStoreV6(db, net, 6).networkAccidentZone(5).recorded());
+        std::unique_ptr<AccidentZone> zone(ZoneStoreV6(db, net, 6).accidentZone(5).recorded());
         ASSERT_TRUE(zone);
         EXPECT_EQ(zone->accidentZoneId, 5);
         EXPECT_EQ(zone->name, QStringLiteral("az%1").arg(net));
@@ -234,12 +234,12 @@ void expectAccidentZones(QSqlDatabase& db)
         // The zone keeps its own values; the intervals do not overwrite them here.
         EXPECT_FLOAT_EQ(zone->zoneLength, 40.25f);
     }
-    std::unique_ptr<AccidentZone> bare(ZoneStoreV6(db, 1, 6).networkAccidentZone(6).recorded());
+    std::unique_ptr<AccidentZone> bare(ZoneStoreV6(db, 1, 6).accidentZone(6).recorded());
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->lanes.isEmpty());
     EXPECT_TRUE(bare->intervals.isEmpty());
-    EXPECT_EQ(ZoneStoreV6(db, 2, 6).networkAccidentZone(6).recorded(), nullptr);
-    EXPECT_EQ(ZoneStoreV6(db, 1, 6).networkAccidentZone(404).recorded(), nullptr);
+    EXPECT_EQ(ZoneStoreV6(db, 2, 6).accidentZone(6).recorded(), nullptr);
+    EXPECT_EQ(ZoneStoreV6(db, 1, 6).accidentZone(404).recorded(), nullptr);
 }
 
 void expectLimitedZones(QSqlDatabase& db)
@@ -452,7 +452,7 @@ TEST_F(DbV6Zones, LaneNumberTextsOfIntervals)
         ASSERT_TRUE(query.exec());
         ++start;
     }
-    std::unique_ptr<AccidentZone> zone(ZoneStoreV6(mDb, 1, 6).networkAccidentZone(1).recorded());
+    std::unique_ptr<AccidentZone> zone(ZoneStoreV6(mDb, 1, 6).accidentZone(1).recorded());
     ASSERT_TRUE(zone);
     ASSERT_EQ(zone->intervals.size(), int(std::size(cases)));
     for (int i = 0; i < zone->intervals.size(); ++i)
@@ -465,7 +465,7 @@ TEST_F(DbV6Zones, AccidentZoneOfAnOlderFileReadsMissingColumnsAsZero)
     // duration 0 replacing the record's default, and without intervals.
     exec(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
                              "roadType) values(1, 2, 'old', 1.5, 10, 3, 'link')"));
-    std::unique_ptr<AccidentZone> zone(ZoneStoreV6(mDb, 1, 6).networkAccidentZone(2).recorded());
+    std::unique_ptr<AccidentZone> zone(ZoneStoreV6(mDb, 1, 6).accidentZone(2).recorded());
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->name, QStringLiteral("old"));
     EXPECT_EQ(zone->mDuration, 0);
@@ -582,7 +582,7 @@ TEST_F(DbV6Zones, IdListersReportAFailedSelect)
     EXPECT_TRUE(ZoneStoreV6(mDb, 1, 6).reduceSpeedAreaIds(ids).recorded());
     EXPECT_EQ(ids, QList<long>{7});
     // Readers give null without recording anything.
-    EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).networkAccidentZone(1).recorded(), nullptr);
+    EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).accidentZone(1).recorded(), nullptr);
     EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).roadWorkZone(1).recorded(), nullptr);
     EXPECT_EQ(ZoneStoreV6(mDb, 1, 6).reduceSpeedArea(1).recorded(), nullptr);
     EXPECT_EQ(DBTools_V6::mlCallDbResult.size(), 4);

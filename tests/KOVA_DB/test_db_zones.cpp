@@ -547,28 +547,50 @@ TEST_F(DbZonesV6Test, WritersAndReadersHandOverToTheMultiNetworkLayer)
     EXPECT_EQ(NetworkStores(mDb, 1).zoneStore().reduceSpeedArea(5).recorded(), nullptr);
 }
 
-TEST_F(DbZonesV6Test, AccidentZoneIsReadWithTheSameStatementsWhateverTheNetwork)
+// Each network of a multi-network file counts its ids from 1, so two networks can hold an accident zone of the same
+// id. The store the network loader reads through gives each network its own zone, lanes and intervals only.
+TEST_F(DbZonesV6Test, AccidentZoneOfASharedIdIsReadFromItsOwnNetworkOnly)
 {
-    exec(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
-                             "roadType) values(1, 5, 'z', 1, 2.5, 3, 'link')"));
+    for (int net : {1, 2}) {
+        exec(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
+                                 "roadType) values(%1, 5, 'z%1', 1, %1.5, 3, 'link')")
+                      .arg(net));
+    }
+    // Network 1 has lane 1 and one interval at 100, network 2 lanes 2 and 3 and one interval at 200.
     exec(mDb, QStringLiteral("insert into AccidentZoneWithLane(netId, accidentZoneId, laneNumber, toLaneNumber) "
-                             "values(1, 5, 1, -1)"));
-    // The zone of network 1 comes back when network 2 asks: no network filter.
-    std::unique_ptr<AccidentZone> zone(NetworkStores(mDb, 2).zoneStore().accidentZone(5).recorded());
-    ASSERT_NE(zone, nullptr);
-    EXPECT_EQ(zone->accidentZoneId, 5);
-    EXPECT_FLOAT_EQ(zone->zoneLength, 2.5f);
-    EXPECT_EQ(zone->lanes.size(), 1);
-    std::unique_ptr<AccidentZone> v6(ZoneStoreV6(mDb, 2, 6).networkAccidentZone(5).recorded());
-    EXPECT_EQ(v6, nullptr);
+                             "values(1, 5, 1, -1), (2, 5, 3, -1), (2, 5, 2, -1)"));
+    exec(mDb, QStringLiteral("insert into AccidentZoneInterval(netId, intervalID, accidentZoneID, startTime, endTime, "
+                             "zoneLength, location, limitedSpeed, controlLength, lAccidentZoneWithLaneNumber) "
+                             "values(1, 1, 5, 100, 199, 1, 1, 1, 1, '[1]'), (2, 2, 5, 200, 299, 1, 1, 1, 1, '[2]')"));
+    // Only network 1 has zone 7.
+    exec(mDb, QStringLiteral("insert into AccidentZone(netId, accidentZoneId, name, location, zoneLength, roadId, "
+                             "roadType) values(1, 7, 'only1', 1, 2, 3, 'link')"));
 
-    // Its id list comes from the multi-network layer.
+    const QList<int> lanesOf[] = {{}, {1}, {2, 3}};
+    for (int net : {1, 2}) {
+        SCOPED_TRACE(net);
+        std::unique_ptr<AccidentZone> zone(NetworkStores(mDb, net).zoneStore().accidentZone(5).recorded());
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->name, QStringLiteral("z%1").arg(net));
+        EXPECT_FLOAT_EQ(zone->zoneLength, net + 0.5f);
+        QList<int> lanes;
+        for (const ZoneLane* lane : zone->lanes)
+            lanes.append(lane->laneNumber);
+        EXPECT_EQ(lanes, lanesOf[net]);
+        ASSERT_EQ(zone->intervals.size(), 1);
+        EXPECT_EQ(zone->intervals[0]->mIntervalId, net);
+        EXPECT_EQ(zone->intervals[0]->mStartTime, net * 100);
+        EXPECT_EQ(zone->intervals[0]->param->laneNumbers, QList<int>{net});
+    }
+    EXPECT_NE(std::unique_ptr<AccidentZone>(NetworkStores(mDb, 1).zoneStore().accidentZone(7).recorded()), nullptr);
+    EXPECT_EQ(NetworkStores(mDb, 2).zoneStore().accidentZone(7).recorded(), nullptr);
+
     QList<long> ids1;
     QList<long> ids2;
     EXPECT_TRUE(NetworkStores(mDb, 1).zoneStore().accidentZoneIds(ids1).recorded());
     EXPECT_TRUE(NetworkStores(mDb, 2).zoneStore().accidentZoneIds(ids2).recorded());
-    EXPECT_EQ(ids1, QList<long>{5});
-    EXPECT_TRUE(ids2.isEmpty());
+    EXPECT_EQ(ids1, (QList<long>{5, 7}));
+    EXPECT_EQ(ids2, QList<long>{5});
 }
 
 } // namespace test_db_zones

@@ -1,5 +1,5 @@
-// What both layouts of the zone store read alike: the accident zones, whose statements carry no
-// network filter on either layout, and the lane rows of a zone.
+// What the zone store layouts share: the lane rows of a zone, and the accident zone read of single-network files
+// (no network filter; ZoneStoreV6 overrides it with the network's own rows).
 #include "ZoneStore.h"
 
 #include <QSqlQuery>
@@ -39,7 +39,7 @@ AccidentZone* ZoneStore::readAccidentZone(long accidentZoneId)
     {
         QSqlQuery query(db);
         if (!zonestoreread::execWithId(query, QStringLiteral("select * from AccidentZone where accidentZoneId = %1"),
-                                     accidentZoneId) ||
+                                       accidentZoneId) ||
             !query.next())
             return nullptr;
         zone = new AccidentZone;

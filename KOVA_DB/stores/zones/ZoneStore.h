@@ -77,6 +77,8 @@ public:
     }
 
 protected:
+    // Without a network filter: the statements of single-network files. ZoneStoreV6 keeps to its network.
+    virtual AccidentZone* readAccidentZone(long accidentZoneId);
     virtual bool appendAccidentZoneIds(QList<long>& ids) = 0;
     virtual LimitedZone* readLimitedZone(long limitedZoneId) = 0;
     virtual bool appendLimitedZoneIds(QList<long>& ids) = 0;
@@ -89,9 +91,4 @@ protected:
     virtual bool appendReduceSpeedAreaIds(QList<long>& ids) = 0;
     // The lane entries of a zone from a fixed "select * from ...WithLane" statement with the zone id for %1.
     QList<struct ZoneLane*> laneRows(const QString& statement, long zoneId);
-
-private:
-    // The same statements on every layout, without a network filter (ZoneStore.cpp): the network
-    // read takes the zone of that id whatever network holds it.
-    AccidentZone* readAccidentZone(long accidentZoneId);
 };

@@ -80,7 +80,7 @@ QList<ZoneLane*> ZoneStoreV6::lanes(const char* table, const char* netColumn, co
 // Accident zones
 // ------------------------------------------------------------------------------------
 
-AccidentZone* ZoneStoreV6::readNetworkAccidentZone(long accidentZoneId)
+AccidentZone* ZoneStoreV6::readAccidentZone(long accidentZoneId)
 {
     QSqlDatabase& db = connection();
     AccidentZone* zone = nullptr;

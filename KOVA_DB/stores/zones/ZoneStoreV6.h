@@ -7,14 +7,10 @@ class KOVA_DB_EXPORT ZoneStoreV6 : public ZoneStore
 public:
     using ZoneStore::ZoneStore;
 
-    // The accident zone of the store's network with its lanes and intervals; null when the network has no
-    // row with that id (accidentZone() reads the zone of that id of any network).
-    StoreReply<AccidentZone*> networkAccidentZone(long accidentZoneId)
-    {
-        return run([&] { return readNetworkAccidentZone(accidentZoneId); });
-    }
-
 protected:
+    // The accident zone of the store's network with its lanes and intervals; null when the network has no
+    // row with that id (another network's zone of the same id is not read).
+    AccidentZone* readAccidentZone(long accidentZoneId) override;
     bool appendAccidentZoneIds(QList<long>& ids) override;
     LimitedZone* readLimitedZone(long limitedZoneId) override;
     bool appendLimitedZoneIds(QList<long>& ids) override;
@@ -27,7 +23,6 @@ protected:
     bool appendReduceSpeedAreaIds(QList<long>& ids) override;
 
 private:
-    AccidentZone* readNetworkAccidentZone(long accidentZoneId);
     // One id column of a table for the network, ascending, appended to ids.
     bool appendIds(const char* table, const char* netColumn, const char* idColumn, QList<long>& ids);
     // Lane ranges of a zone from a "...WithLane" table, ordered by lane number.
