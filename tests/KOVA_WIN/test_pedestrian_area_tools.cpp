@@ -67,6 +67,25 @@ protected:
         rightDrag(at, at + QPointF(m2p(10), m2p(10)));
         return newestArea(known);
     }
+    // A side walk drawn from at 20 m to the right, then opened in its dialog and confirmed with the
+    // given width, so that the next side walk drawn takes it as its template.
+    TGraphicsSideWalkItem* sideWalkOpenedAsTemplate(const QPointF& at, double width)
+    {
+        choose(mWindow->form().actionSideWalk);
+        press(at, Qt::RightButton);
+        press(at + QPointF(m2p(20), 0), Qt::RightButton);
+        const int before = gpScene->mlSideWalkRegion.size();
+        press(at, Qt::LeftButton);
+        if (gpScene->mlSideWalkRegion.size() != before + 1)
+            return nullptr;
+        TGraphicsSideWalkItem* walk = gpScene->mlSideWalkRegion.last();
+        walk->setWidth(width);
+        PedestrianRegionEditor* dialog = mWindow->pedestrianRegionEditor();
+        whileOpen(
+            dialog, [&] { click(dialog, "ok_pushButton"); },
+            [&] { wintest::editFromView(mWindow->view(), walk->graphicsItem()); });
+        return walk;
+    }
 };
 
 TEST_F(PedestrianAreaToolsTest, EachDragToolDrawsItsAreaOnceTheLineIsLongEnough)
@@ -270,22 +289,13 @@ TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
 TEST_F(PedestrianAreaToolsTest, ASideWalkTemplateDeletedWhileDrawingIsNoLongerRead)
 {
     const QPointF at = origin();
-    choose(mWindow->form().actionSideWalk);
-    auto* tool = static_cast<GMapToolAddPedestrianSideWalk*>(gpView->mapTool());
     gpView->centerOn(at);
-    press(at, Qt::RightButton);
-    press(at + QPointF(m2p(20), 0), Qt::RightButton);
     const int before = gpScene->mlSideWalkRegion.size();
-    press(at, Qt::LeftButton);
-    ASSERT_EQ(gpScene->mlSideWalkRegion.size(), before + 1);
-    TGraphicsSideWalkItem* first = gpScene->mlSideWalkRegion.last();
-    first->setWidth(2.5);
-    PedestrianRegionEditor* dialog = mWindow->pedestrianRegionEditor(); // opened: the next one's template
-    whileOpen(
-        dialog, [&] { click(dialog, "ok_pushButton"); },
-        [&] { wintest::editFromView(mWindow->view(), first->graphicsItem()); });
+    TGraphicsSideWalkItem* first = sideWalkOpenedAsTemplate(at, 2.5);
+    ASSERT_NE(first, nullptr);
 
     choose(mWindow->form().actionSideWalk);
+    auto* tool = static_cast<GMapToolAddPedestrianSideWalk*>(gpView->mapTool());
     press(at + QPointF(0, m2p(20)), Qt::RightButton);
     sendMouse(QEvent::MouseMove, at + QPointF(m2p(10), m2p(20)), Qt::NoButton, Qt::NoButton);
     ASSERT_NE(tool->mpTemplate, nullptr);
