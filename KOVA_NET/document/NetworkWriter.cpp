@@ -368,7 +368,16 @@ bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
     if (ok) {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);
         copy.setDatabaseName(work);
-        ok = copy.open() && writeRows(copy, netId);
+        ok = copy.open();
+        if (ok) {
+            // The models and plug-ins write their rows into the network's database, gDB: for
+            // the write that is the copy, so their rows go into the new file with the network's,
+            // in its transaction, and the open file keeps its own.
+            const QSqlDatabase open = gDB;
+            gDB = copy;
+            ok = writeRows(copy, netId);
+            gDB = open;
+        }
         copy.close();
         copy = QSqlDatabase();
         QSqlDatabase::removeDatabase(kSaveAsConnection);

@@ -1,5 +1,6 @@
 // The headless host's save, as a script without a window saves: every shipped sample read
-// headless and saved as a new file reads again as the network it was (its rows the original's),
+// headless and saved as a new file reads again as the network it was (its rows those a Save of
+// the original writes),
 // and the file holds row for row what the main window's Save As of the same network writes (run
 // in a process of its own: this executable links no window library); a change made through the
 // interfaces and the models (the run settings, the pedestrian model's parameters) reaches the
@@ -16,9 +17,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "KovaAnsweringDialogs.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
+#include "KovaAnsweringDialogs.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -46,13 +47,17 @@ const QString kFullDiskAdvice =
 // configuration row and, where asked, the view's centre and zoom in the display row (a host
 // without a view writes the ones it read) and the rows every write changes whatever the network:
 // the display row (it takes the colour keys of the network's vehicle types) and the toll model's
-// id counter (each write takes ids).
+// id counter (each write takes ids). Where the view is masked, the 3D view's world factor too.
 QStringList comparable(const QStringList& rows, bool maskView, bool maskWrittenAnew)
 {
     static const QRegularExpression saveDate(QStringLiteral("\\|saveDate=[^|]*"));
     static const QRegularExpression view(QStringLiteral("\\|centerx=[^|]*\\|centery=[^|]*\\|scale=[^|]*"));
     QStringList result;
     for (QString row : rows) {
+        // The 3D view's world factor: the window's 3D part writes the one it took at the read; a
+        // host without the view keeps the file's 3D rows as they were.
+        if (row.startsWith(QStringLiteral("Scene3DWorld|")) && maskView)
+            continue;
         if (row.startsWith(QStringLiteral("Configuration|")))
             row.replace(saveDate, QStringLiteral("|saveDate=<the save's clock>"));
         if (row.startsWith(QStringLiteral("NetDisplayConfig|")) && maskWrittenAnew)
@@ -124,17 +129,25 @@ TEST_F(HeadlessSaveTest, EverySampleSavedAsReadsAgainAsTheOriginalAndAsTheWindow
         const QString network = copyOfSample(sample, QStringLiteral("headless-") + sample);
         const QString target = kovatest::tempRoot() + QStringLiteral("/headless-saved-") + sample;
         QFile::remove(target);
+        // The network as a Save writes it into another copy (with the rows the models make at
+        // the read, such as default parking times); the log row a save adds is not compared.
         QStringList original;
+        {
+            const QString reference = copyOfSample(sample, QStringLiteral("headless-plain-") + sample);
+            HeadlessHost host(config());
+            host.initData();
+            ASSERT_TRUE(host.openNetFile(reference));
+            ASSERT_TRUE(host.saveNetFile(kSaveTime)) << qPrintable(mDialogs.boxes.join('\n'));
+            original = recorddump::dumpDatabaseFile(reference, {QStringLiteral("Logger")});
+            ASSERT_FALSE(original.isEmpty());
+            ASSERT_FALSE(original.first().startsWith(QStringLiteral("ERROR|"))) << qPrintable(original.first());
+        }
         int links = 0;
         {
             HeadlessHost host(config());
             host.initData();
             ASSERT_TRUE(host.openNetFile(network));
             links = gpScene->mlGLink.size();
-            // The open file is plain while it is open; the log row a save adds is not compared.
-            original = recorddump::dumpDatabaseFile(network, {QStringLiteral("Logger")});
-            ASSERT_FALSE(original.isEmpty());
-            ASSERT_FALSE(original.first().startsWith(QStringLiteral("ERROR|"))) << qPrintable(original.first());
             ASSERT_TRUE(host.saveNetFileAs(target, kSaveTime)) << qPrintable(mDialogs.boxes.join('\n'));
             EXPECT_EQ(QFileInfo(gDB.databaseName()).absoluteFilePath(), QFileInfo(target).absoluteFilePath())
                 << "the saved file is not the open network";
@@ -362,7 +375,8 @@ TEST_F(HeadlessSaveTest, AFailingTargetIsRefusedWithTheWindowsMessagesAndTheOrig
         const bool saved = target.isEmpty() ? host.saveNetFile(kSaveTime) : host.saveNetFileAs(target, kSaveTime);
         EXPECT_FALSE(saved);
         if (target.isEmpty() && !mDialogs.boxes.isEmpty()) {
-            EXPECT_TRUE(mDialogs.boxes.first().contains(QStringLiteral("已被另一程序修改"))) << qPrintable(mDialogs.boxes.first());
+            EXPECT_TRUE(mDialogs.boxes.first().contains(QStringLiteral("已被另一程序修改")))
+                << qPrintable(mDialogs.boxes.first());
             mDialogs.boxes.removeFirst();
         }
         ASSERT_EQ(mDialogs.boxes.size(), 2) << qPrintable(mDialogs.boxes.join('\n'));
