@@ -210,8 +210,33 @@ void NetworkWriter::writeVersionCopy()
            QMessageBox::Yes, false);
 }
 
+namespace {
+
+// The models and plug-ins write their rows into the network's database, gDB. While a network is
+// written into another database (a Save As's copy, a server's export) that database stands in
+// for it, so their rows go there with the network's, in its transaction, and the open file keeps
+// its own.
+class WrittenDatabaseAsNetworks
+{
+public:
+    explicit WrittenDatabaseAsNetworks(const QSqlDatabase& written) : mOpen(gDB)
+    {
+        if (written.connectionName() != gDB.connectionName())
+            gDB = written;
+    }
+    ~WrittenDatabaseAsNetworks() { gDB = mOpen; }
+    WrittenDatabaseAsNetworks(const WrittenDatabaseAsNetworks&) = delete;
+    WrittenDatabaseAsNetworks& operator=(const WrittenDatabaseAsNetworks&) = delete;
+
+private:
+    const QSqlDatabase mOpen;
+};
+
+} // namespace
+
 bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
 {
+    const WrittenDatabaseAsNetworks networks(db);
     // 1-2. One transaction for the whole network, committed whole or not at all: the first
     // failed statement ends the write, and a transaction the database ended by itself (SQLite
     // after a full disk) lets no later statement commit on its own.
@@ -368,16 +393,7 @@ bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
     if (ok) {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);
         copy.setDatabaseName(work);
-        ok = copy.open();
-        if (ok) {
-            // The models and plug-ins write their rows into the network's database, gDB: for
-            // the write that is the copy, so their rows go into the new file with the network's,
-            // in its transaction, and the open file keeps its own.
-            const QSqlDatabase open = gDB;
-            gDB = copy;
-            ok = writeRows(copy, netId);
-            gDB = open;
-        }
+        ok = copy.open() && writeRows(copy, netId);
         copy.close();
         copy = QSqlDatabase();
         QSqlDatabase::removeDatabase(kSaveAsConnection);

@@ -47,6 +47,7 @@
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "LogStore.h"
+#include "MainWindowTestSupport.h"
 #include "Logger.h"
 #include "NetFileCommands.h"
 #include "NetFileController.h"
@@ -699,6 +700,25 @@ TEST_F(ServerCommandsTest, ExportedNetworkOpensFromTheServerAsTheSameNetwork)
     EXPECT_EQ(configured, 2);
     EXPECT_EQ(gNet.id(), 2);
     EXPECT_EQ(sceneCounts(), before);
+}
+
+// With the built-in models on, the export leaves the file that was open as it was, byte for byte:
+// the models write their rows into the database the network is written to (a server keeps none of
+// their tables), not into the open file.
+TEST_F(ServerCommandsTest, AnExportWithTheModelsOnLeavesTheFileAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(mainwintest::switchOnBuiltInModels(mWindow));
+    openSample(QStringLiteral("crossroads.kova"));
+    QFile file(mPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    writeConfigFile(mServer->exportKeys());
+    mWindow->form().actionExpToPostgreSql->trigger();
+    ASSERT_TRUE(asked(QStringLiteral("路网数据已导入到PostgreSql"))) << allTexts().toStdString();
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == bytes) << "the export wrote into the network file";
 }
 
 // The connectors of each connector area of the scene, as sorted id lists in a sorted list.
