@@ -52,6 +52,9 @@ bool loadRateFile(const QString& path, EmissionFactorTable& table)
 
 int speedKey(double metresPerSecond)
 {
+    // The table's speed rows are km/h (its heading says so): a speed in m/s would read the rates
+    // of a vehicle 3.6 times slower. Below zero (a hair under a standing vehicle's speed) keys the
+    // standing row rather than none, which would emit nothing.
     const double kmPerHour = metresPerSecond * 3.6;
     return std::clamp(int(std::lround(kmPerHour)), 0, 140);
 }

@@ -669,11 +669,14 @@ void MyopenglWidget::buildScene()
     mWeather.scatter(frame.extent[0], frame.extent[1]);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
+    mMarkingRanges = mRoads.shownMarkingRanges();
     mWallMesh = uploadColoured(mRoads.walls);
     mBodyMesh = uploadColoured(mRoads.bodies);
     mRaisedRoadMesh =
         uploadColoured(raisedTriangles(mRoads.roads + mRoads.bodies, kRaisedMetres / mMetresPerPixel / mWorldFactor));
     mBusStationMesh = uploadColoured(mRoads.busStations);
+    // The toll lanes (with their icons), their round ends, the toll points, the parking regions
+    // and their stalls: one flat-coloured mesh for each kind rather than one mesh for each item.
     mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
     mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
     mTollLaneEndMesh = uploadColoured(mFacilities.tollLaneEnds);
@@ -898,7 +901,8 @@ void MyopenglWidget::exportModelsToObj()
     road.metresPerWorld = f * mMetresPerPixel;
     exporter.add(road);
     exportRoadImages(exporter);
-    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("lane_lines"), mRoads.markings, QVector3D(1, 1, 1)));
+    exporter.add(
+        ObjExportPart::colouredTriangles(QStringLiteral("lane_lines"), mRoads.shownMarkings(), QVector3D(1, 1, 1)));
     exporter.add(
         ObjExportPart::colouredTriangles(QStringLiteral("bus_stations"), mRoads.busStations, QVector3D(1, 1, 0)));
     exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("toll_lanes"), mFacilities.tollLanes,
@@ -1570,8 +1574,11 @@ void MyopenglWidget::paintGL()
             drawRoadTextures(false);
         }
         setObjectClass(SceneShader3D::Line);
-        if (mLaneLineColour.w() > 0)
-            drawColoured(mMarkingMesh);
+        if (mLaneLineColour.w() > 0 && mMarkingMesh.vao) {
+            gl->glBindVertexArray(mMarkingMesh.vao);
+            for (const QPair<int, int>& range : std::as_const(mMarkingRanges))
+                gl->glDrawArrays(GL_TRIANGLES, range.first, range.second);
+        }
         drawColoured(mWallMesh);
         setObjectClass(SceneShader3D::BusStation);
         if (switches.busStops)
@@ -1619,7 +1626,7 @@ void MyopenglWidget::paintGL()
     drawLampStandards(isRunning);
     setModel(QMatrix4x4());
     if (mPathMesh.vao) {
-        gl->glLineWidth(3);
+        gl->glLineWidth(editLineWidth());
         gl->glBindVertexArray(mPathMesh.vao);
         gl->glDrawArrays(GL_LINES, 0, mPathMesh.count);
         gl->glLineWidth(1);

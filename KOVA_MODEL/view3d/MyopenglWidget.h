@@ -235,9 +235,14 @@ public slots:
     // listed under its id) and its models placed. removeFromModel takes the row of the id out.
     void loadFromModel(FromModelRow row);
     void removeFromModel(int rowId);
-    // The lines between the lanes of the link drawn (true) or not: the 3D net's list of links
-    // without lane lines follows, and the roads are built again.
+    // The link features editor's lane-line switch: it has already put the link on (or taken it
+    // off) the 3D net's list of links without lane lines and tells the view only when the list
+    // changed, so the view switches the link's lines over (updateDrawLaneLineMesh).
     void forupdateDrawLaneLine(bool isDraw, int linkId);
+    // Every lane line of the link that is drawn is hidden and every hidden one drawn, without a
+    // rebuild; the flag is not consulted (the caller tells only changes, and set-up starts the
+    // lines from the list). A link without lane lines changes nothing.
+    void updateDrawLaneLineMesh(bool isDraw, int linkId);
 
     // Path picking on or off; off (or on during a flight, which it cancels) returns to the orbit
     // camera and forgets the path.
@@ -393,6 +398,8 @@ signals:
 public:
     // The colour of a picked flight path.
     static QVector3D flightPathColour() { return QVector3D(0.95f, 0.15f, 0.75f); }
+    // Pixels: the width of the picked path, the model row's line and a surface's outline.
+    static constexpr float editLineWidth() { return 4; }
 
 protected:
     void initializeGL() override;
@@ -626,12 +633,13 @@ private:
     static constexpr int kModelWaitMs = 2000;
     QElapsedTimer mModelWait;
     bool mModelsArriving = false; // a build of the scene again is queued
-    QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
+    QPointer<VynNet> mpNet;       // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
     std::function<bool()> mRunning;
     std::function<qint64()> mRunClock;
 
     RoadScene3D mRoads;
+    QList<QPair<int, int>> mMarkingRanges; // the vertices of mMarkingMesh drawn: mRoads.shownMarkingRanges()
     GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh, mBodyMesh;
     GpuMesh mRaisedRoadMesh; // the roads and bodies of elevated links, for the shadow pass
     QList<PedestrianSurface3D> mPedestrianSurfaces;

@@ -630,7 +630,7 @@ void MyopenglWidget::drawEditingMarks()
 {
     for (const GpuMesh* line : {mShowArrayLine ? &mArrayLineMesh : nullptr, &mBaseFaceOutline})
         if (line && line->vao) {
-            gl->glLineWidth(3);
+            gl->glLineWidth(editLineWidth());
             gl->glBindVertexArray(line->vao);
             gl->glDrawArrays(GL_LINES, 0, line->count);
             gl->glLineWidth(1);

@@ -175,14 +175,15 @@ void MyopenglWidget::removeFromModel(int rowId)
 
 void MyopenglWidget::forupdateDrawLaneLine(bool isDraw, int linkId)
 {
-    if (mpNet) {
-        QList<int>& hidden = mpNet->state().linksWithoutLaneLines;
-        if (isDraw)
-            hidden.removeAll(linkId);
-        else if (!hidden.contains(linkId))
-            hidden.append(linkId);
-    }
-    reloadScene();
+    updateDrawLaneLineMesh(isDraw, linkId);
+}
+
+void MyopenglWidget::updateDrawLaneLineMesh(bool, int linkId)
+{
+    if (mRoads.switchLaneLines(linkId) == 0)
+        return;
+    mMarkingRanges = mRoads.shownMarkingRanges();
+    update();
 }
 
 void MyopenglWidget::connectRoadEditor(EditRoad3D* editor)

@@ -637,6 +637,46 @@ void RoadSceneBuilder::addLine(QVector<ColouredVertex>& out, const QList<QVector
         addStrip(out, left, right, colour);
 }
 
+int RoadScene3D::switchLaneLines(long linkId)
+{
+    int switched = 0;
+    for (LaneLineRun& run : laneLineRuns)
+        if (run.linkId == linkId) {
+            run.shown = !run.shown;
+            ++switched;
+        }
+    return switched;
+}
+
+QList<QPair<int, int>> RoadScene3D::shownMarkingRanges() const
+{
+    QList<QPair<int, int>> ranges;
+    int from = 0;
+    const auto keep = [&ranges](int first, int end) {
+        if (end <= first)
+            return;
+        if (!ranges.isEmpty() && ranges.last().first + ranges.last().second == first)
+            ranges.last().second += end - first;
+        else
+            ranges << qMakePair(first, end - first);
+    };
+    for (const LaneLineRun& run : laneLineRuns)
+        if (!run.shown) {
+            keep(from, run.first);
+            from = run.first + run.count;
+        }
+    keep(from, markings.size());
+    return ranges;
+}
+
+QVector<ColouredVertex> RoadScene3D::shownMarkings() const
+{
+    QVector<ColouredVertex> shown;
+    for (const QPair<int, int>& range : shownMarkingRanges())
+        shown += markings.mid(range.first, range.second);
+    return shown;
+}
+
 RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerPixel,
                                     const QList<KovaRiRoadparameter>& linkParameters,
                                     const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent,
@@ -673,18 +713,27 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
             // Lanes are numbered from the right: every lane but the leftmost has a dashed line on
             // its left, marked from the lane's end backwards; before a lamp on it or on its left
             // neighbour the first dash runs solid for up to 30 m.
-            if (k + 1 < lanes.size() && !linksWithoutLaneLines.contains(int(link->id()))) {
+            // A link whose lane lines are switched off gets them too, hidden, so that the switch
+            // turns them on again without a rebuild.
+            if (k + 1 < lanes.size()) {
                 const int neighbour = lane->number() + 1;
                 const bool beforeLamp =
                     lampLanes.contains(lane->id()) ||
                     (neighbour >= 0 && neighbour < lanes.size() && lampLanes.contains(lanes.at(neighbour)->id()));
                 const double laneLength = lane->length();
                 const double firstDash = std::min(laneLength, (beforeLamp ? 30.0 : 6.0) / mpp);
+                LaneLineRun run;
+                run.linkId = link->id();
+                run.first = scene.markings.size();
+                run.shown = !linksWithoutLaneLines.contains(int(link->id()));
                 for (QList<QVector3D> piece : laneDashes(lane->leftBreakPoint3Ds(), firstDash, 6.0 / mpp, 9.0 / mpp)) {
                     for (QVector3D& p : piece)
                         p.setZ(p.z() + 0.04f);
                     addLine(scene.markings, toWorld(piece, f, kRoadLift), dashHalf, kMarkingLift, markingColour());
                 }
+                run.count = scene.markings.size() - run.first;
+                if (run.count > 0)
+                    scene.laneLineRuns << run;
             }
             if (k + 1 == lanes.size() && row.leftLine)
                 addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());

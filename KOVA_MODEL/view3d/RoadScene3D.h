@@ -50,22 +50,42 @@ struct KOVA_MODEL_EXPORT GuideArrow3D
     QVector3D rotation; // radians, the lane direction's Euler angles negated
 };
 
+// The lane lines of one lane of a link within RoadScene3D::markings: vertices [first, first + count).
+struct KOVA_MODEL_EXPORT LaneLineRun
+{
+    long linkId = 0;
+    int first = 0;
+    int count = 0;
+    bool shown = true;
+};
+
 struct KOVA_MODEL_EXPORT RoadScene3D
 {
     QVector<ColouredVertex> roads;       // lane and lane-connector surfaces
-    QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines
+    QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines, hidden lane lines included
+    QList<LaneLineRun> laneLineRuns;     // where the lane lines lie in markings, in markings order
     QVector<ColouredVertex> walls;       // the parapets of elevated links
     QVector<ColouredVertex> bodies;      // road bodies: links' 0.5 m beyond each edge and subgrade deep,
                                          // connectors' between their borders and 0.5 m deep
     QVector<ColouredVertex> busStations; // station areas, 4 cm above their road
     int busStationCount = 0;
-    QList<PierPlacement> piers;     // under elevated links
+    QList<PierPlacement> piers;        // under elevated links
     QList<PierPlacement> viaductPiers; // under the pillars the user placed
-    QVector3D boundsMin, boundsMax; // of the roads (world units); zero when there are none
-    int laneSurfaces = 0;           // lanes and lane connectors drawn
-    int skippedLanes = 0;           // with fewer than two border points on a side
+    QVector3D boundsMin, boundsMax;    // of the roads (world units); zero when there are none
+    int laneSurfaces = 0;              // lanes and lane connectors drawn
+    int skippedLanes = 0;              // with fewer than two border points on a side
 
     bool isEmpty() const { return roads.isEmpty(); }
+
+    // The lane-line switch of a link: every lane line of the link that was shown is hidden and
+    // every hidden one shown, without a rebuild (a switched-off link's lines are built too).
+    // Returns the runs switched; 0 for a link without lane lines.
+    int switchLaneLines(long linkId);
+    // The vertex ranges (first, count) of markings to draw: all but the hidden lane lines,
+    // neighbouring ranges joined.
+    QList<QPair<int, int>> shownMarkingRanges() const;
+    // The markings that are drawn, in order.
+    QVector<ColouredVertex> shownMarkings() const;
 };
 
 class GraphicsScene;
@@ -95,7 +115,7 @@ public:
     // pierExtent: the pier model's size along x and y (model units); piers are placed only when
     // both are positive. wallGaps: by link id, two plan points between which a road
     // reconstruction opens the link's left wall (fewer points: the wall stays whole).
-    // linksWithoutLaneLines: links drawn without the lines between their lanes.
+    // linksWithoutLaneLines: links whose lines between their lanes start hidden.
     static RoadScene3D
     build(NetInterface* net, float f, float metresPerPixel, const QList<KovaRiRoadparameter>& linkParameters,
           const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent = QVector3D(),

@@ -105,8 +105,13 @@ TEST(EmissionFactorTableTest, BucketKeysFromAVehiclesState)
     // m/s to km/h buckets, capped at 140 and floored at 0.
     for (const Case c : {Case{0, 0}, Case{10, 36}, Case{13.9, 50}, Case{38.9, 140}, Case{50, 140}, Case{-1, 0}})
         EXPECT_EQ(speedKey(c.value), c.key) << c.value;
-    // Tenths of m/s², clamped to -2 .. 10 m/s².
-    for (const Case c : {Case{0, 0}, Case{-0.04, 0}, Case{-1.94, -19}, Case{-3, -20}, Case{9.96, 100}, Case{12, 100}})
+    // Rounded to the nearest bucket, halves up: the converted speeds (km/h) 3.4, 10.4, 0.5, 2.5,
+    // 139.4 and 139.5.
+    for (const Case c : {Case{3.4, 3}, Case{10.4, 10}, Case{0.5, 1}, Case{2.5, 3}, Case{139.4, 139}, Case{139.5, 140}})
+        EXPECT_EQ(speedKey(c.value / 3.6), c.key) << c.value << " km/h";
+    // Tenths of m/s², clamped to -2 .. 10 m/s², halves away from zero.
+    for (const Case c : {Case{0, 0}, Case{-0.04, 0}, Case{-1.94, -19}, Case{-3, -20}, Case{9.96, 100}, Case{12, 100},
+                         Case{0.05, 1}, Case{-0.05, -1}, Case{0.53, 5}, Case{-0.25, -3}})
         EXPECT_EQ(accelerationKey(c.value), c.key) << c.value;
 }
 

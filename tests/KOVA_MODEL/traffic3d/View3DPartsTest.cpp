@@ -75,6 +75,81 @@ TEST_F(Traffic3DFixture, TheCrossroadsGivesOneSurfacePerLaneAndLaneConnectorFaci
               RoadSceneBuilder::build(netIf, f, scale, edges, {}).markings.size());
 }
 
+// A link on the list of links without lane lines gets its lines built all the same, hidden, so
+// that the lane-line switch turns them on without a rebuild; every switch turns the link's
+// lines over whatever they were, and a link without lane lines is left alone.
+TEST_F(Traffic3DFixture, TheLaneLineSwitchTurnsALinksLinesOverWithoutARebuild)
+{
+    NetInterface* netIf = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr(), scale = float(netIf->sceneScale());
+    ILink* lined = nullptr;
+    for (ILink* link : netIf->links())
+        if (!lined && link->lanes().size() > 1)
+            lined = link;
+    ASSERT_TRUE(lined) << "a link of the crossroads with two lanes";
+    const long id = lined->id();
+    const QList<KovaRiRoadparameter>& rows = net().state().linkParameters;
+    const RoadScene3D all = RoadSceneBuilder::build(netIf, f, scale, rows, {});
+    RoadScene3D scene = RoadSceneBuilder::build(netIf, f, scale, rows, {}, QVector3D(), {}, {int(id)});
+    ASSERT_FALSE(all.laneLineRuns.isEmpty());
+    EXPECT_EQ(all.shownMarkingRanges(), (QList<QPair<int, int>>{{0, all.markings.size()}}));
+    EXPECT_EQ(scene.markings.size(), all.markings.size()) << "the hidden lines are built too";
+    const int shownAll = all.shownMarkings().size();
+    const int hiddenAtStart = shownAll - scene.shownMarkings().size();
+    EXPECT_GT(hiddenAtStart, 0);
+
+    struct Step
+    {
+        long link;
+        bool linesOfTheLinkShown; // after the switch
+        bool switches;
+    };
+    const Step steps[] = {
+        {id, true, true},   // hidden at set-up: the first switch shows them
+        {id, false, true},  // and the second hides them again
+        {-7, false, false}, // no such link: nothing changes
+        {id, true, true},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(scene.switchLaneLines(step.link) > 0, step.switches) << step.link;
+        EXPECT_EQ(scene.shownMarkings().size(), step.linesOfTheLinkShown ? shownAll : shownAll - hiddenAtStart)
+            << step.link;
+        for (const LaneLineRun& run : scene.laneLineRuns)
+            if (run.linkId == id)
+                EXPECT_EQ(run.shown, step.linesOfTheLinkShown);
+            else
+                EXPECT_TRUE(run.shown) << "another link's lines stay";
+    }
+}
+
+TEST(RoadSceneBuilderParts, HiddenLaneLinesAreLeftOutOfTheDrawnRanges)
+{
+    RoadScene3D scene;
+    scene.markings.resize(12);
+    // Link 1's lines at 2..3 and 6..7, link 2's at 8..10, link 3's at 10..11 (the markings' end).
+    scene.laneLineRuns = {{1, 2, 2, true}, {1, 6, 2, true}, {2, 8, 2, true}, {3, 10, 2, true}};
+    using Ranges = QList<QPair<int, int>>;
+    struct Case
+    {
+        QList<long> hidden;
+        Ranges drawn;
+    };
+    const Case cases[] = {
+        {{}, {{0, 12}}},  {{1}, {{0, 2}, {4, 2}, {8, 4}}}, {{2}, {{0, 8}, {10, 2}}},
+        {{3}, {{0, 10}}}, {{1, 2, 3}, {{0, 2}, {4, 2}}},
+    };
+    for (const Case& c : cases) {
+        RoadScene3D s = scene;
+        for (long link : c.hidden)
+            EXPECT_GT(s.switchLaneLines(link), 0);
+        EXPECT_EQ(s.shownMarkingRanges(), c.drawn) << c.hidden.size();
+        int count = 0;
+        for (const QPair<int, int>& range : c.drawn)
+            count += range.second;
+        EXPECT_EQ(s.shownMarkings().size(), count);
+    }
+}
+
 TEST(RoadSceneBuilderParts, StripsAndRoadClasses)
 {
     struct Case

@@ -81,7 +81,15 @@ TEST_F(View3DFixture, F10WritesTheSceneWithItsModelsMaterialsAndTextures)
     const QString folder = ObjSceneExporter::exportFolder();
     EXPECT_TRUE(folder.startsWith(kovatest::baseDir())) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder)) << "made by the export";
+    // The second export follows a link's lane lines switched off: they are left out.
+    long lined = -1;
+    for (ILink* link : gpKovaInterface->netInterface()->links())
+        if (lined < 0 && link->lanes().size() > 1)
+            lined = link->id();
+    ASSERT_GE(lined, 0) << "a link with lane lines";
     for (int press = 0; press < 2; ++press) {
+        if (press == 1)
+            view().updateDrawLaneLineMesh(false, int(lined));
         QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
         QApplication::sendEvent(&view(), &event);
         SCOPED_TRACE(press == 0 ? "first F10" : "second F10");
@@ -101,7 +109,8 @@ TEST_F(View3DFixture, F10WritesTheSceneWithItsModelsMaterialsAndTextures)
         EXPECT_NEAR(road.first().high.z, roads.boundsMax.z() * f, slack);
         const QList<MeshBox> lines = meshesOf(scene, QVector3D(1, 1, 1));
         ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(int(lines.first().faces), roads.markings.size() / 3);
+        EXPECT_EQ(int(lines.first().faces), roads.shownMarkings().size() / 3);
+        EXPECT_EQ(int(lines.first().faces) < roads.markings.size() / 3, press == 1);
 
         // The single object's model at its mark, the row's three models, the surface's grid, the strip.
         const QList<MeshBox> marker = meshesOf(scene, QVector3D(1, 0, 1));

@@ -388,7 +388,7 @@ TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
     const double lines = share(before, RoadSceneBuilder::markingColour(), QRect(), 0.1f);
     // The link's dashed lane lines may be too thin to reach a pixel seen at a grazing angle: the
     // view's own road scene tells whether they are drawn.
-    const int markings = v.roadScene().markings.size();
+    const int markings = v.roadScene().shownMarkings().size();
 
     EditRoad3D editor(&net());
     v.connectRoadEditor(&editor);
@@ -408,7 +408,10 @@ TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
     EXPECT_GT(litShare(dressed, QVector3D(1, 0, 1), 0.12f), 0.0002) << "the lane's markers";
     EXPECT_EQ(net().state().linksWithoutLaneLines, QList<int>{int(link->id())});
     EXPECT_LE(share(dressed, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines);
-    EXPECT_LT(v.roadScene().markings.size(), markings) << "fewer lane lines";
+    EXPECT_LT(v.roadScene().shownMarkings().size(), markings) << "fewer lane lines";
+    const int withoutLaneLines = v.roadScene().shownMarkings().size();
+    v.reloadScene(); // built again from the 3D net's list: the switched lines stay off
+    EXPECT_EQ(v.roadScene().shownMarkings().size(), withoutLaneLines);
 
     EditRoad3D undo(&net());
     v.connectRoadEditor(&undo);
@@ -421,7 +424,7 @@ TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
     const QImage plain = frame();
     EXPECT_LT(imageOn(plain, onLink, kRedColour), 0.05);
     EXPECT_NEAR(share(plain, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines, lines * 0.05);
-    EXPECT_EQ(v.roadScene().markings.size(), markings);
+    EXPECT_EQ(v.roadScene().shownMarkings().size(), markings);
 }
 
 // The image chooser of a features editor answered through the dialog service, then "确认".
