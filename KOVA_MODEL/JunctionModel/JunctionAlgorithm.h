@@ -200,7 +200,7 @@ private:
     void onCalculationFinished();
     // The copies of the result holders that the evaluation just done hands over (evaluation
     // thread, under evaluationMutex).
-    void keepForHandOver(double fSimuTime);
+    void keepForHandOver();
     // The snapshots and the per-lane tables of the evaluation just handed over.
     void clearEvaluationInputs();
     void evaluationLoop();

@@ -496,7 +496,7 @@ void JunctionAlgorithm::process(double fSimuTime, LinkLaneSamples linkSamples, C
         computeLaneTurnShares();
         aggregateJunctionResults(fSimuTime);
         updateResultHistories();
-        keepForHandOver(fSimuTime);
+        keepForHandOver();
         const Clock::time_point end = Clock::now();
         qCDebug(junctionEvaluationLog).noquote()
             << QStringLiteral("结束计算 computeJunctionEvaluation，时间:") << msOf(end) << "ms";
@@ -507,7 +507,7 @@ void JunctionAlgorithm::process(double fSimuTime, LinkLaneSamples linkSamples, C
     emit calculationFinished();
 }
 
-void JunctionAlgorithm::keepForHandOver(double fSimuTime)
+void JunctionAlgorithm::keepForHandOver()
 {
     const auto copyOf = [](const QSharedPointer<JunctionEvaluationResult>& result) {
         QSharedPointer<JunctionEvaluationResult> copy;
@@ -520,7 +520,6 @@ void JunctionAlgorithm::keepForHandOver(double fSimuTime)
         return copy;
     };
     EvaluationHandOver evaluation;
-    evaluation.time = fSimuTime;
     for (GJunction* junction : qAsConst(gmJunctions)) {
         const JunctionData& data = *junction->junctionData;
         JunctionData& shown = evaluation.junctions[data.id];

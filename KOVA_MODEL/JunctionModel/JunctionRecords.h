@@ -131,7 +131,6 @@ struct JunctionData
 // reached late shows this evaluation's values, never a later one's; read on the GUI thread.
 struct EvaluationHandOver
 {
-    double time = 0; // simulated s at which the evaluation was started
     QMap<int, JunctionData> junctions;
 };
 
