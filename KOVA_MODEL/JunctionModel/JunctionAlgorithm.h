@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "JunctionEvaluationRecords.h"
+#include "JunctionRecords.h"
 #include "KovaModelGlobal.h"
 #include "OnlineRecords.h"
 
@@ -138,12 +139,16 @@ public:
     // The evaluation run. startEvaluationTask (manager thread) takes the interval's sample records
     // out of the live ones and queues them for one evaluation on the evaluation thread, which
     // files them into the keyed stores; process evaluates those (as mSampleSnapshot and
-    // hConnectorSampleSnapshot) from cleared interval values and signals calculationFinished,
-    // whose handler runs on the GUI thread.
+    // hConnectorSampleSnapshot) from cleared interval values, keeps a copy of what the windows
+    // show of it and signals calculationFinished, whose handler runs on the GUI thread.
     void startEvaluationTask(double fSimuTime);
     void process(double fSimuTime, LinkLaneSamples linkSamples, ConnectorSamples connectorSamples);
     // Blocks until every queued evaluation has run (GUI thread, before the result files).
     void waitForEvaluations();
+    // Hands every finished evaluation not yet handed over to the windows, oldest first, each
+    // once (GUI thread): the handler of calculationFinished, and the end of a run before the
+    // windows show it, since the signals of its last evaluations may still wait in the queue.
+    void handOverEvaluations();
     // Empties the snapshots, the per-lane tables and the interval values of every result holder.
     // The caller holds evaluationMutex.
     void resetEvaluationData();
@@ -193,6 +198,9 @@ signals:
 
 private:
     void onCalculationFinished();
+    // The copies of the result holders that the evaluation just done hands over (evaluation
+    // thread, under evaluationMutex).
+    void keepForHandOver();
     // The snapshots and the per-lane tables of the evaluation just handed over.
     void clearEvaluationInputs();
     void evaluationLoop();
@@ -213,6 +221,12 @@ private:
     bool mStopping = false;
     std::thread mEvaluationThread;
     bool mHandingOver = false;
+    // Finished evaluations waiting for the GUI thread, oldest first. Each signal of
+    // calculationFinished takes all there are: the GUI thread may be slow to take a signal, and
+    // what it reads then are these copies, so no evaluation is shown with a later one's values,
+    // skipped or shown twice.
+    std::mutex mHandOverMutex;
+    std::deque<EvaluationHandOver> mHandOvers; // under mHandOverMutex
     // Both lane connectors of every crossing of hLaneConnectorCrossPoints.
     QSet<ILaneConnector*> mCrossingLaneConnectors;
     // The keys of hLaneConnectorCrossPoints in the order the network lists their lane connectors.

@@ -496,6 +496,7 @@ void JunctionAlgorithm::process(double fSimuTime, LinkLaneSamples linkSamples, C
         computeLaneTurnShares();
         aggregateJunctionResults(fSimuTime);
         updateResultHistories();
+        keepForHandOver();
         const Clock::time_point end = Clock::now();
         qCDebug(junctionEvaluationLog).noquote()
             << QStringLiteral("结束计算 computeJunctionEvaluation，时间:") << msOf(end) << "ms";
@@ -506,16 +507,61 @@ void JunctionAlgorithm::process(double fSimuTime, LinkLaneSamples linkSamples, C
     emit calculationFinished();
 }
 
+void JunctionAlgorithm::keepForHandOver()
+{
+    const auto copyOf = [](const QSharedPointer<JunctionEvaluationResult>& result) {
+        QSharedPointer<JunctionEvaluationResult> copy;
+        if (result) {
+            copy = newEvaluationResult();
+            copy->time = result->time;
+            copy->hIndicators = result->hIndicators;
+            copy->hCumulative = result->hCumulative;
+        }
+        return copy;
+    };
+    EvaluationHandOver evaluation;
+    for (GJunction* junction : qAsConst(gmJunctions)) {
+        const JunctionData& data = *junction->junctionData;
+        JunctionData& shown = evaluation.junctions[data.id];
+        shown.id = data.id;
+        shown.name = data.name;
+        shown.junctionResult = copyOf(data.junctionResult);
+        // Copied tables with their values replaced keep the holders' order, which the windows'
+        // categories and bars follow.
+        shown.hApproachResults = data.hApproachResults;
+        for (auto it = shown.hApproachResults.begin(); it != shown.hApproachResults.end(); ++it)
+            it.value() = copyOf(it.value());
+        shown.hTurnResults = data.hTurnResults;
+        for (auto it = shown.hTurnResults.begin(); it != shown.hTurnResults.end(); ++it)
+            it.value() = copyOf(it.value());
+    }
+    std::lock_guard<std::mutex> lock(mHandOverMutex);
+    mHandOvers.push_back(std::move(evaluation));
+}
+
 void JunctionAlgorithm::onCalculationFinished()
 {
+    handOverEvaluations();
+}
+
+void JunctionAlgorithm::handOverEvaluations()
+{
     std::lock_guard<std::mutex> lock(evaluationMutex);
-    if (mSampleSnapshot.isEmpty() || gmJunctions.isEmpty())
+    std::deque<EvaluationHandOver> finished;
+    {
+        std::lock_guard<std::mutex> handOvers(mHandOverMutex);
+        finished.swap(mHandOvers);
+    }
+    // Nothing when the evaluations since the last hand-over had no samples or no junctions, or
+    // when an earlier signal took them.
+    if (finished.empty() || gmJunctions.isEmpty())
         return;
-    // The live charts and the heat map read the holders here, under the evaluation's mutex. The
-    // interval values stay until the next evaluation clears them; the live stores were emptied
-    // when this evaluation took its samples.
+    // The live charts take each evaluation's own copies; the heat map reads the holders, under
+    // the evaluation's mutex. The interval values stay until the next evaluation clears them;
+    // the live stores were emptied when each evaluation took its samples.
     mHandingOver = true;
-    showJunctionEvaluation();
+    for (const EvaluationHandOver& evaluation : finished)
+        showJunctionEvaluation(evaluation);
     mHandingOver = false;
     clearEvaluationInputs();
 }
@@ -530,6 +576,10 @@ std::unique_lock<std::mutex> lockEvaluationResults()
 
 void JunctionAlgorithm::resetEvaluationData()
 {
+    {
+        std::lock_guard<std::mutex> handOvers(mHandOverMutex);
+        mHandOvers.clear(); // a run's evaluations are not shown in the next one
+    }
     clearEvaluationInputs();
     mCountedPasses.clear();
     clearIntervalValues();

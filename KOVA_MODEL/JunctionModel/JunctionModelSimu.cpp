@@ -91,6 +91,12 @@ void JunctionModelSimu::writeSimuResult(QString)
 
 void JunctionModelSimu::afterStop()
 {
+    // The signals of the last evaluations may still wait in the GUI thread's queue: every
+    // evaluation reaches the windows before they show the end of the run, and none after it.
+    if (gpJunctionAlgorithm && !gmJunctions.isEmpty()) {
+        gpJunctionAlgorithm->waitForEvaluations();
+        gpJunctionAlgorithm->handOverEvaluations();
+    }
     emit afterSimulateStop();
     gCurrentSimuTimeMs = 0;
     mLastEvaluationMs = 0;

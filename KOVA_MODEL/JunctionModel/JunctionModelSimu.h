@@ -22,7 +22,8 @@ public:
     void afterOneStep() override;
     // Writes the run's junction result files (the argument, the kernel's folder, is not used).
     void writeSimuResult(QString dataDir) override;
-    // Empties the sample stores, the evaluation data and the TTC and PET samples.
+    // Hands the evaluations not yet shown to the windows and tells them the run ended; then
+    // empties the sample stores, the evaluation data and the TTC and PET samples.
     void afterStop() override;
 
 signals:

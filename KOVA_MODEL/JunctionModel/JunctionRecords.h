@@ -124,6 +124,16 @@ struct JunctionData
     QMap<int, QSharedPointer<JunctionConflictPoint>> mConflictPoints;
 };
 
+// What one evaluation left in the junctions' result holders, for the windows that show every
+// evaluation in turn (the live charts): per junction id its id, name and copies of its junction,
+// approach and turn results (time, interval and cumulative values; no histories), the tables in
+// the holders' own order. Taken by the evaluation thread as the evaluation ends, so a window
+// reached late shows this evaluation's values, never a later one's; read on the GUI thread.
+struct EvaluationHandOver
+{
+    QMap<int, JunctionData> junctions;
+};
+
 // Model-wide tables (GUI thread).
 // Every junction of the network by id.
 KOVA_MODEL_EXPORT extern QMap<int, GJunction*> gmJunctions;

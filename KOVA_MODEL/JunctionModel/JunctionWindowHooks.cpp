@@ -12,8 +12,8 @@ void rebuildJunctionLiveCharts()
         junctionWindowHooks().rebuildLiveCharts();
 }
 
-void showJunctionEvaluation()
+void showJunctionEvaluation(const EvaluationHandOver& evaluation)
 {
     if (junctionWindowHooks().showEvaluation)
-        junctionWindowHooks().showEvaluation();
+        junctionWindowHooks().showEvaluation(evaluation);
 }

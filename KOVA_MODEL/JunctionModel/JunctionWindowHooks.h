@@ -5,13 +5,16 @@
 #pragma once
 #include "KovaModelGlobal.h"
 
+struct EvaluationHandOver;
+
 struct JunctionWindowHooks
 {
     // Lays the live chart window out again for the junctions as they are now.
     void (*rebuildLiveCharts)() = nullptr;
-    // An evaluation's results are being handed over (under the evaluation mutex): the live
-    // charts and the heat map read them.
-    void (*showEvaluation)() = nullptr;
+    // An evaluation's results are being handed over (under the evaluation mutex), once per
+    // evaluation and in their order: the live charts take its copies, the heat map reads the
+    // holders.
+    void (*showEvaluation)(const EvaluationHandOver& evaluation) = nullptr;
     // Applies the static paths with the path window's switches; false when there is no window.
     bool (*applyStaticPathsInWindow)() = nullptr;
     // Applies the path flows through the path-flow window; false when there is no window.
@@ -23,4 +26,4 @@ KOVA_MODEL_EXPORT JunctionWindowHooks& junctionWindowHooks();
 
 // Calls the hook of the same name when there is one.
 KOVA_MODEL_EXPORT void rebuildJunctionLiveCharts();
-KOVA_MODEL_EXPORT void showJunctionEvaluation();
+KOVA_MODEL_EXPORT void showJunctionEvaluation(const EvaluationHandOver& evaluation);

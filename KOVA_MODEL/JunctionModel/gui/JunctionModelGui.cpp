@@ -245,9 +245,9 @@ bool fillJunctionWindowHooks()
         if (gpJunctionRealTimeChartWidget)
             gpJunctionRealTimeChartWidget->updateChartLayerout();
     };
-    hooks.showEvaluation = [] {
+    hooks.showEvaluation = [](const EvaluationHandOver& evaluation) {
         if (gpJunctionRealTimeChartWidget)
-            gpJunctionRealTimeChartWidget->refreshCharts();
+            gpJunctionRealTimeChartWidget->refreshCharts(evaluation);
         if (gpJunctionHeatMapEditor)
             gpJunctionHeatMapEditor->applyHeatMapColours();
     };

@@ -451,8 +451,8 @@ void JunctionRealTimeChartWidget::updateLineChart(const JunctionData& data, int 
         }
         QLineSeries* line = chart->series.value(it.key());
         const double time = it.value() ? it.value()->time : 0;
-        // A line starts at the origin and gets one point per evaluation: the end of a run hands
-        // the last evaluation over again, and a late signal may bring one that is already drawn.
+        // A line starts at the origin and gets one point per evaluation: the end of a run shows
+        // the last evaluation again.
         if (line->count() == 0)
             line->append(0, 0);
         if (time > line->at(line->count() - 1).x())
@@ -539,21 +539,24 @@ void JunctionRealTimeChartWidget::clearBarCategories()
                 chart.categoryAxis->clear();
 }
 
-void JunctionRealTimeChartWidget::updateBoth()
+void JunctionRealTimeChartWidget::updateBoth(const JunctionData& data)
 {
-    GJunction* junction = currentJunction();
-    if (gmJunctions.isEmpty() || !junction)
-        return;
-    const auto lock = lockEvaluationResults(); // held already when an evaluation hands over
     for (int indicator : qAsConst(gJunctionChartConfig.barChartIndicators))
-        updateBarChart(*junction->junctionData, indicator);
+        updateBarChart(data, indicator);
     for (int indicator : qAsConst(gJunctionChartConfig.lineChartIndicators))
-        updateLineChart(*junction->junctionData, indicator);
+        updateLineChart(data, indicator);
 }
 
-void JunctionRealTimeChartWidget::refreshCharts()
+void JunctionRealTimeChartWidget::refreshCharts(const EvaluationHandOver& evaluation)
 {
-    updateBoth();
+    // The evaluation's own copies: the holders may already hold a later evaluation's values when
+    // the GUI thread comes to this one.
+    GJunction* junction = currentJunction();
+    const auto shown =
+        junction ? evaluation.junctions.constFind(junction->junctionData->id) : evaluation.junctions.cend();
+    if (gmJunctions.isEmpty() || shown == evaluation.junctions.cend())
+        return;
+    updateBoth(*shown);
 }
 
 void JunctionRealTimeChartWidget::beforeSimStart()
@@ -578,7 +581,12 @@ void JunctionRealTimeChartWidget::afterSimEnd()
     // Pictures only of charts there were: a run without junctions or charts leaves no folder.
     if (gmJunctions.isEmpty() || (!gJunctionChartConfig.barChartOn && !gJunctionChartConfig.lineChartOn))
         return;
-    updateBoth();
+    // The run's evaluations have all been handed over by now (the junction model's end of a run
+    // does that first); this adds the last values again, which a line already holds.
+    if (GJunction* junction = currentJunction()) {
+        const auto lock = lockEvaluationResults();
+        updateBoth(*junction->junctionData);
+    }
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const QString network = net ? net->netFilePath().split(QLatin1Char('/')).last() : QString();

@@ -25,6 +25,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+struct EvaluationHandOver;
 struct JunctionData;
 struct JunctionEvaluationResult;
 
@@ -51,8 +52,9 @@ public:
     explicit JunctionRealTimeChartWidget(QWidget* parent = nullptr);
     ~JunctionRealTimeChartWidget() override;
 
-    // Appends the newest evaluation values to every chart of the current junction.
-    void refreshCharts();
+    // Appends one evaluation's values, as it left them, to every chart of the current junction;
+    // called once per evaluation, in their order.
+    void refreshCharts(const EvaluationHandOver& evaluation);
     void fillJunctionList();
     void layoutLineCharts();
     void layoutBarCharts();
@@ -99,7 +101,9 @@ private:
     void placeViews(const QList<int>& indicators, int dimension,
                     const QHash<ChartKey, QSharedPointer<ChartView>>& views, int shrink);
     QSharedPointer<ChartView> newView() const;
-    void updateBoth();
+    // The updates of every bar chart, then every line chart, from the given results of the
+    // current junction.
+    void updateBoth(const JunctionData& data);
 
     bool mHasBeenShown = false;
     int mCurrentJunctionId = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -144,6 +145,32 @@ protected:
     static void setClass(long code, const QString& emissionClass)
     {
         emissionsState().vehicles[code].emissionClass = emissionClass;
+    }
+    // The emissions sample's workspace settings file, read as the model reads it.
+    static void readShippedSettings()
+    {
+        const QString settings = kovatest::tempRoot() + QStringLiteral("/emissionsConfig.json");
+        QFile::remove(settings);
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/emissions.workspace/emissionsConfig.json"), settings));
+        EmissionsConfigFile& file = emissionsState().configFile;
+        const QString savedPath = file.path;
+        file.path = settings;
+        file.readFile();
+        file.path = savedPath;
+        ASSERT_TRUE(emissionsState().openEmissions);
+    }
+    // The live chart window joined to the run as the model's GUI part joins it.
+    static void connectLiveChart(EmissionsRealTimeChartWidget& window)
+    {
+        EmissionsModelSimu* simu = emissionsSimu();
+        window.setSimulation(simu);
+        QObject::connect(simu, &EmissionsModelSimu::beforeSimulateStart, &window,
+                         &EmissionsRealTimeChartWidget::beforeSimStart);
+        QObject::connect(simu, &EmissionsModelSimu::afterSimulateStop, &window,
+                         &EmissionsRealTimeChartWidget::afterSimEnd);
+        QObject::connect(simu, &EmissionsModelSimu::sendLineChartData, &window,
+                         &EmissionsRealTimeChartWidget::queueLineChartData, Qt::DirectConnection);
     }
     static EmissionsModelSimu* emissionsSimu()
     {
@@ -423,24 +450,9 @@ TEST_F(EmissionsRunTest, LiveChartPointsFollowTheChosenGases)
 // the heat map's cells hold the grams.
 TEST_F(EmissionsRunTest, TheShippedSampleSettingsDrawTheLiveChartsAndTheHeatMap)
 {
-    const QString settings = kovatest::tempRoot() + QStringLiteral("/emissionsConfig.json");
-    QFile::remove(settings);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/emissions.workspace/emissionsConfig.json"), settings));
-    EmissionsConfigFile& file = emissionsState().configFile;
-    const QString savedPath = file.path;
-    file.path = settings;
-    file.readFile();
-    file.path = savedPath;
-    ASSERT_TRUE(emissionsState().openEmissions);
-
-    EmissionsModelSimu* simu = emissionsSimu();
+    ASSERT_NO_FATAL_FAILURE(readShippedSettings());
     EmissionsRealTimeChartWidget window;
-    window.setSimulation(simu);
-    QObject::connect(simu, &EmissionsModelSimu::beforeSimulateStart, &window,
-                     &EmissionsRealTimeChartWidget::beforeSimStart);
-    QObject::connect(simu, &EmissionsModelSimu::afterSimulateStop, &window, &EmissionsRealTimeChartWidget::afterSimEnd);
-    QObject::connect(simu, &EmissionsModelSimu::sendLineChartData, &window,
-                     &EmissionsRealTimeChartWidget::queueLineChartData, Qt::DirectConnection);
+    connectLiveChart(window);
     window.show();
     EXPECT_EQ(window.whyEmpty(), QString());
     const QString trajectoryFolder = runFor(60);
@@ -475,6 +487,61 @@ TEST_F(EmissionsRunTest, TheShippedSampleSettingsDrawTheLiveChartsAndTheHeatMap)
     for (const QString& gas : gases)
         for (const EmissionsChartSet& set : {window.perStepChart(gas), window.cumulativeChart(gas)})
             EXPECT_TRUE(set.seriesByArea.isEmpty()) << gas.toStdString();
+}
+
+// Holds back every queued call to an object, as an event loop busy elsewhere would; counts them.
+class HeldBackQueuedCalls : public QObject
+{
+public:
+    explicit HeldBackQueuedCalls(QObject* target) : mTarget(target) { target->installEventFilter(this); }
+    ~HeldBackQueuedCalls() override { mTarget->removeEventFilter(this); }
+    int held() const { return mHeld; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        ++mHeld;
+        return true;
+    }
+
+private:
+    QObject* mTarget;
+    int mHeld = 0;
+};
+
+// The GUI thread takes no collection while the run goes: the window still draws every collection
+// of the run once, in order, when the run ends, and the call it was owed, arriving after the end,
+// adds nothing.
+TEST_F(EmissionsRunTest, CollectionsTakenOnlyAfterTheRunReachTheLinesOnceInOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(readShippedSettings());
+    ASSERT_TRUE(emissionsState().lineChart.isOpen);
+    EmissionsRealTimeChartWidget window;
+    connectLiveChart(window);
+    int collections = 0;
+    {
+        HeldBackQueuedCalls slow(&window);
+        ASSERT_FALSE(runFor(30).isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_GE(slow.held(), 1) << "the window was owed the collections";
+        collections = mCollections;
+    }
+    ASSERT_GT(collections, 10);
+    QMetaObject::invokeMethod(&window, "takeQueuedData"); // the late call
+    for (const QString& gas : emissionsState().lineChart.gasSelect) {
+        SCOPED_TRACE(gas.toStdString());
+        for (const EmissionsChartSet& set : {window.perStepChart(gas), window.cumulativeChart(gas)}) {
+            QtCharts::QLineSeries* line = set.seriesByArea.value(mArea->id());
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->count(), collections) << "a point per collection";
+            for (int i = 1; i < line->count(); ++i)
+                ASSERT_GT(line->at(i).x(), line->at(i - 1).x()) << "in order, none twice";
+        }
+        EXPECT_EQ(window.perStepChart(gas).seriesByArea.value(mArea->id())->points().last(),
+                  mLastAdded.value(gas).value(mArea->id()));
+    }
 }
 
 // A chart window that cannot draw says why, with the menu that mends it.

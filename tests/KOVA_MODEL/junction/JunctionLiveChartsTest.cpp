@@ -10,12 +10,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDirIterator>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ChartView.h"
 #include "FileHelper.h"
@@ -110,14 +113,15 @@ TEST_F(JunctionLiveCharts, LineChartsFollowTheRunAndArePicturedAtItsEnd)
     IndicatorLineChart* flow = charts->lineChart({1, 3}, true);
     ASSERT_TRUE(flow);
     EXPECT_EQ(flow->series.size(), 12) << "one line per turn";
-    // The window reads the holders when an evaluation's signal arrives, which may be after a later
-    // evaluation has run (and the end of the run adds the last values again): the points are
-    // evaluation times, never falling, in steps of 30 s.
+    // Each evaluation reaches the window once with its own values, however late its signal
+    // arrives (and the end of the run shows the last one again without a point of its own): the
+    // points are the evaluation times, one per 30 s.
     for (QtCharts::QLineSeries* series : qAsConst(flow->series)) {
         ASSERT_GE(series->count(), 2);
         for (int i = 1; i < series->count(); ++i) {
             EXPECT_GE(series->at(i).x(), series->at(i - 1).x());
             EXPECT_DOUBLE_EQ(std::fmod(series->at(i).x(), 30), 0) << series->at(i).x();
+            EXPECT_DOUBLE_EQ(series->at(i).x(), 30.0 * i) << "none skipped";
         }
         EXPECT_GE(series->at(series->count() - 1).x(), 90);
         if (series->at(0).x() == 0)
@@ -378,6 +382,92 @@ TEST(JunctionLiveChartsText, WrittenSettingsReadBackAndDamagedTextsChangeNothing
         EXPECT_EQ(kept.barChartIndicators, (QList<int>{8, 1})) << text;
     }
 }
+
+// The GUI thread slow to take the evaluations' signals, made so without timing: a filter on the
+// evaluation object holds its queued calls back, as an event loop busy elsewhere would.
+enum class SlowHandOver {
+    OneIntervalLate, // the first evaluation's signal arrives only with the second one's
+    AfterTheRunEnds, // no signal arrives while the run goes; they all come after its end
+};
+
+class HeldBackHandOvers : public QObject
+{
+public:
+    explicit HeldBackHandOvers(SlowHandOver slow) : mSlow(slow) { gpJunctionAlgorithm->installEventFilter(this); }
+    ~HeldBackHandOvers() override
+    {
+        if (gpJunctionAlgorithm)
+            gpJunctionAlgorithm->removeEventFilter(this);
+    }
+    // The signals held back so far, delivered now.
+    void deliverHeld()
+    {
+        for (; mHeld > 0; --mHeld)
+            emit gpJunctionAlgorithm->calculationFinished(); // a direct call on this thread
+    }
+    int signalsSeen() const { return mSeen; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        ++mSeen;
+        if (mSlow == SlowHandOver::AfterTheRunEnds || mSeen == 1) {
+            ++mHeld;
+            return true;
+        }
+        deliverHeld(); // the late one first, then this one
+        return false;
+    }
+
+private:
+    SlowHandOver mSlow;
+    int mSeen = 0;
+    int mHeld = 0;
+};
+
+class JunctionSlowHandOver : public JunctionLiveCharts, public ::testing::WithParamInterface<SlowHandOver>
+{};
+
+// However late the GUI thread takes an evaluation's signal, each evaluation of the run reaches the
+// lines once, in order, with its own values (those its history keeps): none is drawn with a later
+// one's values, skipped, or drawn again when its signal comes after the end of the run.
+TEST_P(JunctionSlowHandOver, EveryEvaluationReachesTheLinesOnceInOrder)
+{
+    confirmLineCharts({QStringLiteral("boxPassVolume"), QStringLiteral("boxMaxQueueMeter")}, "radioJunction");
+    JunctionRealTimeChartWidget* charts = mGui->liveCharts();
+    action("JunctionChart")->trigger();
+    ASSERT_TRUE(charts->isVisible());
+    mGuiHost.reset();
+    HeldBackHandOvers slow(GetParam());
+    ASSERT_FALSE(runFor(135).isEmpty()); // evaluations at 30, 60, 90 and 120 s
+    QCoreApplication::processEvents();   // the signals still on their way pass the filter
+    EXPECT_EQ(slow.signalsSeen(), 4);
+    slow.deliverHeld(); // and those held back arrive after the end of the run
+
+    const auto& result = *gmJunctions.first()->junctionData->junctionResult;
+    for (int indicator : {1, 2}) {
+        SCOPED_TRACE(indicator);
+        IndicatorLineChart* chart = charts->lineChart({indicator, 1}, true);
+        ASSERT_TRUE(chart);
+        QtCharts::QLineSeries* line = chart->series.value(QStringLiteral("节点:Centre"));
+        ASSERT_TRUE(line);
+        const QVector<double> history = result.hIndicatorHistory.value(indicator);
+        ASSERT_EQ(history.size(), 4);
+        using Point = std::pair<double, double>; // printed readably when they differ
+        std::vector<Point> expected{{0, 0}};
+        for (int i = 0; i < history.size(); ++i)
+            expected.emplace_back(30.0 * (i + 1), static_cast<float>(history.at(i)));
+        std::vector<Point> drawn;
+        for (const QPointF& point : line->pointsVector())
+            drawn.emplace_back(point.x(), point.y());
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GuiThreadLate, JunctionSlowHandOver,
+                         ::testing::Values(SlowHandOver::OneIntervalLate, SlowHandOver::AfterTheRunEnds));
 
 } // namespace
 } // namespace junctiontest
