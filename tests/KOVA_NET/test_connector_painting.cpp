@@ -2,12 +2,15 @@
 // bus highlights, the centre line with its arrowhead, and the plug-in's and model's hooks.
 #include "NetItemFixture.h"
 
-#include <memory>
 #include "PaintingFakes.h"
+#include <memory>
 
+#include "BusLine.h"
+#include "GBusLine.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
+#include "GraphicsView.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "NetworkSettings.h"
@@ -96,6 +99,49 @@ TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
     EXPECT_GT(countNear(render(mConnector), Qt::red), 10);
     point->mlGRouting.clear();
     mScene->mlGDecisionPoint.removeAll(point);
+}
+
+// While a bus line is the view's current item, painting a connector refreshes its lane
+// connectors' bus-line marks (here: no line passes, so a stale mark goes), except on a selected
+// route, whose painting ends with its red label.
+TEST_F(ConnectorPaintingTest, BusLineMarksAreRefreshedOffASelectedRouteOnly)
+{
+    auto* record = new BusLine();
+    record->busLineID = 8;
+    auto* line = new GBusLine(record);
+    mScene->addItemToList(line);
+    GraphicsView view(nullptr);
+    GraphicsView* previousView = gpView;
+    gpView = &view;
+    view.mpCurrentItem = line;
+    auto owned = std::make_unique<GDecisionPoint>(50, mFrom);
+    GDecisionPoint* point = owned.get();
+    point->setFlag(QGraphicsItem::ItemIsSelectable);
+    GRouting routing(point, OneRouting({mFrom, mTo}));
+    point->mlGRouting = {&routing};
+    mScene->mlGDecisionPoint.append(point);
+
+    struct Case
+    {
+        const char* what;
+        bool onSelectedRoute;
+        bool markAfter;
+    };
+    const Case cases[] = {
+        {"off any selected route", false, false},
+        {"on a selected route", true, true},
+    };
+    for (const Case& c : cases) {
+        point->setSelected(c.onSelectedRoute);
+        ASSERT_EQ(mConnector->isOnSelectedRouting(), c.onSelectedRoute) << c.what;
+        mLaneConnector->setIsBusLine(true);
+        render(mConnector);
+        EXPECT_EQ(mLaneConnector->isBusLine(), c.markAfter) << c.what;
+    }
+    point->mlGRouting.clear();
+    mScene->mlGDecisionPoint.removeAll(point);
+    view.mpCurrentItem = nullptr;
+    gpView = previousView;
 }
 
 TEST_F(ConnectorPaintingTest, LaneConnectorCentreLineWithArrowhead)
