@@ -32,6 +32,27 @@ protected:
         mConnector = addConnector(10, mFrom, mTo, {{0, 0}});
         mLaneConnector = mConnector->gLaneConnectors().first();
     }
+    void TearDown() override
+    {
+        if (mPoint) {
+            mPoint->mlGRouting.clear();
+            mScene->mlGDecisionPoint.removeAll(mPoint.get());
+        }
+        mRouting.reset();
+        mPoint.reset();
+        NetItemFixture::TearDown();
+    }
+    // A decision point on the from link, not selected, with one route over the connector.
+    GDecisionPoint* addRouteOverTheConnector()
+    {
+        // Placed on the link, but not its child: the fixture owns the point.
+        mPoint = std::make_unique<GDecisionPoint>(50, mFrom);
+        mPoint->setFlag(QGraphicsItem::ItemIsSelectable);
+        mRouting = std::make_unique<GRouting>(mPoint.get(), OneRouting({mFrom, mTo}));
+        mPoint->mlGRouting = {mRouting.get()};
+        mScene->mlGDecisionPoint.append(mPoint.get());
+        return mPoint.get();
+    }
     // x = 100 at image x 20, y = 0 at image y 40, 4 image pixels per metre.
     static QImage render(QGraphicsItem* item) { return renderItem(item, QSize(120, 80), QPointF(20 - 400, 40), 4); }
     static int countNear(const QImage& image, const QColor& colour)
@@ -44,6 +65,8 @@ protected:
     GLink* mTo = nullptr;
     GConnector* mConnector = nullptr;
     GLaneConnector* mLaneConnector = nullptr;
+    std::unique_ptr<GDecisionPoint> mPoint;
+    std::unique_ptr<GRouting> mRouting;
 };
 
 } // namespace
@@ -86,19 +109,11 @@ TEST_F(ConnectorPaintingTest, LabelsOnlyWithDetailAndNoRun)
 
 TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
 {
-    // Placed on the link, but not its child: the creator owns the point.
-    auto owned = std::make_unique<GDecisionPoint>(50, mFrom);
-    GDecisionPoint* point = owned.get();
-    point->setFlag(QGraphicsItem::ItemIsSelectable);
-    GRouting routing(point, OneRouting({mFrom, mTo}));
-    point->mlGRouting = {&routing};
-    mScene->mlGDecisionPoint.append(point);
+    GDecisionPoint* point = addRouteOverTheConnector();
     EXPECT_FALSE(mConnector->isOnSelectedRouting());
     point->setSelected(true);
     EXPECT_TRUE(mConnector->isOnSelectedRouting());
     EXPECT_GT(countNear(render(mConnector), Qt::red), 10);
-    point->mlGRouting.clear();
-    mScene->mlGDecisionPoint.removeAll(point);
 }
 
 // While a bus line is the view's current item, painting a connector refreshes its lane
@@ -114,12 +129,7 @@ TEST_F(ConnectorPaintingTest, BusLineMarksAreRefreshedOffASelectedRouteOnly)
     GraphicsView* previousView = gpView;
     gpView = &view;
     view.mpCurrentItem = line;
-    auto owned = std::make_unique<GDecisionPoint>(50, mFrom);
-    GDecisionPoint* point = owned.get();
-    point->setFlag(QGraphicsItem::ItemIsSelectable);
-    GRouting routing(point, OneRouting({mFrom, mTo}));
-    point->mlGRouting = {&routing};
-    mScene->mlGDecisionPoint.append(point);
+    GDecisionPoint* point = addRouteOverTheConnector();
 
     struct Case
     {
@@ -138,8 +148,6 @@ TEST_F(ConnectorPaintingTest, BusLineMarksAreRefreshedOffASelectedRouteOnly)
         render(mConnector);
         EXPECT_EQ(mLaneConnector->isBusLine(), c.markAfter) << c.what;
     }
-    point->mlGRouting.clear();
-    mScene->mlGDecisionPoint.removeAll(point);
     view.mpCurrentItem = nullptr;
     gpView = previousView;
 }
