@@ -1,5 +1,7 @@
 #include "GTollPoint.h"
 
+#include <cmath>
+
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +20,7 @@ GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record,
 {
     setFlag(ItemIsMovable, true);
     setFlag(ItemIsSelectable, true);
+    setFlag(ItemSendsGeometryChanges, true); // a drag onto another toll point is pushed aside
     if (mpLane) {
         setZValue(mpLane->zValue() + 0.001);
         // A sibling of its toll lane under the road's item, not its child: the scene owns and
@@ -159,6 +162,7 @@ void GTollPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return; // a toll point on a connector does not move
     if (event->button() == Qt::LeftButton && (flags() & ItemIsMovable)) {
         mDragging = true;
+        mPush = QPointF();
         const double along = alongCentre(event->scenePos());
         mGrabOffset = along >= 0 ? along - mRecord->location / lanestrip::sceneScale() : 0;
     }
@@ -176,18 +180,77 @@ void GTollPoint::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 void GTollPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
     if ((flags() & ItemIsMovable) && mDragging && mpLane && mpLane->lane()) {
-        const double along = alongCentre(event->scenePos());
+        // Where the pointer left the point, moved by the last push beside another toll point.
+        QPointF push = mPush;
+        if (parentItem())
+            push = parentItem()->mapToScene(mPush) - parentItem()->mapToScene(QPointF());
+        const double along = alongCentre(event->scenePos() + push);
         mDragging = false;
+        // Back at (0, 0) before the outline is made again: it is taken from the scene.
+        setPos(0, 0);
         if (along >= 0) {
             moveStartTo(along - mGrabOffset);
-            setPos(0, 0);
             return;
         }
     }
+    setPos(0, 0);
     prepareGeometryChange();
     mOutline = boundingPolygon();
     emit positionChange();
-    setPos(0, 0);
+}
+
+QVariant GTollPoint::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // Only a drag is pushed: the release puts the item back at (0, 0) wherever it lies.
+    if ((change == ItemPositionChange || change == ItemPositionHasChanged) && scene() && mDragging && !mPushing) {
+        const QPointF proposed = value.toPointF();
+        if (change == ItemPositionChange)
+            mPush = QPointF(); // a new position from the pointer
+        const QPointF kept = besideOtherPoint(proposed);
+        if (kept != proposed) {
+            mPush += kept - proposed;
+            mPushing = true;
+            setPos(kept);
+            mPushing = false;
+            return kept;
+        }
+    }
+    return CustomerGraphicsObject::itemChange(change, value);
+}
+
+QPointF GTollPoint::besideOtherPoint(const QPointF& proposed) const
+{
+    const QGraphicsItem* other = nullptr;
+    for (const QGraphicsItem* item : collidingItems(Qt::IntersectsItemShape))
+        if (item->type() == Type) {
+            other = item;
+            break;
+        }
+    if (!other)
+        return proposed;
+    // Both rectangles in this item's parent coordinates: the other's bounds where it lies, this
+    // one's bounds at the proposed position.
+    const QRectF r =
+        parentItem() ? parentItem()->mapRectFromScene(other->sceneBoundingRect()) : other->sceneBoundingRect();
+    const QRectF own = boundingRect().translated(proposed);
+    auto widerInX = [](const QPointF& corner, const QPointF& facing) {
+        return std::abs(corner.x() - facing.x()) > std::abs(corner.y() - facing.y());
+    };
+    // The first corner of this item inside the other's rectangle decides; the item moves along
+    // the axis on which the two overlap less, 2 units clear of the other's rectangle.
+    const QPointF below(0, r.bottom() + 2 - own.top());
+    const QPointF above(0, r.top() - 2 - own.bottom());
+    const QPointF right(r.right() + 2 - own.left(), 0);
+    const QPointF left(r.left() - 2 - own.right(), 0);
+    if (r.contains(own.topLeft()))
+        return proposed + (widerInX(own.topLeft(), r.bottomRight()) ? below : right);
+    if (r.contains(own.topRight()))
+        return proposed + (widerInX(own.topRight(), r.bottomLeft()) ? below : left);
+    if (r.contains(own.bottomLeft()))
+        return proposed + (widerInX(own.bottomLeft(), r.topRight()) ? above : right);
+    if (r.contains(own.bottomRight()))
+        return proposed + (widerInX(own.bottomRight(), r.topLeft()) ? above : left);
+    return proposed;
 }
 
 QPainterPath GTollPoint::shape() const

@@ -66,12 +66,17 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    // While dragged onto another toll point, pushed beside it; the release keeps the push.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     QPolygonF boundingPolygon() const;
     // Distance of the point's projection along the lane's centre line, or -1.
     double alongCentre(const QPointF& scenePoint) const;
     void clampInsideLane();
+    // The position `proposed` (parent coordinates) moved beside the first toll point this one
+    // collides with, or `proposed` itself.
+    QPointF besideOtherPoint(const QPointF& proposed) const;
 
     GTollLane* mpLane;
     QSharedPointer<TollPoint> mRecord;
@@ -79,4 +84,6 @@ private:
     QPolygonF mOutline;     // item coordinates
     double mOffset = 0;     // metres from the toll lane's start
     bool mDragging = false;
+    QPointF mPush;         // parent coordinates: how far the last push moved the item off the pointer
+    bool mPushing = false; // a push is being applied: the position it sets is not pushed again
 };

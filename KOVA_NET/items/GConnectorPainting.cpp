@@ -87,7 +87,10 @@ void GConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             drawLabel(painter, Qt::red);
         else
             drawDiyLabel(painter, Qt::black);
-        if (!mbRoutingSelected && (BusLineMarks::busLineViewOn() || BusLineMarks::currentBusLine()))
+        // A connector of a route being edited, or on a selected route, shows the route: its
+        // bus-line marks are left as they are.
+        if (!mbRoutingSelected && !onSelectedRouting &&
+            (BusLineMarks::busLineViewOn() || BusLineMarks::currentBusLine()))
             withGBusLine();
     }
     painter->restore();

@@ -10,6 +10,7 @@
 #include "GLink.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "GuideArrow.h"
 #include "GuideArrowPainter.h"
 #include "KovaDialogService.h"
@@ -177,8 +178,8 @@ void GGuideArrow::dropAt(QPointF scenePoint)
         mpGuideArrow->distToTerminal = NetUnits::pixelsToMetres(gGeometryTools.distToLastPoint(foot, *points));
         if (!validate()) {
             if (gpScene && gpScene->view())
-                KovaDialogService::instance()->critical(nullptr, QString(), gNetWords[NetWord::GuideArrowTooNearEnds],
-                                                        QMessageBox::Ok);
+                KovaDialogService::instance()->critical(gpScene->view()->window(), QString(),
+                                                        gNetWords[NetWord::GuideArrowTooNearEnds], QMessageBox::Ok);
             mpGuideArrow->distToTerminal = before;
         }
     }

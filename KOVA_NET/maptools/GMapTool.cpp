@@ -8,9 +8,8 @@
 
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
-#include "GuiInterface.h"
+#include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "NetWords.h"
 
 GMapTool::GMapTool(QObject* parent) : QObject(parent) {}
@@ -79,10 +78,10 @@ GraphicsView* GMapTool::view() const
 
 void GMapTool::notifyError(const QString& text)
 {
-    if (!gpView || !gpKovaInterface)
+    if (!gpView)
         return;
-    if (GuiInterface* gui = gpKovaInterface->guiInterface())
-        gui->execCustomMessageBox(gNetWords[NetWord::MapToolErrorTitle], text, QMessageBox::Yes, nullptr);
+    KovaDialogService::instance()->information(nullptr, gNetWords[NetWord::MapToolErrorTitle], text, QMessageBox::Yes,
+                                               QMessageBox::Yes);
 }
 
 void GMapTool::showStatus(const QString& text)

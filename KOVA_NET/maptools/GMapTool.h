@@ -59,8 +59,8 @@ public:
     bool movesOwnKind() const { return mbMovesOwnKind; }
     void setMovesOwnKind(bool moves) { mbMovesOwnKind = moves; }
 
-    // Shows text in an error box through the application's GUI interface; nothing before the
-    // view exists.
+    // Shows text in an error box (title "错误信息", a Yes button) through the dialog service,
+    // with or without a window; nothing before the view exists.
     void notifyError(const QString& text);
     // Shows text in the status bar of the view's main window (what a click did); nothing
     // without a view in a main window.

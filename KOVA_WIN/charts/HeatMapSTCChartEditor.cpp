@@ -241,7 +241,10 @@ ChartSeries HeatMapSTCChartEditor::buildFolderSeries(const QString& folder, cons
     const QStringList files = csvFiles(folder);
     const DetectorFileIndex samples(files, bareWord(gSimuWords.mCollectorSampleFilePrefix));
     const DetectorFileIndex aggregates(files, bareWord(gSimuWords.mCollectorAggrFilePrefix));
-    // The interval length: from the first aggregated file met of a listed collector, else 1.
+    // The interval length: from the first aggregated file met of a listed collector, else 1. It
+    // is one setting of the run, so it serves every row, also the rows walked before that file
+    // was met (a collector whose aggregated file is missing): with 1 for those, one run's rows
+    // would stand on two time axes and the map would show their speeds at the wrong times.
     int length = 0;
     bool lengthLooked = false;
     QList<QMap<long long, double>> sumsOfRows;

@@ -7,7 +7,6 @@
 #include "BusStation.h"
 #include "BusStationEditor.h"
 #include "DBTools.h"
-#include "EditorBoxes.h"
 #include "GBusStation.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -94,7 +93,7 @@ void GMapToolEditBusStation::mouseReleaseEvent(QMouseEvent* event)
         return;
     long id = 0;
     if (!IdAllocator::current().next(QStringLiteral("BusStation"), id) || id <= 0) {
-        EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取公交站点ID时产生错误！"));
+        notifyError(tr("在获取公交站点ID时产生错误！"));
         return;
     }
     auto* record = new BusStation(mpPressedLane->gLink()->mpLink, release.laneNumber);

@@ -2,12 +2,15 @@
 // bus highlights, the centre line with its arrowhead, and the plug-in's and model's hooks.
 #include "NetItemFixture.h"
 
-#include <memory>
 #include "PaintingFakes.h"
+#include <memory>
 
+#include "BusLine.h"
+#include "GBusLine.h"
 #include "GConnectorArea.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
+#include "GraphicsView.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "NetworkSettings.h"
@@ -29,6 +32,27 @@ protected:
         mConnector = addConnector(10, mFrom, mTo, {{0, 0}});
         mLaneConnector = mConnector->gLaneConnectors().first();
     }
+    void TearDown() override
+    {
+        if (mPoint) {
+            mPoint->mlGRouting.clear();
+            mScene->mlGDecisionPoint.removeAll(mPoint.get());
+        }
+        mRouting.reset();
+        mPoint.reset();
+        NetItemFixture::TearDown();
+    }
+    // A decision point on the from link, not selected, with one route over the connector.
+    GDecisionPoint* addRouteOverTheConnector()
+    {
+        // Placed on the link, but not its child: the fixture owns the point.
+        mPoint = std::make_unique<GDecisionPoint>(50, mFrom);
+        mPoint->setFlag(QGraphicsItem::ItemIsSelectable);
+        mRouting = std::make_unique<GRouting>(mPoint.get(), OneRouting({mFrom, mTo}));
+        mPoint->mlGRouting = {mRouting.get()};
+        mScene->mlGDecisionPoint.append(mPoint.get());
+        return mPoint.get();
+    }
     // x = 100 at image x 20, y = 0 at image y 40, 4 image pixels per metre.
     static QImage render(QGraphicsItem* item) { return renderItem(item, QSize(120, 80), QPointF(20 - 400, 40), 4); }
     static int countNear(const QImage& image, const QColor& colour)
@@ -41,6 +65,8 @@ protected:
     GLink* mTo = nullptr;
     GConnector* mConnector = nullptr;
     GLaneConnector* mLaneConnector = nullptr;
+    std::unique_ptr<GDecisionPoint> mPoint;
+    std::unique_ptr<GRouting> mRouting;
 };
 
 } // namespace
@@ -83,19 +109,47 @@ TEST_F(ConnectorPaintingTest, LabelsOnlyWithDetailAndNoRun)
 
 TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
 {
-    // Placed on the link, but not its child: the creator owns the point.
-    auto owned = std::make_unique<GDecisionPoint>(50, mFrom);
-    GDecisionPoint* point = owned.get();
-    point->setFlag(QGraphicsItem::ItemIsSelectable);
-    GRouting routing(point, OneRouting({mFrom, mTo}));
-    point->mlGRouting = {&routing};
-    mScene->mlGDecisionPoint.append(point);
+    GDecisionPoint* point = addRouteOverTheConnector();
     EXPECT_FALSE(mConnector->isOnSelectedRouting());
     point->setSelected(true);
     EXPECT_TRUE(mConnector->isOnSelectedRouting());
     EXPECT_GT(countNear(render(mConnector), Qt::red), 10);
-    point->mlGRouting.clear();
-    mScene->mlGDecisionPoint.removeAll(point);
+}
+
+// While a bus line is the view's current item, painting a connector refreshes its lane
+// connectors' bus-line marks (here: no line passes, so a stale mark goes), except on a selected
+// route, whose painting ends with its red label.
+TEST_F(ConnectorPaintingTest, BusLineMarksAreRefreshedOffASelectedRouteOnly)
+{
+    auto* record = new BusLine();
+    record->busLineID = 8;
+    auto* line = new GBusLine(record);
+    mScene->addItemToList(line);
+    GraphicsView view(nullptr);
+    GraphicsView* previousView = gpView;
+    gpView = &view;
+    view.mpCurrentItem = line;
+    GDecisionPoint* point = addRouteOverTheConnector();
+
+    struct Case
+    {
+        const char* what;
+        bool onSelectedRoute;
+        bool markAfter;
+    };
+    const Case cases[] = {
+        {"off any selected route", false, false},
+        {"on a selected route", true, true},
+    };
+    for (const Case& c : cases) {
+        point->setSelected(c.onSelectedRoute);
+        ASSERT_EQ(mConnector->isOnSelectedRouting(), c.onSelectedRoute) << c.what;
+        mLaneConnector->setIsBusLine(true);
+        render(mConnector);
+        EXPECT_EQ(mLaneConnector->isBusLine(), c.markAfter) << c.what;
+    }
+    view.mpCurrentItem = nullptr;
+    gpView = previousView;
 }
 
 TEST_F(ConnectorPaintingTest, LaneConnectorCentreLineWithArrowhead)

@@ -9,14 +9,31 @@
 #include "GVertex.h"
 #include "GuideArrow.h"
 #include "GuideArrowPainter.h"
+#include "KovaScriptedDialogs.h"
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
 #include "NetItemType.h"
 #include "NetworkSettings.h"
+#include "ViewFixture.h"
 
 using namespace nettest;
 
 namespace {
+
+// A movable arrow on the first lane of `link`, `distMetres` before its end.
+GGuideArrow* addMovableGuideArrow(GraphicsScene* scene, GLink* link, long id, double distMetres, int kind)
+{
+    auto* record = new GuideArrow();
+    record->guideArrowID = id;
+    record->laneID = link->mlGLane.first()->id();
+    record->distToTerminal = distMetres;
+    record->arrowType = kind;
+    link->mlGLane.first()->laneRecord()->mlGuideArrow.append(record);
+    auto* arrow = new GGuideArrow(record, link->mlGLane.first());
+    arrow->setFlag(QGraphicsItem::ItemIsMovable);
+    scene->addItemToList(arrow);
+    return arrow;
+}
 
 class GuideArrowTest : public NetItemFixture
 {
@@ -28,18 +45,13 @@ protected:
     }
     GGuideArrow* addArrow(GLink* link, long id, double distMetres, int kind = 0)
     {
-        auto* record = new GuideArrow();
-        record->guideArrowID = id;
-        record->laneID = link->mlGLane.first()->id();
-        record->distToTerminal = distMetres;
-        record->arrowType = kind;
-        link->mlGLane.first()->laneRecord()->mlGuideArrow.append(record);
-        auto* arrow = new GGuideArrow(record, link->mlGLane.first());
-        arrow->setFlag(QGraphicsItem::ItemIsMovable);
-        mScene->addItemToList(arrow);
-        return arrow;
+        return addMovableGuideArrow(mScene.get(), link, id, distMetres, kind);
     }
 };
+
+// The same over a shown view: a refused drag's box stands over the view's window.
+class GuideArrowOnViewTest : public ViewFixture
+{};
 
 QImage renderGlyph(int kind, const QColor& colour)
 {
@@ -118,6 +130,24 @@ TEST_F(GuideArrowTest, DragsNearerThanNineMetresToAnEndAreRefused)
     arrow->pressAt(QPointF(70, 0));
     arrow->dropAt(QPointF(50, 0));
     EXPECT_DOUBLE_EQ(arrow->mpGuideArrow->distToTerminal, 30);
+}
+
+TEST_F(GuideArrowOnViewTest, TheRefusalBoxStandsOverTheViewsWindow)
+{
+    KovaScriptedDialogs dialogs;
+    KovaDialogService* previous = KovaDialogService::setInstance(&dialogs);
+    GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GGuideArrow* arrow = addMovableGuideArrow(mScene.get(), link, 11, 30, 0);
+    arrow->pressAt(QPointF(70, 0));
+    arrow->dropAt(QPointF(95, 1.5)); // 5 m before the end
+    EXPECT_DOUBLE_EQ(arrow->mpGuideArrow->distToTerminal, 30);
+    const QList<KovaDialogRequest> asked = dialogs.asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().kind, KovaDialogRequest::Critical);
+    EXPECT_EQ(asked.first().text, QStringLiteral("导向箭头距离路段起终点不能小于9米"));
+    EXPECT_EQ(asked.first().parent, mView->window());
+    EXPECT_NE(asked.first().parent, nullptr);
+    KovaDialogService::setInstance(previous);
 }
 
 TEST_F(GuideArrowTest, LengthsInBothUnitsAtTwoScales)

@@ -10,6 +10,7 @@
 #include "GMapTool.h"
 #include "GVertex.h"
 #include "GraphicsObject.h"
+#include "KovaScriptedDialogs.h"
 #include "KovaTestHost.h"
 #include "NetItemType.h"
 
@@ -109,21 +110,28 @@ TEST_F(MapToolTest, WithoutMovesOwnKindOnlyTheActionFollows)
     EXPECT_EQ(mView->dragMode(), QGraphicsView::RubberBandDrag);
 }
 
+// The box goes through the dialog service also without a window (a host whose GUI interface
+// shows nothing), and only once.
 TEST_F(MapToolTest, NotifyErrorShowsABoxOnlyOnceTheViewExists)
 {
     kovatest::TestHostScope scope;
+    KovaScriptedDialogs dialogs;
+    KovaDialogService* previous = KovaDialogService::setInstance(&dialogs);
     GMapTool tool;
     tool.notifyError(QStringLiteral("bad input"));
-    ASSERT_EQ(scope.host().gui().mlMessageBoxes.size(), 1);
-    const auto& box = scope.host().gui().mlMessageBoxes.first();
-    EXPECT_EQ(box.title, QStringLiteral("错误信息"));
-    EXPECT_EQ(box.text, QStringLiteral("bad input"));
-    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Yes));
+    const QList<KovaDialogRequest> asked = dialogs.asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().isMessageBox());
+    EXPECT_EQ(asked.first().title, QStringLiteral("错误信息"));
+    EXPECT_EQ(asked.first().text, QStringLiteral("bad input"));
+    EXPECT_EQ(asked.first().buttons, QMessageBox::StandardButtons(QMessageBox::Yes));
+    EXPECT_TRUE(scope.host().gui().mlMessageBoxes.isEmpty()) << "not a second box";
 
     gpView = nullptr;
     tool.notifyError(QStringLiteral("again"));
-    EXPECT_EQ(scope.host().gui().mlMessageBoxes.size(), 1);
+    EXPECT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(tool.view(), nullptr);
+    KovaDialogService::setInstance(previous);
 }
 
 TEST(GraphicsObjectTest, KeepsItsIdAndTakesTheParentItem)

@@ -142,6 +142,38 @@ TEST_F(HeatMapTest, TheEditorPoolsSamplesPerIntervalAndCompletesShortRows)
     EXPECT_FALSE(view->isVisible());
 }
 
+// A run whose first data item's collector lost its aggregated file: that row still stands on the
+// run's interval times, taken from the next collector's aggregated file, not on interval numbers.
+TEST_F(HeatMapTest, EveryRowOfARunTakesTheRunsIntervalLength)
+{
+    mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+    const QString run = chartstest::runFolder(kovatest::tempRoot(), QStringLiteral("lost.kova"), QStringLiteral("1"));
+    const QString& samples = gSimuWords.mCollectorSampleFilePrefix;
+    writeResultFile(run, samples, QStringLiteral("B"), 1, gSimuWords.mCollectorSampleHeader,
+                    {heatSample(1, 10), heatSample(2, 20)});
+    writeResultFile(run, gSimuWords.mCollectorAggrFilePrefix, QStringLiteral("C"), 2, gSimuWords.mCollectorAggrHeader,
+                    {"1,1,300,15,1,2"});
+    writeResultFile(run, samples, QStringLiteral("C"), 2, gSimuWords.mCollectorSampleHeader,
+                    {heatSample(1, 40), heatSample(2, 50)});
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "heatMapSTCChart"));
+    HeatMapSTCChartEditor* editor = mWindow->heatMapSTCChartEditor();
+    mDialogs.pushPath(run);
+    editor->findChild<QToolButton*>(QStringLiteral("btnSimuResult1"))->click();
+    QTableWidget* content = editor->contentTable();
+    for (const QString& name : {QStringLiteral("B"), QStringLiteral("C")}) {
+        const int r = content->rowCount();
+        content->insertRow(r);
+        content->setItem(r, 0, new QTableWidgetItem(name));
+        content->setItem(r, 1, new QTableWidgetItem(name));
+    }
+    const ChartDataSet set = editor->buildDataSet();
+    ASSERT_EQ(set.series.size(), 1);
+    const QList<ChartPoint>& points = set.series.first().points;
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points.at(0).map, (QMap<double, double>{{300, 10}, {600, 20}})) << "the row walked first";
+    EXPECT_EQ(points.at(1).map, (QMap<double, double>{{300, 40}, {600, 50}}));
+}
+
 // The import by name makes the table anew: rows made by hand before it do not stay among the
 // collectors' rows, whose order is that of the heat map.
 TEST_F(HeatMapTest, ImportByNameReplacesTheDataItems)

@@ -339,6 +339,24 @@ TEST_F(DemandTransitTest, ABusLineEditedFromTheViewStopsInRouteOrderOnceAtEachSt
     EXPECT_EQ(reopened->record()->dischargeStartTime, 0);
 }
 
+// A loop line whose route comes back to its first link: the stops on that link belong to its
+// first pass, before the stop on the link driven in between.
+TEST_F(DemandTransitTest, ALoopLineStopsWhereItsRouteFirstReachesEachLink)
+{
+    ASSERT_NO_FATAL_FAILURE(buildBusLine());
+    BusLine* record = mLine->record();
+    ASSERT_EQ(record->mlLink.size(), 2);
+    record->mlLink.append(record->mlLink.first()); // from, to, from again
+    keyOnItem(mLine, Qt::Key_E);
+    BusLineEditor* editor = gpBusLineEditor;
+    ASSERT_NE(editor, nullptr);
+    transitChild<QToolButton>(editor, "btnListAll")->click();
+    ASSERT_EQ(transitChild<QTableWidget>(editor, "twBusStation")->rowCount(), 3);
+    transitChild<QPushButton>(editor, "btnSave")->click();
+    const QList<long> order{mNear->record()->busStationID, mFar->record()->busStationID, mNext->record()->busStationID};
+    EXPECT_EQ(stopStations(record), order);
+}
+
 TEST_F(DemandTransitTest, ABusStationEditedFromTheViewKeepsArrivalsPerLine)
 {
     ASSERT_NO_FATAL_FAILURE(buildBusLine());

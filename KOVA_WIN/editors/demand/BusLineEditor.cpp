@@ -323,7 +323,11 @@ void BusLineEditor::save()
         QList<long> route;
         for (const Link* link : qAsConst(record->mlLink))
             route << (link ? link->linkID : 0);
-        auto position = [&route](long linkId) { return int(route.lastIndexOf(linkId)); };
+        // Two stops on different links follow the place where the route first reaches each
+        // link: walking the route from its start until both links have been seen puts the one
+        // seen first before the other, so a loop line that passes a link again later still
+        // stops there on its first pass. A link the route does not hold comes first (-1).
+        auto position = [&route](long linkId) { return int(route.indexOf(linkId)); };
         std::stable_sort(rebuilt.begin(), rebuilt.end(), [&](const BusStationLine* a, const BusStationLine* b) {
             if (a->linkID == b->linkID)
                 return stationDistance(a->busStationID) < stationDistance(b->busStationID);

@@ -229,6 +229,96 @@ TEST_F(TollItemsTest, TollPointsStayInsideTheirLaneWhenDragged)
     EXPECT_EQ(point->tollType(), TollType::Both);
 }
 
+// A toll point dragged onto the other point of its toll lane is pushed beside it, and the record
+// keeps the pushed place when the button is let go; a drop clear of it keeps the pointer's place.
+TEST_F(TollItemsTest, ATollPointDraggedOntoAnotherIsPushedBesideIt)
+{
+    const auto record = addTollLane(0, TollType::Manual);
+    auto second = QSharedPointer<TollPoint>::create(*record->tollPoints.first());
+    second->identity = 0;
+    second->ID = 2;
+    second->location = kPointStart + 8; // 318 m to 324 m, 2 m after the first
+    record->tollPoints.append(second);
+    saveAndLoad();
+    GTollLane* lane = onlyLane();
+    ASSERT_TRUE(lane);
+    ASSERT_EQ(lane->pointItems().size(), 2);
+    const double s = lanestrip::sceneScale();
+    const QList<QPointF> line = centre(0);
+    auto drag = [&](GTollPoint* point, double by) { // metres along the lane, grabbed at its middle
+        const double grab = (point->record()->location + point->record()->length / 2) / s;
+        const QPointF from = gGeometryTools.pointOnLine(line, grab);
+        const QPointF to = gGeometryTools.pointOnLine(line, grab + by / s);
+        auto send = [&](QEvent::Type type, const QPointF& at) {
+            QGraphicsSceneMouseEvent event(type);
+            event.setButton(Qt::LeftButton);
+            event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+            event.setButtonDownScenePos(Qt::LeftButton, from);
+            event.setButtonDownPos(Qt::LeftButton, point->mapFromScene(from));
+            event.setLastScenePos(from);
+            event.setScenePos(at);
+            event.setPos(point->mapFromScene(at));
+            gpScene->scene()->sendEvent(point, &event);
+        };
+        send(QEvent::GraphicsSceneMousePress, from);
+        send(QEvent::GraphicsSceneMouseMove, to);
+        send(QEvent::GraphicsSceneMouseRelease, to);
+    };
+
+    enum class Expect { AtPointer, BeforeOther, AfterOther };
+    struct Case
+    {
+        const char* what;
+        int dragged; // index of the dragged point among the lane's items
+        double by;   // m along the lane
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"dropped clear of the other", 0, -5, Expect::AtPointer},
+        {"dragged onto the next one from before it", 0, 3, Expect::BeforeOther},
+        {"dragged onto the previous one from after it", 1, -3, Expect::AfterOther},
+    };
+    for (const Case& c : cases) {
+        GTollPoint* first = lane->pointItems().at(0);
+        GTollPoint* next = lane->pointItems().at(1);
+        first->moveStartTo(kPointStart / s);
+        next->moveStartTo((kPointStart + 8) / s);
+        GTollPoint* dragged = c.dragged == 0 ? first : next;
+        GTollPoint* other = c.dragged == 0 ? next : first;
+        const double otherBefore = other->record()->location;
+        const double before = dragged->record()->location;
+        drag(dragged, c.by);
+        const TollPoint& moved = *dragged->record();
+        switch (c.expect) {
+        case Expect::AtPointer:
+            EXPECT_NEAR(moved.location, before + c.by, 1e-3) << c.what;
+            break;
+        case Expect::BeforeOther:
+            EXPECT_LE(moved.location + moved.length, other->record()->location) << c.what;
+            EXPECT_GT(moved.location, kLaneStart) << c.what;
+            break;
+        case Expect::AfterOther:
+            EXPECT_GE(moved.location, other->record()->location + other->record()->length) << c.what;
+            EXPECT_LT(moved.location + moved.length, kLaneStart + kLaneLength) << c.what;
+            break;
+        }
+        EXPECT_DOUBLE_EQ(other->record()->location, otherBefore) << c.what << ": the other stays";
+        EXPECT_EQ(dragged->pos(), QPointF()) << c.what;
+        QPointF foot;
+        int segment = -1;
+        gGeometryTools.getNearestProofFromPointToPoints(dragged->mapToScene(dragged->shape().boundingRect().center()),
+                                                        line, foot, segment, 0);
+        EXPECT_NEAR(gGeometryTools.distToFirstPoint(foot, line) * s, moved.location + moved.length / 2, 0.05)
+            << c.what << ": drawn where the record puts it";
+        EXPECT_FALSE(dragged->shape().intersects(other->shape())) << c.what;
+        ASSERT_EQ(lane->record()->tollPoints.size(), 2);
+        EXPECT_LT(lane->record()->tollPoints.at(0)->location, lane->record()->tollPoints.at(1)->location)
+            << c.what << ": the records in lane order";
+        EXPECT_EQ(first->record()->ID, 1) << c.what;
+        EXPECT_EQ(next->record()->ID, 2) << c.what;
+    }
+}
+
 TEST_F(TollItemsTest, TheLastEnabledPointCannotBeDeletedAndTheRestAreRenumbered)
 {
     const auto record = addTollLane(0, TollType::Manual);
