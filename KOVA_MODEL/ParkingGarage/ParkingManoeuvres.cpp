@@ -569,12 +569,18 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
         if (r) {
             GParkingStall* s = r->stall;
             if (!s || s->used()) {
-                // The reserved stall was taken directly by another vehicle: its reservation is
-                // given back once a stall is found.
+                // No stall reserved, or the reserved one was taken directly by another vehicle.
+                // Such a take counts the stall out of the unreserved ones a second time (the
+                // reservation had counted it out already); the count is given back once this
+                // record no longer holds the reservation: it took another stall or began to wait
+                // (findStallForVehicle replaced it; otherwise it keeps the stall and may take it
+                // when it frees, which settles the count too). A record that reserved no stall
+                // took nothing from the count and gives nothing back.
+                RoadsideParkingGarage* reservedAt = r->garage;
                 findStallForVehicle(v, d);
-                auto now = recordOf(v, true);
-                if (s && now && now->state == 2 && now->garage)
-                    now->garage->addUnreserved(1);
+                const ParkingVehicleInfo* now = recordOf(v, true);
+                if (s && reservedAt && now && !now->preReserved)
+                    reservedAt->addUnreserved(1);
             } else {
                 r->parkingTime = d->timeDis ? d->timeDis->draw() : 0;
                 s->setUsed(true);
