@@ -369,20 +369,12 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
 // open, which the reopened file shows.
 TEST_F(ParkingRegionEditingTest, StallsOfAnOlderFileAreToldApartByAnUndoAndSavedWithTheIdentityOfTheOpen)
 {
-    Online::ParkingLot::DynaParkingRegion upstream;
-    upstream.name = "upstream";
-    upstream.roadId = street()->id();
-    upstream.laneNumber = 0;
-    upstream.location = 60;
-    upstream.length = 30;
-    upstream.findParkingStallStrategy = 2;
-    upstream.parkingStallPos = 1;
-    upstream.arrangeType = parkingstall::Parallel;
-    upstream.stallLength = 6;
-    upstream.stallWidth = 2.5;
+    Online::ParkingLot::DynaParkingRegion inLane = inLaneRegion();
+    inLane.stallLength = 6;
+    inLane.stallWidth = 2.5;
     for (int i = 0; i < 4; ++i)
-        upstream.parkingStalls.append({0, static_cast<int>(mStreet.carType), 60.1 + 6 * i});
-    IParkingRegion* second = net()->createParkingRegion(upstream);
+        inLane.parkingStalls.append({0, static_cast<int>(mStreet.carType), 70.1 + 6 * i});
+    IParkingRegion* second = net()->createParkingRegion(inLane);
     ASSERT_TRUE(second);
     const QList<qint64> regionIds{region()->record()->ID, static_cast<qint64>(second->id())};
     saveAndReopen();
