@@ -571,16 +571,19 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
             if (!s || s->used()) {
                 // No stall reserved, or the reserved one was taken directly by another vehicle.
                 // Such a take counts the stall out of the unreserved ones a second time (the
-                // reservation had counted it out already); the count is given back once this
-                // record no longer holds the reservation: it took another stall or began to wait
-                // (findStallForVehicle replaced it; otherwise it keeps the stall and may take it
-                // when it frees, which settles the count too). A record that reserved no stall
-                // took nothing from the count and gives nothing back.
+                // reservation had counted it out already), so the reservation is given up here
+                // and the count given back: the record took another stall or began to wait
+                // (findStallForVehicle replaced it), or, when it does neither, it forgets the
+                // stall and drives on, searching again while it is near the region. A record that
+                // reserved no stall took nothing from the count and gives nothing back.
                 RoadsideParkingGarage* reservedAt = r->garage;
                 findStallForVehicle(v, d);
-                const ParkingVehicleInfo* now = recordOf(v, true);
-                if (s && reservedAt && now && !now->preReserved)
+                ParkingVehicleInfo* now = recordOf(v, true);
+                if (s && reservedAt && now) {
+                    if (now->preReserved)
+                        now->stall = nullptr;
                     reservedAt->addUnreserved(1);
+                }
             } else {
                 r->parkingTime = d->timeDis ? d->timeDis->draw() : 0;
                 s->setUsed(true);

@@ -131,6 +131,7 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
         const char* what;
         std::function<void()> course;
         int carState;
+        bool carReserving; // its record still a reservation (preReserved)
         bool carHoldsAStall;
         int freeStalls;
     };
@@ -140,7 +141,7 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
              step(kCar, 100);
              step(kCar, 10);
          },
-         2, true, 5},
+         2, false, true, 5},
         {"no stall left to reserve, one freed by the time it is at the region: taken",
          [&] {
              reserveAll();
@@ -149,7 +150,7 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
              giveBack(3);
              step(kCar, 10);
          },
-         2, true, 0},
+         2, false, true, 0},
         {"no stall left to reserve and none freed: it waits",
          [&] {
              reserveAll();
@@ -157,14 +158,14 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
              takeAll(1, 6);
              step(kCar, 10);
          },
-         1, false, 0},
+         1, false, false, 0},
         {"its reserved stall taken first by another car's direct reservation: another one taken",
          [&] {
              step(kCar, 100);
              step(kOther, 10);
              step(kCar, 10);
          },
-         2, true, 4},
+         2, false, true, 4},
         {"its reserved stall taken first and every other one taken too: it waits",
          [&] {
              step(kCar, 100);
@@ -172,7 +173,7 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
              takeAll(1, 5);
              step(kCar, 10);
          },
-         1, false, 0},
+         1, false, false, 0},
         {"its reserved stall taken first, it waits, and the other car leaves it",
          [&] {
              step(kCar, 100);
@@ -181,9 +182,19 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
              step(kCar, 10);
              giveBack(kOther);
          },
-         1, false, 1},
-        {"its reserved stall taken first and none free, a car that does not wait: it takes its "
-         "stall once the other car left it",
+         1, false, false, 1},
+        {"its reserved stall taken first and none free, a car that does not wait: it gives the "
+         "reservation up and drives on",
+         [&] {
+             step(kCar, 100);
+             step(kOther, 10);
+             takeAll(1, 5);
+             step(kCar, 10, CancelParking);
+             step(kCar, 8, CancelParking);
+         },
+         0, true, false, 0},
+        {"its reserved stall taken first and none free, a car that does not wait: it takes one "
+         "once the other car left its stall",
          [&] {
              step(kCar, 100);
              step(kOther, 10);
@@ -192,7 +203,7 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
              giveBack(kOther);
              step(kCar, 10, CancelParking);
          },
-         2, true, 0},
+         2, false, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +213,7 @@ TEST_F(ParkingReservationTest, TheCountsFollowTheStallsFlagsThroughReservationsT
         const ParkingVehicleInfo* r = record(kCar);
         ASSERT_TRUE(r);
         EXPECT_EQ(int(r->state), c.carState);
-        EXPECT_FALSE(r->preReserved);
+        EXPECT_EQ(r->preReserved, c.carReserving);
         EXPECT_EQ(r->stall.load() != nullptr, c.carHoldsAStall);
         EXPECT_EQ(mGarage->freeStallCount(), c.freeStalls);
         EXPECT_EQ(mGarage->freeStallCount(), stallsWhere([](const GParkingStall* s) { return !s->used(); }));
