@@ -569,12 +569,21 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
         if (r) {
             GParkingStall* s = r->stall;
             if (!s || s->used()) {
-                // The reserved stall was taken directly by another vehicle: its reservation is
-                // given back once a stall is found.
+                // No stall reserved, or the reserved one was taken directly by another vehicle.
+                // Such a take counts the stall out of the unreserved ones a second time (the
+                // reservation had counted it out already), so the reservation is given up here
+                // and the count given back: the record took another stall or began to wait
+                // (findStallForVehicle replaced it), or, when it does neither, it forgets the
+                // stall and drives on, searching again while it is near the region. A record that
+                // reserved no stall took nothing from the count and gives nothing back.
+                RoadsideParkingGarage* reservedAt = r->garage;
                 findStallForVehicle(v, d);
-                auto now = recordOf(v, true);
-                if (s && now && now->state == 2 && now->garage)
-                    now->garage->addUnreserved(1);
+                ParkingVehicleInfo* now = recordOf(v, true);
+                if (s && reservedAt && now) {
+                    if (now->preReserved)
+                        now->stall = nullptr;
+                    reservedAt->addUnreserved(1);
+                }
             } else {
                 r->parkingTime = d->timeDis ? d->timeDis->draw() : 0;
                 s->setUsed(true);

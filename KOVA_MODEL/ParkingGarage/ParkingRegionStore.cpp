@@ -85,6 +85,7 @@ bool ParkingRegionStore::load(QSqlDatabase& db)
     QSqlQuery stalls(db);
     if (!stalls.exec(QStringLiteral("select * from ParkingStall")))
         return false;
+    bool identitiesDrawn = true;
     while (stalls.next()) {
         const auto value = [&stalls](const char* column) { return stalls.value(QLatin1String(column)); };
         auto s = QSharedPointer<ParkingStall>::create();
@@ -106,6 +107,20 @@ bool ParkingRegionStore::load(QSqlDatabase& db)
             spdlog::warn("parking stall {} skipped: its region {} is gone", s->ID, s->parkingGarageID);
             continue;
         }
+        // A stall of a file older than the stall identity gets one now, so that its item can be
+        // told apart from the others (an undo finds stall items by it). The id is counted in
+        // memory like every id drawn while a file is read; the row takes it at the save. A failed
+        // draw leaves the stall without one (the save draws again) and the other stalls are still
+        // read: a region missing some of its stalls would lose their rows at the next save.
+        if (s->identity < 1) {
+            long id = 0;
+            if (IdAllocator::current().next(QStringLiteral("ParkingStall"), id) && id > 0) {
+                s->identity = id;
+            } else {
+                spdlog::warn("parking stall {} of region {}: no identity could be drawn", s->ID, s->parkingGarageID);
+                identitiesDrawn = false;
+            }
+        }
         mLoaded[index].stalls.append(s);
     }
     for (ParkingRegion& r : mLoaded)
@@ -113,7 +128,7 @@ bool ParkingRegionStore::load(QSqlDatabase& db)
                          [](const QSharedPointer<ParkingStall>& a, const QSharedPointer<ParkingStall>& b) {
                              return a->location < b->location;
                          });
-    return true;
+    return identitiesDrawn;
 }
 
 bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)

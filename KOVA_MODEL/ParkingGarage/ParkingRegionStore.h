@@ -14,8 +14,10 @@ class KOVA_MODEL_EXPORT ParkingRegionStore
 public:
     // Empties both lists and reads both tables (a file without them holds no region). Stalls are
     // sorted by location; a stall without its region is skipped and a region whose stall strategy
-    // is outside 0 to 3 is loaded with a log line naming it. Nothing is written: a stall stored
-    // without identity gets one when its region is saved. False when a table cannot be read.
+    // is outside 0 to 3 is loaded with a log line naming it. A stall stored without identity (an
+    // older file) is given one in memory; nothing is written, its row takes it when its region is
+    // saved. False when a table cannot be read or such an identity could not be drawn (the stall
+    // is loaded without one then, and the save draws it).
     bool load(QSqlDatabase& db);
     // Writes the region's row (all columns, its link and lane too) and its stall rows, replacing
     // any rows of the same id; stalls without identity get one. False (the save fails) when a

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSet>
+#include <QSqlError>
 #include <QTableWidget>
 #include <functional>
 
@@ -357,6 +359,102 @@ TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit
         ASSERT_TRUE(
             NetworkStores(gDB, 0).removalStore().removeNetData(true, NetworkDatabase::netRowOwners()).recorded());
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(file, skip), QString::fromLatin1(c.what));
+    }
+}
+
+// A file older than the stall identity holds none in its stall rows (the column is missing, or
+// it holds -1 or 0). Opened, every stall has an identity of its own in memory while the file stays
+// as it was; two regions renewed by an edit each and both edits undone get their own stalls back
+// (an undo finds the stall items by identity), and the save writes the identities drawn at the
+// open, which the reopened file shows.
+TEST_F(ParkingRegionEditingTest, StallsOfAnOlderFileAreToldApartByAnUndoAndSavedWithTheIdentityOfTheOpen)
+{
+    Online::ParkingLot::DynaParkingRegion inLane = inLaneRegion();
+    inLane.stallLength = 6;
+    inLane.stallWidth = 2.5;
+    for (int i = 0; i < 4; ++i)
+        inLane.parkingStalls.append({0, static_cast<int>(mStreet.carType), 70.1 + 6 * i});
+    IParkingRegion* second = net()->createParkingRegion(inLane);
+    ASSERT_TRUE(second);
+    const QList<qint64> regionIds{region()->record()->ID, static_cast<qint64>(second->id())};
+    saveAndReopen();
+
+    using Stalls = QList<QPair<qint64, double>>; // identity and location, in the region's order
+    const auto stallsOf = [](GParkingRegion* r) {
+        Stalls out;
+        for (const auto& s : r->record()->stalls)
+            out.append({s->identity, s->location});
+        return out;
+    };
+    const auto sql = [](const QString& statement) {
+        QSqlQuery q(gDB);
+        const bool ok = q.exec(statement);
+        EXPECT_TRUE(ok) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    };
+    struct Case
+    {
+        const char* what;
+        const char* makeOlder;
+    };
+    const Case cases[] = {
+        {"no identity column", "alter table ParkingStall drop column identity"},
+        {"identity -1", "update ParkingStall set identity = -1"},
+        {"identity 0", "update ParkingStall set identity = 0"},
+    };
+    const QString file = gDB.databaseName();
+    CopyTools tools;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QString::fromLatin1(c.makeOlder));
+        const QStringList older = recorddump::dumpDatabaseFile(file, {});
+        gpPubModel->modelNet()->afterLoadNet(); // the open
+        recorddump::expectSameDump(older, recorddump::dumpDatabaseFile(file, {}),
+                                   QStringLiteral("the open writes nothing"));
+        QList<Stalls> opened;
+        QSet<qint64> identities;
+        int stallCount = 0;
+        for (qint64 id : regionIds) {
+            GParkingRegion* r = regionById(id);
+            ASSERT_TRUE(r);
+            opened.append(stallsOf(r));
+            for (const auto& s : opened.last()) {
+                EXPECT_GT(s.first, 0) << "an identity drawn at the open";
+                identities.insert(s.first);
+            }
+            stallCount += opened.last().size();
+        }
+        EXPECT_EQ(opened.at(0).size(), 6);
+        EXPECT_EQ(opened.at(1).size(), 4);
+        EXPECT_EQ(identities.size(), stallCount) << "no two stalls share one";
+
+        for (qint64 id : regionIds) {
+            ParkingRegionEditor editor;
+            ASSERT_TRUE(editor.editRegion(regionById(id), false));
+            editor.stallTable()->item(0, 3)->setText("2.6"); // a changed width renews the stalls
+            click(&editor, "btnSave");
+            for (const auto& s : stallsOf(regionById(id)))
+                EXPECT_FALSE(identities.contains(s.first));
+        }
+        ASSERT_TRUE(tools.restoreIncrement());
+        ASSERT_TRUE(tools.restoreIncrement());
+        for (int i = 0; i < regionIds.size(); ++i) {
+            GParkingRegion* r = regionById(regionIds.at(i));
+            EXPECT_EQ(stallsOf(r), opened.at(i)) << "undo brings the region's own stalls back";
+            ASSERT_EQ(r->stallItems().size(), opened.at(i).size());
+            for (GParkingStall* item : r->stallItems())
+                EXPECT_EQ(item->regionItem(), r);
+        }
+        EXPECT_EQ(sceneItems<GParkingStall>().size(), stallCount);
+
+        saveAndReopen();
+        EXPECT_EQ(sql(QStringLiteral("select count(*) from ParkingStall where identity < 1")).toInt(), 0);
+        for (int i = 0; i < regionIds.size(); ++i) {
+            GParkingRegion* r = regionById(regionIds.at(i));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(stallsOf(r), opened.at(i)) << "saved with the identities of the open";
+            EXPECT_DOUBLE_EQ(r->record()->stalls.first()->parkingStallWidth, 2.5);
+        }
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(ParkingRegionStoreTest, RegionMovedToAnotherLaneIsSavedThereWithItsStalls
     expectSameRegion(region, parkingRegionStore().loaded().first());
 }
 
-TEST_F(ParkingRegionStoreTest, LoadSortsStallsSkipsOrphansAndOldStallsGetAnIdentityAtTheSave)
+TEST_F(ParkingRegionStoreTest, LoadSortsStallsSkipsOrphansAndOldStallsGetAnIdentityInMemoryTheSaveWrites)
 {
     saveAndReload({sampleRegion(4)});
     ASSERT_TRUE(exec("update ParkingStall set identity = -1, location = 1 where ID = 3"));
@@ -152,13 +152,40 @@ TEST_F(ParkingRegionStoreTest, LoadSortsStallsSkipsOrphansAndOldStallsGetAnIdent
                      "parkingStallWidth, location, length, laneNumber) values (1, 99, 21, 1, 6, 2.5, 0, 0, 0)"));
     const int drawsBefore = IdTable::drawsForTest();
     ASSERT_TRUE(parkingRegionStore().load(gDB));
-    EXPECT_EQ(IdTable::drawsForTest(), drawsBefore) << "no id drawn while opening";
+    EXPECT_EQ(IdTable::drawsForTest(), drawsBefore + 1) << "one id drawn, for the stall without one (not the orphan)";
+    EXPECT_EQ(scalar("select identity from ParkingStall where ID = 3 and parkingGarageID = 4").toLongLong(), -1)
+        << "nothing written while opening";
     ASSERT_EQ(parkingRegionStore().loaded().size(), 1);
     const ParkingRegion region = parkingRegionStore().loaded().first();
     ASSERT_EQ(region.stalls.size(), 3);
     EXPECT_EQ(region.stalls.first()->ID, 3);
+    const qint64 drawn = region.stalls.first()->identity;
+    EXPECT_GT(drawn, 0);
+    for (int i = 1; i < region.stalls.size(); ++i)
+        EXPECT_NE(region.stalls.at(i)->identity, drawn);
     saveAndReload({region});
-    EXPECT_GT(scalar("select identity from ParkingStall where ID = 3 and parkingGarageID = 4").toLongLong(), 0);
+    EXPECT_EQ(scalar("select identity from ParkingStall where ID = 3 and parkingGarageID = 4").toLongLong(), drawn);
+}
+
+// A failed draw at the open leaves that stall without identity but reads every stall (a region
+// missing some would lose their rows at the next save); the save draws it.
+TEST_F(ParkingRegionStoreTest, AFailedIdentityDrawAtTheOpenStillReadsEveryStall)
+{
+    saveAndReload({sampleRegion(4)});
+    ASSERT_TRUE(exec("update ParkingStall set identity = -1"));
+    IdTable::failDrawForTest(1);
+    EXPECT_FALSE(parkingRegionStore().load(gDB));
+    IdTable::failDrawForTest(0);
+    ASSERT_EQ(parkingRegionStore().loaded().size(), 1);
+    const ParkingRegion region = parkingRegionStore().loaded().first();
+    ASSERT_EQ(region.stalls.size(), 3);
+    int without = 0;
+    for (const auto& s : region.stalls)
+        without += s->identity < 1 ? 1 : 0;
+    EXPECT_EQ(without, 1);
+    saveAndReload({region});
+    EXPECT_EQ(scalar("select count(*) from ParkingStall where parkingGarageID = 4").toInt(), 3);
+    EXPECT_EQ(scalar("select count(*) from ParkingStall where identity < 1").toInt(), 0);
 }
 
 TEST_F(ParkingRegionStoreTest, RemovedRegionIsDeletedAtTheSaveUnlessRestored)
