@@ -2,11 +2,12 @@
 // items: paths drawn over areas, their bookkeeping in the manager, the connectivity of areas,
 // the path-point verifier, and runs of the crossroads with and without pedestrians. On the
 // models' fixture (a network file at scale 1, so metres and scene pixels agree).
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <atomic>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -17,14 +18,18 @@
 #include "KovaTestModelNet.h"
 #include "LayerManager.h"
 #include "ModelNetInterfaceBaseImpl.h"
+#include "Pedestrian.h"
 #include "PedestrianModel.h"
+#include "PedestrianNetworkSource.h"
 #include "PedestrianPath.h"
 #include "PedestriansManager.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianItem.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
+#include "WalkableArea.h"
 
 namespace pedestrian_scene_test {
 
@@ -485,6 +490,105 @@ TEST_F(PedestrianSceneTest, TheManagerKeepsSplitsAndSettingsInStepWithPathsAndPo
     gpScene->removeGPedestrianPathStartPoint(from);
     EXPECT_TRUE(m->getAllPedestrianPaths().isEmpty());
     EXPECT_FALSE(m->getPedestrianPathStartPointConfigInfo().contains(fromId));
+}
+
+// The check keeps the settings of a decision point that sits in no area: its default list with the
+// weights the user gave, without the lists of paths that no longer pass through it.
+TEST_F(PedestrianSceneTest, TheCheckKeepsTheSettingsOfADecisionPointOutsideEveryArea)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsPedestrianPathEndPoint* to = end(plaza, QPointF(1035, 15));
+    PedestriansManager* m = manager();
+    TGraphicsPedestrianDecisionPoint* decision = plaza->addPedestrianDecisionPoint(m, QPointF(1020, 10));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    path(10, decision, to);
+    PedestrianTrafficDistributionInfo interval;
+    interval.timeInterval = 600000;
+    interval.trafficRatio = {{10, 3}};
+    PedestrianDecisionPointConfigInfo splits;
+    splits.id = int(decision->getId());
+    splits.pedestrianTrafficDistributionConfigInfo = {{-1, {interval}}, {7, {interval}}};
+    m->updatePedestrianDecisionPointConfigInfo(decision->getId(), splits);
+    const QPointF at = decision->scenePos();
+    decision->setParentItem(nullptr);
+    decision->setPos(at);
+    ASSERT_EQ(decision->area(), nullptr);
+
+    m->verifyDecisionPointConfigInfo();
+    PedestrianDecisionPointConfigInfo kept;
+    ASSERT_TRUE(m->getPedestrianDecisionPointConfigInfo(decision->getId(), kept));
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.keys(), QList<int>{-1});
+    ASSERT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(-1).size(), 1);
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(-1).first().timeInterval, 600000);
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(-1).first().trafficRatio, (QMap<int, int>{{10, 3}}));
+    decision->setParentItem(plaza);
+}
+
+// A pedestrian made at a start point whose area lies on an upper layer starts at that layer's z
+// value; the item drawing it switches its debug text on and off from the next step.
+TEST_F(PedestrianSceneTest, ANewPedestrianStartsOnItsLayerAndItsItemSwitchesItsDebugText)
+{
+    LayerManager layers;
+    gpLayerManager = &layers;
+    layers.addLayerInfo("L1", 0, true, false);
+    const long upper = layers.addLayerInfo("L2", 3.5, true, false).id;
+    ASSERT_GT(layers.getZValueByLayerId(upper), 0);
+    PlainWalkableArea hall(1, QPolygonF(QRectF(0, 0, 20, 4)), upper);
+    PlainPedestrianNetwork network;
+    network.addArea(&hall);
+    network.addStartPoint({1, 1, QPointF(2, 2)});
+    PedestrianRouteInfo route;
+    route.id = 1;
+    route.startPointId = 1;
+    route.waypoints = {QPointF(2, 2), QPointF(18, 2)};
+    route.waypointAreaIds = {1, 1};
+    network.addPath(route);
+    QGraphicsView view(gpScene->scene());
+    {
+        PedestriansManager walkers;
+        walkers.setNetworkSource(&network);
+        PedestrianPathStartPointConfigInfo config;
+        config.id = 1;
+        GenPedestrianInfo interval;
+        interval.timeInterval = 60000;
+        interval.pedestrianCount = 1;
+        interval.pedestrianCompositionCode = 1;
+        config.genPedestrianConfigInfo = {interval};
+        walkers.updatePedestrianPathStartPointConfigInfo(1, config);
+        double startZ = -1;
+        QObject::connect(
+            &walkers, &PedestriansManager::sigCreateGPedestrian, &walkers,
+            [&walkers, &startZ]() { startZ = walkers.getAllPedestrian().last()->current().zValue; },
+            Qt::DirectConnection);
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = 1;
+        settings.poissonArrivals = false;
+        walkers.prepareRun(settings);
+        walkers.calcOneStep(0);
+        EXPECT_DOUBLE_EQ(startZ, layers.getZValueByLayerId(upper));
+
+        QCoreApplication::processEvents(); // the item is made from the scene mail
+        TGraphicsPedestrianItem* drawn = nullptr;
+        for (QGraphicsItem* item : gpScene->scene()->items())
+            if (auto* pedestrian = dynamic_cast<TGraphicsPedestrianItem*>(item))
+                drawn = pedestrian;
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_EQ(walkers.getAllPedestrian().size(), 1);
+        Pedestrian* walker = walkers.getAllPedestrian().first();
+        EXPECT_TRUE(walker->current().infoText.isEmpty());
+        emit drawn->shouldDebug(true);
+        EXPECT_FALSE(walker->debugTrace()) << "taken by the next step, not written from the GUI thread";
+        walkers.calcOneStep(100);
+        EXPECT_TRUE(walker->debugTrace());
+        EXPECT_TRUE(walker->current().infoText.startsWith(QStringLiteral("id:100001\n")))
+            << walker->current().infoText.toStdString();
+        emit drawn->shouldDebug(false);
+        walkers.calcOneStep(200);
+        EXPECT_FALSE(walker->debugTrace());
+    }
+    QCoreApplication::processEvents();
+    gpLayerManager = nullptr;
 }
 
 TEST_F(PedestrianSceneTest, ANewStartPointTakesTheDefaultCompositionOrTheSmallestCode)
