@@ -199,6 +199,8 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     }
 
     if (mpSource) {
+        emit sigAllPedestrianRegions(mpSource->regionItems());
+        emit sigAllPedestrianObstacles(mpSource->obstacleItems());
         QList<IWalkableArea*> walkable;
         QList<IWalkableArea*> obstacles;
         QList<StairArea*> stairs;

@@ -305,6 +305,10 @@ signals:
     // A new walking pedestrian at scenePos (scene pixels) drawn in its path's colour, radius in m;
     // its item is made in the GUI thread (onCreateGPedestrian, through the scene mail).
     void sigCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius);
+    // At a run start that prepares the areas (in the thread that starts the run): the scene's
+    // walkable area items (crosswalks last), then its obstacles; empty without a scene.
+    void sigAllPedestrianRegions(QList<IGraphicsRegionItem*> regions);
+    void sigAllPedestrianObstacles(QList<IGraphicsRegionItem*> obstacles);
 
 public slots:
     // The end-of-run reset queued by stopSimu: pedestrians deleted, run tables emptied (nothing

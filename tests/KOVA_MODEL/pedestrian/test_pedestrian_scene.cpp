@@ -591,6 +591,47 @@ TEST_F(PedestrianSceneTest, ANewPedestrianStartsOnItsLayerAndItsItemSwitchesItsD
     gpLayerManager = nullptr;
 }
 
+// A run start that prepares the areas hands its listeners the walkable area items and the
+// obstacles of the scene, in scene order; stairs are in neither list.
+TEST_F(PedestrianSceneTest, TheRunStartListsTheWalkableAreasAndTheObstacles)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsRectItem* wall = area(QRectF(1050, 0, 10, 10), 1, 0, true);
+    auto* stair = new TGraphicsQueueRegionItem(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
+    stair->setPos(QPointF(1085, 5));
+    gpScene->scene()->addItem(stair);
+    gpScene->mlQueueRegion.append(stair);
+    TGraphicsRectItem* square = area(QRectF(1000, 40, 20, 20));
+    TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
+    PedestrianPathStartPointConfigInfo config;
+    config.id = int(from->getId());
+    GenPedestrianInfo interval;
+    interval.timeInterval = 60000;
+    interval.pedestrianCount = 1;
+    interval.pedestrianCompositionCode = 1;
+    config.genPedestrianConfigInfo = {interval};
+    manager()->updatePedestrianPathStartPointConfigInfo(from->getId(), config);
+
+    QList<IGraphicsRegionItem*> regions;
+    QList<IGraphicsRegionItem*> obstacles;
+    int starts = 0;
+    QObject context;
+    QObject::connect(
+        manager(), &PedestriansManager::sigAllPedestrianRegions, &context,
+        [&](const QList<IGraphicsRegionItem*>& items) {
+            regions = items;
+            ++starts;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        manager(), &PedestriansManager::sigAllPedestrianObstacles, &context,
+        [&](const QList<IGraphicsRegionItem*>& items) { obstacles = items; }, Qt::DirectConnection);
+    ASSERT_TRUE(runFor(2, 1));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(regions, (QList<IGraphicsRegionItem*>{plaza, square}));
+    EXPECT_EQ(obstacles, QList<IGraphicsRegionItem*>{wall});
+}
+
 TEST_F(PedestrianSceneTest, ANewStartPointTakesTheDefaultCompositionOrTheSmallestCode)
 {
     TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
