@@ -69,6 +69,16 @@ PedestrianRouteInfo pathOf(long id, long startPointId, const QList<QPointF>& way
     return path;
 }
 
+// A bus station away from every area: its passengers make a run start prepare the areas.
+PedestrianBusStationInfo farBusStation()
+{
+    PedestrianBusStationInfo station;
+    station.id = 9;
+    station.polygon = QPolygonF(QRectF(100, 100, 20, 3));
+    station.directionLine = QLineF(100, 100, 120, 100);
+    return station;
+}
+
 class PedestrianRunTest : public ::testing::Test
 {
 protected:
@@ -308,13 +318,8 @@ TEST(PedestrianRunStepTest, AStepWithNobodyWalkingSendsAnEmptyStatusList)
         network.addArea(&west);
         network.addStartPoint({1, 1, QPointF(2, 2)});
         network.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(12, 2)}, {1, 1}));
-        if (c.busStation) {
-            PedestrianBusStationInfo station;
-            station.id = 9;
-            station.polygon = QPolygonF(QRectF(100, 100, 20, 3));
-            station.directionLine = QLineF(100, 100, 120, 100);
-            network.addBusStation(station);
-        }
+        if (c.busStation)
+            network.addBusStation(farBusStation());
         PedestriansManager manager;
         manager.setNetworkSource(&network);
         PedestriansManager::RunSettings settings;
@@ -422,13 +427,8 @@ TEST(PedestrianRunStartTest, WithoutAGenerationOrABusStationNothingIsPrepared)
         network.addArea(&east);
         network.addStartPoint({1, 1, QPointF(2, 2)});
         network.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(27, 2)}, {1, 2}));
-        if (c.busStation) {
-            PedestrianBusStationInfo station;
-            station.id = 9;
-            station.polygon = QPolygonF(QRectF(100, 100, 20, 3));
-            station.directionLine = QLineF(100, 100, 120, 100);
-            network.addBusStation(station);
-        }
+        if (c.busStation)
+            network.addBusStation(farBusStation());
         PedestriansManager manager;
         manager.setNetworkSource(&network);
         if (c.generation)

@@ -95,6 +95,28 @@ protected:
         return made;
     }
 
+    // A stair along the scene line, in the scene's stair list.
+    static TGraphicsQueueRegionItem* stairAlong(const QLineF& line)
+    {
+        auto* stair = new TGraphicsQueueRegionItem(line);
+        stair->setPos(line.center());
+        gpScene->scene()->addItem(stair);
+        gpScene->mlQueueRegion.append(stair);
+        return stair;
+    }
+    // A start point's settings: `count` adults of composition 1 evenly over the first minute.
+    static PedestrianPathStartPointConfigInfo generationOf(long pointId, int count)
+    {
+        PedestrianPathStartPointConfigInfo config;
+        config.id = int(pointId);
+        GenPedestrianInfo interval;
+        interval.timeInterval = 60000;
+        interval.pedestrianCount = count;
+        interval.pedestrianCompositionCode = 1;
+        config.genPedestrianConfigInfo = {interval};
+        return config;
+    }
+
     // Releases the left button at scenePos after dragging the point there.
     static void drop(TGraphicsPedestrianPathPoint* point, const QPointF& scenePos)
     {
@@ -136,13 +158,7 @@ TEST_F(PedestrianSceneTest, APathOverTwoOverlappingAreasIsRoutedAndWalkedInARun)
     ASSERT_NE(from, nullptr);
     ASSERT_NE(to, nullptr);
     path(1, from, to);
-    PedestrianPathStartPointConfigInfo config;
-    config.id = int(from->getId());
-    GenPedestrianInfo interval;
-    interval.timeInterval = 60000;
-    interval.pedestrianCount = 6;
-    interval.pedestrianCompositionCode = 1;
-    config.genPedestrianConfigInfo = {interval};
+    PedestrianPathStartPointConfigInfo config = generationOf(from->getId(), 6);
     PedestrianTrafficDistributionInfo split;
     split.timeInterval = 60000;
     split.trafficRatio.insert(1, 1);
@@ -391,10 +407,7 @@ TEST_F(PedestrianSceneTest, TheVerifierRefusesObstaclesStairsAndASecondDecisionP
     TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
     TGraphicsRectItem* wall = area(QRectF(1050, 0, 10, 10), 1, 0, true);
     wall->setZValue(plaza->zValue() + 1);
-    auto* stair = new TGraphicsQueueRegionItem(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
-    stair->setPos(QPointF(1085, 5));
-    gpScene->scene()->addItem(stair);
-    gpScene->mlQueueRegion.append(stair);
+    stairAlong(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
     TGraphicsRectItem* square = area(QRectF(1000, 40, 20, 20));
 
     TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
@@ -547,14 +560,7 @@ TEST_F(PedestrianSceneTest, ANewPedestrianStartsOnItsLayerAndItsItemSwitchesItsD
     {
         PedestriansManager walkers;
         walkers.setNetworkSource(&network);
-        PedestrianPathStartPointConfigInfo config;
-        config.id = 1;
-        GenPedestrianInfo interval;
-        interval.timeInterval = 60000;
-        interval.pedestrianCount = 1;
-        interval.pedestrianCompositionCode = 1;
-        config.genPedestrianConfigInfo = {interval};
-        walkers.updatePedestrianPathStartPointConfigInfo(1, config);
+        walkers.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 1));
         double startZ = -1;
         QObject::connect(
             &walkers, &PedestriansManager::sigCreateGPedestrian, &walkers,
@@ -597,20 +603,10 @@ TEST_F(PedestrianSceneTest, TheRunStartListsTheWalkableAreasAndTheObstacles)
 {
     TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
     TGraphicsRectItem* wall = area(QRectF(1050, 0, 10, 10), 1, 0, true);
-    auto* stair = new TGraphicsQueueRegionItem(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
-    stair->setPos(QPointF(1085, 5));
-    gpScene->scene()->addItem(stair);
-    gpScene->mlQueueRegion.append(stair);
+    stairAlong(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
     TGraphicsRectItem* square = area(QRectF(1000, 40, 20, 20));
     TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
-    PedestrianPathStartPointConfigInfo config;
-    config.id = int(from->getId());
-    GenPedestrianInfo interval;
-    interval.timeInterval = 60000;
-    interval.pedestrianCount = 1;
-    interval.pedestrianCompositionCode = 1;
-    config.genPedestrianConfigInfo = {interval};
-    manager()->updatePedestrianPathStartPointConfigInfo(from->getId(), config);
+    manager()->updatePedestrianPathStartPointConfigInfo(from->getId(), generationOf(from->getId(), 1));
 
     QList<IGraphicsRegionItem*> regions;
     QList<IGraphicsRegionItem*> obstacles;
