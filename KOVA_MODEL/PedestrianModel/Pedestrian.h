@@ -60,8 +60,9 @@ public:
     // The force-based step towards the current target, with the target choice and the arrival
     // rules; false when the walk ends in this step.
     bool calcNextStatus();
-    // Takes the local path asked for in the step, if the decision point gives one (manager thread,
-    // after the parallel phase); true when it changed the next status and the path.
+    // Takes the local path asked for in the step, if the decision point gives one; when it gives
+    // none, the step walks on from the choice as if none had been asked for (manager thread,
+    // after the parallel phase, on the committed status). True when it changed the next status.
     bool resolveLocalPath();
     // The step of a pedestrian carried by an escalator or conveyer: on along the axis at the
     // entry speed until the end area; then it walks on in the region map at the end.
@@ -149,6 +150,9 @@ private:
     // map. False when the step goes on as usual.
     bool leaveStaircase();
     void setNextTarget(const QPointF& target);
+    // The part of the step after the target choice: the periodic re-detection, the forces, the
+    // move and the area reached.
+    bool walkOn(bool detouring, const QPointF& detourGoal);
 
     int mId;
     int mTypeCode;

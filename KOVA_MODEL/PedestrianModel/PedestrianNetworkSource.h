@@ -16,6 +16,7 @@
 #include "CrossWalkSignals.h"
 #include "KovaModelGlobal.h"
 
+class IGraphicsRegionItem;
 class IWalkableArea;
 class TGraphicsCrossWalkItem;
 
@@ -81,6 +82,10 @@ public:
     virtual QList<PedestrianBusStationInfo> busStations() const { return {}; }
     // Every boarding or alighting area beside every link it overlaps.
     virtual QList<PedestrianBoardingAreaInfo> boardingAreas() const { return {}; }
+    // The scene's area items the run walks on (crosswalks last) and its obstacles, in scene
+    // order; stairs are in neither. None without a scene.
+    virtual QList<IGraphicsRegionItem*> regionItems() const { return {}; }
+    virtual QList<IGraphicsRegionItem*> obstacleItems() const { return {}; }
 };
 
 class KOVA_MODEL_EXPORT PlainPedestrianNetwork : public IPedestrianNetworkSource

@@ -122,9 +122,13 @@ void Pedestrian::setNextTarget(const QPointF& target)
 
 bool Pedestrian::switchToLocalPath()
 {
-    if (!mpManager || mCurrent.state != Walking || mCurrentPath.targetIndex == 0 || !mCurrent.region)
+    // Pedestrians in an area where they wait to board stay on their path to the vehicle.
+    if (!mpManager || mCurrent.state != Walking || mCurrentPath.targetIndex == 0 || !mCurrent.region ||
+        mCurrent.region->isBoardingArea())
         return false;
     const long regionId = mCurrent.region->areaId();
+    // A decision point already used is known without asking for its path: no draw is made and
+    // its split counters do not move for a pedestrian that does not take a path there.
     if (!mpManager->shouldSwitchToLocalPath(regionId) ||
         mUsedDecisionPoints.contains(mpManager->decisionPointOfRegion(regionId)))
         return false;
@@ -140,8 +144,15 @@ bool Pedestrian::resolveLocalPath()
     mPendingLocalPathRegion = -1;
     long decisionPointId = -1;
     const PathInfo local = mpManager->localPathInfo(regionId, mCurrentPath.pathId, decisionPointId);
-    if (!local.valid)
-        return false;
+    if (!local.valid) {
+        // No local path after all: the step left off at the choice goes on as usual. It was
+        // committed unmoved, so the status it starts from is the one the parallel step had, and
+        // the neighbours are still read from the index built before the step.
+        walkOn(false, QPointF());
+        if (mbDebugTrace)
+            mNext.infoText = debugText(mpManager->pedestrianTypes());
+        return true;
+    }
     mUsedDecisionPoints.insert(decisionPointId);
     mNext.state = WalkingLocalPath;
     mCurrentPath.targetIndex = mCurrentPath.middleTargetIndices.first();
@@ -221,6 +232,14 @@ bool Pedestrian::calcNextStatus()
             mStepCount % qMax(1, mRedetectStepsWhenReachTemp) == 0 && detectTarget(cur, cur + 1, firstMiddle, out))
             cur = out;
     }
+    return walkOn(detouring, detourGoal);
+}
+
+bool Pedestrian::walkOn(bool detouring, const QPointF& detourGoal)
+{
+    PathInfo& path = mCurrentPath;
+    int& cur = path.targetIndex;
+    const QPointF pos = mCurrent.pos;
     if (!detouring && mStepCount % periodicRedetect == 0 && mCurrent.state != OnStaircase)
         redetect(cur);
     const QPointF target =

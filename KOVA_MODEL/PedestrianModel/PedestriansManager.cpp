@@ -9,6 +9,7 @@
 #include "IVehicle.h"
 #include "KeyedDraw.h"
 #include "KovaDbGlobals.h"
+#include "LayerManager.h"
 #include "NetUnits.h"
 #include "NetworkWriteHooks.h"
 #include "Pedestrian.h"
@@ -118,6 +119,7 @@ void PedestriansManager::resetRunTables()
     mhRegionMapIdByRegionId.clear();
     mhPathsById.clear();
     mhStartPointPos.clear();
+    mhStartPointZValue.clear();
     mmPathIdsByStartPoint.clear();
     mhDecisionPointIdByRegionId.clear();
     mhRegionMapIdByPointId.clear();
@@ -158,6 +160,7 @@ void PedestriansManager::resetRunTables()
     mSnapshotPedestrians.clear();
     mSnapshotBack.clear();
     mStopRequests.clear();
+    mDebugTraceRequests.clear();
 }
 
 void PedestriansManager::prepareRun(const RunSettings& settings)
@@ -196,6 +199,8 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     }
 
     if (mpSource) {
+        emit sigAllPedestrianRegions(mpSource->regionItems());
+        emit sigAllPedestrianObstacles(mpSource->obstacleItems());
         QList<IWalkableArea*> walkable;
         QList<IWalkableArea*> obstacles;
         QList<StairArea*> stairs;
@@ -243,6 +248,11 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
         }
         for (const PedestrianStartPointInfo& point : mpSource->startPoints()) {
             mhStartPointPos.insert(point.id, point.pos);
+            // New pedestrians are drawn at the height of their start point's layer.
+            const IWalkableArea* host = areaById.value(point.areaId);
+            const long layer = host ? host->layerId() : 0;
+            if (gpLayerManager && gpLayerManager->validLayerId(layer))
+                mhStartPointZValue.insert(point.id, gpLayerManager->getZValueByLayerId(layer));
             mhRegionMapIdByPointId.insert(point.id, mhRegionMapIdByRegionId.value(point.areaId));
             if (point.decisionPoint)
                 mhDecisionPointIdByRegionId.insert(point.areaId, point.id);
@@ -404,7 +414,8 @@ bool PedestriansManager::createPedestrian(long pointId, long pathId, int typeCod
     info.regionMapId = path.regionMapId;
     if (const RegionMap* map = regionMap(path.regionMapId))
         info.regionArea = map->path;
-    return addPedestrian(pathId, typeCode, body, pos, info, path.color, 0) != nullptr;
+    return addPedestrian(pathId, typeCode, body, pos, info, path.color, mhStartPointZValue.value(pointId, 0)) !=
+           nullptr;
 }
 
 void PedestriansManager::generate(int simuTimeMs)
@@ -430,20 +441,32 @@ void PedestriansManager::generate(int simuTimeMs)
 void PedestriansManager::calcOneStep(int simuTimeMs)
 {
     mrSimuTimeMs = simuTimeMs;
-    // A network without paths makes nobody: the step costs the vehicle run nothing but the count.
+    // A network without paths makes nobody: the step costs the vehicle run nothing but the count
+    // and, like every step, the status list (empty here) for those who draw the walking ones.
     if (mhPathsById.isEmpty() && mlPedestrians.isEmpty()) {
+        if (mLastInfoEmit.elapsed() > 9) {
+            mLastInfoEmit.restart();
+            if (isSignalConnected(QMetaMethod::fromSignal(&PedestriansManager::sigUpdatePedestrianInfos)))
+                emit sigUpdatePedestrianInfos({});
+        }
         emit sigPedestrianRunInfo(mRunInfo);
         return;
     }
     QSet<long> stops;
+    QHash<long, bool> traces;
     {
         const std::lock_guard<std::mutex> lock(mSnapshotMutex);
         stops.swap(mStopRequests);
+        traces.swap(mDebugTraceRequests);
     }
-    if (!stops.isEmpty())
-        for (Pedestrian* p : qAsConst(mlPedestrians))
+    if (!stops.isEmpty() || !traces.isEmpty())
+        for (Pedestrian* p : qAsConst(mlPedestrians)) {
             if (stops.contains(p->id()))
                 p->stop();
+            const auto trace = traces.constFind(p->id());
+            if (trace != traces.constEnd())
+                p->setDebugTrace(trace.value());
+        }
     QElapsedTimer phase;
     phase.start();
     generate(simuTimeMs);
@@ -471,8 +494,8 @@ void PedestriansManager::calcOneStep(int simuTimeMs)
         commitOwnPart(from, to);
     });
     // Choices at decision points change shared counters and may draw: made here, in list order,
-    // so that a run does not depend on thread timing. A pedestrian that took a local path is
-    // committed again.
+    // so that a run does not depend on thread timing. A pedestrian whose step ended at the choice
+    // (a local path taken, or none given and the step walked on here) is committed again.
     for (int i = 0; i < count; ++i) {
         if (!mFollowUps[size_t(i)])
             continue;
@@ -656,6 +679,12 @@ void PedestriansManager::requestStop(long pedestrianId)
 {
     const std::lock_guard<std::mutex> lock(mSnapshotMutex);
     mStopRequests.insert(pedestrianId);
+}
+
+void PedestriansManager::requestDebugTrace(long pedestrianId, bool on)
+{
+    const std::lock_guard<std::mutex> lock(mSnapshotMutex);
+    mDebugTraceRequests.insert(pedestrianId, on);
 }
 
 void PedestriansManager::writePedestrianSimuResult(const QString& folder)

@@ -183,6 +183,9 @@ public:
     QList<IPedestrian*> allPedestrianStarted();
     // Ends the walk of a pedestrian at the start of the next step (any thread).
     void requestStop(long pedestrianId);
+    // Switches the debug text of a pedestrian on or off from the start of the next step (any
+    // thread; the pedestrian's item asks for it with shouldDebug).
+    void requestDebugTrace(long pedestrianId, bool on);
 
     // Services of the pedestrian step (pool threads, read only but the serialised draw).
     const RegionMap* regionMap(const QUuid& id) const;
@@ -302,6 +305,10 @@ signals:
     // A new walking pedestrian at scenePos (scene pixels) drawn in its path's colour, radius in m;
     // its item is made in the GUI thread (onCreateGPedestrian, through the scene mail).
     void sigCreateGPedestrian(long pedestrianId, QPointF scenePos, QColor color, double radius);
+    // At a run start that prepares the areas (in the thread that starts the run): the scene's
+    // walkable area items (crosswalks last), then its obstacles; empty without a scene.
+    void sigAllPedestrianRegions(QList<IGraphicsRegionItem*> regions);
+    void sigAllPedestrianObstacles(QList<IGraphicsRegionItem*> obstacles);
 
 public slots:
     // The end-of-run reset queued by stopSimu: pedestrians deleted, run tables emptied (nothing
@@ -398,7 +405,8 @@ private:
     RegionMap* findRegionMap(const QUuid& id) const;
     QHash<long, QUuid> mhRegionMapIdByRegionId;
     QHash<long, RoutedPath> mhPathsById;
-    QHash<long, QPointF> mhStartPointPos; // m
+    QHash<long, QPointF> mhStartPointPos;   // m
+    QHash<long, double> mhStartPointZValue; // the z value of the start point's layer, where it is valid
     QMap<long, QList<long>> mmPathIdsByStartPoint;
     QHash<long, long> mhDecisionPointIdByRegionId;
     QHash<long, QUuid> mhRegionMapIdByPointId;
@@ -432,6 +440,7 @@ private:
     std::vector<Committed> mCommitted;                    // by list position, during the commit
     std::vector<char> mFollowUps; // by list position: the step left a choice or a vehicle to mark
     QSet<long> mStopRequests;
+    QHash<long, bool> mDebugTraceRequests;               // pedestrian id -> debug text on, the last ask winning
     std::vector<std::unique_ptr<PedestrianView>> mViews; // handed to scripts, GUI thread
     QHash<long, QList<Online::Pedestrian::PedestrianStatus>> mSnapshotByRegion;
 

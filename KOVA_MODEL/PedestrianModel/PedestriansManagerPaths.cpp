@@ -496,15 +496,17 @@ void PedestriansManager::verifyDecisionPointConfigInfo()
     QList<ConfigurationChecks::DecisionPointSurvey> survey;
     if (gpScene) {
         for (TGraphicsPedestrianDecisionPoint* decision : qAsConst(gpScene->mlPedestrianDecisionPoint)) {
-            IGraphicsRegionItem* area = decision ? decision->area() : nullptr;
-            if (!area)
+            if (!decision)
                 continue;
+            // A point that sits in no area keeps its settings: no static path passes through it,
+            // so its default list stays and only the lists of incoming paths go.
+            IGraphicsRegionItem* area = decision->area();
             ConfigurationChecks::DecisionPointSurvey point;
             point.id = decision->getId();
             for (PedestrianPath* path : qAsConst(mlPedestrianPaths)) {
                 if (path->getStartPoint() == decision)
                     point.outgoing.append(path->getId());
-                if (path->isLocalPath())
+                if (!area || path->isLocalPath())
                     continue;
                 for (TGraphicsPedestrianPathPoint* middle : path->getMiddlePoints())
                     if (middle->area() == area && !point.incoming.contains(path->getId()))

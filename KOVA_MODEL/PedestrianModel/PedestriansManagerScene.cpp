@@ -93,6 +93,10 @@ void PedestriansManager::onCreateGPedestrian(long pedestrianId, QPointF scenePos
     if (TGraphicsPedestrianItem* old = mhPedestrianItems.take(pedestrianId))
         old->removeLater();
     auto* item = new TGraphicsPedestrianItem(color, radius, nullptr);
+    // The item may outlive its pedestrian by a few letters: the switch is asked for by id and
+    // taken by the next step, never written into a pedestrian from here.
+    connect(item, &TGraphicsPedestrianItem::shouldDebug, item,
+            [this, pedestrianId](bool on) { requestDebugTrace(pedestrianId, on); });
     gpScene->addItem(item);
     item->setPos(scenePos);
     mhPedestrianItems.insert(pedestrianId, item);

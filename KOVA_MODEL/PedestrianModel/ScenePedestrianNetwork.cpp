@@ -159,14 +159,26 @@ void ScenePedestrianNetwork::prepare()
     mhCrossWalkItems.clear();
     mBusStations.clear();
     mBoardingAreas.clear();
+    mRegionItems.clear();
+    mObstacleItems.clear();
     mrScale = NetUnits::scale() > 0 ? NetUnits::scale() : 1.0;
     if (!gpScene)
         return;
     const QList<IGraphicsRegionItem*> regions = gpScene->getAllPedestrianRegions();
     QList<IGraphicsRegionItem*> obstacles;
-    for (IGraphicsRegionItem* region : regions)
-        if (region && region->getItem() && region->isObstacle())
+    for (IGraphicsRegionItem* region : regions) {
+        if (!region || !region->getItem())
+            continue;
+        if (region->isObstacle())
             obstacles.append(region);
+        // The lists handed to the run's listeners: stairs in neither, crosswalks always walked on.
+        if (dynamic_cast<TGraphicsQueueRegionItem*>(region))
+            continue;
+        if (dynamic_cast<TGraphicsCrossWalkItem*>(region) || !region->isObstacle())
+            mRegionItems.append(region);
+        else
+            mObstacleItems.append(region);
+    }
     for (IGraphicsRegionItem* region : regions) {
         if (!region || !region->getItem())
             continue;

@@ -67,6 +67,8 @@ public:
     QHash<long, TGraphicsCrossWalkItem*> crossWalkItems() const override { return mhCrossWalkItems; }
     QList<PedestrianBusStationInfo> busStations() const override { return mBusStations; }
     QList<PedestrianBoardingAreaInfo> boardingAreas() const override { return mBoardingAreas; }
+    QList<IGraphicsRegionItem*> regionItems() const override { return mRegionItems; }
+    QList<IGraphicsRegionItem*> obstacleItems() const override { return mObstacleItems; }
 
 private:
     PedestriansManager* mpManager;
@@ -78,5 +80,7 @@ private:
     QList<CrossWalkView> mCrossWalks;
     QHash<long, TGraphicsCrossWalkItem*> mhCrossWalkItems;
     QList<PedestrianBusStationInfo> mBusStations;
+    QList<IGraphicsRegionItem*> mRegionItems;
+    QList<IGraphicsRegionItem*> mObstacleItems;
     QList<PedestrianBoardingAreaInfo> mBoardingAreas;
 };

@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <spdlog/sinks/ostream_sink.h>
@@ -66,6 +67,16 @@ PedestrianRouteInfo pathOf(long id, long startPointId, const QList<QPointF>& way
     path.waypoints = waypoints;
     path.waypointAreaIds = areas;
     return path;
+}
+
+// A bus station away from every area: its passengers make a run start prepare the areas.
+PedestrianBusStationInfo farBusStation()
+{
+    PedestrianBusStationInfo station;
+    station.id = 9;
+    station.polygon = QPolygonF(QRectF(100, 100, 20, 3));
+    station.directionLine = QLineF(100, 100, 120, 100);
+    return station;
 }
 
 class PedestrianRunTest : public ::testing::Test
@@ -224,6 +235,110 @@ TEST_F(PedestrianRunTest, DecisionPointsSendPedestriansOnTheirLocalPathsOnce)
     EXPECT_LE(onSixty, 3);
 }
 
+// A decision point that gives a pedestrian no local path leaves its walk exactly as without the
+// point: one that has no local paths, and one in an area where pedestrians wait to board (whose
+// paths are never taken there). The step that reaches the middle point still moves.
+TEST_F(PedestrianRunTest, ADecisionPointThatGivesNoLocalPathLeavesTheWalkAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        bool localPaths;
+        bool boardingArea;
+    };
+    const Case cases[] = {
+        {"a decision point without local paths", false, false},
+        {"a decision point in a boarding area", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainWalkableArea west{1, QPolygonF(QRectF(0, 0, 15.5, 4))};
+        PlainWalkableArea east{2, QPolygonF(QRectF(15, 0, 15, 4))};
+        east.setBoardingArea(c.boardingArea);
+        QStringList lines[2];
+        QSet<int> pathsWalked;
+        for (bool withPoint : {false, true}) {
+            PlainPedestrianNetwork network;
+            network.addArea(&west);
+            network.addArea(&east);
+            network.addStartPoint({1, 1, QPointF(2, 2)});
+            network.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(20, 2), QPointF(28, 2)}, {1, 2, 2}));
+            if (withPoint) {
+                network.addStartPoint({50, 2, QPointF(17, 2), true});
+                if (c.localPaths)
+                    network.addPath(pathOf(60, 50, {QPointF(17, 2), QPointF(22, 3.2)}, {2, 2}));
+            }
+            PedestriansManager manager;
+            manager.setNetworkSource(&network);
+            manager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 60000, 5));
+            PedestriansManager::RunSettings settings;
+            settings.simuAccuracy = 10;
+            settings.workerCount = 2;
+            settings.poissonArrivals = false;
+            manager.prepareRun(settings);
+            for (int t = 0; t <= 90000; t += 100) {
+                manager.calcOneStep(t);
+                for (Pedestrian* p : manager.getAllPedestrian()) {
+                    lines[withPoint] << p->trajectoryLine(t);
+                    pathsWalked.insert(p->currentPath().pathId);
+                }
+            }
+            EXPECT_EQ(manager.runInfo().totalCount, 5);
+            EXPECT_EQ(manager.runInfo().runningCount, 0);
+        }
+        EXPECT_EQ(pathsWalked, QSet<int>{1}) << "nobody took a local path";
+        ASSERT_FALSE(lines[0].isEmpty());
+        int same = 0;
+        while (same < lines[0].size() && same < lines[1].size() && lines[0].at(same) == lines[1].at(same))
+            ++same;
+        EXPECT_EQ(same, lines[0].size()) << "first difference: " << lines[0].value(same).toStdString() << " | "
+                                         << lines[1].value(same).toStdString();
+        EXPECT_EQ(lines[0].size(), lines[1].size());
+    }
+}
+
+// Every step sends the status list to those who draw the walking pedestrians (at most every 10 ms
+// of wall time), also when nobody walks: an empty list then.
+TEST(PedestrianRunStepTest, AStepWithNobodyWalkingSendsAnEmptyStatusList)
+{
+    addAdults();
+    struct Case
+    {
+        const char* name;
+        bool busStation; // prepares the run without anybody walking yet
+    };
+    const Case cases[] = {
+        {"nothing prepared", false},
+        {"prepared, nobody made yet", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlainWalkableArea west{1, QPolygonF(QRectF(0, 0, 15.5, 4))};
+        PlainPedestrianNetwork network;
+        network.addArea(&west);
+        network.addStartPoint({1, 1, QPointF(2, 2)});
+        network.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(12, 2)}, {1, 1}));
+        if (c.busStation)
+            network.addBusStation(farBusStation());
+        PedestriansManager manager;
+        manager.setNetworkSource(&network);
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = 1;
+        manager.prepareRun(settings);
+        QList<int> lists;
+        QObject::connect(
+            &manager, &PedestriansManager::sigUpdatePedestrianInfos, &manager,
+            [&lists](const QList<PedestrianStatusInfo>& statuses) { lists.append(statuses.size()); },
+            Qt::DirectConnection);
+        // Past the 10 ms the lists are at least apart.
+        QThread::msleep(12);
+        manager.calcOneStep(0);
+        EXPECT_EQ(lists, QList<int>{0});
+        EXPECT_EQ(manager.runInfo().runningCount, 0);
+    }
+}
+
 TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
 {
     QTemporaryDir first(kovatest::tempRoot() + QStringLiteral("/pedestrian-a-XXXXXX"));
@@ -312,13 +427,8 @@ TEST(PedestrianRunStartTest, WithoutAGenerationOrABusStationNothingIsPrepared)
         network.addArea(&east);
         network.addStartPoint({1, 1, QPointF(2, 2)});
         network.addPath(pathOf(1, 1, {QPointF(2, 2), QPointF(27, 2)}, {1, 2}));
-        if (c.busStation) {
-            PedestrianBusStationInfo station;
-            station.id = 9;
-            station.polygon = QPolygonF(QRectF(100, 100, 20, 3));
-            station.directionLine = QLineF(100, 100, 120, 100);
-            network.addBusStation(station);
-        }
+        if (c.busStation)
+            network.addBusStation(farBusStation());
         PedestriansManager manager;
         manager.setNetworkSource(&network);
         if (c.generation)

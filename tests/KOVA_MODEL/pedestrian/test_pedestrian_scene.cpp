@@ -2,11 +2,12 @@
 // items: paths drawn over areas, their bookkeeping in the manager, the connectivity of areas,
 // the path-point verifier, and runs of the crossroads with and without pedestrians. On the
 // models' fixture (a network file at scale 1, so metres and scene pixels agree).
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <atomic>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -17,14 +18,18 @@
 #include "KovaTestModelNet.h"
 #include "LayerManager.h"
 #include "ModelNetInterfaceBaseImpl.h"
+#include "Pedestrian.h"
 #include "PedestrianModel.h"
+#include "PedestrianNetworkSource.h"
 #include "PedestrianPath.h"
 #include "PedestriansManager.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianItem.h"
 #include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
+#include "WalkableArea.h"
 
 namespace pedestrian_scene_test {
 
@@ -90,6 +95,28 @@ protected:
         return made;
     }
 
+    // A stair along the scene line, in the scene's stair list.
+    static TGraphicsQueueRegionItem* stairAlong(const QLineF& line)
+    {
+        auto* stair = new TGraphicsQueueRegionItem(line);
+        stair->setPos(line.center());
+        gpScene->scene()->addItem(stair);
+        gpScene->mlQueueRegion.append(stair);
+        return stair;
+    }
+    // A start point's settings: `count` adults of composition 1 evenly over the first minute.
+    static PedestrianPathStartPointConfigInfo generationOf(long pointId, int count)
+    {
+        PedestrianPathStartPointConfigInfo config;
+        config.id = int(pointId);
+        GenPedestrianInfo interval;
+        interval.timeInterval = 60000;
+        interval.pedestrianCount = count;
+        interval.pedestrianCompositionCode = 1;
+        config.genPedestrianConfigInfo = {interval};
+        return config;
+    }
+
     // Releases the left button at scenePos after dragging the point there.
     static void drop(TGraphicsPedestrianPathPoint* point, const QPointF& scenePos)
     {
@@ -131,13 +158,7 @@ TEST_F(PedestrianSceneTest, APathOverTwoOverlappingAreasIsRoutedAndWalkedInARun)
     ASSERT_NE(from, nullptr);
     ASSERT_NE(to, nullptr);
     path(1, from, to);
-    PedestrianPathStartPointConfigInfo config;
-    config.id = int(from->getId());
-    GenPedestrianInfo interval;
-    interval.timeInterval = 60000;
-    interval.pedestrianCount = 6;
-    interval.pedestrianCompositionCode = 1;
-    config.genPedestrianConfigInfo = {interval};
+    PedestrianPathStartPointConfigInfo config = generationOf(from->getId(), 6);
     PedestrianTrafficDistributionInfo split;
     split.timeInterval = 60000;
     split.trafficRatio.insert(1, 1);
@@ -386,10 +407,7 @@ TEST_F(PedestrianSceneTest, TheVerifierRefusesObstaclesStairsAndASecondDecisionP
     TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
     TGraphicsRectItem* wall = area(QRectF(1050, 0, 10, 10), 1, 0, true);
     wall->setZValue(plaza->zValue() + 1);
-    auto* stair = new TGraphicsQueueRegionItem(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
-    stair->setPos(QPointF(1085, 5));
-    gpScene->scene()->addItem(stair);
-    gpScene->mlQueueRegion.append(stair);
+    stairAlong(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
     TGraphicsRectItem* square = area(QRectF(1000, 40, 20, 20));
 
     TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
@@ -485,6 +503,129 @@ TEST_F(PedestrianSceneTest, TheManagerKeepsSplitsAndSettingsInStepWithPathsAndPo
     gpScene->removeGPedestrianPathStartPoint(from);
     EXPECT_TRUE(m->getAllPedestrianPaths().isEmpty());
     EXPECT_FALSE(m->getPedestrianPathStartPointConfigInfo().contains(fromId));
+}
+
+// The check keeps the settings of a decision point that sits in no area: its default list with the
+// weights the user gave, without the lists of paths that no longer pass through it.
+TEST_F(PedestrianSceneTest, TheCheckKeepsTheSettingsOfADecisionPointOutsideEveryArea)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsPedestrianPathEndPoint* to = end(plaza, QPointF(1035, 15));
+    PedestriansManager* m = manager();
+    TGraphicsPedestrianDecisionPoint* decision = plaza->addPedestrianDecisionPoint(m, QPointF(1020, 10));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    path(10, decision, to);
+    PedestrianTrafficDistributionInfo interval;
+    interval.timeInterval = 600000;
+    interval.trafficRatio = {{10, 3}};
+    PedestrianDecisionPointConfigInfo splits;
+    splits.id = int(decision->getId());
+    splits.pedestrianTrafficDistributionConfigInfo = {{-1, {interval}}, {7, {interval}}};
+    m->updatePedestrianDecisionPointConfigInfo(decision->getId(), splits);
+    const QPointF at = decision->scenePos();
+    decision->setParentItem(nullptr);
+    decision->setPos(at);
+    ASSERT_EQ(decision->area(), nullptr);
+
+    m->verifyDecisionPointConfigInfo();
+    PedestrianDecisionPointConfigInfo kept;
+    ASSERT_TRUE(m->getPedestrianDecisionPointConfigInfo(decision->getId(), kept));
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.keys(), QList<int>{-1});
+    ASSERT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(-1).size(), 1);
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(-1).first().timeInterval, 600000);
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(-1).first().trafficRatio, (QMap<int, int>{{10, 3}}));
+    decision->setParentItem(plaza);
+}
+
+// A pedestrian made at a start point whose area lies on an upper layer starts at that layer's z
+// value; the item drawing it switches its debug text on and off from the next step.
+TEST_F(PedestrianSceneTest, ANewPedestrianStartsOnItsLayerAndItsItemSwitchesItsDebugText)
+{
+    LayerManager layers;
+    gpLayerManager = &layers;
+    layers.addLayerInfo("L1", 0, true, false);
+    const long upper = layers.addLayerInfo("L2", 3.5, true, false).id;
+    ASSERT_GT(layers.getZValueByLayerId(upper), 0);
+    PlainWalkableArea hall(1, QPolygonF(QRectF(0, 0, 20, 4)), upper);
+    PlainPedestrianNetwork network;
+    network.addArea(&hall);
+    network.addStartPoint({1, 1, QPointF(2, 2)});
+    PedestrianRouteInfo route;
+    route.id = 1;
+    route.startPointId = 1;
+    route.waypoints = {QPointF(2, 2), QPointF(18, 2)};
+    route.waypointAreaIds = {1, 1};
+    network.addPath(route);
+    QGraphicsView view(gpScene->scene());
+    {
+        PedestriansManager walkers;
+        walkers.setNetworkSource(&network);
+        walkers.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 1));
+        double startZ = -1;
+        QObject::connect(
+            &walkers, &PedestriansManager::sigCreateGPedestrian, &walkers,
+            [&walkers, &startZ]() { startZ = walkers.getAllPedestrian().last()->current().zValue; },
+            Qt::DirectConnection);
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = 1;
+        settings.poissonArrivals = false;
+        walkers.prepareRun(settings);
+        walkers.calcOneStep(0);
+        EXPECT_DOUBLE_EQ(startZ, layers.getZValueByLayerId(upper));
+
+        QCoreApplication::processEvents(); // the item is made from the scene mail
+        TGraphicsPedestrianItem* drawn = nullptr;
+        for (QGraphicsItem* item : gpScene->scene()->items())
+            if (auto* pedestrian = dynamic_cast<TGraphicsPedestrianItem*>(item))
+                drawn = pedestrian;
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_EQ(walkers.getAllPedestrian().size(), 1);
+        Pedestrian* walker = walkers.getAllPedestrian().first();
+        EXPECT_TRUE(walker->current().infoText.isEmpty());
+        emit drawn->shouldDebug(true);
+        EXPECT_FALSE(walker->debugTrace()) << "taken by the next step, not written from the GUI thread";
+        walkers.calcOneStep(100);
+        EXPECT_TRUE(walker->debugTrace());
+        EXPECT_TRUE(walker->current().infoText.startsWith(QStringLiteral("id:100001\n")))
+            << walker->current().infoText.toStdString();
+        emit drawn->shouldDebug(false);
+        walkers.calcOneStep(200);
+        EXPECT_FALSE(walker->debugTrace());
+    }
+    QCoreApplication::processEvents();
+    gpLayerManager = nullptr;
+}
+
+// A run start that prepares the areas hands its listeners the walkable area items and the
+// obstacles of the scene, in scene order; stairs are in neither list.
+TEST_F(PedestrianSceneTest, TheRunStartListsTheWalkableAreasAndTheObstacles)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsRectItem* wall = area(QRectF(1050, 0, 10, 10), 1, 0, true);
+    stairAlong(QLineF(QPointF(1070, 5), QPointF(1100, 5)));
+    TGraphicsRectItem* square = area(QRectF(1000, 40, 20, 20));
+    TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
+    manager()->updatePedestrianPathStartPointConfigInfo(from->getId(), generationOf(from->getId(), 1));
+
+    QList<IGraphicsRegionItem*> regions;
+    QList<IGraphicsRegionItem*> obstacles;
+    int starts = 0;
+    QObject context;
+    QObject::connect(
+        manager(), &PedestriansManager::sigAllPedestrianRegions, &context,
+        [&](const QList<IGraphicsRegionItem*>& items) {
+            regions = items;
+            ++starts;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        manager(), &PedestriansManager::sigAllPedestrianObstacles, &context,
+        [&](const QList<IGraphicsRegionItem*>& items) { obstacles = items; }, Qt::DirectConnection);
+    ASSERT_TRUE(runFor(2, 1));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(regions, (QList<IGraphicsRegionItem*>{plaza, square}));
+    EXPECT_EQ(obstacles, QList<IGraphicsRegionItem*>{wall});
 }
 
 TEST_F(PedestrianSceneTest, ANewStartPointTakesTheDefaultCompositionOrTheSmallestCode)
