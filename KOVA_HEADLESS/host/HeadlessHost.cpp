@@ -212,6 +212,7 @@ HeadlessHost::~HeadlessHost()
     RunContext::vehicles().pools().vehicles().clear();
     gPointMemPool.clear();
     gLampStatusMemPool.clear();
+    gLampStatusMemPool_.clear();
     if (mbPublished && gpKovaInterface == this)
         gpKovaInterface = nullptr;
     // The host's own dialog service goes (one a script installed over it stays).

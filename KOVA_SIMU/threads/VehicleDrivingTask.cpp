@@ -13,6 +13,7 @@
 #include "GVehicle.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
+#include "KOVA_SIMU_Words.h"
 #include "KovaGlobalNumeric.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -357,7 +358,7 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
                 driving->times().setStartBatch(batch);
             if (!vehicle->isStarted()) {
                 if (driving->getCurrRoad() != vehicle->startSection()) {
-                    qDebug().noquote() << QStringLiteral("可能存在错误！或因为工作线程对mbStopped赋值没有加锁所致");
+                    qDebug().noquote() << gSimuWords.mWorkerStopFlagHint;
                     continue;
                 }
                 if (mbStopped.load() || entries >= 10 || !tryEntry(vehicle))

@@ -31,6 +31,7 @@
 #include "ConnectorEditor.h"
 #include "CustomTabWidget.h"
 #include "FileHelper.h"
+#include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
@@ -154,13 +155,6 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     mpView->viewport()->installEventFilter(this); // the whole-network fit follows its size
     gpLayerManager = new LayerManager();
 
-    // Vehicle items enter and leave from the simulation threads; the automatic connection queues
-    // them to the GUI thread.
-    connect(&RunContext::vehicles(), SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
-            SLOT(doSafeAddItem(QGraphicsItem*)));
-    connect(&RunContext::vehicles(), SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
-            SLOT(doSafeRemoveItem(QGraphicsItem*)));
-
     checkableToolButtons();
     mpMapTools->createMapTools();
     createStatusBar();
@@ -189,6 +183,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     };
     runHooks.pedestrianCounters = [this] { return mPedestrianRunInfo.load(); };
     mpRun = std::make_unique<RunController>(*this, std::move(runHooks));
+    // The registry is the one of the run object just made: before it the door answers with the
+    // registry the process keeps outside runs, on which no run announces its vehicles.
+    connectVehicleItems(true);
     // The editors and property windows open centred over this window and hand the keyboard back.
     new SecondaryWindows(this);
     connect(simuRun(), &SimuRun::forStartSimu, this, &KOVA::forStartSimu);
@@ -408,6 +405,31 @@ void KOVA::switchPedestrianModel()
     if (gpModelManager)
         FileHelper::updateConfigFile(
             [&models](QJsonObject& config) { config.insert(QStringLiteral("__models_actived"), models); });
+}
+
+void KOVA::connectVehicleItems(bool connected)
+{
+    // Vehicle items enter and leave from the simulation threads; the automatic connection queues
+    // them to the GUI thread, to the scene, with which announcements not yet handled go.
+    VehicleSupervisor* registry = &RunContext::vehicles();
+    if (!connected) {
+        disconnect(mVehicleItemsAdded);
+        disconnect(registry, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
+                   SLOT(doSafeRemoveItem(QGraphicsItem*)));
+        return;
+    }
+    if (!gpScene)
+        return;
+    GraphicsScene* scene = gpScene;
+    mVehicleItemsAdded = connect(registry, &VehicleSupervisor::forAddItemToScene, scene, [scene](QGraphicsItem* item) {
+        // A pooled vehicle stays valid memory after its release; back in the scene, the scene's
+        // next clear would delete it out of its pool.
+        if (auto* vehicle = dynamic_cast<GVehicle*>(item))
+            if (!vehicle->isStarted())
+                return;
+        scene->doSafeAddItem(item);
+    });
+    connect(registry, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene, SLOT(doSafeRemoveItem(QGraphicsItem*)));
 }
 
 SimuRun* KOVA::simuRun() const

@@ -378,6 +378,7 @@ private:
     bool mbMadeByFactory = false;
     QPixmap mBackgroundPixmap;
     std::atomic<quint64> mPedestrianRunInfo{0}; // total in the high, running in the low 32 bits
+    QMetaObject::Connection mVehicleItemsAdded; // see connectVehicleItems
     QWidget* mpOnlineMapContainer = nullptr;    // the online-map page; child of the window
     QDockWidget* mpSidePanel = nullptr;
     bool mbPrevIsFinish = true;
@@ -469,6 +470,10 @@ private:
     Q_INVOKABLE QString CallSocketServer(QString host, int port, QString message, QStringList& lines);
     // Has the current run's manager ask for parallel runs through doParallelSimu (queued).
     void connectParallelRunRequest();
+    // The run's registry's vehicle items to the scene's guarded add and remove, or apart while the
+    // scene is put back. An announced vehicle that no longer runs when the announcement arrives
+    // stays out (the stop may have handed it back to its pool in between).
+    void connectVehicleItems(bool connected);
     // The snapshot the cluster object catches now, as its bytes; false when there is none.
     static bool catchClusterSnapshot(QByteArray& bytes);
     class ParallelRunSender* mpParallelRunSender = nullptr; // child; made at the first send

@@ -194,6 +194,7 @@ void KOVA::releaseAll()
     RunContext::vehicles().pools().vehicles().clear();
     gPointMemPool.clear();
     gLampStatusMemPool.clear();
+    gLampStatusMemPool_.clear();
     mPedestrianRunInfo = 0;
     mbReleased = true;
 }

@@ -21,7 +21,6 @@
 #include "NetDisplayConfig.h"
 #include "NetworkSettings.h"
 #include "OneOper.h"
-#include "VehicleSupervisor.h"
 
 namespace {
 
@@ -58,16 +57,10 @@ bool KOVA::doOperBack()
     if (mpView)
         mpView->clearRecentItemList();
     // Vehicle items do not enter or leave the scene while it is put back.
-    disconnect(&RunContext::vehicles(), SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
-               SLOT(doSafeAddItem(QGraphicsItem*)));
-    disconnect(&RunContext::vehicles(), SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
-               SLOT(doSafeRemoveItem(QGraphicsItem*)));
+    connectVehicleItems(false);
     CopyTools tools;
     const bool undone = tools.restoreIncrement();
-    connect(&RunContext::vehicles(), SIGNAL(forAddItemToScene(QGraphicsItem*)), gpScene,
-            SLOT(doSafeAddItem(QGraphicsItem*)));
-    connect(&RunContext::vehicles(), SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene,
-            SLOT(doSafeRemoveItem(QGraphicsItem*)));
+    connectVehicleItems(true);
     return undone;
 }
 

@@ -183,6 +183,52 @@ TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
     EXPECT_DOUBLE_EQ(v->driver()->times().leftAtMs(), 0) << "no leave time without the flag";
 }
 
+// A vehicle that leaves a link for a connector closes the link's passage at its newest sample
+// (time and distance in the road), the section the passage names being another one than the one
+// entered, also when the connector carries the link's id: a link and a connector are told apart by
+// their section ids, not by their own ids, which the two kinds share.
+TEST_F(VehicleRegistryTest, LeavingALinkForAConnectorClosesItsPassageAtTheNewestSample)
+{
+    struct Case
+    {
+        const char* name;
+        bool sameIdAsTheLink;
+    };
+    const Case cases[] = {{"a connector with another id", false}, {"a connector with the link's id", true}};
+    kovatest::runSettings().simuAccuracy = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLink* link = nullptr;
+        IConnector* connector = nullptr;
+        for (IConnector* candidate : mBuilt.connectors)
+            for (ILink* l : mBuilt.links)
+                if (!connector && (l->id() == candidate->id()) == c.sameIdAsTheLink) {
+                    link = GLink::iToGLink(l);
+                    connector = candidate;
+                }
+        ASSERT_TRUE(link && connector);
+        kovatest::runClock().setBatchNumber(10);
+        GVehicle* v = pooledVehicle(link, new Vehicle(VehicleType()));
+        v->startDriving();
+        VehicleRecorder& recorder = v->driver()->recorder();
+        {
+            std::unique_lock<VehicleLock> lock(recorder.history().lock());
+            SpeedAndPosition& sample = recorder.sampleAt(1500);
+            sample.mDistInRoad = 40;
+            recorder.markNewest(15);
+        }
+        kovatest::runClock().setBatchNumber(30);
+        ASSERT_TRUE(v->driver()->moveToLaneConnector(connector->laneConnectors().first(), 2, Default));
+        const QVector<VehiPassingSection>& passages = recorder.passages();
+        ASSERT_EQ(passages.size(), 2);
+        EXPECT_EQ(passages.at(0).mpSection, static_cast<ISection*>(link));
+        EXPECT_EQ(passages.at(0).mLeaveTime, 1500);
+        EXPECT_DOUBLE_EQ(passages.at(0).mDistInRoadAtLeave, 40);
+        EXPECT_EQ(passages.at(1).mOrder, 3000);
+        RunContext::vehicles().remove(v, false);
+    }
+}
+
 // Nothing reads a vehicle's passages but the registry, which writes the newest one while the
 // vehicle is registered: the stop frees them, whether the vehicle left the registry first or stops
 // while still listed, and the registry's later calls find no record to write into.

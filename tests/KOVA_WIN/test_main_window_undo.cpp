@@ -1,5 +1,6 @@
 // Undo in the main window: links drawn through the link creation window taken out again newest
-// first, the vehicle registry still reaching the scene afterwards, the undo button's history menu
+// first, the run's vehicle registry reaching the scene from the window's start and still afterwards
+// (a vehicle released before its announcement arrives staying out), the undo button's history menu
 // (newest on top, an entry undoes down to its step, an entry whose step is gone undoes nothing),
 // and the display tick (undo tool bar usable only with something to undo, the detail switch at
 // 2000 m per viewport width, lamps and connector detectors turned with their roads).
@@ -11,12 +12,15 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include <thread>
+
 #include "Configuration.h"
 #include "ConnectorEditor.h"
 #include "EditHistoryFixture.h"
 #include "GConnector.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
+#include "GVehicle.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GraphicsView.h"
@@ -30,6 +34,7 @@
 #include "NetItemType.h"
 #include "NetworkSettings.h"
 #include "OneOper.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "VehicleSupervisor.h"
 
@@ -127,6 +132,48 @@ TEST_F(MainWindowUndoTest, NothingToUndoLeavesTheSceneAndTheVehicleConnectionsAs
     EXPECT_FALSE(undo());
     EXPECT_EQ(linkIds(), before);
     expectVehicleItemsReachTheScene();
+}
+
+// The registry that announces the window's run's vehicles is the run object's own, not the one the
+// process keeps outside runs; its announcements reach the scene from the window's start, before
+// any undo has connected it again.
+TEST_F(MainWindowUndoTest, TheRunsRegistryReachesTheSceneBeforeAnyUndo)
+{
+    ASSERT_NE(&RunContext::vehicles(), &RunContext::vehiclesOutsideRuns());
+    ASSERT_TRUE(gpScene->mlOneOper.isEmpty());
+    expectVehicleItemsReachTheScene();
+}
+
+// A driving thread announces a vehicle as it enters; the announcement reaches the scene on the
+// window's thread later. A vehicle the stop handed back to its pool in between (no longer started)
+// stays out: the scene's next clear would delete it out of its pool.
+TEST_F(MainWindowUndoTest, AnAnnouncedVehicleEntersTheSceneOnlyWhileItStillRuns)
+{
+    struct Case
+    {
+        const char* name;
+        bool startedWhenHandled;
+        bool inScene;
+    };
+    const Case cases[] = {
+        {"still running", true, true},
+        {"handed back before the announcement arrived", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleSupervisor& registry = RunContext::vehicles();
+        GVehicle* vehicle = registry.pools().vehicles().acquire();
+        vehicle->setStarted(true);
+        std::thread driving([&] { registry.announceToScene(vehicle); });
+        driving.join();
+        vehicle->setStarted(c.startedWhenHandled);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(vehicle->scene() == gpScene->scene(), c.inScene);
+        if (vehicle->scene())
+            vehicle->scene()->removeItem(vehicle);
+        vehicle->setStarted(false);
+        registry.pools().vehicles().release(vehicle);
+    }
 }
 
 TEST_F(MainWindowUndoTest, RepeatedUndoTakesTheDrawnLinksOutNewestFirst)

@@ -159,7 +159,8 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     }
     noteSectionBusy(key);
 
-    // Close the previous section's passage at the newest sample when it was another section.
+    // Close the previous section's passage at the newest sample when it was another section. Links
+    // and connectors share their own ids: sections are told apart by their section ids.
     bool haveSample = false;
     SpeedAndPosition newest;
     {
@@ -170,10 +171,10 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
             haveSample = true;
         }
     }
-    const long enteredId = enteredSection ? enteredSection->id() : 0;
+    const long enteredId = enteredSection ? enteredSection->sectionId() : 0;
     VehiPassingSection* last = haveSample ? d->recorder().lastPassage() : nullptr;
     if (last) {
-        const long lastId = last->mpSection ? last->mpSection->id() : 0;
+        const long lastId = last->mpSection ? last->mpSection->sectionId() : 0;
         if (lastId != enteredId) {
             last->mLeaveTime = long(newest.mSimuTime);
             last->mDistInRoadAtLeave = newest.mDistInRoad;
