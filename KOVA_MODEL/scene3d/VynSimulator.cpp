@@ -169,6 +169,16 @@ void VynSimulator::clearLampandveh()
     drain(mVehicleQueue);
     drain(mPersonQueue);
     drain(mWalkerQueue);
+    mWalkersGone.store(false);
+}
+
+void VynSimulator::takeWalkers(QVector<WalkerRecord>& drawn)
+{
+    QVector<WalkerRecord> walkers = getWalkers();
+    if (!walkers.isEmpty())
+        drawn = std::move(walkers);
+    else if (mWalkersGone.exchange(false))
+        drawn.clear(); // the last pedestrians have left the network
 }
 
 void VynSimulator::connectPedestrians()
@@ -201,8 +211,15 @@ WalkerRecord VynSimulator::walkerOf(const PedestrianStatusInfo& status)
 
 void VynSimulator::handOverWalkers(const QList<PedestrianStatusInfo>& statuses)
 {
-    if (!mCalc3d.load() || statuses.isEmpty())
+    if (!mCalc3d.load())
         return;
+    if (statuses.isEmpty()) {
+        // Nobody walks any more: a frame still waiting is out of date, and the view draws none.
+        drain(mWalkerQueue);
+        mWalkersGone.store(true);
+        return;
+    }
+    mWalkersGone.store(false);
     QVector<WalkerRecord> frame;
     frame.reserve(statuses.size());
     for (const PedestrianStatusInfo& status : statuses)

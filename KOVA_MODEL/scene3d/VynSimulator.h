@@ -66,11 +66,16 @@ public:
     bool pedestriansConnected() const { return bool(mPedestrianConnection); }
     // The walker record of a pedestrian's status.
     static WalkerRecord walkerOf(const PedestrianStatusInfo& status);
-    // One step's walkers to the walker queue by the rule above (an empty step is not queued);
-    // nothing while the 3D flag is off. The manager thread, as the step signal arrives.
+    // One step's walkers to the walker queue by the rule above; a step without walkers is not
+    // queued but drops the frame waiting and marks the walkers gone; nothing while the 3D flag is
+    // off. The manager thread, as the step signal arrives.
     void handOverWalkers(const QList<PedestrianStatusInfo>& statuses);
     // The oldest waiting walker frame, or an empty one (the view then keeps what it drew). GUI thread.
     QVector<WalkerRecord> getWalkers();
+    // The walkers the view draws, brought up to date: the oldest waiting frame when one waits;
+    // none after a step without walkers that no step with walkers followed; else as they were.
+    // GUI thread.
+    void takeWalkers(QVector<WalkerRecord>& drawn);
     // The oldest waiting frame of each queue, or an empty list when none waits (the view then
     // keeps what it drew). GUI thread.
     QList<OpenGlLampColor> getOpenGlLampColors();
@@ -214,7 +219,8 @@ private:
     moodycamel::BlockingConcurrentQueue<QVector<WalkerRecord>> mWalkerQueue;
     QMetaObject::Connection mPedestrianConnection; // GUI thread
     bool mDisp3d = false;
-    std::atomic<bool> mCalc3d{false}; // written on the GUI thread, read by the walkers' hand-over
+    std::atomic<bool> mCalc3d{false};      // written on the GUI thread, read by the walkers' hand-over
+    std::atomic<bool> mWalkersGone{false}; // the last step handed over had no walkers
     std::atomic<long> mSelectedVehicleId{0};
     int mLastBatch = 0;      // manager thread during a run, GUI thread between runs
     VynNet* mpNet = nullptr; // not owned

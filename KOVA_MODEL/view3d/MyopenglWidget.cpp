@@ -1115,9 +1115,7 @@ void MyopenglWidget::takeFrames()
     } else if (!persons.isEmpty()) {
         mFramePersons = persons;
     }
-    QVector<WalkerRecord> walkers = mpSimulator->getWalkers();
-    if (!walkers.isEmpty())
-        mFrameWalkers = std::move(walkers);
+    mpSimulator->takeWalkers(mFrameWalkers);
 }
 
 void MyopenglWidget::setModel(const QMatrix4x4& matrix)

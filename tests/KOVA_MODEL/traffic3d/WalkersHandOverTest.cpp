@@ -127,6 +127,40 @@ TEST_F(WalkersHandOverTest, WithTheThreeDFlagOffNothingIsHandedOver)
     EXPECT_GT(sent, 0);
 }
 
+// What the view draws, step after step: a step's walkers once their frame is taken, none after a
+// step without walkers (the last ones have left), and what it drew while nothing new waits.
+TEST_F(WalkersHandOverTest, AStepWithoutWalkersLeavesTheViewWithNone)
+{
+    simulator().setCalc3d(true);
+    PedestrianStatusInfo walker;
+    walker.id = 7;
+    const struct
+    {
+        QList<PedestrianStatusInfo> step; // handed over before the view's takes, when any
+        bool handOver;
+        int drawn;
+    } rows[] = {
+        {{walker}, true, 1},
+        {{}, false, 1}, // nothing new: the walker stays
+        {{}, true, 0},
+        {{}, false, 0}, // nobody walks: gone, and stays gone
+        {{walker, walker}, true, 2},
+        {{}, false, 2},
+        {{walker}, true, 1}, // a frame waiting when the walkers go
+        {{}, true, 0},
+    };
+    QVector<WalkerRecord> drawn;
+    for (const auto& row : rows) {
+        if (row.handOver)
+            simulator().handOverWalkers(row.step);
+        // The view may find the queue's placeholder first: it takes twice.
+        simulator().takeWalkers(drawn);
+        simulator().takeWalkers(drawn);
+        EXPECT_EQ(drawn.size(), row.drawn) << row.step.size() << (row.handOver ? " handed over" : "");
+    }
+    simulator().setCalc3d(false);
+}
+
 TEST(WalkerFigures3D, TypeCodesPickTheirFamilyAndKeepTheirFigure)
 {
     // The draw answers the last index of what it is asked for, and counts its calls.
