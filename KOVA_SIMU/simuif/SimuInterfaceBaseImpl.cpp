@@ -177,14 +177,15 @@ long SimuInterfaceBaseImpl::simuTimeIntervalWithAcceMutiples()
 long SimuInterfaceBaseImpl::vehiCountTotal()
 {
     // c: vehicles of the chain; w: those of them still waiting at the entrance of their
-    // departure point, which q counts already.
+    // departure point, which q counts already. A released bus not yet entered is in the chain
+    // only: it counts once, in c.
     long c = 0;
     long w = 0;
     for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         if (vehicle->id() <= 0)
             continue;
         ++c;
-        if (vehicle->isWaitingAtEntrance())
+        if (vehicle->isWaitingAtDeparturePoint())
             ++w;
     }
     long q = 0;

@@ -374,7 +374,7 @@ void RunController::simuBaseInfo()
     int paused = 0;
     for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         ++all;
-        waiting += vehicle->isWaitingAtEntrance() ? 1 : 0;
+        waiting += vehicle->isWaitingAtDeparturePoint() ? 1 : 0;
         started += vehicle->isStarted() ? 1 : 0;
         paused += vehicle->isPause() ? 1 : 0;
     }
@@ -419,7 +419,7 @@ void RunController::refreshVehicles(bool turnItems)
         return;
     for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
         ++all;
-        if (vehicle->isWaitingAtEntrance())
+        if (vehicle->isWaitingAtDeparturePoint())
             ++waiting;
         VehicleDriving* driving = vehicle->driver();
         if (vehicle->isStarted()) {

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QMap>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "NetUnits.h"
 #include "Passenger.h"
 #include "PassengerArriving.h"
+#include "SimuInterfaceBaseImpl.h"
 #include "SpecialWords.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
@@ -151,6 +153,50 @@ TEST_F(BusDispatchTest, ABlockedEntranceStopsTheBuildingUntilABusHasEntered)
     EXPECT_EQ(mLine->mlBus.size(), 43);
     runPasses(50);
     EXPECT_EQ(mLine->mlBus.size(), 43);
+}
+
+TEST_F(BusDispatchTest, TheVehicleTotalCountsABusOnceFromItsBuildingToItsEntry)
+{
+    // One bus planned at 0 s: the pass at batch 0 builds it (it joins the registry's chain), the
+    // pass at batch 1 releases it to the workers with the waiting mark, then a worker lets it in.
+    // It waits in its line's list, not in a departure point's, so the total never takes it off
+    // for waiting there.
+    dispatch(0, 600, 3600);
+    SimuInterfaceBaseImpl simu;
+    kovatest::runClock().setBatchNumber(0);
+    BusDispatch::createGVehiclesForBusLine(mLine, 10);
+    ASSERT_EQ(mLine->mlBus.size(), 1);
+    GVehicle* bus = GVehicle::iToGVehicle(mLine->mlBus.first());
+    struct Stage
+    {
+        const char* name;
+        std::function<void()> step;
+        bool handedOver;
+        bool waiting;
+    };
+    const Stage stages[] = {
+        {"built, waiting in its line's list", [] {}, false, false},
+        {"released to the workers",
+         [this] {
+             kovatest::runClock().setBatchNumber(1);
+             BusDispatch::createGVehiclesForBusLine(mLine, 10);
+         },
+         true, true},
+        {"let in by a worker",
+         [bus] {
+             bus->setWaitingAtEntrance(false);
+             bus->setStarted(true);
+         },
+         true, false},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        stage.step();
+        EXPECT_EQ(bus->isHandedOver(), stage.handedOver);
+        EXPECT_EQ(bus->isWaitingAtEntrance(), stage.waiting);
+        EXPECT_FALSE(bus->isWaitingAtDeparturePoint());
+        EXPECT_EQ(simu.vehiCountTotal(), 1);
+    }
 }
 
 TEST_F(BusDispatchTest, ALineWithoutAHeadwaySendsOneBus)

@@ -811,6 +811,65 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     lane(1)->laneRecord()->actionType = kept;
 }
 
+TEST_F(LaneChangeOnCrossroadsTest, ACarOnALaneClosedToItsTypeLeavesItWhateverTheRulesBeforeAnswered)
+{
+    // A car (4.5 long, 10 m/s, scale 1) on lane 1 whose only target lane is lane 0 on its right, 110 m
+    // before the end as its rules are told: b = 107.75 > 100 and a safe distance of 110 - 2.25 - 15.75
+    // = 92 m (not too early), so the rule far from the end decides. With a car ahead on lane 0 and no
+    // leader (997.75 m to a missing one, above the 92 m) the queue test says staying behind it is
+    // reasonable: no change now. On a lane closed to cars (a non-motor lane) that answer does not
+    // hold it there once it is more than five lengths (22.5 m) into the road: it changes at once,
+    // forced. A change the rules before started already is left as it is.
+    struct Row
+    {
+        const char* name;
+        bool closed;     // lane 1 a non-motor lane, else the sample's own type
+        double at;       // the own centre along lane 1
+        bool rightFront; // a car 20 m ahead on lane 0
+        bool accepts;    // the mandatory gap judged
+        const char* log;
+        int result;
+    };
+    const Row rows[] = {
+        {"closed, the queue test says wait: forced all the same", true, 40, true, false, "right forced; ", -1},
+        {"open, the queue test says wait: it waits", false, 40, true, false, "", -1},
+        {"closed but only 20 m into the road: it waits", true, 20, true, false, "", -1},
+        {"closed, no queue, a gap: the smooth change stays", true, 40, false, true, "gap right M; right smooth; ", -1},
+        {"closed, no queue, no gap: forced", true, 40, false, false, "gap right M; right forced; ", -1},
+        {"open, no queue, no gap: nothing decided", false, 40, false, false, "gap right M; ", 1},
+    };
+    const QString kept = lane(1)->laneRecord()->actionType;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        lane(1)->laneRecord()->actionType = row.closed ? gSpecialWords.lanes.mNonMotorizedLane : kept;
+        GVehicle* own = car(1, row.at, 10);
+        VehicleDriving* d = own->driver();
+        d->laneChanger().setTargetLanes({0});
+        d->route().setRouteTargetLanes({0});
+        if (row.rightFront)
+            car(0, row.at + 20, 10);
+        RunContext::vehicles().calcGVehicleOnLane();
+        d->neighbours().searchFront(*d, true);
+        d->neighbours().searchRear(*d);
+        d->neighbours().searchSides(*d);
+        NeighborVehicle snapshot = d->neighbours().startedCopy();
+        ASSERT_EQ(snapshot.mpRFront.load() != nullptr, row.rightFront);
+        lanechange::LaneChangeOnLink rules(onLinkVehicle(own));
+        DrivingAsks asks(own);
+        asks.mToEnd = 110;
+        asks.mAccepts = row.accepts;
+        RoadAndSegmIndex index = positionOf(own);
+        bool endEvaluation = false;
+        EXPECT_EQ(rules.changeLaneOnLink(snapshot, index, onLinkStep(own), asks, endEvaluation), row.result);
+        EXPECT_EQ(asks.log, QString::fromLatin1(row.log));
+        EXPECT_FALSE(endEvaluation);
+        EXPECT_EQ(d->laneChanger().typeClosedLanes(), row.closed ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(d->differToTargetLaneNumber(), -1);
+    }
+    lane(1)->laneRecord()->actionType = kept;
+}
+
 TEST_F(LaneChangeOnCrossroadsTest, TheDecisionTowardsTheTargetLaneByTheRoomLeft)
 {
     // A car (4.5 long, 10 m/s, scale 1) 100 m into the 300 m approach on lane 0 whose route goes on

@@ -1,6 +1,6 @@
 // Status bar, side panel and tool buttons of the main window: the mouse and zoom displays, the
-// run-information field's width by language, the layer panel toggle and its closing at a run
-// start, the mode buttons that check together, the status hint and the undo button.
+// run-information field's width by language and its vehicle total, the layer panel toggle and its
+// closing at a run start, the mode buttons that check together, the status hint and the undo button.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -12,15 +12,28 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <mutex>
+#include <shared_mutex>
 
 #include "FileHelper.h"
+#include "GBusLine.h"
+#include "GDeparturePoint.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestRunSettings.h"
 #include "MainWindowTestSupport.h"
 #include "MenuScrollableProxyStyle.h"
 #include "ModelManager.h"
+#include "NetInterface.h"
+#include "RunContext.h"
 #include "SimuRun.h"
+#include "Vehicle.h"
+#include "VehicleSupervisor.h"
+#include "VehicleType.h"
 #include "VynNet.h"
 #include "VynTraffic3DPlugin.h"
 #include <QTabWidget>
@@ -255,6 +268,45 @@ TEST_F(MainWindowTest, ModellingTabEnablesTheRunUnlessARunGoesOn)
     emit w->tabWidget()->tabBarClicked(modelling);
     EXPECT_FALSE(w->form().actionRun->isEnabled());
     w->simuRun()->stop();
+}
+
+TEST_F(MainWindowTest, TheRunInformationTotalCountsAReleasedBusOnce)
+{
+    // In the registry's chain: a vehicle released by a departure point and still in its waiting
+    // list, and a bus released by its line; neither has entered. The departure point's list counts
+    // the first already, so the chain takes it off; the bus waits in its line's list only and
+    // counts once, through the chain.
+    KOVA* w = build();
+    mainwintest::openCrossroadsNetwork(QStringLiteral("bus_total.kova"));
+    ASSERT_FALSE(gpScene->mlGDeparturePoint.isEmpty());
+    GLink* link = gpScene->mlGLink.first();
+    GBusLine* line = GBusLine::iToBusLine(gpKovaInterface->netInterface()->createBusLine({link}));
+    ASSERT_NE(line, nullptr);
+    auto released = [&](GBusLine* busLine) {
+        GVehicle* v = RunContext::vehicles().pools().vehicles().acquire();
+        v->init(link, new Vehicle(VehicleType()));
+        v->setBusLine(busLine);
+        v->setHandedOver(true);
+        v->setWaitingAtEntrance(true);
+        RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(v));
+        return v;
+    };
+    GVehicle* atPoint = released(nullptr);
+    gpScene->mlGDeparturePoint.first()->appendNotStarted(MemCache::MemNode<GVehicle>::nodeOf(atPoint));
+    GVehicle* bus = released(line);
+
+    w->runController().doRefreshVehicles();
+    EXPECT_TRUE(w->runInfoEdit()->text().contains(QStringLiteral("总车数:2辆")))
+        << w->runInfoEdit()->text().toStdString();
+
+    RunContext::vehicles().clearQueue();
+    RunContext::vehicles().removeAll();
+    {
+        std::unique_lock<std::shared_mutex> lock(gpScene->mlGDeparturePoint.first()->mLock);
+        gpScene->mlGDeparturePoint.first()->mlNotStarted.clear();
+    }
+    RunContext::vehicles().pools().vehicles().release(atPoint);
+    RunContext::vehicles().pools().vehicles().release(bus);
 }
 
 } // namespace

@@ -554,10 +554,13 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
         // 6.4 The late rule.
         if (late && change.safeChangeDistance() < m2p(1))
             startChange(true);
-        // 6.6 A lane closed to the vehicle type is left at once.
-        if (!started() && result == 1 && change.typeClosedLanes().contains(motion.laneNumber()) && p > 5 * L)
+        // 6.6 A lane closed to the vehicle type is left at once, whatever the rules above answered
+        // (a wait for a gap, a queue on the target lane judged worth staying behind): the vehicle
+        // must not drive on in it. A change already started in this step stays as it is (the
+        // manoeuvre takes no second start). The plug-in is asked while nothing gave a result.
+        if (!started() && change.typeClosedLanes().contains(motion.laneNumber()) && p > 5 * L)
             startChange(true);
-        if (!started() && result == 1) {
+        if (result == 1) {
             if (left && hookDue(SimulatorHook::reCalcToLeftLane, plugin.steps().steps_reCalcToLeftLane) &&
                 plugin.simulator()->reCalcToLeftLane(self))
                 startChange(true);

@@ -256,8 +256,14 @@ public:
     }
     bool isHandedOver() const { return mbHandedOver; }
     void setHandedOver(bool handed) { mbHandedOver = handed; }
+    // Released to a worker and not yet let in: set by the departure points' release and the bus
+    // lines' release, cleared when the vehicle enters.
     bool isWaitingAtEntrance() const { return mbWaitingAtEntrance; }
     void setWaitingAtEntrance(bool waiting) { mbWaitingAtEntrance = waiting; }
+    // Waiting at the entrance of a departure point: such a vehicle is still in the point's waiting
+    // list too. A released bus carries the mark as well (its line's release looks at it), but it
+    // waits in its line's list only, which no vehicle total counts.
+    bool isWaitingAtDeparturePoint() const { return mbWaitingAtEntrance && !mpBusLine; }
     bool isQueued() const { return mbQueued; }
     void setQueued(bool queued) { mbQueued = queued; }
     // The cache mode that useCache asked for off the scene's thread, set on the item by the GUI
