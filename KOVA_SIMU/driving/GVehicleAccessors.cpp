@@ -49,6 +49,7 @@ void GVehicle::setId(long id)
     if (mpVehicle)
         mpVehicle->mId = id;
     clearModelSlots(); // the models' records were found for the former id
+    takeLook();        // the id label
 }
 
 int GVehicle::takeModelSlot()
@@ -88,6 +89,9 @@ void GVehicle::setLength(double len, bool bRestWidth, UnitOfMeasure unit)
     if (bRestWidth && mpVehicle->mLength != 0)
         mpVehicle->mWidth *= length / mpVehicle->mLength;
     mpVehicle->mLength = length;
+    // The kernel drives with the new size from now on; the item is drawn with it from the GUI
+    // thread's next refresh (a recorded picture keeps the size it was recorded with).
+    takeLook();
 }
 
 double GVehicle::width()
@@ -105,8 +109,10 @@ void GVehicle::setColor(QString color)
     if (!mpVehicle || color.isEmpty())
         return;
     const QColor c(color);
-    if (c.isValid())
-        mpVehicle->mColor = c;
+    if (!c.isValid())
+        return;
+    mpVehicle->mColor = c;
+    takeLook();
 }
 
 void GVehicle::setVehiType(int code)
@@ -114,7 +120,7 @@ void GVehicle::setVehiType(int code)
     if (!mpVehicle)
         return;
     mpVehicle->init(VehicleType::findVeicleType(ghVehicleType, code));
-    createPicture();
+    createPicture(); // and the look: the item keeps the former type's until it takes the new one
 }
 
 double GVehicle::simuTimeOnCreate()

@@ -451,4 +451,27 @@ TEST_F(MainWindowRefreshTest, TheRefreshAddsAStartedVehicleToTheSceneOnlyUnderTh
     EXPECT_EQ(vehicle->scene(), gpScene->scene());
     mWindow->runController().doStopSimu();
 }
+
+TEST_F(MainWindowRefreshTest, TheRefreshDrawsTheSizeAHookChangedOnADrivingThread)
+{
+    // A script's per-vehicle hook lengthens a vehicle on its driving thread: the kernel drives
+    // with the new size at once, the item (the GUI thread's) is drawn with it from the refresh.
+    startAndPauseWithVehicles(1);
+    if (HasFatalFailure())
+        return;
+    GVehicle* vehicle = nullptr;
+    for (GVehicle* shown : shownVehicles())
+        if (shown->isStarted())
+            vehicle = shown;
+    ASSERT_NE(vehicle, nullptr);
+    const QRectF body = vehicle->shape().boundingRect();
+    const double length = vehicle->length(Default);
+    std::thread([vehicle, length] { vehicle->setLength(2 * length, true, Default); }).join();
+    EXPECT_DOUBLE_EQ(vehicle->length(Default), 2 * length) << "the kernel has it at once";
+    EXPECT_EQ(vehicle->shape().boundingRect(), body) << "the item waits for the refresh";
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    EXPECT_NEAR(vehicle->shape().boundingRect().height(), 2 * body.height(), 1e-9);
+    EXPECT_NEAR(vehicle->shape().boundingRect().width(), 2 * body.width(), 1e-9);
+    mWindow->runController().doStopSimu();
+}
 } // namespace test_settings_mainwindow
