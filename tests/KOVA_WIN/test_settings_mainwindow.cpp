@@ -372,6 +372,19 @@ protected:
         ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
     }
 
+    // A started vehicle that the refresh shows, of a run started and paused as above (null when
+    // none).
+    GVehicle* startedVehicleOfAPausedRun()
+    {
+        startAndPauseWithVehicles(1);
+        GVehicle* vehicle = nullptr;
+        if (!HasFatalFailure())
+            for (GVehicle* shown : shownVehicles())
+                if (shown->isStarted())
+                    vehicle = shown;
+        return vehicle;
+    }
+
     KovaScriptedDialogs mDialogs;
     kovatest::NetInterfaceScope mHost;
     KOVA* mWindow = nullptr;
@@ -421,13 +434,9 @@ TEST_F(MainWindowRefreshTest, TheRefreshAddsAStartedVehicleToTheSceneOnlyUnderTh
     // A driving thread entering a vehicle looks, under the scene's hand-over lock, whether the
     // toolkit scene holds it before it shows it: the refresh's own add of a started vehicle must
     // wait for that look.
-    startAndPauseWithVehicles(1);
+    GVehicle* vehicle = startedVehicleOfAPausedRun();
     if (HasFatalFailure())
         return;
-    GVehicle* vehicle = nullptr;
-    for (GVehicle* shown : shownVehicles())
-        if (shown->isStarted())
-            vehicle = shown;
     ASSERT_NE(vehicle, nullptr);
     gpScene->scene()->removeItem(vehicle);
     std::atomic<bool> refreshing{false};
@@ -456,13 +465,9 @@ TEST_F(MainWindowRefreshTest, TheRefreshDrawsTheSizeAHookChangedOnADrivingThread
 {
     // A script's per-vehicle hook lengthens a vehicle on its driving thread: the kernel drives
     // with the new size at once, the item (the GUI thread's) is drawn with it from the refresh.
-    startAndPauseWithVehicles(1);
+    GVehicle* vehicle = startedVehicleOfAPausedRun();
     if (HasFatalFailure())
         return;
-    GVehicle* vehicle = nullptr;
-    for (GVehicle* shown : shownVehicles())
-        if (shown->isStarted())
-            vehicle = shown;
     ASSERT_NE(vehicle, nullptr);
     const QRectF body = vehicle->shape().boundingRect();
     const double length = vehicle->length(Default);
