@@ -2,7 +2,9 @@
 // the generic body with its colour rules, the lane-change marker, the id label, the item's
 // geometry and the points where a plug-in takes the drawing over. Item coordinates: origin at
 // the vehicle's centre, length along y (front towards -y), width along x; scene pixels, with
-// metre sizes converted by the network scale. GUI thread.
+// metre sizes converted by the network scale. The painting runs on the GUI thread and reads only
+// the item's look; the picture is recorded and the look taken on the thread that changes the
+// vehicle's record (a driving thread for a script's hook), which hands the look over.
 #include <QFont>
 #include <QObject>
 #include <QPainter>
