@@ -78,6 +78,8 @@ QString GVehicle::name()
 
 double GVehicle::length(UnitOfMeasure unit)
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return inUnit(drawn->length, unit);
     return mpVehicle ? inUnit(mpVehicle->mLength, unit) : 0;
 }
 
@@ -96,11 +98,15 @@ void GVehicle::setLength(double len, bool bRestWidth, UnitOfMeasure unit)
 
 double GVehicle::width()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->width;
     return mpVehicle ? mpVehicle->mWidth : 0;
 }
 
 QString GVehicle::color()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->color.name(QColor::HexRgb).toUpper();
     return mpVehicle ? mpVehicle->mColor.name(QColor::HexRgb).toUpper() : QString();
 }
 
@@ -211,11 +217,15 @@ void GVehicle::setDesireDece(double dece)
 
 long GVehicle::vehicleTypeCode()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->typeCode;
     return mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
 }
 
 QString GVehicle::vehicleTypeName()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->typeName;
     return mpVehicle ? mpVehicle->mVehicleType.vehicleTypeName : QString();
 }
 
@@ -437,6 +447,8 @@ double GVehicle::angle()
 
 QPicture GVehicle::picture()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->picture ? *drawn->picture : QPicture();
     return mpPicture ? *mpPicture : QPicture();
 }
 

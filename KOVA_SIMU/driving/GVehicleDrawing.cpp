@@ -179,6 +179,22 @@ void recordAmbulance(QPainter& p, double a, double b)
     p.drawLine(QPointF(-half / 2, mid), QPointF(half / 2, mid));
 }
 
+// The vehicle whose drawing hook the calling thread is in, or null (GVehicle::lookInDrawingHook).
+thread_local const GVehicle* tlInDrawingHook = nullptr;
+
+// Marks the calling thread as in the vehicle's drawing hook while it lives.
+class DrawingHookScope
+{
+public:
+    explicit DrawingHookScope(const GVehicle* vehicle) : mpOuter(tlInDrawingHook) { tlInDrawingHook = vehicle; }
+    ~DrawingHookScope() { tlInDrawingHook = mpOuter; }
+    DrawingHookScope(const DrawingHookScope&) = delete;
+    DrawingHookScope& operator=(const DrawingHookScope&) = delete;
+
+private:
+    const GVehicle* mpOuter;
+};
+
 bool nameHas(const QString& name, const QString& zh)
 {
     return name.contains(gSpecialWords.getWord(zh));
@@ -267,6 +283,7 @@ GVehicle::DrawnLook GVehicle::lookOfRecord() const
     look.length = mpVehicle->mLength;
     look.width = mpVehicle->mWidth;
     look.color = mpVehicle->mColor;
+    look.typeCode = mpVehicle->mVehicleType.vehicleTypeCode;
     look.typeName = mpVehicle->mVehicleType.vehicleTypeName;
     look.picture = mpPicture;
     look.airplane = mbAirplane;
@@ -289,6 +306,11 @@ void GVehicle::takeLook()
     }
     delete mpWantedLook.exchange(nullptr); // older than this one
     showLook(std::move(look));
+}
+
+const GVehicle::DrawnLook* GVehicle::lookInDrawingHook() const
+{
+    return tlInDrawingHook == this ? &mLook : nullptr;
 }
 
 void GVehicle::applyWantedLook()
@@ -343,14 +365,18 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     const bool pluginHooks = pluginDrawsToo();
     if (pluginHooks) {
         double rotationAngle = d->motion().angle();
+        const DrawingHookScope hook(this);
         if (mpCustomerSimulator->paintVehicleWithRotation(this, painter, rotationAngle)) {
             setRotation(rotationAngle);
             return;
         }
     }
     setRotation(d->motion().angle());
-    if (pluginHooks && mpCustomerSimulator->paintVehicle(this, painter))
-        return;
+    if (pluginHooks) {
+        const DrawingHookScope hook(this);
+        if (mpCustomerSimulator->paintVehicle(this, painter))
+            return;
+    }
 
     const double length = look.length;
     const double width = look.width;
@@ -429,14 +455,17 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         painter->fillPath(text, QColor(display.vehicle.id.color));
     }
 
-    if (pluginHooks)
+    if (pluginHooks) {
+        const DrawingHookScope hook(this);
         mpCustomerSimulator->rePaintVehicle(this, painter);
+    }
 }
 
 QRectF GVehicle::boundingRect() const
 {
     if (pluginDrawsToo()) {
         QRectF rect;
+        const DrawingHookScope hook(this);
         if (mpCustomerSimulator->boundingRect(const_cast<GVehicle*>(this), rect))
             return rect;
     }
@@ -451,6 +480,7 @@ QPainterPath GVehicle::shape() const
 {
     if (pluginDrawsToo()) {
         QPainterPath path;
+        const DrawingHookScope hook(this);
         if (mpCustomerSimulator->shape(const_cast<GVehicle*>(this), path))
             return path;
     }

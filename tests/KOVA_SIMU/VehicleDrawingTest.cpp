@@ -367,6 +367,30 @@ TEST_F(VehicleDrawingTest, ALookChangedOnTheGuiThreadOrOutsideTheSceneIsDrawnAtO
     EXPECT_EQ(at(render(v), 0, -200), QColor(Qt::green));
 }
 
+// A plug-in that draws the vehicle asks it for its size and colour in its drawing hook on the GUI
+// thread: it is answered with what the vehicle is drawn with, not with the record a driving thread
+// is changing.
+TEST_F(VehicleDrawingTest, APlugInDrawingTheVehicleIsAnsweredWithItsDrawnLook)
+{
+    simutest::PluginScope plugin;
+    GVehicle* v = startedCar(Qt::red);
+    v->setIsPermitForVehicleDraw(true);
+    std::thread([v] {
+        v->setLength(9, false, Metric);
+        v->setColor(QStringLiteral("#0000FF"));
+    }).join();
+    render(v);
+    EXPECT_EQ(plugin.simulator().mRePaintedColor, QStringLiteral("#FF0000"));
+    EXPECT_DOUBLE_EQ(plugin.simulator().mRePaintedLength, 450);
+    EXPECT_EQ(v->color(), QStringLiteral("#0000FF")) << "outside the hooks, the record's";
+    EXPECT_DOUBLE_EQ(v->length(), 900);
+
+    v->applyWantedLook();
+    render(v);
+    EXPECT_EQ(plugin.simulator().mRePaintedColor, QStringLiteral("#0000FF"));
+    EXPECT_DOUBLE_EQ(plugin.simulator().mRePaintedLength, 900);
+}
+
 // A hook replaces the vehicle's type, colour and length over and over on its driving thread
 // while the window paints the vehicle: every paint draws the look the item had, and a picture it
 // draws is never freed under it.

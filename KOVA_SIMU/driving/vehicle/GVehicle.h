@@ -373,6 +373,7 @@ private:
         double length = 0; // pixels
         double width = 0;  // pixels
         QColor color;
+        long typeCode = 0;
         QString typeName;
         std::shared_ptr<const QPicture> picture;
         bool airplane = false;
@@ -391,6 +392,11 @@ private:
     std::shared_ptr<const QPicture> recordPicture();
     // The outline of boundingPolygon for that size.
     QPolygonF outlineOfSize(double length, double width) const;
+    // The item's look while the calling thread is in one of this vehicle's drawing hooks (the
+    // plug-in's paintVehicleWithRotation, paintVehicle, rePaintVehicle, boundingRect and shape,
+    // on the GUI thread), else null: there the size, colour, type and picture getters answer what
+    // the vehicle is drawn with, not the record a driving thread may be changing.
+    const DrawnLook* lookInDrawingHook() const;
 
     Vehicle* mpVehicle = nullptr; // owned
     QString mName;
