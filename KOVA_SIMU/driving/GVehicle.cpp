@@ -48,6 +48,7 @@ GVehicle::GVehicle(GLink* link, Vehicle* vehicle) : GVehicle()
     mpVehicle = vehicle;
     mpStartLink = link;
     rebuildDriving();
+    createPicture();
 }
 
 GVehicle::~GVehicle()
@@ -60,6 +61,7 @@ GVehicle::~GVehicle()
     releaseV2xDynaInfo();
     std::free(mpDynaInfo);
     mpDynaInfo = nullptr;
+    delete mpWantedLook.exchange(nullptr);
 }
 
 void GVehicle::rebuildDriving()
@@ -112,6 +114,9 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     clearModelSlots();
     rebuildDriving();
     initVehicleDriving();
+    // The new record's picture and look: the item never draws the former trip's, even before
+    // the creator records the picture again.
+    createPicture();
 }
 
 void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)

@@ -49,6 +49,7 @@ void GVehicle::setId(long id)
     if (mpVehicle)
         mpVehicle->mId = id;
     clearModelSlots(); // the models' records were found for the former id
+    takeLook();        // the id label
 }
 
 int GVehicle::takeModelSlot()
@@ -77,6 +78,8 @@ QString GVehicle::name()
 
 double GVehicle::length(UnitOfMeasure unit)
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return inUnit(drawn->length, unit);
     return mpVehicle ? inUnit(mpVehicle->mLength, unit) : 0;
 }
 
@@ -88,15 +91,22 @@ void GVehicle::setLength(double len, bool bRestWidth, UnitOfMeasure unit)
     if (bRestWidth && mpVehicle->mLength != 0)
         mpVehicle->mWidth *= length / mpVehicle->mLength;
     mpVehicle->mLength = length;
+    // The kernel drives with the new size from now on; the item is drawn with it from the GUI
+    // thread's next refresh (a recorded picture keeps the size it was recorded with).
+    takeLook();
 }
 
 double GVehicle::width()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->width;
     return mpVehicle ? mpVehicle->mWidth : 0;
 }
 
 QString GVehicle::color()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->color.name(QColor::HexRgb).toUpper();
     return mpVehicle ? mpVehicle->mColor.name(QColor::HexRgb).toUpper() : QString();
 }
 
@@ -105,8 +115,10 @@ void GVehicle::setColor(QString color)
     if (!mpVehicle || color.isEmpty())
         return;
     const QColor c(color);
-    if (c.isValid())
-        mpVehicle->mColor = c;
+    if (!c.isValid())
+        return;
+    mpVehicle->mColor = c;
+    takeLook();
 }
 
 void GVehicle::setVehiType(int code)
@@ -114,7 +126,7 @@ void GVehicle::setVehiType(int code)
     if (!mpVehicle)
         return;
     mpVehicle->init(VehicleType::findVeicleType(ghVehicleType, code));
-    createPicture();
+    createPicture(); // and the look: the item keeps the former type's until it takes the new one
 }
 
 double GVehicle::simuTimeOnCreate()
@@ -205,11 +217,15 @@ void GVehicle::setDesireDece(double dece)
 
 long GVehicle::vehicleTypeCode()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->typeCode;
     return mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
 }
 
 QString GVehicle::vehicleTypeName()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->typeName;
     return mpVehicle ? mpVehicle->mVehicleType.vehicleTypeName : QString();
 }
 
@@ -431,6 +447,8 @@ double GVehicle::angle()
 
 QPicture GVehicle::picture()
 {
+    if (const DrawnLook* drawn = lookInDrawingHook())
+        return drawn->picture ? *drawn->picture : QPicture();
     return mpPicture ? *mpPicture : QPicture();
 }
 

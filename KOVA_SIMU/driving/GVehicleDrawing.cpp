@@ -2,7 +2,9 @@
 // the generic body with its colour rules, the lane-change marker, the id label, the item's
 // geometry and the points where a plug-in takes the drawing over. Item coordinates: origin at
 // the vehicle's centre, length along y (front towards -y), width along x; scene pixels, with
-// metre sizes converted by the network scale. GUI thread.
+// metre sizes converted by the network scale. The painting runs on the GUI thread and reads only
+// the item's look; the picture is recorded and the look taken on the thread that changes the
+// vehicle's record (a driving thread for a script's hook), which hands the look over.
 #include <QFont>
 #include <QObject>
 #include <QPainter>
@@ -177,9 +179,33 @@ void recordAmbulance(QPainter& p, double a, double b)
     p.drawLine(QPointF(-half / 2, mid), QPointF(half / 2, mid));
 }
 
+// The vehicle whose drawing hook the calling thread is in, or null (GVehicle::lookInDrawingHook).
+thread_local const GVehicle* tlInDrawingHook = nullptr;
+
+// Marks the calling thread as in the vehicle's drawing hook while it lives.
+class DrawingHookScope
+{
+public:
+    explicit DrawingHookScope(const GVehicle* vehicle) : mpOuter(tlInDrawingHook) { tlInDrawingHook = vehicle; }
+    ~DrawingHookScope() { tlInDrawingHook = mpOuter; }
+    DrawingHookScope(const DrawingHookScope&) = delete;
+    DrawingHookScope& operator=(const DrawingHookScope&) = delete;
+
+private:
+    const GVehicle* mpOuter;
+};
+
 bool nameHas(const QString& name, const QString& zh)
 {
     return name.contains(gSpecialWords.getWord(zh));
+}
+
+// A type drawn from its picture rather than as a body (besides aircraft).
+bool drawnFromPicture(const QString& typeName)
+{
+    return nameHas(typeName, QStringLiteral("工程车")) || nameHas(typeName, QStringLiteral("消防车")) ||
+           nameHas(typeName, QStringLiteral("救护车")) || typeName.contains(QStringLiteral("工程")) ||
+           typeName.contains(QStringLiteral("消防")) || typeName.contains(QStringLiteral("救护"));
 }
 } // namespace
 
@@ -191,10 +217,15 @@ bool GVehicle::pluginDrawsToo() const
 
 void GVehicle::createPicture()
 {
+    mpPicture = recordPicture();
+    takeLook();
+}
+
+std::shared_ptr<const QPicture> GVehicle::recordPicture()
+{
     mbAirplane = false;
-    mpPicture.reset();
     if (!mpVehicle)
-        return;
+        return nullptr;
     const QString name = mpVehicle->mVehicleType.vehicleTypeName;
     const double length = mpVehicle->mLength;
     const double width = mpVehicle->mWidth;
@@ -212,10 +243,10 @@ void GVehicle::createPicture()
     else if (nameHas(name, QStringLiteral("救护车")))
         kind = Ambulance;
     if (kind == None)
-        return;
+        return nullptr;
 
-    mpPicture = std::make_unique<QPicture>();
-    QPainter p(mpPicture.get());
+    auto picture = std::make_shared<QPicture>();
+    QPainter p(picture.get());
     p.setRenderHint(QPainter::Antialiasing);
     // Picture units in scene pixels: a metre size divided by the kind's reference size.
     auto along = [&](double reference) { return px(lengthMetres / reference); };
@@ -239,26 +270,85 @@ void GVehicle::createPicture()
         break;
     }
     p.end();
+    return picture;
+}
+
+GVehicle::DrawnLook GVehicle::lookOfRecord() const
+{
+    DrawnLook look;
+    if (!mpVehicle)
+        return look;
+    look.hasRecord = true;
+    look.id = mpVehicle->mId;
+    look.length = mpVehicle->mLength;
+    look.width = mpVehicle->mWidth;
+    look.color = mpVehicle->mColor;
+    look.typeCode = mpVehicle->mVehicleType.vehicleTypeCode;
+    look.typeName = mpVehicle->mVehicleType.vehicleTypeName;
+    look.picture = mpPicture;
+    look.airplane = mbAirplane;
+    look.fromPicture = drawnFromPicture(look.typeName);
+    look.motor = look.width > RunContext::metresToPixels(1.5); // as the driving tells a motor vehicle
+    return look;
+}
+
+void GVehicle::takeLook()
+{
+    // The toolkit's items are not thread-safe, and a script changes the record from its
+    // per-vehicle hook on the driving thread: off the scene's thread, an item that a toolkit scene
+    // holds takes the look from the GUI thread's refresh. Under the hand-over lock, so that the
+    // scene's thread does not add the item between the look at its scene and the change.
+    DrawnLook look = lookOfRecord();
+    const std::shared_lock<std::shared_mutex> handOver = rundrawing::handOverLock();
+    if (!rundrawing::onSceneThread() && scene()) {
+        delete mpWantedLook.exchange(new DrawnLook(std::move(look)));
+        return;
+    }
+    delete mpWantedLook.exchange(nullptr); // older than this one
+    showLook(std::move(look));
+}
+
+const GVehicle::DrawnLook* GVehicle::lookInDrawingHook() const
+{
+    return tlInDrawingHook == this ? &mLook : nullptr;
+}
+
+void GVehicle::applyWantedLook()
+{
+    const std::unique_ptr<DrawnLook> wanted(mpWantedLook.exchange(nullptr));
+    if (wanted)
+        showLook(std::move(*wanted));
+}
+
+void GVehicle::showLook(DrawnLook look)
+{
+    // boundingRect and shape follow the size and the aircraft flag: the scene's index is told
+    // before they change.
+    if (look.length != mLook.length || look.width != mLook.width || look.airplane != mLook.airplane)
+        prepareGeometryChange();
+    mLook = std::move(look);
+    update();
 }
 
 QColor GVehicle::bodyColor() const
 {
     const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
-    QColor colour = mpVehicle->mColor;
+    QColor colour = mLook.color;
     if (!display.vehicle.colorShown)
         return colour;
     const QString rule = display.vehicle.colorRule;
-    const QString typeName = mpVehicle->mVehicleType.vehicleTypeName;
     if (rule == QObject::tr("按车辆类型")) {
-        const auto it = display.vehicle.typeColors.constFind(typeName);
+        const auto it = display.vehicle.typeColors.constFind(mLook.typeName);
         if (it != display.vehicle.typeColors.constEnd())
             colour = QColor(it.value());
     } else if (rule == QObject::tr("按车辆速度")) {
         const double kmh = NetUnits::pixelsToMetres(mpVehicleDriving->motion().speed()) * 3.6;
         colour = QColor(NetDisplayConfig::interpHtmlColor(display.vehicle.speedColors, kmh,
                                                           display.vehicle.speedColorsInterpolated));
-    } else if (rule == QObject::tr("按车辆路径") && mpVehicleDriving->route().routing()) {
-        colour = QColor(display.getVehicleDiyColorByRoutingId(int(mpVehicleDriving->route().routing()->id())));
+    } else if (rule == QObject::tr("按车辆路径")) {
+        // Read once: the driving thread leaves a route (or a hook sets another) while this draws.
+        if (GRouting* routing = mpVehicleDriving->route().routing())
+            colour = QColor(display.getVehicleDiyColorByRoutingId(int(routing->id())));
     }
     return colour;
 }
@@ -266,36 +356,41 @@ QColor GVehicle::bodyColor() const
 void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     VehicleDriving* d = mpVehicleDriving;
-    if (!painter || !mpVehicle || !d || NetworkSettings::ofOpenNetwork().display.vehicle.hidden || !mbStarted)
+    // The look, not the record: a driving thread may be changing the record (DrawnLook).
+    const DrawnLook& look = mLook;
+    if (!painter || !look.hasRecord || !d || NetworkSettings::ofOpenNetwork().display.vehicle.hidden || !mbStarted)
         return;
     // The window's refresh moves the item and sets its stacking (RunController::refreshVehicles):
     // a paint changes no geometry of the item it draws.
     const bool pluginHooks = pluginDrawsToo();
     if (pluginHooks) {
         double rotationAngle = d->motion().angle();
+        const DrawingHookScope hook(this);
         if (mpCustomerSimulator->paintVehicleWithRotation(this, painter, rotationAngle)) {
             setRotation(rotationAngle);
             return;
         }
     }
     setRotation(d->motion().angle());
-    if (pluginHooks && mpCustomerSimulator->paintVehicle(this, painter))
-        return;
+    if (pluginHooks) {
+        const DrawingHookScope hook(this);
+        if (mpCustomerSimulator->paintVehicle(this, painter))
+            return;
+    }
 
-    const double length = mpVehicle->mLength;
-    const double width = mpVehicle->mWidth;
-    const QString typeName = mpVehicle->mVehicleType.vehicleTypeName;
+    const double length = look.length;
+    const double width = look.width;
     // Device pixels per scene pixel as this paint draws (the view's zoom, or a picture's).
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
     const bool tiny = lod > 0 && (width * lod < kMinimumWidthPixels || length * lod < kMinimumLengthPixels);
     // Queued vehicles red, the selected one and the one followed for debugging yellow.
-    const auto shownFill = [this] {
-        if (mpVehicle->mId == VehicleDriving::debugVehicleId() || isSelected())
+    const auto shownFill = [this, &look] {
+        if (look.id == VehicleDriving::debugVehicleId() || isSelected())
             return QColor(Qt::yellow);
         return mbQueued ? QColor(Qt::red) : bodyColor();
     };
     bool drawMarker = true;
-    if (tiny && !mbAirplane) {
+    if (tiny && !look.airplane) {
         // Too small for its details: a plain body of the smallest visible size in its colour.
         const QColor fill = shownFill();
         const double shownWidth = std::max(width, kMinimumWidthPixels / lod);
@@ -304,22 +399,20 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         painter->setBrush(fill);
         painter->drawRect(QRectF(-shownWidth / 2, -shownLength / 2, shownWidth, shownLength));
         drawMarker = false;
-    } else if (mbAirplane) {
-        if (mpPicture)
-            painter->drawPicture(0, 0, *mpPicture);
+    } else if (look.airplane) {
+        if (look.picture)
+            painter->drawPicture(0, 0, *look.picture);
         drawMarker = false;
-    } else if (nameHas(typeName, QStringLiteral("工程车")) || nameHas(typeName, QStringLiteral("消防车")) ||
-               nameHas(typeName, QStringLiteral("救护车")) || typeName.contains(QStringLiteral("工程")) ||
-               typeName.contains(QStringLiteral("消防")) || typeName.contains(QStringLiteral("救护"))) {
-        if (mpPicture)
-            painter->drawPicture(0, 0, *mpPicture);
+    } else if (look.fromPicture) {
+        if (look.picture)
+            painter->drawPicture(0, 0, *look.picture);
     } else {
         const QColor fill = shownFill();
         const double radius = px(0.5);
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(QRectF(-width / 2, -length / 2, width, length), radius, radius);
-        QPen windowPen(mpVehicle->mColor == QColor(Qt::white) ? QColor(Qt::gray) : QColor(Qt::white), px(0.2));
+        QPen windowPen(look.color == QColor(Qt::white) ? QColor(Qt::gray) : QColor(Qt::white), px(0.2));
         windowPen.setCapStyle(Qt::SquareCap);
         windowPen.setJoinStyle(Qt::BevelJoin);
         painter->setPen(windowPen);
@@ -335,7 +428,7 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     }
 
     if (drawMarker && d->laneChanger().targetLaneDiff() != 0 && d->laneChanger().trace().kind() != 3) {
-        const double r = px(isMotor() ? 0.8 : 0.4);
+        const double r = px(look.motor ? 0.8 : 0.4);
         QColor inner(Qt::yellow);
         QColor outer(Qt::darkYellow);
         if (option && (option->state & QStyle::State_Sunken)) {
@@ -356,28 +449,30 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         font.setPointSizeF(qMax(0.01, display.vehicle.id.fontSize / NetUnits::scale()));
         font.setWeight(75);
         QPainterPath text;
-        text.addText(0, 0, font, QString::number(mpVehicle->mId));
+        text.addText(0, 0, font, QString::number(look.id));
         text.translate(-text.boundingRect().center());
         painter->setPen(Qt::NoPen);
         painter->fillPath(text, QColor(display.vehicle.id.color));
     }
 
-    if (pluginHooks)
+    if (pluginHooks) {
+        const DrawingHookScope hook(this);
         mpCustomerSimulator->rePaintVehicle(this, painter);
+    }
 }
 
 QRectF GVehicle::boundingRect() const
 {
     if (pluginDrawsToo()) {
         QRectF rect;
+        const DrawingHookScope hook(this);
         if (mpCustomerSimulator->boundingRect(const_cast<GVehicle*>(this), rect))
             return rect;
     }
-    if (mbAirplane)
+    if (mLook.airplane)
         return QRectF(px(-22), px(-22), px(45), px(45));
     // Large enough for the smallest body paint draws at the view's zoom.
-    const double length =
-        std::max(mpVehicle ? mpVehicle->mLength : 0, kMinimumLengthPixels * scenePixelsPerViewPixel());
+    const double length = std::max(mLook.length, kMinimumLengthPixels * scenePixelsPerViewPixel());
     return QRectF(-length / 2, -length / 2, length, length).adjusted(px(-2), px(-2), px(4), px(4));
 }
 
@@ -385,21 +480,28 @@ QPainterPath GVehicle::shape() const
 {
     if (pluginDrawsToo()) {
         QPainterPath path;
+        const DrawingHookScope hook(this);
         if (mpCustomerSimulator->shape(const_cast<GVehicle*>(this), path))
             return path;
     }
-    const double length = mpVehicle ? mpVehicle->mLength : 0;
-    const double width = mpVehicle ? mpVehicle->mWidth : 0;
     QPainterPath path;
-    path.addRect(QRectF(-width / 2, -length / 2, width, length));
+    path.addRect(QRectF(-mLook.width / 2, -mLook.length / 2, mLook.width, mLook.length));
     path.closeSubpath();
     return path;
 }
 
 QPolygonF GVehicle::boundingPolygon()
 {
-    const double length = mpVehicle ? mpVehicle->mLength : 0;
-    const double width = mpVehicle ? mpVehicle->mWidth : 0;
+    return outlineOfSize(mpVehicle ? mpVehicle->mLength : 0, mpVehicle ? mpVehicle->mWidth : 0);
+}
+
+QPolygonF GVehicle::drawnPolygon() const
+{
+    return outlineOfSize(mLook.length, mLook.width);
+}
+
+QPolygonF GVehicle::outlineOfSize(double length, double width) const
+{
     // Around the vehicle's own position along its heading, where the window's refresh puts the
     // item. Not the item's place: a headless run never moves it, and a driving thread that asks
     // would read what the GUI thread is moving.

@@ -11,14 +11,16 @@
 // connector and the lane connector chosen (the position).
 //
 // Thread contract: written and read only by the thread that steps the vehicle (a worker in the
-// workers' phase, the manager for its own lists), or while no worker runs (set-up, the tests, the
-// window's route colouring between batches). The route's lane-connection table is shared by every
-// vehicle on the route and is read and extended under its own lock.
+// workers' phase, the manager for its own lists), or while no worker runs (set-up, the tests); the
+// window's route colouring reads the route at any time, so the route is a relaxed atomic. The
+// route's lane-connection table is shared by every vehicle on the route and is read and extended
+// under its own lock.
 #pragma once
 #include <QList>
 #include <QPair>
 
 #include "KovaSimuGlobal.h"
+#include "RelaxedAtomic.h"
 #include "RouteChoice.h"
 #include "VehicleParts.h"
 
@@ -180,7 +182,7 @@ private:
 
     Sight mSight;
     Asks* mpAsks = nullptr;
-    GRouting* mpRouting = nullptr;
+    RelaxedAtomic<GRouting*> mpRouting = nullptr; // read by the window's painting
     ISection* mpNextRoad = nullptr;
     QList<int> mlRouteTargetLanes;
     bool mbReRouteDue = false;

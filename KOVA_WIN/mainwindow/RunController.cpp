@@ -427,14 +427,17 @@ void RunController::refreshVehicles(bool turnItems)
             // toolkit scene holds it before it shows it (GVehicle::showOnEntry).
             if (!vehicle->scene() && gpScene)
                 gpScene->doSafeAddItem(vehicle);
+            // What a script or a model changed on a driving thread: the size, colour, type and
+            // picture (before the item shows) and the cache.
+            vehicle->applyWantedLook();
             // One that entered while already in the scene was left hidden by its driving thread.
             if (vehicle->scene() && !vehicle->isVisible())
                 vehicle->setVisible(true);
-            vehicle->applyWantedCacheMode(); // asked by a script on a driving thread
+            vehicle->applyWantedCacheMode();
             if (driving) {
                 const QPointF position(driving->motion().x(), driving->motion().y());
                 // Vehicles out of sight keep their old item position.
-                if (visible.contains(position) || visible.intersects(vehicle->boundingPolygon().boundingRect())) {
+                if (visible.contains(position) || visible.intersects(vehicle->drawnPolygon().boundingRect())) {
                     vehicle->setPos(position);
                     vehicle->setZValue(driving->motion().z() + 0.011);
                     if (turnItems && !vehicle->dynaInfo())

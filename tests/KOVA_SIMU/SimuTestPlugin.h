@@ -27,7 +27,13 @@ public:
     bool isStopDriving(IVehicle*) override { return mStopDriving; }
     void beforeStopVehicle(IVehicle*) override { ++mBeforeStopCalls; }
     void afterStopVehicle(IVehicle*) override { ++mAfterStopCalls; }
-    void rePaintVehicle(IVehicle*, QPainter*) override { ++mRePaintCalls; }
+    // Notes what the vehicle answers while the plug-in draws it.
+    void rePaintVehicle(IVehicle* vehicle, QPainter*) override
+    {
+        ++mRePaintCalls;
+        mRePaintedLength = vehicle->length();
+        mRePaintedColor = vehicle->color();
+    }
 
     bool mCalcDistToReduceArea = false;
     bool mDecideNextPoint = false;
@@ -38,6 +44,8 @@ public:
     int mBeforeStopCalls = 0;
     int mAfterStopCalls = 0;
     int mRePaintCalls = 0;
+    double mRePaintedLength = 0; // pixels
+    QString mRePaintedColor;
 };
 
 class RecordingPlugin : public KovaPlugin

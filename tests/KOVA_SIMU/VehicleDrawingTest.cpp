@@ -10,6 +10,10 @@
 #include <QStyleOptionGraphicsItem>
 #include <QVector3D>
 #include <atomic>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 
 #include "GLink.h"
@@ -21,8 +25,10 @@
 #include "NetworkSettings.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
+#include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleType.h"
 
 namespace vehicle_drawing_test {
 
@@ -237,6 +243,183 @@ TEST_F(VehicleDrawingTest, APlacingOnADrivingThreadLeavesTheItemToTheGuiThread)
     std::thread([v] { v->initLane(0, 30, -1, Metric); }).join();
     EXPECT_NEAR(v->QGraphicsItem::pos().x(), NetUnits::metresToPixels(30), 1e-3) << "outside a toolkit scene";
     toolkit->addItem(v);
+}
+
+// Two vehicle types of the network that are drawn from their recorded pictures, by code: an
+// ambulance (8.3 m by 3.8 m) and a small aircraft (23.7 m by 20 m); the table is restored after.
+class DrawnVehicleTypes
+{
+public:
+    static constexpr int kAmbulance = 901;
+    static constexpr int kAircraft = 902;
+    DrawnVehicleTypes() : mSaved(ghVehicleType)
+    {
+        add(kAmbulance, gSpecialWords.getWord(QStringLiteral("救护车")), 8.3, 3.8);
+        add(kAircraft, gSpecialWords.getWord(QStringLiteral("小型飞机")), 23.7, 20);
+    }
+    ~DrawnVehicleTypes()
+    {
+        const std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+        ghVehicleType = mSaved;
+    }
+    DrawnVehicleTypes(const DrawnVehicleTypes&) = delete;
+    DrawnVehicleTypes& operator=(const DrawnVehicleTypes&) = delete;
+
+private:
+    static void add(int code, const QString& name, double length, double width)
+    {
+        VehicleType type;
+        type.vehicleTypeCode = code;
+        type.vehicleTypeName = name;
+        type.Length = length;
+        type.lengthSD = 0;
+        type.width = width;
+        type.widthSD = 0;
+        const std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+        ghVehicleType.insert(code, type);
+    }
+    const QHash<long, VehicleType> mSaved;
+};
+
+// A script's per-vehicle hook (or a model) changes a vehicle's type, size, colour or id on the
+// driving thread while the GUI thread paints it. The kernel drives with the new values at once;
+// the item keeps drawing the look it had, with its extent, until the window's refresh gives it
+// the new one: the painting never reads the record, or a picture, that a driving thread is
+// replacing.
+TEST_F(VehicleDrawingTest, ALookChangedOnADrivingThreadWaitsForTheGuiThread)
+{
+    const DrawnVehicleTypes types;
+    DisplayLabel& label = NetworkSettings::ofOpenNetwork().display.vehicle.id;
+    label = {true, 1, QStringLiteral("#000000")}; // the id is drawn too
+    struct Case
+    {
+        const char* name;
+        std::function<void(GVehicle*)> change;
+        std::function<bool(GVehicle*)> taken; // the kernel has the new value
+        bool resized;                         // the item's extent changes with it
+    };
+    const Case cases[] = {
+        {"colour", [](GVehicle* v) { v->setColor(QStringLiteral("#0000FF")); },
+         [](GVehicle* v) { return v->color() == QLatin1String("#0000FF"); }, false},
+        {"length and width", [](GVehicle* v) { v->setLength(9, true, Metric); },
+         [](GVehicle* v) { return std::abs(v->length(Metric) - 9) < 1e-9 && std::abs(v->width() - 400) < 1e-9; }, true},
+        {"type drawn from a picture", [](GVehicle* v) { v->setVehiType(DrawnVehicleTypes::kAmbulance); },
+         [](GVehicle* v) { return v->vehicleTypeCode() == DrawnVehicleTypes::kAmbulance && !v->picture().isNull(); },
+         true},
+        {"aircraft type", [](GVehicle* v) { v->setVehiType(DrawnVehicleTypes::kAircraft); },
+         [](GVehicle* v) { return v->isAirplane(); }, true},
+        {"id", [](GVehicle* v) { v->setId(4242); }, [](GVehicle* v) { return v->id() == 4242; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVehicle* v = startedCar(Qt::red);
+        ASSERT_EQ(v->scene(), gpScene->scene());
+        const QImage before = render(v);
+        const QRectF extent = v->boundingRect();
+        const QRectF body = v->shape().boundingRect();
+        const QRectF outline = v->drawnPolygon().boundingRect();
+        std::thread([&] { c.change(v); }).join();
+        EXPECT_TRUE(c.taken(v)) << "the kernel drives with it at once";
+        EXPECT_TRUE(render(v) == before) << "the item draws the look it had";
+        EXPECT_EQ(v->boundingRect(), extent);
+        EXPECT_EQ(v->shape().boundingRect(), body);
+        EXPECT_EQ(v->drawnPolygon().boundingRect(), outline) << "the window's refresh tests what is drawn";
+
+        v->applyWantedLook();
+        EXPECT_FALSE(render(v) == before) << "the refresh gives it the new look";
+        EXPECT_EQ(v->boundingRect() != extent, c.resized);
+        const QImage after = render(v);
+        v->applyWantedLook();
+        EXPECT_TRUE(render(v) == after) << "applied once";
+    }
+}
+
+TEST_F(VehicleDrawingTest, ALookChangedOnTheGuiThreadOrOutsideTheSceneIsDrawnAtOnce)
+{
+    GVehicle* v = startedCar(Qt::red);
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_EQ(v->scene(), toolkit);
+    v->setColor(QStringLiteral("#0000FF"));
+    EXPECT_EQ(at(render(v), 0, -200), QColor(Qt::blue)) << "the GUI thread draws its own change at once";
+    v->setLength(9, false, Metric);
+    EXPECT_EQ(v->shape().boundingRect(), QRectF(-100, -450, 200, 900));
+
+    // The GUI thread's own later change wins over one still waiting.
+    std::thread([v] { v->setColor(QStringLiteral("#00FF00")); }).join();
+    v->setColor(QStringLiteral("#FF0000"));
+    v->applyWantedLook();
+    EXPECT_EQ(at(render(v), 0, -200), QColor(Qt::red));
+
+    // Outside a toolkit scene nothing paints the item: the driving thread gives it the look.
+    toolkit->removeItem(v);
+    std::thread([v] { v->setColor(QStringLiteral("#0000FF")); }).join();
+    EXPECT_EQ(at(render(v), 0, -200), QColor(Qt::blue));
+    toolkit->addItem(v);
+
+    // A pooled vehicle starting a new trip draws the new record from the start.
+    std::thread([&] {
+        auto* record = new Vehicle(*v->vehicleRecord());
+        record->mColor = Qt::green;
+        v->init(mLink, record);
+    }).join();
+    v->applyWantedLook();
+    v->startDriving();
+    EXPECT_EQ(at(render(v), 0, -200), QColor(Qt::green));
+}
+
+// A plug-in that draws the vehicle asks it for its size and colour in its drawing hook on the GUI
+// thread: it is answered with what the vehicle is drawn with, not with the record a driving thread
+// is changing.
+TEST_F(VehicleDrawingTest, APlugInDrawingTheVehicleIsAnsweredWithItsDrawnLook)
+{
+    simutest::PluginScope plugin;
+    GVehicle* v = startedCar(Qt::red);
+    v->setIsPermitForVehicleDraw(true);
+    std::thread([v] {
+        v->setLength(9, false, Metric);
+        v->setColor(QStringLiteral("#0000FF"));
+    }).join();
+    render(v);
+    EXPECT_EQ(plugin.simulator().mRePaintedColor, QStringLiteral("#FF0000"));
+    EXPECT_DOUBLE_EQ(plugin.simulator().mRePaintedLength, 450);
+    EXPECT_EQ(v->color(), QStringLiteral("#0000FF")) << "outside the hooks, the record's";
+    EXPECT_DOUBLE_EQ(v->length(), 900);
+
+    v->applyWantedLook();
+    render(v);
+    EXPECT_EQ(plugin.simulator().mRePaintedColor, QStringLiteral("#0000FF"));
+    EXPECT_DOUBLE_EQ(plugin.simulator().mRePaintedLength, 900);
+}
+
+// A hook replaces the vehicle's type, colour and length over and over on its driving thread
+// while the window paints the vehicle: every paint draws the look the item had, and a picture it
+// draws is never freed under it.
+TEST_F(VehicleDrawingTest, TypeChangesOnADrivingThreadWhileTheWindowPaints)
+{
+    const DrawnVehicleTypes types;
+    GVehicle* v = startedCar(Qt::red, gSpecialWords.getWord(QStringLiteral("救护车")));
+    const QImage before = render(v);
+    std::atomic<int> changes{0};
+    std::atomic<bool> painted{false};
+    std::thread hook([&] {
+        for (int i = 0; !painted.load(); ++i) {
+            v->setVehiType(i % 2 ? DrawnVehicleTypes::kAmbulance : DrawnVehicleTypes::kAircraft);
+            v->setColor(i % 2 ? QStringLiteral("#0000FF") : QStringLiteral("#00FF00"));
+            v->setLength(i % 2 ? 5 : 7, i % 3 == 0, Metric);
+            changes.fetch_add(1);
+        }
+    });
+    int renders = 0;
+    int changed = 0;
+    while (renders < 20 || changes.load() < 100) {
+        changed += !(render(v) == before);
+        ++renders;
+    }
+    painted = true;
+    hook.join();
+    EXPECT_EQ(changed, 0);
+    v->applyWantedLook();
+    EXPECT_FALSE(render(v) == before) << "the refresh gives it the hook's last look";
 }
 
 TEST_F(VehicleDrawingTest, AircraftHaveAFixedExtentWhateverTheirLength)

@@ -372,6 +372,19 @@ protected:
         ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
     }
 
+    // A started vehicle that the refresh shows, of a run started and paused as above (null when
+    // none).
+    GVehicle* startedVehicleOfAPausedRun()
+    {
+        startAndPauseWithVehicles(1);
+        GVehicle* vehicle = nullptr;
+        if (!HasFatalFailure())
+            for (GVehicle* shown : shownVehicles())
+                if (shown->isStarted())
+                    vehicle = shown;
+        return vehicle;
+    }
+
     KovaScriptedDialogs mDialogs;
     kovatest::NetInterfaceScope mHost;
     KOVA* mWindow = nullptr;
@@ -421,13 +434,9 @@ TEST_F(MainWindowRefreshTest, TheRefreshAddsAStartedVehicleToTheSceneOnlyUnderTh
     // A driving thread entering a vehicle looks, under the scene's hand-over lock, whether the
     // toolkit scene holds it before it shows it: the refresh's own add of a started vehicle must
     // wait for that look.
-    startAndPauseWithVehicles(1);
+    GVehicle* vehicle = startedVehicleOfAPausedRun();
     if (HasFatalFailure())
         return;
-    GVehicle* vehicle = nullptr;
-    for (GVehicle* shown : shownVehicles())
-        if (shown->isStarted())
-            vehicle = shown;
     ASSERT_NE(vehicle, nullptr);
     gpScene->scene()->removeItem(vehicle);
     std::atomic<bool> refreshing{false};
@@ -449,6 +458,25 @@ TEST_F(MainWindowRefreshTest, TheRefreshAddsAStartedVehicleToTheSceneOnlyUnderTh
     looker.join();
     EXPECT_FALSE(addedWhileHeld);
     EXPECT_EQ(vehicle->scene(), gpScene->scene());
+    mWindow->runController().doStopSimu();
+}
+
+TEST_F(MainWindowRefreshTest, TheRefreshDrawsTheSizeAHookChangedOnADrivingThread)
+{
+    // A script's per-vehicle hook lengthens a vehicle on its driving thread: the kernel drives
+    // with the new size at once, the item (the GUI thread's) is drawn with it from the refresh.
+    GVehicle* vehicle = startedVehicleOfAPausedRun();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(vehicle, nullptr);
+    const QRectF body = vehicle->shape().boundingRect();
+    const double length = vehicle->length(Default);
+    std::thread([vehicle, length] { vehicle->setLength(2 * length, true, Default); }).join();
+    EXPECT_DOUBLE_EQ(vehicle->length(Default), 2 * length) << "the kernel has it at once";
+    EXPECT_EQ(vehicle->shape().boundingRect(), body) << "the item waits for the refresh";
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    EXPECT_NEAR(vehicle->shape().boundingRect().height(), 2 * body.height(), 1e-9);
+    EXPECT_NEAR(vehicle->shape().boundingRect().width(), 2 * body.width(), 1e-9);
     mWindow->runController().doStopSimu();
 }
 } // namespace test_settings_mainwindow

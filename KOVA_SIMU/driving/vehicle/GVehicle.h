@@ -269,6 +269,12 @@ public:
     // The cache mode that useCache asked for off the scene's thread, set on the item by the GUI
     // thread's refresh (nothing when none is waiting).
     void applyWantedCacheMode();
+    // The look (size, colour, type, picture, id) taken off the scene's thread, given to the item
+    // by the GUI thread's refresh (nothing when none is waiting).
+    void applyWantedLook();
+    // The outline of boundingPolygon in the size the item is drawn with: for the GUI thread,
+    // which must not read the record a driving thread may be changing.
+    QPolygonF drawnPolygon() const;
     GBusLine* busLine() const { return mpBusLine; }
     void setBusLine(GBusLine* line) { mpBusLine = line; }
     bool isAirplane() const { return mbAirplane; }
@@ -307,7 +313,8 @@ public:
         return castOtherImplementation(vehicle);
     }
     static GVehicle* iToGVehicle(IVehicle* vehicle) { return gvehileByInterface(vehicle); }
-    // Records the top view of an aircraft or special vehicle type (nothing for other types).
+    // Records the top view of an aircraft or special vehicle type (nothing for other types) and
+    // hands the record's new look to the item (takeLook).
     void createPicture();
 
     // --- Room for the models' own record of the vehicle ---
@@ -359,6 +366,44 @@ private:
     // The body colour under the display settings' colour rule.
     QColor bodyColor() const;
 
+    // What the painting reads of the vehicle, taken from its record and its recorded picture. A
+    // script's per-vehicle hook changes the type, the length, the colour or the id on the driving
+    // thread, where the kernel takes the new values at once; the toolkit item is the GUI thread's,
+    // so the painting (paint, boundingRect, shape and the window's refresh) reads only this copy,
+    // which the thread that changes the record hands over (takeLook). The picture is shared: one
+    // that a new type replaced stays alive while the item may still draw it.
+    struct DrawnLook
+    {
+        bool hasRecord = false;
+        long id = 0;
+        double length = 0; // pixels
+        double width = 0;  // pixels
+        QColor color;
+        long typeCode = 0;
+        QString typeName;
+        std::shared_ptr<const QPicture> picture;
+        bool airplane = false;
+        bool fromPicture = false; // an engineering vehicle, fire engine or ambulance
+        bool motor = false;
+    };
+    // The look of the record as it stands, on the thread that changed it.
+    DrawnLook lookOfRecord() const;
+    // Hands the record's look to the item: at once on the scene's thread or outside a toolkit
+    // scene, else left for the GUI thread's refresh (applyWantedLook).
+    void takeLook();
+    // Gives the item the look (the scene's thread, or no toolkit scene holds the item).
+    void showLook(DrawnLook look);
+    // Records the picture of the record's type (null for a type drawn as a body) and sets
+    // mbAirplane.
+    std::shared_ptr<const QPicture> recordPicture();
+    // The outline of boundingPolygon for that size.
+    QPolygonF outlineOfSize(double length, double width) const;
+    // The item's look while the calling thread is in one of this vehicle's drawing hooks (the
+    // plug-in's paintVehicleWithRotation, paintVehicle, rePaintVehicle, boundingRect and shape,
+    // on the GUI thread), else null: there the size, colour, type and picture getters answer what
+    // the vehicle is drawn with, not the record a driving thread may be changing.
+    const DrawnLook* lookInDrawingHook() const;
+
     Vehicle* mpVehicle = nullptr; // owned
     QString mName;
     int mDepartureId = 0;
@@ -389,9 +434,12 @@ private:
     // The recorded drawing of the vehicle kinds drawn from a picture (aircraft, engineering vehicles,
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds
     // a buffer object of its own, about 300 bytes for every vehicle of a run otherwise.
-    std::unique_ptr<QPicture> mpPicture;
-    std::atomic<bool> mbQueued{false};     // kept by the detector threads, drawn by the GUI thread
-    std::atomic<int> mWantedCacheMode{-1}; // a QGraphicsItem::CacheMode waiting for the GUI thread, or -1
+    // Shared with the drawn look, which may still hold the one a new type replaced.
+    std::shared_ptr<const QPicture> mpPicture;
+    std::atomic<bool> mbQueued{false};             // kept by the detector threads, drawn by the GUI thread
+    std::atomic<int> mWantedCacheMode{-1};         // a QGraphicsItem::CacheMode waiting for the GUI thread, or -1
+    DrawnLook mLook;                               // the item's: read and written on the GUI thread
+    std::atomic<DrawnLook*> mpWantedLook{nullptr}; // owned, waiting for the GUI thread, or null
     GBusLine* mpBusLine = nullptr;
     bool mbAirplane = false;
     std::atomic<int> mCurrBatchNumber{0};
