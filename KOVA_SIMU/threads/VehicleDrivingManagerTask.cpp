@@ -38,6 +38,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunContext.h"
+#include "RunDrawing.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "RunSceneChanges.h"
@@ -259,6 +260,12 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
             driving->recorder().releaseFinishedRecords();
             continue;
         }
+        // Its item still in the window's scene: the GUI thread may be painting it, and only that
+        // thread may take it out (the window's refresh does, once the vehicle is off the network).
+        // Handed back to the pool now, the next vehicle made would build a new driving state in
+        // the node, and change the item, while the scene still draws it. It waits for a later sweep.
+        if (vehicle->scene() && !rundrawing::onSceneThread())
+            continue;
         driving->times().setStoppedAtMs(0);
         releaseVehicleData(vehicle);
         RunContext::vehicles().takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));

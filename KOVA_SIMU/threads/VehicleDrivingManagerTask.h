@@ -251,7 +251,10 @@ public:
     // (stop time above 0) after driving more than 10 m, more than maxIntervalSeconds + 10 s before
     // nowMs, and hands its node back to the pool; no aggregation interval can still need it.
     // Such a vehicle that left more recently keeps waiting, without its samples and standstill
-    // records (its counters stay).
+    // records (its counters stay). Off the scene's thread, a vehicle whose item a toolkit scene
+    // still holds waits too, until the GUI thread has taken the item out (RunController's refresh
+    // does for a vehicle off the network): the pool never hands out a vehicle the scene may still
+    // paint, and this thread changes no item of a live scene.
     // Manager thread only (it alone unlinks nodes from the chain).
     static void removeVehiFromMem(long nowMs, int maxIntervalSeconds);
     // Held shared by a thread other than the manager's while it walks the chain's vehicles during

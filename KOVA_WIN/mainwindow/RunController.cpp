@@ -445,7 +445,11 @@ void RunController::refreshVehicles(bool turnItems)
                 }
             }
             ++running;
-        } else if (driving && !driving->roadAndSegm().mpRoad && vehicle->scene() && gpScene) {
+        } else if (vehicle->scene() && gpScene) {
+            // Not driving (off the network, or a stop that left its road set): a vehicle that is
+            // not started draws nothing, and its start puts it back. Taken out here, on the
+            // scene's thread, so that the manager may hand it back to its pool
+            // (VehicleDrivingManagerTask::removeVehiFromMem waits for this).
             if (vehicle->isVisible())
                 vehicle->setVisible(false);
             gpScene->removeItem(vehicle);

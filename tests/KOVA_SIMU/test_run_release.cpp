@@ -312,4 +312,67 @@ TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
     ASSERT_TRUE(lock.try_lock_shared());
     lock.unlock_shared();
 }
+
+// The window's scene may paint a vehicle's item, and only its thread may take the item out:
+// the manager's sweep (off that thread) hands a vehicle back to its pool, where the next vehicle
+// made is built anew in the node, only once the item is out of the scene. On the scene's own
+// thread the sweep takes the item out itself.
+TEST_F(RunReleaseTest, AVehicleStillInTheWindowsSceneIsFreedOnlyOnceTheSceneLetsItGo)
+{
+    struct Case
+    {
+        const char* what;
+        bool inScene;
+        bool sweepOnSceneThread;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"in the scene, swept by the manager", true, false, false},
+        {"out of the scene, swept by the manager", false, false, true},
+        {"in the scene, swept on the scene's thread", true, true, true},
+    };
+    SimulateConfiguration state;
+    VehicleDrivingManagerTask manager(state);
+    ASSERT_NE(mScene->scene(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* record = new Vehicle(VehicleType());
+        record->mId = 1;
+        GVehicle* vehicle = RunContext::vehicles().pools().vehicles().acquire();
+        vehicle->init(mLink, record);
+        RunContext::vehicles().appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        VehicleDriving* driving = vehicle->driver();
+        driving->times().setStoppedAtMs(100000);
+        driving->motion().setDrivenDistance(NetUnits::metresToPixels(50));
+        if (c.inScene)
+            mScene->addItem(vehicle);
+        ASSERT_EQ(vehicle->scene() != nullptr, c.inScene);
+
+        const auto sweep = [] { VehicleDrivingManagerTask::removeVehiFromMem(600000, 300); };
+        if (c.sweepOnSceneThread)
+            sweep();
+        else
+            std::thread(sweep).join();
+
+        const bool inChain = RunContext::vehicles().chainVehicles().contains(vehicle);
+        EXPECT_EQ(!inChain, c.freed);
+        GVehicle* next = RunContext::vehicles().pools().vehicles().acquire();
+        EXPECT_EQ(next == vehicle, c.freed) << "the pool hands out the vehicle";
+        RunContext::vehicles().pools().vehicles().release(next);
+        if (!c.freed) {
+            // Untouched: still the scene's, with the same driving state and its stop time.
+            EXPECT_EQ(vehicle->scene(), mScene->scene());
+            EXPECT_EQ(vehicle->driver(), driving);
+            EXPECT_EQ(vehicle->simuTimeOnStop(), 100000);
+            // The GUI thread takes it out (as the window's refresh does): the next sweep frees it.
+            mScene->scene()->removeItem(vehicle);
+            std::thread(sweep).join();
+            EXPECT_FALSE(RunContext::vehicles().chainVehicles().contains(vehicle));
+        } else {
+            EXPECT_EQ(vehicle->scene(), nullptr);
+        }
+        manager.releaseVehiclesAndDetecInfos();
+        ASSERT_TRUE(RunContext::vehicles().chainVehicles().isEmpty());
+    }
+}
 } // namespace test_run_release

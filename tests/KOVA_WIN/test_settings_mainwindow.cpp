@@ -46,6 +46,7 @@
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
 #include "SimulateConfigurationEditor.h"
+#include "VehicleDriving.h"
 
 namespace test_settings_mainwindow {
 
@@ -477,6 +478,25 @@ TEST_F(MainWindowRefreshTest, TheRefreshDrawsTheSizeAHookChangedOnADrivingThread
     ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
     EXPECT_NEAR(vehicle->shape().boundingRect().height(), 2 * body.height(), 1e-9);
     EXPECT_NEAR(vehicle->shape().boundingRect().width(), 2 * body.width(), 1e-9);
+    mWindow->runController().doStopSimu();
+}
+
+TEST_F(MainWindowRefreshTest, TheRefreshTakesAStoppedVehicleOutOfTheSceneWhereverItStopped)
+{
+    // The manager hands a finished vehicle back to its pool only once its item is out of the
+    // scene, and only the GUI thread takes it out: the refresh does for every vehicle that is not
+    // driving, also one whose stop left its road set (a stop called on the vehicle itself).
+    GVehicle* vehicle = startedVehicleOfAPausedRun();
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(vehicle, nullptr);
+    vehicle->stopDriving();
+    ASSERT_FALSE(vehicle->isStarted());
+    ASSERT_NE(vehicle->driver()->roadAndSegm().mpRoad, nullptr);
+    ASSERT_EQ(vehicle->scene(), gpScene->scene());
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    EXPECT_EQ(vehicle->scene(), nullptr);
+    EXPECT_FALSE(shownVehicles().contains(vehicle));
     mWindow->runController().doStopSimu();
 }
 } // namespace test_settings_mainwindow
