@@ -35,6 +35,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
+#include "VehicleDrivingManagerTask.h"
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
@@ -369,6 +370,14 @@ protected:
         while (shownVehicles().size() < atLeast && waited.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(mWindow->simuRun()->pause());
+        // The pause takes hold at the end of the batch in progress: until then the run's threads
+        // still drive the vehicles the case goes on to change.
+        auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(mWindow->simuRun()->vehicleDrivingManagerTask());
+        ASSERT_NE(manager, nullptr);
+        waited.restart();
+        while (!manager->holdingInPause() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(manager->holdingInPause());
         QCoreApplication::processEvents();
         ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
     }
