@@ -88,6 +88,8 @@ void GVehicle::setLength(double len, bool bRestWidth, UnitOfMeasure unit)
     if (!mpVehicle)
         return;
     const double length = NetUnits::fromUnit(len, unit);
+    if (length == mpVehicle->mLength)
+        return; // the size it has: neither the record nor the look changes
     if (bRestWidth && mpVehicle->mLength != 0)
         mpVehicle->mWidth *= length / mpVehicle->mLength;
     mpVehicle->mLength = length;
@@ -116,6 +118,10 @@ void GVehicle::setColor(QString color)
         return;
     const QColor c(color);
     if (!c.isValid())
+        return;
+    // The models set a vehicle's colour again in every step it keeps a state: the same colour
+    // changes nothing, and the look is not taken again for it.
+    if (c == mpVehicle->mColor)
         return;
     mpVehicle->mColor = c;
     takeLook();
@@ -312,7 +318,8 @@ ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)
     // One read of the position serves both answers (the lane of a link from the same road); a
     // position on a road comes from the driving state, so it is there to give the lane number.
     const RoadAndSegmIndex position = currentPosition();
-    return laneObjectAt(position, position.mpRoad ? mpVehicleDriving->motion().laneNumber() : -1, &lane, &laneConnector);
+    return laneObjectAt(position, position.mpRoad ? mpVehicleDriving->motion().laneNumber() : -1, &lane,
+                        &laneConnector);
 }
 
 ILaneObject* GVehicle::laneObjectAt(const RoadAndSegmIndex& position, int laneNumber, GLane** lane,
