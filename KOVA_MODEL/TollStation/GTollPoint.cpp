@@ -12,6 +12,7 @@
 #include "LaneStrip.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "ScriptValueBounds.h"
 
@@ -189,7 +190,11 @@ void GTollPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         // Back at (0, 0) before the outline is made again: it is taken from the scene.
         setPos(0, 0);
         if (along >= 0) {
+            const double before = mRecord->location;
             moveStartTo(along - mGrabOffset);
+            // A drag records no undo step: the moved point is a change of the network to save.
+            if (mRecord->location != before)
+                NetworkChanges::ofOpenNetwork().markChanged();
             return;
         }
     }

@@ -19,6 +19,7 @@
 #include "GraphicsView.h"
 #include "KovaDialogService.h"
 #include "LaneStrip.h"
+#include "NetworkChanges.h"
 #include "TollDbFixture.h"
 #include "TollPlazaFixture.h"
 #include "TollRouteTools.h"
@@ -287,7 +288,9 @@ TEST_F(TollItemsTest, ATollPointDraggedOntoAnotherIsPushedBesideIt)
         GTollPoint* other = c.dragged == 0 ? next : first;
         const double otherBefore = other->record()->location;
         const double before = dragged->record()->location;
+        NetworkChanges::ofOpenNetwork().markUnchanged();
         drag(dragged, c.by);
+        EXPECT_TRUE(NetworkChanges::ofOpenNetwork().changed()) << c.what << ": the moved point asks for a save";
         const TollPoint& moved = *dragged->record();
         switch (c.expect) {
         case Expect::AtPointer:
