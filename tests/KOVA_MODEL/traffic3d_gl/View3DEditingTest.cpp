@@ -98,6 +98,7 @@ protected:
 TEST_F(View3DEditing, ADroppedModelPathBecomesSingleObjectOneOnTheGround)
 {
     MyopenglWidget& v = view();
+    readIntoTheCache({treePath()});
     const QImage before = frame();
     {
         // Only plain text is taken.

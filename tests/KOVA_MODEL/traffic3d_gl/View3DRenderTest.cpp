@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QtMath>
 
+#include "FileHelper.h"
 #include "GTextItem.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -24,6 +25,7 @@
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
 #include "OnlineRecords.h"
+#include "RoadScene3D.h"
 #include "RunContext.h"
 #include "View3DFrames.h"
 #include "setup3Dinterface.h"
@@ -381,6 +383,7 @@ TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoadsAndWithout)
     view().reloadScene();
     ASSERT_EQ(view().guideArrows().size(), 1);
     const GuideArrow3D& arrow = view().guideArrows().first();
+    readIntoTheCache({FileHelper::models3dDir() + RoadSceneBuilder::laneArrowModel(arrow.type)});
     const float f = view().sceneScale(), metre = 1.0f / float(gpKovaInterface->netInterface()->sceneScale());
     const QVector3D at = arrow.position / f;
     view().camera().frame(at - QVector3D(3, 0, 3) * metre / f, at + QVector3D(3, 0, 3) * metre / f);
