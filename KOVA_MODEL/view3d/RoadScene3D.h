@@ -99,8 +99,8 @@ public:
     static QVector3D connectorColour() { return QVector3D(0.34f, 0.34f, 0.36f); }
     static QVector3D markingColour() { return QVector3D(0.93f, 0.93f, 0.93f); }
     static QVector3D groundColour() { return QVector3D(0.38f, 0.52f, 0.30f); }
-    static QVector3D wallColour() { return QVector3D(0.72f, 0.66f, 0.55f); }
-    static QVector3D busStationColour() { return QVector3D(0.85f, 0.55f, 0.10f); }
+    static QVector3D wallColour() { return QVector3D(0.647f, 0.686f, 0.721f); } // the guard bars' grey
+    static QVector3D busStationColour() { return QVector3D(1.0f, 1.0f, 0.0f); }
     static QVector3D bodyColour() { return QVector3D(0.55f, 0.50f, 0.44f); }
 
     // The road height (scene pixels) at a plan point: interpolated along the link's first lane's
