@@ -1421,6 +1421,22 @@ void MyopenglWidget::drawGuideArrows()
     setModel(QMatrix4x4());
 }
 
+void MyopenglWidget::drawVehi_roadblock(const QVector3D& position, double angle, const QMatrix4x4& model)
+{
+    if (const GpuModel* cone = modelFor(ZoneSceneBuilder::coneModel()))
+        drawModel(*cone, ZoneSceneBuilder::roadblockMatrix(position, angle, model, mWorldFactor, mMetresPerPixel));
+}
+
+void MyopenglWidget::drawgreenbelt(const QVector3D& position, const QVector3D& angles, const QMatrix4x4& model,
+                                   int flag, float scale, float lift, float verticalScale)
+{
+    if (flag != 1)
+        return;
+    if (const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel()))
+        drawModel(*pier, RoadSceneBuilder::greenbeltMatrix(position, angles, model, scale, lift, verticalScale,
+                                                           mWorldFactor, mMetresPerPixel));
+}
+
 void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
 {
     mDrawnTrucks = mDrawnAccidentProps = mDrawnSigns = 0;

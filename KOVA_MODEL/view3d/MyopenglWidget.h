@@ -519,6 +519,12 @@ private:
     // The engineering trucks of the work zones active at this second and the accident props,
     // each group under its display switch.
     void drawZones(const DisplaySwitches3D& switches);
+    // A road block's cone at a position (scene pixels) turned by angle degrees, and a green belt's
+    // post (the pier model) when flag is 1: drawn with the given model matrix as the base. Not
+    // part of the frame's drawing; they draw what they are asked at once.
+    void drawVehi_roadblock(const QVector3D& position, double angle, const QMatrix4x4& model);
+    void drawgreenbelt(const QVector3D& position, const QVector3D& angles, const QMatrix4x4& model, int flag,
+                       float scale, float lift, float verticalScale);
     // The guide arrows on their lanes, with the road network.
     void drawGuideArrows();
     // The point marker model at every point (world units), half a metre large.

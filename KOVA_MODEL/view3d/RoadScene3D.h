@@ -176,6 +176,11 @@ public:
                                             const QVector3D& pierExtent, float metresPerPixel);
     // Where the pier model stands, sized and turned, at a placement (world units).
     static QMatrix4x4 pierMatrix(const PierPlacement& placement, float f, float metresPerPixel);
+    // The pier model as a green belt's post: model translated to the position (scene pixels),
+    // lifted by lift metres, scaled by verticalScale up and by scale metres a model unit, turned
+    // about y by -110 degrees less the angles' z (radians).
+    static QMatrix4x4 greenbeltMatrix(const QVector3D& position, const QVector3D& angles, const QMatrix4x4& model,
+                                      float scale, float lift, float verticalScale, float f, float metresPerPixel);
     // The wall gaps of the scene's reconstructions that borrow lanes: on their own link and on
     // the borrowed one, where the reconstruction's outline crosses the link's left border.
     static QHash<long, QList<QPointF>> reconstructionGaps(GraphicsScene* scene);
