@@ -303,7 +303,9 @@ void GParkingStall::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
 
 void GParkingStall::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    mDragging = true;
+    // Only a left press starts a drag: a release after another button's press leaves the stall
+    // where it stands.
+    mDragging = event->button() == Qt::LeftButton;
     GLane* lane = laneAt(mStall->laneNumber);
     if ((flags() & ItemIsMovable) && lane && event->button() == Qt::LeftButton) {
         const QList<QPointF> centre = lane->centerBreakPoints();

@@ -56,6 +56,9 @@ signals:
     void Loadroad3Dtexture(tKovaRI3droadTexture entry, bool apply);
     void BasefromModeloadModel(FromModelRow row);
     void removeBasefromModel(int rowId);
+    // The link editor's lane-line signal, declared alike so that both editors connect to the
+    // view the same way; an area has no lane lines, and this window never emits it.
+    void updateDrawLaneLine(bool isDraw, int linkId);
 
 private slots:
     void editRoad_Loadmodel();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimerEvent>
 
 #include "ModelGuiFactories.h"
 #include "VynNet.h"
@@ -24,7 +25,46 @@ VynTraffic3DPlugin::~VynTraffic3DPlugin()
 void VynTraffic3DPlugin::init(bool createParts)
 {
     IKovaModel::init(createParts);
+    if (!mpViewerProcess) {
+        mpViewerProcess = new QProcess;
+        connect(mpViewerProcess, &QProcess::started, this, [this] {
+            if (VynSimulator* simu = vynSimulator())
+                simu->setDisp3d(true);
+        });
+        connect(mpViewerProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this] {
+            if (VynSimulator* simu = vynSimulator())
+                simu->setDisp3d(false);
+        });
+    }
     initUI_V4();
+}
+
+void VynTraffic3DPlugin::AutoZoomButtonSize(QWidget*) {}
+
+void VynTraffic3DPlugin::ResetButtonGeometry(QWidget*, double, double) {}
+
+void VynTraffic3DPlugin::open3DWiewer() {}
+
+QByteArray VynTraffic3DPlugin::getSharedContral3dInfo()
+{
+    if (!mpControlSegment || !mpControlSegment->attach(QSharedMemory::ReadOnly))
+        return QByteArray();
+    mpControlSegment->lock();
+    const QByteArray text =
+        controlText(QByteArray(static_cast<const char*>(mpControlSegment->constData()), mpControlSegment->size()));
+    mpControlSegment->unlock();
+    mpControlSegment->detach();
+    return text;
+}
+
+void VynTraffic3DPlugin::timerEvent(QTimerEvent* event)
+{
+    if (mPollTimerId == 0 || event->timerId() != mPollTimerId) {
+        QObject::timerEvent(event);
+        return;
+    }
+    if (VynSimulator* simu = vynSimulator())
+        simu->setDisp3d(isDisplayCommand(getSharedContral3dInfo()));
 }
 
 VynNet* VynTraffic3DPlugin::vynNet() const
@@ -39,8 +79,18 @@ VynSimulator* VynTraffic3DPlugin::vynSimulator() const
 
 void VynTraffic3DPlugin::unload()
 {
+    if (mPollTimerId != 0)
+        killTimer(mPollTimerId);
+    mPollTimerId = 0;
+    delete mpControlSegment;
+    mpControlSegment = nullptr;
     releaseView();
     mParts.reset();
+    if (mpViewerProcess) {
+        mpViewerProcess->disconnect(this);
+        delete mpViewerProcess;
+        mpViewerProcess = nullptr;
+    }
 }
 
 QString VynTraffic3DPlugin::findAndConcatenatePath(const QString& folder, const QString& name)

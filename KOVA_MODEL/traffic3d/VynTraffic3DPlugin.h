@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QProcess>
+#include <QSharedMemory>
 #include <QTimer>
 #include <QToolBar>
 
@@ -89,6 +91,29 @@ public:
     QAction* recordAction() const { return mpRecordAction; }
     bool blinking() const { return mpBlinkTimer && mpBlinkTimer->isActive(); }
 
+    // Operations of the plug-in's interface that change nothing here.
+    void AutoZoomButtonSize(QWidget* widget);
+    void ResetButtonGeometry(QWidget* widget, double widthFactor, double heightFactor);
+    void open3DWiewer();
+    // An external 3D viewer's process (made by init, no parent): while it runs the simulation
+    // part's display flag is on. Nothing in the system starts it.
+    QProcess* viewerProcess() const { return mpViewerProcess; }
+    // The control segment's text, its bytes up to the first NUL; empty when it cannot be
+    // attached read-only (the plug-in makes no segment, so nothing polls one).
+    QByteArray getSharedContral3dInfo();
+    // The text of a segment's bytes (up to the first NUL), and whether it turns the 3D display
+    // on: exactly "disp3d", any other text off.
+    static QByteArray controlText(const QByteArray& bytes)
+    {
+        const int end = bytes.indexOf('\0');
+        return end < 0 ? bytes : bytes.left(end);
+    }
+    static bool isDisplayCommand(const QByteArray& text) { return text == QByteArrayLiteral("disp3d"); }
+
+protected:
+    // The control-segment poll's timer: the display flag follows the segment's text.
+    void timerEvent(QTimerEvent* event) override;
+
 public slots:
     // Ctrl+D (the network view's and the 3D view's key releases) switches while the model is active.
     void slotKeyReleased(Qt::Modifier modifier, Qt::Key key);
@@ -166,4 +191,7 @@ private:
     setup3Dinterface* mpSettings = nullptr;
     ModelViewer* mpModelViewer = nullptr;
     QPointer<QDockWidget> mpLibraryDock;
+    QProcess* mpViewerProcess = nullptr;       // owned
+    QSharedMemory* mpControlSegment = nullptr; // owned; none is made
+    int mPollTimerId = 0;                      // the poll's timer; none is started
 };

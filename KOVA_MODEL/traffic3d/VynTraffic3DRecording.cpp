@@ -46,8 +46,7 @@ void VynTraffic3DPlugin::recordingTriggered()
         return;
     }
     const bool on = !v->recordingFlag();
-    v->setRecordingFlag(on);
-    v->planRecording(on);
+    v->VideoRecording();
     if (on)
         return;
     recordingEnded();

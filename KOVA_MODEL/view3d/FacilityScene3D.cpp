@@ -118,7 +118,10 @@ TollGate3D tollGate(GTollLane* lane, const QList<QVector3D>& surface, float f)
 {
     TollGate3D gate;
     gate.image = lane->extension(1026).value<QImage>();
-    if (gate.image.isNull() || surface.size() < 3)
+    if (surface.size() < 3)
+        return gate;
+    gate.triangles = FacilitySceneBuilder::triangulatePolygon(surface);
+    if (gate.image.isNull())
         return gate;
     QPointF mean;
     const QPolygonF outline = lane->outline();
@@ -126,7 +129,6 @@ TollGate3D tollGate(GTollLane* lane, const QList<QVector3D>& surface, float f)
         mean += p;
     mean /= std::max(1, int(outline.size()));
     const double w = gate.image.width() / 10, h = gate.image.height() / 10;
-    gate.triangles = FacilitySceneBuilder::triangulatePolygon(surface);
     for (const QVector3D& corner : std::as_const(gate.triangles)) {
         const QPointF local = lane->mapFromScene(QPointF(corner.x() * f, corner.z() * f)) - mean;
         gate.texCoords << float(local.x() / w + 0.5) << float(local.y() / h + 0.5);

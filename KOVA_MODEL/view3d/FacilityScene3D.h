@@ -33,7 +33,8 @@ struct KOVA_MODEL_EXPORT PedestrianSurface3D
     QVector<float> texCoords;
 };
 
-// A toll lane's surface with the lane's icon laid once over it: u and v per triangle corner.
+// A toll lane's surface with the lane's icon laid once over it: u and v per triangle corner (v 0
+// at the image's top row); a lane without an icon has its triangles and no texture coordinates.
 struct KOVA_MODEL_EXPORT TollGate3D
 {
     QList<QVector3D> triangles;

@@ -148,6 +148,11 @@ QMatrix4x4 instanceMatrix(const FromModelRow& row, const ModelPlacement& placeme
     matrix.translate(p.x() / f, p.z() / f, p.y() / f);
     matrix.scale(row.scale > 0 ? row.scale : factor);
     matrix.scale(row.scaleX, row.scaleY, row.scaleZ);
+    // The pitch about the horizontal side axis, after the heading has turned the model along its
+    // segment: on a slope the model leans with the road instead of standing plumb.
+    if (!placement.sideAxis.isNull())
+        matrix.rotate(QQuaternion::fromAxisAndAngle(placement.sideAxis.normalized(),
+                                                    float(qRadiansToDegrees(double(placement.rotation.y())))));
     matrix.rotate(float(-qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
     matrix.rotate(QQuaternion::fromEulerAngles(row.euler));
     return matrix;

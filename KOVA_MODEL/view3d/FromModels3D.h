@@ -48,7 +48,8 @@ KOVA_MODEL_EXPORT bool objectExists(const FromModelRow& row, NetInterface* net,
                                     const QList<PedestrianSurface3D>& areas);
 
 // Where one model of the row stands: at the placement (world units), sized by the row's factor
-// and per-axis scale, turned by the placement's heading and then by the row's Euler angles.
+// and per-axis scale, turned by the row's Euler angles, then by the placement's heading, then
+// pitched about the placement's side axis (the view and the OBJ export both use this matrix).
 // factor replaces the row's stored factor when the row has none (0 or less).
 KOVA_MODEL_EXPORT QMatrix4x4 instanceMatrix(const FromModelRow& row, const ModelPlacement& placement, float f,
                                             float factor);

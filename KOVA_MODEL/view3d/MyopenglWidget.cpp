@@ -9,6 +9,7 @@
 #include <QOpenGLFunctions_4_5_Core>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVersionProfile>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <QtMath>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "GBaseSurface.h"
 #include "GTextItem.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -121,6 +123,12 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     mRepaintTimer.start();
     mAnimationTimer.start();
     setUpOutputs();
+    // Ctrl+D while the view's window is active takes the plug-in back to the 2D view.
+    auto* ctrlD = new QShortcut(QKeySequence(QStringLiteral("Ctrl+D")), this);
+    ctrlD->setContext(Qt::WindowShortcut);
+    connect(ctrlD, &QShortcut::activated, this, &MyopenglWidget::yourSlotFunction);
+    if (gpView)
+        connect(gpView, &GraphicsView::loadModelSignals, this, &MyopenglWidget::loadModel_);
 }
 
 MyopenglWidget::~MyopenglWidget()
@@ -685,13 +693,14 @@ void MyopenglWidget::buildScene()
     mStairMesh = uploadColoured(FacilitySceneBuilder::stairMesh(gpScene, mWorldFactor, mMetresPerPixel, &mStairCount));
     mParkingRegionMesh = uploadColoured(mFacilities.parkingRegions);
     mParkingStallMesh = uploadColoured(mFacilities.parkingStalls);
-    // Only the counts are kept, and the toll lanes for an export: the rest is on the graphics card.
+    // Only the counts are kept, and the toll lanes with their icons for an export: the rest is on
+    // the graphics card.
     mFacilities.tollLaneEnds.clear();
     mFacilities.tollPoints.clear();
-    mFacilities.tollGates.clear();
     mFacilities.parkingRegions.clear();
     mFacilities.parkingStalls.clear();
     placeStoredModels();
+    placeSignalObjects();
     mTexts.clear();
     if (gpScene)
         for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
@@ -905,8 +914,23 @@ void MyopenglWidget::exportModelsToObj()
         ObjExportPart::colouredTriangles(QStringLiteral("lane_lines"), mRoads.shownMarkings(), QVector3D(1, 1, 1)));
     exporter.add(
         ObjExportPart::colouredTriangles(QStringLiteral("bus_stations"), mRoads.busStations, QVector3D(1, 1, 0)));
-    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("toll_lanes"), mFacilities.tollLanes,
-                                                  FacilitySceneBuilder::tollLaneColour()));
+    // Toll lanes, one mesh each: a lane with an icon textured by it, written as "<index>image.png"
+    // beside the file; a lane without one in the lanes' green.
+    for (int i = 0; i < mFacilities.tollGates.size(); ++i) {
+        const TollGate3D& gate = mFacilities.tollGates.at(i);
+        QVector<ColouredVertex> triangles;
+        for (int k = 0; k + 2 < gate.triangles.size(); k += 3)
+            RoadSceneBuilder::addFlatTriangle(triangles, gate.triangles.at(k), gate.triangles.at(k + 1),
+                                              gate.triangles.at(k + 2), FacilitySceneBuilder::tollLaneColour());
+        ObjExportPart lane = ObjExportPart::colouredTriangles(QStringLiteral("toll_lane"), triangles,
+                                                              FacilitySceneBuilder::tollLaneColour());
+        if (!gate.image.isNull()) {
+            lane.texture = QStringLiteral("%1image.png").arg(i);
+            lane.texCoords = gate.texCoords;
+            lane.image = gate.image;
+        }
+        exporter.add(lane);
+    }
     exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("elevated_walls"), mRoads.walls,
                                                   QVector3D(0.2f, 0.3372f, 0.07843f)));
     for (const PedestrianSurface3D& surface : std::as_const(mPedestrianSurfaces)) {
@@ -993,6 +1017,34 @@ int MyopenglWidget::placedInstanceCount() const
     for (const Instances& group : mPlacedInstances)
         count += group.matrices.size();
     return count;
+}
+
+BoundingBox3D MyopenglWidget::signalObjectModelBox()
+{
+    const GpuModel* model = modelFor(LampPoles3D::vehicleHeadModel());
+    return model ? BoundingBox3D{model->boundsMin, model->boundsMax} : BoundingBox3D{};
+}
+
+void MyopenglWidget::placeSignalObjects()
+{
+    mSignalObjects.clear();
+    if (!mpNet)
+        return;
+    const BoundingBox3D box = signalObjectModelBox();
+    for (const SignalModelRow& row : mpNet->state().signalModels) {
+        auto object = std::make_unique<SingleModel>(row.id, row.ownerId, QString(), row.name, row.position, row.angles);
+        object->scale = row.scale;
+        object->bindModel(box);
+        object->updateBoundingBox(box);
+        mSignalObjects.push_back(std::move(object));
+    }
+}
+
+void MyopenglWidget::updateSingleModel(SingleModel& object)
+{
+    makeCurrent(); // the shared model may be read now
+    object.updateBoundingBox(signalObjectModelBox());
+    doneCurrent();
 }
 
 void MyopenglWidget::placeStoredModels()
@@ -1337,15 +1389,17 @@ void MyopenglWidget::drawWeather(const DisplaySwitches3D& switches)
     setModel(QMatrix4x4());
 }
 
-void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
+void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix, const QString& kind)
 {
     setModel(matrix);
+    const bool arrows = kind == QLatin1String("arrows");
     for (const GpuMesh& mesh : model.meshes) {
         if (mesh.diffuse && !mShadowPass) {
             drawMeshImages(mesh, matrix);
             continue;
         }
-        gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
+        const QVector3D colour = arrows ? draggedArrowColour() : mesh.colour;
+        gl->glVertexAttrib3f(2, colour.x(), colour.y(), colour.z());
         gl->glBindVertexArray(mesh.vao);
         gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -1365,6 +1419,22 @@ void MyopenglWidget::drawGuideArrows()
         ++mDrawnArrows;
     }
     setModel(QMatrix4x4());
+}
+
+void MyopenglWidget::drawVehi_roadblock(const QVector3D& position, double angle, const QMatrix4x4& model)
+{
+    if (const GpuModel* cone = modelFor(ZoneSceneBuilder::coneModel()))
+        drawModel(*cone, ZoneSceneBuilder::roadblockMatrix(position, angle, model, mWorldFactor, mMetresPerPixel));
+}
+
+void MyopenglWidget::drawgreenbelt(const QVector3D& position, const QVector3D& angles, const QMatrix4x4& model,
+                                   int flag, float scale, float lift, float verticalScale)
+{
+    if (flag != 1)
+        return;
+    if (const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel()))
+        drawModel(*pier, RoadSceneBuilder::greenbeltMatrix(position, angles, model, scale, lift, verticalScale,
+                                                           mWorldFactor, mMetresPerPixel));
 }
 
 void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
@@ -1577,10 +1647,12 @@ void MyopenglWidget::paintGL()
             for (const QPair<int, int>& range : std::as_const(mMarkingRanges))
                 gl->glDrawArrays(GL_TRIANGLES, range.first, range.second);
         }
+        setObjectClass(SceneShader3D::GuardBar);
         drawColoured(mWallMesh);
         setObjectClass(SceneShader3D::BusStation);
         if (switches.busStops)
             drawColoured(mBusStationMesh);
+        setObjectClass(SceneShader3D::Line); // lit in their own colours
         drawColoured(mParkingRegionMesh);
         drawColoured(mParkingStallMesh);
     }
@@ -1588,7 +1660,7 @@ void MyopenglWidget::paintGL()
     drawGuideArrows();
     // Toll lanes go with their own switch alone.
     if (switches.tollGates) {
-        setObjectClass(SceneShader3D::BusStation);
+        setObjectClass(SceneShader3D::Line);
         drawColoured(mTollLaneMesh);
         drawColoured(mTollLaneEndMesh);
         drawColoured(mTollPointMesh);
@@ -1620,7 +1692,12 @@ void MyopenglWidget::paintGL()
         drawPiers();
         setModel(QMatrix4x4());
     }
-    drawZones(switches);
+    // The work zones' and accident zones' props stand with the elevated columns, and go with
+    // the road network.
+    if (switches.roadNetwork && switches.elevatedColumns)
+        drawZones(switches);
+    else
+        mDrawnTrucks = mDrawnAccidentProps = mDrawnSigns = 0;
     drawLampStandards(isRunning);
     setModel(QMatrix4x4());
     if (mPathMesh.vao) {
@@ -1909,10 +1986,7 @@ void MyopenglWidget::DeleteLight()
     update();
 }
 
-void MyopenglWidget::keyReleaseEvent(QKeyEvent* event)
+void MyopenglWidget::yourSlotFunction()
 {
-    if (!event->isAutoRepeat())
-        emit signalKeyReleased(Qt::Modifier(int(event->modifiers()) & int(Qt::KeyboardModifierMask)),
-                               Qt::Key(event->key()));
-    QOpenGLWidget::keyReleaseEvent(event);
+    emit signalKeyReleased(Qt::CTRL, Qt::Key_D);
 }

@@ -36,6 +36,7 @@
 #include "RoadTextures3D.h"
 #include "SceneShader3D.h"
 #include "ShadowMap3D.h"
+#include "SingleModel.h"
 #include "SkyBox3D.h"
 #include "TextRenderer3D.h"
 #include "VehicleModels3D.h"
@@ -163,6 +164,8 @@ public:
     // The move gizmo: its three handles ("Model0" vertical, "Model1" along x, "Model2" along z)
     // with their world boxes, where it stands (world units) and whether it is drawn / grabbable.
     const QMap<QString, ModelInfo>& arrowModels() const { return mArrowModels; }
+    // The colour of the gizmo's handle while it is dragged.
+    static QVector3D draggedArrowColour() { return QVector3D(0.94f, 0.59f, 0.18f); }
     bool gizmoShown() const { return mGizmoShown; }
     bool gizmoActive() const { return mGizmoActive; }
     QVector3D gizmoCentre() const { return mGizmoCentre; }
@@ -259,6 +262,23 @@ public slots:
     // "combined_model.obj" with its materials and textures in ObjSceneExporter::exportFolder().
     void exportModelsToObj();
 
+    // The Ctrl+D shortcut of the view's window: signalKeyReleased(Ctrl, D), once a press.
+    void yourSlotFunction();
+    // A model file placed by its path alone, with no single 3D object stored behind it: under
+    // the key "Model" and the number of models placed so far, at the origin, at its own size
+    // (1 over its largest extent), until the next set-up. The 2D view's loadModelSignals arrives
+    // at loadModel_; onAddToSceneRequested is the same.
+    void loadModel_(const QString& path);
+    void onAddToSceneRequested(const QString& path);
+    // The model library's drag: flips the drag flag and keeps the path, both ways.
+    void drapSence(const QString& path);
+    // The new-lamp form's lamp ids: kept, nothing else.
+    void receiveLampColorId(QVector3D lampColorId);
+    // Flips the recording flag and plans the recording accordingly (planRecording).
+    void VideoRecording();
+    // Closes the single 3D object form (kept for the next use).
+    void delselect3dBaselinePointWidget();
+
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
@@ -279,6 +299,17 @@ public slots:
     // object rows; what the last frame drew of them.
     const QMap<QString, ModelInfo>& placedModels() const { return mPlacedModels; }
     int placedInstanceCount() const;
+    // The network's 3D signal objects, made at every set-up and bound to the box of the signal
+    // head model they share; updateSingleModel recomputes one's box after its placement changed.
+    const std::vector<std::unique_ptr<SingleModel>>& signalObjects() const { return mSignalObjects; }
+    // What drapSence and receiveLampColorId last kept.
+    bool dragModelOn() const { return mDragModelOn; }
+    const QString& dragModelPath() const { return mDragModelPath; }
+    QVector3D lampColorId() const { return mLampColorId; }
+    void updateSingleModel(SingleModel& object);
+    // A placed model's place, scale and angles written to the single 3D object its key names
+    // ("DatumMark" and the object's id); any other key changes nothing.
+    void ModelInfotoVertexModelInfo(const QString& name, const ModelInfo& info);
     int drawnPlacedModels() const { return mDrawnPlacedModels; }
     // The network's free texts: the glyphs the last frame drew, and the renderers made so far
     // (one per font family and glyph size for the view's life).
@@ -415,7 +446,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     struct GpuMesh
@@ -451,6 +481,10 @@ private:
     void modelArrived();
     // The single 3D objects, surface objects and array objects of VynNet, placed.
     void placeStoredModels();
+    // The signal objects of the network made again, bound and placed.
+    void placeSignalObjects();
+    // The box of the model the signal objects share (model units).
+    BoundingBox3D signalObjectModelBox();
     // The 3D net's model rows placed again (their groups replace the earlier ones).
     void placeFromModels();
     // Makes the textured surfaces and their images (set-up, context current).
@@ -485,12 +519,20 @@ private:
     // The engineering trucks of the work zones active at this second and the accident props,
     // each group under its display switch.
     void drawZones(const DisplaySwitches3D& switches);
+    // A road block's cone at a position (scene pixels) turned by angle degrees, and a green belt's
+    // post (the pier model) when flag is 1: drawn with the given model matrix as the base. Not
+    // part of the frame's drawing; they draw what they are asked at once.
+    void drawVehi_roadblock(const QVector3D& position, double angle, const QMatrix4x4& model);
+    void drawgreenbelt(const QVector3D& position, const QVector3D& angles, const QMatrix4x4& model, int flag,
+                       float scale, float lift, float verticalScale);
     // The guide arrows on their lanes, with the road network.
     void drawGuideArrows();
     // The point marker model at every point (world units), half a metre large.
     void drawPointMarkers(const QList<QVector3D>& points);
     // One catalogue model at a model matrix in its own colours or images.
-    void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
+    // kind "arrows" (the gizmo's handle being dragged) draws the untextured meshes amber,
+    // whatever colour the file gives them.
+    void drawModel(const GpuModel& model, const QMatrix4x4& matrix, const QString& kind = QString());
     // The object class of the next draws ("type").
     void setObjectClass(int objectClass);
     // A model mesh with images, drawn with the image program at the model matrix; the flat
@@ -650,6 +692,10 @@ private:
     GpuMesh mBaseSurfaceMesh; // the 3D surface objects
     RoadTextures3D mRoadTextures;
     QMap<QString, ModelInfo> mPlacedModels;
+    std::vector<std::unique_ptr<SingleModel>> mSignalObjects;
+    bool mDragModelOn = false;
+    QString mDragModelPath;
+    QVector3D mLampColorId;
     struct Instances
     {
         QString path; // the model file

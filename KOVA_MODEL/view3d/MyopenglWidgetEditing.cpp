@@ -179,6 +179,22 @@ int MyopenglWidget::datumMarkIdOf(const QString& key)
     return number ? id : -1;
 }
 
+void MyopenglWidget::ModelInfotoVertexModelInfo(const QString& name, const ModelInfo& info)
+{
+    if (!mpNet || !name.startsWith(kDatumMarkKey))
+        return;
+    const int id = datumMarkIdOf(name);
+    for (gDatumMark* mark : mpNet->datumMarkItems())
+        if (mark && mark->objectId() == id) {
+            DatumMarkRow& row = mark->row();
+            row.position = info.position;
+            // The mark keeps its scale in units of the model's own size, as the placement reads it.
+            row.scale = info.baseScale != 0 ? float(info.scale / info.baseScale) : float(info.scale);
+            row.euler = info.rotation;
+            return;
+        }
+}
+
 AdjustUnits3D MyopenglWidget::adjustUnits() const
 {
     AdjustUnits3D units;
@@ -658,7 +674,7 @@ void MyopenglWidget::drawEditingMarks()
             continue;
         handle.boxMin = model->boundsMin * kGizmoDrawScale + mGizmoCentre;
         handle.boxMax = model->boundsMax * kGizmoDrawScale + mGizmoCentre;
-        drawModel(*model, matrix);
+        drawModel(*model, matrix, handle.selected ? QStringLiteral("arrows") : QString());
     }
     setModel(QMatrix4x4());
 }
@@ -872,6 +888,45 @@ void MyopenglWidget::placeMarkModel(gDatumMark* mark)
     PlacedModels3D::updateModelInfo(info, model->boundsMin, model->boundsMax);
     PlacedModels3D::writeBack(info, *mark, mWorldFactor);
     mPlacedModels.insert(kDatumMarkKey + QString::number(mark->objectId()), info);
+}
+
+void MyopenglWidget::loadModel_(const QString& path)
+{
+    if (!gl || path.isEmpty())
+        return;
+    makeCurrent();
+    const QString file = PlacedModels3D::absolutePath(path);
+    const GpuModel* model = modelFile(file);
+    doneCurrent();
+    const int count = mPlacedModels.size();
+    ModelInfo info = PlacedModels3D::pathPlacement(PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax));
+    info.modelPath = file;
+    info.name = QStringLiteral("模型%1").arg(count);
+    PlacedModels3D::updateModelInfo(info, model->boundsMin, model->boundsMax);
+    mPlacedModels.insert(QStringLiteral("Model%1").arg(count), info);
+    update();
+}
+
+void MyopenglWidget::onAddToSceneRequested(const QString& path)
+{
+    loadModel_(path);
+}
+
+void MyopenglWidget::drapSence(const QString& path)
+{
+    mDragModelOn = !mDragModelOn;
+    mDragModelPath = path;
+}
+
+void MyopenglWidget::receiveLampColorId(QVector3D lampColorId)
+{
+    mLampColorId = lampColorId;
+}
+
+void MyopenglWidget::delselect3dBaselinePointWidget()
+{
+    if (mpDatumMarkForm)
+        mpDatumMarkForm->close();
 }
 
 // --- Surfaces and rows ---
@@ -1181,8 +1236,10 @@ void MyopenglWidget::openNewLampForm(const QVector3D& ground)
 {
     if (!mpNet)
         return;
-    if (!mpNewLampForm)
+    if (!mpNewLampForm) {
         mpNewLampForm = new creatNewSignallight;
+        connect(mpNewLampForm, &creatNewSignallight::conveyingLampColorId, this, &MyopenglWidget::receiveLampColorId);
+    }
     editedSignalLamp lamp;
     lamp.position = ground;
     lamp.scale = 1;

@@ -27,8 +27,11 @@ QOpenGLTexture* MyopenglWidget::modelTexture(GpuModel& model, QHash<QString, QOp
 
 void MyopenglWidget::setObjectClass(int objectClass)
 {
-    // Only the draws with images read it: they take it into the image program.
+    // The draws with images take it into the image program; the flat program reads it for the
+    // classes it shows unlit (bus stations, guard walls), set without binding the program.
     mObjectClass = objectClass;
+    if (gl && mpProgram && mpProgram->isLinked())
+        gl->glProgramUniform1i(mpProgram->programId(), mpProgram->uniformLocation("type"), objectClass);
 }
 
 void MyopenglWidget::drawMeshImages(const GpuMesh& mesh, const QMatrix4x4& matrix)

@@ -225,6 +225,12 @@ void MyopenglWidget::planRecording(bool on)
     mpRecordingSettings->showSettings(&mRecordingFlag);
 }
 
+void MyopenglWidget::VideoRecording()
+{
+    mRecordingFlag = !mRecordingFlag;
+    planRecording(mRecordingFlag);
+}
+
 void MyopenglWidget::startVideo()
 {
     startScreenRecording1();

@@ -126,6 +126,7 @@ void ObjSceneExporter::addTriangles(const ObjExportPart& part)
     mesh->mNumVertices = unsigned(3 * triangles);
     mesh->mNumFaces = unsigned(triangles);
     const bool textured = !part.texture.isEmpty();
+    const bool given = part.texCoords.size() >= 6 * triangles;
     if (triangles > 0) {
         mesh->mVertices = new aiVector3D[mesh->mNumVertices];
         mesh->mNormals = new aiVector3D[mesh->mNumVertices];
@@ -144,7 +145,9 @@ void ObjSceneExporter::addTriangles(const ObjExportPart& part)
             mesh->mVertices[v] =
                 aiVector3D(c.position[0] * mWorldFactor, c.position[1] * mWorldFactor, c.position[2] * mWorldFactor);
             mesh->mNormals[v] = aiVector3D(c.normal[0], c.normal[1], c.normal[2]);
-            if (textured)
+            if (textured && given)
+                mesh->mTextureCoords[0][v] = aiVector3D(part.texCoords.at(2 * v), 1 - part.texCoords.at(2 * v + 1), 0);
+            else if (textured)
                 mesh->mTextureCoords[0][v] =
                     aiVector3D((c.position[0] - minX) * part.metresPerWorld / part.textureMetresU,
                                (c.position[2] - minZ) * part.metresPerWorld / part.textureMetresV, 0);
@@ -157,7 +160,14 @@ void ObjSceneExporter::addTriangles(const ObjExportPart& part)
     }
     aiMaterial* material = newMaterial(part.name);
     mesh->mMaterialIndex = unsigned(mMaterials.size() - 1);
-    if (textured) {
+    if (textured && !part.image.isNull()) {
+        // An image of the scene's own (a toll lane's icon) is written under its name; a failed
+        // save still leaves the name in the material.
+        if (!part.image.save(mFolder + part.texture, "PNG"))
+            spdlog::warn("3D export: the image {} was not written", (mFolder + part.texture).toStdString());
+        const aiString file = toAiString(part.texture);
+        material->AddProperty(&file, AI_MATKEY_TEXTURE_DIFFUSE(0));
+    } else if (textured) {
         copyTexture(part.texture); // a failed copy still leaves the name in the material
         const aiString file = toAiString(QFileInfo(part.texture).fileName());
         material->AddProperty(&file, AI_MATKEY_TEXTURE_DIFFUSE(0));

@@ -7,6 +7,7 @@
 // export, whatever the number of their placements. No OpenGL; GUI thread (any one thread).
 #pragma once
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMatrix4x4>
 #include <QString>
@@ -39,6 +40,11 @@ struct KOVA_MODEL_EXPORT ObjExportPart
     // size in metres, laid from the list's smallest x and z (world units times metresPerWorld).
     QString texture;
     float textureMetresU = 0, textureMetresV = 0, metresPerWorld = 1;
+    // Or the texture coordinates given (u, v per triangle corner, v 0 at the image's top row; the
+    // file takes v mirrored), and the image written as the texture's file in "PNG" when it is
+    // not null (texture is then the file name alone).
+    QVector<float> texCoords;
+    QImage image;
     QString modelPath; // absolute
     QMatrix4x4 matrix; // model units to world units
     QString label;     // names a placement in the log

@@ -61,6 +61,15 @@ ModelInfo PlacedModels3D::markPlacement(const gDatumMark& mark, float extent)
     return info;
 }
 
+ModelInfo PlacedModels3D::pathPlacement(float extent)
+{
+    ModelInfo info;
+    const double e = extent > 0 ? double(extent) : 1.0;
+    info.scale = info.baseScale = 1.0 / e;
+    info.lengthFactor = info.widthFactor = info.heightFactor = 1;
+    return info;
+}
+
 void PlacedModels3D::updateModelInfo(ModelInfo& info, const QVector3D& modelMin, const QVector3D& modelMax)
 {
     QMatrix4x4 m;

@@ -45,6 +45,10 @@ public:
     // The record of a mark's model with a largest extent E: a mark's scale of 0 draws the model
     // at half a world unit; else at the mark's scale per world unit of its largest side.
     static ModelInfo markPlacement(const gDatumMark& mark, float extent);
+    // The record of a model placed by its path alone: at the origin, unturned, scale and
+    // baseScale 1 / E, and axis factors of 1 (the model at its own proportions, one world unit
+    // along its largest side).
+    static ModelInfo pathPlacement(float extent);
     // The record's matrix (scaled, then turned about z, y and x, then moved) and its box in the
     // world from the model's own box.
     static void updateModelInfo(ModelInfo& info, const QVector3D& modelMin, const QVector3D& modelMax);

@@ -835,6 +835,19 @@ QList<PierPlacement> RoadSceneBuilder::pillarPiers(NetInterface* net, const QLis
     return out;
 }
 
+QMatrix4x4 RoadSceneBuilder::greenbeltMatrix(const QVector3D& position, const QVector3D& angles,
+                                             const QMatrix4x4& model, float scale, float lift, float verticalScale,
+                                             float f, float metresPerPixel)
+{
+    QMatrix4x4 matrix = model;
+    matrix.translate(position / f);
+    matrix.translate(0, lift / f / metresPerPixel, 0);
+    matrix.scale(1, verticalScale, 1);
+    matrix.scale(scale / f / metresPerPixel);
+    matrix.rotate(float(-110.0 - qRadiansToDegrees(double(angles.z()))), 0, 1, 0);
+    return matrix;
+}
+
 QMatrix4x4 RoadSceneBuilder::pierMatrix(const PierPlacement& placement, float f, float metresPerPixel)
 {
     const float perMetre = 1.0f / metresPerPixel / f; // world units per metre

@@ -99,8 +99,8 @@ public:
     static QVector3D connectorColour() { return QVector3D(0.34f, 0.34f, 0.36f); }
     static QVector3D markingColour() { return QVector3D(0.93f, 0.93f, 0.93f); }
     static QVector3D groundColour() { return QVector3D(0.38f, 0.52f, 0.30f); }
-    static QVector3D wallColour() { return QVector3D(0.72f, 0.66f, 0.55f); }
-    static QVector3D busStationColour() { return QVector3D(0.85f, 0.55f, 0.10f); }
+    static QVector3D wallColour() { return QVector3D(0.647f, 0.686f, 0.721f); } // the guard bars' grey
+    static QVector3D busStationColour() { return QVector3D(1.0f, 1.0f, 0.0f); }
     static QVector3D bodyColour() { return QVector3D(0.55f, 0.50f, 0.44f); }
 
     // The road height (scene pixels) at a plan point: interpolated along the link's first lane's
@@ -176,6 +176,11 @@ public:
                                             const QVector3D& pierExtent, float metresPerPixel);
     // Where the pier model stands, sized and turned, at a placement (world units).
     static QMatrix4x4 pierMatrix(const PierPlacement& placement, float f, float metresPerPixel);
+    // The pier model as a green belt's post: model translated to the position (scene pixels),
+    // lifted by lift metres, scaled by verticalScale up and by scale metres a model unit, turned
+    // about y by -110 degrees less the angles' z (radians).
+    static QMatrix4x4 greenbeltMatrix(const QVector3D& position, const QVector3D& angles, const QMatrix4x4& model,
+                                      float scale, float lift, float verticalScale, float f, float metresPerPixel);
     // The wall gaps of the scene's reconstructions that borrow lanes: on their own link and on
     // the borrowed one, where the reconstruction's outline crosses the link's left border.
     static QHash<long, QList<QPointF>> reconstructionGaps(GraphicsScene* scene);

@@ -1,5 +1,6 @@
 #include "RoadTextures3D.h"
 
+#include <QFileInfo>
 #include <QOpenGLFunctions_4_5_Core>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
@@ -447,8 +448,18 @@ bool RoadTextures3D::setObjectTexture(const tKovaRI3droadTexture& entry, bool ap
 QString RoadTextures3D::objectTexturePath(const QString& type, long id) const
 {
     for (const GpuSurface& surface : mSurfaces)
-        if (surface.source.type == type && surface.source.id == id)
+        if (surface.source.type == type && surface.source.id == id) {
+            // A link names its entry's file even when the image does not load, so that its
+            // editor shows which file is missing; an area names a file that exists, a connector
+            // one whose image was made.
+            if (type == QLatin1String("Link"))
+                return surface.ownPath;
+            if (type == QLatin1String("PedAres"))
+                return !surface.ownPath.isEmpty() && QFileInfo(PlacedModels3D::absolutePath(surface.ownPath)).isFile()
+                           ? surface.ownPath
+                           : QString();
             return surface.own ? surface.ownPath : QString();
+        }
     return QString();
 }
 

@@ -125,9 +125,10 @@ public:
     void drawRoads(QOpenGLShaderProgram& program);
     void drawPedestrianAreas(QOpenGLShaderProgram& program, const bool shown[4]);
 
-    // What the view shows: the stored path an object's own image came from (empty
-    // when it has none), whether a road class has an image, and how many surfaces the last frame
-    // drew with an image.
+    // What the view shows: the stored path of an object's own image (a link's whether its image
+    // loads or not, an area's when its file exists, a connector's when its image loaded; empty
+    // otherwise), whether a road class has an image, and how many surfaces the last frame drew
+    // with an image.
     QString objectTexturePath(const QString& type, long id) const;
     // The stored path of the image a surface shows (its own, its class's or its kind's), empty
     // when it shows none; for the OBJ export, which copies the file.

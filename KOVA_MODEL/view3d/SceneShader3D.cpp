@@ -122,6 +122,8 @@ vec3 fogged(vec3 colour)
     if (bfogfalg == 0)
         return colour;
     float d = length(viewPos - vWorld);
+    // Clamped: what lies beyond the fog's end is hidden in the fog, never drawn in colours past
+    // the fog's own, and what lies nearer than its start shows its own colour.
     float f = clamp((fogEnd - d) / max(fogEnd - fogStart, 0.0001), 0.0, 1.0);
     return mix(fogColor, colour, f);
 }
@@ -198,6 +200,15 @@ void main()
 #else
 void main()
 {
+    // Bus stations and the guard walls of elevated links show their colours as they are.
+    if (type == 3) {
+        FragColor = vec4(1.0, 1.0, 0.0, 1.0);
+        return;
+    }
+    if (type == 5) {
+        FragColor = vec4(0.647, 0.686, 0.721, 1.0);
+        return;
+    }
     // Light from straight above: faces looking up show their colour unchanged, or at 60 % in
     // a shadow.
     vec3 n = normalize(vNormal);

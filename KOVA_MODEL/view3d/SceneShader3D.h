@@ -18,10 +18,11 @@ namespace SceneShader3D {
 
 // The values of "type".
 enum ObjectClass : int {
-    Ground = 0,      // the base map on the ground
-    RoadSurface = 1, // link and connector surface images
-    Line = 2,        // markings
-    BusStation = 3,
+    Ground = 0,       // the base map on the ground
+    RoadSurface = 1,  // link and connector surface images
+    Line = 2,         // markings
+    BusStation = 3,   // drawn unlit in (1, 1, 0)
+    GuardBar = 5,     // the side walls of elevated links, unlit in (0.647, 0.686, 0.721)
     WorkVehicle = 7,  // work vehicles, road blocks, accident props
     LampStandard = 9, // poles and lamp heads
     Vehicle = 10,

@@ -302,6 +302,18 @@ QMatrix4x4 ZoneSceneBuilder::signMatrix(const WorkZoneSign& sign, float f, float
     return matrix;
 }
 
+QMatrix4x4 ZoneSceneBuilder::roadblockMatrix(const QVector3D& position, double angleDegrees, const QMatrix4x4& model,
+                                             float f, float metresPerPixel)
+{
+    QMatrix4x4 matrix = model;
+    matrix.translate(position / f);
+    matrix.scale(0.1f / f / metresPerPixel);
+    matrix.rotate(180, 0, 0, 1);
+    matrix.rotate(-180, 1, 0, 0);
+    matrix.rotate(float(-angleDegrees), 0, 1, 0);
+    return matrix;
+}
+
 QMatrix4x4 ZoneSceneBuilder::coneMatrix(const WorkZoneRecord& zone, const QVector3D& cone, float f,
                                         float metresPerPixel)
 {

@@ -95,4 +95,8 @@ public:
     // A cone of the zone at its position (scene pixels), turned by the zone's angle; the cone
     // model's units are decimetres.
     static QMatrix4x4 coneMatrix(const WorkZoneRecord& zone, const QVector3D& cone, float f, float metresPerPixel);
+    // A road block's cone: model translated to the position (scene pixels), at a tenth of a
+    // metre a model unit, turned 180 degrees about z, -180 about x and -angle (degrees) about y.
+    static QMatrix4x4 roadblockMatrix(const QVector3D& position, double angleDegrees, const QMatrix4x4& model, float f,
+                                      float metresPerPixel);
 };

@@ -86,3 +86,133 @@ bool operationalmodel::isInfinite(const QVector3D& p)
 {
     return std::isinf(p.x()) || std::isinf(p.y()) || std::isinf(p.z());
 }
+
+BoundingBox3D operationalmodel::boundingBox(const QList<QVector3D>& points)
+{
+    if (points.isEmpty())
+        return BoundingBox3D{};
+    BoundingBox3D box{points.first(), points.first()};
+    for (const QVector3D& p : points)
+        for (int k = 0; k < 3; ++k) {
+            box.min[k] = std::min(box.min[k], p[k]);
+            box.max[k] = std::max(box.max[k], p[k]);
+        }
+    return box;
+}
+
+namespace {
+
+// The eigenvalues and unit eigenvectors (columns of v) of the symmetric matrix a by cyclic Jacobi
+// rotations, in ascending order of the eigenvalues; false when the rotations do not settle.
+bool symmetricEigen(double a[3][3], double values[3], double v[3][3])
+{
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            v[i][j] = i == j ? 1 : 0;
+    bool settled = false;
+    for (int sweep = 0; sweep < 50 && !settled; ++sweep) {
+        const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
+        const double scale = a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2] + 2 * off;
+        if (off <= 1e-30 * std::max(scale, 1e-300)) {
+            settled = true;
+            break;
+        }
+        for (int p = 0; p < 2; ++p)
+            for (int q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0)
+                    continue;
+                const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+                const double t = (theta >= 0 ? 1 : -1) / (std::abs(theta) + std::sqrt(theta * theta + 1));
+                const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+                for (int k = 0; k < 3; ++k) { // a := a · J
+                    const double akp = a[k][p], akq = a[k][q];
+                    a[k][p] = c * akp - s * akq;
+                    a[k][q] = s * akp + c * akq;
+                }
+                for (int k = 0; k < 3; ++k) { // a := Jᵀ · a
+                    const double apk = a[p][k], aqk = a[q][k];
+                    a[p][k] = c * apk - s * aqk;
+                    a[q][k] = s * apk + c * aqk;
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const double vkp = v[k][p], vkq = v[k][q];
+                    v[k][p] = c * vkp - s * vkq;
+                    v[k][q] = s * vkp + c * vkq;
+                }
+            }
+    }
+    if (!settled)
+        return false;
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&a](int x, int y) { return a[x][x] < a[y][y]; });
+    double sorted[3][3];
+    for (int k = 0; k < 3; ++k) {
+        values[k] = a[order[k]][order[k]];
+        for (int i = 0; i < 3; ++i)
+            sorted[i][k] = v[i][order[k]];
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            v[i][k] = sorted[i][k];
+    return true;
+}
+
+} // namespace
+
+OrientedBox3D operationalmodel::orientedBoundingBox(const QList<QVector3D>& points)
+{
+    OrientedBox3D box;
+    if (points.isEmpty())
+        return box;
+    double mean[3] = {0, 0, 0};
+    for (const QVector3D& p : points)
+        for (int k = 0; k < 3; ++k)
+            mean[k] += p[k];
+    for (double& m : mean)
+        m /= points.size();
+    box.centre = QVector3D(float(mean[0]), float(mean[1]), float(mean[2]));
+    double c[3][3] = {};
+    for (const QVector3D& p : points) {
+        const double d[3] = {p.x() - mean[0], p.y() - mean[1], p.z() - mean[2]};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                c[i][j] += d[i] * d[j];
+    }
+    for (auto& row : c)
+        for (double& x : row)
+            x /= points.size();
+    double values[3], v[3][3];
+    if (!symmetricEigen(c, values, v))
+        return box; // the unit axes, no extent, about the mean
+    for (int k = 0; k < 3; ++k) {
+        box.axes[k] = QVector3D(float(v[0][k]), float(v[1][k]), float(v[2][k])).normalized();
+        float extent = 0;
+        for (const QVector3D& p : points)
+            extent = std::max(extent, std::abs(QVector3D::dotProduct(p - box.centre, box.axes[k])));
+        box.halfExtents[k] = extent;
+    }
+    return box;
+}
+
+bool operationalmodel::rayIntersectsOrientedBox(const OrientedBox3D& box, const QVector3D& origin,
+                                                const QVector3D& direction)
+{
+    const QVector3D delta = box.centre - origin;
+    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const float e = QVector3D::dotProduct(delta, box.axes[i]), f = QVector3D::dotProduct(direction, box.axes[i]);
+        const float h = box.halfExtents[i];
+        if (std::abs(f) > 1e-6f) {
+            float t1 = (e - h) / f, t2 = (e + h) / f;
+            if (t1 > t2)
+                std::swap(t1, t2);
+            tmin = std::max(tmin, t1);
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax)
+                return false;
+        } else if (e - h > 0 || e + h < 0) {
+            return false;
+        }
+    }
+    return tmax > 0;
+}

@@ -4,6 +4,7 @@
 // MyopenglWidget::screenRay makes them. Stateless; whichever thread calls them (the view's GUI
 // thread).
 #pragma once
+#include <QList>
 #include <QMatrix4x4>
 #include <QVector3D>
 
@@ -14,9 +15,28 @@ struct KOVA_MODEL_EXPORT BoundingBox3D
     QVector3D min, max; // world units
 };
 
+// A box turned in space: its centre, three axes (unit length when made from points) and the half
+// extent along each axis, in the order of the axes.
+struct KOVA_MODEL_EXPORT OrientedBox3D
+{
+    QVector3D centre;
+    QVector3D axes[3] = {QVector3D(1, 0, 0), QVector3D(0, 1, 0), QVector3D(0, 0, 1)};
+    float halfExtents[3] = {0, 0, 0};
+};
+
 class KOVA_MODEL_EXPORT operationalmodel
 {
 public:
+    // The smallest axis-aligned box around the points; the zero box for none.
+    static BoundingBox3D boundingBox(const QList<QVector3D>& points);
+    // The box along the points' principal axes: centred on their mean, its axes the eigenvectors
+    // of their covariance in ascending order of the eigenvalues, each half extent the farthest
+    // point along its axis. None: the unit axes at the origin, no extent.
+    static OrientedBox3D orientedBoundingBox(const QList<QVector3D>& points);
+    // True when the ray meets the turned box at a distance ahead of the origin (a box around the
+    // origin counts; one wholly behind it does not). A ray parallel to an axis (within 1e-6)
+    // meets the box only when the origin lies between that axis's two faces.
+    static bool rayIntersectsOrientedBox(const OrientedBox3D& box, const QVector3D& origin, const QVector3D& direction);
     // True when the ray meets the box at or ahead of its origin (a box around the origin counts;
     // one wholly behind it does not).
     static bool rayIntersectsBox(const BoundingBox3D& box, const QVector3D& origin, const QVector3D& direction);

@@ -66,6 +66,8 @@ videoRecording::videoRecording(QWidget* parent) : QMainWindow(parent)
     lineEdit = new QLineEdit(central);
     lineEdit->setObjectName(QStringLiteral("lineEdit"));
     fileRow->addWidget(lineEdit);
+    // Words and the style's folder picture, as the editors' browse buttons: the project ships no
+    // picture of its own for it, and a button without text or picture would be blank.
     viewfile = new QPushButton(trRecording("浏览..."), central);
     viewfile->setObjectName(QStringLiteral("viewfile"));
     viewfile->setIcon(viewfile->style()->standardIcon(QStyle::SP_DirOpenIcon));
@@ -89,6 +91,7 @@ videoRecording::videoRecording(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(comboBox_2, 1, 1);
     grid->addWidget(label("label_5", trRecording("  视频码率设置")), 2, 0);
     grid->addWidget(comboBox_3, 2, 1);
+    // "(秒)", not "(默认0秒)": the field shows the recorder's fixed interval, which is not 0.
     grid->addWidget(label("label_6", trRecording("  视频关键帧间隔(秒)")), 3, 0);
     grid->addWidget(doubleSpinBox, 3, 1);
     layout->addLayout(grid);

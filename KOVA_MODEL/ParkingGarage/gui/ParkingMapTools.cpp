@@ -1,5 +1,7 @@
 #include "ParkingMapTools.h"
 
+#include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -7,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 
 #include "DBTools.h"
 #include "GLane.h"
@@ -77,27 +80,53 @@ ParkingDeciCreateEditor::ParkingDeciCreateEditor(QWidget* parent) : QMainWindow(
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     resize(316, 113);
+    // The fields' grid above a raised frame holding the buttons, the two in a vertical splitter.
     auto* central = new QWidget(this);
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("决策点编号:"), central), 0, 0);
-    mpId = new QLineEdit(central);
+    auto* outer = new QHBoxLayout(central);
+    outer->setSpacing(6);
+    outer->setContentsMargins(11, 11, 11, 11);
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    outer->addWidget(splitter);
+    auto* fields = new QWidget(splitter);
+    fields->setObjectName(QStringLiteral("widget"));
+    auto* grid = new QGridLayout(fields);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(6);
+    grid->setContentsMargins(11, 11, 11, 11);
+    auto* idLabel = new QLabel(tr("决策点编号:"), fields);
+    idLabel->setObjectName(QStringLiteral("label_2"));
+    grid->addWidget(idLabel, 0, 0);
+    mpId = new QLineEdit(fields);
     mpId->setObjectName(QStringLiteral("edtDeciPointID"));
     mpId->setReadOnly(true);
     grid->addWidget(mpId, 0, 3);
-    grid->addWidget(new QLabel(tr("决策点名称:"), central), 1, 0);
-    mpName = new QLineEdit(central);
+    auto* nameLabel = new QLabel(tr("决策点名称:"), fields);
+    nameLabel->setObjectName(QStringLiteral("label_3"));
+    grid->addWidget(nameLabel, 1, 0);
+    mpName = new QLineEdit(fields);
     mpName->setObjectName(QStringLiteral("edtDeciPointName"));
     grid->addWidget(mpName, 1, 3);
-    auto* save = new QPushButton(tr("确定"), central);
+    auto* frame = new QFrame(splitter);
+    frame->setObjectName(QStringLiteral("frame_2"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setMaximumHeight(32);
+    auto* buttons = new QHBoxLayout(frame);
+    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
+    buttons->setSpacing(6);
+    const QMargins margins = buttons->contentsMargins();
+    buttons->setContentsMargins(margins.left(), 2, margins.right(), 5);
+    buttons->addItem(new QSpacerItem(169, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto* save = new QPushButton(tr("确定"), frame);
     save->setObjectName(QStringLiteral("btnSave"));
-    auto* cancel = new QPushButton(tr("取消"), central);
+    save->setMaximumWidth(50);
+    auto* cancel = new QPushButton(tr("取消"), frame);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(kovaAcceptRejectBox(central, save, cancel));
-    auto* column = new QVBoxLayout(central);
-    column->addLayout(grid);
-    column->addLayout(buttons);
+    cancel->setMaximumWidth(50);
+    QDialogButtonBox* box = kovaAcceptRejectBox(frame, save, cancel);
+    box->layout()->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(box);
     setCentralWidget(central);
     connect(save, &QPushButton::clicked, this, &ParkingDeciCreateEditor::save);
     connect(cancel, &QPushButton::clicked, this, &ParkingDeciCreateEditor::closeWindow);

@@ -1,11 +1,14 @@
 // Stall arithmetic and the stall items on the parking street: extents and depths of every
 // arrangement (the 45° stall of 6 m by 2.5 m takes 3.54 m of the edge and reaches 7.25 m), the
 // fit of a stall layout in its region, the outline and the entry and exit paths.
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QLineF>
 #include <QtMath>
 
 #include "GParkingStall.h"
 #include "KovaInterface.h"
+#include "LaneStrip.h"
 #include "NetInterface.h"
 #include "ParkingStallGeometry.h"
 #include "ParkingStreetFixture.h"
@@ -182,6 +185,44 @@ TEST_F(ParkingStallItemTest, ManoeuvresOfAStallOnASlopeAreLaidAtTheRoadHeightUnd
     ASSERT_LT(along, 0.8);
     EXPECT_NEAR(stall->height(), rise * along, 0.05);
     EXPECT_GT(std::abs(stall->height() - rise / 2), 0.1) << "not the link's mean height";
+}
+
+// A stall moves only when it is dragged with the left button: other buttons' clicks on it, and a
+// left click without a move after them, leave it where it stands; a left drag along its lane
+// moves it by the distance dragged.
+TEST_F(ParkingStallItemTest, OnlyALeftDragMovesAStall)
+{
+    GParkingStall* stall = remade(Parallel, 0);
+    ASSERT_TRUE(stall);
+    ASSERT_TRUE(stall->flags() & QGraphicsItem::ItemIsMovable);
+    QGraphicsScene* scene = stall->scene();
+    ASSERT_TRUE(scene);
+    const QPointF centre = stall->mapToScene(stall->shape().boundingRect().center());
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, const QPointF& at) {
+        QGraphicsSceneMouseEvent event(type);
+        event.setScenePos(at);
+        event.setPos(stall->mapFromScene(at));
+        event.setButton(button);
+        event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(button));
+        scene->sendEvent(stall, &event);
+    };
+    const auto click = [&](Qt::MouseButton button, const QPointF& at, const QPointF& releaseAt) {
+        send(QEvent::GraphicsSceneMousePress, button, at);
+        send(QEvent::GraphicsSceneMouseRelease, button, releaseAt);
+    };
+    const double before = stall->distance();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
+        SCOPED_TRACE(int(button));
+        click(button, centre, centre);
+        EXPECT_NEAR(stall->distance(), before, 1e-6);
+    }
+    // A left drag of 10 m along the lane: the stall follows by that much.
+    const QList<QPointF> lane = street()->lanes().first()->centerBreakPoints();
+    ASSERT_GE(lane.size(), 2);
+    const QLineF way(lane.first(), lane.last());
+    const QPointF step = (way.p2() - way.p1()) / way.length() * (10 / lanestrip::sceneScale());
+    click(Qt::LeftButton, centre, centre + step);
+    EXPECT_NEAR(stall->distance(), before + 10, 0.05);
 }
 
 } // namespace parking_geometry_test

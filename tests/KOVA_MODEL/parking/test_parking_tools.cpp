@@ -2,9 +2,12 @@
 // synthesized mouse events and a recording dialog service: right releases place
 // decision points (through the naming dialog) and add or remove routes; left
 // releases do nothing; refusals are one box each.
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 
 #include <QMainWindow>
 #include <QMenu>
@@ -119,6 +122,25 @@ TEST_F(ParkingToolsTest, TheNamingDialogKeepsConfirmAndCancelInAButtonBox)
     auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"));
     kovatest::expectConfirmCancelBox(dialog, ok, cancel, QStringLiteral("确定"), QStringLiteral("取消"));
     ASSERT_TRUE(ok && cancel);
+    // The form's parts by their names: the two labels, the fields' grid above a raised frame
+    // of the buttons in a vertical splitter, buttons at most 50 wide.
+    for (const auto& label : {std::make_pair("label_2", "决策点编号:"), std::make_pair("label_3", "决策点名称:")}) {
+        auto* found = dialog->findChild<QLabel*>(QLatin1String(label.first));
+        ASSERT_TRUE(found) << label.first;
+        EXPECT_EQ(found->text(), QString::fromUtf8(label.second));
+    }
+    auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter);
+    EXPECT_EQ(splitter->orientation(), Qt::Vertical);
+    auto* frame = dialog->findChild<QFrame*>(QStringLiteral("frame_2"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(splitter->indexOf(frame), 1);
+    EXPECT_EQ(splitter->indexOf(dialog->findChild<QWidget*>(QStringLiteral("widget"))), 0);
+    EXPECT_EQ(frame->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(frame->maximumHeight(), 32);
+    EXPECT_TRUE(frame->isAncestorOf(ok));
+    EXPECT_EQ(ok->maximumWidth(), 50);
+    EXPECT_EQ(cancel->maximumWidth(), 50);
     cancel->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(parkingDecisionStore().decisionPointItems.size(), points) << "cancel places nothing";

@@ -15,6 +15,7 @@
 #include "RoadScene3D.h"
 #include "Traffic3DFixture.h"
 #include "VynNet.h"
+#include "ZoneScene3D.h"
 
 namespace elevated_roads_test {
 
@@ -179,6 +180,31 @@ TEST_F(Traffic3DFixture, AnElevatedLinkGetsWallsAndPiersWhereItIsFiveToThirtyMet
 }
 
 // A straight link's body: 12 triangles, 0.5 m beyond each border, the subgrade deep.
+// A green belt's post and a road block's cone, on a base matrix that moves by (1, 0, 0): at 2
+// scene pixels a world unit and half a metre a pixel (one world unit a metre), placed, lifted,
+// sized and turned as worked out here.
+TEST(ElevatedRoadParts, AGreenBeltsPostAndARoadBlocksCone)
+{
+    QMatrix4x4 base;
+    base.translate(1, 0, 0);
+    const float f = 2, mpp = 0.5f;
+    const QVector3D at(10, 4, 6); // scene pixels: world (5, 2, 3)
+
+    // Lifted 3 m, scaled 2 up and 0.5 across, turned -110 - 70 = -180 degrees about y.
+    const QMatrix4x4 post = RoadSceneBuilder::greenbeltMatrix(at, QVector3D(0, 0, float(qDegreesToRadians(70.0))), base,
+                                                              0.5f, 3, 2, f, mpp);
+    EXPECT_NEAR((post.map(QVector3D()) - QVector3D(6, 5, 3)).length(), 0, 1e-5f);
+    EXPECT_NEAR((post.mapVector({1, 0, 0}) - QVector3D(-0.5f, 0, 0)).length(), 0, 1e-5f) << "turned half round";
+    EXPECT_NEAR((post.mapVector({0, 1, 0}) - QVector3D(0, 1, 0)).length(), 0, 1e-5f) << "0.5 times 2 up";
+
+    // A tenth of a metre a model unit; 180 about z then -180 about x leave x and y upside down
+    // twice over: the cone stands upright, its x turned by -angle about y.
+    const QMatrix4x4 cone = ZoneSceneBuilder::roadblockMatrix(at, 90, base, f, mpp);
+    EXPECT_NEAR((cone.map(QVector3D()) - QVector3D(6, 2, 3)).length(), 0, 1e-5f);
+    EXPECT_NEAR((cone.mapVector({0, 1, 0}) - QVector3D(0, 0.1f, 0)).length(), 0, 1e-5f) << "upright";
+    EXPECT_NEAR((cone.mapVector({1, 0, 0}) - QVector3D(0, 0, -0.1f)).length(), 0, 1e-5f);
+}
+
 TEST(ElevatedRoadParts, ALinksBodyReachesHalfAMetreBeyondItsBordersAndItsSubgradeDown)
 {
     const QList<QVector3D> left = {{0, -5, 2}, {100, -5, 2}}, right = {{0, 5, 2}, {100, 5, 2}};

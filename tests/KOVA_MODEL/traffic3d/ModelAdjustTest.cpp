@@ -351,8 +351,16 @@ TEST(PickRays, BoxesPlanesTrianglesAndMovedBoxes)
         {"parallel, outside the slab", {{-1, 2, -1}, {1, 3, 1}}, eye, ahead, false},
         {"slanted", {{3, -1, -1}, {4, 1, 1}}, eye, QVector3D(3.5f, 0, -5).normalized(), true},
     };
-    for (const auto& c : boxes)
+    // The same boxes as turned boxes along the unit axes: both tests agree on every case (what
+    // lies wholly behind the eye is never picked).
+    for (const auto& c : boxes) {
         EXPECT_EQ(operationalmodel::rayIntersectsBox(c.box, c.origin, c.direction), c.hit) << c.name;
+        OrientedBox3D turned;
+        turned.centre = (c.box.min + c.box.max) / 2;
+        for (int k = 0; k < 3; ++k)
+            turned.halfExtents[k] = (c.box.max[k] - c.box.min[k]) / 2;
+        EXPECT_EQ(operationalmodel::rayIntersectsOrientedBox(turned, c.origin, c.direction), c.hit) << c.name;
+    }
 
     const QVector3D onGround = operationalmodel::rayPlaneIntersection({0, 10, 0}, QVector3D(1, -1, 0).normalized(),
                                                                       {0, 0, 0}, {0, 0, 1}, {1, 0, 0});
@@ -379,6 +387,55 @@ TEST(PickRays, BoxesPlanesTrianglesAndMovedBoxes)
     EXPECT_NEAR(turned.max.x(), std::sqrt(2.0f) / 2, 1e-5f);
     EXPECT_NEAR(turned.min.y(), -std::sqrt(2.0f) / 2, 1e-5f);
     EXPECT_NEAR(turned.max.z(), 0.5f, 1e-6f);
+}
+
+// The boxes of a point list: the axis-aligned one, and the one along the points' principal axes,
+// which fits a turned box's corners exactly and is hit by a ray only through the turned box.
+TEST(PickRays, BoxesOfPointLists)
+{
+    EXPECT_EQ(operationalmodel::boundingBox({}).min, QVector3D());
+    EXPECT_EQ(operationalmodel::boundingBox({}).max, QVector3D());
+    const BoundingBox3D one = operationalmodel::boundingBox({{1, 2, 3}});
+    EXPECT_EQ(one.min, QVector3D(1, 2, 3));
+    EXPECT_EQ(one.max, QVector3D(1, 2, 3));
+    const BoundingBox3D some = operationalmodel::boundingBox({{1, 5, -2}, {-3, 0, 4}, {2, -1, 0}});
+    EXPECT_EQ(some.min, QVector3D(-3, -1, -2));
+    EXPECT_EQ(some.max, QVector3D(2, 5, 4));
+
+    const OrientedBox3D none = operationalmodel::orientedBoundingBox({});
+    EXPECT_EQ(none.centre, QVector3D());
+    EXPECT_EQ(none.axes[0], QVector3D(1, 0, 0));
+    EXPECT_EQ(none.halfExtents[2], 0);
+    const OrientedBox3D still = operationalmodel::orientedBoundingBox({{4, 5, 6}, {4, 5, 6}});
+    EXPECT_EQ(still.centre, QVector3D(4, 5, 6));
+    for (float h : still.halfExtents)
+        EXPECT_EQ(h, 0);
+
+    // The corners of a box 8 x 4 x 2 about (10, 1, -3), turned 30 degrees about y.
+    QMatrix4x4 place;
+    place.translate(10, 1, -3);
+    place.rotate(30, 0, 1, 0);
+    QList<QVector3D> corners;
+    for (int corner = 0; corner < 8; ++corner)
+        corners << place.map(QVector3D(corner & 1 ? 4 : -4, corner & 2 ? 2 : -2, corner & 4 ? 1 : -1));
+    const OrientedBox3D box = operationalmodel::orientedBoundingBox(corners);
+    EXPECT_NEAR((box.centre - QVector3D(10, 1, -3)).length(), 0, 1e-4f);
+    // Ascending spread: the 2 side first, then the 4, then the 8, each along its turned axis.
+    const float halves[3] = {1, 2, 4};
+    const QVector3D axes[3] = {place.mapVector({0, 0, 1}), place.mapVector({0, 1, 0}), place.mapVector({1, 0, 0})};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(box.halfExtents[k], halves[k], 1e-4f) << k;
+        EXPECT_NEAR(std::abs(QVector3D::dotProduct(box.axes[k], axes[k])), 1, 1e-4f) << k;
+        EXPECT_NEAR(box.axes[k].length(), 1, 1e-5f) << k;
+    }
+    // A ray down through the box's long end hits; one beside its turned corner, inside the
+    // axis-aligned box around it, does not.
+    const QVector3D longEnd = place.map(QVector3D(3.5f, 0, 0));
+    EXPECT_TRUE(operationalmodel::rayIntersectsOrientedBox(box, longEnd + QVector3D(0, 10, 0), {0, -1, 0}));
+    const QVector3D outside = QVector3D(10, 1, -3) + QVector3D(3.5f, 0, 2.5f); // a corner the turn leaves empty
+    const BoundingBox3D around = operationalmodel::boundingBox(corners);
+    ASSERT_TRUE(operationalmodel::rayIntersectsBox(around, outside + QVector3D(0, 10, 0), {0, -1, 0}));
+    EXPECT_FALSE(operationalmodel::rayIntersectsOrientedBox(box, outside + QVector3D(0, 10, 0), {0, -1, 0}));
 }
 
 } // namespace model_adjust_test

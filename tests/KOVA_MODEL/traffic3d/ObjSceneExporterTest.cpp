@@ -174,6 +174,53 @@ TEST(ObjSceneExport, RoadTrianglesAreTexturedInMetresAndAnOldTextureIsReplaced)
     EXPECT_NEAR(colour.g, 0.3f, 1e-4);
 }
 
+// A part that brings its own image and texture coordinates (a toll lane's icon): the image is
+// written under the part's file name as PNG, the material names it, and the coordinates are kept
+// with v mirrored for the file; a part without an image stays flat-coloured.
+TEST(ObjSceneExport, AnImageOfTheSceneIsWrittenBesideTheFileWithItsOwnCoordinates)
+{
+    QDir(exportFolder()).removeRecursively();
+    QImage icon(6, 4, QImage::Format_ARGB32);
+    icon.fill(Qt::blue);
+    const QVector<ColouredVertex> triangle = {
+        {{0, 0, 0}, {0, 1, 0}, {0, 0, 0}}, {{2, 0, 0}, {0, 1, 0}, {0, 0, 0}}, {{0, 0, 2}, {0, 1, 0}, {0, 0, 0}}};
+    const QVector<float> given = {0.1f, 0.2f, 0.9f, 0.25f, 0.15f, 0.8f};
+    const QVector3D green(0.121f, 0.537f, 0.349f);
+    ObjExportPart iconed = ObjExportPart::colouredTriangles(QStringLiteral("toll_lane"), triangle, green);
+    iconed.texture = QStringLiteral("0image.png");
+    iconed.texCoords = given;
+    iconed.image = icon;
+    ObjSceneExporter exporter(1);
+    exporter.add(iconed);
+    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("toll_lane"), triangle, green));
+    ASSERT_TRUE(exporter.write(exportFolder()));
+
+    const QImage written(exportFolder() + QStringLiteral("0image.png"));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), icon.size());
+    EXPECT_EQ(written.pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_FALSE(QFileInfo::exists(exportFolder() + QStringLiteral("1image.png")));
+    Assimp::Importer importer;
+    const aiScene* scene = readBack(importer);
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->mNumMeshes, 2u);
+    const aiMesh* mesh = scene->mMeshes[0];
+    EXPECT_EQ(textureOf(scene, mesh->mMaterialIndex), QStringLiteral("0image.png"));
+    ASSERT_TRUE(mesh->HasTextureCoords(0));
+    ASSERT_EQ(mesh->mNumVertices, 3u);
+    // The reader may order the corners its own way: each corner's coordinates go with its place.
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const int corner = mesh->mVertices[v].x > 1 ? 1 : (mesh->mVertices[v].z > 1 ? 2 : 0);
+        EXPECT_NEAR(mesh->mTextureCoords[0][v].x, given.at(2 * corner), 1e-5) << corner;
+        EXPECT_NEAR(mesh->mTextureCoords[0][v].y, 1 - given.at(2 * corner + 1), 1e-5) << corner;
+    }
+    const aiMesh* plain = scene->mMeshes[1];
+    EXPECT_TRUE(textureOf(scene, plain->mMaterialIndex).isEmpty());
+    aiColor3D colour;
+    scene->mMaterials[plain->mMaterialIndex]->Get(AI_MATKEY_COLOR_DIFFUSE, colour);
+    EXPECT_NEAR(colour.g, green.y(), 1e-4);
+}
+
 // A file where the export folder should be: nothing is written and the reason is given.
 TEST(ObjSceneExport, AFolderThatCannotBeMadeFailsTheExport)
 {

@@ -18,6 +18,7 @@
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "ModelRowPlacement.h"
 #include "NetInterface.h"
 #include "RoadTextures3D.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -431,6 +432,39 @@ TEST_F(Traffic3DFixture, ARowsModelsStandOnItsLineEverySpacingAndNowhereForAnoth
     EXPECT_NEAR(FromModels3D::instanceMatrix(row, at, 3.0f, 0.25f).mapVector(QVector3D(1, 0, 0)).length(), 0.5,
                 1e-5)
         << "a row without a factor takes its model's";
+}
+
+// A row along a sloping line: every model leans with its segment (its up axis square to the
+// line, the line's way in the view's axes x, height, plan y), and a level line keeps it plumb.
+TEST(ModelRowMatrices, ModelsLeanWithTheSlopeOfTheirLine)
+{
+    struct Case
+    {
+        const char* name;
+        QVector3D from, to; // x, y on the plan, z the height
+    };
+    const Case cases[] = {
+        {"level along x", {0, 0, 0}, {100, 0, 0}},
+        {"climbing 10 over 100 along x", {0, 0, 0}, {100, 0, 10}},
+        {"falling 10 over 100 along x", {0, 0, 10}, {100, 0, 0}},
+        {"climbing along the plan's diagonal", {0, 0, 0}, {60, 80, 20}},
+        {"climbing against y", {0, 100, 0}, {0, 0, 15}},
+    };
+    FromModelRow row;
+    row.scale = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<ModelPlacement> placed = ModelRowPlacement::placeAlongPolyline({c.from, c.to}, 5, 5, 20);
+        ASSERT_GE(placed.size(), 2);
+        const QVector3D way =
+            QVector3D(c.to.x() - c.from.x(), c.to.z() - c.from.z(), c.to.y() - c.from.y()).normalized();
+        for (const ModelPlacement& at : placed) {
+            const QVector3D up = FromModels3D::instanceMatrix(row, at, 1.0f, 1.0f).mapVector(QVector3D(0, 1, 0));
+            EXPECT_NEAR(up.length(), 1, 1e-4);
+            EXPECT_NEAR(QVector3D::dotProduct(up, way), 0, 1e-4) << "square to the line";
+            EXPECT_NEAR(up.y(), std::sqrt(1 - way.y() * way.y()), 1e-4) << "leaning by the slope, upwards";
+        }
+    }
 }
 
 } // namespace road_textures_test

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QPointer>
+#include <QProcess>
 
 #include "KovaPlatform.h"
 #include "KovaPlugin.h"
@@ -108,6 +109,36 @@ TEST(Traffic3DExports, ComboBoxIndexConvention)
     EXPECT_EQ(VynTraffic3DPlugin::booltoint(true), 0);
     EXPECT_EQ(VynTraffic3DPlugin::booltoint(false), 1);
     EXPECT_EQ(VynNet::boolToint(true), 1);
+}
+
+// The 3D display flag follows an external viewer's process while it runs, and a control text
+// turns it on only when it reads exactly "disp3d" up to its first NUL byte.
+TEST_F(Traffic3DFixture, TheDisplayFlagFollowsTheViewerProcessAndTheControlText)
+{
+    QProcess* viewer = mPlugin->viewerProcess();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->parent(), nullptr);
+    mPlugin->vynSimulator()->setDisp3d(false);
+    viewer->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2")});
+    ASSERT_TRUE(viewer->waitForStarted());
+    EXPECT_TRUE(mPlugin->vynSimulator()->isDisp3d()) << "while the viewer runs";
+    ASSERT_TRUE(viewer->waitForFinished());
+    EXPECT_FALSE(mPlugin->vynSimulator()->isDisp3d()) << "once it ended";
+
+    struct Case
+    {
+        QByteArray bytes;
+        bool on;
+    };
+    const Case cases[] = {
+        {QByteArray("disp3d"), true},  {QByteArray("disp3d\0and more", 15), true},
+        {QByteArray("DISP3D"), false}, {QByteArray("disp3d "), false},
+        {QByteArray(), false},         {QByteArray("\0disp3d", 7), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VynTraffic3DPlugin::isDisplayCommand(VynTraffic3DPlugin::controlText(c.bytes)), c.on)
+            << c.bytes.toHex().constData();
+    EXPECT_TRUE(mPlugin->getSharedContral3dInfo().isEmpty()) << "no segment is made";
 }
 
 } // namespace traffic3d_plugin_test

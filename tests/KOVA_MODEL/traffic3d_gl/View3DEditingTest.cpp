@@ -189,8 +189,16 @@ TEST_F(View3DEditing, TheMoveModeGizmoStandsOnTheFirstModelAndItsVerticalHandleS
     // Drag the vertical handle far up.
     const ModelInfo& handle = v.arrowModels().value(QStringLiteral("Model0"));
     const QPointF grab = v.worldToScreen((handle.boxMin + handle.boxMax) / 2);
+    const QVector3D amber = MyopenglWidget::draggedArrowColour();
+    const QImage before = frame();
+    const double amberBefore = litShare(before, amber), redBefore = litShare(before, QVector3D(1, 0, 0));
     mouse(v, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     const QVector3D cameraBefore = v.camera().position();
+    // Held a little way up, the handle shows amber in place of its red.
+    mouse(v, QEvent::MouseMove, QPointF(grab.x(), grab.y() - 2), Qt::NoButton, Qt::LeftButton);
+    const QImage held = frame();
+    EXPECT_GT(litShare(held, amber), amberBefore + 0.0005) << "the dragged handle in amber";
+    EXPECT_LT(litShare(held, QVector3D(1, 0, 0)), redBefore - 0.0005) << "no red handle while it is held";
     for (int y = int(grab.y()) - 10; y > -600; y -= 10)
         mouse(v, QEvent::MouseMove, QPointF(grab.x(), y), Qt::NoButton, Qt::LeftButton);
     mouse(v, QEvent::MouseButtonRelease, QPointF(grab.x(), -600), Qt::LeftButton, Qt::NoButton);
@@ -201,6 +209,7 @@ TEST_F(View3DEditing, TheMoveModeGizmoStandsOnTheFirstModelAndItsVerticalHandleS
     EXPECT_NEAR(two->position.y(), 0.01f, 1e-5f) << "the other model stays";
     EXPECT_EQ(v.camera().position(), cameraBefore) << "the camera ignores a gizmo drag";
     EXPECT_FALSE(v.arrowModels().value(QStringLiteral("Model0")).selected) << "let go";
+    EXPECT_LE(litShare(frame(), amber), amberBefore) << "no amber once let go";
 
     // Along x the model stops at the ground's edge, half of 1500 m from the middle.
     frame(); // the handles where the gizmo stands now
@@ -450,6 +459,10 @@ TEST_F(View3DEditing, ANewLampFormClosesWhenAnotherModeTurnsOn)
     creatNewSignallight* form = v.newLampForm();
     ASSERT_TRUE(form) << "the middle of the lower half shows the ground";
     ASSERT_TRUE(form->isVisible());
+    // The lamp ids the form hands over are kept by the view.
+    EXPECT_EQ(v.lampColorId(), QVector3D());
+    emit form->conveyingLampColorId(QVector3D(4, 5, 6));
+    EXPECT_EQ(v.lampColorId(), QVector3D(4, 5, 6));
     v.operationModel();
     EXPECT_FALSE(v.lampMode());
     EXPECT_EQ(v.newLampForm(), form) << "closed, not deleted";

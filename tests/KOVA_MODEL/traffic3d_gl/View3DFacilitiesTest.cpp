@@ -6,7 +6,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsScene>
+#include <QKeyEvent>
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/scene.h>
 
 #include "GAccidentZone.h"
 #include "GBaseSurface.h"
@@ -15,16 +22,21 @@
 #include "GTollLane.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "KovaGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "ModelNetInterfaceBaseImpl.h"
+#include "ObjSceneExporter.h"
 #include "OnlineRecords.h"
 #include "ParkingDecisionRecords.h"
 #include "ParkingDecisionStore.h"
 #include "ParkingRegionStore.h"
 #include "ParkingTimeDisStore.h"
+#include "PlacedModels3D.h"
 #include "RoadsideParkingGarage.h"
+#include "SingleModel.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
@@ -147,6 +159,91 @@ TEST_F(View3DFixture, ASurfaceObjectLiesWhereItsCornersStand)
     EXPECT_GT(share(frame(), colour, QRect(), 0.05f), shown * 1.3);
 }
 
+// The 3D signal objects stored with the network come back as placed instances at the next
+// set-up: bound to the signal head's box (its unit scale), their world box around their place,
+// and moved by updateSingleModel when their position changes.
+TEST_F(View3DFixture, StoredSignalObjectsAreBoundToTheSignalHeadsBoxAfterReopening)
+{
+    const QVector3D at(12, 0.5f, -7);
+    net().state().signalModels = {{9, 2, QStringLiteral("head"), at, QVector3D(0, 90, 0), 0.01f}};
+    ASSERT_TRUE(save());
+    net().state().signalModels.clear();
+    reload();
+    ASSERT_EQ(net().state().signalModels.size(), 1);
+    view().reloadScene();
+    ASSERT_EQ(view().signalObjects().size(), 1u);
+    SingleModel& object = *view().signalObjects().front();
+    EXPECT_EQ(object.id, 9);
+    EXPECT_EQ(object.ownerId, 2);
+    EXPECT_EQ(object.name, QStringLiteral("head"));
+    EXPECT_TRUE(object.ownerKind.isEmpty());
+    EXPECT_FLOAT_EQ(object.scale, 0.01f);
+    EXPECT_GT(object.unitScale, 0) << "the signal head's model has a size";
+    const QVector3D size = object.bounds.max - object.bounds.min;
+    EXPECT_GT(size.length(), 0);
+    EXPECT_LT(size.length(), 0.01f / object.unitScale * 2) << "the model's box at a hundredth";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LE(object.bounds.min[k], at[k] + size[k]) << k;
+        EXPECT_GE(object.bounds.max[k], at[k] - size[k]) << k;
+    }
+    const BoundingBox3D was = object.bounds;
+    object.position += QVector3D(3, 0, 0);
+    view().updateSingleModel(object);
+    EXPECT_NEAR(object.bounds.min.x(), was.min.x() + 3, 1e-4f);
+    EXPECT_NEAR(object.bounds.max.z(), was.max.z(), 1e-4f);
+}
+
+// A model file sent by its path from the 2D view is placed without a single object behind it:
+// under "Model" and the number of models placed before it, at the origin, one world unit along
+// its largest side; the next set-up forgets it.
+TEST_F(View3DFixture, AModelSentByPathIsPlacedUnderTheNextModelKeyUntilTheNextSetUp)
+{
+    storeOneModelOfEachKind();
+    ASSERT_EQ(view().placedModels().size(), 1);
+    ASSERT_TRUE(gpView);
+    const QString cone = QStringLiteral("Models3D/交通设施/三角锥.obj");
+    readIntoTheCache({PlacedModels3D::absolutePath(cone)});
+    for (int k = 0; k < 3; ++k)
+        emit gpView->loadModelSignals(cone);
+    view().onAddToSceneRequested(cone);
+    EXPECT_EQ(view().placedModels().keys(), (QStringList{"DatumMark3", "Model1", "Model2", "Model3", "Model4"}));
+    const ModelInfo& placed = view().placedModels().value(QStringLiteral("Model3"));
+    EXPECT_EQ(placed.name, QStringLiteral("模型3"));
+    EXPECT_EQ(placed.position, QVector3D());
+    EXPECT_EQ(placed.rotation, QVector3D());
+    EXPECT_DOUBLE_EQ(placed.scale, placed.baseScale);
+    const QVector3D size = placed.boxMax - placed.boxMin;
+    EXPECT_NEAR(std::max({size.x(), size.y(), size.z()}), 1.0f, 1e-4f) << "one world unit along its largest side";
+    frame();
+    EXPECT_EQ(view().drawnPlacedModels(), 1 + net().surfaceItems().first()->centerPositions.size() + 3 + 4);
+    view().reloadScene();
+    EXPECT_EQ(view().placedModels().keys(), QStringList{"DatumMark3"});
+}
+
+// A placed model's record written to the single 3D object its key names: the place, the angles
+// and the scale in the object's own units; other keys write nothing.
+TEST_F(View3DFixture, APlacedModelsRecordIsWrittenToTheObjectItsKeyNames)
+{
+    storeOneModelOfEachKind();
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    const DatumMarkRow before = net().datumMarkItems().first()->row();
+    ModelInfo info;
+    info.position = QVector3D(1, 2, 3);
+    info.rotation = QVector3D(10, 20, 30);
+    info.baseScale = 0.25;
+    info.scale = 0.75;
+    for (const char* other : {"Model1", "DatumMark99", "DatumMarkx"}) {
+        view().ModelInfotoVertexModelInfo(QString::fromLatin1(other), info);
+        EXPECT_EQ(net().datumMarkItems().first()->row().position, before.position) << other;
+    }
+    view().ModelInfotoVertexModelInfo(QStringLiteral("DatumMark3"), info);
+    const DatumMarkRow& row = net().datumMarkItems().first()->row();
+    EXPECT_EQ(row.position, info.position);
+    EXPECT_EQ(row.euler, info.rotation);
+    EXPECT_FLOAT_EQ(row.scale, 3) << "0.75 at a quarter unit a model size";
+    EXPECT_EQ(row.modelLength, before.modelLength) << "the size stays";
+}
+
 // The models stored with the network come back with it: a single object's model at its mark, a
 // surface object's model on its grid, an array object's row of models and a flat strip.
 TEST_F(View3DFixture, StoredModelsAreDrawnAfterReopening)
@@ -202,6 +299,21 @@ protected:
         parkingRegionStore().clear();
         parkingTimeDisStore().clear();
     }
+    // A toll lane of 30 m with one toll point in the middle of the first link's first lane.
+    GTollLane* makeTollLane()
+    {
+        ILink* tollRoad = gpKovaInterface->netInterface()->links().first();
+        Online::TollStation::DynaTollLane toll;
+        toll.name = QStringLiteral("toll");
+        toll.roadId = tollRoad->id();
+        toll.laneNumber = tollRoad->lanes().first()->number();
+        toll.location = tollRoad->length() / 2 - 15;
+        toll.length = 30;
+        toll.tollPointLen = 6;
+        toll.endTime = 9999999;
+        toll.tollPoint.append({0, 0, 0, toll.location + 12, 1, true});
+        return dynamic_cast<GTollLane*>(gpKovaInterface->netInterface()->createTollLane(toll));
+    }
     // The view looks down at the item from about 40 m.
     void lookAt(const QGraphicsItem* item) { lookAt(item->sceneBoundingRect()); }
     void lookAt(const QRectF& r)
@@ -219,17 +331,7 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     NetInterface* network = gpKovaInterface->netInterface();
     const QList<ILink*> links = network->links();
     ASSERT_GE(links.size(), 2);
-    ILink* tollRoad = links.at(0);
-    Online::TollStation::DynaTollLane toll;
-    toll.name = QStringLiteral("toll");
-    toll.roadId = tollRoad->id();
-    toll.laneNumber = tollRoad->lanes().first()->number();
-    toll.location = tollRoad->length() / 2 - 15;
-    toll.length = 30;
-    toll.tollPointLen = 6;
-    toll.endTime = 9999999;
-    toll.tollPoint.append({0, 0, 0, toll.location + 12, 1, true});
-    auto* tollLane = dynamic_cast<GTollLane*>(network->createTollLane(toll));
+    GTollLane* tollLane = makeTollLane();
     ASSERT_TRUE(tollLane);
 
     ILink* parkingRoad = links.at(1);
@@ -309,6 +411,50 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     EXPECT_EQ(share(frame(), FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0) << "with the road network";
 }
 
+// F10 writes the toll lane as its own mesh textured by its icon: the icon beside the file as
+// "0image.png", the material naming it, every texture coordinate inside the icon.
+TEST_F(RoadFacilitiesView, F10WritesEachTollLaneWithItsIcon)
+{
+    GTollLane* tollLane = makeTollLane();
+    ASSERT_TRUE(tollLane);
+    view().reloadScene();
+    ASSERT_EQ(view().roadFacilities().tollGates.size(), 1);
+    const TollGate3D& gate = view().roadFacilities().tollGates.first();
+    ASSERT_FALSE(gate.image.isNull());
+    const QString folder = ObjSceneExporter::exportFolder();
+    QDir(folder).removeRecursively();
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &event);
+
+    const QImage written(folder + QStringLiteral("0image.png"));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), gate.image.size());
+    QFile mtl(folder + QStringLiteral("combined_model.mtl"));
+    ASSERT_TRUE(mtl.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mtl.readAll().contains("map_Kd 0image.png"));
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile((folder + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(scene) << importer.GetErrorString();
+    int found = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        aiString file;
+        if (scene->mMaterials[mesh->mMaterialIndex]->GetTexture(aiTextureType_DIFFUSE, 0, &file) != AI_SUCCESS ||
+            QString::fromUtf8(file.C_Str()) != QStringLiteral("0image.png"))
+            continue;
+        ++found;
+        EXPECT_EQ(int(mesh->mNumFaces), gate.triangles.size() / 3);
+        ASSERT_TRUE(mesh->HasTextureCoords(0));
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            EXPECT_GT(mesh->mTextureCoords[0][v].x, 0);
+            EXPECT_LT(mesh->mTextureCoords[0][v].x, 1);
+            EXPECT_GT(mesh->mTextureCoords[0][v].y, 0);
+            EXPECT_LT(mesh->mTextureCoords[0][v].y, 1);
+        }
+    }
+    EXPECT_EQ(found, 1) << "one mesh for the one lane";
+}
+
 // A work zone's engineering truck and its signs stand in their zone from the zone's start second
 // to its end second; an accident zone shows its prop; each group goes with its own display switch.
 TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheirSwitch)
@@ -374,6 +520,23 @@ TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheir
     EXPECT_EQ(view().drawnWorkZoneTrucks(), 0);
     EXPECT_EQ(view().drawnWorkZoneSigns(), 0);
     EXPECT_EQ(view().drawnAccidentProps(), 1) << "the accident zones have their own switch";
+    // Both kinds also go with the elevated columns' switch and with the road network's.
+    net().state().switches.accidentAreas = true;
+    struct Gate
+    {
+        const char* name;
+        bool columns, roads, shown;
+    };
+    for (const Gate& g : {Gate{"both on", true, true, true}, Gate{"columns off", false, true, false},
+                          Gate{"road network off", true, false, false}}) {
+        net().state().switches.elevatedColumns = g.columns;
+        net().state().switches.roadNetwork = g.roads;
+        frame();
+        EXPECT_EQ(view().drawnWorkZoneTrucks(), g.shown ? 1 : 0) << g.name;
+        EXPECT_EQ(view().drawnAccidentProps(), g.shown ? 1 : 0) << g.name;
+    }
+    net().state().switches.elevatedColumns = net().state().switches.roadNetwork = true;
+    net().state().switches.accidentAreas = false;
 
     lookAt(around(view().accidentZones().first().centre));
     EXPECT_GT(litShare(frame(), prop), 0.002) << "the accident prop";

@@ -3,6 +3,7 @@
 // U/J move the fog's start and I/K its end (the fog's grey grows and shrinks), the arrows pan the
 // orbit camera and the free one alike.
 #include <QKeyEvent>
+#include <cmath>
 
 #include "View3DFrames.h"
 
@@ -83,6 +84,32 @@ TEST_F(View3DFixture, KeysUJAndIKMoveTheFogsStartAndEnd)
     EXPECT_GT(fogDistance(frame()), at * 1.02);
     press(v, Qt::Key_K, 20);
     EXPECT_NEAR(v.fogEndShift(), 0.0f, 1e-4);
+}
+
+// With the fog's end brought nearer than anything in sight, the whole frame is the fog's grey:
+// what lies beyond the end is hidden in the fog, never shown in colours past the fog's own.
+TEST_F(View3DFixture, WhatLiesBeyondTheFogsEndTakesTheFogsGreyAndNoOtherColour)
+{
+    MyopenglWidget& v = view();
+    net().state().switches.fog = true;
+    const float d = v.camera().distance();
+    ASSERT_GT(d, 0);
+    // The start at the eye or just behind it (J: 1 a press, from half the distance), the end one
+    // unit ahead (K: 0.1 a press, from two and a half times the distance): nearer than the sky's
+    // two units and than anything drawn.
+    press(v, Qt::Key_J, int(std::ceil(0.5f * d)));
+    press(v, Qt::Key_K, int(std::lround((2.5f * d - 1) / 0.1f)));
+    const QImage image = frame();
+    // The ground shows the fog a quarter brighter, as it shows every colour.
+    const QVector3D grey(0.7f, 0.7f, 0.7f), ground = grey * 1.25f;
+    int off = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QVector3D c = rgb(image.pixel(x, y));
+            if ((c - grey).length() > 0.02f && (c - ground).length() > 0.02f)
+                ++off;
+        }
+    EXPECT_LT(off, image.width() * image.height() / 100) << "nearly every pixel the fog's grey";
 }
 
 TEST_F(View3DFixture, TheArrowsPanTheOrbitAndTheFreeCamera)

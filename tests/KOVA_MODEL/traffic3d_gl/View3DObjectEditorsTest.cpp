@@ -324,6 +324,13 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     ASSERT_TRUE(x);
     EXPECT_NEAR(x->text().toDouble(), double(ground.x() * v.sceneScale() * v.metresPerPixel()), 0.05)
         << "the plan point in metres";
+    // Closed by the view's command and kept for the next use.
+    Creat3dPoint* form = v.datumMarkForm();
+    v.delselect3dBaselinePointWidget();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(v.datumMarkForm(), form);
+    doubleClick(v, at, Qt::RightButton);
+    ASSERT_TRUE(v.datumMarkForm()->isVisible());
     {
         // Confirmed with a model: the object is made and its model placed where it was started.
         editors3d_test::EditorDialogs3D dialogs;

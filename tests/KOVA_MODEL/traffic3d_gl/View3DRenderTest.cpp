@@ -5,6 +5,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QShortcut>
+
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -185,15 +188,14 @@ TEST_F(View3DFixture, LampHeadsShowRedOrGreenWhileRunningAndGreyWhenStopped)
         EXPECT_EQ(lampPixels(after, c), 0) << "grey again after the run";
 }
 
-// Pixels of the elevated roads' sand-coloured walls, at any light.
+// Pixels of the elevated roads' walls: the guard bars' grey exactly, whatever the light.
 int wallPixels(const QImage& image)
 {
+    const QVector3D grey(0.647f, 0.686f, 0.721f);
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QVector3D c = rgb(image.pixel(x, y));
-            count += c.x() > 0.35f && c.x() > c.y() + 0.02f && c.y() > c.z() + 0.04f && c.x() - c.z() < 0.35f;
-        }
+        for (int x = 0; x < image.width(); ++x)
+            count += (rgb(image.pixel(x, y)) - grey).length() < 0.02f;
     return count;
 }
 
@@ -245,7 +247,8 @@ TEST_F(View3DFixture, ABusStationShowsOnItsRoadWhileItsSwitchIsOn)
     const QImage shown = frame();
     EXPECT_EQ(view().roadScene().busStationCount, 1);
     const QVector3D colour = RoadSceneBuilder::busStationColour();
-    EXPECT_GT(share(shown, colour, QRect(), 0.1f), 0.02) << "the station's area";
+    EXPECT_EQ(colour, QVector3D(1, 1, 0));
+    EXPECT_GT(share(shown, colour, QRect(), 0.02f), 0.02) << "the station's area, yellow whatever the light";
     net().state().switches.busStops = false;
     EXPECT_EQ(share(frame(), colour, QRect(), 0.1f), 0) << "gone with its switch";
 }
@@ -443,10 +446,32 @@ TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
     const QImage image = mPlugin->view()->grabFramebuffer();
     EXPECT_GT(share(image.convertToFormat(QImage::Format_RGB32), sunnySky(), QRect(0, 0, image.width(), 10)), 0.3);
 
-    // Other keys do nothing; Ctrl+D in the 3D view goes back.
+    // Other keys do nothing; Ctrl+D in the 3D view goes back: the view's own shortcut, not a
+    // key's release, tells the plug-in, once a press.
     emit gpView->forKeyReleased(Qt::CTRL, Qt::Key_E);
     EXPECT_TRUE(dock->isVisible());
-    emit mPlugin->view()->signalKeyReleased(Qt::CTRL, Qt::Key_D);
+    MyopenglWidget* shown = mPlugin->view();
+    int told = 0;
+    QObject::connect(shown, &MyopenglWidget::signalKeyReleased, shown, [&told](Qt::Modifier modifier, Qt::Key key) {
+        ++told;
+        EXPECT_EQ(modifier, Qt::CTRL);
+        EXPECT_EQ(key, Qt::Key_D);
+    });
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_D}) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(shown, &release);
+    }
+    EXPECT_EQ(told, 0) << "a release alone";
+    EXPECT_TRUE(dock->isVisible());
+    QShortcut* ctrlD = nullptr;
+    for (QShortcut* shortcut : shown->findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(QStringLiteral("Ctrl+D")))
+            ctrlD = shortcut;
+    ASSERT_TRUE(ctrlD);
+    EXPECT_EQ(ctrlD->context(), Qt::WindowShortcut);
+    QShortcutEvent pressed(ctrlD->key(), ctrlD->id());
+    QApplication::sendEvent(ctrlD, &pressed);
+    EXPECT_EQ(told, 1);
     EXPECT_FALSE(dock->isVisible());
     window->hide();
 }

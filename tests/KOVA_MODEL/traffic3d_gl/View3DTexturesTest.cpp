@@ -501,6 +501,29 @@ TEST_F(View3DTextures, ALanePickedInTheLinkFaceModeOpensItsFeaturesEditor)
     EXPECT_FALSE(v.pedestrianAreaFeaturesEditor());
 }
 
+// A link's image whose file is gone: the lane's editor still names the file, so the user sees
+// which one is missing; confirming the editor as it stands takes the entry away (a missing file
+// is no texture).
+TEST_F(View3DTextures, ALinksMissingImageIsNamedInItsLanesEditor)
+{
+    MyopenglWidget& v = view();
+    ILink* link = twoShownLinks(v).first;
+    ASSERT_TRUE(link);
+    const QList<QPoint> onLink = centrePixels(v, link);
+    ASSERT_FALSE(onLink.isEmpty());
+    const QString missing = QStringLiteral("Models3d/no/such.bmp");
+    v.calculateLoadroad3Dtexture({int(link->id()), QStringLiteral("Link"), missing}, true);
+    EXPECT_EQ(v.roadTextures().objectTexturePath(QStringLiteral("Link"), link->id()), missing);
+    v.select3DDomain();
+    doubleClick(v, onLink.at(onLink.size() / 2));
+    EditRoad3D* editor = v.laneFeaturesEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(textureField(*editor), missing);
+    editor->findChild<QPushButton*>(QStringLiteral("pushButton_on"))->click();
+    EXPECT_TRUE(net().state().roadTextures.isEmpty());
+    EXPECT_TRUE(v.roadTextures().objectTexturePath(QStringLiteral("Link"), link->id()).isEmpty());
+}
+
 // The same for a pedestrian area: its features editor opens from a pick of the area, and the
 // image chosen in it covers the area, is stored and comes back with the next pick.
 TEST_F(View3DTextures, APedestrianAreaPickedInTheLinkFaceModeOpensItsFeaturesEditor)
