@@ -2,6 +2,7 @@
 
 #include <basewrapper.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -13,7 +14,34 @@ struct Owner
 {
     PyObject* results = nullptr; // the owner's dictionary of results, held by the owner itself
     PyObject* watch = nullptr;   // our weak reference to the owner, which tells when it is freed
+    Py_ssize_t sweepAt = 0;      // the size at which results whose native object went are let go
 };
+
+// Results whose native object went (vehicles that left the network) are no use to keep: they are let
+// go whenever the dictionary has doubled since the last look, so an owner that hands out a run's
+// vehicles one by one holds about as many as are still there.
+const Py_ssize_t kFirstSweep = 64;
+
+void sweepGone(Owner& owner)
+{
+    if (PyDict_Size(owner.results) < owner.sweepAt)
+        return;
+    PyObject* gone = PyList_New(0);
+    if (!gone)
+        return;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    Py_ssize_t at = 0;
+    while (PyDict_Next(owner.results, &at, &key, &value))
+        if (!Shiboken::Object::isValid(value, false))
+            PyList_Append(gone, key);
+    // The dictionary may lose entries while the gone objects are freed: `owner` is not used below.
+    PyObject* results = owner.results;
+    owner.sweepAt = std::max(kFirstSweep, 2 * (PyDict_Size(results) - PyList_GET_SIZE(gone)));
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(gone); ++i)
+        PyDict_DelItem(results, PyList_GET_ITEM(gone, i));
+    Py_DECREF(gone);
+}
 
 // By owner; an entry goes when its owner is freed or its native object goes. Never destroyed: the
 // interpreter may free owners after static destructors have run.
@@ -62,7 +90,7 @@ Owner* entryOf(PyObject* owner)
     // does not reach through it to the results.
     Shiboken::Object::keepReference(reinterpret_cast<SbkObject*>(owner), kResultsKey, results, false);
     Py_DECREF(results);
-    return &table.emplace(owner, Owner{results, watch}).first->second;
+    return &table.emplace(owner, Owner{results, watch, kFirstSweep}).first->second;
 }
 
 } // namespace
@@ -80,8 +108,8 @@ PyObject* keptBy(PyObject* owner, PyObject* result)
         return result;
     Owner* entry = entryOf(owner);
     PyObject* key = entry ? PyLong_FromVoidPtr(result) : nullptr;
-    if (key)
-        PyDict_SetItem(entry->results, key, result);
+    if (key && PyDict_SetItem(entry->results, key, result) == 0)
+        sweepGone(*entry);
     Py_XDECREF(key);
     // A result that cannot be kept is still the method's result.
     PyErr_Clear();

@@ -962,3 +962,19 @@ def test_a_result_outlives_its_owner_and_an_owner_that_goes(net):
     assert net.findLink(a_id) is from_section is link
     # A chain through temporary owners reaches its end.
     assert Kovari.kovariIFace().netInterface().findLink(a_id) is link
+
+
+def test_an_owner_lets_go_of_the_results_whose_objects_went(net):
+    links = [netkit.straight_link(net, 0, 10, y=i * 10.0) for i in range(100)]
+    for link in links:
+        net.removeLink(link)
+    assert all(is_gone(link) for link in links)
+    del links
+    for i in range(150):
+        netkit.straight_link(net, 0, 10, y=2000 + i * 10.0)
+    # What the network interface keeps (its references, as the garbage collector sees them): the
+    # live links, and of the removed ones fewer than were removed.
+    kept = [v for d in gc.get_referents(net) if isinstance(d, dict) for v in d.values()
+            if isinstance(v, Kovari.ILink)]
+    assert sum(1 for v in kept if not is_gone(v)) == 150
+    assert sum(1 for v in kept if is_gone(v)) < 100
