@@ -194,7 +194,18 @@ COLOR_INTERVAL_ORDERED = ('    "1:Kovari.Online.ColorInterval(self,c:QString,t:i
                           '    "0:Kovari.Online.ColorInterval(self,ColorInterval:Kovari.Online.ColorInterval)",\n')
 
 
+# The namespaces refuse instances with a TypeError naming the type. The binding library's own refusal
+# formats a text that is not ASCII, which the interpreter's formatting refuses: the TypeError came
+# without any text.
+NAMESPACE_NEW = 'reinterpret_cast<void *>(SbkDummyNew /* PYSIDE-595: Prevent replacement of "0" with base->tp_new. */)'
+NAMESPACE_REFUSED = 'reinterpret_cast<void *>(KovariRuntime::refuseInstances)'
+
+
 def mend(name, text):
+    if NAMESPACE_NEW in text:
+        text = include_first(text.replace(NAMESPACE_NEW, NAMESPACE_REFUSED), 'KovariRuntime.h')
+    if 'SbkDummyNew' in text:
+        raise SystemExit('%s: a refusal of instances is not where expected' % name)
     text = CONTAINER_SETTER.sub(CONTAINER_REPLACED, text)
     text = text.replace(SETTER_CONVERSION, SETTER_CHECKED)
     if name == 'online_colorinterval_wrapper.cpp':
@@ -501,6 +512,24 @@ def fail_gone_setters(texts):
     return out, count
 
 
+# A field held in place (a toolkit value object inside the record) takes an object of its type or
+# one converted by value, never None: the toolkit binding's colour conversion takes None and stored
+# an invalid colour. Every such setter refuses None with the field's own wrong-type error.
+IN_PLACE_SETTER = re.compile(r'(static int Sbk_\w+_set_\w+\(PyObject \*self, PyObject \*pyIn, void \*\)\n\{\n'
+                             r'(?:    .*\n|\n)*?    if \()(!\(pythonToCpp = Shiboken::Conversions::isPythonToCppValueConvertible\()')
+
+
+def refuse_none_in_place(texts):
+    """The wrappers {name: text} with each held-in-place field refusing None; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        text, found = IN_PLACE_SETTER.subn(r'\1pyIn == Py_None || \2', text)
+        count += found
+        out[name] = text
+    return out, count
+
+
 def mark_running_hooks(texts):
     """Marks each override's call into the script in {name: text}; (texts, count)."""
     return replace_in_wrappers(texts, SCRIPT_CALL, SCRIPT_CALL_MARKED, 'KovariRuntime.h')
@@ -553,6 +582,37 @@ def keep_vehicle_objects(texts):
     return out, count
 
 
+# An object a method returns is kept by the object whose method returned it (KovariResults.h): the
+# result lives as long as its owner's Python object, without the binding library's parent link,
+# which would invalidate it when a temporary owner is freed. Every pointer result of every method.
+METHOD_WRAPPER = re.compile(r'^static PyObject \*Sbk_\w+Func_\w+\(PyObject \*self[^\n]*\)\n\{\n.*?^\}\n', re.M | re.S)
+POINTER_RESULT = re.compile(r'^(\s*pyResult = )((?:Shiboken::Conversions::pointerToPython|'
+                            r'KovariHookObjects::vehicleToPython)\(.*\));$', re.M)
+
+
+def keep_results(texts):
+    """The wrappers {name: text} with each method's pointer result kept by self; (texts, count, problems)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        found = 0
+
+        def mend_method(match):
+            nonlocal found
+            body, n = POINTER_RESULT.subn(r'\1KovariResults::keptBy(self, \2);', match.group(0))
+            found += n
+            return body
+
+        text = METHOD_WRAPPER.sub(mend_method, text)
+        if found:
+            text = include_first(text, 'KovariResults.h')
+        count += found
+        out[name] = text
+    left = sorted(name for name, text in out.items()
+                  for body in METHOD_WRAPPER.findall(text) if POINTER_RESULT.search(body))
+    return out, count, ['%s: a pointer result not kept' % name for name in left]
+
+
 # A hook's override is looked up through the module's cache of each object's overrides
 # (KovariOverrides.h) instead of the binding library's lookup at every call.
 OVERRIDE_LOOKUP = 'Shiboken::BindingManager::instance().getOverride(this, nameCache, funcName)'
@@ -599,6 +659,32 @@ def name_no_override_flags(texts):
 SIMULATOR_OVERRIDE = re.compile(r'^[^\n(]*\b(?:Py)?CustomerSimulatorWrapper::\w+\(([^\n]*)\)(?: const)?\n\{\n.*?^\}\n',
                                 re.M | re.S)
 OVERRIDE_CALL = '    Shiboken::AutoDecRef pyResult(PyObject_Call(pyOverride, pyArgs, nullptr));\n'
+
+
+# A pure hook that no override answers sets NotImplementedError under the interpreter lock: the
+# generator sets it without the lock on the remembered path and after letting the lock go on the
+# first lookup, which a native caller on a thread of its own (a worker asking a script's object)
+# reaches without holding the lock.
+PURE_REMEMBERED = re.compile(r'(    if \(KovariOverrides::noOverrideKnown\(m_PyMethodCache\[\d+\]\)\) \{\n)'
+                             r'(        PyErr_SetString\(PyExc_NotImplementedError, "[^"\n]*"\);\n)')
+PURE_LOOKED_UP = re.compile(r'(        gil\.release\(\);\n)(        KovariOverrides::rememberNoOverride\(m_PyMethodCache\[\d+\]\);\n)'
+                            r'(        PyErr_SetString\(PyExc_NotImplementedError, "[^"\n]*"\);\n)')
+
+
+def lock_pure_errors(texts):
+    """The wrappers {name: text} with each pure hook's NotImplementedError set under the lock;
+    (texts, paths mended, problems)."""
+    count = 0
+    problems = []
+    out = {}
+    for name, text in texts.items():
+        text, remembered = PURE_REMEMBERED.subn(r'\1        KovariRuntime::HookLock gil;\n\2', text)
+        text, looked_up = PURE_LOOKED_UP.subn(r'\3\1\2', text)
+        if remembered != looked_up:
+            problems.append('%s: %d remembered and %d looked-up pure paths' % (name, remembered, looked_up))
+        count += remembered + looked_up
+        out[name] = text
+    return out, count, problems
 
 
 def mark_stepping_vehicles(texts):
@@ -1338,9 +1424,21 @@ def main():
         for p in problems:
             sys.stderr.write('  ' + p + '\n')
         return 1
+    texts, pure, problems = lock_pure_errors(texts)
+    if problems or not pure:
+        sys.stderr.write('The pure hooks\' errors are not where expected (%d paths):\n' % pure)
+        for p in problems:
+            sys.stderr.write('  ' + p + '\n')
+        return 1
     texts, vehicles = keep_vehicle_objects(texts)
     if not vehicles:
         sys.stderr.write('No vehicle conversion found: vehicle objects would be made per call\n')
+        return 1
+    texts, kept, problems = keep_results(texts)
+    if problems or not kept:
+        sys.stderr.write('The methods\' results are not kept by their objects (%d kept):\n' % kept)
+        for p in problems:
+            sys.stderr.write('  ' + p + '\n')
         return 1
     texts, boxes, answer_types, problems = check_hook_answers(texts)
     if problems or not boxes or not answer_types:
@@ -1381,6 +1479,10 @@ def main():
     texts, setters = fail_gone_setters(texts)
     if not setters:
         sys.stderr.write('No field setter found to fail on a gone object (the generator changed shape)\n')
+        return 1
+    texts, in_place = refuse_none_in_place(texts)
+    if not in_place:
+        sys.stderr.write('No field held in place found to refuse None (the generator changed shape)\n')
         return 1
     # Last: the mends above find each override's call as the generator wrote it.
     texts, marked = mark_running_hooks(texts)

@@ -281,6 +281,7 @@ Online::ParkingLot::DynaParkingRegion GParkingRegion::dynaParkingRegion()
     d.parkingSpeed = mRecord->parkingSpeed;
     d.joinGap = mRecord->joinGap;
     d.parkingType = mRecord->parkingType;
+    d.attract = mRecord->attract;
     d.startTime = mRecord->startTime;
     d.endTime = mRecord->endTime;
     for (GParkingStall* stall : qAsConst(mStalls)) {

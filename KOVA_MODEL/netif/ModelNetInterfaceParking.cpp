@@ -52,6 +52,7 @@ void fillParkingRegion(ParkingRegion& r, const Online::ParkingLot::DynaParkingRe
     r.parkingSpeed = p.parkingSpeed;
     r.joinGap = p.joinGap;
     r.parkingType = p.parkingType;
+    r.attract = p.attract;
     r.startTime = p.startTime;
     r.endTime = p.endTime;
     r.chargeType = 0;

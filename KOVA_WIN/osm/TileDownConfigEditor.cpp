@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "FileHelper.h"
 #include "KovaDialogService.h"
 #include "TileDownloader.h"
 
@@ -36,11 +37,13 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
-// The folder the default folders hang below, without a trailing "/".
+// The folder the default folders hang below, without a trailing "/". A window that a script's
+// factory built keeps them in its data folder (below the workspace, or the user's data folder when
+// the script names none), never in whatever folder the script's process happens to run in.
 QString defaultRoot(bool madeByFactory)
 {
     if (madeByFactory)
-        return QDir::currentPath() + QStringLiteral("/WorkSpace/Data");
+        return FileHelper::dataDir();
     return TileDownloader::appFolder() + QStringLiteral("/osm");
 }
 
@@ -55,8 +58,7 @@ TileDownConfigEditor::TileDownConfigEditor(QWidget* parent, bool madeByFactory)
     mTilesStart = root + (madeByFactory ? QStringLiteral("/osm_tiles/") : QStringLiteral("/tiles/"));
     mBaseMapStart = root + (madeByFactory ? QStringLiteral("/osm_tiles_out/") : QStringLiteral("/tiles_out/"));
     mDataPath = root + QStringLiteral("/osm_data/");
-    for (const QString& folder : {mTilesStart, mBaseMapStart, mDataPath})
-        QDir().mkpath(folder); // a folder that cannot be made fails at the download, with a message
+    // The folders are made when first used: by the download, and by a chooser opened on one.
     mpEditTilesPath->setText(mTilesStart);
     mpEditBaseMapPath->setText(mBaseMapStart);
 
@@ -132,6 +134,7 @@ void TileDownConfigEditor::buildForm()
 
 void TileDownConfigEditor::chooseFolder(QLineEdit* edit, const QString& title, const QString& start)
 {
+    QDir().mkpath(start); // the chooser opens there; one that cannot be made opens elsewhere
     QString folder = KovaDialogService::instance()->getExistingDirectory(nullptr, title, start,
                                                                           QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())

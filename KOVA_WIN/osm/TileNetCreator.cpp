@@ -22,8 +22,7 @@ std::unique_ptr<QProgressDialog> progressDialog(QWidget* parent, const QString& 
     auto dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("取消"), 0, n, parent);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(0);
-    // The application icon of our windows (the picture of this name is not among our resources).
-    dialog->setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
+    dialog->setWindowIcon(QIcon(QStringLiteral(":/png/KOVARI-software-icon-1.png")));
     dialog->setWindowTitle(title);
     dialog->resize(400, 100);
     dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -19,6 +19,7 @@
 #include "TileNetAnalyser.h"
 #include "TileNetCreator.h"
 #include "TileNetGraph.h"
+#include "TileNetRawData.h"
 
 TileNetDownloader::TileNetDownloader(QWidget* parent)
     : QWidget(parent), mManager(new QNetworkAccessManager(this)), mAnalyser(new TileNetAnalyser(this))
@@ -203,6 +204,10 @@ void TileNetDownloader::parseAndSaveData(QByteArray data, QString filename)
             KovaDialogService::instance()->information(this, QStringLiteral("提示"), QStringLiteral("路网导入已取消"));
             emit forSendOsmFinish(false);
         } else {
+            // The answer is read once, after the raw file is written: an answer that is no JSON
+            // document leaves no raw file behind, as if it had been refused before the write.
+            if (TileNetRawData::isNoDocument(error))
+                QFile::remove(filename);
             fail(error);
         }
         return;

@@ -163,10 +163,22 @@ bool readElement(JsonStreamReader& r, ElementFields* e)
 
 } // namespace
 
+namespace {
+
+const char kEmptyAnswer[] = "The Overpass answer is empty.";
+const char kNoDocument[] = "Failed to create QJsonDocument from data.";
+
+} // namespace
+
+bool TileNetRawData::isNoDocument(const QString& error)
+{
+    return error == QLatin1String(kEmptyAnswer) || error.startsWith(QLatin1String(kNoDocument));
+}
+
 bool TileNetRawData::readAnswer(const QByteArray& answer, QString* error, const std::atomic_bool* cancel)
 {
     if (answer.trimmed().isEmpty()) {
-        *error = QStringLiteral("The Overpass answer is empty.");
+        *error = QLatin1String(kEmptyAnswer);
         return false;
     }
     // The answer is read as it stands, element by element, without a document in between; the
@@ -176,7 +188,7 @@ bool TileNetRawData::readAnswer(const QByteArray& answer, QString* error, const 
         nodes.clear();
         ways.clear();
         const QJsonParseError parseError = JsonStreamReader::qtError(answer, r.offset());
-        *error = QStringLiteral("Failed to create QJsonDocument from data. (%1 at byte %2)")
+        *error = (QLatin1String(kNoDocument) + QStringLiteral(" (%1 at byte %2)"))
                      .arg(parseError.errorString())
                      .arg(parseError.offset);
         return false;
@@ -187,7 +199,7 @@ bool TileNetRawData::readAnswer(const QByteArray& answer, QString* error, const 
     if (top == JsonType::Array) {
         if (!r.skipContainer() || !r.endDocument())
             return broken();
-        *error = QStringLiteral("Failed to create QJsonDocument from data. (%1 at byte %2)")
+        *error = (QLatin1String(kNoDocument) + QStringLiteral(" (%1 at byte %2)"))
                      .arg(QStringLiteral("not an object"))
                      .arg(0);
         return false;

@@ -64,6 +64,8 @@ public:
     // Parses the answer once and reads its elements; false with the reason for an empty answer, one
     // that is no JSON object, or one without an "elements" array. `cancel` is polled while reading.
     bool readAnswer(const QByteArray& answer, QString* error, const std::atomic_bool* cancel = nullptr);
+    // The reason readAnswer gave says the answer is no JSON document at all (empty, or not read as one).
+    static bool isNoDocument(const QString& error);
     void filterArea();
     void splitAtMissingNodes();
     void findSharedNodes();

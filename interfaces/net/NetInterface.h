@@ -150,9 +150,8 @@ public:
     virtual QList<Online::CrossPoint> crossPoints(ILaneConnector* pLaneConnector);
     virtual long getIDByItemName(QString name);
     virtual IRoadNet* netAttrs();
-    virtual IRoadNet* setNetAttrs(QString name, QString sourceType = QString("KOVARI"),
-                                  QPointF centerPoint = QPointF(0, 0), QString backgroundUrl = QString(),
-                                  QJsonObject otherAttrsJson = QJsonObject(),
+    virtual IRoadNet* setNetAttrs(QString name, QString sourceType = QString("KOVARI"), QPointF centerPoint = QPointF(),
+                                  QString backgroundUrl = QString(), QJsonObject otherAttrsJson = QJsonObject(),
                                   UnitOfMeasure unit = UnitOfMeasure::Default);
     virtual bool createEmptyNetFile(QString filePath, long dbver = 5);
     virtual ILink* createLink(QList<QPointF> lCenterPoint, int laneCount, QString linkName = QString(),

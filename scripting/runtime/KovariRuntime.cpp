@@ -23,6 +23,7 @@
 #include "KovariHookObjects.h"
 #include "KovariInterrupt.h"
 #include "KovariOverrides.h"
+#include "KovariResults.h"
 #include "KovariShutdown.h"
 #include "KovariSignatures.h"
 
@@ -247,6 +248,25 @@ ScriptLock::~ScriptLock()
         PyGILState_Release(mState);
 }
 
+PyObject* refuseInstances(PyTypeObject* type, PyObject*, PyObject*)
+{
+    PyErr_Format(PyExc_TypeError, "cannot create '%.100s' instances", type->tp_name);
+    return nullptr;
+}
+
+// The object's results are let go first (a gone object is never called again); it is held meanwhile,
+// since a result may hold the last reference to it.
+static void invalidateGone(SbkObject* wrapper)
+{
+    if (!wrapper)
+        return;
+    auto* object = reinterpret_cast<PyObject*>(wrapper);
+    Py_INCREF(object);
+    KovariResults::forget(object);
+    Shiboken::Object::invalidate(wrapper);
+    Py_DECREF(object);
+}
+
 void objectGone(const void* object)
 {
     ScriptLock lock;
@@ -255,11 +275,9 @@ void objectGone(const void* object)
     // The Python object around this address (one the system handed out) now points at freed
     // memory: mark it invalid so that a later call raises RuntimeError instead of crashing. A
     // region part of a pedestrian area finds the area's object through the area's own address.
-    if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(object))
-        Shiboken::Object::invalidate(wrapper);
+    invalidateGone(Shiboken::BindingManager::instance().retrieveWrapper(object));
     if (const void* owner = KovariBaseAddresses::forget(object))
-        if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(owner))
-            Shiboken::Object::invalidate(wrapper);
+        invalidateGone(Shiboken::BindingManager::instance().retrieveWrapper(owner));
     KovariHookObjects::forget(object);
     KovariOverrides::forget(object);
 }

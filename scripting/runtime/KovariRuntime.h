@@ -82,6 +82,8 @@ void measureLockWait(bool on);
 double lockWaitSeconds();
 
 // The hooks themselves, public for the test kit that calls them as the kernel does.
+// The allocation of the namespace types: no instance, a TypeError naming the type.
+PyObject* refuseInstances(PyTypeObject* type, PyObject* args, PyObject* kwds);
 void objectGone(const void* object);
 void threadStarted();
 void threadEnded();

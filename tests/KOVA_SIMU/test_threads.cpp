@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 #include "FollowingParamsByType.h"
@@ -461,6 +462,39 @@ TEST_F(ManagerThreadTest, PlugInMultipleTakesEffectAtTheNextBatchAndValuesBelowO
     EXPECT_EQ(sleeps.mid(marks.at(2), marks.at(5) - marks.at(2)), (QVector<int>{5, 5, 5}));
     EXPECT_EQ(rig.mConfig.simuAccuracy, 50);
     EXPECT_EQ(rig.mConfig.acceMultiples(), 4);
+}
+
+// The achieved multiple divides by the last batch's measured length: before a batch was measured,
+// and for batches too short for the clock (unpaced single steps here), it reads 0, never a value
+// that is no finite number.
+TEST_F(ManagerThreadTest, AchievedMultipleIsAFiniteNumberAlsoWithoutAMeasuredBatch)
+{
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "single steps");
+        ThreadRig<> rig(1);
+        rig.mConfig.simuAccuracy = 10;
+        rig.mConfig.setAcceMultiples(1);
+        rig.mConfig.stepByStep = !paced;
+        EXPECT_EQ(rig.mManager->acceMultiplesReally(), 0.0);
+        QVector<double> read;
+        rig.simulator().mOnAfterOneStep = [&](long batch) {
+            read.append(rig.mManager->acceMultiplesReally());
+            if (batch >= 3)
+                rig.mManager->setStopped(true);
+            else if (!paced)
+                rig.mManager->requestStep();
+        };
+        rig.start();
+        ASSERT_TRUE(rig.finish());
+        ASSERT_EQ(read.size(), 4);
+        for (double value : qAsConst(read)) {
+            EXPECT_TRUE(std::isfinite(value));
+            if (!paced)
+                EXPECT_EQ(value, 0.0);
+        }
+        if (paced)
+            EXPECT_GT(read.last(), 0.0);
+    }
 }
 
 TEST_F(ManagerThreadTest, EndOfPeriodIsSignalledOnceAtThePeriod)

@@ -117,25 +117,31 @@ TEST_F(OsmDownloadTest, EveryFailureEndsWithAMessageAndAFinish)
         FakeHttpResponse response;
         QJsonObject config;
         const char* reason;
+        bool rawFileKept; // the answer was a JSON document: its raw file stays, as the import's record
     } cases[] = {
-        {"not found", FakeHttpResponse::error(404), {}, "Error:"},
-        {"server error", FakeHttpResponse::error(504), {}, "Error:"},
-        {"no JSON", FakeHttpResponse::ok("<html>rate limited</html>", "text/html"), {}, "QJsonDocument"},
-        {"empty", FakeHttpResponse::ok(""), {}, "empty"},
-        {"closed early", FakeHttpResponse::closedEarly(R"({"elements": [{"type": "node"}]})"), {}, "Error:"},
-        {"silent", FakeHttpResponse::silent(), {{"__overpasstimeout", 1}}, "Error:"},
+        {"not found", FakeHttpResponse::error(404), {}, "Error:", false},
+        {"server error", FakeHttpResponse::error(504), {}, "Error:", false},
+        {"no JSON", FakeHttpResponse::ok("<html>rate limited</html>", "text/html"), {}, "QJsonDocument", false},
+        {"empty", FakeHttpResponse::ok(""), {}, "empty", false},
+        {"no elements", FakeHttpResponse::ok(R"({"remark": "runtime error"})"), {}, "elements", true},
+        {"closed early", FakeHttpResponse::closedEarly(R"({"elements": [{"type": "node"}]})"), {}, "Error:", false},
+        {"silent", FakeHttpResponse::silent(), {{"__overpasstimeout", 1}}, "Error:", false},
         {"above the limit",
          FakeHttpResponse::ok(QByteArray(3000, ' ') + "{\"elements\": []}"),
          {{"__overpasslimitmb", 0.001}},
-         "larger than the limit"},
+         "larger than the limit",
+         false},
         {"no server",
          FakeHttpResponse::ok(R"({"elements": [{"type": "way", "id": 1}]})"),
          {{"__overpassserver", "http://127.0.0.1:1"}},
-         "Error:"},
+         "Error:",
+         false},
     };
     TileNetDownloader downloader;
+    QDir raw(QDir(kovatest::tempRoot()).filePath("osm/before_process"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        raw.removeRecursively();
         mDialogs.mlAsked.clear();
         setConfig(c.config);
         const FakeHttpResponse response = c.response;
@@ -144,6 +150,7 @@ TEST_F(OsmDownloadTest, EveryFailureEndsWithAMessageAndAFinish)
         ASSERT_EQ(warnings().size(), 1) << mDialogs.mlAsked.join("; ").toStdString();
         EXPECT_TRUE(warnings().first().contains(c.reason)) << warnings().first().toStdString();
         EXPECT_EQ(downloader.analyser()->edges().size(), 0);
+        EXPECT_EQ(raw.entryList(QDir::Files).size(), c.rawFileKept ? 1 : 0);
     }
     EXPECT_EQ(gpScene->mlGLink.size(), 0) << "nothing created";
 }

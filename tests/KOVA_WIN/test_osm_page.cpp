@@ -19,10 +19,12 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QtTest/QTest>
 
 #include "FakeHttpServer.h"
+#include "FileHelper.h"
 #include "GBackgroundMap.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -82,8 +84,14 @@ protected:
     KovaDialogService* mpPrevious = nullptr;
 };
 
-TEST_F(OsmConfigEditorTest, FormStartsAsDescribedWithItsFoldersMade)
+// The default folders lie in the data folder (a factory's window) or below the base folder, never in
+// the process's current folder, and each is made only when first used: here, by its chooser.
+TEST_F(OsmConfigEditorTest, FormStartsAsDescribedAndMakesFoldersOnlyWhenUsed)
 {
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
     for (const bool factory : {false, true}) {
         SCOPED_TRACE(factory);
         TileDownConfigEditor editor(nullptr, factory);
@@ -103,16 +111,28 @@ TEST_F(OsmConfigEditorTest, FormStartsAsDescribedWithItsFoldersMade)
         EXPECT_EQ(child<QComboBox>(editor, "boxZoomLevel")->count(), 7);
         EXPECT_EQ(child<QComboBox>(editor, "boxZoomLevel")->currentText(), QStringLiteral("16"));
 
-        const QString root = factory ? QDir::currentPath() + QStringLiteral("/WorkSpace/Data/osm_")
+        const QString root = factory ? FileHelper::dataDir() + QStringLiteral("/osm_")
                                      : QDir::cleanPath(kovatest::baseDir()) + QStringLiteral("/osm/");
         const QString tiles = child<QLineEdit>(editor, "editTilesPath")->text();
         const QString baseMap = child<QLineEdit>(editor, "editBaseMapPath")->text();
         EXPECT_EQ(tiles, root + QStringLiteral("tiles/"));
         EXPECT_EQ(baseMap, root + QStringLiteral("tiles_out/"));
         EXPECT_EQ(editor.dataPath(), root + QLatin1String(factory ? "data/" : "osm_data/"));
-        for (const QString& folder : {tiles, baseMap, editor.dataPath()})
-            EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+        for (const QString& folder : {tiles, baseMap, editor.dataPath()}) {
+            QDir(folder).removeRecursively(); // an earlier case's chooser made it
+            EXPECT_FALSE(QDir(folder).exists()) << folder.toStdString();
+        }
+        EXPECT_TRUE(QDir(current.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+        child<QCheckBox>(editor, "boxCreateBaseMap")->setChecked(true); // enables the folder buttons
+        mDialogs.mlPaths = QStringList{QString()};
+        child<QPushButton>(editor, "btnTilesPath")->click();
+        EXPECT_TRUE(QDir(tiles).exists());
+        EXPECT_FALSE(QDir(baseMap).exists());
+        EXPECT_FALSE(QDir(editor.dataPath()).exists());
     }
+    EXPECT_TRUE(QDir(current.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QDir::setCurrent(before);
 }
 
 TEST_F(OsmConfigEditorTest, TheRectangleIsShownShortAndSentInFull)

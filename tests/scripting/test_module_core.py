@@ -77,7 +77,8 @@ def test_every_type_is_bound_with_its_qualified_name():
 
 @pytest.mark.parametrize('qualified', NAMESPACES)
 def test_namespaces_cannot_be_instantiated(qualified):
-    with pytest.raises(TypeError):
+    # The refusal names the type, as the interpreter's own refusals do.
+    with pytest.raises(TypeError, match=r"^cannot create 'Kovari\.%s' instances$" % qualified.replace('.', r'\.')):
         bound(qualified)()
 
 

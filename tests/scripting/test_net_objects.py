@@ -3,6 +3,8 @@ running window, one row per kind, at scale 1 and 0.5 (lengths read back in Defau
 A removed object, and what left the network with it, raises RuntimeError when used and is no
 longer listed; closing the network invalidates everything it held."""
 
+import gc
+
 import pytest
 
 import Kovari
@@ -910,3 +912,69 @@ def test_a_connector_area_stays_empty_without_its_connector_and_leaves_with_the_
 
     netkit.fresh_network(tmp_path, name='other.kova', scale=scale)
     assert is_gone(area) and net.allConnectorArea() == []
+
+
+def returned_by_their_owners(net):
+    """(what, call): a call of a method that hands back an object of the network; each call's object
+    (the owner) is held by the call."""
+    a, b, connector = netkit.two_joined_links(net)
+    a_id, connector_id = a.id(), connector.id()
+    routing = net.createDeciRouting(net.createDecisionPoint(a, 20, 'choice', METRIC), [a, b])
+    del a, b, connector
+    lane = net.findLink(a_id).lanes()[0]
+    found = net.findConnector(connector_id)
+    # Lanes come to the script only in lists or from their lane connectors: this one is held by
+    # nothing but the lane connector that returned it.
+    lane_connector = found.laneConnectors()[0]
+    return [
+        ('ILaneConnector.fromLaneObject', lane_connector.fromLaneObject),
+        ('NetInterface.findLink', lambda: net.findLink(a_id)),
+        ('NetInterface.findConnector', lambda: net.findConnector(connector_id)),
+        ('ILane.link', lane.link),
+        ('IConnector.fromSection', found.fromSection),
+        ('IRouting.nextRoad', lambda: routing.nextRoad(None)),
+    ]
+
+
+def test_an_object_handed_back_lives_as_long_as_the_object_that_returned_it(net):
+    for what, call in returned_by_their_owners(net):
+        result = call()
+        assert result is not None, what
+        result.tag_ = what
+        del result
+        gc.collect()
+        assert getattr(call(), 'tag_', None) == what, what
+
+
+def test_a_result_outlives_its_owner_and_an_owner_that_goes(net):
+    a, b, connector = netkit.two_joined_links(net)
+    a_id = a.id()
+    del a, b
+    # The temporary lane and its list go at once; the link it handed back stays usable.
+    link = net.findLink(a_id).lanes()[0].link()
+    gc.collect()
+    assert link.id() == a_id
+    # An owner whose native object goes takes none of its results with it.
+    from_section = connector.fromSection()
+    net.removeConnector(connector)
+    assert is_gone(connector)
+    assert not is_gone(from_section) and from_section.id() == a_id
+    assert net.findLink(a_id) is from_section is link
+    # A chain through temporary owners reaches its end.
+    assert Kovari.kovariIFace().netInterface().findLink(a_id) is link
+
+
+def test_an_owner_lets_go_of_the_results_whose_objects_went(net):
+    links = [netkit.straight_link(net, 0, 10, y=i * 10.0) for i in range(100)]
+    for link in links:
+        net.removeLink(link)
+    assert all(is_gone(link) for link in links)
+    del links
+    for i in range(150):
+        netkit.straight_link(net, 0, 10, y=2000 + i * 10.0)
+    # What the network interface keeps (its references, as the garbage collector sees them): the
+    # live links, and of the removed ones fewer than were removed.
+    kept = [v for d in gc.get_referents(net) if isinstance(d, dict) for v in d.values()
+            if isinstance(v, Kovari.ILink)]
+    assert sum(1 for v in kept if not is_gone(v)) == 150
+    assert sum(1 for v in kept if is_gone(v)) < 100

@@ -1,6 +1,7 @@
 """A run without "__workspace" (the handbook's headless example, and a factory-built window) writes
 its results beside the network file, and nothing into the folder of the
-system's libraries (the build's bin/, an install's lib/kovari): no result folder, no config.json.
+system's libraries (the build's bin/, an install's lib/kovari): no result folder, no config.json;
+nor anything into the folder the script runs in.
 Each in its own interpreter, on a copy of the crossroads outside any workspace."""
 
 import os
@@ -70,6 +71,8 @@ def test_a_run_without_a_workspace_writes_beside_its_network_and_not_into_the_li
     assert os.listdir(folder), folder
     assert library_folder_entries() == before
     assert 'config.json' not in before, 'a config.json in the libraries\' folder: ' + LIBRARIES
+    # Nor into the folder the script runs in (the map import's folders go below the data folder).
+    assert sorted(os.listdir(tmp_path)) == ['networks', 'script.py']
 
 
 def test_no_text_file_of_the_libraries_folder_names_the_folders_it_was_built_in():

@@ -7,6 +7,8 @@ import math
 import pytest
 
 import Kovari
+from PySide2.QtCore import QPointF
+from PySide2.QtGui import QColor, QVector3D
 from test_module_core import TYPES, bound
 
 INF = math.inf
@@ -87,6 +89,10 @@ WRITES = [
     ('Online.ParkingLot.DynaParkingRegion', 'parkingSpeed', 5.0, 'x', 'qreal'),
     ('Online.ParkingLot.DynaParkingTimeDis', 'id', 2**40, 'x', 'qlonglong'),
     ('Online.DynaRoadWorkZoneParam', 'createCPUTime', 2**40, 'x', 'qint64'),
+    # Objects held in place take their own type, never None (the colour conversion would take it).
+    ('Online.VehicleStatus', 'mColor', QColor(200, 30, 40), None, 'QColor'),
+    ('Online.VehicleStatus', 'mEuler', QVector3D(1, 2, 3), None, 'QVector3D'),
+    ('Online.Location', 'point', QPointF(1, 2), None, 'QPointF'),
 ]
 
 

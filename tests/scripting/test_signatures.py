@@ -69,7 +69,7 @@ SIGNATURES = [
                            '->QList[Kovari.Online.Pedestrian.PedestrianStatus]'),
     (Kovari.SimuInterface, 'Kovari.SimuInterface.catchSnapshotAsString(self)->QString'),
     (Kovari.NetInterface, 'Kovari.NetInterface.setNetAttrs(self,name:QString,sourceType:QString=QString("KOVARI"),'
-                          'centerPoint:PySide2.QtCore.QPointF=QPointF(0, 0),backgroundUrl:QString=QString(),'
+                          'centerPoint:PySide2.QtCore.QPointF=QPointF(),backgroundUrl:QString=QString(),'
                           'otherAttrsJson:QJsonObject=QJsonObject(),unit:Kovari.UnitOfMeasure=UnitOfMeasure.Default)'
                           '->Kovari.IRoadNet'),
     (Kovari.IBusLine, 'Kovari.IBusLine(self)'),
@@ -150,7 +150,18 @@ SIGNATURES = [
                                  '->QList[Kovari.Online.DispatchInterval]'),
     (Kovari.PyCustomerSimulator, '0:Kovari.PyCustomerSimulator.reSetSpeed(self,pIVehicle:Kovari.IVehicle,'
                                  'inOutSpeed:qreal)->bool'),
+    (Kovari.PyCustomerNet, 'Kovari.PyCustomerNet.isDrawLinkCenterLine(self,linkId:long)->bool'),
+    (Kovari.PyCustomerNet, 'Kovari.PyCustomerNet.afterViewScrollContentsBy(self,dx:int,dy:int)'),
+    (Kovari.PyCustomerNet, 'Kovari.PyCustomerNet.customerTableDDL(self)->QMap[QString, QString]'),
 ]
+
+
+# Every method of the network callbacks is bound again for the script adaptor: a wrong call names it.
+@pytest.mark.parametrize('method,args', [('isDrawLinkCenterLine', ('x',)), ('linkBuildGLanes', (5,)),
+                                         ('afterViewScrollContentsBy', ('a', 'b'))])
+def test_the_network_adaptors_methods_are_its_own(method, args):
+    with pytest.raises(TypeError, match=r"'Kovari\.PyCustomerNet\.%s' called with wrong argument types" % method):
+        getattr(Kovari.PyCustomerNet(), method)(*args)
 
 
 @pytest.mark.parametrize('owner,text', SIGNATURES, ids=[t.split('(')[0] for _, t in SIGNATURES])

@@ -204,6 +204,28 @@ TEST_F(ParkingRegionEditingTest, AMovedLinkTakesItsRegionsAlongUnchanged)
         << "its handles follow the moved lane";
 }
 
+// The exchange record carries the region's attraction along: a region made from the copy of another
+// (a script's way of cloning one) and saved holds the attraction of the region it was copied from.
+TEST_F(ParkingRegionEditingTest, ARegionMadeFromACopyKeepsTheAttractionOfItsOrigin)
+{
+    IParkingRegion* made = net()->createParkingRegion(inLaneRegion());
+    ASSERT_TRUE(made);
+    regionById(made->id())->record()->attract = 7;
+
+    Online::ParkingLot::DynaParkingRegion copy = made->dynaParkingRegion();
+    EXPECT_EQ(copy.attract, 7);
+    copy.location += 45;
+    IParkingRegion* cloned = net()->createParkingRegion(copy);
+    ASSERT_TRUE(cloned);
+    const long clonedId = cloned->id();
+    EXPECT_EQ(regionById(clonedId)->record()->attract, 7);
+
+    saveAndReopen();
+    GParkingRegion* back = regionById(clonedId);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->record()->attract, 7);
+}
+
 TEST_F(ParkingRegionEditingTest, RefusedInputIsOneBoxAndChangesNothing)
 {
     struct Case
