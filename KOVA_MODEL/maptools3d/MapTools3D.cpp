@@ -20,9 +20,9 @@ const QList<MapTool3DEntry>& mapTool3DEntries()
 {
     static const QList<MapTool3DEntry> entries{
         {"creatFlowerfed", "三维队列", "35.png", &makeTool<gmaptooladdflowerbed>, true,
-         "在二维视图中按住右键拖出一条长于1米的线，松开后设置三维队列；右键点击一个队列为它添加控制点"},
+         "二维视图中按住右键拖出一条长于1米的线设置队列；右键单击队列添加控制点"},
         {"creatDatumMark", "个体对象", "KOVA-icons_39.png", &makeTool<gmaptooladd3dpoint>, true,
-         "在二维视图中右键点击要放置三维个体对象的位置，在弹出的窗口中选择模型"},
+         "二维视图中右键点击要放置三维个体对象的位置，再选择模型"},
         {"creatBaseFace", "三维面域", "KOVA-icons_40.png", &makeTool<gmaptooladdsurface>, true,
          "在二维视图中右键依次点击面域的角点，双击结束（至少三个角点）"},
         {"creatViavle", "添加高架立柱(二维视图)", "viaduct.png", &makeTool<gmaptooladdviable>, false,

@@ -177,7 +177,7 @@ const ViewToolHint kViewToolHints[] = {
     {"Move", "在三维视图中双击一个模型选中它，拖动箭头移动它"},
     {"Adjuststatus", "在三维视图中双击一个模型，在“模型调整”中编辑它的位置、朝向和大小"},
     // The tool works in both views: the 3D view stays where it is.
-    {"creatDatumMark", "在三维视图中右键双击地面（二维视图中右键单击路网）放置一个三维对象；再点“个体对象”退出"},
+    {"creatDatumMark", "在三维视图中右键双击地面（二维视图中右键单击）放置对象；再点一次退出"},
 };
 
 } // namespace

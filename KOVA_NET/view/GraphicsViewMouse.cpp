@@ -281,7 +281,9 @@ void GraphicsView::mousePressEvent(QMouseEvent* event)
         return mlQuickSelectType.contains(type) || type == QGraphicsPathItem::Type || type == QGraphicsRectItem::Type ||
                type == QGraphicsEllipseItem::Type || type == QGraphicsLineItem::Type || type == 13; // 13: SVG items
     });
-    if (!pickable && mbLeftButton) {
+    // With rectangle selection a drag from empty ground draws the band (the toolkit's own
+    // handling below), so it never turns into a pan.
+    if (!pickable && mbLeftButton && dragMode() != RubberBandDrag) {
         if (gpScene)
             gpScene->clearSelection();
         mSavedCursor = viewport()->cursor();

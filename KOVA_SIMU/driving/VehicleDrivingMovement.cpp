@@ -176,8 +176,8 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     return mNeighbours.refreshToRun(in);
 }
 
-// Inlined into runSubStep, as the searches it runs were called from there.
-__attribute__((always_inline)) void VehicleDriving::calcRelation(RoadAndSegmIndex& index, Refresh refresh)
+// Called from runSubStep only (once per sub-step), where the compiler inlines it.
+void VehicleDriving::calcRelation(RoadAndSegmIndex& index, Refresh refresh)
 {
     if (refresh != Refresh::None)
         mAhead.findLamp({index, *this});

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QtGlobal>
 #include <cmath>
+#include <random>
 
 #include "BusLine.h"
 #include "BusStationLine.h"
@@ -47,6 +48,15 @@ VehicleType busType()
     if (VehicleType::nameList(ghVehicleType).contains(name))
         return VehicleType::findVeicleType(ghVehicleType, name);
     return VehicleType::findVeicleType(ghVehicleType, 2);
+}
+
+// The draws that spread a bus's desired speed: the sequence the dispatch has always drawn (a
+// minimal-standard generator of the calling thread, seeded with 1), so that runs with a fixed seed
+// keep their results.
+int spreadDraw()
+{
+    thread_local std::minstd_rand generator;
+    return int(generator());
 }
 } // namespace bus_dispatch
 
@@ -116,8 +126,8 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     const long r = gRandomNumberManager.mpVehiBaseInfoRandom->rand(seed);
     auto* vehicle = new Vehicle(bus_dispatch::busType(), r);
     // 3. The desired speed: the line's, moved by up to its spread either way.
-    const int d = qrand() % 101;
-    const int s = qrand() % 2 == 1 ? 1 : -1;
+    const int d = bus_dispatch::spreadDraw() % 101;
+    const int s = bus_dispatch::spreadDraw() % 2 == 1 ? 1 : -1;
     vehicle->mDesirSpeed = record->desirSpeed + record->speedSD / 3.6 / NetUnits::scale() * s * d / 100;
     // Buses are drawn in green.
     vehicle->mColor = QColor(QStringLiteral("#00CD00"));

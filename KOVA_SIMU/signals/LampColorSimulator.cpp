@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CustomerSimulator.h"
@@ -74,10 +75,12 @@ constexpr std::size_t kPhasesAhead = 8;
 
 // Runs a call of the step on a lamp, adding the voids it made to `own` (those of this thread only:
 // the due lamps may be stepped on several threads at once).
-template <typename Call> void countingOwnVoids(quint64& own, Call call)
+// The arguments go to the call as they are, so that a caller in the simulator's class needs no
+// closure holding a type of this file's own (which would have no linkage of its own).
+template <typename Call, typename... Args> void countingOwnVoids(quint64& own, Call call, Args&&... args)
 {
     const quint64 before = GSignalLamp::stepVoidsOnThisThread();
-    call();
+    call(std::forward<Args>(args)...);
     own += GSignalLamp::stepVoidsOnThisThread() - before;
 }
 
@@ -546,7 +549,7 @@ public:
         if (!record)
             return;
         const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
-        countingOwnVoids(ownVoids, [&] { applyLampResult(lamp, record, result, batchNumber, now, true); });
+        countingOwnVoids(ownVoids, applyLampResult, lamp, record, result, batchNumber, now, true);
         if (recorded && recordsState(result))
             recorded->append(lamp);
         if (result.validFrom < now && now < result.validTo) {

@@ -12,7 +12,6 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -25,6 +24,7 @@
 #include "ChartEditHelper.h"
 #include "FileHelper.h"
 #include "KovaDialogService.h"
+#include "KovaReadOnlyField.h"
 #include "KovaWinGlobals.h"
 #include "ResultChartFiles.h"
 #include "SelDetectorForChartModel.h"
@@ -73,13 +73,7 @@ void ResultChartEditor::buildForm(const Form& form)
         edit->setObjectName(QStringLiteral("leFile%1").arg(n));
         // The folder comes from its button only: the field neither takes the focus nor looks as
         // if it could be typed into, and says where the folder is chosen.
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        QPalette shown = edit->palette();
-        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-        edit->setPalette(shown);
-        edit->setPlaceholderText(tr("点击“文件%1”选择仿真结果文件夹").arg(n));
-        connect(edit, &QLineEdit::textChanged, edit, &QLineEdit::setToolTip); // a long path whole
+        kovaShowChosenFolder(edit, tr("点击“文件%1”选择仿真结果文件夹").arg(n));
         auto* button = new QToolButton(folderGroup);
         button->setObjectName(QStringLiteral("btnSimuResult%1").arg(n));
         button->setText(tr("文件%1").arg(n));

@@ -211,11 +211,12 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
 
-    // A chosen entry of the recent list opens as the open command does, after the save question.
+    // A chosen entry of the recent list opens as the open command does, after the save question
+    // (the network's holders are told only when it was not called off).
     mpRecentNetFiles = std::make_unique<RecentNetFiles>(ui.menuRecentOpen, [this](const QString& path) {
-        emit signalBeforeOpenNet();
         if (!mpNetFiles->askToSaveNetwork())
             return;
+        emit signalBeforeOpenNet();
         mpNetFiles->openFileByPath(path);
     });
     mpRecentNetFiles->resetAnchor();

@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -36,6 +38,8 @@ QLabel* makeStatusCaption(QStatusBar* bar, const QString& text, int minWidth, in
     label->setAlignment(align);
     label->setFrameShape(QFrame::NoFrame);
     label->setText(text);
+    // Never narrower than its caption: a narrow window squeezes the fields, not the words.
+    label->setMinimumWidth(std::max(minWidth, label->sizeHint().width()));
     return label;
 }
 
@@ -50,6 +54,52 @@ QLineEdit* makeStatusField(QStatusBar* bar, int minWidth, int maxWidth, int maxH
     edit->setAlignment(align);
     return edit;
 }
+
+// Keeps room for the bar's messages in a narrow window: the run-information field, the widest of
+// the fields, gives up width down to kFewestRunInfoPixels so that the message left of the fields
+// keeps room for kMessageRoomDigits digits (the short result line with a network's name and its
+// run's folder); in a window wide enough it has its own minimum width.
+class StatusBarFit : public QObject
+{
+public:
+    StatusBarFit(QStatusBar* bar, QLineEdit* runInfo)
+        : QObject(bar), mpBar(bar), mpRunInfo(runInfo), mOwnMinimum(runInfo->minimumWidth()),
+          mOwnMaximum(runInfo->maximumWidth())
+    {
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mpBar && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kMessageRoomDigits = 52;
+    static constexpr int kFewestRunInfoPixels = 140;
+
+    void fit()
+    {
+        int others = 0;
+        for (QWidget* field : mpBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (field != mpRunInfo && !field->isWindow() && (qobject_cast<QLabel*>(field) || qobject_cast<QLineEdit*>(field)))
+                others += field->minimumWidth() + 4;
+        // The bar's own margins and size grip take about 30 pixels.
+        const int message = mpBar->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kMessageRoomDigits;
+        const int left = mpBar->width() - 30 - others - message;
+        const int width = std::max(kFewestRunInfoPixels, std::min(mOwnMinimum, left));
+        // Narrowed, the field keeps exactly that width (the bar's layout would give it more).
+        mpRunInfo->setMinimumWidth(width);
+        mpRunInfo->setMaximumWidth(width < mOwnMinimum ? width : mOwnMaximum);
+    }
+
+    QStatusBar* mpBar;
+    QLineEdit* mpRunInfo;
+    int mOwnMinimum;
+    int mOwnMaximum;
+};
 
 } // namespace
 
@@ -84,6 +134,7 @@ void KOVA::createStatusBar()
     for (QWidget* w : std::initializer_list<QWidget*>{mpScaleLabel, mpScaleEdit, mpMouseLabel, mpMouseEdit,
                                                       mpRunInfoLabel, mpRunInfoEdit})
         bar->addPermanentWidget(w, 0);
+    new StatusBarFit(bar, mpRunInfoEdit);
 }
 
 void KOVA::createSidePanel()

@@ -156,6 +156,10 @@ void KOVA::messageToolButton(QObject* sender)
     GMapTool* tool = action ? mpMapTools->mapToolFor(action) : nullptr;
     if (tool && mpView && mpView->mapTool() == tool && !qobject_cast<GMapToolRun*>(tool))
         ui.statusBar->showMessage(MapToolController::mapToolHint(action));
+    else if (action && action->isChecked() && (action == ui.actionPan || action == ui.actionSelectRectangle))
+        ui.statusBar->showMessage(tr("%1：%2").arg(action->toolTip(), action == ui.actionPan
+                                                                         ? tr("按住左键拖动平移视图")
+                                                                         : tr("按住左键拉出矩形，选中完全落在其中的对象")));
     else if (action && action->isCheckable())
         ui.statusBar->showMessage(tr("菜单或工具栏选项：%1").arg(action->toolTip()));
     else

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 
 #include "CustomInputDialog.h"
@@ -22,6 +23,7 @@
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaStatusMessage.h"
 #include "Net.h"
 #include "NetCallees.h"
 #include "NetDisplayEditor.h"
@@ -125,6 +127,9 @@ void NetFileController::afterChangeNetFile()
         if (field)
             field->clear();
     }
+    // The zoom field then shows the new network's zoom, not nothing until the first wheel turn.
+    if (mWindow.view() && mWindow.scaleEdit())
+        mWindow.doShowViewScale(mWindow.view()->scaleValue());
     markNetworkUnchanged();
 }
 
@@ -154,8 +159,12 @@ void NetFileController::saveNetData(bool bSaveAs)
     }
     if (outcome.saved && outcome.fileChanged)
         afterChangeNetFile();
-    if (outcome.saved)
+    if (outcome.saved) {
         markNetworkUnchanged();
+        // The status bar says the save happened and where (a server network by its entry).
+        kovaShowStatusFolder(mWindow.form().statusBar, tr("路网已保存：%1"), tr("已保存：%1"),
+                             QDir::toNativeSeparators(RecentNetFiles::currentEntryText()));
+    }
     emit networkSaveEnded();
 }
 
@@ -328,9 +337,11 @@ bool NetFileController::askToSaveNetwork()
 
 void NetFileController::newFile()
 {
-    emit networkAboutToChange();
+    // Those who hold on to the open network let go once the question is answered: 取消 leaves
+    // everything as it was, the 3D view included.
     if (!gDB.databaseName().contains(QLatin1String(".tmp")) && !askToSaveNetwork())
         return;
+    emit networkAboutToChange();
     if (gDB.driverName() == QLatin1String("QPSQL")) {
         newServerNetwork(mWindow);
         mWindow.messageToolButton(sender());
@@ -365,9 +376,9 @@ bool NetFileController::createNetFile(QString caption)
 
 void NetFileController::openDbFile()
 {
-    emit networkAboutToChange();
     if (!askToSaveNetwork())
         return;
+    emit networkAboutToChange();
     if (mWindow.view()) {
         mWindow.view()->setCursor(Qt::WaitCursor);
         mWindow.view()->setDragMode(QGraphicsView::NoDrag);
@@ -418,9 +429,9 @@ void NetFileController::openDbFile()
 
 bool NetFileController::closeNet()
 {
-    emit networkAboutToChange();
     if (!askToSaveNetwork())
         return false;
+    emit networkAboutToChange();
     mWindow.form().actionRun->setEnabled(false);
     if (mWindow.tabWidget())
         mWindow.tabWidget()->setCurrentIndex(0);
@@ -443,11 +454,19 @@ void NetFileController::openCurrNetDir()
     // A network on a server has no file; nothing is shown then.
     const QString path =
         gpKovaInterface && gpKovaInterface->netInterface() ? gpKovaInterface->netInterface()->netFilePath() : QString();
-    if (path.isEmpty() || !QFileInfo(path).isFile() || FolderReveal::show(path))
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    // A machine without a file manager: the window says so, and where the folder is.
-    KovaDialogService::instance()->warning(
-        &mWindow, QCoreApplication::translate("KOVA", "打开所在文件夹"),
-        QCoreApplication::translate("KOVA", "没有可以打开文件夹的程序。路网文件所在的文件夹是：\n%1")
-            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    // A machine without a file manager: the window says so, and where the folder is; also when
+    // the desktop's opener started and then found no program for folders.
+    QPointer<KOVA> window(&mWindow);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    auto sayWhere = [window, folder] {
+        if (!window)
+            return;
+        KovaDialogService::instance()->warning(
+            window, QCoreApplication::translate("KOVA", "打开所在文件夹"),
+            QCoreApplication::translate("KOVA", "没有可以打开文件夹的程序。路网文件所在的文件夹是：\n%1").arg(folder));
+    };
+    if (!FolderReveal::show(path, sayWhere))
+        sayWhere();
 }

@@ -72,8 +72,8 @@ public slots:
     void doExportNetStructure();
 
 signals:
-    // Another network is about to be opened, made or the open one closed (before the save
-    // question); a network was opened; a save ran (written or not); the open file cannot be
+    // Another network is about to be opened, made or the open one closed (once the save question,
+    // when there is one, was not called off); a network was opened; a save ran (written or not); the open file cannot be
     // reopened and a new one is needed. The window relays them as signalBeforeOpenNet,
     // forOpenNetFile, forSavedNetFile and forNewFile.
     void networkAboutToChange();

@@ -36,6 +36,7 @@
 #include "MapToolController.h"
 #include "RoadAndSegmIndex.h"
 #include "RunContext.h"
+#include "SecondaryWindows.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
@@ -396,7 +397,8 @@ void RunController::simuBaseInfo()
 
     SimulateBaseInfo* window = simulateBaseInfo();
     window->openWindow(mpSimuRun->runInfo());
-    window->move(mWindow.geometry().x(), mWindow.geometry().y());
+    // Over the middle of the main window, not on its menus.
+    window->move(SecondaryWindows::centredOver(&mWindow, window));
 }
 
 void RunController::doRefreshVehicles()

@@ -1,6 +1,7 @@
 #include "SimulateBaseInfo.h"
 
 #include <QDateTime>
+#include <QTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -35,6 +36,11 @@ SimulateBaseInfo::SimulateBaseInfo(QWidget* parent) : QMainWindow(parent)
     mLblVehiCountRunning = value(tr("运行车数"), "lblVehiCountRunning", 1, 1);
     mLblThreadCount = value(tr("仿真线程数"), "lblThreadCount", 1, 2);
     column->addLayout(grid);
+    // The values do not follow the run: the window says when they were taken.
+    mLblTakenAt = new QLabel(form);
+    mLblTakenAt->setObjectName(QStringLiteral("lblTakenAt"));
+    mLblTakenAt->setWordWrap(true);
+    column->addWidget(mLblTakenAt);
     column->addWidget(new QLabel(tr("其它信息"), form));
     mTeInfo = new QPlainTextEdit(form);
     mTeInfo->setObjectName(QStringLiteral("teInfo"));
@@ -79,6 +85,8 @@ void SimulateBaseInfo::openWindow(RunInfo info)
     mLblSimulateTimeLength->setText(minutesAndSeconds(info.mValue4));
     mLblThreadCount->setText(QString::number(info.mValue6));
     mTeInfo->setPlainText(info.mText);
+    mLblTakenAt->setText(tr("以上为 %1 打开窗口时的数值，不随仿真更新；再次打开本窗口可看到最新数值。")
+                             .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
     show();
 }
 

@@ -1,6 +1,7 @@
 // The run information window: a read-only snapshot of the current run (simulated and paused
 // time, total and running vehicles, simulation threads, a free text) handed over by the main
-// window. It does not refresh itself; every openWindow() shows the values of that moment.
+// window. It does not refresh itself; every openWindow() shows the values of that moment and
+// says the time of day they were taken.
 // The main window makes one instance without a parent and keeps it; closing only hides it.
 // GUI thread only.
 #pragma once
@@ -37,5 +38,6 @@ private:
     QLabel* mLblVehiCount = nullptr;
     QLabel* mLblVehiCountRunning = nullptr;
     QLabel* mLblThreadCount = nullptr;
+    QLabel* mLblTakenAt = nullptr;
     QPlainTextEdit* mTeInfo = nullptr;
 };

@@ -24,3 +24,8 @@ KovaDesktop::Opener KovaDesktop::setOpener(Opener opener)
     installedOpener() = std::move(opener);
     return previous;
 }
+
+bool KovaDesktop::hasOpener()
+{
+    return static_cast<bool>(installedOpener());
+}

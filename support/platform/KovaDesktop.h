@@ -20,4 +20,6 @@ public:
     // Installs an opener; an empty one restores the desktop's. Returns the previous opener
     // (empty when the desktop's was active).
     static Opener setOpener(Opener opener);
+    // Whether an opener other than the desktop's is installed.
+    static bool hasOpener();
 };

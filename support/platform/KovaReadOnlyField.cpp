@@ -17,3 +17,13 @@ void kovaShowReadOnly(QLineEdit* field, const QString& whereChanged)
     if (!whereChanged.isEmpty())
         field->setToolTip(whereChanged);
 }
+
+void kovaShowChosenFolder(QLineEdit* field, const QString& placeholder)
+{
+    if (!field)
+        return;
+    kovaShowReadOnly(field);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setPlaceholderText(placeholder);
+    QObject::connect(field, &QLineEdit::textChanged, field, &QLineEdit::setToolTip);
+}

@@ -11,3 +11,8 @@ class QLineEdit;
 // Makes the field read-only and gives it the look of one; `whereChanged` (may be empty) becomes
 // its tool tip.
 KOVA_SUPPORT_EXPORT void kovaShowReadOnly(QLineEdit* field, const QString& whereChanged = QString());
+
+// A field that shows a folder chosen with a button beside it: read-only with that look, never
+// taking the focus, `placeholder` saying while it is empty where the folder is chosen; the
+// folder it shows is also its tool tip (a long path whole).
+KOVA_SUPPORT_EXPORT void kovaShowChosenFolder(QLineEdit* field, const QString& placeholder);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -157,6 +158,8 @@ TEST_F(ConnectorEditorTest, CreationWindowBuildsTheDiagonalPairsAndCancelTakesTh
     ASSERT_NE(connector, nullptr);
     EXPECT_EQ(pairsOf(connector), rows());
     EXPECT_TRUE(mScene->mlGConnector.contains(connector));
+    EXPECT_EQ(mConnectorEditor->findChild<QLabel*>(QStringLiteral("lblConnId"))->text(), QString::number(connector->id()))
+        << "the new connector's id is shown";
     ASSERT_EQ(mScene->mlOneOper.size(), 1);
     EXPECT_EQ(mScene->mlOneOper.first()->msName, QStringLiteral("新建连接段"));
     EXPECT_EQ(mScene->mlOneOper.first()->mlModifiedItem.first()->miType, NetItemType::GConnectorType);

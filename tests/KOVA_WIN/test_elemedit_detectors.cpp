@@ -116,7 +116,7 @@ TEST_F(DetectorWindowsTest, CollectorEditedWithCtrlEIsUndoneAndSurvivesSaveAndRe
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("采集器编辑"));
     EXPECT_EQ(text(editor, "lblID"), QString::number(id));
-    EXPECT_EQ(text(editor, "lblToLaneNumber"), QString()) << "a collector on a link shows no target lane";
+    EXPECT_EQ(text(editor, "lblToLaneNumber"), QStringLiteral("无")) << "a collector on a link says it has no target lane";
     EXPECT_EQ(text(editor, "leDistance"), QString::number(collector->record()->distance, 'g', 6));
 
     // Cancel leaves the record untouched and records nothing.
@@ -205,6 +205,7 @@ TEST_F(DetectorWindowsTest, NewCollectorOnALaneTakesTheTemplateAndRefusesADistan
     EXPECT_EQ(gpView->mpCopyItem, nullptr) << "the copy mark is used once";
     EXPECT_EQ(text(editor, "leName"), text(editor, "lblID")) << "a new collector is named by its id";
     EXPECT_EQ(text(editor, "lblLaneNumber"), QString::number(lane->number() + 1));
+    EXPECT_EQ(text(editor, "lblToLaneNumber"), QStringLiteral("无")) << "on a link: no target lane, and it says so";
     EXPECT_EQ(text(editor, "leDistance"), QStringLiteral("10"));
 
     // A distance the lane does not reach: a warning, the window stays, nothing is made.

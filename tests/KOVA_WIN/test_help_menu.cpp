@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "FileHelper.h"
@@ -21,6 +24,7 @@
 #include "KovaSettings.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
+#include "MainWindowTestSupport.h"
 
 namespace helpmenutest {
 
@@ -312,12 +316,73 @@ TEST(KovaDesktopSeam, RefusesEmptyAddressesAndRestoresTheDesktopOpener)
         return true;
     });
     EXPECT_FALSE(previous); // the desktop's own was active
+    EXPECT_TRUE(KovaDesktop::hasOpener());
     EXPECT_FALSE(KovaDesktop::openUrl(QUrl()));
     EXPECT_FALSE(KovaDesktop::openUrl(QUrl(QStringLiteral("http://exa mple.org/%zz"), QUrl::StrictMode)));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(KovaDesktop::openUrl(QUrl(QStringLiteral("https://example.org/"))));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_TRUE(KovaDesktop::setOpener(KovaDesktop::Opener()));
+    EXPECT_FALSE(KovaDesktop::hasOpener());
+}
+
+// The handbook leads a reader through the window's menus: every menu path it quotes
+// (“插件 → 模型开关”) is there in the menu bar of a window with the built-in models switched on,
+// and the entries it names under such a path are found there.
+TEST_F(HelpMenuTest, EveryMenuPathOfTheHandbookIsInTheWindow)
+{
+    KOVA* w = window();
+    ASSERT_NO_FATAL_FAILURE(mainwintest::switchOnBuiltInModels(w));
+    QFile handbook(QStringLiteral(KOVA_EXAMPLES_DIR "/../doc/user-handbook.md"));
+    ASSERT_TRUE(handbook.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(handbook.readAll());
+
+    const auto plain = [](QString title) { return title.remove(QLatin1Char('&')).trimmed(); };
+    // The entry reached from the menu bar through the titles, or null.
+    const auto entry = [&](const QStringList& titles) -> QAction* {
+        QList<QAction*> level = w->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& title : titles) {
+            found = nullptr;
+            for (QAction* a : level)
+                if (!a->isSeparator() && plain(a->text()) == title) {
+                    found = a;
+                    break;
+                }
+            if (!found)
+                return nullptr;
+            level = found->menu() ? found->menu()->actions() : QList<QAction*>();
+        }
+        return found;
+    };
+
+    const QRegularExpression quoted(QStringLiteral("“([^”]+ → [^”]+)”"));
+    int paths = 0;
+    for (auto it = quoted.globalMatch(text); it.hasNext();) {
+        const QStringList titles = it.next().captured(1).split(QStringLiteral(" → "));
+        ++paths;
+        EXPECT_NE(entry(titles), nullptr) << titles.join(QStringLiteral(" → ")).toStdString() << " is in no menu";
+    }
+    EXPECT_GT(paths, 0) << "the handbook quotes no menu path any more";
+
+    // Entries the handbook names under a path, as it names them.
+    const struct
+    {
+        const char* path;
+        const char* named;
+    } named[] = {{"插件 → 模型开关", "BIM+3D"}};
+    for (const auto& n : named) {
+        const QString path = QString::fromUtf8(n.path);
+        const QString name = QString::fromUtf8(n.named);
+        EXPECT_TRUE(text.contains(QStringLiteral("“%1”中打开“%2”").arg(path, name))) << n.named;
+        QAction* menu = entry(path.split(QStringLiteral(" → ")));
+        ASSERT_TRUE(menu && menu->menu()) << n.path;
+        QStringList entries;
+        for (QAction* a : menu->menu()->actions())
+            entries << plain(a->text());
+        EXPECT_TRUE(entries.contains(name)) << n.named << " is not under " << n.path << ": "
+                                            << entries.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 } // namespace helpmenutest

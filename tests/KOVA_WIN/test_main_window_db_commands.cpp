@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -454,6 +456,68 @@ TEST_F(DbCommandsTest, OpenTheDirWithoutAFolderProgramSaysWhereTheFolderIs)
         }
     }
     FolderReveal::setHandler([this](const QString& path) { mRevealed << path; });
+}
+
+// The desktop's opener program itself (xdg-open on the search path), as scripts/setup.sh leaves a
+// machine with it and no file manager: the window tells a failed opening by the program's exit
+// status, which comes after the program started, and says nothing when it showed the folder.
+TEST_F(DbCommandsTest, OpenTheDirTellsAFailedOpenerByItsExitStatus)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    openSample(QStringLiteral("crossroads.kova"));
+    FolderReveal::setHandler({});
+    const QString folder = QFileInfo(mPath).absolutePath();
+    const QByteArray path = qgetenv("PATH");
+    struct Case
+    {
+        const char* name;
+        const char* script; // the stand-in xdg-open, or null for none on the search path
+        bool saysWhere;
+    };
+    const Case cases[] = {
+        {"the opener shows the folder", "exit 0", false},
+        {"the opener has no program for folders",
+         "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", true},
+        {"the opener dies", "kill -9 $$", true},
+        {"no opener at all", nullptr, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bin = QDir(kovatest::tempRoot()).filePath(QStringLiteral("opener-%1").arg(++n));
+        QDir().mkpath(bin);
+        const QString mark = QDir(bin).filePath(QStringLiteral("asked"));
+        if (c.script) {
+            QFile opener(QDir(bin).filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+            opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n%2\n").arg(mark, QLatin1String(c.script)).toUtf8());
+            opener.close();
+            opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", bin.toLocal8Bit()); // only the stand-in (or nothing) is found
+        mDialogs.mlRequests.clear();
+        mWindow->form().actionOpenTheDir->trigger();
+        qputenv("PATH", path);
+        ASSERT_TRUE(QTest::qWaitFor([] { return FolderReveal::openingsUnderWay() == 0; }, 20000));
+        QCoreApplication::processEvents();
+        if (c.script) {
+            QFile asked(mark);
+            ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(asked.readAll()).trimmed()).canonicalFilePath(),
+                      QFileInfo(folder).canonicalFilePath());
+        }
+        if (c.saysWhere) {
+            EXPECT_TRUE(asked(QStringLiteral("没有可以打开文件夹的程序"))) << allTexts().toStdString();
+            EXPECT_TRUE(asked(QDir::toNativeSeparators(folder))) << allTexts().toStdString();
+            EXPECT_EQ(mDialogs.mlRequests.size(), 1) << allTexts().toStdString();
+        } else {
+            EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+        }
+    }
+    FolderReveal::setHandler([this](const QString& path) { mRevealed << path; });
+#else
+    GTEST_SKIP() << "folders open through the desktop services here";
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <functional>
+
 #include "EditHistoryFixture.h"
 #include "FileHelper.h"
 #include "NetFileController.h"
@@ -187,6 +189,47 @@ TEST_F(MainWindowRecentTest, OnlyTextsNamingANetworkFileAreStoredButEveryEntryIs
         EXPECT_EQ(joined(storedEntries()), joined(stored));
     }
     mNetScope->host().setNetInterface(&mNetScope->net());
+}
+
+// Those who hold on to the open network (the 3D view switches back to 2D and drops its tool) are
+// told only once the save question goes on: 取消 in 关闭, 打开, 新建 or a recent entry leaves the
+// network and everything around it as it was; 否 goes on and tells them.
+TEST_F(MainWindowRecentTest, TheNetworksHoldersAreToldOnlyWhenTheSaveQuestionGoesOn)
+{
+    const QStringList files = openNewFiles({"kept", "other"});
+    const QString& other = files.at(1);
+    int told = 0;
+    QObject::connect(mpWindow, &KOVA::signalBeforeOpenNet, [&told] { ++told; });
+    const auto edit = [] {
+        QPointF start(0, 0);
+        QPointF end(100, 0);
+        gpLinkEditor->openEditorWindow(start, end);
+        gpLinkEditor->saveLinkData();
+    };
+    const struct
+    {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"关闭", [this] { mpWindow->form().actionClose->trigger(); }},
+        {"打开", [this] { mpWindow->form().actionOpenFile->trigger(); }},
+        {"新建", [this] { mpWindow->form().actionNewFile->trigger(); }},
+        {"最近打开", [&] { menuEntry(files.at(0))->trigger(); }},
+    };
+    edit();
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        mDialogs.mlAsked.clear();
+        mDialogs.mAnswer = QMessageBox::Cancel;
+        c.run();
+        EXPECT_EQ(joined(mDialogs.mlAsked), joined({QStringLiteral("提示信息|是否保存数据")}));
+        EXPECT_EQ(told, 0);
+        EXPECT_EQ(gDB.databaseName(), other);
+    }
+    mDialogs.mAnswer = QMessageBox::No;
+    mpWindow->form().actionClose->trigger();
+    EXPECT_EQ(told, 1);
+    EXPECT_NE(gDB.databaseName(), other);
 }
 
 TEST_F(MainWindowRecentTest, ChoosingAnEntryOpensItAndAVanishedOneIsDroppedSilently)

@@ -9,6 +9,8 @@
 // routes, a parking region with its stalls, a parking decision point with its route, a junction
 // and pedestrian paths with their points.
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -496,6 +499,59 @@ TEST_F(ModelWindowTest, TheJunctionSampleOpensWithItsLiveChartsAndKeepsAUsersCho
     EXPECT_FALSE(gJunctionChartConfig.lineChartOn);
     EXPECT_TRUE(gJunctionChartConfig.barChartOn);
     EXPECT_EQ(gJunctionChartConfig.chartKind, 2);
+}
+
+// A model's live chart window, shown from its menu while its network is open, closes with the
+// network (关闭): nothing of it stays up with the closed network's curves. The junction charts
+// then offer no junction of the closed network to the next one.
+TEST_F(ModelWindowTest, LiveChartWindowsCloseWithTheirNetwork)
+{
+    struct Case
+    {
+        const char* sample;
+        const char* action; // the menu entry that shows the chart window
+    };
+    for (const Case& c : {Case{"junction.kova", "JunctionChart"}, Case{"emissions.kova", "actionEmissionRealTimeChart"}}) {
+        SCOPED_TRACE(c.sample);
+        openThroughTheMenu(copyOf(QLatin1String(c.sample)));
+        ASSERT_TRUE(gDB.databaseName().endsWith(QLatin1String(c.sample))) << said().toStdString();
+        QAction* show = mWindow->findChild<QAction*>(QLatin1String(c.action));
+        ASSERT_NE(show, nullptr);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QList<QWidget*> shownBefore;
+        for (QWidget* w : before)
+            if (w->isVisible())
+                shownBefore << w;
+        show->trigger();
+        QList<QPointer<QWidget>> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !shownBefore.contains(w))
+                shown << w;
+        ASSERT_EQ(shown.size(), 1) << "the menu entry shows one window";
+        if (QString::fromLatin1(c.sample) == QLatin1String("junction.kova")) {
+            ASSERT_NE(gpJunctionRealTimeChartWidget, nullptr);
+            EXPECT_EQ(shown.first(), gpJunctionRealTimeChartWidget);
+            EXPECT_GT(gpJunctionRealTimeChartWidget->findChild<QComboBox*>(QStringLiteral("comboJunctionBox"))->count(), 0);
+        }
+
+        mDialogs.mlRequests.clear();
+        mDialogs.mlButtons = {QMessageBox::No}; // should it ask to save
+        mWindow->form().actionClose->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shown.first().isNull());
+        EXPECT_FALSE(shown.first()->isVisible()) << shown.first()->windowTitle().toStdString() << " outlived its network";
+    }
+
+    // The next network, without junctions: the window shows none of the closed network's.
+    openThroughTheMenu(copyOf(QStringLiteral("crossroads.kova")));
+    ASSERT_TRUE(gDB.databaseName().endsWith(QLatin1String("crossroads.kova"))) << said().toStdString();
+    ASSERT_NE(gpJunctionRealTimeChartWidget, nullptr);
+    mWindow->findChild<QAction*>(QStringLiteral("JunctionChart"))->trigger();
+    EXPECT_EQ(gpJunctionRealTimeChartWidget->findChild<QComboBox*>(QStringLiteral("comboJunctionBox"))->count(), 0);
+    EXPECT_TRUE(gpJunctionRealTimeChartWidget->lineViews().isEmpty());
+    EXPECT_TRUE(gpJunctionRealTimeChartWidget->barViews().isEmpty());
+    EXPECT_TRUE(gpJunctionRealTimeChartWidget->lastImageFolder().isEmpty());
+    gpJunctionRealTimeChartWidget->hide();
 }
 
 // A user's first look at a sample: opened through the menu in the shown window, every road of it

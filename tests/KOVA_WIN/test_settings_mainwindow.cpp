@@ -43,6 +43,7 @@
 #include "NetworkFile.h"
 #include "RunController.h"
 #include "SampleNets.h"
+#include "SecondaryWindows.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
 #include "SimulateConfiguration.h"
@@ -123,7 +124,11 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLo
     invoke("simuBaseInfo");
     SimulateBaseInfo* window = mWindow->runController().simulateBaseInfo();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->pos(), mWindow->geometry().topLeft());
+    // Centred over the main window, as the other windows open, not on its menus; it says when
+    // its values were taken, since they do not follow the run.
+    EXPECT_EQ(window->pos(), SecondaryWindows::centredOver(mWindow, window));
+    EXPECT_NE(window->pos(), mWindow->geometry().topLeft());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblTakenAt"))->text().contains(QStringLiteral("打开窗口时的数值")));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblThreadCount"))->text(), QStringLiteral("2"));
     EXPECT_TRUE(report().contains(QStringLiteral("第0号线程计算周期"))) << report().toStdString();
     EXPECT_TRUE(report().contains(QStringLiteral("第1号线程计算周期"))) << report().toStdString();

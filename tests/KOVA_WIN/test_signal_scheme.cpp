@@ -210,6 +210,14 @@ TEST_F(SignalSchemeTest, PhaseEditorRebalancesTheLastIntervalToTheCycle)
     EXPECT_EQ(kovatest::viewRows(editor, "tvLampColor"), 3);
     SignalPhase* phase = editor->phase();
     ASSERT_NE(phase, nullptr);
+    // 添加 takes the colour after the last row's, in the order the colour cell offers them.
+    QStringList added;
+    for (int row = 0; row < colours->rowCount(); ++row)
+        added << colours->index(row, 0).data().toString();
+    EXPECT_EQ(added, (QStringList{green, gSpecialWords.getWord(QStringLiteral("黄")),
+                                  gSpecialWords.getWord(QStringLiteral("红"))}));
+    ASSERT_EQ(phase->listColor().size(), 3);
+    EXPECT_EQ(phase->listColor().at(2).color, gSpecialWords.getWord(QStringLiteral("红")));
 
     struct Case
     {

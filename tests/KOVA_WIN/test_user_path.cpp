@@ -332,44 +332,55 @@ TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
 }
 
 // At the end of a run the status bar says where its results went, in the room its fields leave a
-// 1280-pixel window: the network's name and the run's own folder whole, left of the first field;
-// the whole path is the bar's tool tip until the next message. The bar used to show
-// "…-parking.kova/…", losing the name's beginning, and kept the tool tip for good.
+// 1280-pixel window and a narrow 1000-pixel one: the network's name and the run's own folder
+// whole, left of the first field; the whole path is the bar's tool tip until the next message.
+// The bar used to show "…-parking.kova/…", losing the name's beginning, and kept the tool tip for
+// good; at 1000 pixels its captions read "大倍", "标位" and the message had no room at all.
 TEST_F(UserPathTest, TheResultFolderIsNamedInTheStatusBarByTheNetworksNameAndTheRun)
 {
-    mpWindow->setGeometry(0, 0, 1280, 900);
-    mpWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mpWindow));
-    ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("roadside-parking.kova")));
-    kovatest::runSettings().simuTimeInterval = 0;
-    kovatest::runSettings().writeSimuResult = true;
-    mpWindow->simuRun()->setClock(&mClock);
-    mpWindow->form().actionRun->trigger();
-    ASSERT_TRUE(processUntil([] { return kovatest::runClock().batchNumber() > 20; }));
-    mpWindow->form().actionStop->trigger();
-    ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
+    for (int width : {1280, 1000}) {
+        SCOPED_TRACE(width);
+        mpWindow->showNormal();
+        mpWindow->setGeometry(0, 0, width, width == 1000 ? 700 : 900);
+        mpWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mpWindow));
+        ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("roadside-parking.kova")));
+        QCoreApplication::processEvents();
+        QStatusBar* bar = mpWindow->statusBar();
+        ASSERT_LE(bar->width(), width);
+        for (QLabel* caption : {mpWindow->scaleLabel(), mpWindow->mouseLabel(), mpWindow->runInfoLabel()})
+            EXPECT_GE(caption->width(), caption->sizeHint().width())
+                << caption->text().toStdString() << " is cut to " << caption->width() << " pixels";
 
-    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(mpWindow->simuRun()->lastResultDir()));
-    ASSERT_FALSE(folder.isEmpty());
-    const QString run = folder.section(QDir::separator(), -1);
-    QStatusBar* bar = mpWindow->statusBar();
-    const QString shown = bar->currentMessage();
-    EXPECT_EQ(bar->toolTip(), QStringLiteral("仿真结果已写入：") + folder);
-    // The words shorten before the names do.
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("结果：")) || shown.startsWith(QStringLiteral("仿真结果已写入：")))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("roadside-parking.kova") + QDir::separator() + run))
-        << shown.toStdString();
-    // Drawn from 6 pixels in, up to 2 pixels before the first field.
-    int firstField = bar->width();
-    for (QWidget* field : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (field->isVisible())
-            firstField = std::min(firstField, field->x());
-    EXPECT_LE(6 + bar->fontMetrics().horizontalAdvance(shown), firstField - 2) << shown.toStdString();
+        kovatest::runSettings().simuTimeInterval = 0;
+        kovatest::runSettings().writeSimuResult = true;
+        mpWindow->simuRun()->setClock(&mClock);
+        mpWindow->form().actionRun->trigger();
+        ASSERT_TRUE(processUntil([] { return kovatest::runClock().batchNumber() > 20; }));
+        mpWindow->form().actionStop->trigger();
+        ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
 
-    mpWindow->form().actionZoomIn->trigger(); // a command that clears the message
-    EXPECT_EQ(bar->currentMessage(), QString());
-    EXPECT_EQ(bar->toolTip(), QString());
+        const QString folder = QDir::toNativeSeparators(QDir::cleanPath(mpWindow->simuRun()->lastResultDir()));
+        ASSERT_FALSE(folder.isEmpty());
+        const QString run = folder.section(QDir::separator(), -1);
+        const QString shown = bar->currentMessage();
+        EXPECT_EQ(bar->toolTip(), QStringLiteral("仿真结果已写入：") + folder);
+        // The words shorten before the names do.
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("结果：")) || shown.startsWith(QStringLiteral("仿真结果已写入：")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("roadside-parking.kova") + QDir::separator() + run))
+            << shown.toStdString();
+        // Drawn from 6 pixels in, up to 2 pixels before the first field.
+        int firstField = bar->width();
+        for (QWidget* field : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (field->isVisible())
+                firstField = std::min(firstField, field->x());
+        EXPECT_LE(6 + bar->fontMetrics().horizontalAdvance(shown), firstField - 2) << shown.toStdString();
+
+        mpWindow->form().actionZoomIn->trigger(); // a command that clears the message
+        EXPECT_EQ(bar->currentMessage(), QString());
+        EXPECT_EQ(bar->toolTip(), QString());
+    }
 }
 
 // A run changes no stored data: closing the window after it asks "是否保存数据" only when the
@@ -405,6 +416,11 @@ TEST_F(UserPathTest, ARunAfterOpeningOrSavingLeavesNothingToSaveAtClose)
             QSignalSpy saved(mpWindow, SIGNAL(forSavedNetFile()));
             QTest::keyClick(mpWindow, Qt::Key_S, Qt::ControlModifier);
             ASSERT_EQ(saved.count(), 1);
+            // The status bar says so, the file whole in its tool tip.
+            const QString said = mpWindow->statusBar()->currentMessage();
+            EXPECT_TRUE(said.startsWith(QStringLiteral("路网已保存：")) || said.startsWith(QStringLiteral("已保存：")))
+                << said.toStdString();
+            EXPECT_EQ(mpWindow->statusBar()->toolTip(), QStringLiteral("路网已保存：") + QDir::toNativeSeparators(gDB.databaseName()));
         }
         mDialogs.mlAsked.clear();
 

@@ -23,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Configuration.h"
 #include "GBackgroundMap.h"
@@ -114,8 +116,8 @@ protected:
     }
 
     // The whole network lies in the viewport, centred, and fills 0.8 of it in the tighter direction.
-    // The scale field shows the view's scale after a zoom command; opening a file ends by clearing the
-    // status fields (the recent-file step), so it is empty right after an open.
+    // The scale field shows the view's scale, after a zoom command and right after an open (which
+    // empties the other status fields).
     // The window lays itself out in more than one pass after a resize (the tool bars wrap to the new
     // width, which changes the view's height again): the viewport has its size once two looks with
     // the events between them find it unchanged.
@@ -134,7 +136,7 @@ protected:
             5000));
     }
 
-    void expectWholeNetworkCentred(bool justOpened = false)
+    void expectWholeNetworkCentred()
     {
         GraphicsView* view = mWindow->view();
         const QRectF viewport = QRectF(view->viewport()->rect());
@@ -146,7 +148,7 @@ protected:
         EXPECT_NEAR(links.center().y(), viewport.center().y(), 2.0);
         const double fill = std::max(links.width() / viewport.width(), links.height() / viewport.height());
         EXPECT_NEAR(fill, 0.8, 0.01);
-        EXPECT_EQ(mWindow->scaleEdit()->text(), justOpened ? QString() : QString::number(view->scaleValue(), 'g', 6));
+        EXPECT_EQ(mWindow->scaleEdit()->text(), QString::number(view->scaleValue(), 'g', 6));
     }
 
     // Sends a key click (press and release) to the widget and lets queued work run.
@@ -187,7 +189,7 @@ TEST_F(ViewCommandsTest, OpeningShowsTheWholeNetworkCentredAndTheCommandBringsIt
     // window's layout has come to rest after the open.
     ASSERT_NO_FATAL_FAILURE(waitForSettledViewport());
     QCoreApplication::processEvents();
-    expectWholeNetworkCentred(true);
+    expectWholeNetworkCentred();
 
     // Moved away and zoomed in, the command puts the network back in the middle of the view.
     GraphicsView* view = mWindow->view();
@@ -241,7 +243,7 @@ TEST_F(ViewCommandsTest, ALayoutChangeAfterTheOpenKeepsTheWholeNetworkFittedUnti
         ASSERT_NO_FATAL_FAILURE(waitForSettledViewport());
         QCoreApplication::processEvents();
         if (c.fitted)
-            expectWholeNetworkCentred(true);
+            expectWholeNetworkCentred();
         else
             EXPECT_EQ(view->scaleValue(), scale);
     }
@@ -263,7 +265,7 @@ TEST_F(ViewCommandsTest, OpenedFromAnotherPageTheNetworkFitsTheViewItIsShownIn)
     mWindow->form().actionClose->trigger(); // the save question is answered No
     tabs->setCurrentIndex(0);
     openCrossroads();
-    expectWholeNetworkCentred(true);
+    expectWholeNetworkCentred();
 }
 
 TEST_F(ViewCommandsTest, AFileWithTheViewOfItsLastSessionOpensOnThatView)
@@ -353,6 +355,79 @@ TEST_F(ViewCommandsTest, PanDropsTheToolWhileRectangleSelectionKeepsIt)
     EXPECT_EQ(view->mapTool(), nullptr);
     EXPECT_TRUE(form.actionPan->isChecked());
     EXPECT_FALSE(form.actionSelectRectangle->isChecked());
+}
+
+// 框选 from the tool bar, then a left drag from empty ground around the easternmost link: the band
+// selects what it wholly covers and the view does not move. Also after the hand and after a map
+// tool, since both leave a drag mode or a tool behind.
+TEST_F(ViewCommandsTest, ARectangleDrawnWithTheLeftButtonSelectsWhatItCovers)
+{
+    GraphicsView* view = mWindow->view();
+    Ui_KOVAClass& form = mWindow->form();
+    GLink* east = nullptr;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        if (!east || link->sceneBoundingRect().right() > east->sceneBoundingRect().right())
+            east = link;
+    ASSERT_TRUE(east);
+    // A band a little larger than the link, drawn from a corner on empty ground to the opposite one.
+    const auto emptyAt = [view](QPoint p) {
+        for (QGraphicsItem* item : view->items(p))
+            if (item->type() >= QGraphicsItem::UserType)
+                return false;
+        return true;
+    };
+    QRect band;
+    QPoint from;
+    QPoint to;
+    for (int margin : {6, 12, 24}) {
+        band = view->mapFromScene(east->sceneBoundingRect()).boundingRect().adjusted(-margin, -margin, margin, margin);
+        const QPoint corners[] = {band.topLeft(), band.topRight(), band.bottomRight(), band.bottomLeft()};
+        for (int i = 0; i < 4 && from.isNull(); ++i)
+            if (emptyAt(corners[i])) {
+                from = corners[i];
+                to = corners[(i + 2) % 4];
+            }
+        if (!from.isNull())
+            break;
+    }
+    ASSERT_FALSE(from.isNull()) << "no corner of the band lies on empty ground";
+    auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const std::vector<std::pair<const char*, QAction*>> before{{"fresh", nullptr},
+                                                               {"after the hand", form.actionPan},
+                                                               {"after a map tool", form.actionCreateGLink}};
+    for (const auto& [name, earlier] : before) {
+        SCOPED_TRACE(name);
+        gpScene->clearSelection();
+        if (earlier)
+            earlier->trigger();
+        form.actionSelectRectangle->trigger();
+        ASSERT_TRUE(form.actionSelectRectangle->isChecked());
+        const QPointF centreBefore = view->mapToScene(view->viewport()->rect().center());
+
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        EXPECT_EQ(view->dragMode(), QGraphicsView::RubberBandDrag);
+        send(QEvent::MouseMove, band.center(), Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        EXPECT_FALSE(view->rubberBandRect().isEmpty()) << "no band is drawn";
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(east->isSelected());
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            if (link != east && !band.contains(view->mapFromScene(link->sceneBoundingRect()).boundingRect()))
+                EXPECT_FALSE(link->isSelected()) << "link " << link->id() << " lies partly outside the band";
+        const QPointF centreAfter = view->mapToScene(view->viewport()->rect().center());
+        EXPECT_NEAR(centreAfter.x(), centreBefore.x(), 1e-6);
+        EXPECT_NEAR(centreAfter.y(), centreBefore.y(), 1e-6);
+        // The chosen objects are listed in the object search window, which leaves the view with
+        // the select tool: a drag from one of the chosen links moves them all.
+        EXPECT_EQ(view->dragMode(), QGraphicsView::NoDrag);
+        EXPECT_EQ(view->mapTool(), nullptr);
+        EXPECT_TRUE(east->isSelected());
+    }
 }
 
 TEST_F(ViewCommandsTest, SelectAllCommandsSelectExactlyTheirKind)

@@ -26,6 +26,7 @@
 #include "JunctionRecords.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
+#include "KovaReadOnlyField.h"
 
 namespace {
 QGroupBox* namedGroup(const char* objectName, const QString& title, QWidget* parent)
@@ -68,7 +69,8 @@ JunctionEvaluationResultEditor::JunctionEvaluationResultEditor(QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         mpFolders[i] = new QLineEdit(folders);
         mpFolders[i]->setObjectName(QStringLiteral("leFile%1").arg(i + 1));
-        mpFolders[i]->setReadOnly(true);
+        // Chosen with the button beside it only.
+        kovaShowChosenFolder(mpFolders[i], tr("点击“文件%1”选择仿真结果文件夹").arg(i + 1));
         folderGrid->addWidget(mpFolders[i], i, 0);
         QPushButton* choose = junctionFormButton("", tr("文件%1").arg(i + 1), folders);
         choose->setObjectName(QStringLiteral("btnSimuResult%1").arg(i + 1));

@@ -223,11 +223,26 @@ JunctionRealTimeChartWidget::chartObjects(const JunctionData& data, int dimensio
 
 void JunctionRealTimeChartWidget::afterLoadNet()
 {
+    // The charts belong to the network that was open: they close with it, and nothing of it stays
+    // behind (its curves, maxima, junction list and picture folder) for the next one.
+    hide();
+    releaseCharts();
+    mLineMaxRealTime.clear();
+    mLineMaxCumulative.clear();
+    mBarMaxRealTime.clear();
+    mBarMaxCumulative.clear();
+    mLastImageFolder.clear();
+    mCurrentJunctionId = 0;
+    mHasBeenShown = false;
+    mpJunctions->clear();
+    updateEmptyNote();
     if (gmJunctions.isEmpty())
         return;
     mCurrentJunctionId = gmJunctions.firstKey();
     if (gJunctionChartConfig.lineChartOn || gJunctionChartConfig.barChartOn)
         updateChartLayerout();
+    else
+        fillJunctionList();
 }
 
 void JunctionRealTimeChartWidget::updateEmptyNote()

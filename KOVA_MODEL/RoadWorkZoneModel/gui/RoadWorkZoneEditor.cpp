@@ -288,7 +288,7 @@ RoadWorkZoneEditor::RoadWorkZoneEditor(QWidget* parent) : QMainWindow(parent)
     sketchColumn->addWidget(title("label_9", tr("施工设置示意图")));
     QLabel* sketch = label("label_26", QString());
     sketch->setPixmap(zoneSketch(sketch->font()));
-    sketch->setMinimumSize(sketch->pixmap()->size());
+    sketch->setMinimumSize(sketch->pixmap(Qt::ReturnByValue).size());
     sketch->setAlignment(Qt::AlignCenter);
     sketchColumn->addWidget(sketch);
     columns->addLayout(sketchColumn);

@@ -444,6 +444,8 @@ void ConnectorEditor::openEditorWindow(GLink* from, GLink* to)
     emptyUi();
     initUi();
     buildGConnector(); // a refused build still opens the window, without a connector
+    if (mpConnector)
+        mpConnId->setText(QString::number(mpConnector->id())); // the id the new connector got
     show();
 }
 

@@ -78,6 +78,7 @@ void VehicleDrivInfoCollecterEditor::emptyUi()
 {
     for (QLabel* label : {lblID, lblRoadID, lblLaneNumber, lblToLaneNumber})
         label->clear();
+    lblToLaneNumber->setToolTip(QString());
     for (QLineEdit* edit : {leName, leDistance, leStartTime, leEndTime, leDataInterval})
         edit->clear();
 }
@@ -92,6 +93,8 @@ void VehicleDrivInfoCollecterEditor::fillUi(VehicleDrivInfoCollector* record)
     lblLaneNumber->setText(QString::number(record->laneNumber));
     if (record->toLaneNumber > 0)
         lblToLaneNumber->setText(QString::number(record->toLaneNumber));
+    else
+        showNoTargetLane();
     leDistance->setText(number(record->distance * scale()));
     leDataInterval->setText(QString::number(record->dataInterval));
     leStartTime->setText(QString::number(record->startTime));
@@ -192,9 +195,17 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* lane)
     leName->setText(QString::number(id));
     lblRoadID->setText(QString::number(mRoadId));
     lblLaneNumber->setText(QString::number(mLaneNumber));
+    showNoTargetLane();
     leDistance->setText(number(distance * scale()));
     prepareNewCollector();
     showOverMainWindow();
+}
+
+void VehicleDrivInfoCollecterEditor::showNoTargetLane()
+{
+    // Read back as 0, the number a collector on a link stores.
+    lblToLaneNumber->setText(tr("无"));
+    lblToLaneNumber->setToolTip(tr("采集器在路段的车道上：只有车道连接上的采集器有目标车道"));
 }
 
 void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLaneConnector* laneConnector)

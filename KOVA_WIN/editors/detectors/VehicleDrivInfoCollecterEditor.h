@@ -47,6 +47,8 @@ protected:
 private:
     GVehicleDrivInfoCollector* createdRecently();
     void fillUi(VehicleDrivInfoCollector* record);
+    // A collector on a link's lane: its target lane field says it has none.
+    void showNoTargetLane();
     void fillVDICollecterFromUi(VehicleDrivInfoCollector* record);
     // The template's times (or the defaults) for a new collector.
     void prepareNewCollector();

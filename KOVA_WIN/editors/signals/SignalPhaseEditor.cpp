@@ -186,12 +186,18 @@ void SignalPhaseEditor::openWindow(SignalPhase* phase)
 
 void SignalPhaseEditor::addLampColor()
 {
-    const int rest = qMax(0, cycle() - columnSum(mpModel->rowCount() - 1));
-    const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
-    mpModel->appendRow({new QStandardItem(green), new QStandardItem(QString::number(rest))});
+    const int rows = mpModel->rowCount();
+    const int rest = qMax(0, cycle() - columnSum(rows - 1));
+    // The colour after the last row's in the order the colour cell offers (green, yellow, red,
+    // then green again); the first interval is green.
+    const QStringList order{gSpecialWords.getWord(QStringLiteral("绿")), gSpecialWords.getWord(QStringLiteral("黄")),
+                            gSpecialWords.getWord(QStringLiteral("红"))};
+    const int last = rows > 0 ? order.indexOf(mpModel->index(rows - 1, 0).data().toString()) : -1;
+    const QString colour = last < 0 ? order.first() : order.at((last + 1) % order.size());
+    mpModel->appendRow({new QStandardItem(colour), new QStandardItem(QString::number(rest))});
     if (mpPhase) {
         QList<Online::ColorInterval> colors = mpPhase->listColor();
-        colors.append(Online::ColorInterval(green, rest));
+        colors.append(Online::ColorInterval(colour, rest));
         mpPhase->setColorList(colors);
     }
 }

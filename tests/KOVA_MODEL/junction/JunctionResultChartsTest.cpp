@@ -93,6 +93,29 @@ TEST_F(JunctionResultCharts, AnImportWithoutAFolderSaysWhatToChooseAndTheChooser
     EXPECT_TRUE(heading->parentWidget()->contentsRect().contains(heading->geometry()));
 }
 
+// The five folder fields are filled by their buttons only, as in the other result windows: no
+// focus, the look of a read-only field, a placeholder naming the button, a long folder whole as
+// the tool tip. They used to be white fields that took the focus and ignored typing.
+TEST_F(JunctionResultCharts, TheFolderFieldsLookReadOnlyAndTakeNoFocus)
+{
+    mEditor->openWindow();
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        auto* field = mEditor->findChild<QLineEdit*>(QStringLiteral("leFile%1").arg(n));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->isReadOnly());
+        EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(field->palette().color(QPalette::Base), field->palette().color(QPalette::Window));
+        EXPECT_TRUE(field->placeholderText().contains(QStringLiteral("“文件%1”").arg(n))) << field->placeholderText().toStdString();
+    }
+    mDialogs.clear();
+    mDialogs.pushPath(mRun);
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    auto* first = mEditor->findChild<QLineEdit*>(QStringLiteral("leFile1"));
+    EXPECT_EQ(first->text(), mRun);
+    EXPECT_EQ(first->toolTip(), mRun);
+}
+
 // A folder typed into the chooser is shown in its slot however it is written; typed again for
 // another slot, the window says which slot holds it instead of doing nothing.
 TEST_F(JunctionResultCharts, ATypedFolderIsShownOnceAndTypedAgainTheWindowSaysWhere)

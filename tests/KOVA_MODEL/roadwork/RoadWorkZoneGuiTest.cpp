@@ -233,10 +233,10 @@ TEST_F(RoadWorkZoneToolTest, TheEditorShowsEveryValueWhole)
     }
     // The sketch is drawn wide enough for its longest label and stands whole in the window.
     auto* sketch = child<QLabel>(zoneEditor(), "label_26");
-    ASSERT_TRUE(sketch->pixmap());
-    EXPECT_GE(sketch->pixmap()->width(), 168 + sketch->fontMetrics().horizontalAdvance(QStringLiteral("上游过渡区")));
+    ASSERT_FALSE(sketch->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_GE(sketch->pixmap(Qt::ReturnByValue).width(), 168 + sketch->fontMetrics().horizontalAdvance(QStringLiteral("上游过渡区")));
     EXPECT_TRUE(
-        zoneEditor()->rect().contains(QRect(sketch->mapTo(zoneEditor(), QPoint(0, 0)), sketch->pixmap()->size())));
+        zoneEditor()->rect().contains(QRect(sketch->mapTo(zoneEditor(), QPoint(0, 0)), sketch->pixmap(Qt::ReturnByValue).size())));
     EXPECT_GE(zoneEditor()->width(), zoneEditor()->minimumSizeHint().width());
     EXPECT_GE(zoneEditor()->height(), zoneEditor()->minimumSizeHint().height());
     child<QPushButton>(zoneEditor(), "btnClose")->click();

@@ -135,7 +135,7 @@ TEST_F(ModelLibrary, TilesShowThePictureBesideTheModelOrNothing)
     EXPECT_EQ(name->text(), QStringLiteral("路灯"));
     bool pictureShown = false;
     for (QLabel* label : lamp->findChildren<QLabel*>())
-        pictureShown |= label->pixmap() && !label->pixmap()->isNull() && label->size() == QSize(200, 200);
+        pictureShown |= !label->pixmap(Qt::ReturnByValue).isNull() && label->size() == QSize(200, 200);
     EXPECT_TRUE(pictureShown);
     EXPECT_TRUE(tileOf(viewer, QStringLiteral("Models3D/交通设施/model/门架.obj")));
 
