@@ -449,6 +449,33 @@ def pass_designated_units(texts):
     return out, count
 
 
+# The other way round, a script calling a unit form (sim.calcAcce(v, 0.5, UnitOfMeasure.Metric)): the
+# generator declares the argument as the pointer itself and converts the script's unit into the
+# pointer's own storage, so the callee reads the unit through an address made of the enum's value.
+# The unit is converted into a local of its own instead and the callee handed its address.
+UNIT_INTO_POINTER = re.compile(r'^(?P<ind> +)::UnitOfMeasure \*(?P<arg>cppArg\d+);\n'
+                               r'(?P=ind)(?P<convert>pythonToCpp\[\d+\]\(pyArgs\[\d+\], )&(?P=arg)\);\n', re.M)
+UNIT_LEFT_IN_POINTER = re.compile(r'::UnitOfMeasure \*cppArg\d+;')
+
+
+def convert_script_units(texts):
+    """The wrappers {name: text} with each unit a script passes for a unit pointer converted into a
+    local of its own; (texts, count, problems): a pointer still converted into means the generator's
+    code changed shape."""
+    count = 0
+    problems = []
+    out = {}
+    for name, text in texts.items():
+        text, found = UNIT_INTO_POINTER.subn(r'\g<ind>::UnitOfMeasure \g<arg>_unit{};\n'
+                                             r'\g<ind>\g<convert>&\g<arg>_unit);\n'
+                                             r'\g<ind>::UnitOfMeasure *\g<arg> = &\g<arg>_unit;\n', text)
+        count += found
+        if UNIT_LEFT_IN_POINTER.search(text):
+            problems.append('%s: a unit pointer still converted into' % name)
+        out[name] = text
+    return out, count, problems
+
+
 # Every hook override takes the interpreter lock through the module's HookLock (KovariRuntime.h),
 # which can add up the time spent waiting for it; the generator writes the binding library's guard.
 HOOK_GIL = 'Shiboken::GilState gil;\n    if (PyErr_Occurred())'
@@ -1377,6 +1404,12 @@ def main():
         return 1
     if not units:
         sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
+        return 1
+    texts, script_units, problems = convert_script_units(texts)
+    if problems or not script_units:
+        sys.stderr.write('The units scripts pass for a unit pointer are not where expected:\n')
+        for p in problems or ['no unit-pointer method found in the wrappers']:
+            sys.stderr.write('  ' + p + '\n')
         return 1
     texts, setters = fail_gone_setters(texts)
     if not setters:
