@@ -845,6 +845,65 @@ def changes_vehicle(method):
     return cls == VEHICLE_CHANGES[0] and name.startswith(VEHICLE_CHANGES[1])
 
 
+# A running vehicle changed through its driving object or the run's interface is held to the same
+# rule as through IVehicle: the methods here change the vehicle (the expression names it), each
+# checked in front of its call. The moves of another vehicle than the stepped one are made at the
+# end of the batch by design: only a thread of the script's own is refused those.
+DRIVING_CHANGES_OTHERS = {'stopVehicle', 'initTrace', 'calcTraceLength', 'toLeftLane', 'toRightLane', 'nextPoint'}
+DRIVING_MOVES = {'move', 'moveToLane', 'moveToLaneConnector'}
+VEHICLE_CHANGED_THROUGH = {
+    'IVehicleDriving': 'cppSelf->vehicle()',
+    'SimuInterface.stopVehicleDriving': 'cppArg0',
+}
+
+
+def vehicle_changed_by(method):
+    """(check, vehicle expression) for a method that changes a running vehicle through another
+    object than IVehicle, else None."""
+    cls, _, name = method.partition('.')
+    if method in VEHICLE_CHANGED_THROUGH:
+        return 'mayChangeVehicle', VEHICLE_CHANGED_THROUGH[method]
+    if cls not in VEHICLE_CHANGED_THROUGH:
+        return None
+    if name in DRIVING_MOVES:
+        return 'mayChangeVehicleHere', None
+    if name.startswith('set') or name in DRIVING_CHANGES_OTHERS:
+        return 'mayChangeVehicle', VEHICLE_CHANGED_THROUGH[cls]
+    return None
+
+
+def guard_vehicle_changes(texts):
+    """The wrappers {name: text} with the vehicle check of vehicle_changed_by in front of each
+    overload's call; (texts, set of the methods checked)."""
+    checked = set()
+
+    def mend_method(match):
+        body = match.group(0)
+        named = METHOD_NAME.search(body)
+        how = vehicle_changed_by(named.group(1)) if named else None
+        if not how:
+            return body
+        check, vehicle = how
+        if check == 'mayChangeVehicleHere':
+            line = 'if (!PyErr_Occurred()) KovariHookObjects::mayChangeVehicleHere(fullName);'
+        else:
+            # No vehicle (None, or a driving object a script made itself) is no running vehicle.
+            line = 'if (const void* changed = %s) KovariHookObjects::mayChangeVehicle(fullName, changed);' % vehicle
+        mended, found = re.subn(r'^( +)' + re.escape(CALL_GUARD), lambda m: m.group(1) + line + '\n' + m.group(0),
+                                body, flags=re.M)
+        if found:
+            checked.add(named.group(1))
+        return mended
+
+    out = {}
+    for name, text in texts.items():
+        text = BOUND_METHOD.sub(mend_method, text)
+        if 'KovariHookObjects::mayChange' in text and '#include "KovariHookObjects.h"' not in text:
+            text = include_first(text, 'KovariHookObjects.h')
+        out[name] = text
+    return out, checked
+
+
 def check_arguments(texts):
     """The wrappers {name: text} with the edge checks after each argument's conversion; returns
     (texts, count of checks, problems): a range whose method or argument is not found, or a check
@@ -1390,6 +1449,13 @@ def main():
         sys.stderr.write('The argument checks are not where expected:\n')
         for p in problems or ['no argument to check found in the wrappers']:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, guarded = guard_vehicle_changes(texts)
+    expected = {'SimuInterface.stopVehicleDriving', 'IVehicleDriving.setRouting', 'IVehicleDriving.stopVehicle',
+                'IVehicleDriving.moveToLane'}
+    if not expected <= guarded:
+        sys.stderr.write('The vehicle checks of the driving object are not where expected (missing: %s)\n'
+                         % ', '.join(sorted(expected - guarded)))
         return 1
     texts, held = hold_long_answers(texts)
     if not held:
