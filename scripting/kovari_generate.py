@@ -683,11 +683,6 @@ ARGUMENT_RANGES = {
     'ISignalLamp.setLampColor': {0: ('lampColour',)},
     # The network's scale (metres a scene pixel), within the scales the open reads.
     'NetInterface.setPixelRatio': {0: ('within', 1e-4, 1e4, 'metres per pixel')},
-    # The run's settings: not stored with the network's rows.
-    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
-    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
-    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000, 'times real time')},
-    'SimuInterface.setThreadCount': {0: ('within', 1, 1024, 'threads')},
     # A vehicle's fields as a vehicle type holds them (Numeric(6,2) columns, metres, speeds and
     # accelerations in the vehicle's units): a length above 0, the others 0 or more.
     'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX, 'scene units')},
@@ -776,6 +771,26 @@ ARGUMENT_RANGES = {
     'NetInterface.createParkingRegion': {0: ('record',)},
     'NetInterface.updateParkingRegion': {0: ('record',)},
 }
+
+
+# The run's settings (not stored with the network's rows): the ranges their configuration keys share,
+# read from the one table of them (KovariArguments.h, kRunSettingRanges).
+RUN_SETTING_ROW = re.compile(r'^\s*\{"(__\w+)", "(set\w+)", (\d+), (\d+), "([^"]*)"\},$', re.M)
+
+
+def run_setting_ranges():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'KovariArguments.h')
+    text = open(path, encoding='utf-8').read()
+    table = text[text.index('kRunSettingRanges[] = {'):]
+    table = table[:table.index('};')]
+    rows = RUN_SETTING_ROW.findall(table)
+    if len(rows) != table.count('{"'):
+        raise SystemExit('%s: a row of kRunSettingRanges is not one the generator reads' % path)
+    return {'SimuInterface.' + setter: {0: ('within', int(low), int(high), unit)}
+            for _, setter, low, high, unit in rows}
+
+
+ARGUMENT_RANGES.update(run_setting_ranges())
 # The creations the window's editors carry out: the headless host refuses them (KovariArguments::windowBuilds).
 WINDOW_BUILDS = dict([('NetInterface.' + m, 'links') for m in (
     'createLink', 'createLink3D', 'createLinkWithLaneWidth', 'createLinkWithLanesWidth', 'createLink3DWithLanesWidth',

@@ -70,7 +70,7 @@ def test_before_the_first_run_the_clock_answers_from_the_settings(bench):
     assert simu.vehicleDrivingManagerTask() is None
     assert simu.vehicleDrivingTasks() == []
     # No manager to measure anything yet: the multiple set, the settings' figures, no batch times.
-    assert simu.acceMultiplesReally() == 200.0
+    assert simu.acceMultiplesReally() == 100.0
     assert simu.batchIntervalReally() >= 0.0  # the settings' last batch length
     assert simu.timeOnBatchNumber(5) == 0
     assert (simu.batchNumber(), simu.vehiCountRunning()) == (0, 0)
