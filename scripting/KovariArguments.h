@@ -36,6 +36,7 @@
 #include "NetInterface.h"
 #include "OnlineRecords.h"
 #include "ScriptValueBounds.h"
+#include "TollParkingTimeDisStore.h"
 
 namespace KovariArguments {
 
@@ -446,6 +447,13 @@ inline void refusedBy(const char* method, int index, double value, const QString
 {
     if (!why.isEmpty())
         refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
+}
+
+// A toll point's service distribution: a set the network has (TollParkingTimeDisStore).
+inline void tollDistribution(const char* method, int index, double value)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, tollParkingTimeDisStore().unknownSetRefusal(qint64(value)));
 }
 
 // A stop's start or length (method ends in "setLength"), a lamp's or a detector's distance, along its lane object in

@@ -728,7 +728,8 @@ ARGUMENT_RANGES = {
     'IBusStationLine.setGetOnTimePerPerson': {0: ('stored',)},
     'IBusStationLine.setGetOutTimePerPerson': {0: ('stored',)},
     'ITollPoint.setTollType': {0: ('stored',)},
-    'ITollPoint.setTimeDisId': {0: ('stored',)},
+    # A toll point's service distribution: one of the network's.
+    'ITollPoint.setTimeDisId': {0: [('stored',), ('tollDistribution',)]},
     # A toll lane's working time: each end as the open reads it back, the start not after the end.
     'ITollLane.setWorkTime': {0: ('workTime', 'cppArg1')},
     # A place along the object's lane or lane connector (in the unit of argument 2; for a travel
@@ -962,13 +963,15 @@ def check_arguments(texts):
                 checks.append('KovariArguments::windowBuilds(fullName, "%s");' % WINDOW_BUILDS[method])
             if n == 0 and changes_vehicle(method):
                 checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
-            if n in ranges:
-                check, bounds = ranges[n][0], ranges[n][1:]
+            # An argument may have several checks (a list of them), made in their order.
+            specs = ranges.get(n, [])
+            for spec in specs if isinstance(specs, list) else [specs]:
+                check, bounds = spec[0], spec[1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
                         'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
                         'stored': 'stored', 'storedIn': 'stored', 'workTime': 'workTime', 'along': 'along',
-                        'phaseNumber': 'phaseNumber'}[check]
+                        'phaseNumber': 'phaseNumber', 'tollDistribution': 'tollDistribution'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
