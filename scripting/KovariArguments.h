@@ -197,6 +197,20 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         tooWideFor(method, index, value, type, low, high, unit);
 }
 
+// whole() for an argument that goes into a stored column: its range is the column's, looked up as
+// stored() looks it up (a value past the type is then refused with that range too).
+inline void wholeStored(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+{
+    const char* name = std::strchr(method, '.') ? std::strchr(method, '.') + 1 : method;
+    double low = std::nan("");
+    double high = std::nan("");
+    QString unit;
+    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high, &unit))
+        low = high = std::nan("");
+    const QByteArray unitText = unit.toUtf8();
+    whole(method, index, value, type, size, low, high, unitText.isEmpty() ? nullptr : unitText.constData());
+}
+
 // Each item of a list of whole numbers, as whole() holds a single one (ids past 32 bits in a list
 // of `long` would reach the call cut).
 inline void wholeItems(const char* method, int index, PyObject* value, const char* type, std::size_t size)

@@ -948,12 +948,17 @@ def check_arguments(texts):
             elif kind in WHOLE_TYPES:
                 # A range the argument has is named when a float that is no whole number is refused.
                 bounded = ranges.get(n, ('',))
+                bounded = bounded[0] if isinstance(bounded, list) else bounded
                 bound = ''
+                whole = 'whole'
                 if bounded[0] == 'within':
                     unit = json.dumps(bounded[3], ensure_ascii=False) if len(bounded) > 3 else 'nullptr'
                     bound = ', %s, %s, %s' % (bounded[1], bounded[2], unit)
-                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", %s%s);'
-                              % (n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind), bound))
+                elif bounded[0] == 'stored':
+                    whole = 'wholeStored'  # the stored column's range, looked up when called
+                checks.append('KovariArguments::%s(fullName, %d, %s, "%s", %s%s);'
+                              % (whole, n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind),
+                                 bound))
             elif kind in WHOLE_LISTS:
                 checks.append('KovariArguments::wholeItems(fullName, %d, %s, "%s", %s);'
                               % ((n, source) + WHOLE_LISTS[kind]))

@@ -88,6 +88,12 @@ def test_a_toll_point_takes_only_a_service_distribution_the_network_has(net, cap
                                          % (', '.join(map(str, have)), unknown)):
         point.setTimeDisId(unknown)
     assert point.timeDisId() == made.id
+    # A value past the column, past the C++ int too or not a number: one kind of refusal, giving the range.
+    for given, shown in ((-5, '(-5)'), (1e18, '(1e+18)'), (10 ** 18, '(1000000000000000000)'), (float('nan'), '')):
+        with pytest.raises(ValueError, match=r'^Kovari\.ITollPoint\.setTimeDisId\(\): argument 1 is .*give (a whole '
+                                             r'number of )?0 to 2147483647'):
+            point.setTimeDisId(given)
+        assert point.timeDisId() == made.id, shown
     # A set removed is no longer one to take.
     net.removeTollParkingTimeDis(made.id)
     with pytest.raises(ValueError, match="not a service distribution set's id"):
