@@ -36,6 +36,7 @@
 #include "NetInterface.h"
 #include "OnlineRecords.h"
 #include "ScriptValueBounds.h"
+#include "TollParkingTimeDisStore.h"
 
 namespace KovariArguments {
 
@@ -134,6 +135,23 @@ inline void notWhole(const char* method, int index, double number, double low, d
                      given.toUtf8().constData(), rangeText(low, high, unit).toUtf8().constData());
 }
 
+// A whole number too wide for the type, of an argument with a range: past the range as well, and
+// refused as any value past it is (a ValueError giving the range; the type's OverflowError names
+// none). Without a range the type's bound is the one there is: tooWide.
+inline void tooWideFor(const char* method, int index, PyObject* value, const char* type, double low, double high,
+                       const char* unit)
+{
+    if (std::isnan(low)) {
+        tooWide(method, index, value, type);
+        return;
+    }
+    PyObject* text = PyFloat_Check(value) ? nullptr : PyObject_Repr(value);
+    const QString given = text ? QString::fromUtf8(PyUnicode_AsUTF8(text))
+                               : QString::number(PyFloat_AS_DOUBLE(value), 'g', 17);
+    Py_XDECREF(text);
+    refuse(method, index, qPrintable(QStringLiteral("out of range: give ") + rangeText(low, high, unit)), given);
+}
+
 // `size` is the width the script's value must fit, which for the interfaces' 32-bit `long` is less
 // than the converter's: a value the conversion took whole but the parameter cannot hold is refused
 // here too, so it never reaches the call cut to its low bits.
@@ -153,7 +171,7 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         } else if (outsideWholeType(value, size)) {
             if (PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_OverflowError))
                 PyErr_Clear();
-            tooWide(method, index, value, type);
+            tooWideFor(method, index, value, type, low, high, unit);
         } else if (PyErr_Occurred() && PyErr_ExceptionMatches(PyExc_OverflowError)) {
             notWhole(method, index, number, low, high, unit);
         }
@@ -172,11 +190,25 @@ inline void whole(const char* method, int index, PyObject* value, const char* ty
         Py_XDECREF(errorType);
         Py_XDECREF(errorValue);
         Py_XDECREF(errorTrace);
-        tooWide(method, index, value, type);
+        tooWideFor(method, index, value, type, low, high, unit);
         return;
     }
     if (outsideWholeType(value, size))
-        tooWide(method, index, value, type);
+        tooWideFor(method, index, value, type, low, high, unit);
+}
+
+// whole() for an argument that goes into a stored column: its range is the column's, looked up as
+// stored() looks it up (a value past the type is then refused with that range too).
+inline void wholeStored(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+{
+    const char* name = std::strchr(method, '.') ? std::strchr(method, '.') + 1 : method;
+    double low = std::nan("");
+    double high = std::nan("");
+    QString unit;
+    if (!ScriptValueBounds::setterBounds(QString::fromUtf8(name), index, &low, &high, &unit))
+        low = high = std::nan("");
+    const QByteArray unitText = unit.toUtf8();
+    whole(method, index, value, type, size, low, high, unitText.isEmpty() ? nullptr : unitText.constData());
 }
 
 // Each item of a list of whole numbers, as whole() holds a single one (ids past 32 bits in a list
@@ -431,6 +463,13 @@ inline void refusedBy(const char* method, int index, double value, const QString
         refuse(method, index, qPrintable(why), QString::number(value, 'g', 17));
 }
 
+// A toll point's service distribution: a set the network has (TollParkingTimeDisStore).
+inline void tollDistribution(const char* method, int index, double value)
+{
+    if (!PyErr_Occurred())
+        refusedBy(method, index, value, tollParkingTimeDisStore().unknownSetRefusal(qint64(value)));
+}
+
 // A stop's start or length (method ends in "setLength"), a lamp's or a detector's distance, along its lane object in
 // unit, and a lamp's phase number: what the object takes (FacilityPlaceBounds). An object the
 // module does not know (a Python subclass) is left to its own setter.
@@ -596,15 +635,31 @@ inline const QStringList& configurationKeys()
     return keys;
 }
 
+// The run settings a script hands the window or the headless host and sets during a run: each one
+// range, which its configuration key and its setter share (the binding generator takes the setters'
+// bounds from this table, scripting/kovari_generate.py). One row a line: key, setter, low, high, unit.
+struct RunSettingRange
+{
+    const char* key;
+    const char* setter;
+    int low;
+    int high;
+    const char* unit;
+};
+inline constexpr RunSettingRange kRunSettingRanges[] = {
+    {"__simutimeinterval", "setSimuIntervalScheming", 1, 864000, "s"},
+    {"__threadcount", "setThreadCount", 1, 1024, "threads"},
+    {"__accemultiples", "setAcceMultiples", 1, 100, "times real time"},
+    {"__simuaccuracy", "setSimuAccuracy", 1, 100, "steps a simulated second"},
+};
+
 // A run setting of the script's configuration, checked as the script gave it (the conversion to the
 // configuration would make NaN and None an absent key, which a run takes silently as the network's
-// own value): a whole number (an int, or a float without a fraction) within low..high (`setter`'s
-// range), or only a whole number when `clamped` (NetworkRunSettings takes one outside low..high at
-// the nearer bound and says so). False with a ValueError naming the key otherwise.
-inline bool runSetting(const char* method, PyObject* config, const char* key, double low, double high, const char* unit,
-                       const char* setter, bool clamped)
+// own value): a whole number (an int, or a float without a fraction) within the setting's range.
+// False with a ValueError naming the key otherwise.
+inline bool runSetting(const char* method, PyObject* config, const RunSettingRange& setting)
 {
-    PyObject* value = config && PyDict_Check(config) ? PyDict_GetItemString(config, key) : nullptr; // borrowed
+    PyObject* value = config && PyDict_Check(config) ? PyDict_GetItemString(config, setting.key) : nullptr; // borrowed
     if (!value)
         return true;
     double number = 0;
@@ -618,7 +673,7 @@ inline bool runSetting(const char* method, PyObject* config, const char* key, do
         number = PyFloat_AsDouble(value);
         whole = std::isfinite(number) && number == std::trunc(number);
     }
-    if (whole && (clamped || (number >= low && number <= high)))
+    if (whole && number >= setting.low && number <= setting.high)
         return true;
     // A text in double quotes, as the configuration's file would hold it; anything else as Python shows it.
     const bool isText = PyUnicode_Check(value);
@@ -629,25 +684,17 @@ inline bool runSetting(const char* method, PyObject* config, const char* key, do
         given = QLatin1Char('"') + given + QLatin1Char('"');
     Py_XDECREF(shown);
     PyErr_Clear();
-    const QString range = rangeText(low, high, unit);
-    if (clamped)
-        PyErr_Format(PyExc_ValueError,
-                     "%s(): the setting \"%s\" is %s: give a whole number (%s; one outside is "
-                     "taken at the nearer bound)",
-                     method, key, given.toUtf8().constData(), range.toUtf8().constData());
-    else
-        PyErr_Format(PyExc_ValueError, "%s(): the setting \"%s\" is %s: give a whole number of %s, as %s() takes",
-                     method, key, given.toUtf8().constData(), range.toUtf8().constData(), setter);
+    const QString range = rangeText(setting.low, setting.high, setting.unit);
+    PyErr_Format(PyExc_ValueError, "%s(): the setting \"%s\" is %s: give a whole number of %s, as %s() takes",
+                 method, setting.key, given.toUtf8().constData(), range.toUtf8().constData(), setting.setter);
     return false;
 }
 
 // The configuration's values a run would otherwise take silently and never end with, refused as the
 // setters refuse them (a ValueError naming the key; FileNotFoundError for a network file that is not
-// there): "__netfilepath" must name a network file that opens, "__simutimeinterval" a whole number of
-// 1 to 864000 s (setSimuIntervalScheming's range), "__threadcount" one of 1 to 1024
-// (setThreadCount's), "__accemultiples" and "__simuaccuracy" whole numbers (NaN and None included:
-// `given` is the script's own dictionary); outside their range these two are taken at the nearer
-// bound with a warning (NetworkRunSettings). A key nothing reads is named once on standard error.
+// there): "__netfilepath" must name a network file that opens, and each run setting of
+// kRunSettingRanges a whole number within its setter's range (NaN and None included: `given` is the
+// script's own dictionary). A key nothing reads is named once on standard error.
 // False with the error set when refused.
 inline bool configuration(const char* method, const QJsonObject& config, PyObject* given = nullptr)
 {
@@ -666,11 +713,9 @@ inline bool configuration(const char* method, const QJsonObject& config, PyObjec
             return false;
         }
     }
-    if (!runSetting(method, given, "__simutimeinterval", 1, 864000, "s", "setSimuIntervalScheming", false) ||
-        !runSetting(method, given, "__threadcount", 1, 1024, "threads", "setThreadCount", false) ||
-        !runSetting(method, given, "__accemultiples", 1, 100, "times real time", nullptr, true) ||
-        !runSetting(method, given, "__simuaccuracy", 1, 100, "steps a simulated second", nullptr, true))
-        return false;
+    for (const RunSettingRange& setting : kRunSettingRanges)
+        if (!runSetting(method, given, setting))
+            return false;
     for (auto it = config.constBegin(); it != config.constEnd(); ++it)
         if (!configurationKeys().contains(it.key()))
             PySys_WriteStderr("Kovari: warning: %s(): nothing reads the setting \"%s\"; it is left out\n", method,

@@ -460,6 +460,33 @@ def pass_designated_units(texts):
     return out, count
 
 
+# The other way round, a script calling a unit form (sim.calcAcce(v, 0.5, UnitOfMeasure.Metric)): the
+# generator declares the argument as the pointer itself and converts the script's unit into the
+# pointer's own storage, so the callee reads the unit through an address made of the enum's value.
+# The unit is converted into a local of its own instead and the callee handed its address.
+UNIT_INTO_POINTER = re.compile(r'^(?P<ind> +)::UnitOfMeasure \*(?P<arg>cppArg\d+);\n'
+                               r'(?P=ind)(?P<convert>pythonToCpp\[\d+\]\(pyArgs\[\d+\], )&(?P=arg)\);\n', re.M)
+UNIT_LEFT_IN_POINTER = re.compile(r'::UnitOfMeasure \*cppArg\d+;')
+
+
+def convert_script_units(texts):
+    """The wrappers {name: text} with each unit a script passes for a unit pointer converted into a
+    local of its own; (texts, count, problems): a pointer still converted into means the generator's
+    code changed shape."""
+    count = 0
+    problems = []
+    out = {}
+    for name, text in texts.items():
+        text, found = UNIT_INTO_POINTER.subn(r'\g<ind>::UnitOfMeasure \g<arg>_unit{};\n'
+                                             r'\g<ind>\g<convert>&\g<arg>_unit);\n'
+                                             r'\g<ind>::UnitOfMeasure *\g<arg> = &\g<arg>_unit;\n', text)
+        count += found
+        if UNIT_LEFT_IN_POINTER.search(text):
+            problems.append('%s: a unit pointer still converted into' % name)
+        out[name] = text
+    return out, count, problems
+
+
 # Every hook override takes the interpreter lock through the module's HookLock (KovariRuntime.h),
 # which can add up the time spent waiting for it; the generator writes the binding library's guard.
 HOOK_GIL = 'Shiboken::GilState gil;\n    if (PyErr_Occurred())'
@@ -742,11 +769,6 @@ ARGUMENT_RANGES = {
     'ISignalLamp.setLampColor': {0: ('lampColour',)},
     # The network's scale (metres a scene pixel), within the scales the open reads.
     'NetInterface.setPixelRatio': {0: ('within', 1e-4, 1e4, 'metres per pixel')},
-    # The run's settings: not stored with the network's rows.
-    'SimuInterface.setSimuIntervalScheming': {0: ('within', 1, MAX_SECONDS, 's')},
-    'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000, 'steps a simulated second')},
-    'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000, 'times real time')},
-    'SimuInterface.setThreadCount': {0: ('within', 1, 1024, 'threads')},
     # A vehicle's fields as a vehicle type holds them (Numeric(6,2) columns, metres, speeds and
     # accelerations in the vehicle's units): a length above 0, the others 0 or more.
     'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX, 'scene units')},
@@ -792,7 +814,8 @@ ARGUMENT_RANGES = {
     'IBusStationLine.setGetOnTimePerPerson': {0: ('stored',)},
     'IBusStationLine.setGetOutTimePerPerson': {0: ('stored',)},
     'ITollPoint.setTollType': {0: ('stored',)},
-    'ITollPoint.setTimeDisId': {0: ('stored',)},
+    # A toll point's service distribution: one of the network's.
+    'ITollPoint.setTimeDisId': {0: [('stored',), ('tollDistribution',)]},
     # A toll lane's working time: each end as the open reads it back, the start not after the end.
     'ITollLane.setWorkTime': {0: ('workTime', 'cppArg1')},
     # A place along the object's lane or lane connector (in the unit of argument 2; for a travel
@@ -835,6 +858,26 @@ ARGUMENT_RANGES = {
     'NetInterface.createParkingRegion': {0: ('record',)},
     'NetInterface.updateParkingRegion': {0: ('record',)},
 }
+
+
+# The run's settings (not stored with the network's rows): the ranges their configuration keys share,
+# read from the one table of them (KovariArguments.h, kRunSettingRanges).
+RUN_SETTING_ROW = re.compile(r'^\s*\{"(__\w+)", "(set\w+)", (\d+), (\d+), "([^"]*)"\},$', re.M)
+
+
+def run_setting_ranges():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'KovariArguments.h')
+    text = open(path, encoding='utf-8').read()
+    table = text[text.index('kRunSettingRanges[] = {'):]
+    table = table[:table.index('};')]
+    rows = RUN_SETTING_ROW.findall(table)
+    if len(rows) != table.count('{"'):
+        raise SystemExit('%s: a row of kRunSettingRanges is not one the generator reads' % path)
+    return {'SimuInterface.' + setter: {0: ('within', int(low), int(high), unit)}
+            for _, setter, low, high, unit in rows}
+
+
+ARGUMENT_RANGES.update(run_setting_ranges())
 # The creations the window's editors carry out: the headless host refuses them (KovariArguments::windowBuilds).
 WINDOW_BUILDS = dict([('NetInterface.' + m, 'links') for m in (
     'createLink', 'createLink3D', 'createLinkWithLaneWidth', 'createLinkWithLanesWidth', 'createLink3DWithLanesWidth',
@@ -904,6 +947,65 @@ def changes_vehicle(method):
     return cls == VEHICLE_CHANGES[0] and name.startswith(VEHICLE_CHANGES[1])
 
 
+# A running vehicle changed through its driving object or the run's interface is held to the same
+# rule as through IVehicle: the methods here change the vehicle (the expression names it), each
+# checked in front of its call. The moves of another vehicle than the stepped one are made at the
+# end of the batch by design: only a thread of the script's own is refused those.
+DRIVING_CHANGES_OTHERS = {'stopVehicle', 'initTrace', 'calcTraceLength', 'toLeftLane', 'toRightLane', 'nextPoint'}
+DRIVING_MOVES = {'move', 'moveToLane', 'moveToLaneConnector'}
+VEHICLE_CHANGED_THROUGH = {
+    'IVehicleDriving': 'cppSelf->vehicle()',
+    'SimuInterface.stopVehicleDriving': 'cppArg0',
+}
+
+
+def vehicle_changed_by(method):
+    """(check, vehicle expression) for a method that changes a running vehicle through another
+    object than IVehicle, else None."""
+    cls, _, name = method.partition('.')
+    if method in VEHICLE_CHANGED_THROUGH:
+        return 'mayChangeVehicle', VEHICLE_CHANGED_THROUGH[method]
+    if cls not in VEHICLE_CHANGED_THROUGH:
+        return None
+    if name in DRIVING_MOVES:
+        return 'mayChangeVehicleHere', None
+    if name.startswith('set') or name in DRIVING_CHANGES_OTHERS:
+        return 'mayChangeVehicle', VEHICLE_CHANGED_THROUGH[cls]
+    return None
+
+
+def guard_vehicle_changes(texts):
+    """The wrappers {name: text} with the vehicle check of vehicle_changed_by in front of each
+    overload's call; (texts, set of the methods checked)."""
+    checked = set()
+
+    def mend_method(match):
+        body = match.group(0)
+        named = METHOD_NAME.search(body)
+        how = vehicle_changed_by(named.group(1)) if named else None
+        if not how:
+            return body
+        check, vehicle = how
+        if check == 'mayChangeVehicleHere':
+            line = 'if (!PyErr_Occurred()) KovariHookObjects::mayChangeVehicleHere(fullName);'
+        else:
+            # No vehicle (None, or a driving object a script made itself) is no running vehicle.
+            line = 'if (const void* changed = %s) KovariHookObjects::mayChangeVehicle(fullName, changed);' % vehicle
+        mended, found = re.subn(r'^( +)' + re.escape(CALL_GUARD), lambda m: m.group(1) + line + '\n' + m.group(0),
+                                body, flags=re.M)
+        if found:
+            checked.add(named.group(1))
+        return mended
+
+    out = {}
+    for name, text in texts.items():
+        text = BOUND_METHOD.sub(mend_method, text)
+        if 'KovariHookObjects::mayChange' in text and '#include "KovariHookObjects.h"' not in text:
+            text = include_first(text, 'KovariHookObjects.h')
+        out[name] = text
+    return out, checked
+
+
 def check_arguments(texts):
     """The wrappers {name: text} with the edge checks after each argument's conversion; returns
     (texts, count of checks, problems): a range whose method or argument is not found, or a check
@@ -932,12 +1034,17 @@ def check_arguments(texts):
             elif kind in WHOLE_TYPES:
                 # A range the argument has is named when a float that is no whole number is refused.
                 bounded = ranges.get(n, ('',))
+                bounded = bounded[0] if isinstance(bounded, list) else bounded
                 bound = ''
+                whole = 'whole'
                 if bounded[0] == 'within':
                     unit = json.dumps(bounded[3], ensure_ascii=False) if len(bounded) > 3 else 'nullptr'
                     bound = ', %s, %s, %s' % (bounded[1], bounded[2], unit)
-                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", %s%s);'
-                              % (n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind), bound))
+                elif bounded[0] == 'stored':
+                    whole = 'wholeStored'  # the stored column's range, looked up when called
+                checks.append('KovariArguments::%s(fullName, %d, %s, "%s", %s%s);'
+                              % (whole, n, source, kind.lstrip(':'), WHOLE_WIDTHS.get(kind, 'sizeof(%s)' % kind),
+                                 bound))
             elif kind in WHOLE_LISTS:
                 checks.append('KovariArguments::wholeItems(fullName, %d, %s, "%s", %s);'
                               % ((n, source) + WHOLE_LISTS[kind]))
@@ -947,13 +1054,15 @@ def check_arguments(texts):
                 checks.append('KovariArguments::windowBuilds(fullName, "%s");' % WINDOW_BUILDS[method])
             if n == 0 and changes_vehicle(method):
                 checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
-            if n in ranges:
-                check, bounds = ranges[n][0], ranges[n][1:]
+            # An argument may have several checks (a list of them), made in their order.
+            specs = ranges.get(n, [])
+            for spec in specs if isinstance(specs, list) else [specs]:
+                check, bounds = spec[0], spec[1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
                         'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
                         'stored': 'stored', 'storedIn': 'stored', 'workTime': 'workTime', 'along': 'along',
-                        'phaseNumber': 'phaseNumber'}[check]
+                        'phaseNumber': 'phaseNumber', 'tollDistribution': 'tollDistribution'}[check]
                 if check == 'linkLanes':
                     # The last bound names the argument that holds the link's id.
                     bounds = tuple(bounds[:-1]) + ('cppArg%d' % bounds[-1],)
@@ -1462,6 +1571,13 @@ def main():
         for p in problems or ['no argument to check found in the wrappers']:
             sys.stderr.write('  ' + p + '\n')
         return 1
+    texts, guarded = guard_vehicle_changes(texts)
+    expected = {'SimuInterface.stopVehicleDriving', 'IVehicleDriving.setRouting', 'IVehicleDriving.stopVehicle',
+                'IVehicleDriving.moveToLane'}
+    if not expected <= guarded:
+        sys.stderr.write('The vehicle checks of the driving object are not where expected (missing: %s)\n'
+                         % ', '.join(sorted(expected - guarded)))
+        return 1
     texts, held = hold_long_answers(texts)
     if not held:
         sys.stderr.write('No override answering a long found: the answers are not held to 32 bits\n')
@@ -1475,6 +1591,12 @@ def main():
         return 1
     if not units:
         sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
+        return 1
+    texts, script_units, problems = convert_script_units(texts)
+    if problems or not script_units:
+        sys.stderr.write('The units scripts pass for a unit pointer are not where expected:\n')
+        for p in problems or ['no unit-pointer method found in the wrappers']:
+            sys.stderr.write('  ' + p + '\n')
         return 1
     texts, setters = fail_gone_setters(texts)
     if not setters:

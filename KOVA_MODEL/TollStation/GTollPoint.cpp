@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,7 @@
 #include "NetworkChanges.h"
 #include "NetworkSettings.h"
 #include "ScriptValueBounds.h"
+#include "TollParkingTimeDisStore.h"
 
 GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record, QGraphicsItem* parent)
     : CustomerGraphicsObject(parent), mpLane(lane), mRecord(record)
@@ -72,6 +74,11 @@ bool GTollPoint::setTimeDisId(int id)
 {
     if (!ScriptValueBounds::setterTakes("ITollPoint.setTimeDisId", id))
         return false;
+    const QString unknown = tollParkingTimeDisStore().unknownSetRefusal(id);
+    if (!unknown.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("ITollPoint.setTimeDisId(%1) refused: %2").arg(id).arg(unknown);
+        return false;
+    }
     mRecord->timeDisId = id;
     return true;
 }

@@ -292,3 +292,15 @@ Online::TollStation::DynaTollParkingTimeDis TollParkingTimeDisStore::toOnline(co
     }
     return online;
 }
+
+QString TollParkingTimeDisStore::unknownSetRefusal(qint64 id) const
+{
+    if (workingMap.contains(id))
+        return {};
+    QStringList ids;
+    for (auto it = workingMap.cbegin(); it != workingMap.cend(); ++it)
+        ids << QString::number(it.key());
+    return ids.isEmpty() ? QStringLiteral("not a service distribution set's id: the network has none")
+                         : QStringLiteral("not a service distribution set's id: give one of %1")
+                               .arg(ids.join(QStringLiteral(", ")));
+}

@@ -23,6 +23,9 @@ public:
     // statement fails; savedMap follows only on success.
     bool save(QSqlDatabase& db);
     void clear();
+    // Empty when a set of workingMap has the id; else why a toll point cannot take it (naming the
+    // sets there are): a point whose set is missing would run without service times.
+    QString unknownSetRefusal(qint64 id) const;
 
     QMap<qint64, TollParkingTimeDis> workingMap;
     QMap<qint64, TollParkingTimeDis> savedMap;

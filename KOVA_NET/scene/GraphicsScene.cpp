@@ -70,7 +70,10 @@ GraphicsScene::GraphicsScene(DisplayMode mode, QObject* parent) : QObject(parent
 {
     if (mode != WithToolkitScene)
         return;
-    mpScene = new QGraphicsScene(this);
+    // No parent: a script reaching the toolkit scene through its view or an item (PySide2) makes the
+    // scene a child of its parent's Python object, made for that call only and dropped after it,
+    // which takes the scene's Python object with it. Deleted with this object.
+    mpScene = new QGraphicsScene();
     mpBackgroundMap = new GBackgroundMap();
     mpBackgroundMap->setZValue(-100000);
     mpScene->addItem(mpBackgroundMap);
@@ -95,6 +98,7 @@ GraphicsScene::~GraphicsScene()
         delete mpBackgroundMap;
     if (!mpScene || mpItemGroup->scene() != mpScene)
         delete mpItemGroup;
+    delete mpScene;
 }
 
 // --- Adding ---

@@ -655,6 +655,8 @@ bool SimuRun::checkIfStop()
 
 void SimuRun::stopSimu()
 {
+    // The run's counters as the end-of-run callbacks are to read them: the steps below empty them.
+    const SimuInterfaceBaseImpl::EndedRunFigures endedRun;
     if (mRefreshTimerId != 0) {
         killTimer(mRefreshTimerId);
         mRefreshTimerId = 0;

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -133,9 +134,78 @@ double SimuInterfaceBaseImpl::acceMultiplesReally()
     return RunContext::settings().mAcceMultiples.load();
 }
 
+namespace {
+
+// The figures an EndedRunFigures holds.
+struct HeldFigures
+{
+    std::atomic<bool> held{false};
+    std::atomic<long> batchNumber{0};
+    std::atomic<long> total{0};
+    std::atomic<long> running{0};
+};
+
+HeldFigures& endedRun()
+{
+    static HeldFigures figures;
+    return figures;
+}
+
+long countTotal()
+{
+    // c: vehicles of the chain; w: those of them still waiting at the entrance of their
+    // departure point, which q counts already. A released bus not yet entered is in the chain
+    // only: it counts once, in c.
+    long c = 0;
+    long w = 0;
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
+        if (vehicle->id() <= 0)
+            continue;
+        ++c;
+        if (vehicle->isWaitingAtDeparturePoint())
+            ++w;
+    }
+    long q = 0;
+    if (runimage::hasNetwork()) {
+        for (GDeparturePoint* point : runimage::departurePoints()) {
+            std::shared_lock<std::shared_mutex> lock(point->mLock);
+            q += point->mlNotStarted.size();
+        }
+    }
+    const long r = RunContext::vehicles().releasedCount();
+    spdlog::debug("vehiCountTotal: running {}, released {}, not started {}, waiting {}", c, r, q, w);
+    return q + r + c - w;
+}
+
+long countRunning()
+{
+    long count = 0;
+    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
+        if (vehicle->id() > 0 && vehicle->isStarted())
+            ++count;
+    return count;
+}
+
+} // namespace
+
+SimuInterfaceBaseImpl::EndedRunFigures::EndedRunFigures()
+{
+    HeldFigures& figures = endedRun();
+    figures.batchNumber.store(RunContext::liveBatchNumber());
+    figures.total.store(countTotal());
+    figures.running.store(countRunning());
+    figures.held.store(true);
+}
+
+SimuInterfaceBaseImpl::EndedRunFigures::~EndedRunFigures()
+{
+    endedRun().held.store(false);
+}
+
 long SimuInterfaceBaseImpl::batchNumber()
 {
-    return RunContext::liveBatchNumber();
+    const HeldFigures& ended = endedRun();
+    return ended.held.load() ? ended.batchNumber.load() : RunContext::liveBatchNumber();
 }
 
 long long SimuInterfaceBaseImpl::timeOnBatchNumber(long batchNumber)
@@ -176,37 +246,14 @@ long SimuInterfaceBaseImpl::simuTimeIntervalWithAcceMutiples()
 
 long SimuInterfaceBaseImpl::vehiCountTotal()
 {
-    // c: vehicles of the chain; w: those of them still waiting at the entrance of their
-    // departure point, which q counts already. A released bus not yet entered is in the chain
-    // only: it counts once, in c.
-    long c = 0;
-    long w = 0;
-    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles()) {
-        if (vehicle->id() <= 0)
-            continue;
-        ++c;
-        if (vehicle->isWaitingAtDeparturePoint())
-            ++w;
-    }
-    long q = 0;
-    if (runimage::hasNetwork()) {
-        for (GDeparturePoint* point : runimage::departurePoints()) {
-            std::shared_lock<std::shared_mutex> lock(point->mLock);
-            q += point->mlNotStarted.size();
-        }
-    }
-    const long r = RunContext::vehicles().releasedCount();
-    spdlog::debug("vehiCountTotal: running {}, released {}, not started {}, waiting {}", c, r, q, w);
-    return q + r + c - w;
+    const HeldFigures& ended = endedRun();
+    return ended.held.load() ? ended.total.load() : countTotal();
 }
 
 long SimuInterfaceBaseImpl::vehiCountRunning()
 {
-    long count = 0;
-    for (GVehicle* vehicle : RunContext::vehicles().chainVehicles())
-        if (vehicle->id() > 0 && vehicle->isStarted())
-            ++count;
-    return count;
+    const HeldFigures& ended = endedRun();
+    return ended.held.load() ? ended.running.load() : countRunning();
 }
 
 IVehicle* SimuInterfaceBaseImpl::getVehicle(long vehiId)

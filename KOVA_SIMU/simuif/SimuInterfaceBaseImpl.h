@@ -141,4 +141,18 @@ public:
     static void closeRunIntervals(double nowMs, int lastSecond);
     // Drops what the last stop kept (a fresh start; the tests' reset).
     static void forgetClosedIntervals();
+
+    // The figures of a run as its stop finds them (batch number, vehicles in all and running): while
+    // one is held, batchNumber(), vehiCountTotal() and vehiCountRunning() answer them. The stop holds
+    // one from its start until the end-of-run callbacks (afterStop) have returned, as it empties the
+    // run's state before them; the live figures answer again once it goes. Made and dropped on the
+    // GUI thread; read from any.
+    class EndedRunFigures
+    {
+    public:
+        EndedRunFigures();
+        ~EndedRunFigures();
+        EndedRunFigures(const EndedRunFigures&) = delete;
+        EndedRunFigures& operator=(const EndedRunFigures&) = delete;
+    };
 };

@@ -176,7 +176,7 @@ def vehicle_statuses(Kovari, seconds):
     app = QApplication.instance() or QApplication(sys.argv[:1])
     simulator = Measuring()
     plugin = Plugin(simulator)
-    config = {'__netfilepath': network, '__simuafterload': True, '__accemultiples': 1000000,
+    config = {'__netfilepath': network, '__simuafterload': True, '__accemultiples': 100,
               '__simutimeinterval': seconds + 5, '__workspace': workspace}
     if Kovari.KovariFactory().build(plugin, config) is None:
         print('getVehisStatus: the main window could not be built', file=sys.stderr)

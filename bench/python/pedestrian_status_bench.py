@@ -118,7 +118,7 @@ def main():
     net.setPixelRatio(1.0)
     measure.region_ids = build(net, args.starts)
     simu = Kovari.kovariIFace().simuInterface()
-    simu.setAcceMultiples(1000)
+    simu.setAcceMultiples(100)
     simu.setSimuIntervalScheming(3600)
     started = time.perf_counter()
     watch = QTimer()

@@ -4,12 +4,15 @@ which points PYTHONPATH at the module of its build and runs offscreen), beside l
 simulationStep on SUMO's version of the same grid, in one sitting:
   - Kovari, headless host: the loop the handbook recommends, stepSimu() and then a wait for the
     simulator's afterOneStep (a threading.Event), at the multiples 100 and 4; the window's loop at
-    the multiple 100; and, for reference, the same batches run freely (no stepping, the multiple
-    1000000: the run never waits for the clock), timed from one afterOneStep to the next;
+    the multiple 100; and, for reference, the same batches run freely (no stepping, the highest
+    multiple, 100), timed from one afterOneStep to the next;
   - libsumo (Debian's sumo and sumo-tools), from /usr/bin/python3: simulationStep() on the peer's grid
     (the folder the peer tool's run.sh makes: grid.net.xml, demand.rou.xml, offsets.add.xml).
-Each measurement runs in a fresh interpreter (one window or host a process): --warm simulated
-seconds are stepped first (not timed), then --steps steps of 0.1 s are timed. The kinds take turns,
+Both run the same states: libsumo is given the grid sample's own step (one over the accuracy the
+sample stores, 20 steps a simulated second: 0.05 s), so that the same simulated seconds are warmed
+and timed in the same number of steps. Each measurement runs in a fresh interpreter (one window or
+host a process): --warm simulated seconds are stepped first (not timed), then --steps steps are
+timed. The kinds take turns,
 --rounds times; printed per kind: milliseconds a step, the best and the median of the rounds, and
 the running vehicles at the end of the timed steps.
 Usage: kovari_stepped_bench [--sumo-dir DIR] [--warm 300] [--steps 1000] [--rounds 5]
@@ -19,6 +22,7 @@ import argparse
 import json
 import os
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -29,7 +33,16 @@ import bench_cli
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GRID = os.path.join(HERE, '..', '..', 'examples', 'grid10x10.kova')
-STEP = 0.1  # s: the grid sample's accuracy of 10 steps a simulated second, and libsumo's step here
+
+
+def grid_step():
+    """The grid sample's step, s: one over the steps a simulated second it stores (its accuracy)."""
+    with sqlite3.connect('file:%s?mode=ro' % os.path.abspath(GRID), uri=True) as db:
+        (accuracy,) = db.execute('select simuAccuracy from SimulateConfiguration').fetchone()
+    return 1.0 / accuracy
+
+
+STEP = grid_step()  # s: the Kovari runs' step, and libsumo's
 
 
 def kovari_child(kind, multiple, warm, steps):
@@ -149,7 +162,7 @@ def main():
     kinds = [('Kovari headless, stepSimu + afterOneStep, multiple 100', ['--child', 'headless', '100']),
              ('Kovari headless, stepSimu + afterOneStep, multiple 4', ['--child', 'headless', '4']),
              ('Kovari window, stepSimu + afterOneStep, multiple 100', ['--child', 'window', '100']),
-             ('Kovari running freely (no stepping), for reference', ['--child', 'free', '1000000'])]
+             ('Kovari running freely (no stepping), for reference', ['--child', 'free', '100'])]
     probe = subprocess.run(['/usr/bin/python3', '-c', 'import libsumo'], capture_output=True)
     have_sumo = probe.returncode == 0 and all(
         os.path.exists(os.path.join(args.sumo_dir, name)) for name in ('grid.net.xml', 'demand.rou.xml'))
@@ -165,8 +178,8 @@ def main():
             figure = measure(arguments + common)
             figures[name].append(figure['ms'])
             vehicles[name] = figure['vehicles']
-    print('ms a step over %d steps after %d simulated seconds (best / median of %d rounds, kinds taking turns):'
-          % (args.steps, args.warm, args.rounds))
+    print('ms a step over %d steps of %g s after %d simulated seconds (best / median of %d rounds, kinds taking '
+          'turns):' % (args.steps, STEP, args.warm, args.rounds))
     for name, _ in kinds:
         print('  %-58s %6.3f / %6.3f ms  (%d vehicles running)'
               % (name, min(figures[name]), statistics.median(figures[name]), vehicles[name]))

@@ -164,11 +164,20 @@ bool returnsValue(PyObject* method)
 
 // A plug-in mistake that leaves the run without its simulator: named once a process, then the run
 // stops and the loop quits with code 1 (as a raising customerSimulator does).
+// The mistake named, kept for the process: the system has no simulator from then on (interpreter
+// lock held).
+std::string& namedMistake()
+{
+    static std::string what;
+    return what;
+}
+
 void simulatorMistake(const std::string& what)
 {
     static std::atomic<bool> named{false};
     if (named.exchange(true))
         return;
+    namedMistake() = what;
     PySys_WriteStderr("Kovari: %s: the run stops and the event loop quits with code 1\n", what.c_str());
     if (QCoreApplication* app = QCoreApplication::instance())
         kovaQueueCall(app, [what] {
@@ -231,6 +240,14 @@ CustomerSimulator* wrongSimulator(PyObject* result)
     return nullptr;
 }
 
+bool runRefusedAfterMistake()
+{
+    if (namedMistake().empty())
+        return false;
+    PyErr_Format(PyExc_RuntimeError, "Kovari: %s", namedMistake().c_str());
+    return true;
+}
+
 void report(const char* hook)
 {
     if (!PyErr_Occurred())
@@ -261,11 +278,14 @@ void report(const char* hook)
         }
     // Without its simulator the run would go on without the script's law, and its afterStop, which
     // leaves the loop, would never be called: the run stops and the loop quits with code 1.
-    if (std::string(name) == "customerSimulator")
+    if (std::string(name) == "customerSimulator") {
+        if (namedMistake().empty())
+            namedMistake() = "customerSimulator() raised an exception (printed above)";
         if (QCoreApplication* app = QCoreApplication::instance()) {
             PySys_WriteStderr("Kovari: customerSimulator raised: the run stops and the event loop quits with code 1\n");
             kovaQueueCall(app, [] { stopRunAndQuit(1); });
         }
+    }
 }
 
 void runEnded()

@@ -37,6 +37,11 @@ void wrongAnswerType(const char* hook, const char* expected, const char* got);
 // and stands. Interpreter lock held.
 CustomerSimulator* simulatorAnswer(PyObject* method, PyObject* result, CustomerSimulator* converted);
 CustomerSimulator* wrongSimulator(PyObject* result);
+// After such a mistake a script's own start or step of the run (startSimu, stepSimu) would run
+// without the simulator, and a script waiting in its own loop for the simulator's afterOneStep
+// would wait for ever: true with the mistake set as a RuntimeError, the same text processEvents()
+// raises. False, nothing set, while no mistake was named. Interpreter lock held.
+bool runRefusedAfterMistake();
 
 // A box's value after the script's call: finite, or put back to what the caller had handed over
 // (`kept`), the refusal reported and false returned, which the dispatch adds to its answer.

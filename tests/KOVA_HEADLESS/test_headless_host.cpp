@@ -847,8 +847,14 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
                 if (next >= std::numeric_limits<int>::min() && next <= std::numeric_limits<int>::max())
                     outsides << next;
         }
+        // A toll point's service distribution must also name a set of the network: the column's
+        // bounds name none here and are refused, the point keeping its set.
+        const bool naming = QLatin1String(setter.method) == QLatin1String("ITollPoint.setTimeDisId");
+        const double kept = a.get(net);
         for (double bound : {low, high}) {
             a.set(net, bound);
+            if (naming)
+                bound = kept;
             EXPECT_EQ(a.get(net), bound);
             for (double outside : outsides) {
                 a.set(net, outside);
@@ -856,7 +862,7 @@ TEST_F(HeadlessHostTest, EveryStoredSetterHoldsOnlyValuesTheNextOpenReadsBack)
                 EXPECT_FALSE(ScriptValueBounds::setterRefusal(QLatin1String(setter.method), 0, outside).isEmpty());
             }
         }
-        saved.insert(QLatin1String(setter.method), high);
+        saved.insert(QLatin1String(setter.method), naming ? kept : high);
     }
     ASSERT_TRUE(owner->saveNetFile());
     owner.reset();

@@ -2,7 +2,8 @@
 the build, naming the key, before anything is built: a "__netfilepath" that names no readable
 network file, or a file that is not one, a "__simutimeinterval" or "__threadcount" its setter
 refuses (a run of such a period would never end; NaN and None included, which a run would take as
-the network's own value), and an "__accemultiples" or "__simuaccuracy" that is no whole number. A key nothing reads is named once on standard error and the build
+the network's own value), and an "__accemultiples" or "__simuaccuracy" that is no whole number or
+lies outside its setter's range. A key nothing reads is named once on standard error and the build
 goes on; the examples' configurations name none. Each case in its own interpreter."""
 
 import glob
@@ -39,10 +40,14 @@ SLIPS = [
     ('workers as text', {'__threadcount': 'four'}, 'ValueError', 'the setting "__threadcount" is "four"'),
     ('workers a million', {'__threadcount': 10 ** 6}, 'ValueError', 'the setting "__threadcount" is 1000000'),
     ('multiple NaN', {'__accemultiples': NAN}, 'ValueError',
-     'the setting "__accemultiples" is nan: give a whole number (1 to 100 times real time'),
+     'the setting "__accemultiples" is nan: give a whole number of 1 to 100 times real time, as setAcceMultiples() '
+     'takes'),
     ('multiple None', {'__accemultiples': None}, 'ValueError', 'the setting "__accemultiples" is None'),
     ('accuracy NaN', {'__simuaccuracy': NAN}, 'ValueError',
-     'the setting "__simuaccuracy" is nan: give a whole number (1 to 100 steps a simulated second'),
+     'the setting "__simuaccuracy" is nan: give a whole number of 1 to 100 steps a simulated second'),
+    # Outside its range as its setter refuses it (a run would otherwise take it at the nearer bound).
+    ('multiple a million', {'__accemultiples': 10 ** 6}, 'ValueError', 'the setting "__accemultiples" is 1000000'),
+    ('accuracy 0', {'__simuaccuracy': 0}, 'ValueError', 'the setting "__simuaccuracy" is 0'),
     ('accuracy as text', {'__simuaccuracy': '10'}, 'ValueError', 'the setting "__simuaccuracy" is "10"'),
 ]
 

@@ -13,11 +13,11 @@ from kovarikit import run_script
 HANDBOOK = os.path.join(os.path.dirname(__file__), '..', '..', 'doc', 'python-api-intro.md')
 EXAMPLES = [text for text in handbook_snippets.snippets(HANDBOOK) if text.startswith(handbook_snippets.RUNNABLE)]
 # What each example prints: the headless run's steps over 60 s (the sample's accuracy: 10 steps a
-# second at least), the loop's 300 steps.
+# second at least), the loop's steps of 30 simulated seconds (the sample's 20 steps a second).
 PRINTS = {'headless.py': re.compile(r'^steps (\d+) running (\d+) vehicle steps [1-9]\d*$', re.M),
           'stepping.py': re.compile(r'^batch (\d+) running (\d+)$', re.M)}
 STEPS = {'headless.py': lambda steps: steps >= 600 and steps % 60 in (0, 1),
-         'stepping.py': lambda batch: abs(batch - 300) <= 1}
+         'stepping.py': lambda batch: abs(batch - 30 * 20) <= 1}
 
 
 def test_the_handbook_has_its_runnable_examples():

@@ -135,6 +135,33 @@ def test_the_plain_name_answers_with_copies_and_leaves_the_values_alone(hook, ba
         assert back == int(U.Metric) and received[0][-1] == U.Metric
 
 
+# A script calling a unit form itself, as the kernel would: the callee reads the unit the script
+# gave, whichever simulator class answers and whether or not the script overrides the boxed form.
+UNIT_FORMS = [(hook, given) for hook, base, answers, given, written, paired in OUT_HOOKS if paired]
+
+
+def unit_form_arguments(hook, given, unit):
+    # The lane's number follows the link in the speed limit's form.
+    return [None] + ([1] if hook == 'calcSpeedLimitByLane' else []) + list(given) + [unit]
+
+
+@pytest.mark.parametrize('unit', [U.Default, U.Pixel, U.Metric], ids=lambda u: u.name)
+@pytest.mark.parametrize('hook, given', UNIT_FORMS, ids=[f[0] for f in UNIT_FORMS])
+def test_a_script_calling_a_unit_form_hands_over_the_unit_it_gave(hook, given, unit):
+    received = []
+
+    def override(self, *args):
+        received.append([a.value for a in args if isinstance(a, Kovari.objUnitOfMeasure)])
+        return True
+
+    arguments = unit_form_arguments(hook, given, unit)
+    for plain in (Kovari.CustomerSimulator(), SIM(), type('Plain', (SIM,), {})()):
+        assert getattr(plain, hook)(*arguments) in (True, False)
+    answering = with_override(SIM, 'ref_' + hook + '_unit', override)
+    assert getattr(answering, hook)(*arguments) is True
+    assert received == [[unit]]
+
+
 @pytest.mark.parametrize('hook, base', [('netFileSuffix', NET), ('reSetSimuResultDir', SIM)])
 def test_a_text_box_answer_reaches_the_caller(hook, base):
     received, kept = [], []

@@ -112,9 +112,18 @@ REFUSED = [
      'Kovari.SimuInterface.setSimuIntervalScheming(): argument 1 is not a whole number (3.5)'),
     # A float that is no whole number a C++ int holds: its conversion's own OverflowError says nothing.
     ('multiple NaN', lambda o: o.simu.setAcceMultiples(NAN), ValueError,
-     'Kovari.SimuInterface.setAcceMultiples(): argument 1 is nan: give a whole number of 1 to 1000 times real time'),
+     'Kovari.SimuInterface.setAcceMultiples(): argument 1 is nan: give a whole number of 1 to 100 times real time'),
     ('threads inf', lambda o: o.simu.setThreadCount(INF), ValueError,
      'Kovari.SimuInterface.setThreadCount(): argument 1 is inf: give a whole number of 1 to 1024 threads'),
+    # Past the C++ type as well as past the range: the range is what the script is told, as for -4.
+    ('threads 1e18', lambda o: o.simu.setThreadCount(1e18), ValueError,
+     'Kovari.SimuInterface.setThreadCount(): argument 1 is out of range: give 1 to 1024 threads (1e+18)'),
+    ('threads 10**18', lambda o: o.simu.setThreadCount(10 ** 18), ValueError,
+     'Kovari.SimuInterface.setThreadCount(): argument 1 is out of range: give 1 to 1024 threads '
+     '(1000000000000000000)'),
+    ('period -2**40', lambda o: o.simu.setSimuIntervalScheming(-2 ** 40), ValueError,
+     'Kovari.SimuInterface.setSimuIntervalScheming(): argument 1 is out of range: give 1 to 864000 s '
+     '(-1099511627776)'),
     ('link id NaN', lambda o: o.net.findLink(NAN), ValueError,
      'Kovari.NetInterface.findLink(): argument 1 is not a whole number (nan)'),
     ('link id 1.5', lambda o: o.net.findLink(1.5), ValueError,

@@ -87,7 +87,7 @@ def test_buses_of_a_line_built_from_a_script_dwell_at_their_stop(bench, tmp_path
     watch.link_id = net.buslines()[0].links()[0].id()
 
     simu = Kovari.kovariIFace().simuInterface()
-    simu.setAcceMultiples(200)
+    simu.setAcceMultiples(100)
     simu.setSimuIntervalScheming(PERIOD)
     simu.startSimu()
     assert spin_until(lambda: watch.stops > 0), 'the run did not end at its period'

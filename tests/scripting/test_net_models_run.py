@@ -217,7 +217,7 @@ def test_vehicles_stop_at_the_toll_points_pass_the_plaza_and_park(bench, tmp_pat
     watch.plaza, watch.street = b.id(), c.id()
     watch.stalls = list(region.parkingStalls())
     simu = Kovari.kovariIFace().simuInterface()
-    simu.setAcceMultiples(200)
+    simu.setAcceMultiples(100)
     simu.setSimuIntervalScheming(PERIOD)
     simu.startSimu()
     assert spin_until(lambda: watch.stops > 0), 'the run did not end at its period'

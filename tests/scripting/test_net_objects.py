@@ -622,6 +622,21 @@ def test_link_from_lane_points_keyed_left_center_right(net, scale):
         assert lane.width(METRIC) == pytest.approx(3.5, abs=1e-3)
 
 
+def test_the_scene_reached_through_the_view_or_an_item_is_the_live_one(net, scale):
+    import shiboken2
+
+    Base(net, scale)
+    scene = net.graphicsScene()
+    ways = [('view', lambda: net.graphicsView().scene()), ('item', lambda: scene.items()[0].scene()),
+            ('network', net.graphicsScene)]
+    # Each way twice, in turn: none may leave an object behind that another way then hands out dead.
+    for name, reach in ways + ways:
+        reached = reach()
+        assert shiboken2.isValid(reached), name
+        assert reached is scene and len(reached.items()) == len(scene.items()), name
+    assert shiboken2.isValid(scene)
+
+
 def delete_in_view_and_undo(window, net, item_type, still_there):
     """Selects the scene item of that type, deletes it as the user does (the Delete key in the
     view), then undoes through the window's undo action; answers whether the deletion took it

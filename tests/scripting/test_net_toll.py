@@ -75,6 +75,31 @@ def test_toll_objects_from_a_script_are_kept_by_the_network_file(net, tmp_path):
     assert net.tollLanes() == [] and net.tollDecisionPoints() == []
 
 
+def test_a_toll_point_takes_only_a_service_distribution_the_network_has(net, capfd):
+    _, b, _ = netkit.two_joined_links(net)
+    point = net.createTollLane(toll_lane_param(b, b.lanes()[0].number(), 1)).tollPoints()[0]
+    made = net.createTollParkingTimeDis(Online.TollStation.DynaTollParkingTimeDis())
+    have = sorted(s.id for s in net.tollParkingTimeDis())
+    assert made.id in have and point.timeDisId() == 1
+    assert point.setTimeDisId(made.id) is True and point.timeDisId() == made.id
+    unknown = max(have) + 12345
+    with pytest.raises(ValueError, match=r"^Kovari\.ITollPoint\.setTimeDisId\(\): argument 1 is not a service "
+                                         r"distribution set's id: give one of %s \(%d\)$"
+                                         % (', '.join(map(str, have)), unknown)):
+        point.setTimeDisId(unknown)
+    assert point.timeDisId() == made.id
+    # A value past the column, past the C++ int too or not a number: one kind of refusal, giving the range.
+    for given, shown in ((-5, '(-5)'), (1e18, '(1e+18)'), (10 ** 18, '(1000000000000000000)'), (float('nan'), '')):
+        with pytest.raises(ValueError, match=r'^Kovari\.ITollPoint\.setTimeDisId\(\): argument 1 is .*give (a whole '
+                                             r'number of )?0 to 2147483647'):
+            point.setTimeDisId(given)
+        assert point.timeDisId() == made.id, shown
+    # A set removed is no longer one to take.
+    net.removeTollParkingTimeDis(made.id)
+    with pytest.raises(ValueError, match="not a service distribution set's id"):
+        point.setTimeDisId(made.id)
+
+
 def toll_lane_with(link, field, value, point_field=None):
     param = toll_lane_param(link, link.lanes()[0].number(), 1)
     if point_field:

@@ -104,7 +104,7 @@ def test_pedestrians_of_a_script_built_walkway_run_and_their_objects_go_with_the
     simu.setIsRecordPedestrianTrace(True)
     assert simu.isRecordPedestrianTrace() is True
     simu.setIsRecordPedestrianTrace(False)
-    simu.setAcceMultiples(200)
+    simu.setAcceMultiples(100)
     simu.setSimuIntervalScheming(PERIOD)
     simu.startSimu()
     assert spin_until(lambda: watch.stops > 0), 'the run did not end at its period'

@@ -98,3 +98,33 @@ def test_a_simulator_withheld_on_purpose_lets_the_run_end(tmp_path, workspace):
     ''', tmp_path, workspace, timeout=120)
     assert 'run ended: True' in run.stdout.splitlines(), run.stdout + run.stderr
     assert 'customerSimulator() returned' not in run.stderr, run.stderr
+
+
+# The handbook's stepped loop: the script steps the run itself and waits for afterOneStep, outside
+# any event loop. After the mistake no step would ever come: the step and the start are refused
+# with the mistake the build named.
+STEPPING = '''
+    simu = Kovari.kovariIFace().simuInterface()
+    stepped = threading.Event()
+    for control in ('stepSimu', 'startSimu'):
+        try:
+            stepped.clear()
+            getattr(simu, control)()
+            print(control, 'accepted; stepped:', stepped.wait(5), flush=True)
+        except RuntimeError as error:
+            print(control, 'raised:', error, flush=True)
+    print('running:', simu.isRunning(), flush=True)
+    os._exit(0)
+'''
+
+
+@pytest.mark.parametrize('headless', [False, True], ids=['window', 'headless'])
+@pytest.mark.parametrize('body, named', [m[1:] for m in MISTAKES], ids=[m[0] for m in MISTAKES])
+def test_a_plugin_mistake_refuses_a_scripts_own_step_and_start(tmp_path, workspace, body, named, headless):
+    start = 'host = build(simulator, plugin=plugin, headless=%r, __simutimeinterval=3600, __simuafterload=False)\n' \
+        % headless
+    run = run_with_run(textwrap.dedent(body) + start + textwrap.dedent(STEPPING), tmp_path, workspace, timeout=120)
+    lines = run.stdout.splitlines()
+    for control in ('stepSimu', 'startSimu'):
+        assert '%s raised: Kovari: %s' % (control, named) in '\n'.join(lines), run.stdout + run.stderr
+    assert 'running: False' in lines, run.stdout + run.stderr

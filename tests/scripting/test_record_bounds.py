@@ -175,6 +175,9 @@ ACCESS = {
 WHOLE = {'IBusLine.setDispatchFreq', 'IBusLine.setDispatchStartTime', 'IBusLine.setDispatchEndTime',
          'IBusLine.setPassCountAtStartTime', 'IBusStationLine.setBusParkingTime', 'ITollPoint.setTollType',
          'ITollPoint.setTimeDisId'}
+# Setters whose value must also name an object of the network (a toll point's service distribution
+# set): the column's bounds name none here, and are refused as such.
+NAMING = {'ITollPoint.setTimeDisId': "not a service distribution set's id"}
 saved = []
 for i in range(MODULE.kovariStoredSetterCount()):
     method = MODULE.kovariStoredSetterMethod(i).decode()
@@ -188,8 +191,17 @@ for i in range(MODULE.kovariStoredSetterCount()):
     whole = method in WHOLE
     if whole:
         low, high = int(low), int(high)
+    kept = getattr(obj, getter)()
     for bound in (low, high):
-        getattr(obj, setter)(bound)
+        if method in NAMING:
+            try:
+                getattr(obj, setter)(bound)
+                print('accepted', method, bound, flush=True)
+            except ValueError as e:
+                assert NAMING[method] in str(e), str(e)
+            bound = kept
+        else:
+            getattr(obj, setter)(bound)
         assert getattr(obj, getter)() == bound, (method, bound, getattr(obj, getter)())
         outsides = ((low - 1, high + 1) if whole else
                     (math.nextafter(low, -math.inf), math.nextafter(high, math.inf), math.nan, math.inf))
@@ -203,7 +215,7 @@ for i in range(MODULE.kovariStoredSetterCount()):
                 assert ('Kovari.%s(): argument 1 is' % method) in str(e), str(e)
                 assert 'out of range: give' in str(e) or 'not a finite number' in str(e), str(e)
             assert getattr(obj, getter)() == bound, (method, outside)
-    saved.append('%s=%r' % (method, high))
+    saved.append('%s=%r' % (method, kept if method in NAMING else high))
     print('walked', method, flush=True)
 ids = {'sidewalk': made['sidewalk'].getId(), 'crosswalk': made['crosswalk'].getId(), 'stair': made['stair'].getId(),
        'busline': made['busline'].id(), 'station': station.id(), 'tolllane': tolllane.id()}

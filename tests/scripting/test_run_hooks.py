@@ -53,11 +53,14 @@ class Simulator(Kovari.PyCustomerSimulator):
         return self._answer('calcDynaDispatchParameters', [])
 
     def afterStop(self):
+        simu = Kovari.kovariIFace().simuInterface()
+        self.kept['afterStop'] = (simu.batchNumber(), simu.vehiCountTotal(), simu.vehiCountRunning())
         self.stops += 1
 
     def afterOneStep(self):
         simu = Kovari.kovariIFace().simuInterface()
         batch = simu.batchNumber()
+        self.kept['afterOneStep'] = (batch, simu.vehiCountTotal(), simu.vehiCountRunning())
         if batch % STEPS == 0:
             self.colours[batch // STEPS] = {c.phaseId: c.color for c in simu.getSignalPhasesColor()}
         if batch % (10 * STEPS) == 0:
@@ -134,6 +137,16 @@ def doubled_flows(simulator):
             entries.append(entry)
         simulator.kept['dispatch'] = entries
     return simulator.kept['dispatch']
+
+
+def test_afterStop_reads_the_counters_the_run_ended_with(bench):
+    simu, simulator = bench
+    run(simu, simulator, {})
+    last, ended = simulator.kept['afterOneStep'], simulator.kept['afterStop']
+    assert last[0] == 12 * STEPS and last[1] > 0 and last[2] > 0
+    assert ended == last
+    # Once afterStop has returned, the counters are the next run's.
+    assert (simu.batchNumber(), simu.vehiCountRunning()) == (0, 0)
 
 
 def test_keepOn_false_in_beforeStart_refuses_the_run(bench):

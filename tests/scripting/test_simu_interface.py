@@ -3,8 +3,8 @@ Python threads and from inside the plug-in's callbacks: run states and the clock
 a run, results read during a run, the refusals of createGVehicle, and run controls that must wait
 for the GUI thread (asked for off it, or inside beforeStart, afterPause or afterStop).
 
-The tests share one window (one per process) and run in file order: the first looks at the
-window before any run started."""
+The tests share one window (one per process), in any order: what the window answers before any run
+started is read when the window is built, before the first test."""
 
 import Kovari
 import pytest
@@ -52,9 +52,16 @@ class Recorder(Kovari.PyCustomerSimulator):
 def bench(app, tmp_path_factory):
     recorder = Recorder()
     window = workbench.build(tmp_path_factory.mktemp('simu'), workbench.Plugin('simuInterfaceTest', recorder))
+    simu = Kovari.kovariIFace().simuInterface()
     # Long enough that no run here ends at its period: each test stops its runs itself.
-    Kovari.kovariIFace().simuInterface().setSimuIntervalScheming(PERIOD)
-    yield Kovari.kovariIFace().simuInterface(), recorder
+    simu.setSimuIntervalScheming(PERIOD)
+    recorder.before_any_run = {
+        'states': (simu.isRunning(), simu.isPausing()), 'manager': simu.vehicleDrivingManagerTask(),
+        'workers': simu.vehicleDrivingTasks(), 'multiple': simu.acceMultiplesReally(),
+        'batch length': simu.batchIntervalReally(), 'batch time': simu.timeOnBatchNumber(5),
+        'counts': (simu.batchNumber(), simu.vehiCountRunning()),
+        'lists': (simu.allVehicle(), simu.getVehisStatus(), simu.catchSnapshotAsString())}
+    yield simu, recorder
     workbench.destroy(window)
 
 
@@ -66,15 +73,18 @@ def start_and_wait(simu, batches=40):
 
 def test_before_the_first_run_the_clock_answers_from_the_settings(bench):
     simu, recorder = bench
-    assert (simu.isRunning(), simu.isPausing()) == (False, False)
-    assert simu.vehicleDrivingManagerTask() is None
-    assert simu.vehicleDrivingTasks() == []
+    seen = recorder.before_any_run
+    assert seen['states'] == (False, False)
+    assert seen['manager'] is None
+    assert seen['workers'] == []
     # No manager to measure anything yet: the multiple set, the settings' figures, no batch times.
-    assert simu.acceMultiplesReally() == 200.0
-    assert simu.batchIntervalReally() >= 0.0  # the settings' last batch length
-    assert simu.timeOnBatchNumber(5) == 0
-    assert (simu.batchNumber(), simu.vehiCountRunning()) == (0, 0)
-    assert (simu.allVehicle(), simu.getVehisStatus(), simu.catchSnapshotAsString()) == ([], [], '')
+    assert seen['multiple'] == 100.0
+    assert seen['batch length'] >= 0.0  # the settings' last batch length
+    assert seen['batch time'] == 0
+    assert seen['counts'] == (0, 0)
+    assert seen['lists'] == ([], [], '')
+    # Between runs (every test stops its own) the settings take a change and nothing is called.
+    recorder.calls.clear()
     assert simu.setByCpuTime(False) is True
     simu.setSimuIntervalScheming(7200)
     assert simu.simuIntervalScheming() == 7200

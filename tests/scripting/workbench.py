@@ -63,7 +63,7 @@ def build(workspace, plugin=None):
     net = Kovari.kovariIFace().netInterface()
     assert spin_until(lambda: net.linkCount() > 0), 'the sample did not load'
     simu = Kovari.kovariIFace().simuInterface()
-    simu.setAcceMultiples(200)
+    simu.setAcceMultiples(100)
     simu.setSimuIntervalScheming(30)
     return window
 
