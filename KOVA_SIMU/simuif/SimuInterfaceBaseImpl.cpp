@@ -196,7 +196,7 @@ long SimuInterfaceBaseImpl::vehiCountTotal()
         }
     }
     const long r = RunContext::vehicles().releasedCount();
-    spdlog::debug("vehiCountTotal: running {}, released {}, not started {}, waiting {}", c, r, q, w);
+    spdlog::debug("vehiCountTotal: {}, {}, {}, {}", c, r, q, w);
     return q + r + c - w;
 }
 
