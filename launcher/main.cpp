@@ -17,6 +17,7 @@
 #include "KovaCommandLine.h"
 #include "KovaDiagnosticsLog.h"
 #include "KovaLauncher.h"
+#include "MyLogger.h"
 
 int main(int argc, char* argv[])
 {
@@ -44,9 +45,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari"));
     QCoreApplication::setApplicationVersion(KovaCommandLine::version());
-    // The base folder kovari() sets, already for the log file.
+    // The base folder kovari() sets, already for the log files.
     FileHelper::setBaseDirPath(KovaLauncher::baseFolder(argc >= 1 ? argv[0] : nullptr));
-    KovaDiagnosticsLog::install(QStringLiteral("kovari"));
+    // The libraries' spdlog lines go to standard error and "kovari.log"; every Qt message of every
+    // library becomes a dated line on standard output and in this run's folder below the network's
+    // log folder ("Log/<network>/<computer>-<start>_t<thread>/log_0.log").
+    KovaDiagnosticsLog::install(QStringLiteral("kovari"), KovaDiagnosticsLog::QtMessages::LeftToTheHost);
+    MyLogger::Init();
+    qInstallMessageHandler(MyLogger::OutputMessage);
 
     const QString netFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     QPointer<QMainWindow> window = kovari(argc, argv, netFile);

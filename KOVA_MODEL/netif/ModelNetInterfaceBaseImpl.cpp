@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QtDebug>
 #include <cmath>
+#include <utility>
 
 #include "DBTools.h"
 #include "GJunction.h"
@@ -25,6 +26,17 @@
 ModelNetInterfaceBaseImpl::ModelNetInterfaceBaseImpl() = default;
 
 ModelNetInterfaceBaseImpl::ModelNetInterfaceBaseImpl(const ModelNetInterfaceBaseImpl& other) : NetInterface(other) {}
+
+ModelNetInterfaceBaseImpl::ModelNetInterfaceBaseImpl(ModelNetInterfaceBaseImpl&& other) noexcept
+    : NetInterface(std::move(other))
+{
+}
+
+ModelNetInterfaceBaseImpl& ModelNetInterfaceBaseImpl::operator=(ModelNetInterfaceBaseImpl&& other) noexcept
+{
+    NetInterface::operator=(std::move(other));
+    return *this;
+}
 
 ModelNetInterfaceBaseImpl& ModelNetInterfaceBaseImpl::operator=(const ModelNetInterfaceBaseImpl& other)
 {

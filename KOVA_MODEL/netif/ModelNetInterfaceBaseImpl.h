@@ -13,6 +13,9 @@ public:
     ModelNetInterfaceBaseImpl();
     ModelNetInterfaceBaseImpl(const ModelNetInterfaceBaseImpl& other);
     ModelNetInterfaceBaseImpl& operator=(const ModelNetInterfaceBaseImpl& other);
+    // Member-wise, as the copies: the class has no data of its own.
+    ModelNetInterfaceBaseImpl(ModelNetInterfaceBaseImpl&& other) noexcept;
+    ModelNetInterfaceBaseImpl& operator=(ModelNetInterfaceBaseImpl&& other) noexcept;
     virtual ~ModelNetInterfaceBaseImpl();
 
     // Toll lanes, toll decision points and toll routes of the toll model (its stores and the

@@ -63,6 +63,7 @@
 #include "NetDisplayConfig.h"
 #include "NetworkDatabase.h"
 #include "NetFileSafety.h"
+#include "MyLogger.h"
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetStore.h"
@@ -395,7 +396,9 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mpHooks->applyRunSettings(mConfig);
 
     // 13-15. Models and plug-in.
-    spdlog::debug("gpKovaPlugin is {}", NetCallees::plugin() ? "not null" : "null");
+    // An information line of the log folder's daily file ("Log/info_<yyyyMMdd>.log").
+    MyLogger().info(QStringLiteral("gpKovaPlugin is %1\n")
+                        .arg(NetCallees::plugin() ? QStringLiteral("not null") : QStringLiteral("null")));
     mpHooks->afterRead();
 
     // 16. The scene's own network record.

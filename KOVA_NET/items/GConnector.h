@@ -23,6 +23,8 @@ class GLink;
 class GLaneConnector;
 class GConnectorArea;
 class CustomerNet;
+class GRouting;
+class QGraphicsSceneMouseEvent;
 
 class KOVA_NET_EXPORT GConnector : public QGraphicsObject, public IConnector
 {
@@ -58,6 +60,9 @@ public:
     // Whether a selected decision point has a route that passes from the from link straight
     // into the to link.
     bool isOnSelectedRouting() const;
+    // The routes of the scene, once each in scene order, with a link sequence that has the from
+    // link immediately followed by the to link.
+    QList<GRouting*> withGRoutings() const;
 
     // --- ISection ---
     long sectionId() override; // record id + 10000000
@@ -164,7 +169,13 @@ public:
     int mRoutingSelectedCount = 0;
     GConnectorArea* mpGConnectorArea = nullptr;
 
+protected:
+    // Repaints the whole item, then the toolkit's own handling.
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
 private:
+    // Whether one of the route's link sequences has the from link immediately followed by the to link.
+    bool routingPasses(const GRouting* routing) const;
     // The end of every re-fit: the length, the outline, what stands on the connector, the redraw.
     void finishRefit();
     // Points p1..p4 for a curve from the end of `from` to the start of `to` (pixels), taking

@@ -31,15 +31,39 @@ bool GConnector::isOnSelectedRouting() const
         for (GRouting* routing : std::as_const(point->mlGRouting)) {
             if (!routing->decisionPoint() || !routing->decisionPoint()->isSelected())
                 continue;
-            for (const OneRouting& sequence : std::as_const(routing->mlOneRouting)) {
-                const QList<GLink*>& links = sequence.mlLink;
-                for (int i = 0; i + 1 < links.size(); ++i)
-                    if (links.at(i) == mpFromGLink && links.at(i + 1) == mpToGLink)
-                        return true;
-            }
+            if (routingPasses(routing))
+                return true;
         }
     }
     return false;
+}
+
+bool GConnector::routingPasses(const GRouting* routing) const
+{
+    for (const OneRouting& sequence : std::as_const(routing->mlOneRouting)) {
+        const QList<GLink*>& links = sequence.mlLink;
+        for (int i = 0; i + 1 < links.size(); ++i)
+            if (links.at(i) == mpFromGLink && links.at(i + 1) == mpToGLink)
+                return true;
+    }
+    return false;
+}
+
+QList<GRouting*> GConnector::withGRoutings() const
+{
+    QList<GRouting*> found;
+    if (!gpScene)
+        return found;
+    for (GRouting* routing : std::as_const(gpScene->mlGRouting))
+        if (routing && !found.contains(routing) && routingPasses(routing))
+            found.append(routing);
+    return found;
+}
+
+void GConnector::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    QGraphicsObject::mouseReleaseEvent(event);
 }
 
 void GConnector::drawLabel(QPainter* painter, const QColor& colour)

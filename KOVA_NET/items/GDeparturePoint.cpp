@@ -26,7 +26,7 @@ GDeparturePoint::GDeparturePoint(GLink* link, DeparturePoint* record) : mpDepart
         mpDeparturePoint->mpLink = mpGLink->mpLink;
     setFlags(ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
     if (mpGLink) {
-        setZValue(mpGLink->zValue() + NetUnits::metresToPixels(0.01));
+        setZValue(mpGLink->zValue() + 0.01);
         setParentItem(mpGLink);
     }
 }

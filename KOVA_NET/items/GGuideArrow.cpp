@@ -26,7 +26,7 @@ GGuideArrow::GGuideArrow(GuideArrow* record, GLane* lane) : mpGuideArrow(record)
     if (mpGLane) {
         mpLaneRecord = mpGLane->laneRecord();
         if (GLink* link = mpGLane->gLink()) {
-            setZValue(link->zValue() + NetUnits::metresToPixels(0.01));
+            setZValue(link->zValue() + 0.01);
             setParentItem(link);
         }
     }

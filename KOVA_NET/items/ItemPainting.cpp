@@ -108,7 +108,14 @@ void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& fr
 void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
                     const QFont& font, const QColor& colour, TextStyle style)
 {
-    if (!NetworkSettings::ofOpenNetwork().display.detailVisible || line.size() < 2)
+    if (NetworkSettings::ofOpenNetwork().display.detailVisible)
+        drawLabelAlongAtAnyZoom(painter, line, distance, text, font, colour, style);
+}
+
+void drawLabelAlongAtAnyZoom(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
+                             const QFont& font, const QColor& colour, TextStyle style)
+{
+    if (line.size() < 2)
         return;
     QPointF anchor;
     int index = -1;

@@ -48,6 +48,9 @@ void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& fr
 // is shorter. Only while the view shows detail.
 void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
                     const QFont& font, const QColor& colour, TextStyle style = TextStyle::Filled);
+// The same at every zoom, for a label that is drawn whenever its item is.
+void drawLabelAlongAtAnyZoom(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
+                             const QFont& font, const QColor& colour, TextStyle style = TextStyle::Filled);
 
 // The display's colouring rule for one road section (a link, or a connector by its from
 // link's type): by type from `byType`, by speed limit from the ramp; by average speed or queue

@@ -19,6 +19,7 @@
 #include "ILink.h"
 #include "Link.h"
 #include "NetInterfaceLists.h"
+#include "NetWords.h"
 #include "RoutingTools.h"
 
 namespace {
@@ -127,8 +128,7 @@ IBusLine* NetInterfaceBaseImpl::createBusLine(QList<ILink*> lLink)
     }
     const long id = nextId(QStringLiteral("BusLine"));
     if (id <= 0) {
-        tellIdFailure(QCoreApplication::translate("NetInterface", "错误信息"),
-                      QCoreApplication::translate("NetInterface", "在获取公交线路ID时发生错误！"));
+        tellIdFailure(gNetWords[NetWord::NetInterfaceErrorTitle], gNetWords[NetWord::BusLineIdError]);
         return nullptr;
     }
     auto* record = new BusLine();
@@ -172,11 +172,15 @@ IBusStation* NetInterfaceBaseImpl::createBusStation(ILane* pLane, double length,
         return nullptr;
     length *= inputFactor(unit);
     dist *= inputFactor(unit);
-    QPointF centre;
-    if (length <= 0 || dist < 0 || !pLane->getPointByDist(dist + length / 2, centre, Default))
+    // A stop of no length or before the lane's start is refused before an id is spent on it.
+    if (!(length > 0) || !(dist >= 0))
         return nullptr;
     const long id = nextId(QStringLiteral("BusStation"));
     if (id <= 0)
+        return nullptr;
+    // The id stays taken when the lane has no point there, as for the other creations.
+    QPointF centre;
+    if (!pLane->getPointByDist(dist + length / 2, centre, Default))
         return nullptr;
     auto* record = new BusStation(linkItem->mpLink, pLane->number() + 1);
     record->busStationID = id;

@@ -125,6 +125,8 @@ void GraphicsScene::removeGPedestrianArea(IGraphicsRegionItem* region)
     case NetItemType::GStairRegionAreaType:
         return deleteFromList(mlQueueRegion, static_cast<TGraphicsQueueRegionItem*>(item));
     default:
+        // A region the scene keeps in no list is not the scene's to delete: its owner (a
+        // plug-in, a model) frees it, and would free it twice.
         return;
     }
 }

@@ -163,7 +163,7 @@ void GraphicsScene::buildRelations()
             mhGSignalLampOnLaneObject.insertUnique(lamp->laneObject(), lamp);
     for (GReduceSpeedArea* area : mlGReduceSpeedArea)
         if (area->laneObject())
-            mhGReduceSpeedAreaOnLaneObject.insert(area->laneObject(), area);
+            mhGReduceSpeedAreaOnLaneObject.insertUnique(area->laneObject(), area);
 
     for (CustomerGraphicsObject* item : mlCustomerItem)
         mhCustomerItemOnRoad.insert(item->road(), item);

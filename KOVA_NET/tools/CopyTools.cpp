@@ -617,3 +617,63 @@ GGuideArrow* CopyTools::copyGGuideArrow(GGuideArrow* arrow, Net& net, QPointF of
     }
     return item;
 }
+
+// --- Copies that copy nothing (kept for callers written against the older tools) ---
+
+Routing* CopyTools::copyRouting(Routing*, Net&)
+{
+    return nullptr;
+}
+
+VehicleDetector* CopyTools::copyVehicleDetector(VehicleDetector*, Net&)
+{
+    return nullptr;
+}
+
+VehicleTravelDetector* CopyTools::copyVehicleTravelDetector(VehicleTravelDetector*, Net&)
+{
+    return nullptr;
+}
+
+BusLine* CopyTools::copyBusLine(BusLine*)
+{
+    return nullptr;
+}
+
+SignalLamp* CopyTools::copySignalLamp(SignalLamp*)
+{
+    return nullptr;
+}
+
+bool CopyTools::copyChangeLaneParam(QList<ChangeLaneModelParam*>&, QList<ChangeLaneModelParam*>&)
+{
+    return false;
+}
+
+bool CopyTools::copyDriveFollowedModelParam(DriveFollowedModelParam&, DriveFollowedModelParam&,
+                                            DriveFollowedModelParam&, DriveFollowedModelParam&)
+{
+    return false;
+}
+
+bool CopyTools::copyLinkType(QList<LinkType*>&, QList<LinkType*>&)
+{
+    return false;
+}
+
+bool CopyTools::copySimuConfiguration(SimulateConfiguration&, SimulateConfiguration&)
+{
+    return false;
+}
+
+bool CopyTools::copyVehicleConstitutent(QHash<long, VehicleComposition*>&, QHash<long, VehicleComposition*>&)
+{
+    return false;
+}
+
+bool CopyTools::copyVehicleType(QHash<long, VehicleType*>&, QHash<long, VehicleType*>&)
+{
+    return false;
+}
+
+void CopyTools::copyNet(Net*, Net*) {}

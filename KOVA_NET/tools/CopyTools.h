@@ -17,6 +17,7 @@
 // An item copy entered in no scene belongs to the caller; the runs delete what they cannot anchor.
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QSet>
@@ -39,6 +40,14 @@ class ReduceSpeedArea;
 class VehicleDrivInfoCollector;
 class VehicleQueueCounter;
 class VehicleTravelDetector;
+class VehicleDetector;
+class Routing;
+class ChangeLaneModelParam;
+class DriveFollowedModelParam;
+class LinkType;
+class SimulateConfiguration;
+class VehicleComposition;
+class VehicleType;
 class SignalLamp;
 class GraphicsScene;
 class GLink;
@@ -90,6 +99,22 @@ public:
     static Link* copyLinkForUndo(Link* link);
     VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, Net& net);
     VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, Net& net);
+
+    // --- Kept for callers written against the older tools: these copy nothing ---
+    // Each returns null, or false with every argument unchanged; copyNet does nothing.
+    Routing* copyRouting(Routing* routing, Net& net);
+    VehicleDetector* copyVehicleDetector(VehicleDetector* detector, Net& net);
+    VehicleTravelDetector* copyVehicleTravelDetector(VehicleTravelDetector* detector, Net& net);
+    BusLine* copyBusLine(BusLine* line);
+    SignalLamp* copySignalLamp(SignalLamp* lamp);
+    bool copyChangeLaneParam(QList<ChangeLaneModelParam*>& from, QList<ChangeLaneModelParam*>& to);
+    bool copyDriveFollowedModelParam(DriveFollowedModelParam& from1, DriveFollowedModelParam& from2,
+                                     DriveFollowedModelParam& to1, DriveFollowedModelParam& to2);
+    bool copyLinkType(QList<LinkType*>& from, QList<LinkType*>& to);
+    bool copySimuConfiguration(SimulateConfiguration& from, SimulateConfiguration& to);
+    bool copyVehicleConstitutent(QHash<long, VehicleComposition*>& from, QHash<long, VehicleComposition*>& to);
+    bool copyVehicleType(QHash<long, VehicleType*>& from, QHash<long, VehicleType*>& to);
+    void copyNet(Net* from, Net* to);
 
     // --- Item copies (offset not applied; `add`: entered in gpScene) ---
     GLink* copyGLink(GLink* link, Net& net, QPointF offset, bool add);
@@ -162,6 +187,8 @@ public:
     static bool holdsAny(GConnectorArea* area, const QSet<GConnector*>& connectors);
     // Every link and decision point of gpScene; then tells the user it is done.
     void moveCurrNet(QPointF offset, bool apply);
+    // Kept for callers written against the older tools: has no effect (moveGLink moves a link).
+    void moveGLinks(const QList<GLink*>& links, QPointF offset, bool apply);
     // Divide every coordinate of the item (z included) by ratio (new scale / old scale).
     void zoomGLink(GLink* link, double ratio);
     void zoomGConnector(GConnector* connector, double ratio);

@@ -297,3 +297,5 @@ void CopyTools::handConnectorTo(GConnector* connector, GLink* from)
     connector->buildGLaneConnectors();
     connector->adjust();
 }
+
+void CopyTools::moveGLinks(const QList<GLink*>&, QPointF, bool) {}

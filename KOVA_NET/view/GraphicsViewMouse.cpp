@@ -513,6 +513,12 @@ void GraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
                 for (GBusLine* line : link->withGBusLines())
                     if (!lines.contains(line))
                         lines.append(line);
+            // Several links under the click are offered with their lines, however many they carry.
+            if (fromLinks && links.size() > 1) {
+                mpCurrentItem = nullptr;
+                emit forItemSelected(lines);
+                return;
+            }
             if (lines.size() == 1) {
                 mpCurrentItem = lines.first();
                 gpScene->clearSelection();
@@ -522,8 +528,8 @@ void GraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
                 editItem(mpCurrentItem);
                 return;
             }
-            // Several lines, or links that are not exactly one (with any number of lines).
-            if (lines.size() > 1 || (fromLinks && links.size() > 1)) {
+            // Several lines, found under the click or on its one link.
+            if (lines.size() > 1) {
                 mpCurrentItem = nullptr;
                 emit forItemSelected(lines);
                 return;

@@ -134,6 +134,7 @@ double NeighbourPart::headway(VehicleDriving* closer, double gap)
 void NeighbourPart::storeLeader(VehicleDriving& own, Writing& record, GVehicle* leader, double gap)
 {
     NeighborVehicle& n = *record;
+    own.neighbours().mPrevDistFront = n.mDistFront;
     n.mpFront = leader;
     n.mSpeedFront = neighbourpart::speedOf(leader);
     n.mDistFront = gap;
@@ -160,6 +161,7 @@ void NeighbourPart::searchFront(VehicleDriving& own, bool crossSections)
     w->mpFront = front;
     w->mSpeedFront = front ? neighbourpart::speedOf(front) : m2p(280);
     setFrontOnOtherRoad(!front || roadOf(front) != roadOf(self));
+    mPrevDistFront = w->mDistFront;
     w->mDistFront = gap;
     w->mHeadwayFront = headway(&own, gap);
 }

@@ -253,6 +253,9 @@ public:
     // Whether the tracing type's evaluation corrected a record in this step.
     bool corrected() const { return mCorrected; }
     void setCorrected(bool b) { mCorrected = b; }
+    // The gap to the leader (px) as it stood before the leader searches last stored one; 0 at
+    // first. Nothing in the kernel reads it; it is kept for the driving logic's own use.
+    double previousFrontDistance() const { return mPrevDistFront; }
 
 private:
     bool stepping() const;
@@ -260,6 +263,7 @@ private:
     int mSkipCount = 0;
     RelaxedAtomic<bool> mFrontOnOtherRoad = false;
     bool mCorrected = false;
+    double mPrevDistFront = 0;             // written by the stepping thread only
     bool mbInViewFirstly = false;          // isInViewFirstly's last answer
     bool mbInView = false;                 // whether the vehicle was in view at the last isInViewFirstly
     NeighborVehicle mRecord;               // written and copied whole under mLock

@@ -597,6 +597,10 @@ public:
     // The distance (px) within which the change to the target lanes must be made, worked out anew
     // by the on-link rules and kept in the lane-change state (what the car-following laws read).
     double distChangeLaneSafe();
+    // Lays the exit path from the stopping point of a bay station back to its lane as the
+    // changing trace, tracing type 8 (nothing for a station without a bay). The stop procedure
+    // itself lays the whole path in and out at once; this takes a bus out of the bay alone.
+    void outBusStation(GBusStation* station);
 
 private:
     // The vehicle's answers to the manoeuvre's questions (VehicleDriving.cpp).
@@ -674,4 +678,6 @@ private:
     // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
     // for a position just read by the stepping thread. Needs mpGVehicle.
     bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
+    // The bay path as the changing trace; nothing for an empty one.
+    void layBayPath(const busstops::BayPath& path);
 };

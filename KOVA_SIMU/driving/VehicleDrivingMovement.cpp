@@ -1006,13 +1006,28 @@ void VehicleDriving::serveBusStop()
     mRoute.chooseNextRoad(index, false, false);
 }
 
-void VehicleDriving::toBusStation(GBusStation* station)
+namespace {
+bool bayPathsIn3D()
 {
-    const bool with3D = (RunContext::plugin() && RunContext::pluginVectors3D()) || RunContext::viewVectors3D();
-    const busstops::BayPath path = busstops::BusStopProcedure::bayPathInto(station, busOnLane(), with3D);
+    return (RunContext::plugin() && RunContext::pluginVectors3D()) || RunContext::viewVectors3D();
+}
+} // namespace
+
+void VehicleDriving::layBayPath(const busstops::BayPath& path)
+{
     if (!path.points.isEmpty())
         mLaneChange.state().startPath(path.kind, path.points, path.bayIndex, path.exitSegment, path.tracingType,
                                       path.level, path.height);
+}
+
+void VehicleDriving::toBusStation(GBusStation* station)
+{
+    layBayPath(busstops::BusStopProcedure::bayPathInto(station, busOnLane(), bayPathsIn3D()));
+}
+
+void VehicleDriving::outBusStation(GBusStation* station)
+{
+    layBayPath(busstops::BusStopProcedure::bayPathOut(station, busOnLane(), bayPathsIn3D()));
 }
 
 namespace {

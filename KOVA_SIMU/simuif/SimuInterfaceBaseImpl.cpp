@@ -173,7 +173,7 @@ long countTotal()
         }
     }
     const long r = RunContext::vehicles().releasedCount();
-    spdlog::debug("vehiCountTotal: running {}, released {}, not started {}, waiting {}", c, r, q, w);
+    spdlog::debug("vehiCountTotal: {}, {}, {}, {}", c, r, q, w);
     return q + r + c - w;
 }
 

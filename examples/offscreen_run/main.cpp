@@ -33,6 +33,7 @@
 #include "KovaDialogService.h"
 #include "KovaPlatform.h"
 #include "KovaPlugin.h"
+#include "MyLogger.h"
 #include "PrintingDialogService.h"
 #include "SimuRun.h"
 
@@ -199,10 +200,15 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // The base folder the host sets, already for the log file.
+    // The base folder the host sets, already for the log files.
     FileHelper::setBaseDirPath(HeadlessHost::workspaceFolder(QDir(workspace).absolutePath()));
-    KovaDiagnosticsLog::install(QStringLiteral("kovari_offscreen"));
-    // In front of the diagnostics' handler, which gets every other message.
+    // The libraries' spdlog lines go to standard error and "kovari_offscreen.log"; every Qt message
+    // becomes a dated line on standard output and in this run's folder below the log folder of the
+    // network the workspace's configuration names.
+    KovaDiagnosticsLog::install(QStringLiteral("kovari_offscreen"), KovaDiagnosticsLog::QtMessages::LeftToTheHost);
+    MyLogger::Init();
+    qInstallMessageHandler(MyLogger::OutputMessage);
+    // In front of the log file's handler, which gets every other message.
     gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
 
     RunState state;

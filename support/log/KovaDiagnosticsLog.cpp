@@ -44,12 +44,12 @@ void qtMessageToDiagnostics(QtMsgType type, const QMessageLogContext&, const QSt
 }
 } // namespace
 
-QString KovaDiagnosticsLog::install(const QString& program)
+QString KovaDiagnosticsLog::install(const QString& program, QtMessages qtMessages)
 {
-    return installIn(program, FileHelper::logDir(QString()));
+    return installIn(program, FileHelper::logDir(QString()), qtMessages);
 }
 
-QString KovaDiagnosticsLog::installIn(const QString& program, const QString& folder)
+QString KovaDiagnosticsLog::installIn(const QString& program, const QString& folder, QtMessages qtMessages)
 {
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     QString path;
@@ -70,6 +70,8 @@ QString KovaDiagnosticsLog::installIn(const QString& program, const QString& fol
     logger->flush_on(spdlog::level::warn);
     logger->set_level(spdlog::get_level());
     spdlog::set_default_logger(std::move(logger));
+    if (qtMessages == QtMessages::LeftToTheHost)
+        return path;
     const QtMessageHandler previous = qInstallMessageHandler(qtMessageToDiagnostics);
     if (!gDiagnosticsInstalled)
         gQtHandlerBeforeDiagnostics = previous;

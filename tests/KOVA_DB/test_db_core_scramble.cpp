@@ -74,24 +74,33 @@ TEST_F(DbCoreScramble, KeyChoiceByVersion)
     const QByteArray plain(100, '\0');
     struct Case
     {
+        int kept; // the open network's schema version
         int version;
         bool second;
         QString key; // empty: refused, file unchanged
     };
     const Case cases[] = {
-        {0, false, QString()},
-        {3, false, QString()},
-        {5, false, QString()},
-        {6, false, QString()},
-        {7, false, QString()},
-        {2, false, NetFileScramble::key1Version2()},
-        {1, false, NetFileScramble::key1()},
-        {1, true, NetFileScramble::key2()},
-        {0, true, QString()},
-        {2, true, NetFileScramble::key2Version2()},
+        {5, 0, false, QString()},
+        {3, 0, false, QString()},
+        {6, -1, true, QString()},
+        {2, 3, false, QString()},
+        {2, 5, false, QString()},
+        {1, 6, false, QString()},
+        {2, 7, false, QString()},
+        {5, 2, false, NetFileScramble::key1Version2()},
+        {5, 1, false, NetFileScramble::key1()},
+        {6, 1, true, NetFileScramble::key2()},
+        {6, 2, true, NetFileScramble::key2Version2()},
+        // 0 or less: the kept version chooses, for either pair.
+        {1, 0, false, NetFileScramble::key1()},
+        {2, 0, false, NetFileScramble::key1Version2()},
+        {1, 0, true, NetFileScramble::key2()},
+        {2, -3, true, NetFileScramble::key2Version2()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("version %1, second %2").arg(c.version).arg(c.second).toStdString());
+        SCOPED_TRACE(QStringLiteral("kept %1, version %2, second %3").arg(c.kept).arg(c.version).arg(c.second)
+                         .toStdString());
+        NetworkFile::ofOpenNetwork().setSchemaVersion(c.kept);
         writeFile(path, plain);
         const bool result =
             c.second ? NetFileScramble::toggleByKey2(path, c.version) : NetFileScramble::toggleByKey1(path, c.version);
@@ -105,6 +114,24 @@ TEST_F(DbCoreScramble, KeyChoiceByVersion)
             EXPECT_EQ(after.left(key.size()), key); // zero bytes xor key = key
             EXPECT_EQ(after.mid(key.size()), plain.mid(key.size()));
         }
+    }
+}
+
+// The form without a key or version toggles with the first key of version 1 whatever the
+// kept version, and a second call restores the file.
+TEST_F(DbCoreScramble, TheFormWithoutAKeyTogglesWithTheFirstKey)
+{
+    const QString path = tempPath(QStringLiteral("plain-toggle.bin"));
+    const QByteArray plain(100, '\0');
+    for (const int kept : {1, 2, 6}) {
+        SCOPED_TRACE(kept);
+        NetworkFile::ofOpenNetwork().setSchemaVersion(kept);
+        writeFile(path, plain);
+        ASSERT_TRUE(NetFileScramble::toggle(path));
+        const QByteArray key = NetFileScramble::key1().toUtf8();
+        EXPECT_EQ(readFile(path).left(key.size()), key);
+        ASSERT_TRUE(NetFileScramble::toggle(path));
+        EXPECT_EQ(readFile(path), plain);
     }
 }
 

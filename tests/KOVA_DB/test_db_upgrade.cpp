@@ -415,7 +415,21 @@ TEST_F(DbUpgradeOldFile, GainsTheTrafficFacilityAndSignalTables)
 {
     const QString path = tempPath(QStringLiteral("facilities.kova"));
     createOldFile(path);
-    ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+    QStringList messages;
+    {
+        MessageCapture capture;
+        ASSERT_TRUE(NetworkFile::ofOpenNetwork().open(gDB, path, true));
+        messages = capture.messages();
+    }
+    // The zone tables are missing: every column the upgrade adds to them is tried and warned of
+    // (21 for road-work zones, 4 for accident zones) before the tables are made whole.
+    const auto warned = [&messages](const char* table) {
+        const QString prefix = QLatin1String(table) + QStringLiteral(" Failed to add field ");
+        return std::count_if(messages.cbegin(), messages.cend(),
+                             [&prefix](const QString& m) { return m.startsWith(prefix); });
+    };
+    EXPECT_EQ(warned("RoadWorkZone"), 21) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(warned("AccidentZone"), 4);
 
     struct Table
     {

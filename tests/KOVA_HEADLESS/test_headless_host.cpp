@@ -50,6 +50,7 @@
 #include "KovaDialogService.h"
 #include "KovaFullFolder.h"
 #include "KovaGlobals.h"
+#include "KovaTestCluster.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
@@ -226,6 +227,51 @@ TEST_F(HeadlessHostTest, EverySampleIsReadWithThePluginHooksInOrderAndLeftAsItWa
         EXPECT_EQ(gpScene, nullptr);
         EXPECT_TRUE(contents(network) == before) << "the read or the host's end changed the file";
         EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
+    }
+}
+
+// Once a network is read, the snapshot file the configuration names reaches the cluster library as
+// its bytes; without the name nothing is handed over.
+TEST_F(HeadlessHostTest, TheSnapshotTheConfigurationNamesReachesTheClusterOnceTheNetworkIsRead)
+{
+    struct Cluster : kovatest::NullCluster
+    {
+        bool loadSnapshot(const QString& data) override
+        {
+            loaded.append(data.toLatin1());
+            return true;
+        }
+        QList<QByteArray> loaded;
+    };
+    const QByteArray bytes("\x00\x01snapshot\xff", 12);
+    const QString snapshot = kovatest::tempRoot() + QStringLiteral("/read.snapshot");
+    {
+        QFile file(snapshot);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const struct
+    {
+        const char* what;
+        bool named;
+    } cases[] = {{"no snapshot named", false}, {"a snapshot named", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cluster cluster;
+        gpKovaCluster = &cluster;
+        QJsonObject withSnapshot = config(false);
+        if (c.named)
+            withSnapshot.insert(QStringLiteral("__snapshotfilepath"), snapshot);
+        {
+            HeadlessHost host(withSnapshot);
+            host.initData();
+            EXPECT_TRUE(cluster.loaded.isEmpty()) << "before the read";
+            EXPECT_TRUE(host.openNetFile(copyOfSample(QStringLiteral("crossroads.kova"))));
+        }
+        gpKovaCluster = nullptr;
+        ASSERT_EQ(cluster.loaded.size(), c.named ? 1 : 0);
+        if (c.named)
+            EXPECT_EQ(cluster.loaded.first(), bytes);
     }
 }
 

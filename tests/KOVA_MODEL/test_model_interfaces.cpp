@@ -3,6 +3,8 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "KOVA_MODEL.h"
 #include "KovaTestSupport.h"
@@ -34,6 +36,11 @@ TEST(ModelInterfacesTest, ModelNetworkOperationsGiveFailureResultsWithoutModels)
     ModelNetInterfaceBaseImpl copy(net);
     copy = net;
     EXPECT_EQ(static_cast<NetInterface&>(copy).findJunction(1), nullptr);
+    ModelNetInterfaceBaseImpl moved(std::move(copy));
+    moved = ModelNetInterfaceBaseImpl();
+    EXPECT_TRUE(static_cast<NetInterface&>(moved).tollLanes().isEmpty());
+    static_assert(std::is_nothrow_move_constructible<ModelNetInterfaceBaseImpl>::value, "moved, not copied");
+    static_assert(std::is_nothrow_move_assignable<ModelNetInterfaceBaseImpl>::value, "moved, not copied");
 }
 
 TEST(ModelInterfacesTest, RegisteredLoggerReceivesTheLibrarysLog)

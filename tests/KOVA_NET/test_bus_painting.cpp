@@ -131,6 +131,25 @@ TEST_F(BusPaintingTest, AreaIsAnOliveOutlineFilledOnlyWhenSelected)
     EXPECT_GT(count(paintOf(area), kOlive), 100);
 }
 
+// The area's label (grey during a run, white otherwise) is drawn with its outline also when the
+// view is zoomed out too far for other labels.
+TEST_F(BusPaintingTest, AreaLabelShowsAtEveryZoom)
+{
+    addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GReduceSpeedArea* area = addArea();
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        NetworkSettings::ofOpenNetwork().display.simuRunning = running;
+        const QColor label = running ? QColor(Qt::gray) : QColor(Qt::white);
+        NetworkSettings::ofOpenNetwork().display.detailVisible = true;
+        const int withDetail = count(paintOf(area), label);
+        EXPECT_GT(withDetail, 0);
+        NetworkSettings::ofOpenNetwork().display.detailVisible = false;
+        EXPECT_EQ(count(paintOf(area), label), withDetail);
+        EXPECT_GT(count(paintOf(area), kOlive), 100);
+    }
+}
+
 TEST_F(BusPaintingTest, LanesOfTheEditedBusLineTakeTheBusColours)
 {
     GLink* on = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});

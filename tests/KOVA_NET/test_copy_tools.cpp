@@ -512,3 +512,36 @@ TEST_F(CopyToolsTest, WholeNetworkCopyDoublesLinksConnectorsAndDepartures)
     EXPECT_EQ(mScene->mlGLink.size(), 8);
     EXPECT_EQ(mScene->mlGConnector.size(), 4);
 }
+
+// The operations kept for older callers copy and move nothing: the link keeps its points, the
+// lists keep their entries, no id is drawn.
+TEST_F(CopyToolsTest, TheOperationsKeptForOlderCallersChangeNothing)
+{
+    CopyTools tools;
+    const QList<QPointF> before = mA->mlCenterPoint;
+    tools.moveGLinks({mA, mB}, QPointF(50, 50), true);
+    EXPECT_EQ(mA->mlCenterPoint, before);
+
+    const int requestsBefore = net().mlIdRequests.size();
+    EXPECT_EQ(tools.copyRouting(nullptr, gNet), nullptr);
+    EXPECT_EQ(tools.copyVehicleDetector(nullptr, gNet), nullptr);
+    EXPECT_EQ(tools.copyVehicleTravelDetector(nullptr, gNet), nullptr);
+    EXPECT_EQ(tools.copyBusLine(nullptr), nullptr);
+    EXPECT_EQ(tools.copySignalLamp(nullptr), nullptr);
+    QList<LinkType*> fromTypes{nullptr};
+    QList<LinkType*> toTypes;
+    EXPECT_FALSE(tools.copyLinkType(fromTypes, toTypes));
+    EXPECT_EQ(fromTypes.size(), 1);
+    EXPECT_TRUE(toTypes.isEmpty());
+    QHash<long, VehicleType*> fromVehicles{{1, nullptr}};
+    QHash<long, VehicleType*> toVehicles;
+    EXPECT_FALSE(tools.copyVehicleType(fromVehicles, toVehicles));
+    EXPECT_TRUE(toVehicles.isEmpty());
+    QHash<long, VehicleComposition*> toCompositions;
+    EXPECT_FALSE(tools.copyVehicleConstitutent(toCompositions, toCompositions));
+    QList<ChangeLaneModelParam*> params;
+    EXPECT_FALSE(tools.copyChangeLaneParam(params, params));
+    tools.copyNet(&gNet, &gNet);
+    EXPECT_EQ(net().mlIdRequests.size(), requestsBefore);
+    EXPECT_TRUE(tools.mlItemCopied.isEmpty());
+}

@@ -156,7 +156,8 @@ TEST_F(DeparturePointTest, BandAcrossTheLinkStartAtBothScales)
         EXPECT_TRUE(pointNear(band.at(3), QPointF(1 / scale, half), 1e-9));
         EXPECT_EQ(point->boundingRect(), QRectF(-1 / scale, -half - 2 / scale, 5 / scale, 2 * half + 4 / scale));
         EXPECT_EQ(point->parentItem(), mLink);
-        EXPECT_NEAR(point->zValue(), mLink->zValue() + 0.01 / scale, 1e-12);
+        // 0.01 above the link whatever the scale: a z value is no length.
+        EXPECT_NEAR(point->zValue(), mLink->zValue() + 0.01, 1e-12);
         EXPECT_EQ(point->link(), static_cast<ILink*>(mLink));
         EXPECT_EQ(point->mpDeparturePoint->mpLink, mLink->mpLink);
     }

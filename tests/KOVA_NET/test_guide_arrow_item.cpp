@@ -171,6 +171,9 @@ TEST_F(GuideArrowTest, LengthsInBothUnitsAtTwoScales)
         EXPECT_EQ(arrow->boundingRect(), QRectF(-5 / c.scale, -5 / c.scale, 10 / c.scale, 10 / c.scale));
         EXPECT_TRUE(arrow->shape().contains(QPointF(1.9 / c.scale, 0)));
         EXPECT_FALSE(arrow->shape().contains(QPointF(2.1 / c.scale, 0)));
+        // Just above its link at every scale: a z value is no length.
+        EXPECT_EQ(arrow->parentItem(), link);
+        EXPECT_NEAR(arrow->zValue(), link->zValue() + 0.01, 1e-12);
     }
 }
 

@@ -150,10 +150,30 @@ TEST_F(NetInterfaceTransitTest, MetricStopIsTurnedIntoSceneUnits)
 
 TEST_F(NetInterfaceTransitTest, StopCreationRefusesWhatDoesNotFit)
 {
-    // Beyond the lane's end (link 2 is 190 px long), no lane, no length.
-    EXPECT_EQ(stop(mTwo, 30, 400), nullptr);
-    EXPECT_EQ(mNet.createBusStation(nullptr, 30, 10), nullptr);
-    EXPECT_EQ(stop(mTwo, 0, 10), nullptr);
+    // Beyond the lane's end (link 2 is 190 px long), no lane, no length, a negative distance:
+    // only the stop beyond the end has taken a station id by the time it is refused.
+    const struct
+    {
+        const char* what;
+        bool onLane;
+        double length;
+        double dist;
+        int idsTaken;
+    } cases[] = {
+        {"beyond the end", true, 30, 400, 1},
+        {"no lane", false, 30, 10, 0},
+        {"no length", true, 0, 10, 0},
+        {"a negative length", true, -30, 10, 0},
+        {"before the start", true, 30, -5, 0},
+    };
+    QStringList& requests = mHost.host().net().mlIdRequests;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        requests.clear();
+        ILane* lane = c.onLane ? static_cast<ILink*>(mTwo)->lanes().first() : nullptr;
+        EXPECT_EQ(mNet.createBusStation(lane, c.length, c.dist), nullptr);
+        EXPECT_EQ(requests.count(QStringLiteral("BusStation")), c.idsTaken);
+    }
     mHost.host().net().mbFailIds = true;
     EXPECT_EQ(stop(mTwo, 30, 10), nullptr);
     EXPECT_TRUE(mNet.busStations().isEmpty());

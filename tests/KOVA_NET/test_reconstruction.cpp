@@ -82,6 +82,7 @@ TEST_F(ReconstructionCase, BorrowingLeadsTheHighestLaneAcross)
     EXPECT_EQ(mItem->skippedVertexCount(), 0);
     EXPECT_FALSE(mItem->passagewayClosed());
     EXPECT_FALSE(mOrigin->flags() & QGraphicsItem::ItemIsSelectable);
+    EXPECT_FALSE(mOrigin->mbEditable);
     EXPECT_EQ(mScene->findGReconstructionById(31), mItem);
 }
 
@@ -100,6 +101,7 @@ TEST_F(ReconstructionCase, RevertRestoresTheStoredPointsAndVertexCount)
     EXPECT_EQ(mItem->leftPileLine(), nullptr);
     EXPECT_TRUE(mItem->leftPiles().isEmpty());
     EXPECT_TRUE(mOrigin->flags() & QGraphicsItem::ItemIsSelectable);
+    EXPECT_TRUE(mOrigin->mbEditable);
     EXPECT_TRUE(mScene->mlCustomerItem.contains(mLimited)); // kept without removal
     // Borrowing again after a revert is allowed.
     EXPECT_TRUE(mItem->borrowLanes(false));

@@ -315,6 +315,11 @@ TEST_F(ReduceSpeedAreaItemTest, UnplacedAreasAndSceneLookups)
     mScene->buildRelations();
     EXPECT_EQ(mScene->lGReduceSpeedAreaOnLaneObject(link->mlGLane.first()), (QList<GReduceSpeedArea*>{placed}));
     EXPECT_FALSE(link->judgeIfMayCut());
+    // An area listed twice is still found once on its lane: the driving ahead sees it once.
+    mScene->mlGReduceSpeedArea.append(placed);
+    mScene->buildRelations();
+    EXPECT_EQ(mScene->lGReduceSpeedAreaOnLaneObject(link->mlGLane.first()), (QList<GReduceSpeedArea*>{placed}));
+    mScene->mlGReduceSpeedArea.removeLast();
 }
 
 TEST_F(ReduceSpeedAreaItemTest, RebuiltLanesTakeTheirAreasAlong)

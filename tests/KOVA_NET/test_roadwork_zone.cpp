@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include <QLineF>
+#include <QtMath>
+
 #include <cmath>
 
 #include "GRoadWorkZone.h"
@@ -465,6 +468,33 @@ TEST_F(RoadWorkZoneTest, ZoneOverAllLanesGetsAClosedOutlineFacingBothWays)
     EXPECT_NEAR(back->angle, 90, 1e-6);
     EXPECT_LT(centreOf(back).x(), points.at(n / 2).x());
     EXPECT_NE(points.first().y(), points.at(n / 2).y());
+}
+
+// On a curve the outline's start crosses the section along the radius through the point at the
+// start of the up-transition on the first lane: both of its feet come from that one point, so the
+// first marker, 5 m along the crossing, stays on that radius although the inner lane is longer.
+TEST_F(RoadWorkZoneTest, OnACurveTheClosedOutlineStartsAcrossTheSection)
+{
+    // A quarter circle of radius 100 m around the origin, a point every 2 degrees.
+    QList<VertexAt> arc;
+    for (int degrees = 0; degrees <= 90; degrees += 2) {
+        const double a = qDegreesToRadians(double(degrees));
+        arc.append({100 * std::cos(a), 100 * std::sin(a), 0});
+    }
+    GLink* link = addLink(1, arc, {3.5, 3.5, 3.5});
+    RoadWorkZone* r = zoneRecord(1, 1, {0, 1, 2}, 100, 30);
+    setControl(r, 0, 20, 10, 20, 0); // the up-transition starts at 70 m
+    GRoadWorkZone* zone = addZone(r);
+    ASSERT_FALSE(zone->isEdgeZone());
+    ASSERT_GT(zone->broachPoints().size(), 3);
+    QPointF atStart;
+    ASSERT_TRUE(link->mlGLane.first()->getPointByDist(70, atStart));
+    const QLineF radius(QPointF(0, 0), atStart);
+    const QPointF first = zone->broachPoints().first();
+    // Distance of the first marker from the radius line.
+    const double off = std::abs(radius.dx() * (first.y() - radius.y1()) - radius.dy() * (first.x() - radius.x1())) /
+                       radius.length();
+    EXPECT_LT(off, 0.2) << first.x() << ", " << first.y();
 }
 
 TEST_F(RoadWorkZoneTest, BorrowedZoneGetsNoBroachLine)

@@ -138,6 +138,25 @@ TEST_F(RouteItemTest, BrokenRoutesAreDroppedAndSharedJunctionsCountOnce)
     EXPECT_EQ(route->nextRoad(mB), mBC);
 }
 
+// A connector lists the routes that drive from its from link straight into its to link, each
+// once however many of its sequences do.
+TEST_F(RouteItemTest, AConnectorListsTheRoutesThroughItOnceEach)
+{
+    GDecisionPoint* point = load(record(50, {{{mA->mpLink, mB->mpLink, mC->mpLink}},
+                                             {{mA->mpLink, mB->mpLink}, {mA->mpLink, mB->mpLink, mC->mpLink}},
+                                             {{mA->mpLink, mB->mpLink}}}));
+    ASSERT_EQ(point->mlGRouting.size(), 3);
+    GRouting* all = mScene->findGRoutingByID(501);
+    GRouting* twice = mScene->findGRoutingByID(502);
+    GRouting* firstOnly = mScene->findGRoutingByID(503);
+    ASSERT_TRUE(all && twice && firstOnly);
+    EXPECT_EQ(mAB->withGRoutings(), (QList<GRouting*>{all, twice, firstOnly}));
+    EXPECT_EQ(mBC->withGRoutings(), (QList<GRouting*>{all, twice}));
+    // A connector whose links no sequence joins in its direction.
+    GConnector* back = addConnector(32, mC, mB, {{0, 0}});
+    EXPECT_TRUE(back->withGRoutings().isEmpty());
+}
+
 TEST_F(RouteItemTest, RouteWithoutDecisionPointHasDefinedAnswers)
 {
     GRouting route(nullptr, OneRouting({mA, mB}));

@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include "BusLine.h"
+#include "GBusLine.h"
 #include "GMapTool.h"
 #include "NetItemType.h"
 #include "NetworkSettings.h"
@@ -147,6 +149,50 @@ TEST_F(ViewMouseTest, DoubleClickEditsTheSelectedItemUnlessARunLocksEditing)
     doubleClick(mEmpty); // nothing selected: no current item, no signal
     EXPECT_EQ(mView->mpCurrentItem, nullptr);
     EXPECT_EQ(editSpy.count(), 1);
+}
+
+// With the bus-line tool, a double click on links whose bus line is not itself under the click:
+// one link with one line edits the line; several links offer their lines for choice, also when
+// they carry only one between them.
+TEST_F(ViewMouseTest, TheBusLineToolOffersTheLinesOfSeveralLinksAndEditsTheLineOfOne)
+{
+    GLink* crossing = addLink(2, {{0, -100, 0}, {0, 100, 0}}, {3.5, 3.5});
+    auto* record = new BusLine();
+    record->busLineID = 8;
+    record->mlLink.append(mLink->mpLink);
+    // Listed by the scene but not drawn there: only the links are under the click.
+    auto* line = new GBusLine(record);
+    mScene->addItemToList(line);
+    CountingTool busLineTool(NetItemType::GBusLineType);
+    mView->setMapTool(&busLineTool);
+    const struct
+    {
+        const char* what;
+        QPointF at;
+        int edited;
+        int offered;
+    } cases[] = {
+        {"one link", QPointF(60, 0), 1, 0},
+        {"two links at their crossing", QPointF(0, 0), 0, 1},
+    };
+    QList<QList<QGraphicsItem*>> offers;
+    const QMetaObject::Connection offered = QObject::connect(
+        mView.get(), &GraphicsView::forItemSelected, [&offers](QList<QGraphicsItem*>& items) { offers.append(items); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy editSpy(mView.get(), &GraphicsView::forItemEditor);
+        offers.clear();
+        doubleClick(c.at);
+        EXPECT_EQ(editSpy.count(), c.edited);
+        ASSERT_EQ(offers.size(), c.offered);
+        if (c.offered)
+            EXPECT_EQ(offers.first(), QList<QGraphicsItem*>{line});
+        EXPECT_EQ(mView->mpCurrentItem, c.edited ? static_cast<QGraphicsItem*>(line) : nullptr);
+        mScene->clearSelection();
+    }
+    QObject::disconnect(offered);
+    mView->unsetMapTool(&busLineTool);
+    EXPECT_NE(crossing, nullptr);
 }
 
 TEST_F(ViewMouseTest, PickingRanksCandidatesAndGivesFlagsBack)

@@ -523,10 +523,8 @@ protected:
     {
         lay(d, busstops::BusStopProcedure::bayPathInto(s, onLane(d), RunContext::viewVectors3D()));
     }
-    static void layOut(VehicleDriving* d, GBusStation* s)
-    {
-        lay(d, busstops::BusStopProcedure::bayPathOut(s, onLane(d), RunContext::viewVectors3D()));
-    }
+    // The bus's own operation for the exit alone.
+    static void layOut(VehicleDriving* d, GBusStation* s) { d->outBusStation(s); }
     // Distance of p from the polyline.
     double offLine(const QPointF& p, const QList<QPointF>& line)
     {

@@ -113,6 +113,60 @@ TEST_F(NeighbourQueriesTest, LeaderAndFollowerOnTheSameLaneWithCentreDistances)
     }
 }
 
+// The forms a plug-in calls with a list of its own: the side queries look among the listed
+// vehicles on the lane beside by lane number and compare distances along the road; the front and
+// same-lane rear forms answer from the registry's lists whatever the list holds.
+TEST_F(NeighbourQueriesTest, TheListFormsAnswerFromTheListOrFromTheRegistry)
+{
+    // Lane 0: 50, 80, 120; lane 1: 60, 100.
+    GVehicle* a = place(0, 50);
+    GVehicle* b = place(0, 80);
+    GVehicle* c = place(0, 120);
+    GVehicle* d = place(1, 60);
+    GVehicle* e = place(1, 100);
+    RunContext::vehicles().calcGVehicleOnLane();
+    VehicleSupervisor& vs = RunContext::vehicles();
+    QList<GVehicle*> all{a, b, c, d, e};
+    QList<GVehicle*> onlyE{e};
+    QList<GVehicle*> none;
+    const double far = NetUnits::metresToPixels(1000);
+
+    using Query = GVehicle* (VehicleSupervisor::*)(QList<GVehicle*>&, GVehicle*, double&);
+    const struct
+    {
+        const char* name;
+        Query query;
+        QList<GVehicle*>* list;
+        GVehicle* vehicle;
+        GVehicle* found;
+        double dist;
+    } cases[] = {
+        {"left front", &VehicleSupervisor::distanceInLeftLaneFront, &all, b, e, 20},
+        {"left rear", &VehicleSupervisor::distanceInLeftLaneRear, &all, b, d, 20},
+        {"left rear, not listed", &VehicleSupervisor::distanceInLeftLaneRear, &onlyE, b, nullptr, far},
+        {"left front of the last", &VehicleSupervisor::distanceInLeftLaneFront, &all, c, nullptr, far},
+        {"right front", &VehicleSupervisor::vehicleInRightLaneFront, &all, e, c, 20},
+        {"right rear", &VehicleSupervisor::vehicleInRightLaneRear, &all, e, b, 20},
+        {"right of the rightmost lane", &VehicleSupervisor::vehicleInRightLaneFront, &all, b, nullptr, far},
+        {"same lane rear, list not read", &VehicleSupervisor::distanceInSameLaneRear, &none, c, b, 40},
+        {"same lane rear of the last", &VehicleSupervisor::distanceInSameLaneRear, &none, a, nullptr, far},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        double dist = -1;
+        EXPECT_EQ((vs.*row.query)(*row.list, row.vehicle, dist), row.found);
+        EXPECT_NEAR(dist, row.dist, 1e-6);
+    }
+
+    EXPECT_EQ(vs.lGVehicleInLeftLane(all, b), (QList<GVehicle*>{d, e}));
+    EXPECT_EQ(vs.lGVehicleInLeftLane(onlyE, a), QList<GVehicle*>{e});
+    EXPECT_EQ(vs.lGVehicleInRightLane(all, e), (QList<GVehicle*>{a, b, c}));
+    EXPECT_TRUE(vs.lGVehicleInRightLane(all, b).isEmpty()) << "no lane right of lane 0";
+    double dist = -1;
+    EXPECT_EQ(vs.distanceNearestInFront(none, b, dist, true), c);
+    EXPECT_NEAR(dist, 40, 1e-6);
+}
+
 // A vehicle whose road id names a section it is not registered on (none holds a vehicle) is
 // taken out of the lane lists by the front search, which then finds no leader for it, and is
 // given its road's id.
@@ -221,6 +275,14 @@ TEST_F(NeighbourQueriesTest, DrivingStateStoresNetGapsAndSpeeds)
     EXPECT_EQ(f->neighbours().record().mpFront, nullptr);
     EXPECT_NEAR(f->neighbours().record().mDistFront, NetUnits::metresToPixels(1000) - front->length() / 2, 1e-6);
     EXPECT_DOUBLE_EQ(f->neighbours().record().mSpeedFront, NetUnits::metresToPixels(280));
+
+    // A second search keeps the gap the first one stored as the previous front distance.
+    const double firstGap = d->neighbours().record().mDistFront;
+    moveTo(middle, 0, 90);
+    RunContext::vehicles().calcGVehicleOnLane();
+    d->neighbours().searchFront(*d, true);
+    EXPECT_NEAR(d->neighbours().record().mDistFront, firstGap - 10, 1e-6);
+    EXPECT_DOUBLE_EQ(d->neighbours().previousFrontDistance(), firstGap);
 }
 
 TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)

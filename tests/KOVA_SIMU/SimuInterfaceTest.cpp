@@ -3,6 +3,13 @@
 // signal queries, and snapshots through a cluster library.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <sstream>
+
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -238,7 +245,21 @@ TEST_F(SimuInterfaceRegistryTest, CountsAndListsFollowTheChain)
         RunContext::vehicles().takeFromQueue(nodeOf(v));
     }
 
-    EXPECT_EQ(mSimu.vehiCountTotal(), 3 + 4 + 10 - 2);
+    {
+        // The count's four parts go to the debug log as bare numbers.
+        std::ostringstream log;
+        const std::shared_ptr<spdlog::logger> previous = spdlog::default_logger();
+        auto logger = std::make_shared<spdlog::logger>("count", std::make_shared<spdlog::sinks::ostream_sink_mt>(log));
+        logger->set_level(spdlog::level::debug);
+        logger->set_pattern("%v");
+        spdlog::set_default_logger(logger);
+        EXPECT_EQ(mSimu.vehiCountTotal(), 3 + 4 + 10 - 2);
+        spdlog::set_default_logger(previous);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^vehiCountTotal: \\d+, \\d+, \\d+, \\d+\\n$"))
+                        .match(QString::fromStdString(log.str()))
+                        .hasMatch())
+            << log.str();
+    }
     EXPECT_EQ(mSimu.vehiCountRunning(), 6);
     EXPECT_EQ(mSimu.allVehicle(), chain);
     EXPECT_EQ(mSimu.allVehiStarted(), started);

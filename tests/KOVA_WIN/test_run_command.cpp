@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
@@ -208,6 +209,72 @@ TEST_F(OffscreenRunProgramTest, ARunWithoutASaveLeavesTheNetworkFileAndItsFolder
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{c.sample});
     }
+}
+
+// The program logs as a host does: every Qt message of the run (here the upgrade's warnings for a
+// copy that lost its road-work zone table) is one dated line on standard output and in log_0.log
+// of this run's folder below the log folder of the network the workspace's configuration names,
+// a file only its owner may read; the network's reader writes its information line to the log
+// folder's daily file.
+TEST_F(OffscreenRunProgramTest, MessagesBecomeDatedLinesOnStandardOutputAndInTheRunsLogFolder)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("logged.kova"));
+    QFile::setPermissions(network, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        const QString connection = QStringLiteral("logged_damage");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(network);
+            ASSERT_TRUE(db.open());
+            for (const char* statement : {"drop table RoadWorkZoneWithLane", "drop table RoadWorkZone"})
+                ASSERT_TRUE(QSqlQuery(db).exec(QLatin1String(statement))) << statement;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    const QString workspace = kovatest::tempRoot() + QStringLiteral("/logged-workspace");
+    kovatest::removeFolder(workspace);
+    ASSERT_TRUE(QDir().mkpath(workspace));
+    {
+        QFile config(workspace + QStringLiteral("/config.json"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QJsonDocument(QJsonObject{{QStringLiteral("__netfilepath"), network}}).toJson());
+    }
+    const ChildResult run = runOffscreen(
+        {network, QStringLiteral("--period"), QStringLiteral("10"), QStringLiteral("--workspace"), workspace});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+
+    // Log/<network's base name>/<computer>-<start time>_t<thread>/log_0.log
+    const QDir networkLog(workspace + QStringLiteral("/Log/logged"));
+    const QStringList runs = networkLog.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(runs.size(), 1) << qPrintable(runs.join(' '));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^.*-\\d{8}_\\d\\d_\\d\\d_\\d\\d_\\d{3}_t\\d+$"))
+                    .match(runs.first())
+                    .hasMatch())
+        << qPrintable(runs.first());
+    const QString logFile = networkLog.filePath(runs.first() + QStringLiteral("/log_0.log"));
+    EXPECT_EQ(QFileInfo(logFile).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(logFile);
+    const QString logged = QString::fromUtf8(file.readAll());
+    const QRegularExpression line(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\[Warning\\] \\(\\): "
+                       "RoadWorkZone Failed to add field \\w+"),
+        QRegularExpression::MultilineOption);
+    int inFile = 0;
+    for (auto it = line.globalMatch(logged); it.hasNext(); it.next())
+        ++inFile;
+    int onOutput = 0;
+    for (auto it = line.globalMatch(run.out); it.hasNext(); it.next())
+        ++onOutput;
+    EXPECT_EQ(inFile, 21) << qPrintable(logged);
+    EXPECT_EQ(onOutput, 21) << qPrintable(run.out);
+
+    QFile info(workspace + QStringLiteral("/Log/info_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+               QStringLiteral(".log"));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly)) << qPrintable(info.fileName());
+    EXPECT_TRUE(info.readAll().contains("gpKovaPlugin is not null\n"));
 }
 
 TEST_F(OffscreenRunProgramTest, BadArgumentsEndWithAClearMessageAndNoRun)

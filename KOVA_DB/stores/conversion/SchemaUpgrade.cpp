@@ -315,10 +315,10 @@ void SchemaUpgrade::upgradeCreateZoneTable(QSqlDatabase& db, const QString& tabl
 void SchemaUpgrade::upgradeZoneTables(QSqlDatabase& db)
 {
     // Road-work zones of earlier releases lack the section lengths, sign switches and
-    // sign names; existing rows take the defaults.
+    // sign names; existing rows take the defaults. Tried also when the table is missing: each
+    // addition then fails with its warning, and the table is made whole below.
     const QString roadWork = QStringLiteral("RoadWorkZone");
-    if (DBTools::hasTable(db, roadWork) &&
-        !(DBTools::tableHasField(db, roadWork, QStringLiteral("borrowed")) &&
+    if (!(DBTools::tableHasField(db, roadWork, QStringLiteral("borrowed")) &&
           DBTools::tableHasField(db, roadWork, QStringLiteral("roadWorkZoneStartName")) &&
           DBTools::tableHasField(db, roadWork, QStringLiteral("createCPUTime")))) {
         struct Column
@@ -407,9 +407,9 @@ void SchemaUpgrade::upgradeZoneTables(QSqlDatabase& db)
                                           ")"));
 
     // Accident zones of earlier releases lack the duration, start, limited speed and
-    // control length.
+    // control length; tried, and warned of, also when the table is missing, as above.
     const QString accident = QStringLiteral("AccidentZone");
-    if (DBTools::hasTable(db, accident) && !DBTools::tableHasField(db, accident, QStringLiteral("controlLength"))) {
+    if (!DBTools::tableHasField(db, accident, QStringLiteral("controlLength"))) {
         SchemaChecks::alterTable(
             db, accident,
             {QStringLiteral("duration"), QStringLiteral("startTime"), QStringLiteral("limitedSpeed"),

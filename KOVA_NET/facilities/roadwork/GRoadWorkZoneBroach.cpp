@@ -31,14 +31,16 @@ struct BroachBorder
 
     // The point `dist` pixels along the measuring lane (clamped to the lane), its foot on this
     // border and the foot's segment index.
-    QPointF footAt(double dist, int& index) const
+    // The point at dist along the lane, kept within the lane.
+    QPointF pointAt(double dist) const
     {
         QPointF onLane;
         const double clamped = std::clamp(dist, 0.0, lane->length());
         if (!lane->getPointByDist(clamped, onLane))
             onLane = clamped <= 0 ? lane->centerPoints()->first() : lane->centerPoints()->last();
-        return footOf(onLane, index);
+        return onLane;
     }
+    QPointF footAt(double dist, int& index) const { return footOf(pointAt(dist), index); }
     QPointF footOf(const QPointF& p, int& index) const
     {
         QPointF foot;
@@ -141,12 +143,14 @@ void GRoadWorkZone::adjustBroach()
                 append(pA4, A.heightAndSlope(pA4, ia4));
             }
         } else {
+            // Both feet of the start are taken from the point on the A lane, as at the end.
+            const QPointF startOnA = A.pointAt(e);
             int ia = -1;
-            const QPointF pA1 = A.footAt(e, ia);
+            const QPointF pA1 = A.footOf(startOnA, ia);
             const QPair<double, double> pA1Pair = A.heightAndSlope(pA1, ia);
             append(pA1, pA1Pair);
             int i1 = -1;
-            const QPointF pB1 = B.footAt(e, i1);
+            const QPointF pB1 = B.footOf(startOnA, i1);
             append(pB1, B.heightAndSlope(pB1, i1));
             const double endDist = mbTransitionSwitch ? b : g;
             int i4 = -1;

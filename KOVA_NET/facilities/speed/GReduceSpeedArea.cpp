@@ -428,8 +428,10 @@ void GReduceSpeedArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
 void GReduceSpeedArea::drawLabel(QPainter* painter, const QColor& colour)
 {
     const QString text = gNetWords[NetWord::ReduceSpeedLabel].arg(mpReduceSpeedArea->reduceSpeedAreaID);
-    ItemPainting::drawLabelAlong(painter, centre(), mpReduceSpeedArea->location + mpReduceSpeedArea->areaLength / 2,
-                                 text, ItemPainting::labelFont(3), colour);
+    // Drawn with the outline at every zoom: the label names the area's limit.
+    ItemPainting::drawLabelAlongAtAnyZoom(painter, centre(),
+                                          mpReduceSpeedArea->location + mpReduceSpeedArea->areaLength / 2, text,
+                                          ItemPainting::labelFont(3), colour);
 }
 
 void GReduceSpeedArea::mousePressEvent(QGraphicsSceneMouseEvent* event)

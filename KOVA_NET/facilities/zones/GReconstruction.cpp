@@ -830,6 +830,8 @@ void GReconstruction::setGLinkEffect(GLink* link, bool effect)
         vertex->setVisible(effect);
     }
     link->setFlag(ItemIsSelectable, effect);
+    // A link selected when it lost its effect is unselected at its next paint.
+    link->mbEditable = effect;
 }
 
 int GReconstruction::calcBorrowedNum() const

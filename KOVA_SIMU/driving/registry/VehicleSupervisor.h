@@ -586,6 +586,26 @@ public:
     // 0 when the outlines intersect, else the distance of the two outlines; 1000 m for a null one.
     double distanceTwoVehicle(IVehicle* first, IVehicle* second) override;
 
+    // --- The forms that take a list, for plug-ins (VehicleSupervisorQueries.cpp) ---
+    // The list is not read: on a link distanceInSameLaneFront, on a connector
+    // distanceInSameLaneConnectorFront (never the linear scan).
+    GVehicle* distanceNearestInFront(QList<GVehicle*>& list, GVehicle* vehicle, double& dist, bool crossSections);
+    // Among the listed started vehicles on the lane to the vehicle's left / right (by lane number),
+    // the nearest ahead of (Front) or behind (Rear) the vehicle's position along its own lane,
+    // compared by their distance along their road; 1000 m when none.
+    GVehicle* distanceInLeftLaneFront(QList<GVehicle*>& list, GVehicle* vehicle, double& dist);
+    GVehicle* distanceInLeftLaneRear(QList<GVehicle*>& list, GVehicle* vehicle, double& dist);
+    GVehicle* vehicleInRightLaneFront(QList<GVehicle*>& list, GVehicle* vehicle, double& dist);
+    GVehicle* vehicleInRightLaneRear(QList<GVehicle*>& list, GVehicle* vehicle, double& dist);
+    // The list is not read: the nearest started vehicle behind the vehicle on its own lane's list,
+    // on a road of the same kind and on a segment not past the vehicle's own, compared by their
+    // distance along their road; 1000 m when none.
+    GVehicle* distanceInSameLaneRear(QList<GVehicle*>& list, GVehicle* vehicle, double& dist);
+    // The listed started vehicles whose lane number is the vehicle's + 1 / - 1, in list order; empty
+    // when the vehicle is on no link or that lane does not exist.
+    QList<GVehicle*> lGVehicleInLeftLane(QList<GVehicle*>& list, GVehicle* vehicle);
+    QList<GVehicle*> lGVehicleInRightLane(QList<GVehicle*>& list, GVehicle* vehicle);
+
 private:
     // The lane list of the link's lane at index, or null lane; shared by the side queries.
     GLane* neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection);
@@ -595,6 +615,11 @@ private:
     GVehicle* distanceInSameLaneFront(GVehicle* vehicle, const RoadAndSegmIndex& position, double& dist,
                                       bool crossSections);
     QList<GVehicle*> startedVehiclesOfLane(GVehicle* vehicle, int offset);
+    // The list forms beside the vehicle: lGVehicleInLeftLane / RightLane of the list (offset 1 /
+    // -1), and the nearest of them ahead (front) or behind.
+    QList<GVehicle*> startedListedBeside(const QList<GVehicle*>& list, GVehicle* vehicle, int offset);
+    GVehicle* nearestListedBeside(const QList<GVehicle*>& list, GVehicle* vehicle, int offset, bool front,
+                                  double& dist);
 
     // --- A running vehicle moved by a plug-in or script (VehicleSupervisorMoves.cpp) ---
 public:

@@ -700,6 +700,121 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInRightLane(GVehicle* vehicle)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The forms that take a list (for plug-ins)
+// ---------------------------------------------------------------------------------------------
+
+namespace vsq {
+double distanceInRoad(GVehicle* vehicle)
+{
+    return vehicle->driver() ? vehicle->driver()->currDistanceInRoad() : 0;
+}
+} // namespace vsq
+
+GVehicle* VehicleSupervisor::distanceNearestInFront(QList<GVehicle*>&, GVehicle* vehicle, double& dist,
+                                                    bool crossSections)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (vsq::onLink(position))
+        return distanceInSameLaneFront(vehicle, position, dist, crossSections);
+    if (vsq::onConnector(position))
+        return distanceInSameLaneConnectorFront(vehicle, dist, crossSections);
+    dist = vsq::m2p(1000);
+    return nullptr;
+}
+
+QList<GVehicle*> VehicleSupervisor::startedListedBeside(const QList<GVehicle*>& list, GVehicle* vehicle, int offset)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (!vehicle || !vsq::onLink(position) || !vsq::laneWithOffset(vehicle, position, offset))
+        return {};
+    const int laneNumber = vehicle->driver()->motion().laneNumber() + offset;
+    QList<GVehicle*> beside;
+    for (GVehicle* c : list)
+        if (c && c->driver() && c->isStarted() && c->driver()->motion().laneNumber() == laneNumber)
+            beside.append(c);
+    return beside;
+}
+
+GVehicle* VehicleSupervisor::nearestListedBeside(const QList<GVehicle*>& list, GVehicle* vehicle, int offset,
+                                                 bool front, double& dist)
+{
+    dist = vsq::m2p(1000);
+    const QList<GVehicle*> beside = startedListedBeside(list, vehicle, offset);
+    if (beside.isEmpty())
+        return nullptr;
+    // The vehicle's position along its own lane, measured from its current segment.
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    GLane* own = vsq::laneWithOffset(vehicle, position, 0);
+    if (!own || position.mSegmIndex < 0)
+        return nullptr;
+    int segment = position.mSegmIndex;
+    const double s = own->distToFirstPoint(vehicle->pos(), segment, true);
+    GVehicle* found = nullptr;
+    for (GVehicle* c : beside) {
+        const double gap = front ? vsq::distanceInRoad(c) - s : s - vsq::distanceInRoad(c);
+        if (gap > 0 && (!found || gap < dist)) {
+            found = c;
+            dist = gap;
+        }
+    }
+    return found;
+}
+
+GVehicle* VehicleSupervisor::distanceInLeftLaneFront(QList<GVehicle*>& list, GVehicle* vehicle, double& dist)
+{
+    return nearestListedBeside(list, vehicle, 1, true, dist);
+}
+
+GVehicle* VehicleSupervisor::distanceInLeftLaneRear(QList<GVehicle*>& list, GVehicle* vehicle, double& dist)
+{
+    return nearestListedBeside(list, vehicle, 1, false, dist);
+}
+
+GVehicle* VehicleSupervisor::vehicleInRightLaneFront(QList<GVehicle*>& list, GVehicle* vehicle, double& dist)
+{
+    return nearestListedBeside(list, vehicle, -1, true, dist);
+}
+
+GVehicle* VehicleSupervisor::vehicleInRightLaneRear(QList<GVehicle*>& list, GVehicle* vehicle, double& dist)
+{
+    return nearestListedBeside(list, vehicle, -1, false, dist);
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneRear(QList<GVehicle*>&, GVehicle* vehicle, double& dist)
+{
+    dist = vsq::m2p(1000);
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    if (!position.mpRoad)
+        return nullptr;
+    const double own = vsq::distanceInRoad(vehicle);
+    GVehicle* found = nullptr;
+    const QList<GVehicle*> listed = lGVehicleInSameLane(vehicle);
+    for (GVehicle* c : listed) {
+        if (c == vehicle || !c->isStarted())
+            continue;
+        const RoadAndSegmIndex at = vsq::positionOf(c);
+        if (!at.mpRoad || at.mpRoad->isLink() != position.mpRoad->isLink() || at.mSegmIndex > position.mSegmIndex)
+            continue;
+        const double gap = own - vsq::distanceInRoad(c);
+        if (gap > 0 && (!found || gap < dist)) {
+            found = c;
+            dist = gap;
+        }
+    }
+    return found;
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleInLeftLane(QList<GVehicle*>& list, GVehicle* vehicle)
+{
+    return startedListedBeside(list, vehicle, 1);
+}
+
+QList<GVehicle*> VehicleSupervisor::lGVehicleInRightLane(QList<GVehicle*>& list, GVehicle* vehicle)
+{
+    return startedListedBeside(list, vehicle, -1);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Nearest to start, points and outlines
 // ---------------------------------------------------------------------------------------------
 

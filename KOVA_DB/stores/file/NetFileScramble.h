@@ -25,7 +25,10 @@ KOVA_DB_EXPORT QString key2Version2();
 // Toggles the first bytes of the file with the key (as many bytes as the key has, fewer for a
 // shorter file). False when the file cannot be read or the bytes cannot be written back.
 KOVA_DB_EXPORT bool toggle(const QString& path, const QString& key);
-// The same with the first / second pair's key of schema version 1 or 2; false (the file
+// The same with the first pair's key of schema version 1, whatever the version.
+KOVA_DB_EXPORT bool toggle(const QString& path);
+// The same with the first / second pair's key of schema version 1 or 2; a version of 0 or less
+// means the open network's schema version (NetworkFile::ofOpenNetwork); false (the file
 // untouched) for any other version.
 KOVA_DB_EXPORT bool toggleByKey1(const QString& path, int version);
 KOVA_DB_EXPORT bool toggleByKey2(const QString& path, int version);

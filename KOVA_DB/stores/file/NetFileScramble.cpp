@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "NetworkFile.h"
+
 namespace NetFileScramble {
 
 QString key1()
@@ -72,8 +74,23 @@ bool toggle(const QString& path, const QString& key)
     return written && file.error() == QFileDevice::NoError;
 }
 
+bool toggle(const QString& path)
+{
+    const QString key = key1();
+    return !key.isEmpty() && toggle(path, key);
+}
+
+namespace {
+// The version a key is chosen by: 0 or less stands for the open network's.
+int keyVersion(int version)
+{
+    return version <= 0 ? NetworkFile::ofOpenNetwork().schemaVersion() : version;
+}
+} // namespace
+
 bool toggleByKey1(const QString& path, int version)
 {
+    version = keyVersion(version);
     if (version == 1)
         return toggle(path, key1());
     if (version == 2)
@@ -83,6 +100,7 @@ bool toggleByKey1(const QString& path, int version)
 
 bool toggleByKey2(const QString& path, int version)
 {
+    version = keyVersion(version);
     if (version == 1)
         return toggle(path, key2());
     if (version == 2)
