@@ -1,7 +1,10 @@
 #include "GJunction.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "GConnector.h"
@@ -110,6 +113,15 @@ QRectF GJunction::boundingRect() const
 
 void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // Only the junction-area tool picks junctions; otherwise clicks go to the items beneath. The
+    // highlighted turn is dropped when the item stops being pickable; a dialog may set it again.
+    const bool toolActive = junctionAreaToolActive();
+    const bool selectable = toolActive && !editing;
+    if (selectable != bool(flags() & QGraphicsItem::ItemIsSelectable)) {
+        setFlag(QGraphicsItem::ItemIsSelectable, selectable);
+        if (!selectable)
+            highlightedTurnId = 0;
+    }
     painter->save();
     if (junctionData->id == -1) {
         // The preview item shows only what the path dialogs highlight.
@@ -135,15 +147,22 @@ void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setOpacity(0.4);
     painter->setPen(pen);
     painter->setBrush(isSelected() ? QBrush(Qt::yellow) : QBrush(QColor(QStringLiteral("#94DFFF"))));
-    painter->drawPath(shape());
+    if (toolActive) {
+        painter->drawPath(shape());
+        pen.setColor(isSelected() ? Qt::red : Qt::yellow);
+        painter->setPen(pen);
+        painter->setOpacity(1);
+        paintName(painter);
+    }
 
+    painter->setOpacity(0.4);
     QPainterPath highlight;
     if (highlightedLink) {
         highlight.addPolygon(highlightedLink->polygon());
     } else if (highlightedConnector) {
         highlight.addPolygon(highlightedConnector->polygon());
     } else if (highlightedTurnId != 0 && junctionData->mTurnConnectors.contains(highlightedTurnId) &&
-               (insertedByEditor == 0 || isSelected())) {
+               (insertedByEditor == 0 || junctionData->id == nLastSelectnJunctionID || isSelected())) {
         highlight = junctionData->mTurnConnectors.value(highlightedTurnId)->turnPath;
     } else {
         highlight = highlightPath;
@@ -155,9 +174,37 @@ void GJunction::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->restore();
 }
 
+void GJunction::paintName(QPainter* painter) const
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setBold(true);
+    font.setPointSize(std::max(1, int(m2p(16))));
+    const QFontMetricsF metrics(font);
+    const QString name = junctionData->name;
+    const QPointF middle = QRectF(mFromPoint, mToPoint).normalized().center();
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(Qt::red);
+    painter->drawText(QPointF(middle.x() - metrics.horizontalAdvance(name) / 2, middle.y() + metrics.height() / 2),
+                      name);
+    painter->restore();
+}
+
 void GJunction::paintHeatMap(QPainter* painter) const
 {
     const JunctionData& data = *junctionData;
+    if (gJunctionChartConfig.heatMapIndicator == kConflictIntensityIndicator) {
+        // The conflict step writes the points' colours on the evaluation thread.
+        const auto lock = lockEvaluationResults();
+        painter->setPen(Qt::NoPen);
+        for (const auto& point : qAsConst(data.mConflictPoints)) {
+            if (!point || point->colorName.isEmpty())
+                continue;
+            painter->setBrush(QColor(point->colorName));
+            painter->drawEllipse(point->point, 1, 1);
+        }
+        return;
+    }
     if (gJunctionChartConfig.heatMapUnit == 1) {
         if (data.heatMapColor.isEmpty())
             return;

@@ -94,5 +94,7 @@ private:
     void addTurnShapes(TurnInfo& turn);
     // The heat-map colours of a run, for the unit of the chart settings.
     void paintHeatMap(QPainter* painter) const;
+    // The junction name in red, centred on the rectangle.
+    void paintName(QPainter* painter) const;
     Online::Junction::TurnningBaseInfo toTurnningInfo(const TurnInfo& turn, int position) const;
 };

@@ -22,6 +22,10 @@ struct HeatMapInterval
     QString color; // #rrggbb
 };
 
+// The heat-map indicator that colours a junction's conflict points (vehicle-vehicle conflict
+// intensity) instead of the junction, its approaches or its turns.
+constexpr int kConflictIntensityIndicator = 5;
+
 struct JunctionChartConfig
 {
     int chartKind = 1; // 0 none, 1 line charts, 2 bar charts

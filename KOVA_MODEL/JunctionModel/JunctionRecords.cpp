@@ -1,5 +1,7 @@
 #include "JunctionRecords.h"
 
+#include <QAction>
+#include <QPointer>
 #include <QtMath>
 #include <cmath>
 
@@ -20,6 +22,21 @@ QMap<int, QPair<int, int>> gmFlowTimeIntervals;
 QMap<QPair<int, int>, int> gmTimeRanking;
 QHash<QPair<int, int>, QMap<int, int>> ghJunctionTurnFlows;
 GJunction* gpJunctionPreviewItem = nullptr;
+int nLastSelectnJunctionID = -1;
+
+namespace {
+QPointer<QAction> gpAreaAction;
+} // namespace
+
+void setJunctionAreaAction(QAction* action)
+{
+    gpAreaAction = action;
+}
+
+bool junctionAreaToolActive()
+{
+    return gpAreaAction && gpAreaAction->isChecked();
+}
 
 const QMap<int, QString> gmJunctionIndicatorNames{
     {1, QStringLiteral("流量")},          {2, QStringLiteral("平均最大排队长度")},

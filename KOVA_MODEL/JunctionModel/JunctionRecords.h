@@ -154,6 +154,18 @@ KOVA_MODEL_EXPORT extern GJunction* gpJunctionPreviewItem;
 // True while a simulation runs or is paused: the junction tools and windows then edit nothing.
 KOVA_MODEL_EXPORT bool junctionSimulationActive();
 
+// The junction chosen in the node-flow editor, -1 for none; the junction items draw its
+// highlighted turn.
+KOVA_MODEL_EXPORT extern int nLastSelectnJunctionID;
+
+class QAction;
+
+// The junction-area tool's action, given by the junction model's GUI part (null without one);
+// the tool is active while the action is checked. The junction items are selectable, and show
+// their rectangles and names, only then.
+KOVA_MODEL_EXPORT void setJunctionAreaAction(QAction* action);
+KOVA_MODEL_EXPORT bool junctionAreaToolActive();
+
 // Flow periods, as the node-flow editor and the network interface change them.
 enum class FlowPeriodChange {
     Changed,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <spdlog/spdlog.h>
+#include <utility>
 
 #include "DecisionPoint.h"
 #include "GDecisionPoint.h"
@@ -75,6 +76,15 @@ void moveToThirdOfLink(GDecisionPoint* point)
     }
 }
 
+// An info line of the application under the name of the dialog operation that applies the flows
+// (a logger pattern with %! shows it).
+template <typename... Args> void logApplyInfo(int line, spdlog::format_string_t<Args...> format, Args&&... args)
+{
+    spdlog::default_logger_raw()->log(
+        spdlog::source_loc{__FILE__, line, "JunctionBuildPathFlowBaseEditor::applyBuildPathFlowResult"},
+        spdlog::level::info, format, std::forward<Args>(args)...);
+}
+
 QString localTime(qint64 ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -123,8 +133,8 @@ PathFlowApplication applyPathFlows(QWidget* parent, bool optimiseDecisionPointPo
     }
     qDebug() << "ApplyFlow Begin";
     const qint64 t0 = QDateTime::currentMSecsSinceEpoch();
-    spdlog::info("ApplyFlowStartTime ms: {}", t0);
-    spdlog::info("ApplyFlowStartTime : {}", localTime(t0).toStdString());
+    logApplyInfo(__LINE__, "ApplyFlowStartTime ms: {}", t0);
+    logApplyInfo(__LINE__, "ApplyFlowStartTime : {}", localTime(t0).toStdString());
 
     // The new departure points stay out of the scene until everything else has worked.
     QList<GDeparturePoint*> made;
@@ -263,9 +273,9 @@ PathFlowApplication applyPathFlows(QWidget* parent, bool optimiseDecisionPointPo
     made.clear();
     result.outcome = PathFlowApplication::Applied;
 
-    spdlog::info("ApplyFlowEnd ");
+    logApplyInfo(__LINE__, "ApplyFlowEnd ");
     const qint64 t1 = QDateTime::currentMSecsSinceEpoch();
-    spdlog::info("ApplyFlowEnd ms: {} ", t1);
-    spdlog::info("ApplyFlowEnd ms:{}", localTime(t1).toStdString());
+    logApplyInfo(__LINE__, "ApplyFlowEnd ms: {} ", t1);
+    logApplyInfo(__LINE__, "ApplyFlowEnd ms:{}", localTime(t1).toStdString());
     return result;
 }

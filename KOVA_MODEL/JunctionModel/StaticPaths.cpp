@@ -274,12 +274,18 @@ StaticPathApplication applyStaticPaths(QWidget* parent, const StaticPathOptions&
     return outcome;
 }
 
+QMap<QMessageBox::StandardButton, QString> continueOrCancelButtons()
+{
+    return {{QMessageBox::Yes, QObject::tr("继续")}, {QMessageBox::No, QObject::tr("取消")}};
+}
+
 bool confirmReplacingDecisionPoints(QWidget* parent)
 {
     const bool hasDemand = gpScene && (!gpScene->mlGRouting.isEmpty() || !gpScene->mlGDecisionPoint.isEmpty());
-    return !hasDemand || KovaDialogService::instance()->question(
-                             parent, QObject::tr("提示"), QObject::tr("原有路径将被覆盖"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return !hasDemand ||
+           KovaDialogService::instance()->labelled(KovaDialogRequest::Information, parent, QObject::tr("提示"),
+                                                   QObject::tr("原有路径将被覆盖"), continueOrCancelButtons(),
+                                                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 void resetDecisionPoints()

@@ -7,6 +7,7 @@
 #pragma once
 #include <QHash>
 #include <QMap>
+#include <QMessageBox>
 #include <QPainterPath>
 #include <QVector>
 
@@ -66,8 +67,12 @@ struct StaticPathOptions
 // with `parent` as parent is shown while a GUI application runs.
 KOVA_MODEL_EXPORT StaticPathApplication applyStaticPaths(QWidget* parent, const StaticPathOptions& options);
 
+// The buttons of the boxes that ask before paths or path flows are overwritten: Yes labelled
+// "继续", No labelled "取消".
+KOVA_MODEL_EXPORT QMap<QMessageBox::StandardButton, QString> continueOrCancelButtons();
+
 // Nothing takes a replacement of the network's decision points and routes back: true when there
-// are none, or when the user agrees to replace them (question box with `parent`).
+// are none, or when the user answers "继续" (information box with `parent`).
 KOVA_MODEL_EXPORT bool confirmReplacingDecisionPoints(QWidget* parent);
 
 // Moves every decision point of the scene to one third of its link's length; a point whose link

@@ -41,6 +41,8 @@ public:
     PedestrianStatusInfo& next() { return mNext; }
     const PedestrianStatusInfo& nextStatus() const { return mNext; }
     void setNextState(int state) { mNext.state = state; }
+    // The next state becomes Finished: the step driver removes the pedestrian at the end of the step.
+    void markFinished() { mNext.state = Finished; }
     // Copies the next status over the current one (the manager's commit).
     void commit() { mCurrent = mNext; }
     const PathInfo& currentPath() const { return mCurrentPath; }

@@ -8,7 +8,7 @@
 #include "RunContext.h"
 #include "SimuInterface.h"
 
-PedestriansManager::RunSettings PedestrianModelSimu::currentRunSettings()
+PedestriansManager::RunSettings PedestrianModelSimu::currentRunSettings(bool cachePerRegion)
 {
     // Asked before the run takes its copy: the open network's settings.
     const ::RunSettings& run = RunContext::settings();
@@ -19,14 +19,15 @@ PedestriansManager::RunSettings PedestrianModelSimu::currentRunSettings()
     settings.poissonArrivals = run.pedestrianDistWithPossion;
     const QJsonObject config = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
     const QJsonValue cache = config.value(QStringLiteral("__enablecachepedestriansinregion"));
-    settings.cachePerRegion = cache.isBool() && cache.toBool();
+    // Only a JSON bool sets the switch: a missing or other value keeps the last one taken.
+    settings.cachePerRegion = cache.isBool() ? cache.toBool() : cachePerRegion;
     return settings;
 }
 
 void PedestrianModelSimu::beforeStart(bool& keepOn)
 {
     Q_UNUSED(keepOn)
-    mpManager->prepareRun(currentRunSettings());
+    mpManager->prepareRun(currentRunSettings(mpManager->runSettings().cachePerRegion));
     mbNoBoardingAreaInRun = !mpManager->hasBoardingAreas();
 }
 

@@ -26,8 +26,10 @@ public:
     void busOnLeaving(IVehicle* vehicle, IBusStationLine* stationLine) override;
     bool shouldHookUpPedestrian(IVehicle* vehicle, long& laneNumber) override;
 
-    // The run settings the start takes from the simulation settings and the configuration.
-    static PedestriansManager::RunSettings currentRunSettings();
+    // The run settings the start takes from the simulation settings and the configuration;
+    // cachePerRegion is the switch of the run before, kept when the configuration has no bool
+    // "__enablecachepedestriansinregion".
+    static PedestriansManager::RunSettings currentRunSettings(bool cachePerRegion);
 
 private:
     // Whether the commercial-vehicle hooks may decide anything. In a run without boarding areas

@@ -127,7 +127,10 @@ public:
     QList<TGraphicsPedestrianPathPoint*> getAllPedestrianPathMiddlePoints() const;
     // A new start point's default generation: 500 pedestrians in the first hour.
     void onNewPdPathStartPointAdd(TGraphicsPedestrianPathStartPoint* point);
+    // Neither does anything: a new decision point gets its splits when the first path passes it,
+    // and no pedestrian boards anything through the manager.
     void onNewPdDecitionPointAdd(TGraphicsPedestrianDecisionPoint*) {}
+    void getOn(Pedestrian*) {}
     // After the loader made every area: stacks them by id and hands them to the layer manager.
     void afterAllPedestrianAreasLoaded();
     void regionItemAdded(IGraphicsRegionItem* area, bool refresh);
@@ -149,6 +152,19 @@ public:
     // whose elevations differ by at most 1 m, and through stairs from their entry to their exit
     // (staircases both ways). Obstacles connect nothing.
     bool isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem* b) const;
+    // The scene items whose shapes meet the area's item (with a graphics scene, its colliding
+    // items; without, the other pedestrian areas' items, in the scene's order).
+    static QList<QGraphicsItem*> getCollidingRegionItems(IGraphicsRegionItem* area);
+    // The scene items whose shapes meet the point's item; without a graphics scene, those that
+    // meet the area the point stands in.
+    static QList<QGraphicsItem*> getCollidingRegionItems(TGraphicsPedestrianPathPoint* point);
+    // The paths drawn from the start or decision point with that id, in the order of the drawn
+    // paths; and their ids in the same order.
+    QList<PedestrianPath*> getPedestrianPathsByStartPointId(long id) const;
+    QList<long> getPedestrianPathIdsByStartPointId(long id) const;
+    // The ids of the static paths with a middle point in the area the decision point stands in,
+    // each once; empty for a point outside every area.
+    QList<long> getPathIdsByDecisionPoint(TGraphicsPedestrianDecisionPoint* point) const;
     // The decision-point configurations brought in line with the scene's decision points and the
     // static paths through their areas.
     void verifyDecisionPointConfigInfo();
@@ -161,6 +177,8 @@ public:
 
     // Run start: regions, grids and the grid path of every path; logs each path's outcome.
     void prepareRun(const RunSettings& settings);
+    // The settings of the last run start (the defaults before any).
+    const RunSettings& runSettings() const { return mSettings; }
     // One batch at simulated time simuTimeMs (ms).
     void calcOneStep(int simuTimeMs);
     // End of run: the result files into the run's result folder, then the reset.
@@ -501,8 +519,11 @@ private:
     Pedestrian* addPedestrian(long pathId, int typeCode, const Body& body, const QPointF& pos, const PathInfo& path,
                               const QColor& color, double zValue);
     void prepareBusStations();
-    void alighting();
-    void boarding();
+    // The bus passengers of the batch, then the commercial vehicles' (the step driver ignores the
+    // answers): alighting answers true when in this call at least one bus passenger and at least
+    // one commercial-vehicle passenger got out; boarding always answers false.
+    bool alighting();
+    bool boarding();
     // A pedestrian that reaches a bus door gets on: it counts as boarded by that bus.
     void countBoarded(Pedestrian* p);
     std::mutex mBusMutex; // guards mmBusArrivals and the walks busOnLeaving cancels
@@ -527,7 +548,8 @@ private:
     };
     void prepareBoardingAreas();
     void calcShouldHookUp();
-    void commercialVehicleBoarding();
+    // Sends hailing pedestrians to the door; always answers false.
+    bool commercialVehicleBoarding();
     bool commercialVehicleAlighting();
     void pedestrianAboutToStop(Pedestrian* p);
     // Where a stopped vehicle's door meets the area's edge, in scene pixels; false when there is none.

@@ -159,7 +159,7 @@ void PedestriansManager::calcShouldHookUp()
     }
 }
 
-void PedestriansManager::commercialVehicleBoarding()
+bool PedestriansManager::commercialVehicleBoarding()
 {
     for (QList<BoardingArea>& list : mmBoardingAreasByLink) {
         for (BoardingArea& a : list) {
@@ -188,6 +188,7 @@ void PedestriansManager::commercialVehicleBoarding()
             }
         }
     }
+    return false;
 }
 
 bool PedestriansManager::commercialVehicleAlighting()

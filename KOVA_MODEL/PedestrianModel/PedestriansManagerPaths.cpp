@@ -65,16 +65,14 @@ QList<LayerShape> sides(IGraphicsRegionItem* area, bool asCurrent)
     return offered;
 }
 
-// The areas whose scene shapes meet the area's.
-QList<IGraphicsRegionItem*> collidingAreas(IGraphicsRegionItem* area)
+// The pedestrian areas among the items.
+QList<IGraphicsRegionItem*> areasAmong(const QList<QGraphicsItem*>& items)
 {
     QList<IGraphicsRegionItem*> found;
-    if (!gpScene || !area)
-        return found;
-    const QPainterPath shape = area->getSceneShape();
-    for (IGraphicsRegionItem* other : gpScene->getAllPedestrianRegions())
-        if (other && other != area && other->getItem() && shape.intersects(other->getSceneShape()))
-            found.append(other);
+    for (QGraphicsItem* item : items)
+        if (item && PedestrianItemCast::isRegionType(item->type()))
+            if (IGraphicsRegionItem* area = PedestrianItemCast::region(item))
+                found.append(area);
     return found;
 }
 
@@ -408,6 +406,30 @@ void PedestriansManager::greyAllCrossWalkTrafficLights()
         light->setLampColor(QColor(Qt::gray));
 }
 
+QList<QGraphicsItem*> PedestriansManager::getCollidingRegionItems(IGraphicsRegionItem* area)
+{
+    QList<QGraphicsItem*> found;
+    QGraphicsItem* item = area ? area->getItem() : nullptr;
+    if (!item || !gpScene)
+        return found;
+    if (gpScene->scene())
+        return item->collidingItems(Qt::IntersectsItemShape);
+    for (IGraphicsRegionItem* other : gpScene->getAllPedestrianRegions())
+        if (other && other != area && other->getItem() &&
+            item->collidesWithItem(other->getItem(), Qt::IntersectsItemShape))
+            found.append(other->getItem());
+    return found;
+}
+
+QList<QGraphicsItem*> PedestriansManager::getCollidingRegionItems(TGraphicsPedestrianPathPoint* point)
+{
+    if (!point || !gpScene)
+        return {};
+    if (gpScene->scene())
+        return point->collidingItems(Qt::IntersectsItemShape);
+    return getCollidingRegionItems(PedestrianItemCast::region(point->parentItem()));
+}
+
 bool PedestriansManager::isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem* b) const
 {
     if (!a || !b || a->isObstacle() || b->isObstacle())
@@ -422,9 +444,8 @@ bool PedestriansManager::isConnected(IGraphicsRegionItem* a, IGraphicsRegionItem
             continue;
         visited.insert(current);
         const bool currentIsStair = stairOf(current) != nullptr;
-        for (IGraphicsRegionItem* next : collidingAreas(current)) {
-            if (!PedestrianItemCast::isRegionType(next->getItem()->type()) || next->isObstacle() ||
-                visited.contains(next))
+        for (IGraphicsRegionItem* next : areasAmong(getCollidingRegionItems(current))) {
+            if (next->isObstacle() || visited.contains(next))
                 continue;
             if (currentIsStair || stairOf(next)) {
                 bool meet = false;
@@ -448,8 +469,8 @@ bool PedestriansManager::isConnected(TGraphicsPedestrianPathPoint* point, bool d
         return false;
     const QPointF scenePos = point->scenePos();
     IGraphicsRegionItem* target = nullptr;
-    for (IGraphicsRegionItem* area : gpScene->getAllPedestrianRegions()) {
-        if (!area || !area->getItem() || !area->getSceneShape().contains(scenePos))
+    for (IGraphicsRegionItem* area : areasAmong(getCollidingRegionItems(point))) {
+        if (!area->getItem() || !area->getSceneShape().contains(scenePos))
             continue;
         if (!target || area->getZValue() > target->getZValue() ||
             (area->getZValue() == target->getZValue() && area->getId() > target->getId()))
@@ -491,6 +512,41 @@ bool PedestriansManager::isConnected(TGraphicsPedestrianPathPoint* point, bool d
     return true;
 }
 
+QList<PedestrianPath*> PedestriansManager::getPedestrianPathsByStartPointId(long id) const
+{
+    QList<PedestrianPath*> paths;
+    for (PedestrianPath* path : qAsConst(mlPedestrianPaths))
+        if (path->getStartPoint() && path->getStartPoint()->getId() == id)
+            paths.append(path);
+    return paths;
+}
+
+QList<long> PedestriansManager::getPedestrianPathIdsByStartPointId(long id) const
+{
+    QList<long> ids;
+    for (PedestrianPath* path : getPedestrianPathsByStartPointId(id))
+        ids.append(path->getId());
+    return ids;
+}
+
+QList<long> PedestriansManager::getPathIdsByDecisionPoint(TGraphicsPedestrianDecisionPoint* point) const
+{
+    QList<long> ids;
+    IGraphicsRegionItem* area = point ? point->area() : nullptr;
+    if (!area)
+        return ids;
+    for (PedestrianPath* path : qAsConst(mlPedestrianPaths)) {
+        if (path->isLocalPath())
+            continue;
+        for (TGraphicsPedestrianPathPoint* middle : path->getMiddlePoints())
+            if (middle->area() == area) {
+                ids.append(path->getId());
+                break;
+            }
+    }
+    return ids;
+}
+
 void PedestriansManager::verifyDecisionPointConfigInfo()
 {
     QList<ConfigurationChecks::DecisionPointSurvey> survey;
@@ -500,18 +556,10 @@ void PedestriansManager::verifyDecisionPointConfigInfo()
                 continue;
             // A point that sits in no area keeps its settings: no static path passes through it,
             // so its default list stays and only the lists of incoming paths go.
-            IGraphicsRegionItem* area = decision->area();
             ConfigurationChecks::DecisionPointSurvey point;
             point.id = decision->getId();
-            for (PedestrianPath* path : qAsConst(mlPedestrianPaths)) {
-                if (path->getStartPoint() == decision)
-                    point.outgoing.append(path->getId());
-                if (!area || path->isLocalPath())
-                    continue;
-                for (TGraphicsPedestrianPathPoint* middle : path->getMiddlePoints())
-                    if (middle->area() == area && !point.incoming.contains(path->getId()))
-                        point.incoming.append(path->getId());
-            }
+            point.outgoing = getPedestrianPathIdsByStartPointId(point.id);
+            point.incoming = getPathIdsByDecisionPoint(decision);
             survey.append(point);
         }
     }

@@ -184,8 +184,9 @@ Pedestrian* PedestriansManager::addPedestrian(long pathId, int typeCode, const B
     return pedestrian;
 }
 
-void PedestriansManager::alighting()
+bool PedestriansManager::alighting()
 {
+    bool busAlighted = false;
     const std::lock_guard<std::mutex> lock(mBusMutex);
     // The composition of alighting passengers: the network's first (smallest code).
     QList<long> compositions = mhCompositions.keys();
@@ -221,12 +222,14 @@ void PedestriansManager::alighting()
                 continue;
             p->setNextState(WalkingLocalPath);
             ++bus.alightedCount;
+            busAlighted = true;
         }
     }
-    commercialVehicleAlighting();
+    const bool commercialAlighted = commercialVehicleAlighting();
+    return busAlighted && commercialAlighted;
 }
 
-void PedestriansManager::boarding()
+bool PedestriansManager::boarding()
 {
     const std::lock_guard<std::mutex> lock(mBusMutex);
     for (BusArrivalInfo& bus : mmBusArrivals) {
@@ -258,7 +261,7 @@ void PedestriansManager::boarding()
         while (!waiting->isEmpty()) {
             Pedestrian* first = waiting->first();
             if (QLineF(first->current().pos, door).length() < atDoor) {
-                first->setNextState(Finished);
+                first->markFinished();
                 waiting->removeFirst();
                 ++bus.boardedCount;
                 if (++j == n)
@@ -275,7 +278,7 @@ void PedestriansManager::boarding()
             break;
         }
     }
-    commercialVehicleBoarding();
+    return commercialVehicleBoarding();
 }
 
 QVector2D PedestriansManager::waitingBusDirection(const Pedestrian& p) const

@@ -90,8 +90,8 @@ void GTollRouter::rebuildGeometry()
         for (GLane* l : link->mlGLane) {
             if (l->id() != lane->laneID)
                 continue;
-            mPieces.append(lanestrip::piece(l->centerBreakPoints(), l->leftBreakPoints(), l->rightBreakPoints(), from,
-                                            lane->location / s - from));
+            mPieces.append(
+                lanestrip::lanePiece(l->leftBreakPoints(), l->rightBreakPoints(), from, lane->location / s - from));
             break;
         }
     }

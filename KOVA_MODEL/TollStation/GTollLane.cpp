@@ -1,6 +1,7 @@
 #include "GTollLane.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -415,7 +416,12 @@ QPainterPath GTollLane::shape() const
 QRectF GTollLane::boundingRect() const
 {
     const double m = 1 / lanestrip::sceneScale();
-    return lanestrip::paddedBounds(shape()).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
+    return lanestrip::paddedBounds(shape()).united(limitLabelRect()).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
+}
+
+QRectF GTollLane::limitLabelRect() const
+{
+    return QFontMetricsF(labelFont(lanestrip::sceneScale())).boundingRect(QStringLiteral("限%1").arg(mRecord->ID));
 }
 
 void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -82,7 +82,11 @@ public:
     // edit) takes the saved TollLane back and with it the items of its saved points.
     void restoreData(void* data, int mode) override;
     int type() const override { return Type; }
+    // The shape's rectangle widened by 5 m left and top and 10 m right and bottom, united with the
+    // limit label's rectangle at the origin, then widened by 5 m on every side.
     QRectF boundingRect() const override;
+    // The rectangle of the text "限" and the record's id in the label font, placed at the origin.
+    QRectF limitLabelRect() const;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // 1025 the outline centred on its mean, 1026 the icon (the centred outline and the label,

@@ -716,7 +716,8 @@ QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle, const 
         const double start = (segment->location - 10) / mScale;
         if (d < start)
             return points ? points->inactiveLaneNumbers : TollStations::inactiveTollLaneNumbers(station->id, roadId);
-        if (d < (segment->location + segment->length + 3) / mScale) {
+        // A front exactly 10 m before the toll lane is held by neither rule.
+        if (start < d && d < (segment->location + segment->length + 3) / mScale) {
             ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
             return everyLaneBut(link ? link->laneCount() : 0, driving->laneNumber());
         }

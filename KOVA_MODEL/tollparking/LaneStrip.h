@@ -11,6 +11,8 @@
 #include <QVector>
 
 #include "Configuration.h"
+#include "GLane.h"
+#include "GLink.h"
 #include "GeometryTools.h"
 #include "Net.h"
 
@@ -55,6 +57,43 @@ inline QPolygonF piece(const QList<QPointF>& centre, const QList<QPointF>& left,
         return {};
     return between(left, right, gGeometryTools.pointOnLine(centre, from),
                    gGeometryTools.pointOnLine(centre, from + length));
+}
+
+// The stretch of a lane from `from` to `from + length` (scene units), taken on the lane's left
+// border: from 0.1 after the start to 0.2 before the end, so that pieces of one route that meet
+// at a lane's ends do not overlap there. Empty for a border of fewer than two points or a length
+// that leaves nothing.
+inline QPolygonF lanePiece(const QList<QPointF>& left, const QList<QPointF>& right, double from, double length)
+{
+    if (left.size() < 2 || length - 0.3 <= 0)
+        return {};
+    return between(left, right, gGeometryTools.pointOnLine(left, from + 0.1),
+                   gGeometryTools.pointOnLine(left, from + length - 0.2));
+}
+
+// A strip across lanes A to B of one link: from the point at `from` on A's centre line to the
+// point at `from + length - 0.1` on B's, between A's left border and B's right border (scene
+// units). Empty for lines of fewer than two points or a length that is not positive.
+inline QPolygonF twoLanePiece(const QList<QPointF>& centreA, const QList<QPointF>& leftA, const QList<QPointF>& centreB,
+                              const QList<QPointF>& rightB, double from, double length)
+{
+    if (centreA.size() < 2 || centreB.size() < 2 || length <= 0)
+        return {};
+    return between(leftA, rightB, gGeometryTools.pointOnLine(centreA, from),
+                   gGeometryTools.pointOnLine(centreB, from + length - 0.1));
+}
+
+// The same for lanes a and b (indices into the link's lanes) of a road item; empty when it is
+// not a link or has no such lanes.
+inline QPolygonF twoLanePiece(ILink* link, int a, int b, double from, double length)
+{
+    GLink* g = GLink::iToGLink(link);
+    if (!g || a < 0 || b < 0 || a >= g->mlGLane.size() || b >= g->mlGLane.size())
+        return {};
+    GLane* laneA = g->mlGLane.at(a);
+    GLane* laneB = g->mlGLane.at(b);
+    return twoLanePiece(laneA->centerBreakPoints(), laneA->leftBreakPoints(), laneB->centerBreakPoints(),
+                        laneB->rightBreakPoints(), from, length);
 }
 
 // An item's shape: its outline as a closed path.

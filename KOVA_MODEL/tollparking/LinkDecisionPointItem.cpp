@@ -1,6 +1,7 @@
 #include "LinkDecisionPointItem.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QtDebug>
 #include <algorithm>
 
 #include "DecisionPointArrow.h"
@@ -143,10 +144,13 @@ void LinkDecisionPointItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 QVariant LinkDecisionPointItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedHasChanged) {
-        if (value.toBool())
+        if (value.toBool()) {
+            qDebug().noquote() << "Selected value=" + value.toString();
             showRoutings(-1);
-        else
+        } else {
             hideRoutes();
+            qDebug().noquote() << "unSelected value=" + value.toString();
+        }
     }
     return CustomerGraphicsObject::itemChange(change, value);
 }

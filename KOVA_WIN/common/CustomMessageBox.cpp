@@ -54,6 +54,9 @@ KovaDialogAnswer CustomMessageBoxService::exec(const KovaDialogRequest& request)
         box.setIcon(QMessageBox::Question);
         break;
     }
+    for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it)
+        if (QAbstractButton* button = box.button(it.key()))
+            button->setText(it.value());
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     KovaDialogAnswer answer;

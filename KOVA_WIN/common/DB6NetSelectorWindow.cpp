@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -114,10 +113,7 @@ void DB6NetSelectorWindow::showNetList()
         table->insertRow(row);
         table->setItem(row, 0, new QTableWidgetItem(QString::number(net.id())));
         table->setItem(row, 1, new QTableWidgetItem(net.netName()));
-        const QJsonObject attrs = net.otherAttrs();
-        const QString attrsText =
-            attrs.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(attrs).toJson(QJsonDocument::Compact));
-        table->setItem(row, 2, new QTableWidgetItem(attrsText));
+        table->setItem(row, 2, new QTableWidgetItem(net.otherAttrsJson()));
     }
     if (gpKovaInterface && gpKovaInterface->guiInterface()) {
         if (QMainWindow* main = gpKovaInterface->guiInterface()->mainWindow())

@@ -1,7 +1,5 @@
 #include "PedestrianModelAccess.h"
 
-#include <algorithm>
-
 #include "HeadlessReadHooks.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
@@ -27,13 +25,8 @@ PedestriansManager* settingsHolder()
 
 QList<long> pathIdsFrom(long pointId)
 {
-    QList<long> ids;
-    if (PedestriansManager* holder = manager())
-        for (PedestrianPath* path : holder->getAllPedestrianPaths())
-            if (path && path->getStartPoint() && path->getStartPoint()->getId() == pointId)
-                ids.append(path->getId());
-    std::sort(ids.begin(), ids.end());
-    return ids;
+    PedestriansManager* holder = manager();
+    return holder ? holder->getPedestrianPathIdsByStartPointId(pointId) : QList<long>();
 }
 
 void selectPath(long pathId)

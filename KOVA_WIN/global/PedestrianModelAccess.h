@@ -21,7 +21,7 @@ KOVA_WIN_EXPORT PedestriansManager* settingsHolder();
 // --- The pedestrian paths, as the dialogs ask for them ---
 // The paths the manager holds (made by the path tools, the loader and scripts); these three are the
 // one place the dialogs reach them from, and answer nothing without the model.
-// The ids of the paths that start at the start or decision point, ascending.
+// The ids of the paths that start at the start or decision point, in the order of the drawn paths.
 KOVA_WIN_EXPORT QList<long> pathIdsFrom(long pointId);
 // Clears the scene's selection, shows and selects the path.
 KOVA_WIN_EXPORT void selectPath(long pathId);

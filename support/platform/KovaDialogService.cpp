@@ -222,6 +222,37 @@ QWidget* dialogParent(QWidget* asked)
     }
     return nullptr;
 }
+QMessageBox::Icon iconOf(KovaDialogRequest::Kind kind)
+{
+    switch (kind) {
+    case KovaDialogRequest::Information:
+        return QMessageBox::Information;
+    case KovaDialogRequest::Warning:
+        return QMessageBox::Warning;
+    case KovaDialogRequest::Critical:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::Question;
+    }
+}
+
+// A message box whose buttons carry the request's labels.
+QMessageBox::StandardButton execLabelled(QWidget* parent, const KovaDialogRequest& request)
+{
+    QMessageBox box(iconOf(request.kind), request.title, request.text, request.buttons, parent);
+    for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it)
+        if (QAbstractButton* button = box.button(it.key()))
+            button->setText(it.value());
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    if (request.escapeButton != QMessageBox::NoButton)
+        if (QAbstractButton* escape = box.button(request.escapeButton))
+            box.setEscapeButton(escape);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : KovaDialogService::defaultAnswer(request).button;
+}
+
 // A question whose Escape and close answer request.escapeButton, shown or not: a hidden
 // escape button still takes Escape and the title bar's close.
 QMessageBox::StandardButton execWithEscape(QWidget* parent, const KovaDialogRequest& request)
@@ -250,6 +281,10 @@ KovaDialogAnswer KovaDialogService::exec(const KovaDialogRequest& request)
     KovaDialogAnswer answer;
     QString selected = request.selectedFilter;
     QWidget* parent = dialogParent(request.parent);
+    if (request.isMessageBox() && !request.buttonTexts.isEmpty()) {
+        answer.button = execLabelled(parent, request);
+        return answer;
+    }
     switch (request.kind) {
     case KovaDialogRequest::Information:
         answer.button =
@@ -378,6 +413,19 @@ QMessageBox::StandardButton KovaDialogService::question(QWidget* parent, const Q
                                                         QMessageBox::StandardButton defaultButton)
 {
     return ask(kovaMessageRequest(KovaDialogRequest::Question, parent, title, text, buttons, defaultButton)).button;
+}
+
+QMessageBox::StandardButton KovaDialogService::labelled(KovaDialogRequest::Kind kind, QWidget* parent,
+                                                        const QString& title, const QString& text,
+                                                        const QMap<QMessageBox::StandardButton, QString>& buttonTexts,
+                                                        QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox::StandardButtons buttons;
+    for (auto it = buttonTexts.cbegin(); it != buttonTexts.cend(); ++it)
+        buttons |= it.key();
+    KovaDialogRequest request = kovaMessageRequest(kind, parent, title, text, buttons, defaultButton);
+    request.buttonTexts = buttonTexts;
+    return ask(request).button;
 }
 
 QString KovaDialogService::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,9 @@ struct KOVA_SUPPORT_EXPORT KovaDialogRequest
     // What an unattended box answers (NoButton: defaultAnswer's choice among the buttons): a
     // question a user may cancel, which a headless run must get past all the same.
     QMessageBox::StandardButton unattendedButton = QMessageBox::NoButton;
+    // Labels shown on some of the buttons in place of their standard texts ("继续" on Yes, for
+    // instance); the answer is still the standard button.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts;
     QFileDialog::Options options;
     QColor color;                                  // colour choice: the colour offered first
     QColorDialog::ColorDialogOptions colorOptions; // colour choice
@@ -111,6 +115,13 @@ public:
     question(QWidget* parent, const QString& title, const QString& text,
              QMessageBox::StandardButtons buttons = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A message box of the kind's icon whose buttons are the keys of buttonTexts, each labelled
+    // with its text; the standard button answered.
+    QMessageBox::StandardButton labelled(KovaDialogRequest::Kind kind, QWidget* parent, const QString& title,
+                                         const QString& text,
+                                         const QMap<QMessageBox::StandardButton, QString>& buttonTexts,
+                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // File dialogs, with the arguments of the QFileDialog functions of the same names.
     // A cancelled dialog gives an empty path (list).

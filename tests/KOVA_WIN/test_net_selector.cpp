@@ -72,6 +72,10 @@ TEST_F(NetSelectorTest, ListsNetworksByIdAtTheMainWindowsCorner)
     addNet(3, QStringLiteral("三号"), QStringLiteral("{\"city\":\"x\"}"));
     addNet(1, QStringLiteral("一号"), QString());
     addNet(2, QStringLiteral("二号"), QString());
+    // The third column shows the text as stored: keys in their order with their blanks, and a
+    // text that is no JSON object too.
+    addNet(4, QStringLiteral("四号"), QStringLiteral("{\"b\": 1, \"a\": 2}"));
+    addNet(5, QStringLiteral("五号"), QStringLiteral("[1, 2]"));
     mHost.mGui.mWindow.setGeometry(120, 80, 640, 480);
     mWindow.showNetList();
 
@@ -79,15 +83,18 @@ TEST_F(NetSelectorTest, ListsNetworksByIdAtTheMainWindowsCorner)
     EXPECT_EQ(mWindow.size(), QSize(454, 584));
     EXPECT_EQ(mWindow.pos(), mHost.mGui.mWindow.geometry().topLeft());
     QTableWidget* table = mWindow.form().tableWidget;
-    ASSERT_EQ(table->rowCount(), 3);
+    ASSERT_EQ(table->rowCount(), 5);
     QStringList ids, names;
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 5; ++row) {
         ids << table->item(row, 0)->text();
         names << table->item(row, 1)->text();
     }
-    EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(names, (QStringList{"一号", "二号", "三号"}));
+    EXPECT_EQ(ids, (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(names, (QStringList{"一号", "二号", "三号", "四号", "五号"}));
+    EXPECT_EQ(table->item(0, 2)->text(), QString());
     EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("{\"city\":\"x\"}"));
+    EXPECT_EQ(table->item(3, 2)->text(), QStringLiteral("{\"b\": 1, \"a\": 2}"));
+    EXPECT_EQ(table->item(4, 2)->text(), QStringLiteral("[1, 2]"));
     EXPECT_EQ(table->columnWidth(0), 60);
     EXPECT_EQ(table->columnWidth(2), 200);
     EXPECT_EQ(mWindow.netId(), -1);

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -35,6 +36,43 @@ protected:
         lastThread = QThread::currentThread();
         return KovaScriptedDialogs::exec(request);
     }
+};
+
+// Hands the first modal message box the event loop shows to `act`, looking on every turn of the
+// loop. When none shows within a bounded number of turns, every open box is closed so that the
+// question returns; handled() then says false.
+class ModalBoxWatch
+{
+public:
+    explicit ModalBoxWatch(std::function<void(QMessageBox*)> act) : mAct(std::move(act))
+    {
+        mPoll.setInterval(0);
+        QObject::connect(&mPoll, &QTimer::timeout, [this]() { look(); });
+        mPoll.start();
+    }
+    bool handled() const { return mHandled; }
+
+private:
+    void look()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            mPoll.stop();
+            mHandled = true;
+            mAct(box);
+            return;
+        }
+        if (++mTurns <= 100000)
+            return;
+        mPoll.stop();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* open = qobject_cast<QMessageBox*>(widget); open && open->isVisible())
+                open->reject();
+    }
+
+    std::function<void(QMessageBox*)> mAct;
+    QTimer mPoll;
+    int mTurns = 0;
+    bool mHandled = false;
 };
 
 class KovaDialogServiceTest : public kovatest::Test
@@ -400,23 +438,7 @@ TEST(KovaDialogServiceBuiltIn, EscapeAndCloseCancelAYesNoQuestionThatAsksForIt)
     };
     for (const Case& c : cases) {
         QStringList shown;
-        bool handled = false;
-        QTimer poll;
-        poll.setInterval(0);
-        int turns = 0;
-        QObject::connect(&poll, &QTimer::timeout, [&]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                if (++turns > 100000) {
-                    poll.stop();
-                    for (QWidget* widget : QApplication::topLevelWidgets())
-                        if (auto* open = qobject_cast<QMessageBox*>(widget); open && open->isVisible())
-                            open->reject();
-                }
-                return;
-            }
-            poll.stop();
-            handled = true;
+        ModalBoxWatch watch([&](QMessageBox* box) {
             for (QAbstractButton* button : box->buttons())
                 if (button->isVisibleTo(box))
                     shown << QString::number(int(box->standardButton(button)), 16);
@@ -429,7 +451,6 @@ TEST(KovaDialogServiceBuiltIn, EscapeAndCloseCancelAYesNoQuestionThatAsksForIt)
             else
                 box->button(QMessageBox::No)->click();
         });
-        poll.start();
         KovaDialogRequest request;
         request.kind = KovaDialogRequest::Question;
         request.title = QStringLiteral("提示信息");
@@ -437,13 +458,54 @@ TEST(KovaDialogServiceBuiltIn, EscapeAndCloseCancelAYesNoQuestionThatAsksForIt)
         request.buttons = QMessageBox::Yes | QMessageBox::No;
         request.escapeButton = QMessageBox::Cancel;
         const QMessageBox::StandardButton answer = KovaDialogService::instance()->ask(request).button;
-        poll.stop();
-        ASSERT_TRUE(handled) << c.what << ": the box never became modal";
+        ASSERT_TRUE(watch.handled()) << c.what << ": the box never became modal";
         EXPECT_EQ(answer, c.expected) << c.what;
         QStringList expected{QString::number(int(QMessageBox::Yes), 16), QString::number(int(QMessageBox::No), 16)};
         shown.sort();
         expected.sort();
         EXPECT_EQ(shown, expected) << c.what;
+    }
+}
+
+// A box with labelled buttons shows the kind's icon and the labels, and answers the standard
+// button behind the label clicked; closing it answers as a closed box of those buttons would.
+TEST(KovaDialogServiceBuiltIn, LabelledButtonsShowTheirTextsAndAnswerTheirButtons)
+{
+    struct Case
+    {
+        const char* what;
+        KovaDialogRequest::Kind kind;
+        QMessageBox::Icon icon;
+        const char* click; // the label clicked; null closes the box
+        QMessageBox::StandardButton expected;
+    };
+    const Case cases[] = {
+        {"继续", KovaDialogRequest::Information, QMessageBox::Information, "继续", QMessageBox::Yes},
+        {"取消", KovaDialogRequest::Information, QMessageBox::Information, "取消", QMessageBox::No},
+        {"closed", KovaDialogRequest::Warning, QMessageBox::Warning, nullptr, QMessageBox::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList labels;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        ModalBoxWatch watch([&](QMessageBox* box) {
+            icon = box->icon();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                labels << button->text();
+                if (c.click && button->text() == QString::fromUtf8(c.click))
+                    chosen = button;
+            }
+            chosen ? chosen->click() : (void)box->close();
+        });
+        const QMessageBox::StandardButton answer = KovaDialogService::instance()->labelled(
+            c.kind, nullptr, QStringLiteral("警告"), QStringLiteral("原有路径流量分配将被覆盖"),
+            {{QMessageBox::Yes, QStringLiteral("继续")}, {QMessageBox::No, QStringLiteral("取消")}});
+        ASSERT_TRUE(watch.handled()) << "the box never became modal";
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(icon, c.icon);
+        labels.sort();
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("取消"), QStringLiteral("继续")}));
     }
 }
 

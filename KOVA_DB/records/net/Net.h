@@ -55,6 +55,8 @@ public:
     QString bkgUrl() override;
     QString explain() override;
     QJsonObject otherAttrs() override;
+    // The other attributes as stored (column "otherAttrsJson"), whatever the text holds.
+    QString otherAttrsJson() const { return mOtherAttrsJson; }
     // Centre in scene units; with Metric both coordinates times the scale of gNet.
     QPointF centerPoint(UnitOfMeasure unit = Default) override;
 

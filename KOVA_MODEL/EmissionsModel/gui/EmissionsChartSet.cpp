@@ -1,20 +1,19 @@
 #include "EmissionsChartSet.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
 
+#include "ChartSeriesSupport.h"
 #include "KOVA_MODEL_Words.h"
 
 using namespace QtCharts;
 
 bool emissionSeriesUseOpenGL()
 {
-    const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    return lineSeriesUseOpenGL();
 }
 
 EmissionsChartSet::EmissionsChartSet(const QString& title)

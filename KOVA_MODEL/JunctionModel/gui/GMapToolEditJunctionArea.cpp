@@ -55,6 +55,7 @@ void GMapToolEditJunctionArea::dealActive(bool active)
         item->setFlag(QGraphicsItem::ItemIsMovable, false);
         if (active)
             static_cast<GJunction*>(item)->refreshTurns();
+        item->update(); // the rectangle and the name show only while the tool is active
     }
 }
 

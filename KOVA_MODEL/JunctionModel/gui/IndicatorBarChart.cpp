@@ -51,6 +51,8 @@ IndicatorBarChart makeIndicatorBarChart(int indicator)
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setBackgroundVisible(true);
     chart->setBackgroundBrush(QBrush(Qt::white));
+    chart->legend()->setVisible(true);
+    chart->createDefaultAxes(); // without series yet: no axes of its own
     chart->setTitleFont(titleFont);
     chart->setTitle(gmJunctionIndicatorNames.value(indicator));
     auto* series = new QBarSeries();

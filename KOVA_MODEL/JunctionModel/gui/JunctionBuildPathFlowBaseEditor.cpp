@@ -235,8 +235,9 @@ bool JunctionBuildPathFlowBaseEditor::calculatePathFlows()
 
 void JunctionBuildPathFlowBaseEditor::onApplyClicked()
 {
-    if (KovaDialogService::instance()->question(this, gModelWords.mJunction186, tr("原有路径流量分配将被覆盖"),
-                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+    if (KovaDialogService::instance()->labelled(KovaDialogRequest::Information, this, gModelWords.mJunction186,
+                                                tr("原有路径流量分配将被覆盖"),
+                                                continueOrCancelButtons()) == QMessageBox::No)
         return;
     close();
     applyBuildPathFlowResult();

@@ -21,8 +21,6 @@
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 
-int nLastSelectnJunctionID = -1;
-
 namespace {
 QTableView* flowTable(const char* objectName, QStandardItemModel* model, QWidget* parent)
 {

@@ -6,15 +6,13 @@
 #include <QSharedPointer>
 #include <QWidget>
 
+#include "JunctionRecords.h"
 #include "KovaModelGlobal.h"
 
 class QGroupBox;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-
-// The junction chosen in the editor, -1 for none; the junction items draw its highlighted turn.
-KOVA_MODEL_EXPORT extern int nLastSelectnJunctionID;
 
 class KOVA_MODEL_EXPORT JunctionBuildPathFlowEditor : public QWidget
 {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "CheckBoxDelegate.h"
 #include "FileHelper.h"
 #include "GJunction.h"
 #include "JunctionAlgorithm.h"
@@ -113,6 +114,7 @@ JunctionEvaluationResultEditor::JunctionEvaluationResultEditor(QWidget* parent)
     mpDataItemView->setColumnWidth(0, 180);
     mpDataItemView->setColumnWidth(1, 50);
     mpDataItemView->setSelectionMode(QAbstractItemView::NoSelection);
+    mpDataItemView->setItemDelegateForColumn(1, new CheckBoxDelegate(this));
     listRow->addWidget(mpDataItemView);
     auto* listButtons = new QVBoxLayout();
     QPushButton* remove = junctionFormButton("btnDelete", tr("删除数据项"), list);

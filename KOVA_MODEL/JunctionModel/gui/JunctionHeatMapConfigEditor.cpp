@@ -485,6 +485,11 @@ void JunctionHeatMapConfigEditior::applyHeatMapColours()
         const QMap<int, HeatMapInterval> intervals = gJunctionChartConfig.heatMapIntervals.value(indicator);
         for (GJunction* junction : qAsConst(gmJunctions)) {
             JunctionData& data = *junction->junctionData;
+            // Conflict points by their conflicts of the last interval, whatever the unit.
+            if (indicator == kConflictIntensityIndicator)
+                for (const auto& point : qAsConst(data.mConflictPoints))
+                    if (point)
+                        point->colorName = colourOf(intervals, point->conflictCount, point->colorName);
             switch (gJunctionChartConfig.heatMapUnit) {
             case 1:
                 data.heatMapColor = colourOf(intervals, latestValue(data.junctionResult, indicator), data.heatMapColor);

@@ -151,6 +151,7 @@ void JunctionModelGui::init(bool)
             mActions.append(action);
     }
     mpAreaAction = mActions.first();
+    setJunctionAreaAction(mpAreaAction);
     mpAreaTool = std::make_unique<GMapToolEditJunctionArea>(true);
     mpAreaTool->setAction(mpAreaAction);
     connect(mpAreaAction, &QAction::triggered, this, [this] { startAreaTool(); });

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "ChartSeriesSupport.h"
 #include "ChartView.h"
 #include "FileHelper.h"
 #include "GJunction.h"
@@ -80,6 +81,7 @@ void IndicatorLineChart::addSeries(const QString& label)
         return;
     auto* line = new QLineSeries();
     line->setName(label);
+    line->setUseOpenGL(lineSeriesUseOpenGL());
     series.insert(label, line);
     chart->addSeries(line);
     line->attachAxis(xAxis);

@@ -4,6 +4,7 @@
 // crossroads whose junction is painted in those colours while the run goes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -331,15 +332,15 @@ TEST_F(HeatMapColours, EachObjectTakesTheIntervalOfItsValue)
     EXPECT_TRUE(data.hTurnColors.isEmpty());
 }
 
-// Pixels of the image close to the colour.
-int pixelsNear(const QImage& image, const QColor& colour)
+// Pixels of the image close to the colour (and at least as opaque as minAlpha).
+int pixelsNear(const QImage& image, const QColor& colour, int minAlpha = 101)
 {
     EXPECT_EQ(image.format(), QImage::Format_ARGB32);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) > 100 && std::abs(qRed(line[x]) - colour.red()) < 60 &&
+            if (qAlpha(line[x]) >= minAlpha && std::abs(qRed(line[x]) - colour.red()) < 60 &&
                 std::abs(qGreen(line[x]) - colour.green()) < 60 && std::abs(qBlue(line[x]) - colour.blue()) < 60)
                 ++count;
     }
@@ -359,6 +360,118 @@ QImage paintItem(GJunction* junction)
     QStyleOptionGraphicsItem option;
     junction->paint(&painter, &option, nullptr);
     return image;
+}
+
+// The junction's rectangle and its red name show, and the item can be picked, only while the
+// junction-area tool is active; an item being edited is not picked. The highlighted turn goes when
+// the item stops being pickable.
+TEST_F(HeatMapColours, TheAreaToolShowsTheRectangleAndNameAndMakesTheItemPickable)
+{
+    gJunctionChartConfig.heatMapOn = false;
+    mJunction->junctionData->name = QStringLiteral("中心路口");
+    const QColor light(QStringLiteral("#94DFFF"));
+    const int firstTurn = mJunction->junctionData->mTurnConnectors.firstKey();
+    QAction areaAction;
+    areaAction.setCheckable(true);
+    setJunctionAreaAction(&areaAction);
+    struct Case
+    {
+        const char* what;
+        bool toolOn;
+        bool editing;
+        bool pickable;
+        bool turnKept; // dropped when the item stops being pickable
+    };
+    const Case cases[] = {
+        {"tool off", false, false, false, false},
+        {"tool on", true, false, true, true},
+        {"tool on, junction being edited", true, true, false, false},
+        {"tool on again", true, false, true, true},
+        {"tool off again", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        areaAction.setChecked(c.toolOn);
+        mJunction->editing = c.editing;
+        mJunction->highlightedTurnId = firstTurn;
+        const QImage image = paintItem(mJunction);
+        EXPECT_EQ(bool(mJunction->flags() & QGraphicsItem::ItemIsSelectable), c.pickable);
+        EXPECT_EQ(mJunction->highlightedTurnId, c.turnKept ? firstTurn : 0);
+        EXPECT_EQ(pixelsNear(image, light, 90) > 0, c.toolOn) << "the rectangle";
+        // The name is the only opaque red; the turn highlight is drawn at 0.4.
+        EXPECT_EQ(pixelsNear(image, QColor(kRed), 200) > 0, c.toolOn) << "the name";
+    }
+    setJunctionAreaAction(nullptr);
+    mJunction->editing = false;
+}
+
+// A junction accepted as new in the junction dialog draws its highlighted turn only while it is
+// the junction chosen in the node-flow editor or selected; one loaded from the file always does.
+TEST_F(HeatMapColours, AJunctionNewFromTheDialogDrawsItsTurnOnlyWhenChosenOrSelected)
+{
+    gJunctionChartConfig.heatMapOn = false;
+    paintItem(mJunction); // no area tool: the item stops being pickable
+    const int firstTurn = mJunction->junctionData->mTurnConnectors.firstKey();
+    const int savedChoice = nLastSelectnJunctionID;
+    struct Case
+    {
+        const char* what;
+        int insertedByEditor;
+        int chosenJunction;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"loaded from the file", 0, -1, true},
+        {"new, another junction chosen", 1, mJunction->getId() + 1, false},
+        {"new, nothing chosen", 1, -1, false},
+        {"new, chosen in the node-flow editor", 1, mJunction->getId(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mJunction->insertedByEditor = c.insertedByEditor;
+        nLastSelectnJunctionID = c.chosenJunction;
+        mJunction->highlightedTurnId = firstTurn;
+        EXPECT_EQ(pixelsNear(paintItem(mJunction), QColor(kRed), 90) > 0, c.drawn);
+    }
+    nLastSelectnJunctionID = savedChoice;
+    mJunction->insertedByEditor = 0;
+}
+
+// With the conflict intensity chosen, the colouring gives each conflict point the colour of the
+// interval holding its conflicts of the last interval, and the run's heat map marks the points
+// only; another indicator paints the turns.
+TEST_F(HeatMapColours, ConflictIntensityMarksTheConflictPointsInTheirColours)
+{
+    JunctionData& data = *mJunction->junctionData;
+    HeatMapInterval few{0, 0, 2, kGreen};
+    HeatMapInterval many{1, 2, std::numeric_limits<double>::max(), kRed};
+    gJunctionChartConfig.heatMapIntervals[kConflictIntensityIndicator] = {{0, few}, {1, many}};
+    gJunctionChartConfig.heatMapIndicator = kConflictIntensityIndicator;
+    gJunctionChartConfig.heatMapUnit = 3;
+    data.mConflictPoints.clear();
+    const QList<QPair<QPointF, int>> points = {{QPointF(kCentre - 5, kCentre - 5), 1},
+                                               {QPointF(kCentre + 5, kCentre + 5), 4}};
+    for (int i = 0; i < points.size(); ++i) {
+        auto point = QSharedPointer<JunctionConflictPoint>::create();
+        point->point = points.at(i).first;
+        point->conflictCount = points.at(i).second;
+        data.mConflictPoints.insert(i + 1, point);
+    }
+    mWindow->applyHeatMapColours();
+    EXPECT_EQ(data.mConflictPoints.value(1)->colorName, kGreen);
+    EXPECT_EQ(data.mConflictPoints.value(2)->colorName, kRed);
+    for (auto it = data.hTurnResults.cbegin(); it != data.hTurnResults.cend(); ++it)
+        data.hTurnColors.insert(it.key(), kGreen);
+
+    mNetScope->host().setRunning(true);
+    mJunction->setShowHeatMap(true);
+    const QImage marked = paintItem(mJunction);
+    EXPECT_GT(pixelsNear(marked, QColor(kRed)), 0) << "the point with four conflicts";
+    EXPECT_GT(pixelsNear(marked, QColor(kGreen)), 0) << "the point with one";
+    EXPECT_LT(pixelsNear(marked, QColor(kGreen)), 20) << "the green point only, no turn";
+    gJunctionChartConfig.heatMapIndicator = 1;
+    EXPECT_GT(pixelsNear(paintItem(mJunction), QColor(kGreen)), 100) << "the turns";
+    mNetScope->host().setRunning(false);
 }
 
 using HeatMapRun = JunctionChartRunFixture;

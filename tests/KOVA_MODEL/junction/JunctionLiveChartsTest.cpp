@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChartSeriesSupport.h"
 #include "ChartView.h"
 #include "FileHelper.h"
 #include "GJunction.h"
@@ -117,6 +118,7 @@ TEST_F(JunctionLiveCharts, LineChartsFollowTheRunAndArePicturedAtItsEnd)
     // arrives (and the end of the run shows the last one again without a point of its own): the
     // points are the evaluation times, one per 30 s.
     for (QtCharts::QLineSeries* series : qAsConst(flow->series)) {
+        EXPECT_EQ(series->useOpenGL(), lineSeriesUseOpenGL()) << "through OpenGL where a screen is";
         ASSERT_GE(series->count(), 2);
         for (int i = 1; i < series->count(); ++i) {
             EXPECT_GE(series->at(i).x(), series->at(i - 1).x());
@@ -344,6 +346,15 @@ namespace {
 
 // The live charts' settings as kept with the network: what is written reads back as it was; a
 // text that is no such record (damaged by hand or by another program) changes nothing.
+// Line series draw through OpenGL on a screen; the headless platforms have no context for it.
+TEST(JunctionLiveChartsText, LineSeriesUseOpenGLWhereAScreenIs)
+{
+    const std::pair<const char*, bool> platforms[] = {{"xcb", true},        {"wayland", true},  {"windows", true},
+                                                      {"offscreen", false}, {"minimal", false}, {"", false}};
+    for (const auto& platform : platforms)
+        EXPECT_EQ(lineSeriesUseOpenGL(QLatin1String(platform.first)), platform.second) << platform.first;
+}
+
 TEST(JunctionLiveChartsText, WrittenSettingsReadBackAndDamagedTextsChangeNothing)
 {
     JunctionChartConfig written;

@@ -15,6 +15,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <cmath>
+#include <memory>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
 
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
@@ -338,9 +342,28 @@ TEST_F(JunctionPathFlows, CountsEnteredEstimatedAppliedAndGeneratedByTheRun)
     const QList<GDeparturePoint*> oldPoints = gpScene->mlGDeparturePoint;
     mDialogs.clear();
     mDialogs.pushButton(QMessageBox::Yes);
+    std::ostringstream log;
+    const std::shared_ptr<spdlog::logger> previous = spdlog::default_logger();
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    sink->set_pattern("%!|%v");
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("path flows", sink));
     dialog->findChild<QPushButton*>(QStringLiteral("applyButton"))->click();
+    spdlog::set_default_logger(previous);
+    // The info lines of the application carry the dialog operation's name.
+    QStringList infoLines = QString::fromStdString(log.str()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(infoLines.size(), 5) << log.str();
+    for (const QString& line : infoLines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("JunctionBuildPathFlowBaseEditor::applyBuildPathFlowResult|")))
+            << line.toStdString();
+    EXPECT_TRUE(infoLines.at(2).endsWith(QStringLiteral("|ApplyFlowEnd "))) << infoLines.at(2).toStdString();
     ASSERT_EQ(mDialogs.asked().size(), 1);
-    EXPECT_EQ(mDialogs.asked().first().text, QStringLiteral("原有路径流量分配将被覆盖"));
+    const KovaDialogRequest asked = mDialogs.asked().first();
+    EXPECT_EQ(asked.text, QStringLiteral("原有路径流量分配将被覆盖"));
+    EXPECT_EQ(asked.title, QStringLiteral("警告"));
+    EXPECT_EQ(asked.kind, KovaDialogRequest::Information);
+    EXPECT_EQ(asked.buttonTexts,
+              (QMap<QMessageBox::StandardButton, QString>{{QMessageBox::Yes, QStringLiteral("继续")},
+                                                          {QMessageBox::No, QStringLiteral("取消")}}));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(mGui->pathFlowResultWidget()->isVisible());
     ASSERT_EQ(gpScene->mlGDeparturePoint.size(), mBuilt.entryLinks.size());

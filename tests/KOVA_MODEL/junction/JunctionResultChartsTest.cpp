@@ -4,21 +4,27 @@
 // Also the chart view's read-out, wheel zoom and way back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QValueAxis>
+#include <functional>
 
 #include "ChartView.h"
+#include "CheckBoxDelegate.h"
 #include "FileHelper.h"
 #include "GJunction.h"
 #include "IndicatorBarChart.h"
@@ -156,6 +162,72 @@ TEST_F(JunctionResultCharts, ATypedFolderIsShownOnceAndTypedAgainTheWindowSaysWh
     }
     EXPECT_EQ(mEditor->resultImport().resultFolders(), QStringList{mRun});
     EXPECT_EQ(mEditor->dataItemModel()->rowCount(), 24);
+}
+
+// The check column of the data items: the box is centred in its cell; a left-button release
+// anywhere in the cell or Space toggles it; a double-click or a right-button release leaves it.
+TEST_F(JunctionResultCharts, TheCheckColumnTogglesOnAClickAnywhereInTheCell)
+{
+    mEditor->openWindow();
+    mDialogs.pushPath(mRun);
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    auto* view = mEditor->findChild<QTableView*>(QStringLiteral("tvGJunctionTurnList"));
+    ASSERT_TRUE(view);
+    ASSERT_GT(mEditor->dataItemModel()->rowCount(), 0);
+    ASSERT_TRUE(qobject_cast<CheckBoxDelegate*>(view->itemDelegateForColumn(1)));
+    const QModelIndex cell = mEditor->dataItemModel()->index(0, 1);
+    const QRect rect = view->visualRect(cell);
+    ASSERT_FALSE(rect.isEmpty());
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = rect;
+    EXPECT_EQ(CheckBoxDelegate::checkBoxRect(option).center(), rect.center()) << "centred";
+
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, QPoint at) {
+        QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const auto checked = [&] { return cell.data(Qt::CheckStateRole).toInt() == Qt::Checked; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        bool toggles;
+    };
+    const QPoint right(rect.right() - 2, rect.center().y());
+    const Case cases[] = {
+        {"left click right of the box",
+         [&] {
+             mouse(QEvent::MouseButtonPress, Qt::LeftButton, right);
+             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, right);
+         },
+         true},
+        {"left click on the box",
+         [&] {
+             mouse(QEvent::MouseButtonPress, Qt::LeftButton, rect.center());
+             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, rect.center());
+         },
+         true},
+        {"double-click", [&] { mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, right); }, false},
+        {"right click",
+         [&] {
+             mouse(QEvent::MouseButtonPress, Qt::RightButton, right);
+             mouse(QEvent::MouseButtonRelease, Qt::RightButton, right);
+         },
+         false},
+        {"Space",
+         [&] {
+             view->setCurrentIndex(cell);
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+             QApplication::sendEvent(view, &key);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const bool before = checked();
+        c.act();
+        EXPECT_EQ(checked(), c.toggles ? !before : before) << c.what;
+    }
 }
 
 TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedToItsOwnFile)

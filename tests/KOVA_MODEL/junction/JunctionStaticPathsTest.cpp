@@ -81,14 +81,20 @@ TEST_F(JunctionStaticPaths, ComputedFromTheMenuAppliedAfterAskingAndFollowedByAR
     const int number = results->pathModel()->index(2, 0).data().toInt();
     EXPECT_EQ(gpJunctionPreviewItem->highlightPath, ghBuildPathShapes.value(entry).value(number));
 
-    // The crossroads has its own decision points: "取消" keeps them, "是" replaces them.
+    // The crossroads has its own decision points: "取消" keeps them, "继续" replaces them.
     const QList<GDecisionPoint*> before = gpScene->mlGDecisionPoint;
     ASSERT_FALSE(before.isEmpty());
     QPushButton* apply = results->findChild<QPushButton*>(QStringLiteral("ApplyButton"));
     mDialogs.pushButton(QMessageBox::No);
     apply->click();
     ASSERT_EQ(mDialogs.asked().size(), 1);
-    EXPECT_EQ(mDialogs.asked().first().text, QStringLiteral("原有路径将被覆盖"));
+    const KovaDialogRequest asked = mDialogs.asked().first();
+    EXPECT_EQ(asked.text, QStringLiteral("原有路径将被覆盖"));
+    EXPECT_EQ(asked.title, QStringLiteral("提示"));
+    EXPECT_EQ(asked.kind, KovaDialogRequest::Information);
+    EXPECT_EQ(asked.buttonTexts,
+              (QMap<QMessageBox::StandardButton, QString>{{QMessageBox::Yes, QStringLiteral("继续")},
+                                                          {QMessageBox::No, QStringLiteral("取消")}}));
     EXPECT_EQ(gpScene->mlGDecisionPoint, before);
     mDialogs.pushButton(QMessageBox::Yes);
     apply->click();

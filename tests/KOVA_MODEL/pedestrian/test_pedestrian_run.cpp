@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QLineF>
 #include <QPolygonF>
 #include <QSet>
@@ -17,9 +18,11 @@
 
 #include "IModelSimu.h"
 #include "KovaDbGlobals.h"
+#include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "Pedestrian.h"
 #include "PedestrianModel.h"
+#include "PedestrianModelSimu.h"
 #include "PedestrianNetworkSource.h"
 #include "PedestrianResultFiles.h"
 #include "PedestriansManager.h"
@@ -353,6 +356,44 @@ TEST_F(PedestrianRunTest, RunsAreIdenticalWhateverTheThreadCount)
     const QByteArray a = contentOf(PedestrianResultFiles::trajectoryPath(first.path()));
     EXPECT_FALSE(a.isEmpty());
     EXPECT_EQ(a, contentOf(PedestrianResultFiles::trajectoryPath(second.path())));
+}
+
+// Starts made through the model's hook take the region cache switch from the configuration only
+// when the key holds a bool; a start whose configuration lacks it, or holds another value, keeps
+// the switch of the start before.
+TEST_F(PedestrianRunTest, TheRegionCacheSwitchChangesOnlyWithABool)
+{
+    const QString key = QStringLiteral("__enablecachepedestriansinregion");
+    struct Case
+    {
+        const char* what;
+        QJsonObject config;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"true", {{key, true}}, true},
+        {"then absent", {}, true},
+        {"then a string", {{key, "false"}}, true},
+        {"then false", {{key, false}}, false},
+        {"then absent again", {}, false},
+        {"then a number", {{key, 1}}, false},
+        {"then true again", {{key, true}}, true},
+    };
+    kovatest::TestHostScope scope;
+    PedestrianModelSimu simu(&mManager);
+    mManager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 20000, 40));
+    for (const Case& c : cases) {
+        scope.host().setConfig(c.config);
+        bool keepOn = true;
+        simu.beforeStart(keepOn);
+        EXPECT_TRUE(keepOn);
+        EXPECT_EQ(mManager.runSettings().cachePerRegion, c.listed) << c.what;
+        for (int t = 0; t <= 5000; t += 100)
+            mManager.calcOneStep(t);
+        ASSERT_GT(mManager.getAllPedestrian().size(), 0) << c.what;
+        EXPECT_EQ(!mManager.getPedestriansStatusByRegionId(1).isEmpty(), c.listed) << c.what;
+        simu.afterStop();
+    }
 }
 
 // What scripts read after each commit is the walking list itself, in its order, also in the steps

@@ -505,6 +505,26 @@ TEST_F(PedestrianSceneTest, TheManagerKeepsSplitsAndSettingsInStepWithPathsAndPo
     EXPECT_FALSE(m->getPedestrianPathStartPointConfigInfo().contains(fromId));
 }
 
+// The paths of a start point come in the order they were drawn, not by id: the start point's and
+// decision point's dialogs list them so.
+TEST_F(PedestrianSceneTest, ThePathsOfAStartPointComeInTheOrderTheyWereDrawn)
+{
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
+    TGraphicsPedestrianPathStartPoint* elsewhere = start(plaza, QPointF(1005, 15));
+    TGraphicsPedestrianPathEndPoint* to = end(plaza, QPointF(1035, 5));
+    PedestriansManager* m = manager();
+    PedestrianPath* twelve = path(12, from, to);
+    path(3, elsewhere, to);
+    PedestrianPath* five = path(5, from, to);
+    PedestrianPath* nine = path(9, from, to);
+
+    EXPECT_EQ(m->getPedestrianPathsByStartPointId(from->getId()), (QList<PedestrianPath*>{twelve, five, nine}));
+    EXPECT_EQ(m->getPedestrianPathIdsByStartPointId(from->getId()), (QList<long>{12, 5, 9}));
+    EXPECT_EQ(m->getPedestrianPathIdsByStartPointId(elsewhere->getId()), QList<long>{3});
+    EXPECT_TRUE(m->getPedestrianPathIdsByStartPointId(to->getId()).isEmpty()) << "an end point starts nothing";
+}
+
 // The check keeps the settings of a decision point that sits in no area: its default list with the
 // weights the user gave, without the lists of paths that no longer pass through it.
 TEST_F(PedestrianSceneTest, TheCheckKeepsTheSettingsOfADecisionPointOutsideEveryArea)

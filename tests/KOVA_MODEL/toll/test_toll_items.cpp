@@ -29,6 +29,14 @@
 namespace toll_items_test {
 using namespace tolltest;
 
+// The selection lines of the decision points' debug output, while a test collects them.
+QStringList* gSelectionLines = nullptr;
+void keepSelectionLine(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg && gSelectionLines && text.contains(QLatin1String("elected value=")))
+        gSelectionLines->append(text);
+}
+
 class TollItemsTest : public TollPlazaFixture
 {
 protected:
@@ -128,6 +136,26 @@ TEST_F(TollItemsTest, LoadedTollLanesGetItemsWithTheirPointsAndLabels)
     EXPECT_GT(green, 10 * 10 * box.width() * box.height() / 2) << "the strip, painted at 10 pixels a unit";
     EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
     EXPECT_FALSE(lanes.first()->extension(4711).isValid());
+}
+
+// A toll lane's repaint area is its outline's, padded, united with the limit label measured at the
+// item's origin, so it reaches the origin however far along the link the toll lane lies.
+TEST_F(TollItemsTest, TheRepaintAreaOfATollLaneReachesTheLabelAtItsOrigin)
+{
+    addTollLane(0, TollType::Manual);
+    saveAndLoad();
+    const QList<GTollLane*> lanes = items<GTollLane>();
+    ASSERT_EQ(lanes.size(), 1);
+    GTollLane* lane = lanes.first();
+    const double m = 1 / lanestrip::sceneScale();
+    const QRectF outline = lane->shape().boundingRect();
+    const QRectF label = lane->limitLabelRect();
+    ASSERT_FALSE(outline.intersects(label)) << "the toll lane lies away from the origin";
+    const QRectF expected =
+        outline.adjusted(-5 * m, -5 * m, 10 * m, 10 * m).united(label).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
+    EXPECT_EQ(lane->boundingRect(), expected);
+    EXPECT_TRUE(lane->boundingRect().contains(label));
+    EXPECT_FALSE(label.isEmpty());
 }
 
 TEST_F(TollItemsTest, AStoredLaneIdThatIsGoneIsFoundByNumber)
@@ -442,6 +470,9 @@ TEST_F(TollItemsTest, DecisionPointsShowTheirRoutesWhileSelectedAndMoveAlongThei
     EXPECT_NEAR(QLineF(item->pos(), gGeometryTools.pointOnLine(centre, 50)).length(), 0, 1e-6);
     EXPECT_FALSE(item->polygon().isEmpty());
 
+    QStringList selectionLines;
+    const QtMessageHandler previous = qInstallMessageHandler(keepSelectionLine);
+    gSelectionLines = &selectionLines;
     item->setSelected(true);
     ASSERT_EQ(item->routeItems().size(), 2);
     int shown = 0;
@@ -469,6 +500,9 @@ TEST_F(TollItemsTest, DecisionPointsShowTheirRoutesWhileSelectedAndMoveAlongThei
     // From the point to the approach's end, then the plaza up to the toll lane.
     EXPECT_NEAR(band->calcuLength(), samplenets::kTollApproachLength - 50 + kLaneStart, 1e-6);
     item->setSelected(false);
+    qInstallMessageHandler(previous);
+    gSelectionLines = nullptr;
+    EXPECT_EQ(selectionLines, (QStringList{QStringLiteral("Selected value=1"), QStringLiteral("unSelected value=0")}));
     for (GTollRouter* router : item->routeItems())
         EXPECT_EQ(router->scene(), nullptr);
 
@@ -526,6 +560,45 @@ TEST_F(TollItemsTest, RouteToolBuildsTheRouteOnceAndPicksWhatTheRightButtonHits)
     ASSERT_EQ(mBoxes.requests.size(), 1);
     EXPECT_EQ(mBoxes.requests.first().text, QStringLiteral("路径已存在!"));
     EXPECT_EQ(item->record()->routings.size(), 1);
+}
+
+// The strips a toll route draws along one lane and across lanes, on straight lanes 3.5 wide with a
+// vertex at x = 20 (scene units): the lane piece runs on the left border from 0.1 after its start
+// to 0.2 before its end; the strip across lanes from A's centre at the start to B's centre 0.1
+// before the end, between A's left and B's right border.
+TEST(LaneStripTest, LanePiecesAndStripsAcrossLanesOnWorkedCases)
+{
+    const auto line = [](double y) { return QList<QPointF>{QPointF(0, y), QPointF(20, y), QPointF(100, y)}; };
+    const QList<QPointF> leftA = line(0), centreA = line(1.75), rightA = line(3.5);
+    const QList<QPointF> centreB = line(5.25), rightB = line(7);
+    struct Case
+    {
+        const char* what;
+        QPolygonF piece;
+        QPolygonF expected;
+    };
+    const Case cases[] = {
+        {"lane piece over the vertex", lanestrip::lanePiece(leftA, rightA, 10, 20),
+         QPolygonF({{10.1, 0}, {20, 0}, {29.8, 0}, {29.8, 3.5}, {20, 3.5}, {10.1, 3.5}})},
+        {"lane piece before the vertex", lanestrip::lanePiece(leftA, rightA, 2, 10),
+         QPolygonF({{2.1, 0}, {11.8, 0}, {11.8, 3.5}, {2.1, 3.5}})},
+        {"lane piece that leaves nothing", lanestrip::lanePiece(leftA, rightA, 10, 0.3), QPolygonF()},
+        {"lane piece of a border of one point", lanestrip::lanePiece({QPointF(0, 0)}, rightA, 10, 20), QPolygonF()},
+        {"strip across two lanes", lanestrip::twoLanePiece(centreA, leftA, centreB, rightB, 10, 20),
+         QPolygonF({{10, 0}, {20, 0}, {29.9, 0}, {29.9, 7}, {20, 7}, {10, 7}})},
+        {"strip across one lane", lanestrip::twoLanePiece(centreA, leftA, centreA, rightA, 30, 10),
+         QPolygonF({{30, 0}, {39.9, 0}, {39.9, 3.5}, {30, 3.5}})},
+        {"strip of no length", lanestrip::twoLanePiece(centreA, leftA, centreB, rightB, 10, 0), QPolygonF()},
+        {"strip of no link", lanestrip::twoLanePiece(nullptr, 0, 1, 10, 20), QPolygonF()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.piece.size(), c.expected.size());
+        for (int i = 0; i < c.piece.size(); ++i) {
+            EXPECT_NEAR(c.piece.at(i).x(), c.expected.at(i).x(), 1e-9) << i;
+            EXPECT_NEAR(c.piece.at(i).y(), c.expected.at(i).y(), 1e-9) << i;
+        }
+    }
 }
 
 // The head of a toll or parking decision point on worked cases, in metres.

@@ -235,6 +235,43 @@ TEST_F(TollRoadPointsTest, ADecidedCarOnThePlazaIsKeptToItsLanes)
             }
 }
 
+// An undecided car in a toll lane's lane: well before the toll lane it keeps out of the lanes
+// whose toll lanes are out of service; from just after 10 m before the toll lane on it keeps its
+// lane; a front exactly 10 m before, or past the toll lane, is held by nothing.
+TEST_F(TollRoadPointsTest, AnUndecidedCarIsHeldFromJustAfterTenMetresBeforeTheTollLane)
+{
+    ASSERT_EQ(mScale, 1.0) << "the fronts below are exact at scale 1";
+    mElectronic->ENABLED = false;
+    mModel.afterOneStep(); // the batch boundary
+    QList<int> allButOwn;
+    for (int i = 1; i < plaza()->laneCount(); ++i)
+        allButOwn.append(i);
+    struct Place
+    {
+        const char* where;
+        double front; // metres from the plaza link's start
+        QList<int> limited;
+    };
+    const Place places[] = {
+        {"20 m before the toll lane", kLaneStart - 20, {int(mElectronic->laneNumber)}},
+        {"exactly 10 m before", kLaneStart - 10, {}},
+        {"9.5 m before", kLaneStart - 9.5, allButOwn},
+        {"among the toll lanes", kLaneStart + 15, allButOwn},
+        {"1 m before the end", kLaneStart + kLaneLength - 1, allButOwn},
+        {"4 m past the end", kLaneStart + kLaneLength + 4, {}},
+    };
+    StandInVehicle car;
+    car.mId = 7;
+    car.mLink = plaza();
+    car.mLength = 0;
+    car.mDriving.mLaneNumber = int(mManual->laneNumber);
+    ASSERT_EQ(car.mDriving.mLaneNumber, 0);
+    for (const Place& place : places) {
+        car.mDriving.mDistance = place.front - 1; // the hooks' front lies 1 m ahead of the centre
+        EXPECT_EQ(mModel.calcLimitedLaneNumber(&car), place.limited) << place.where;
+    }
+}
+
 TEST_F(TollRoadPointsTest, ThePlacesAreTheRecordsWithTheirIdsInTheLanesOrder)
 {
     const TollRoadPoints* points = mModel.roadPoints(plaza()->id());

@@ -315,7 +315,9 @@ protected:
         return dynamic_cast<GTollLane*>(gpKovaInterface->netInterface()->createTollLane(toll));
     }
     // The view looks down at the item from about 40 m.
-    void lookAt(const QGraphicsItem* item) { lookAt(item->sceneBoundingRect()); }
+    // Framed on the item's outline: a repaint rectangle may reach further (a toll lane's reaches
+    // its label at the item's origin).
+    void lookAt(const QGraphicsItem* item) { lookAt(item->mapToScene(item->shape()).boundingRect()); }
     void lookAt(const QRectF& r)
     {
         const float f = net().getKovaPtr();
