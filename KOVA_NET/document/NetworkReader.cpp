@@ -57,6 +57,7 @@
 #include "KovaNetGlobals.h"
 #include "LayerManager.h"
 #include "LinkLineBatch.h"
+#include "MyLogger.h"
 #include "LinkType.h"
 #include "Logger.h"
 #include "Net.h"
@@ -395,7 +396,8 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mpHooks->applyRunSettings(mConfig);
 
     // 13-15. Models and plug-in.
-    spdlog::debug("gpKovaPlugin is {}", NetCallees::plugin() ? "not null" : "null");
+    MyLogger(QFileInfo(mNetPath.isEmpty() ? db.databaseName() : mNetPath).baseName())
+        .info(QStringLiteral("gpKovaPlugin is %1\n").arg(NetCallees::plugin() ? QStringLiteral("not null") : QStringLiteral("null")));
     mpHooks->afterRead();
 
     // 16. The scene's own network record.
