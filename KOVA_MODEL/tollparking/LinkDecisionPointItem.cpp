@@ -1,5 +1,6 @@
 #include "LinkDecisionPointItem.h"
 
+#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <algorithm>
 
@@ -143,10 +144,13 @@ void LinkDecisionPointItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 QVariant LinkDecisionPointItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedHasChanged) {
-        if (value.toBool())
+        if (value.toBool()) {
+            qDebug().noquote() << QStringLiteral("Selected") + QStringLiteral(" value=") + value.toString();
             showRoutings(-1);
-        else
+        } else {
             hideRoutes();
+            qDebug().noquote() << QStringLiteral("unSelected") + QStringLiteral(" value=") + value.toString();
+        }
     }
     return CustomerGraphicsObject::itemChange(change, value);
 }

@@ -280,6 +280,29 @@ void MyopenglWidget::onCancelPlanView()
     mFlyPath.clear();
 }
 
+void MyopenglWidget::clickedViable()
+{
+    closeAllSetFalg();
+}
+
+void MyopenglWidget::drapSence(const QString& path)
+{
+    mbDragModel = !mbDragModel;
+    mDraggedModelPath = path;
+}
+
+void MyopenglWidget::receiveLampColorId(QVector3D colorId)
+{
+    mLampColorId = colorId;
+}
+
+bool MyopenglWidget::connectTodragModel(QObject* library)
+{
+    if (!library || library->metaObject()->indexOfSignal("dragSence(QString)") < 0)
+        return false;
+    return connect(library, SIGNAL(dragSence(QString)), this, SLOT(drapSence(QString)));
+}
+
 void MyopenglWidget::reSwitch()
 {
     update();

@@ -255,6 +255,14 @@ public slots:
     void onStartPlanView();
     void onCancelPlanView();
     void reSwitch();
+    // A click on the viable tool: every interaction mode off (closeAllSetFalg).
+    void clickedViable();
+    // The drag-model flag flipped, path kept as the dragged model's (both ways of the flip).
+    void drapSence(const QString& path);
+    // The lamp colour id a new-lamp form hands over.
+    void receiveLampColorId(QVector3D colorId);
+    // Connects a model library's dragSence(QString) to drapSence; false when it has no such signal.
+    bool connectTodragModel(QObject* library);
     // F10: the whole scene as drawn (roads, areas, 3D objects, every model placed) into
     // "combined_model.obj" with its materials and textures in ObjSceneExporter::exportFolder().
     void exportModelsToObj();
@@ -373,6 +381,9 @@ public:
     // file name and the format.
     QString recordingOutputPath() const;
     // The last recording's file, and why it failed (empty when the video was written).
+    bool dragModelOn() const { return mbDragModel; }
+    QString draggedModelPath() const { return mDraggedModelPath; }
+    QVector3D lampColorId() const { return mLampColorId; }
     QString lastRecordingFile() const { return mRecordingFile; }
     QString recordingProblem() const { return mRecordingProblem; }
     bool recordingSaved() const { return mRecordingSaved; }
@@ -434,7 +445,7 @@ private:
     {
         QList<GpuMesh> meshes;
         float lengthMetres = 0; // along z, from the file's box
-        QVector3D extent;       // of the file's box, model units
+        QVector3D extent{-2e10f, -2e10f, -2e10f}; // of the file's box, model units; a missing file's stays so
         QVector3D boundsMin, boundsMax;
         std::shared_ptr<const ModelData> skeleton; // a skinned model's nodes, clips and bones
         QList<QOpenGLTexture*> textures;           // one per image file, freed with the scene
@@ -722,6 +733,9 @@ private:
     bool mRecorderActive = false;   // started and neither stopped nor failed
     bool mRecorderStopping = false; // the end was asked for: the encoder's exit is expected
     bool mRecordingSaved = false;
+    bool mbDragModel = false;
+    QString mDraggedModelPath;
+    QVector3D mLampColorId;
     videoRecording* mpRecordingSettings = nullptr;
     QString mRecordingFile, mRecordingProblem, mRecorderLastError;
     QDateTime mRecordingStart;

@@ -640,6 +640,8 @@ struct DynaParkingRegion
     qreal parkingSpeed = 5;
     qreal joinGap = 5;
     int parkingType = 0;
+    // The region's attraction; handed out to plug-ins, not offered to scripts.
+    int attract = 0;
     qlonglong startTime = 0;
     qlonglong endTime = 999999;
     qreal stallLength = 0;
