@@ -302,6 +302,18 @@ QPainterPath GEvaluateArea::shape() const
     return path;
 }
 
+void GEvaluateArea::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void GEvaluateArea::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
+}
+
 QRectF GEvaluateArea::boundingRect() const
 {
     const double s = networkScale();

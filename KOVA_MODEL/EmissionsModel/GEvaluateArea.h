@@ -111,6 +111,12 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+protected:
+    // Both repaint the item and then run the base item's press handling (the release too: the
+    // selection is taken as a press takes it).
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
 private:
     QImage blankImage() const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QLineF>
 #include <QVarLengthArray>
@@ -322,8 +323,24 @@ CrossPointId InteractionModelParameterProvider::getCrossPointId(const Online::Cr
     return CrossPointId(pairOf(record.mpMainLaneConnector), pairOf(record.mpLaneConnector));
 }
 
+void InteractionModelParameterProvider::printParam() const
+{
+    QJsonObject document;
+    writeJson(document);
+    for (const QString& table : {kCrossPointsKey, kSolutionsKey, kEffectiveDistanceKey})
+        spdlog::debug("{}: {}", table.toStdString(),
+                      QJsonDocument(document.value(table).toObject()).toJson(QJsonDocument::Compact).toStdString());
+}
+
+QString InteractionModelParameterProvider::getRoadNetId()
+{
+    NetInterface* net = currentNetInterface();
+    return net ? net->netFilePath() : QString();
+}
+
 QList<Online::CrossPoint> InteractionModelParameterProvider::getAllCrossPoint() const
 {
+    spdlog::debug("InteractionModelParameterProvider::getAllCrossPoint");
     return collectNetworkCrossPoints(currentNetInterface());
 }
 
@@ -427,6 +444,7 @@ InteractionModelParameterProvider::calInitialPriorityType(const Online::CrossPoi
 
 void InteractionModelParameterProvider::verifyParamValidity()
 {
+    spdlog::debug("InteractionModelParameterProvider::verifyParamValidity");
     ++mRulesRevision;
     {
         std::shared_lock<std::shared_mutex> lock(VehicleType::mlock);
@@ -452,14 +470,12 @@ void InteractionModelParameterProvider::verifyParamValidity()
             ILaneConnector* a = net->findLaneConnector(first.first, first.second);
             ILaneConnector* b = net->findLaneConnector(second.first, second.second);
             if (!a || !b) {
-                spdlog::info("interaction rule dropped, its lane connectors are gone: {}",
-                             pairsText(it.key()).toStdString());
+                spdlog::debug("not exist anymore! : {}", pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }
             if (!crossedBy.value(a).contains(b)) {
-                spdlog::info("interaction rule dropped, its lane connectors no longer cross: {}",
-                             pairsText(it.key()).toStdString());
+                spdlog::debug("not cross anymore! : {}", pairsText(it.key()).toStdString());
                 it = mhRelationshipParam.erase(it);
                 continue;
             }

@@ -134,6 +134,11 @@ public:
     double generateRandomKey(const QHash<double, int>& table);
 
 private:
+    // Diagnostics: the three persisted tables (crossing rules, solutions, effective distances)
+    // written to the debug log.
+    void printParam() const;
+    // The network interface's netFilePath (empty without a network interface).
+    static QString getRoadNetId();
     QList<Online::CrossPoint> getAllCrossPoint() const;
     static PriorityType calInitialPriorityType(const Online::CrossPoint& record);
     void genInitParam();

@@ -120,13 +120,17 @@ void GParkingRegion::adjust()
     gGeometryTools.getNearestProofFromPointToPoints(mpEndHandle->scenePos(), centre, b, ib, 0);
     const double f = gGeometryTools.distToFirstPoint(a, centre);
     double g = gGeometryTools.distToFirstPoint(b, centre);
+    // Shorter than a metre, or the ends swapped: nothing changes, and the handles stay where
+    // they were dropped until a later move gives a stretch.
+    if (g - f < 1 / s)
+        return;
     const double total = gGeometryTools.lengthOfLine(centre);
     if (g > total) {
         b = centre.last();
         g = total;
     }
     if (g - f < 1 / s) {
-        // Shorter than a metre, or the ends swapped: the handles go back.
+        // Clamped at the lane's end to less than a metre: the handles go back.
         placeHandles(true);
         return;
     }
@@ -181,6 +185,31 @@ QPolygonF GParkingRegion::boundingPolygon() const
 QList<QPointF> GParkingRegion::baseGeometry() const
 {
     return mOutline.toList();
+}
+
+void GParkingRegion::calcRoadCenterLeftRightV3List(QList<QVector3D>& centre, QList<QVector3D>& left,
+                                                   QList<QVector3D>& right) const
+{
+    GLane* l = lane();
+    if (!l)
+        return;
+    centre = l->centerBreakPoint3Ds();
+    left = l->leftBreakPoint3Ds();
+    right = l->rightBreakPoint3Ds();
+}
+
+void GParkingRegion::calcCenterLeftRightPoints(QList<QPointF>&, QList<QPointF>&, QList<QPointF>&) const {}
+
+double GParkingRegion::calcFontSize() const
+{
+    return std::max(1.0, 1 / lanestrip::sceneScale());
+}
+
+void GParkingRegion::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    // The selection as a press makes it (the item is not movable: a release has nothing else to do).
+    update();
+    CustomerGraphicsObject::mousePressEvent(event);
 }
 
 void GParkingRegion::removeAllStall()
@@ -303,7 +332,7 @@ QRectF GParkingRegion::boundingRect() const
     const double m = 1 / lanestrip::sceneScale();
     QRectF r = lanestrip::paddedBounds(shape());
     QFont font(QStringLiteral("宋体"));
-    font.setPointSizeF(std::max(1.0, m));
+    font.setPointSizeF(calcFontSize());
     const QRectF text = QFontMetricsF(font).boundingRect(tr("路边停车场:%1").arg(mRecord->name));
     const QPointF c = (mStart + mEnd) / 2;
     const double half = std::max(text.width(), text.height());
@@ -339,7 +368,7 @@ void GParkingRegion::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     const QPointF a = centre.at(index), b = centre.at(index + 1);
     const double angle = gGeometryTools.calcAnge(a, b) - (b.x() < a.x() ? 270 : 90);
     QFont font(QStringLiteral("宋体"));
-    font.setPointSize(int(std::max(1.0, m)));
+    font.setPointSize(int(calcFontSize()));
     font.setWeight(75);
     painter->save();
     painter->translate(anchor);

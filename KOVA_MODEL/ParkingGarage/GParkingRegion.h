@@ -5,6 +5,7 @@
 #pragma once
 #include <QList>
 #include <QPolygonF>
+#include <QVector3D>
 #include <memory>
 
 #include "CustomerGraphicsObject.h"
@@ -46,6 +47,14 @@ public:
     // Stall items again from the record's stalls (after the stalls were replaced).
     void rebuildStallItems();
     QList<QPointF> baseGeometry() const;
+    // Copies of the lane's 3D centre, left and right point lists (scene units); the lists are left
+    // as they are without the lane.
+    void calcRoadCenterLeftRightV3List(QList<QVector3D>& centre, QList<QVector3D>& left,
+                                       QList<QVector3D>& right) const;
+    // Kept for callers of the older item: it fills nothing.
+    void calcCenterLeftRightPoints(QList<QPointF>& centre, QList<QPointF>& left, QList<QPointF>& right) const;
+    // The label's point size: max(1, 1 / s), s the network's metres per scene unit.
+    double calcFontSize() const;
 
     long long identification() override { return mRecord->ID; }
     QString tableName() override { return QStringLiteral("ParkingRegion"); }
@@ -68,6 +77,11 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+protected:
+    // Repaints the item, then handles the release as a press (the selection).
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+public:
     // IParkingRegion
     long id() const override { return static_cast<long>(mRecord->ID); }
     QString name() override { return mRecord->name; }

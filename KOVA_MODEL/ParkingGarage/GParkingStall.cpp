@@ -306,6 +306,9 @@ void GParkingStall::mousePressEvent(QGraphicsSceneMouseEvent* event)
     // Only a left press starts a drag: a release after another button's press leaves the stall
     // where it stands.
     mDragging = event->button() == Qt::LeftButton;
+    // A stall is dragged along a link's lane only: on any other road the press ends here.
+    if ((flags() & ItemIsMovable) && event->button() == Qt::LeftButton && !dynamic_cast<GLink*>(road()))
+        return;
     GLane* lane = laneAt(mStall->laneNumber);
     if ((flags() & ItemIsMovable) && lane && event->button() == Qt::LeftButton) {
         const QList<QPointF> centre = lane->centerBreakPoints();
@@ -317,6 +320,14 @@ void GParkingStall::mousePressEvent(QGraphicsSceneMouseEvent* event)
     }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
+}
+
+void GParkingStall::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    setPos(0, 0);
+    update();
+    if (mDragging && (flags() & ItemIsMovable))
+        CustomerGraphicsObject::mouseMoveEvent(event);
 }
 
 void GParkingStall::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)

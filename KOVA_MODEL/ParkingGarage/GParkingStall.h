@@ -30,6 +30,8 @@ public:
     const QSharedPointer<ParkingStall>& record() const { return mStall; }
     GParkingRegion* regionItem() const { return mpRegion; }
     const QPolygonF& outline() const { return mOutline; }
+    // The outline as a point list.
+    QList<QPointF> baseGeometry() const { return mOutline.toList(); }
     const QList<QPointF>& entryPath() const { return mEntryPath; }
     const QList<QPointF>& exitPath() const { return mExitPath; }
     double entryLength() const { return mEntryLength; } // scene units
@@ -86,6 +88,8 @@ signals:
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    // The item stays at (0, 0) between the events of a drag: only a release moves the stall.
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:

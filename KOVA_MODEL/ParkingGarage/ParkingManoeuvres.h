@@ -29,12 +29,15 @@ KOVA_MODEL_EXPORT bool calcParkingAcceleration(IVehicle* v, double& acce);
 KOVA_MODEL_EXPORT ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered);
 
 // The lanes (numbers, 0 the rightmost) of the vehicle's link it keeps out of, the lane-change
-// safety distance (scene units) and the road they hold for.
+// safety distance (scene units) and the road they hold for, with two flags for the driving
+// model (true after every reset; no rule of the parking model changes them).
 struct LaneLimits
 {
     long roadId = -1;
     QList<int> closed;
     double safeDistance = 999.0;
+    bool firstFlag = true;
+    bool secondFlag = true;
 };
 KOVA_MODEL_EXPORT LaneLimits laneLimits(IVehicle* v);
 KOVA_MODEL_EXPORT QList<int> closedLanes(IVehicle* v);

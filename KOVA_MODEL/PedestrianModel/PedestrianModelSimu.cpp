@@ -4,6 +4,7 @@
 
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "RunContext.h"
 #include "SimuInterface.h"
@@ -17,6 +18,12 @@ PedestriansManager::RunSettings PedestrianModelSimu::currentRunSettings(bool cac
     settings.workerCount = qMax(1, run.threadCount);
     settings.recordTrace = run.recordPedestrianTrace;
     settings.poissonArrivals = run.pedestrianDistWithPossion;
+    // The arrival choice the user stored (行人生成分布) holds for every run from its start, also
+    // when the window was not opened since the program started.
+    const QString key = KovaSettings::simulationKey();
+    const QString name = QStringLiteral("mbPedestrianDistWithPossion");
+    if (KovaSettings::hasValue(key, name))
+        settings.poissonArrivals = KovaSettings::readValue(key, name).toBool();
     const QJsonObject config = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
     const QJsonValue cache = config.value(QStringLiteral("__enablecachepedestriansinregion"));
     // Only a JSON bool sets the switch: a missing or other value keeps the last one taken.

@@ -70,6 +70,9 @@ void ToolsModelNet::deleteCustomerData()
     }
     QList<NetTextRecord> texts;
     QList<NetImageRecord> images;
+    // In the scene's customer-item order (the order they were made or read in): the running "ID"
+    // then gives a reopened file the same rows at its next save, where the scene's stacking order
+    // (items(), topmost first) would reverse them at every save.
     if (gpScene)
         for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem)) {
             if (auto* text = dynamic_cast<GTextItem*>(item))

@@ -61,13 +61,25 @@ QHash<QString, int> facilities()
 
 } // namespace
 
-const QHash<QString, int> ghMarkingModelRanks =
-    ranked(QStringLiteral("Models3D/交通标线/"),
-           {QStringLiteral("非机动车标识.obj"), QStringLiteral("非机动车标识纯白.obj"),
-            QStringLiteral("单实线+虚线.obj"), QStringLiteral("单实线.obj"), QStringLiteral("单虚线.obj"),
-            QStringLiteral("双实线.obj"), QStringLiteral("单黄线.obj"), QStringLiteral("双黄线.obj"),
-            QStringLiteral("可变车道.obj"), QStringLiteral("公交专用道文字贴图.obj"),
-            QStringLiteral("可变车道文字贴图.obj"), QStringLiteral("潮汐车道文字贴图.obj")});
+namespace {
+
+QHash<QString, int> markings()
+{
+    QHash<QString, int> table =
+        ranked(QStringLiteral("Models3D/交通标线/"),
+               {QStringLiteral("非机动车标识.obj"), QStringLiteral("非机动车标识纯白.obj"),
+                QStringLiteral("单实线+虚线.obj"), QStringLiteral("单实线.obj"), QStringLiteral("单虚线.obj"),
+                QStringLiteral("双实线.obj"), QStringLiteral("单黄线.obj"), QStringLiteral("双黄线.obj"),
+                QStringLiteral("可变车道.obj"), QStringLiteral("公交专用道文字贴图.obj"),
+                QStringLiteral("可变车道文字贴图.obj"), QStringLiteral("潮汐车道文字贴图.obj")});
+    // A row of the table written with a leading "/": no catalogue path takes that form.
+    table.insert(QStringLiteral("/车辆模型/货车/货车.obj"), 12);
+    return table;
+}
+
+} // namespace
+
+const QHash<QString, int> ghMarkingModelRanks = markings();
 
 const QHash<QString, int> ghVehicleModelRanks =
     ranked(QStringLiteral("Models3D/车辆模型/"), {QStringLiteral("救护车.obj"),

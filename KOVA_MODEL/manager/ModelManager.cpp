@@ -186,7 +186,20 @@ void ModelManager::writeConfig(const QJsonObject& config)
     // Never into the system's libraries' folder (a script without a workspace).
     if (FileHelper::baseDirIsLibraryFolder())
         return;
-    QSaveFile file(configFolder() + QStringLiteral("config.json"));
+    const QString path = configFolder() + QStringLiteral("config.json");
+    // A file there that cannot be read as settings stays for the user to mend: a writer read
+    // nothing from it (readConfig gave an empty object) and would replace it with its one key.
+    // A blank file holds nothing to lose.
+    QFile existing(path);
+    if (existing.exists()) {
+        const QByteArray bytes = existing.open(QIODevice::ReadOnly) ? existing.readAll() : QByteArray("?");
+        existing.close();
+        if (!bytes.trimmed().isEmpty() && !QJsonDocument::fromJson(bytes).isObject()) {
+            qWarning("The settings are not stored: %s cannot be read as settings.", qUtf8Printable(path));
+            return;
+        }
+    }
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(QJsonDocument(config).toJson(QJsonDocument::Indented));

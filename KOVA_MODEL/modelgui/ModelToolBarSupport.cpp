@@ -1,5 +1,7 @@
 #include "ModelToolBarSupport.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMenu>
 #include <QStringList>
 #include <QToolBar>
@@ -14,13 +16,16 @@
 #include "SimulateConfiguration.h"
 
 QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar, const QString& text,
-                              const QString& configKey)
+                              const QString& configKey, ToolBarConfigRule rule)
 {
+    const QJsonObject config = gpKovaInterface ? gpKovaInterface->config() : QJsonObject();
+    const QJsonValue value = config.value(configKey);
     QPointer<QAction> entry;
     QPointer<QToolBar> bar = toolBar;
     if (viewMenu) {
         entry = viewMenu->addAction(text);
-        entry->setCheckable(true);
+        entry->setCheckable(rule == ToolBarConfigRule::StartVisibility || value.isUndefined() ||
+                            (value.isBool() && value.toBool()));
         QObject::connect(viewMenu, &QMenu::aboutToShow, context, [entry, bar] {
             if (entry && bar)
                 entry->setChecked(bar->isVisible());
@@ -30,8 +35,8 @@ QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolB
                 bar->setVisible(checked);
         });
     }
-    const bool shown = gpKovaInterface ? gpKovaInterface->config().value(configKey).toBool(true) : true;
-    toolBar->setVisible(shown);
+    if (rule == ToolBarConfigRule::StartVisibility)
+        toolBar->setVisible(value.toBool(true));
     if (entry)
         entry->setChecked(toolBar->isVisible());
     QObject::connect(toolBar, &QToolBar::visibilityChanged, context, [configKey](bool visible) {

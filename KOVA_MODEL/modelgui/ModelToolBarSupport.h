@@ -14,11 +14,25 @@
 class QMenu;
 class QToolBar;
 
-// Adds the checkable entry to the view menu (none without one), shows the tool bar as the
-// configuration value configKey says (absent: shown) and stores every later change of its
-// visibility under that key. The entry, or null.
+// What the configuration value of a tool bar decides at start.
+enum class ToolBarConfigRule
+{
+    // The bar is shown as the value says; the entry is always checkable (the toll and junction
+    // bars).
+    StartVisibility,
+    // The entry is checkable only when the value is true (a value that is no bool counts as
+    // false); the bar's visibility at start stays the host's (the parking, emissions and 3D
+    // bars). An entry that is not checkable hides the bar when triggered.
+    EntryCheckable,
+};
+
+// Adds the entry to the view menu (none without one), applies the configuration value configKey
+// (absent: true) as rule says and stores every later change of the bar's visibility under that
+// key. The entry's check mark follows the bar's visibility; triggering it shows the bar when
+// checked and hides it otherwise. The entry, or null.
 KOVA_MODEL_EXPORT QAction* bindToolBarViewEntry(QObject* context, QMenu* viewMenu, QToolBar* toolBar,
-                                                const QString& text, const QString& configKey);
+                                                const QString& text, const QString& configKey,
+                                                ToolBarConfigRule rule = ToolBarConfigRule::StartVisibility);
 
 // The actions of the list that still exist.
 KOVA_MODEL_EXPORT QList<QAction*> liveActions(const QList<QPointer<QAction>>& actions);

@@ -26,6 +26,7 @@ class gDatumMark;
 class gflowerbed;
 class gviable;
 class CustomerGraphicsObject;
+class QMouseEvent;
 class GVertex;
 class LampStandardManager;
 class SharedSegment;
@@ -159,6 +160,8 @@ signals:
 protected:
     // Hook at the end of a complete load.
     virtual void _afterLoadNet() {}
+    // Hook for a subclass that reacts to a double click in the view; nothing calls it here.
+    virtual void afterViewMouseDoubleClickEvent(QMouseEvent* event) { Q_UNUSED(event) }
 
 private:
     // Takes the previous load's items off the scene and puts this load's on it.

@@ -1,5 +1,6 @@
 #include "VynSimulator.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGraphicsItem>
@@ -481,6 +482,46 @@ QString VynSimulator::colorStrOpenGl(const QString& text)
     if (letter == QLatin1String("G"))
         return QStringLiteral("green");
     return QStringLiteral("gray");
+}
+
+QString VynSimulator::colorStr(const QColor& color)
+{
+    if (color == QColor(Qt::red))
+        return QStringLiteral("red");
+    if (color == QColor(Qt::yellow))
+        return QStringLiteral("yellow");
+    if (color == QColor(Qt::green))
+        return QStringLiteral("green");
+    return QStringLiteral("gray");
+}
+
+QVector3D VynSimulator::calcVehicleEuler(IVehicle* vehicle, bool forward)
+{
+    auto* running = dynamic_cast<GVehicle*>(vehicle);
+    VehicleDriving* driving = running ? running->driver() : nullptr;
+    QVector3D direction;
+    if (!driving || !driving->segmentDirection(direction))
+        return QVector3D();
+    return eulerOfDirection(direction, forward);
+}
+
+QVector3D VynSimulator::eulerOfDirection(QVector3D direction, bool forward)
+{
+    constexpr double t = 0.02;
+    constexpr double pi = 3.14159265358979323846;
+    const QVector3D d = forward ? direction : -direction;
+    const double dx = d.x(), dy = d.y(), dz = d.z();
+    double yaw = 0;
+    if (std::fabs(dx) > t && std::fabs(dy) > t)
+        yaw = std::atan(dy / dx) - (dx < -t ? pi : 0);
+    else if (std::fabs(dx) > t)
+        yaw = dx > t ? 0 : -pi;
+    else if (std::fabs(dy) > t)
+        yaw = dy >= t ? pi / 2 : -pi / 2;
+    else
+        return QVector3D(0, float(dz > 0 ? -pi / 2 : pi / 2), 0);
+    const double pitch = std::atan(-dz / std::sqrt(dx * dx + dy * dy));
+    return QVector3D(0, float(pitch), float(yaw));
 }
 
 LampColor VynSimulator::findLampColorOpenGl(GSignalLamp* lamp)

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <QVector3D>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "KovaModelGlobal.h"
 
 class GSignalLamp;
+class IVehicle;
+class QColor;
 class LampColor;
 class PedestriansManager;
 struct PedestrianStatusInfo;
@@ -95,6 +98,18 @@ public:
     // "red", "yellow" or "green" for a colour text naming red, yellow or green (the vocabulary's
     // words, their English names or the kernel's letters), else "gray".
     static QString colorStrOpenGl(const QString& text);
+    // The same, exported under the older name.
+    static QString colorStr(const QString& text) { return colorStrOpenGl(text); }
+    // "red", "yellow" or "green" for the toolkit's standard red, yellow or green, else "gray".
+    static QString colorStr(const QColor& color);
+
+    // The Euler angles (0, pitch, yaw) in radians of the segment the vehicle drives on (its
+    // trace's, its lane's or its lane connector's); (0, 0, 0) without a running vehicle or off a
+    // road. forward false turns the direction round.
+    QVector3D calcVehicleEuler(IVehicle* vehicle, bool forward);
+    // The angles of a direction (scene units): a component of at most 0.02 counts as none; a
+    // direction with neither horizontal component gives yaw 0 and pitch -π/2 upwards, π/2 else.
+    static QVector3D eulerOfDirection(QVector3D direction, bool forward);
     // The lamp's latest but one colour record; a default record (batch 0, "gray", times 0) with
     // fewer than two.
     static LampColor findLampColorOpenGl(GSignalLamp* lamp);
@@ -169,9 +184,19 @@ public:
     int lastBatchHandled() const { return mLastBatch; }
 
 protected:
+    // Hooks for specialisations; beforeStart and afterStop call the first two last, nothing in
+    // the system calls the others.
     virtual void _beforeStart(bool&) {}
-
+    virtual void _afterOneBatchCalc() {}
     virtual void _afterStop() {}
+    // The kind of a vehicle type name for a specialisation's own table; false: none.
+    virtual bool _simpleVehiType(QString name, QString& kind)
+    {
+        Q_UNUSED(name)
+        Q_UNUSED(kind)
+        return false;
+    }
+    virtual void afterStart() {}
 
 private:
     // The pole's three colours with the colour record recordOf picks for each lamp.

@@ -155,6 +155,11 @@ private:
     void viewModeTriggered(QAction* action, void (MyopenglWidget::*toggle)());
     // Tool actions unchecked and enabled, the camera free (at every switch and before an open).
     void resetToolActions();
+    // The three creation tools idle (the next trigger of one starts it).
+    void idleAllMapTools();
+    // The tool reset of a switch and of an open: the view's modes and edit objects closed
+    // (closeAllSetFalg), no map tool, the tool actions reset.
+    void resetTools();
     void addRecordingAction();
     void recordingTriggered();
     void connectRecording(MyopenglWidget* view);

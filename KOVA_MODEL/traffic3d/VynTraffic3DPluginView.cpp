@@ -151,7 +151,7 @@ void VynTraffic3DPlugin::initUI_V4()
             if (action->icon().availableSizes().isEmpty())
                 if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
                     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, tr("3D"), kToolBarKey);
+    bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, tr("3D"), kToolBarKey, ToolBarConfigRule::EntryCheckable);
     bindModelSwitch(this, gui->pluginMenu(), tr("BIM+3D"), ModelTypes::kova3DModel, kModelKey,
                     [this](bool on) { setModelEnabled(on); });
 
@@ -272,6 +272,8 @@ void VynTraffic3DPlugin::viewModeTriggered(QAction* action, void (MyopenglWidget
         if (other != action)
             other->setChecked(false);
     triggerNullTool();
+    // The creation tools are idle again: the next trigger of one starts it.
+    idleAllMapTools();
     showViewToolHint(action);
 }
 
@@ -295,6 +297,7 @@ void VynTraffic3DPlugin::cameraViewTriggered(QAction* action, void (MyopenglWidg
             other->setChecked(false);
     if (endMapTool)
         triggerNullTool();
+    idleAllMapTools();
     // A camera view keeps the other tools off until it is triggered again.
     mCameraFree = !mCameraFree;
     for (QAction* other : tools)
@@ -310,8 +313,22 @@ void VynTraffic3DPlugin::resetToolActions()
         action->setEnabled(true);
     }
     mCameraFree = true;
+    idleAllMapTools();
+}
+
+void VynTraffic3DPlugin::idleAllMapTools()
+{
     for (bool& idle : mMapToolIdle)
         idle = true;
+}
+
+void VynTraffic3DPlugin::resetTools()
+{
+    // The hidden or replaced view keeps no mode and no half-made object.
+    if (MyopenglWidget* v = view())
+        v->closeAllSetFalg();
+    triggerNullTool();
+    resetToolActions();
 }
 
 void VynTraffic3DPlugin::setModelEnabled(bool on)
@@ -386,8 +403,7 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
         threeDAvailable(fromAction); // its warning
         return;
     }
-    triggerNullTool();
-    resetToolActions();
+    resetTools();
     const bool hadDock = mpDock;
     if (mpDock && mpDock->isVisible()) {
         mpDock->hide();
@@ -551,8 +567,7 @@ void VynTraffic3DPlugin::slotBeforeOpenNet()
         v->closeWidget();
     if (mpSwitchAction)
         mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
-    triggerNullTool();
-    resetToolActions();
+    resetTools();
     if (mpDock && mpDock->isVisible()) {
         mpDock->hide();
         setCentralShown(true);

@@ -288,6 +288,18 @@ void MyopenglWidget::onCancelPlanView()
     mFlyPath.clear();
 }
 
+void MyopenglWidget::clickedViable()
+{
+    closeAllSetFalg();
+}
+
+bool MyopenglWidget::connectTodragModel(QObject* library)
+{
+    if (!library || library->metaObject()->indexOfSignal("dragSence(QString)") < 0)
+        return false;
+    return connect(library, SIGNAL(dragSence(QString)), this, SLOT(drapSence(QString)));
+}
+
 void MyopenglWidget::reSwitch()
 {
     update();

@@ -258,6 +258,10 @@ public slots:
     void onStartPlanView();
     void onCancelPlanView();
     void reSwitch();
+    // A click on the viable tool: every interaction mode off (closeAllSetFalg).
+    void clickedViable();
+    // Connects a model library's dragSence(QString) to drapSence; false when it has no such signal.
+    bool connectTodragModel(QObject* library);
     // F10: the whole scene as drawn (roads, areas, 3D objects, every model placed) into
     // "combined_model.obj" with its materials and textures in ObjSceneExporter::exportFolder().
     void exportModelsToObj();
@@ -464,7 +468,7 @@ private:
     {
         QList<GpuMesh> meshes;
         float lengthMetres = 0; // along z, from the file's box
-        QVector3D extent;       // of the file's box, model units
+        QVector3D extent{-2e10f, -2e10f, -2e10f}; // of the file's box, model units; a missing file's stays so
         QVector3D boundsMin, boundsMax;
         std::shared_ptr<const ModelData> skeleton; // a skinned model's nodes, clips and bones
         QList<QOpenGLTexture*> textures;           // one per image file, freed with the scene

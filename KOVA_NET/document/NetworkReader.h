@@ -155,6 +155,13 @@ public:
     NetworkReadHooks& hooks() { return *mpHooks; }
 
 signals:
+    // A network was read through readFile or readServer.
+    void forLoadedNetFile();
+    // An entry point (readFile, readServer, readPlainFile, readForRecover) has ended, read or not:
+    // a progress view that shows the read closes on it.
+    void signalCloseWindow();
+    // Declared for plug-ins that connect to it by name; the reader never emits it.
+    void itemCreated(QGraphicsItem* item);
     void forThreadCreateGItems();
 
 public slots:

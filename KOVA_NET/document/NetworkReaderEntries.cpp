@@ -193,9 +193,19 @@ bool NetworkReader::reopenPrevious(const QString& path, long netId)
     return read;
 }
 
+namespace {
+// Tells the reader's watchers that an entry point has ended, however it ends.
+struct EntryEnd
+{
+    NetworkReader& reader;
+    ~EntryEnd() { emit reader.signalCloseWindow(); }
+};
+} // namespace
+
 bool NetworkReader::readFile(const QString& path)
 {
     const ReadFailures collecting(*this);
+    const EntryEnd ending{*this};
     mNetPath = path;
     mNetId = -1;
     mOpenMode = QStringLiteral("openFileByKey");
@@ -258,7 +268,9 @@ bool NetworkReader::readFile(const QString& path)
                                      : QStringLiteral("%1( %2 )").arg(head, reasons.join(QStringLiteral("; "))),
                    QMessageBox::Yes, false);
         }
-        if (!loaded)
+        if (loaded)
+            emit forLoadedNetFile();
+        else
             reopenPrevious(previous, -1);
         return loaded;
     }
@@ -268,6 +280,7 @@ bool NetworkReader::readFile(const QString& path)
 bool NetworkReader::readServer(long netId)
 {
     const ReadFailures collecting(*this);
+    const EntryEnd ending{*this};
     mNetPath.clear();
     mNetId = netId;
     const long previous = gDB.isOpen() && gDB.driverName() == QLatin1String("QPSQL") ? gNet.id() : -1;
@@ -287,7 +300,9 @@ bool NetworkReader::readServer(long netId)
     if (!loaded && !mbReadRefused) // a refused read has told the user already
         notify(NetworkNotice::Critical, QStringLiteral("错误信息"), failureText(QStringLiteral("打开数据库时发生错误")),
                QMessageBox::Yes, false);
-    if (!loaded)
+    if (loaded)
+        emit forLoadedNetFile();
+    else
         reopenPrevious(QString(), previous);
     return loaded;
 }
@@ -295,6 +310,7 @@ bool NetworkReader::readServer(long netId)
 void NetworkReader::readPlainFile(QSqlDatabase& db, const QString& path, long netId)
 {
     const ReadFailures collecting(*this);
+    const EntryEnd ending{*this};
     mOpenMode = QStringLiteral("openFileByPath");
     mNetPath = path;
     mNetId = netId;
@@ -312,6 +328,10 @@ bool NetworkReader::readForRecover(QSqlDatabase& db, long netId)
         return false;
     const ReadFailures collecting(*this);
     mNetId = netId;
+    // A server read says its own end.
+    if (mFile.settings().onServer())
+        return readServer(netId);
+    const EntryEnd ending{*this};
     if (mFile.settings().inFile()) {
         // The network is read from the file open now: it stays the network's file (an empty
         // path would forget where the next Save writes).
@@ -320,7 +340,5 @@ bool NetworkReader::readForRecover(QSqlDatabase& db, long netId)
         mNetPath = db.databaseName();
         return openFile(db, int(netId));
     }
-    if (mFile.settings().onServer())
-        return readServer(netId);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QCursor>
+#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
 #include <QPen>
 
@@ -45,7 +46,10 @@ TGraphicsHelpModifySizeDotItem::TGraphicsHelpModifySizeDotItem(HelpDotType type,
     }
 }
 
-TGraphicsHelpModifySizeDotItem::~TGraphicsHelpModifySizeDotItem() = default;
+TGraphicsHelpModifySizeDotItem::~TGraphicsHelpModifySizeDotItem()
+{
+    qDebug() << "dot delete!!!!!!!";
+}
 
 void TGraphicsHelpModifySizeDotItem::applyTypeStyle()
 {

@@ -401,8 +401,10 @@ void SimuRun::timerEvent(QTimerEvent* event)
         return;
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
     if (mConfig.simuTimeInterval > 0 && simulated / 1000.0 > mConfig.simuTimeInterval) {
-        if (mbSimuRunning)
+        if (mbSimuRunning) {
             stop();
+            qDebug().noquote() << QStringLiteral("stopMode, simuTimes:%1").arg(mStartSimuCount);
+        }
         if (!plugInSimulator())
             KovaDialogService::instance()->information(nullptr, QStringLiteral("提示信息"), QStringLiteral("仿真结束"));
     }

@@ -142,6 +142,15 @@ long VehicleDriving::getRandomNumber()
     return source->rand(index);
 }
 
+bool VehicleDriving::segmentDirection(QVector3D& direction) const
+{
+    const RoadAndSegmIndex index = roadAndSegm();
+    if (!index.mpRoad || (!index.mpRoad->isLink() && !index.mpLaneConnector))
+        return false;
+    direction = mHeading.direction(index);
+    return true;
+}
+
 double VehicleDriving::generateNormal(double mean, double sd)
 {
     // A number of 0 would put the logarithm at minus infinity; it counts as 1.

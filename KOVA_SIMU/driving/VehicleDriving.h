@@ -503,6 +503,9 @@ public:
     void setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit = Default) override;
     double angle() override { return mMotion.angle(); }
     QVector3D euler(bool bPositive = false) override { return mHeading.euler(roadAndSegm(), bPositive); }
+    // The direction (end − start, 3D, px) of the segment under the vehicle (see VehicleHeading);
+    // false off a road (neither on a link nor on a lane connector).
+    bool segmentDirection(QVector3D& direction) const;
     bool isHavingDeciPointOnLink() override { return mRoute.decisionPointOn(getCurrRoad()); }
     // The heading of the segment under the vehicle taken into the motion (heading/VehicleHeading.h).
     VehicleHeading& heading() { return mHeading; }

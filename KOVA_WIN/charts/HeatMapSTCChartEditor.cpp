@@ -24,7 +24,7 @@ using namespace resultchartfiles;
 HeatMapSTCChartEditor::HeatMapSTCChartEditor(QWidget* parent) : ResultChartEditor(parent)
 {
     Form form;
-    form.windowTitle = tr("时空拥堵热力图");
+    form.windowTitle = tr("编辑时空拥堵热力图结果");
     form.formName = QStringLiteral("FormHeatMapSTCChartEditor");
     form.heading = tr("时空拥堵热力图结果");
     form.detectorGroup = tr("数据采集点列表");

@@ -270,6 +270,7 @@ bool createTmpNetFile(QWidget* mainWindow)
     OpenFileWatcherWindow view(mainWindow);
     WindowDocumentHooks hooks(mainWindow);
     NetworkReader reader(&view, &hooks);
+    view.watch(reader);
     reader.readPlainFile(gDB, name, -1);
     NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("create"), QDateTime::currentDateTime());
     return reader.isLoaded();

@@ -7,6 +7,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaWinGlobals.h"
+#include "NetFileSafety.h"
 #include "NetworkDatabase.h"
 #include "WindowDocumentHooks.h"
 #include "WindowExposure.h"
@@ -20,6 +21,7 @@ OpenFileWatcherWindow::OpenFileWatcherWindow(QWidget* parent)
     resize(int(430 / gScreenScaling), int(123 / gScreenScaling));
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     setWindowTitle(QStringLiteral("读路网数据"));
+    connect(this, &OpenFileWatcherWindow::signalCloseWindow, this, &QDialog::close);
 }
 
 OpenFileWatcherWindow::~OpenFileWatcherWindow() = default;
@@ -53,8 +55,24 @@ NetworkReader& OpenFileWatcherWindow::ownReader()
     if (!mpReader) {
         mpHooks = std::make_unique<WindowDocumentHooks>(mpMainWindow);
         mpReader = std::make_unique<NetworkReader>(this, mpHooks.get());
+        watch(*mpReader);
     }
     return *mpReader;
+}
+
+void OpenFileWatcherWindow::watch(NetworkReader& reader)
+{
+    connect(&reader, &NetworkReader::forLoadedNetFile, this, &OpenFileWatcherWindow::forLoadedNetFile);
+    connect(&reader, &NetworkReader::signalCloseWindow, this, [this] {
+        hide();
+        emit signalCloseWindow();
+    });
+    connect(&reader, &NetworkReader::forThreadCreateGItems, this, &OpenFileWatcherWindow::forThreadCreateGItems);
+}
+
+bool OpenFileWatcherWindow::encryptFile(QString path)
+{
+    return NetFileSafety::toggleHeaderSafely(gDB, path, 0);
 }
 
 void OpenFileWatcherWindow::openWindow(QString path, long netId, bool center)
@@ -77,7 +95,5 @@ bool OpenFileWatcherWindow::openWindowForRecover(QSqlDatabase& db, long netId, b
         return false;
     if (center)
         placeOverMainWindow();
-    const bool read = ownReader().readForRecover(db, netId);
-    close();
-    return read;
+    return ownReader().readForRecover(db, netId);
 }

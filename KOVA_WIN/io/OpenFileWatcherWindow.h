@@ -48,6 +48,15 @@ public:
     // outcome; the view is closed afterwards.
     bool openWindowForRecover(QSqlDatabase& db, long netId, bool center);
 
+    // Toggles the header of the file at path with the key of the open network's schema version
+    // (the same call scrambles and unscrambles); false when the version has no key or the file
+    // cannot be read or written. The file is changed whole or not at all.
+    bool encryptFile(QString path);
+
+    // The view closes when reader says an entry point has ended (its signalCloseWindow), and
+    // relays the reader's forLoadedNetFile and forThreadCreateGItems.
+    void watch(NetworkReader& reader);
+
     using LoadTimes = NetworkReader::LoadTimes;
     static LoadTimes lastLoadTimes() { return NetworkReader::lastLoadTimes(); }
     static QString upgradedNetPath(const QString& databaseName) { return NetworkReader::upgradedNetPath(databaseName); }
@@ -59,6 +68,14 @@ public:
     QString openMode() const { return mpReader ? mpReader->openMode() : QString(); }
     QDateTime netFileCreatedTime() const { return mpReader ? mpReader->netFileCreatedTime() : QDateTime(); }
     FormProgress& form() { return mForm; }
+
+signals:
+    // The signals of the read the view watches (see NetworkReader); signalCloseWindow closes the
+    // view, itemCreated is never emitted.
+    void forLoadedNetFile();
+    void signalCloseWindow();
+    void itemCreated(QGraphicsItem* item);
+    void forThreadCreateGItems();
 
 private:
     // Centred on the main window (as its interface reports its size).

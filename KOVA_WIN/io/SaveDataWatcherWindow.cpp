@@ -41,6 +41,7 @@ SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent)
     resize(int(430 / gScreenScaling), int(123 / gScreenScaling));
     setWindowTitle(QStringLiteral("保存路网数据"));
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
+    connect(this, &SaveDataWatcherWindow::closeWindow, this, &QWidget::close);
 }
 
 SaveDataWatcherWindow& SaveDataWatcherWindow::mainOrOwn(QWidget* parent, std::unique_ptr<SaveDataWatcherWindow>& own)
@@ -83,7 +84,7 @@ bool SaveDataWatcherWindow::showWhile(const std::function<bool()>& write)
     WindowExposure::showExposed(this);
     progressTurn(true);
     const bool ok = write();
-    close();
+    emit closeWindow();
     return ok;
 }
 
@@ -120,14 +121,14 @@ QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
 bool SaveDataWatcherWindow::writeNet(QSqlDatabase& db, long netId, bool closeOnly)
 {
     const bool ok = withOwnWriter(this, [&](NetworkWriter& writer) { return writer.write(db, netId, closeOnly); });
-    close();
+    emit closeWindow();
     return ok;
 }
 
 bool SaveDataWatcherWindow::writeNetAs(QSqlDatabase& db, long netId, QString path)
 {
     const bool ok = withOwnWriter(this, [&](NetworkWriter& writer) { return writer.writeAs(db, netId, path); });
-    close();
+    emit closeWindow();
     return ok;
 }
 

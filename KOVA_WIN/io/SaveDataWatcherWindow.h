@@ -67,6 +67,10 @@ public:
 public slots:
     void saveData();
 
+signals:
+    // A write has ended: the view closes (connected to its close()).
+    void closeWindow();
+
 private:
     void centreOnMainWindow();
     // A write of the view's own with the writer it is given, shown while it runs, then the

@@ -90,7 +90,7 @@ QString findHandbook(const QString& name)
 } // namespace
 
 KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool madeByFactory, QJsonObject config)
-    : QMainWindow(parent, flags), mConfig(config), mbMadeByFactory(madeByFactory)
+    : GuiCastMainWindow(parent, flags), mConfig(config), mbMadeByFactory(madeByFactory)
 {
     // The online-map page (map-tile downloader, its settings dialog and the QML page) is wired
     // with the map import.

@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "AppVersionManager.h"
+#include "GuiCastMainWindow.h"
 #include "GuiInterfaceWindow.h"
 #include "KovaWinGlobal.h"
 #include "NetworkViewWindow.h"
@@ -76,7 +77,7 @@ class TGraphicsPedestrianPathStartPoint;
 class TGraphicsPedestrianDecisionPoint;
 class IGraphicsRegionItem;
 
-class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow, public NetworkViewWindow
+class KOVA_WIN_EXPORT KOVA : public GuiCastMainWindow, public GuiInterfaceWindow, public NetworkViewWindow
 {
     Q_OBJECT
 
@@ -301,6 +302,8 @@ private slots:
     void pyApiHandbookMode();
 
 protected:
+    // The answer to a cast by the name "GuiInterface" (GuiCastMainWindow).
+    GuiInterface* guiInterfaceForCast() const override { return guiInterface(); }
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -677,8 +680,14 @@ public:
     // The map tools (in creation order, the order the run walks them in) and their mode commands.
     MapToolController& mapToolController() const { return *mpMapTools; }
     // The saved-file guard of the signal lamp and signal group commands: false, after asking
-    // for a file and saving, when the network had none.
-    bool ensureSavedNetFile();
+    // for a file and saving, when the network had none. A failed save is said in a question
+    // with the single button No (the lamp tool) or a notice with the button Yes (the groups).
+    enum class SaveFailureBox
+    {
+        QuestionNo,
+        InformationYes,
+    };
+    bool ensureSavedNetFile(SaveFailureBox failureBox = SaveFailureBox::QuestionNo);
     // The pedestrian area tools (tools 23 to 30), each bound to its action, appended to tools.
     void createPedestrianAreaTools(QList<GMapTool*>& tools);
 

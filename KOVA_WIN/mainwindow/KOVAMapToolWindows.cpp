@@ -68,7 +68,7 @@ void KOVA::releaseMapToolWindows()
     mpGuideArrowEditor = nullptr;
 }
 
-bool KOVA::ensureSavedNetFile()
+bool KOVA::ensureSavedNetFile(SaveFailureBox failureBox)
 {
     if (gDB.isOpen() && !(gsDbPath.isEmpty() && NetworkDatabase::inFiles()))
         return true;
@@ -82,12 +82,16 @@ bool KOVA::ensureSavedNetFile()
         mpNetFiles->saveNetData(false);
         saved = true;
     }
-    if (!saved)
-        KovaDialogService::instance()->question(nullptr, tr("提示信息"), tr("保存路网失败"), QMessageBox::No);
+    if (!saved) {
+        if (failureBox == SaveFailureBox::InformationYes)
+            KovaDialogService::instance()->information(nullptr, tr("提示信息"), tr("保存路网失败"), QMessageBox::Yes);
+        else
+            KovaDialogService::instance()->question(nullptr, tr("提示信息"), tr("保存路网失败"), QMessageBox::No);
+    }
     return false;
 }
 
 void KOVA::signalGroupManage()
 {
-    ensureSavedNetFile();
+    ensureSavedNetFile(SaveFailureBox::InformationYes);
 }

@@ -10,6 +10,7 @@
 #include "RunContext.h"
 #include "RunController.h"
 #include "SaveDataWatcherWindow.h"
+#include "SignalLampStatusOptionEditor.h"
 
 #include "AccidentZoneEditor.h"
 #include "DisplayConfigurationEditor.h"
@@ -59,6 +60,7 @@
 #include "NetDisplayEditor.h"
 #include "SimuRun.h"
 #include "VehicleRecords.h"
+#include "VehicleTraceOptionEditior.h"
 
 namespace {
 
@@ -212,6 +214,9 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpConnectorEditor);
     deleteAndClear(mpNetDisplayEditor);
     deleteAndClear(gpSaveDataWatcherWindow);
+    // Shown as windows of their own (children of the desktop), they go with the window too.
+    deleteAndClear(mpVehicleTraceOptionEditior);
+    deleteAndClear(mpSignalLampStatusOptionEditor);
     // Evaluation output configuration and result charts.
     releaseChartWindows();
     // Link and decision point editing.

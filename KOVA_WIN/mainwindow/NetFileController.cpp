@@ -208,6 +208,7 @@ bool NetFileController::readNetwork(const QString& path, long netId)
     OpenFileWatcherWindow view(&mWindow);
     WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
+    view.watch(reader);
     return view.showWhile([&] { return path.isEmpty() ? reader.readServer(netId) : reader.readFile(path); }, true);
 }
 
@@ -217,6 +218,7 @@ bool NetFileController::readPlainFile(const QString& path)
     OpenFileWatcherWindow view(&mWindow);
     WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
+    view.watch(reader);
     reader.readPlainFile(gDB, path, -1);
     return reader.isLoaded();
 }
@@ -360,9 +362,16 @@ bool NetFileController::createNetFile(QString caption)
         mWindow.view()->setCursor(Qt::ArrowCursor);
         mWindow.view()->setDragMode(QGraphicsView::NoDrag);
     }
+    const QString lastFile = mWindow.readDataFromReg(NetFileCommands::lastNetFileSetting()).toString();
+    // The last file's kind is offered first (a plug-in's suffix, a ".backup" opened last).
+    QString preselected;
+    if (!lastFile.isEmpty() && QFileInfo(lastFile).isFile()) {
+        const QString suffix = QFileInfo(lastFile).suffix();
+        preselected = QStringLiteral("KOVARI Files (*.%1)").arg(suffix.isEmpty() ? QStringLiteral("*") : suffix);
+    }
     QString path = KovaDialogService::instance()->getSaveFileName(
-        &mWindow, caption, dialogFolder(mWindow.readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
-        networkFileFilter(QStringLiteral("KOVARI Files (*.kova)")));
+        &mWindow, caption, dialogFolder(lastFile), networkFileFilter(QStringLiteral("KOVARI Files (*.kova)")),
+        &preselected);
     if (path.isEmpty())
         return false;
     path = NetFileSafety::normalisedNetPath(path);

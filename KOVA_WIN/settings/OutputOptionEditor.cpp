@@ -1,5 +1,7 @@
 #include "OutputOptionEditor.h"
 
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -140,6 +142,7 @@ void OutputOptionEditor::openWindow()
     mShownRecord = mRdbOut->isChecked();
     mShownDirPath = mLeDirPath->text();
     mShownChosen = chosenColumns();
+    setParent(QApplication::desktop(), windowFlags());
     show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "WorkspaceRunSettings.h"
 
 // The lamp-state writer needs a folder of its own: it has no run folder to fall back on.
 SignalLampStatusOptionEditor::SignalLampStatusOptionEditor(QWidget* parent)
@@ -17,6 +18,6 @@ SignalLampStatusOptionEditor::SignalLampStatusOptionEditor(QWidget* parent)
 
 QString SignalLampStatusOptionEditor::defaultHeader()
 {
-    const QStringList columns = SimuResultWriter::signalLampStatusColumnNames();
-    return headerText(columns, columns);
+    // The one the start-up writes into the run settings.
+    return WorkspaceRunSettings::defaultLampStatusHeader();
 }

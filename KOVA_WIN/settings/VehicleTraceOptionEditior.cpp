@@ -2,6 +2,7 @@
 
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "WorkspaceRunSettings.h"
 
 VehicleTraceOptionEditior::VehicleTraceOptionEditior(QWidget* parent)
     : OutputOptionEditor(Kind{QStringLiteral("FormVehicleTraceOption"), tr("车辆轨迹输出"), tr("车辆轨迹输出选项"),
@@ -15,6 +16,6 @@ VehicleTraceOptionEditior::VehicleTraceOptionEditior(QWidget* parent)
 
 QString VehicleTraceOptionEditior::defaultHeader()
 {
-    const QStringList columns = SimuResultWriter::traceColumnNames();
-    return headerText(columns, columns);
+    // The one the start-up writes into the run settings.
+    return WorkspaceRunSettings::defaultTraceHeader();
 }

@@ -87,6 +87,7 @@ TEST_F(HeatMapTest, TheEditorPoolsSamplesPerIntervalAndCompletesShortRows)
     ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "heatMapSTCChart"));
     HeatMapSTCChartEditor* editor = mWindow->heatMapSTCChartEditor();
     ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("编辑时空拥堵热力图结果")) << "not its chart window's";
     QPushButton* positionImport = editor->findChild<QPushButton*>(QStringLiteral("btnPositionImport"));
     mDialogs.pushPath(run);
     editor->findChild<QToolButton*>(QStringLiteral("btnSimuResult1"))->click();

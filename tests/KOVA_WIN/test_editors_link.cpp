@@ -98,6 +98,7 @@ TEST_F(LinkEditorTest, LinkFromWidthsGetsFreshIdsNamedNodesAndOneLanePerWidth)
         EXPECT_EQ(item->scene(), mScene->scene());
         EXPECT_EQ(mScene->findGLinkByLinkID(link->linkID), item);
         EXPECT_EQ(gNet.getLinkById(link->linkID), link); // owned by the network's table
+        EXPECT_EQ(link->netId, gNet.id()); // saved with the network it was made in
         EXPECT_FALSE(linkIds.contains(link->linkID));
         linkIds.append(link->linkID);
     }

@@ -1,12 +1,13 @@
 // The accident zone tool and editor on the crossroads in a main window: right-drags along a lane
 // sent to the view's viewport draw zones (both directions, not below 1 m), the editor confirms
-// or cancels them, an existing zone opens with Ctrl+E, intervals are added, checked and removed,
+// or cancels them, an existing zone opens with Ctrl+E and from the object search window, intervals are added, checked and removed,
 // every confirmation is one undo step, and the zones survive a save and reopen. The test makes
 // and installs the tool itself (the window's tool list gets it with the other map tools).
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "AccidentZone.h"
 #include "AccidentZoneEditor.h"
@@ -20,6 +21,7 @@
 #include "GLink.h"
 #include "GMapToolEditAccidentZone.h"
 #include "IdTable.h"
+#include "ItemSelected.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
 #include "ZoneLane.h"
@@ -136,6 +138,35 @@ TEST_F(AccidentZoneTest, ADragAlongALaneMakesANewZoneTheEditorConfirmsAndUndoTak
     EXPECT_DOUBLE_EQ(zone->opacity(), 1);
     undo();
     EXPECT_EQ(zoneCount(), zones);
+}
+
+// Chosen with a link in the object search window, a double click on the zone's row opens the
+// accident zone editor for that zone, as a double click on the zone in the view does.
+TEST_F(AccidentZoneTest, TheSearchWindowOpensTheEditorForAListedZone)
+{
+    GAccidentZone* zone = confirmedZone();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_FALSE(editor()->isVisible());
+    QList<QGraphicsItem*> items{zone, mpLane->gLink()};
+    mWindow->doItemSelected(items);
+    ItemSelected* search = gpItemSelected;
+    ASSERT_NE(search, nullptr);
+    auto* table = search->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    ASSERT_NE(table, nullptr);
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 1)->text() == QString::number(zone->id()) &&
+            table->item(r, 0)->text() == QStringLiteral("事故区"))
+            row = r;
+    ASSERT_GE(row, 0) << "the zone is listed";
+    const QModelIndex cell = table->model()->index(row, 1);
+    table->setCurrentIndex(cell);
+    emit table->doubleClicked(cell);
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->zone(), zone);
+    EXPECT_EQ(gpView->mpCurrentItem, zone);
+    editor()->close();
+    search->close();
 }
 
 TEST_F(AccidentZoneTest, BackwardsGivesTheSameZoneAndDragsBelowOneMetreMakeNothing)

@@ -2,6 +2,8 @@
 // opened from the view (Ctrl+E, Ctrl+I), edited through their widgets, confirmed, saved and
 // reopened, and one undo that puts the network file back as it was.
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 #include "Configuration.h"
 #include "ConnectorProperties.h"
@@ -26,7 +30,11 @@
 #include "LinkModify.h"
 #include "LinkProperties.h"
 #include "Net.h"
+#include "NetDisplayEditor.h"
 #include "Node.h"
+#include "SignalLampEditor.h"
+#include "SignalLampStatusOptionEditor.h"
+#include "VehicleTraceOptionEditior.h"
 #include "Vertex.h"
 
 namespace linkedittest {
@@ -567,6 +575,56 @@ TEST_F(LinkModifyWindowTest, LettersTypedIntoNumberFieldsAreRefusedAsInTheCreati
         }
     }
     click("btnClose");
+}
+
+// The property views, the display editor, the new-lamp window and the two output option windows
+// open as windows of their own: re-parented to the desktop widget, which leaves them without a
+// parent (the output windows are made as the main window's children), shown.
+template <typename W> QWidget* topLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<W*>(widget))
+            return widget;
+    return nullptr;
+}
+
+TEST_F(LinkEditWindowFixture, TheseWindowsOpenAsIndependentTopLevelWindows)
+{
+    GLink* link = gpScene->mlGLink.first();
+    GConnector* connector = gpScene->mlGConnector.first();
+    GLane* lane = link->mlGLane.first();
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {"link properties", [&] { propertiesInView(link); },
+         [&]() -> QWidget* { return mWindow->linkPropertiesWindow(); }},
+        {"connector properties", [&] { propertiesInView(connector); },
+         [&]() -> QWidget* { return mWindow->connectorPropertiesWindow(); }},
+        {"display editor", [&] { mWindow->findChild<QAction*>(QStringLiteral("actionElementDisplay"))->trigger(); },
+         [&]() -> QWidget* { return mWindow->mpNetDisplayEditor; }},
+        {"new lamp",
+         [&] {
+             mWindow->signalLampEditorMade()->openWindow(static_cast<ILaneObject*>(lane),
+                                                         lane->centerBreakPoints().first(), 0);
+         },
+         [&]() -> QWidget* { return mWindow->signalLampEditorMade(); }},
+        {"trajectory output", [&] { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "editVehicleTraceOptionsMode")); },
+         [] { return topLevel<VehicleTraceOptionEditior>(); }},
+        {"lamp state output", [&] { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "editLampColorOptionsMode")); },
+         [] { return topLevel<SignalLampStatusOptionEditor>(); }},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        QWidget* window = c.window();
+        ASSERT_NE(window, nullptr) << c.name;
+        EXPECT_EQ(window->parentWidget(), nullptr) << c.name;
+        EXPECT_TRUE(window->isWindow()) << c.name;
+        EXPECT_TRUE(window->isVisible()) << c.name;
+        window->close();
+    }
 }
 
 } // namespace linkedittest

@@ -14,6 +14,7 @@
 #include "FileHelper.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
+#include "NetFileTemplates.h"
 #include "RecentNetFiles.h"
 
 namespace {
@@ -362,3 +363,99 @@ TEST_F(MainWindowRecentTest, TheNextWindowStartsWithTheStoredList)
 }
 
 } // namespace
+
+namespace {
+
+// Records the preselected filter of every file dialog and every message box, and answers a
+// file dialog with the next queued path.
+class FilterRecordingDialogs : public KovaDialogService
+{
+public:
+    QStringList mlPaths;
+    QStringList mlSelectedFilters;
+    QList<KovaDialogRequest> mlBoxes;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        KovaDialogAnswer answer;
+        if (request.isMessageBox()) {
+            mlBoxes << request;
+            answer.button = QMessageBox::No;
+            return answer;
+        }
+        mlSelectedFilters << request.selectedFilter;
+        if (!mlPaths.isEmpty())
+            answer.paths << mlPaths.takeFirst();
+        return answer;
+    }
+};
+
+} // namespace
+
+// 新建 offers the kind of the last network file first: "KOVARI Files (*.<its suffix>)" when that
+// file is still there, nothing preselected otherwise.
+TEST_F(MainWindowRecentTest, ANewFileDialogPreselectsTheLastFilesSuffix)
+{
+    const struct
+    {
+        const char* name;
+        const char* lastFile; // below the test's folder; null: none recorded
+        bool exists;
+        const char* preselected;
+    } cases[] = {
+        {"none recorded", nullptr, false, ""},
+        {"a network file", "last.kova", true, "KOVARI Files (*.kova)"},
+        {"a backup", "last.backup", true, "KOVARI Files (*.backup)"},
+        {"no suffix", "last", true, "KOVARI Files (*.*)"},
+        {"gone since", "gone.kova", false, ""},
+    };
+    FilterRecordingDialogs dialogs;
+    KovaDialogService::setInstance(&dialogs);
+    for (const auto& c : cases) {
+        QString last;
+        if (c.lastFile) {
+            last = makeNetFile(QLatin1String(c.lastFile));
+            if (!c.exists)
+                QFile::remove(last);
+        }
+        mpWindow->writeDataToReg(NetFileCommands::lastNetFileSetting(), last);
+        dialogs.mlSelectedFilters.clear();
+        // Cancelled: nothing is made.
+        mpWindow->form().actionNewFile->trigger();
+        ASSERT_EQ(dialogs.mlSelectedFilters.size(), 1) << c.name;
+        EXPECT_EQ(dialogs.mlSelectedFilters.first(), QString::fromLatin1(c.preselected)) << c.name;
+    }
+    KovaDialogService::setInstance(&mDialogs);
+}
+
+// The saved-file guard of the signal commands, with no file to save into (the file dialog
+// cancelled): the lamp tool says so in a question with the single button No, the signal groups in
+// a notice with the button Yes.
+TEST_F(MainWindowRecentTest, TheSignalCommandsSayAFailedSaveEachInItsOwnBox)
+{
+    const struct
+    {
+        const char* slot;
+        KovaDialogRequest::Kind kind;
+        QMessageBox::StandardButtons buttons;
+    } cases[] = {{"editSignalLampMode", KovaDialogRequest::Question, QMessageBox::No},
+                 {"signalGroupManage", KovaDialogRequest::Information, QMessageBox::Yes}};
+    FilterRecordingDialogs dialogs;
+    KovaDialogService::setInstance(&dialogs);
+    for (const auto& c : cases) {
+        gDB.close();
+        gsDbPath.clear();
+        dialogs.mlBoxes.clear();
+        dialogs.mlSelectedFilters.clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, c.slot)) << c.slot;
+        EXPECT_EQ(dialogs.mlSelectedFilters.size(), 1) << c.slot << ": a file was asked for";
+        ASSERT_EQ(dialogs.mlBoxes.size(), 1) << c.slot;
+        const KovaDialogRequest& box = dialogs.mlBoxes.first();
+        EXPECT_EQ(box.kind, c.kind) << c.slot;
+        EXPECT_EQ(box.buttons, c.buttons) << c.slot;
+        EXPECT_EQ(box.title, QStringLiteral("提示信息")) << c.slot;
+        EXPECT_EQ(box.text, QStringLiteral("保存路网失败")) << c.slot;
+    }
+    KovaDialogService::setInstance(&mDialogs);
+}

@@ -343,10 +343,15 @@ TEST_F(MainWindowTest, CastsByClassNameAndConnectionsBySignature)
 {
     KOVA* w = build();
     EXPECT_EQ(w->qt_metacast("KOVA"), static_cast<void*>(w));
-    // The window is no GUI interface itself: plug-ins and scripts get its adapter.
-    EXPECT_EQ(w->qt_metacast("GuiInterface"), nullptr);
-    EXPECT_NE(dynamic_cast<GuiInterfaceApp*>(w->guiInterface()), nullptr);
+    // A cast by "GuiInterface" gives the window's GUI interface, the adapter plug-ins and
+    // scripts get; any other name is the toolkit window's.
+    ASSERT_NE(dynamic_cast<GuiInterfaceApp*>(w->guiInterface()), nullptr);
+    EXPECT_EQ(w->qt_metacast("GuiInterface"), static_cast<void*>(w->guiInterface()));
+    EXPECT_EQ(static_cast<GuiInterface*>(w->qt_metacast("GuiInterface"))->mainWindow(), w);
+    EXPECT_EQ(w->qt_metacast("QMainWindow"), static_cast<void*>(static_cast<QMainWindow*>(w)));
     EXPECT_NE(w->qt_metacast("QWidget"), nullptr);
+    EXPECT_EQ(w->qt_metacast("GuiInterfaceApp"), nullptr);
+    EXPECT_EQ(w->qt_metacast(nullptr), nullptr);
 
     QAction source(nullptr);
     EXPECT_TRUE(QObject::connect(w->view(), SIGNAL(forShowViewScale(qreal)), w, SLOT(doShowViewScale(qreal))));

@@ -2,9 +2,13 @@
 // come back as the scene's customer items and a save writes each of them once; a bus line's
 // stops come back in travel order whatever order they were stored in; a first-generation
 // file is written into a new "_ver2" file that stays open, the old file left as it was; the
-// recovery entry reads the open network again from its file.
+// recovery entry reads the open network again from its file; what the loader's and the saver's
+// signals tell, the read's log line and the header toggle.
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
 
 #include <map>
 #include <vector>
@@ -25,8 +29,11 @@
 #include "ILink.h"
 #include "IReconstruction.h"
 #include "IRoadWorkZone.h"
+#include "FileHelper.h"
 #include "LogStore.h"
+#include "MyLogger.h"
 #include "NetworkFile.h"
+#include "NetworkReader.h"
 #include "NetworkStores.h"
 #include "WinIoFixture.h"
 #include "ZoneLane.h"
@@ -469,3 +476,128 @@ INSTANTIATE_TEST_SUITE_P(Loader, RecoverTest,
                          [](const testing::TestParamInfo<RecoverCase>& info) { return std::string(info.param.name); });
 
 } // namespace winiotest::recovertest
+
+namespace winiotest::loadersignalstest {
+
+using loaderitemstest::LoaderItemsTest;
+
+// What the read's watchers hear of each entry point: forLoadedNetFile once a network was read
+// through the file or server entry, signalCloseWindow once at the end of every entry (the view
+// closes on it), whatever the outcome.
+struct EntryCase
+{
+    const char* name;
+    std::function<void(OpenFileWatcherWindow&, const QString& saved)> run;
+    int loaded; // forLoadedNetFile
+};
+
+class LoaderSignalsTest : public WinIoFixture, public testing::WithParamInterface<EntryCase>
+{};
+
+TEST_P(LoaderSignalsTest, EveryEntryEndsWithTheCloseSignalAndAReadNetworkIsAnnounced)
+{
+    const EntryCase& c = GetParam();
+    saveCrossroads();
+    OpenFileWatcherWindow view;
+    QSignalSpy loaded(&view, &OpenFileWatcherWindow::forLoadedNetFile);
+    QSignalSpy closing(&view, &OpenFileWatcherWindow::signalCloseWindow);
+    c.run(view, mPath);
+    EXPECT_EQ(loaded.count(), c.loaded);
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_FALSE(view.isVisible()) << "closed on the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, LoaderSignalsTest,
+    testing::Values(
+        EntryCase{"AFileReadByItsPath",
+                  [](OpenFileWatcherWindow& view, const QString& saved) { view.openWindow(saved, -1, false); }, 1},
+        EntryCase{"AFileThatIsNotThere",
+                  [](OpenFileWatcherWindow& view, const QString& saved) {
+                      view.openWindow(saved + QStringLiteral(".gone"), -1, false);
+                  },
+                  0},
+        EntryCase{"APlainFileOpenedWithoutTheView",
+                  [](OpenFileWatcherWindow& view, const QString& saved) { view.openFileByPath(gDB, saved, -1); }, 0},
+        EntryCase{"TheOpenNetworkReadAgain",
+                  [](OpenFileWatcherWindow& view, const QString&) {
+                      gpScene->init();
+                      EXPECT_TRUE(view.openWindowForRecover(gDB, gNet.id(), false));
+                  },
+                  0}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+TEST(LoaderSignals, TheLoaderDeclaresTheSignalsPlugInsConnectToByName)
+{
+    const QMetaObject& meta = NetworkReader::staticMetaObject;
+    int previous = -1;
+    for (const char* signature :
+         {"forLoadedNetFile()", "signalCloseWindow()", "itemCreated(QGraphicsItem*)", "forThreadCreateGItems()"}) {
+        const int index = meta.indexOfSignal(signature);
+        EXPECT_GT(index, previous) << signature << ": declared, in this order";
+        previous = index;
+    }
+}
+
+// The read of a network names in the log folder's daily information file whether a plug-in is
+// loaded.
+TEST_F(LoaderItemsTest, TheReadLogsWhetherAPlugInIsLoaded)
+{
+    saveCrossroads();
+    const QString log = FileHelper::logDir(QString()) + QStringLiteral("/info_") +
+                        MyLogger::now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    QFile::remove(log);
+    ASSERT_TRUE(reopen(mPath));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("gpKovaPlugin is null\n")));
+}
+
+// The header toggle of a network file: with a scrambling key for the open network's schema
+// version the first bytes change and a second toggle gives the file back; without one (the
+// current generation), or for a file that is not there, the answer is false and nothing changes.
+TEST_F(LoaderItemsTest, TheHeaderToggleChangesTheFileWholeOrNotAtAll)
+{
+    saveCrossroads();
+    gDB.close();
+    const QByteArray original = [this] {
+        QFile file(mPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(original.isEmpty());
+    auto bytes = [this] {
+        QFile file(mPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    NetworkFile& open = NetworkFile::ofOpenNetwork();
+    const int version = open.schemaVersion();
+    OpenFileWatcherWindow loader;
+
+    EXPECT_FALSE(loader.encryptFile(mPath)) << "no key for the current generation";
+    EXPECT_EQ(bytes(), original);
+    EXPECT_FALSE(loader.encryptFile(mPath + QStringLiteral(".gone")));
+
+    open.setSchemaVersion(2);
+    EXPECT_TRUE(loader.encryptFile(mPath));
+    const QByteArray toggled = bytes();
+    EXPECT_EQ(toggled.size(), original.size());
+    EXPECT_NE(toggled.left(16), original.left(16));
+    EXPECT_EQ(toggled.mid(1024), original.mid(1024)) << "only the header";
+    EXPECT_TRUE(loader.encryptFile(mPath));
+    EXPECT_EQ(bytes(), original);
+    open.setSchemaVersion(version);
+}
+
+// Every write of the saver view ends with its closeWindow signal, which closes it.
+TEST_F(LoaderItemsTest, EveryWriteOfTheSaverViewEndsWithItsCloseSignal)
+{
+    QSignalSpy closing(gpSaveDataWatcherWindow, &SaveDataWatcherWindow::closeWindow);
+    saveCrossroads();
+    EXPECT_EQ(closing.count(), 1);
+    gpSaveDataWatcherWindow->show();
+    EXPECT_TRUE(gpSaveDataWatcherWindow->saveNet());
+    EXPECT_EQ(closing.count(), 2);
+    EXPECT_FALSE(gpSaveDataWatcherWindow->isVisible());
+}
+
+} // namespace winiotest::loadersignalstest

@@ -68,7 +68,11 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeReadIsToldOnceAndNeverRewritten)
         ui.actionSwitchPedestrian->setEnabled(true);
         ui.actionSwitchPedestrian->trigger(); // ...switches the pedestrians...
         ui.actionVehicleTrace->trigger();     // ...stores the trajectory output options...
-        QWidget* options = w->findChild<VehicleTraceOptionEditior*>();
+        // Shown as a window of its own (no parent).
+        QWidget* options = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<VehicleTraceOptionEditior*>(top) && top->isVisible())
+                options = top;
         ASSERT_NE(options, nullptr);
         QPushButton* save = options->findChild<QPushButton*>(QStringLiteral("btnSave"));
         ASSERT_NE(save, nullptr);

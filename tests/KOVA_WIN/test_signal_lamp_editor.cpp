@@ -33,6 +33,7 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GSignalLamp.h"
+#include "GraphicsView.h"
 #include "IdTable.h"
 #include "InteractionModelParameterProvider.h"
 #include "InteractionRelationshipSettingDialog.h"
@@ -185,6 +186,51 @@ TEST_F(SignalLampEditorTest, LampsOfTheChosenPhaseGoOnTheCheckedLanesAndAreKeptB
         ASSERT_NE(lamp, nullptr) << id;
         EXPECT_EQ(phaseIds(lamp->signalLamp()->phases), QList<long>{phaseId}) << id;
     }
+}
+
+// The lamp made last, as a new lamp's opening asks it: a lamp the view remembers as its copied
+// item (which the view then forgets), else of two lamps or more the one of the highest id, else
+// none. Another kind of copied item stays remembered.
+TEST_F(SignalLampEditorTest, TheLampMadeLastIsTheViewsCopiedLampOrTheHighestId)
+{
+    ASSERT_GE(gpScene->mlGSignalLamp.size(), 2);
+    GSignalLamp* highest = gpScene->mlGSignalLamp.first();
+    for (GSignalLamp* lamp : gpScene->mlGSignalLamp)
+        if (lamp->id() > highest->id())
+            highest = lamp;
+    GSignalLamp* other = gpScene->mlGSignalLamp.first() == highest ? gpScene->mlGSignalLamp.last()
+                                                                    : gpScene->mlGSignalLamp.first();
+    GraphicsView* view = gpScene->view();
+    ASSERT_NE(view, nullptr);
+    const QList<GSignalLamp*> lamps = gpScene->mlGSignalLamp;
+    const struct
+    {
+        const char* name;
+        QGraphicsItem* copied;
+        int lampsOnScene; // 0: all
+        GSignalLamp* answer;
+        QGraphicsItem* copiedAfter;
+    } cases[] = {
+        {"a copied lamp", other, 0, other, nullptr},
+        {"a copied link", gpScene->mlGLink.first(), 0, highest, gpScene->mlGLink.first()},
+        {"nothing copied", nullptr, 0, highest, nullptr},
+        {"one lamp on the scene", nullptr, 1, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        view->mpCopyItem = c.copied;
+        if (c.lampsOnScene)
+            gpScene->mlGSignalLamp = lamps.mid(0, c.lampsOnScene);
+        EXPECT_EQ(editor()->createdRecently(), c.answer) << c.name;
+        EXPECT_EQ(view->mpCopyItem, c.copiedAfter) << c.name;
+        gpScene->mlGSignalLamp = lamps;
+    }
+    // Opening the window for a new lamp asks it: the copied lamp is forgotten.
+    view->mpCopyItem = other;
+    GLane* lane = laneOfWidestLink();
+    ASSERT_NE(lane, nullptr);
+    editor()->openWindow(lane, lane->centerBreakPoints().first(), 0);
+    EXPECT_EQ(view->mpCopyItem, nullptr);
+    editor()->close();
 }
 
 TEST_F(SignalLampEditorTest, CrosswalkModeShowsDirectionsAndPlacesTheCheckedLightsOfThePhase)

@@ -114,6 +114,13 @@ def test_integer_fields_refuse_what_does_not_fit():
     assert rec.acceMultiples == -1
 
 
+def test_a_parking_regions_attraction_is_not_offered_to_scripts():
+    region = Kovari.Online.ParkingLot.DynaParkingRegion()
+    assert 'attract' not in fields(type(region))
+    assert not hasattr(region, 'attract')
+    assert region.parkingType == 0 and region.startTime == 0  # its neighbours are
+
+
 def test_copies_do_not_share_texts_or_json():
     link = Kovari._Link()
     link.linkName = 'A'

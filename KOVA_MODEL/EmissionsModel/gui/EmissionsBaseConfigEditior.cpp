@@ -193,10 +193,15 @@ void EmissionsBaseConfigEditior::accept()
     for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area)
             area->resetHeatMap();
-    if (!emissionsState().openEmissions && mpLiveChart)
-        mpLiveChart->close();
-    if (mpLiveChart)
-        mpLiveChart->updateChartLayerout();
+    if (mpLiveChart) {
+        if (!emissionsState().openEmissions) {
+            mpLiveChart->close();
+            mpLiveChart->updateChartLayerout();
+        } else {
+            // The last run's curves stay; only the note over the charts follows the settings.
+            mpLiveChart->showWhyEmpty();
+        }
+    }
     close();
 }
 

@@ -139,7 +139,7 @@ void EmissionsModelGui::init(bool)
         netMenu->addSeparator();
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mEmissions108,
-                                       QStringLiteral("__showtoolbar_emission"));
+                                       QStringLiteral("__showtoolbar_emission"), ToolBarConfigRule::EntryCheckable);
     mpSwitchEntry = bindModelSwitch(this, gui->pluginMenu(), gModelWords.mEmissions108, ModelTypes::emissionsModel,
                                     QStringLiteral("emissionsModel"), [this](bool on) {
                                         if (mpMenu)

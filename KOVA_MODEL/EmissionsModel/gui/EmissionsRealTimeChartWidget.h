@@ -47,6 +47,8 @@ public:
     // What keeps the charts from drawing, shown over the chart area (empty when they can draw).
     QString whyEmpty() const;
     QLabel* whyEmptyLabel() const { return mpWhyEmpty; }
+    // Shows whyEmpty over the chart area (hidden when empty).
+    void showWhyEmpty();
     // The pictures of the last run's end went to this folder (empty before).
     QString lastImageFolder() const { return mLastImageFolder; }
 
@@ -81,7 +83,6 @@ private:
     void showCharts(QHash<QString, EmissionsChartSet>& shown, QHash<QString, EmissionsChartSet>& hidden);
     void saveChartImages(const QString& prefix, const QHash<QString, EmissionsChartSet>& charts);
     void rewritePerStepText();
-    void showWhyEmpty();
     // The selected gases that have a chart (a hand-edited settings file may name others).
     QStringList shownGases() const;
     void addEvaluatedAreaSeries(const QString& gas);

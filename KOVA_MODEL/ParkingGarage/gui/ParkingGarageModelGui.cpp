@@ -97,7 +97,8 @@ void ParkingGarageModelGui::init(bool)
     if (netMenu)
         netMenu->addSeparator();
 
-    mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, title, kToolBarKey);
+    mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, title, kToolBarKey,
+                                       ToolBarConfigRule::EntryCheckable);
 
     QMenu* switches =
         gui->pluginMenu() ? gui->pluginMenu()->findChild<QMenu*>(QStringLiteral("menuActiveModel")) : nullptr;

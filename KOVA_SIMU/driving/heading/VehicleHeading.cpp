@@ -84,6 +84,13 @@ double VehicleHeading::take(RoadAndSegmIndex& index)
 
 QVector3D VehicleHeading::euler(const RoadAndSegmIndex& index, bool positive) const
 {
+    if (!index.mpRoad || (!index.mpRoad->isLink() && !index.mpLaneConnector))
+        return QVector3D();
+    return SegmentAngles::eulerOf(direction(index), positive);
+}
+
+QVector3D VehicleHeading::direction(const RoadAndSegmIndex& index) const
+{
     const Sight sight = mSight;
     const MotionState& motion = sight.motion();
     const Trace& trace = sight.change().trace();
@@ -107,8 +114,6 @@ QVector3D VehicleHeading::euler(const RoadAndSegmIndex& index, bool positive) co
         const QVector<QVector3D>& points = index.mpLaneConnector->centerLine3D();
         if (i >= 0 && i + 1 < points.size())
             v = points.at(i + 1) - points.at(i);
-    } else {
-        return QVector3D();
     }
-    return SegmentAngles::eulerOf(v, positive);
+    return v;
 }

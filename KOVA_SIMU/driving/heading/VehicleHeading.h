@@ -54,6 +54,10 @@ public:
     // The Euler angles (0, pitch, yaw) in radians of the segment under the vehicle at index
     // (reversed unless positive); zero off a road.
     QVector3D euler(const RoadAndSegmIndex& index, bool positive) const;
+    // The direction (end − start, 3D, px) of that segment: the trace's while one is laid out
+    // (zero with fewer than two 3D points), else the lane's or the lane connector's; zero off a
+    // road.
+    QVector3D direction(const RoadAndSegmIndex& index) const;
 
 private:
     // The vehicle's parts as the heading has them (see bind).

@@ -1,5 +1,7 @@
 #include "ConnectorProperties.h"
 
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,6 +103,7 @@ void ConnectorProperties::display(GConnector* connector)
         mpPairs->setItem(row, 0, new QTableWidgetItem(from ? QString::number(from->serialNumber) : QString()));
         mpPairs->setItem(row, 1, new QTableWidgetItem(to ? QString::number(to->serialNumber) : QString()));
     }
+    setParent(QApplication::desktop(), windowFlags());
     show();
 }
 

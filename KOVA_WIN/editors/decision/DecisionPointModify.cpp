@@ -226,6 +226,7 @@ void DecisionPointModify::openWindow(GDecisionPoint* point)
         mpRoutes->setColumnWidth(0, 100);
         mpRoutes->setColumnWidth(1, 120);
         mpConnectors->setColumnWidth(1, 120);
+        mpSelectAll->parentWidget()->setMinimumWidth(80);
         mpSelectAll->setMinimumSize(75, 25);
         mpRemove->setMinimumSize(75, 25);
     }

@@ -1,5 +1,7 @@
 #include "NetDisplayEditor.h"
 
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -250,6 +252,8 @@ void NetDisplayEditor::openWindow()
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center() - rect().center());
     }
+    // An independent top-level window.
+    setParent(QApplication::desktop(), windowFlags());
     show();
 }
 

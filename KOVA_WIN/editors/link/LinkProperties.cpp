@@ -1,5 +1,7 @@
 #include "LinkProperties.h"
 
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,6 +138,7 @@ void LinkProperties::display(Link* link)
         mpLanes->setItem(i, 3, new QTableWidgetItem(lane->expectTravelDirection));
         mpLanes->setItem(i, 4, new QTableWidgetItem(lane->actionType));
     }
+    setParent(QApplication::desktop(), windowFlags());
     show();
 }
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AccidentZoneEditor.h"
 #include "FileHelper.h"
 #include "GAccidentZone.h"
 #include "GBusLine.h"
@@ -595,11 +596,17 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
         // No editor: the zone only becomes the view's current item.
         gpView->mpCurrentItem = gpScene->findGRoadWorkZoneById(id);
         break;
-    case T::GAccidentZoneType:
-        // Wired with the accident zone editor (an existing zone): the main window declares no
-        // slot that opens it yet; the zone becomes the view's current item.
-        gpView->mpCurrentItem = gpScene->findGAccidentZoneById(id);
+    case T::GAccidentZoneType: {
+        // The accident zone editor for an existing zone, made here when its map tool has not
+        // made it yet.
+        GAccidentZone* zone = gpScene->findGAccidentZoneById(id);
+        open(zone, [&] {
+            if (!gpAccidentZoneEditor)
+                gpAccidentZoneEditor = new AccidentZoneEditor(nullptr);
+            gpAccidentZoneEditor->openWindow(zone, false);
+        });
         break;
+    }
     case T::GCrossWalkTrafficLightType:
         // The entry's own item; the lamp editor is shown as it is, and no current item is set.
         if (TGraphicsTrafficLightItem* light = PedestrianItemCast::trafficLight(entry->item))

@@ -1,5 +1,7 @@
 #include "SignalLampEditor.h"
 
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGraphicsPathItem>
@@ -29,6 +31,7 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "GSignalLamp.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
 #include "IdAllocator.h"
@@ -369,6 +372,25 @@ void SignalLampEditor::initForCrossWalkTrafficLight()
     });
 }
 
+GSignalLamp* SignalLampEditor::createdRecently() const
+{
+    if (!gpScene)
+        return nullptr;
+    GraphicsView* view = gpScene->view();
+    if (view && view->mpCopyItem && view->mpCopyItem->type() == NetItemType::GSignalLampType) {
+        auto* marked = static_cast<GSignalLamp*>(view->mpCopyItem);
+        view->mpCopyItem = nullptr;
+        return marked;
+    }
+    if (gpScene->mlGSignalLamp.size() < 2)
+        return nullptr;
+    GSignalLamp* newest = nullptr;
+    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp))
+        if (!newest || lamp->id() > newest->id())
+            newest = lamp;
+    return newest;
+}
+
 void SignalLampEditor::placeAtFirstOpening()
 {
     if (++miOpenCount != 1)
@@ -439,7 +461,9 @@ void SignalLampEditor::openWindow(ILaneObject* laneObject, QPointF point, int se
     mpLaneModel->load(rows);
 
     setWindowTitle(tr("新建信号灯"));
+    createdRecently();
     placeAtFirstOpening();
+    setParent(QApplication::desktop(), windowFlags());
     show();
 }
 
@@ -463,9 +487,11 @@ void SignalLampEditor::openWindow(TGraphicsCrossWalkItem* crossWalk, QPointF poi
     mpLampId->setText(QString::number(id));
     mpName->setText(QString::number(id));
     setWindowTitle(tr("新建信号灯"));
+    createdRecently();
     placeAtFirstOpening();
     initForCrossWalkTrafficLight();
     mpDirectionModel->setApplyCheckable(true);
+    setParent(QApplication::desktop(), windowFlags());
     show();
 }
 

@@ -59,6 +59,9 @@ public:
     bool selectGroup(int planId);
     bool selectPhase(int phaseId);
     void drawDirectionArrow(bool positive);
+    // The lamp made last: the view's remembered copied item when it is a lamp (the view forgets
+    // it), else with at least two lamps on the scene the one of the highest id, else null.
+    GSignalLamp* createdRecently() const;
 
     bool crossWalkMode() const { return mbCrossWalkMode; }
     SignalPhase* chosenPhase() const { return mpPhase; }

@@ -202,6 +202,65 @@ TEST_F(EmissionsModelGuiTest, MenuToolBarSwitchAndRunEnabling)
     EXPECT_FALSE(ModelManager::readConfig().value(QStringLiteral("__showtoolbar_emission")).toBool(true));
 }
 
+// The view-menu entries of the parking and emissions tool bars: checkable only when their
+// configuration value is true (absent counts as true, a value that is no bool as false); the bars'
+// visibility at start stays the host's. An entry that cannot be checked hides its bar when
+// triggered. The toll bar's entry is checkable in every case and its bar starts as configured.
+TEST(ModelToolBarEntries, TheConfigurationDecidesWhetherTheEntryCanBeChecked)
+{
+    const struct
+    {
+        const char* name;
+        QJsonValue value; // undefined: the key is absent
+        bool checkable;
+    } cases[] = {{"absent", QJsonValue(QJsonValue::Undefined), true},
+                 {"true", QJsonValue(true), true},
+                 {"false", QJsonValue(false), false},
+                 {"the text true", QJsonValue(QStringLiteral("true")), false}};
+    const QSet<QString> saved = kovatest::runSettings().modelsActived;
+    for (const auto& c : cases) {
+        FakeHost host;
+        for (const char* key : {"__showtoolbar_parking", "__showtoolbar_emission", "__showtoolbar_junction"})
+            if (!c.value.isUndefined())
+                host.mConfig.insert(QLatin1String(key), c.value);
+        KovaInterface* previous = gpKovaInterface;
+        gpKovaInterface = &host;
+        gpModelManager = new ModelManager();
+        gpModelManager->addModels();
+        auto entry = [&host](const QString& text) -> QAction* {
+            for (QAction* a : host.mGui.mView.actions())
+                if (a->text() == text)
+                    return a;
+            return nullptr;
+        };
+        auto bar = [&host](const QString& title) -> QToolBar* {
+            for (QToolBar* b : host.mGui.mWindow.findChildren<QToolBar*>())
+                if (b->windowTitle() == title)
+                    return b;
+            return nullptr;
+        };
+        for (const QString& title : {QStringLiteral("停车场"), QStringLiteral("排放")}) {
+            QAction* view = entry(title);
+            QToolBar* toolBar = bar(title);
+            ASSERT_TRUE(view && toolBar) << c.name << " " << title.toStdString();
+            EXPECT_EQ(view->isCheckable(), c.checkable) << c.name << " " << title.toStdString();
+            EXPECT_FALSE(toolBar->isHidden()) << c.name << " " << title.toStdString() << ": the host's";
+            if (!c.checkable) {
+                view->trigger();
+                EXPECT_TRUE(toolBar->isHidden()) << c.name << " " << title.toStdString();
+            }
+        }
+        QAction* toll = entry(QStringLiteral("收费站"));
+        ASSERT_TRUE(toll) << c.name;
+        EXPECT_TRUE(toll->isCheckable()) << c.name;
+        EXPECT_EQ(bar(QStringLiteral("收费站"))->isHidden(), c.value.isBool() && !c.value.toBool()) << c.name;
+        delete gpModelManager;
+        gpModelManager = nullptr;
+        gpKovaInterface = previous;
+    }
+    kovatest::runSettings().modelsActived = saved;
+}
+
 // --- Windows and the area tool over the crossroads (centre at scene point (412, 412), scale 1) ---
 
 constexpr double kCentre = 412;

@@ -4,6 +4,7 @@
 // charts were sent, a bus against a car per kilometre, and the heat map's files.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "EmissionsBaseConfigEditior.h"
 #include "EmissionsChartSet.h"
 #include "EmissionsChartView.h"
 #include "EmissionsModelSimu.h"
@@ -480,6 +482,29 @@ TEST_F(EmissionsRunTest, TheShippedSampleSettingsDrawTheLiveChartsAndTheHeatMap)
         for (int i = 1; i < row.size(); ++i)
             warm += row.at(i).toDouble() > 0;
     EXPECT_GT(warm, 100) << "cells of the heat map hold grams";
+
+    // 确定 in the base settings with the calculation still on: the last run's curves stay. With
+    // the calculation turned off the window closes and its charts start over.
+    auto lineOf = [&window, this](const QString& gas) {
+        return window.perStepChart(gas).seriesByArea.value(mArea->id());
+    };
+    {
+        EmissionsBaseConfigEditior settings;
+        settings.setLiveChart(&window);
+        settings.show();
+        settings.clickOk();
+        for (const QString& gas : gases) {
+            ASSERT_NE(lineOf(gas), nullptr) << gas.toStdString();
+            EXPECT_GE(lineOf(gas)->count(), 50) << gas.toStdString() << ": kept";
+        }
+        EXPECT_TRUE(window.isVisible());
+        settings.show();
+        settings.findChild<QCheckBox*>(QStringLiteral("isOpen"))->setChecked(false);
+        settings.clickOk();
+        EXPECT_FALSE(window.isVisible());
+        for (const QString& gas : gases)
+            EXPECT_TRUE(!lineOf(gas) || lineOf(gas)->count() == 0) << gas.toStdString() << ": started over";
+    }
 
     // Another network (文件 → 关闭 leaves a new one): the window goes with the curves it drew.
     window.afterLoadNet();

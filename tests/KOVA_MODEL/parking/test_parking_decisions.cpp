@@ -169,6 +169,18 @@ TEST_F(ParkingGarageTest, DistancesUpstreamAndTheLanesThatCannotReachTheRegion)
     EXPECT_FALSE(roadsideParkingGarageStore().updateGarageOpenFlags(2));
 }
 
+// The exchange record hands out the region's own attraction beside its stalls' attractions.
+TEST_F(ParkingGarageTest, TheExchangeRecordCarriesTheRegionsAttraction)
+{
+    for (int attract : {0, 7, -3}) {
+        region()->record()->attract = attract;
+        const Online::ParkingLot::DynaParkingRegion d = region()->dynaParkingRegion();
+        EXPECT_EQ(d.attract, attract);
+        EXPECT_EQ(d.parkingType, region()->record()->parkingType);
+        EXPECT_EQ(d.startTime, region()->record()->startTime);
+    }
+}
+
 TEST_F(ParkingGarageTest, StrategyOutsideZeroToThreeIsRefusedWhereItIsSet)
 {
     Online::ParkingLot::DynaParkingRegion d = region()->dynaParkingRegion();

@@ -591,10 +591,23 @@ TEST_F(ParkingRegionEditingTest, HandlesResizeTheRegionWhileTheToolIsActive)
     EXPECT_NEAR(region()->record()->length, 50, 1e-6) << "the foot of the handle on the lane";
     for (int i = 0; i < locations.size(); ++i)
         EXPECT_NEAR(region()->record()->stalls.at(i)->location, locations.at(i), 1e-6);
-    // The start dragged past the end: the handles go back.
+    // The start dragged past the end: neither the record nor the outline changes, and the handle
+    // stays where it was dropped.
+    const QPolygonF outline = QPolygonF(region()->baseGeometry().toVector());
     start->setPos(region()->mapFromScene(onLane(street(), 0, 230)));
+    EXPECT_NEAR(region()->record()->location, samplenets::kParkingRegionStart, 1e-6);
     EXPECT_NEAR(region()->record()->length, 50, 1e-6);
-    EXPECT_NEAR(region()->mapToScene(start->pos()).x(), onLane(street(), 0, 150).x(), 1e-6);
+    EXPECT_EQ(QPolygonF(region()->baseGeometry().toVector()), outline);
+    EXPECT_NEAR(region()->mapToScene(start->pos()).x(), onLane(street(), 0, 230).x(), 1e-6);
+    // The same for an end dropped less than a metre beyond the start.
+    end->setPos(region()->mapFromScene(onLane(street(), 0, 230.5)));
+    EXPECT_NEAR(region()->record()->length, 50, 1e-6);
+    EXPECT_NEAR(region()->mapToScene(end->pos()).x(), onLane(street(), 0, 230.5).x(), 1e-6);
+    // A later move that gives a stretch takes both handles where they are.
+    end->setPos(region()->mapFromScene(onLane(street(), 0, 250)));
+    EXPECT_NEAR(region()->record()->location, 230, 1e-6);
+    EXPECT_NEAR(region()->record()->length, 20, 1e-6);
+    EXPECT_NE(QPolygonF(region()->baseGeometry().toVector()), outline);
     tool.deactivate();
 }
 

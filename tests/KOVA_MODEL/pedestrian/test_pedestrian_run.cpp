@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <QThread>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "IModelSimu.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestHost.h"
+#include "KovaSettings.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Pedestrian.h"
 #include "PedestrianModel.h"
@@ -517,6 +520,34 @@ TEST_F(PedestrianRunTest, APathThatCannotBeRoutedMakesNobody)
 } // namespace
 
 namespace {
+
+// Every run takes the arrival choice stored for pedestrians (行人生成分布) when there is one, also
+// when the window was not opened since the program started; without one the network's setting.
+TEST(PedestrianModelTest, ARunTakesTheStoredArrivalChoiceOverTheNetworksSetting)
+{
+    const QString key = KovaSettings::simulationKey();
+    const QString name = QStringLiteral("mbPedestrianDistWithPossion");
+    const bool network = kovatest::runSettings().pedestrianDistWithPossion;
+    const struct
+    {
+        const char* name;
+        QVariant stored; // null: none
+        bool network;
+        bool poisson;
+    } cases[] = {{"none stored", QVariant(), true, true},
+                 {"none stored, the network even", QVariant(), false, false},
+                 {"even stored", QVariant(false), true, false},
+                 {"Poisson stored", QVariant(true), false, true}};
+    for (const auto& c : cases) {
+        KovaSettings(key).remove(name);
+        if (!c.stored.isNull())
+            KovaSettings::writeValue(key, name, c.stored);
+        kovatest::runSettings().pedestrianDistWithPossion = c.network;
+        EXPECT_EQ(PedestrianModelSimu::currentRunSettings(false).poissonArrivals, c.poisson) << c.name;
+    }
+    KovaSettings(key).remove(name);
+    kovatest::runSettings().pedestrianDistWithPossion = network;
+}
 
 TEST(PedestrianModelTest, PartsExistBetweenInitAndUnload)
 {

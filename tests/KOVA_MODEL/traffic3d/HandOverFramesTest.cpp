@@ -10,6 +10,8 @@
 
 #include <QMap>
 #include <QMutex>
+#include <QVector3D>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -317,3 +319,51 @@ TEST_F(Traffic3DFixture, HandedOverListsComeBackFieldByFieldWithTheirKindNames)
 }
 
 } // namespace hand_over_frames_test
+
+namespace traffic3d_test {
+
+// The Euler angles (0, pitch, yaw) of a segment's direction, worked by hand: a horizontal
+// component of at most 0.02 scene units counts as none, so a nearly vertical segment points
+// straight up (pitch -π/2) or down (π/2) with yaw 0; a direction taken backwards is turned round.
+TEST(VehicleEuler3D, TheAnglesOfASegmentsDirection)
+{
+    const double pi = M_PI;
+    const struct
+    {
+        QVector3D direction;
+        bool forward;
+        double pitch, yaw;
+    } cases[] = {
+        {{10, 0, 0}, true, 0, 0},
+        {{10, 0, 0}, false, 0, -pi},
+        {{-10, 0, 0}, true, 0, -pi},
+        {{0, 10, 0}, true, 0, pi / 2},
+        {{0, -10, 0}, true, 0, -pi / 2},
+        {{10, 10, 0}, true, 0, pi / 4},
+        {{-10, 10, 0}, true, 0, -pi / 4 - pi},
+        {{10, 0, 10}, true, -pi / 4, 0},     // rising: pitch atan(-dz / horizontal)
+        {{0.03f, 0.01f, 0}, true, 0, 0},     // dy within the threshold: along x
+        {{0.01f, 0.01f, 5}, true, -pi / 2, 0},
+        {{0.01f, -0.015f, -5}, true, pi / 2, 0},
+        {{0, 0, 0}, true, pi / 2, 0},
+    };
+    for (const auto& c : cases) {
+        const QVector3D e = VynSimulator::eulerOfDirection(c.direction, c.forward);
+        const std::string name = QStringLiteral("(%1, %2, %3)%4")
+                                     .arg(c.direction.x())
+                                     .arg(c.direction.y())
+                                     .arg(c.direction.z())
+                                     .arg(c.forward ? QString() : QStringLiteral(" backwards"))
+                                     .toStdString();
+        EXPECT_FLOAT_EQ(e.x(), 0) << name;
+        EXPECT_NEAR(e.y(), c.pitch, 1e-6) << name;
+        EXPECT_NEAR(e.z(), c.yaw, 1e-6) << name;
+    }
+}
+
+TEST_F(Traffic3DFixture, AVehicleThatIsNotRunningHasNoEulerAngles)
+{
+    EXPECT_EQ(simulator().calcVehicleEuler(nullptr, true), QVector3D());
+}
+
+} // namespace traffic3d_test

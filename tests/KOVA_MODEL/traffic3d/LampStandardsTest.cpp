@@ -262,8 +262,20 @@ TEST(LampColours, ColourTextsAndLettersBecomeColourWords)
         {QStringLiteral("blue"), "gray"},
         {QString(), "gray"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(VynSimulator::colorStrOpenGl(c.text), QString::fromLatin1(c.word)) << c.text.toStdString();
+        EXPECT_EQ(VynSimulator::colorStr(c.text), QString::fromLatin1(c.word)) << c.text.toStdString();
+    }
+    // A toolkit colour: its standard red, yellow and green only.
+    const struct
+    {
+        QColor colour;
+        const char* word;
+    } colours[] = {{QColor(Qt::red), "red"},       {QColor(Qt::yellow), "yellow"}, {QColor(Qt::green), "green"},
+                   {QColor(Qt::darkRed), "gray"},  {QColor(254, 0, 0), "gray"},    {QColor(Qt::gray), "gray"},
+                   {QColor(), "gray"}};
+    for (const auto& c : colours)
+        EXPECT_EQ(VynSimulator::colorStr(c.colour), QString::fromLatin1(c.word)) << c.colour.name().toStdString();
     EXPECT_EQ(VynSimulator::findLampColorOpenGl(nullptr).color, QStringLiteral("gray"));
 
     EXPECT_EQ(LampPoles3D::convertColor(-1), QStringLiteral("gray"));

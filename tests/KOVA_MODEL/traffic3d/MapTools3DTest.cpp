@@ -254,6 +254,38 @@ TEST_F(MapTools3D, ACreationToolTriggeredTwiceEndsItself)
     EXPECT_FALSE(action("creatDatumMark")->isChecked());
 }
 
+// A view mode, or a camera view turned on and off again, leaves every creation tool idle: the
+// next trigger of the tool that was on starts it again rather than ending it.
+TEST_F(MapTools3D, AViewModeOrACameraViewBetweenTwoTriggersOfACreationToolStartsItAgain)
+{
+    const struct
+    {
+        const char* other;
+        int triggers;
+    } cases[] = {{"Move", 1},
+                 {"Adjuststatus", 1},
+                 {"setLamp", 1},
+                 {"selectFace", 1},
+                 {"flightPerspective", 2},
+                 {"carFollowingPerspective", 2},
+                 {"DriversPerspective", 2}};
+    for (const auto& c : cases) {
+        QAction* other = mPlugin->findChild<QAction*>(QLatin1String(c.other));
+        ASSERT_TRUE(other) << c.other;
+        use("creatDatumMark");
+        for (int i = 0; i < c.triggers; ++i)
+            other->trigger();
+        EXPECT_FALSE(action("creatDatumMark")->isChecked()) << c.other;
+        ASSERT_TRUE(action("creatDatumMark")->isEnabled()) << c.other;
+        use("creatDatumMark");
+        EXPECT_TRUE(action("creatDatumMark")->isChecked()) << c.other;
+        action("creatDatumMark")->trigger(); // ended by its second trigger
+        EXPECT_FALSE(action("creatDatumMark")->isChecked()) << c.other;
+        if (other->isChecked())
+            other->trigger();
+    }
+}
+
 // Each tool says in the status bar what to click once it is on; a creation tool ended by its
 // second trigger takes the hint away.
 TEST_F(MapTools3D, EachToolSaysWhatToClickWhileItIsOn)

@@ -7,6 +7,7 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QProcess>
+#include <QToolBar>
 
 #include "KovaPlatform.h"
 #include "KovaPlugin.h"
@@ -27,6 +28,29 @@ TEST_F(HeadlessModels, WithoutAMainWindowThereIsNoThreeDModel)
 {
     EXPECT_EQ(gpModelManager->findModel(ModelTypes::kova3DModel), nullptr);
     EXPECT_NE(gpModelManager->findModel(ModelTypes::toolsModel), nullptr);
+}
+
+// The view-menu entry "3D" can be checked only when "__showtoolbar_emission" is true; the 3D tool
+// bar is shown at start whatever the value says.
+TEST_F(Traffic3DFixture, TheViewEntryCanBeCheckedOnlyWhenTheToolBarValueIsTrue)
+{
+    const QJsonObject saved = kovatest::testHost().config();
+    for (bool value : {false, true}) {
+        kovatest::testHost().setConfigProperty(QStringLiteral("__showtoolbar_emission"), value);
+        releaseModels();
+        createModels();
+        mPlugin = dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel));
+        ASSERT_TRUE(mPlugin);
+        QAction* entry = nullptr;
+        for (QAction* action : mGui->host().mGui.mView.actions())
+            if (action->text() == QStringLiteral("3D"))
+                entry = action; // the last made
+        ASSERT_TRUE(entry) << value;
+        EXPECT_EQ(entry->isCheckable(), value);
+        ASSERT_TRUE(mPlugin->toolBar());
+        EXPECT_FALSE(mPlugin->toolBar()->isHidden()) << value;
+    }
+    kovatest::testHost().setConfig(saved);
 }
 
 TEST_F(Traffic3DFixture, TheRegistryMakesThePluginTypeNineWithItsTwoParts)

@@ -296,6 +296,13 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     mPlugin->switchAction()->trigger(); // a new view, every mode off
     ASSERT_TRUE(mPlugin->view());
     EXPECT_FALSE(mPlugin->view()->vehiclePickMode());
+    // Back to 2D with a mode of the view on: the hidden view keeps none.
+    MyopenglWidget* shown = mPlugin->view();
+    shown->operationModel();
+    ASSERT_TRUE(shown->operationModelMode());
+    mPlugin->switchAction()->trigger();
+    ASSERT_EQ(mPlugin->view(), shown) << "the window is kept";
+    EXPECT_FALSE(shown->operationModelMode());
     window->hide();
 }
 
@@ -441,6 +448,33 @@ TEST_F(View3DFixture, DragsAndTheWheelMoveTheCameraFromTheSecondMoveOn)
     ASSERT_TRUE(v.operationModelMode());
     wheel(v, 120);
     EXPECT_NEAR(camera.distance(), d + 0.1f, 1e-4f) << "the wheel is the operated model's";
+}
+
+// The small view commands: the viable click turns every interaction mode off; a dragged model
+// flips the drag flag and keeps its path either way; the lamp colour id a form hands over is kept;
+// a library is wired to the drag only when it has the drag signal.
+TEST_F(View3DFixture, TheSmallViewCommandsKeepWhatTheyAreHanded)
+{
+    MyopenglWidget& v = view();
+    v.moveModel();
+    ASSERT_TRUE(v.moveModelMode());
+    v.clickedViable();
+    EXPECT_FALSE(v.moveModelMode());
+
+    const bool before = v.dragModelOn();
+    v.drapSence(QStringLiteral("Models3D/a.obj"));
+    EXPECT_NE(v.dragModelOn(), before);
+    EXPECT_EQ(v.dragModelPath(), QStringLiteral("Models3D/a.obj"));
+    v.drapSence(QStringLiteral("Models3D/b.obj"));
+    EXPECT_EQ(v.dragModelOn(), before);
+    EXPECT_EQ(v.dragModelPath(), QStringLiteral("Models3D/b.obj"));
+
+    v.receiveLampColorId(QVector3D(0.25f, 0.5f, 0.75f));
+    EXPECT_EQ(v.lampColorId(), QVector3D(0.25f, 0.5f, 0.75f));
+
+    QObject plain;
+    EXPECT_FALSE(v.connectTodragModel(&plain));
+    EXPECT_FALSE(v.connectTodragModel(nullptr));
 }
 
 // The camera commands: switching a camera mode on turns the interaction modes off (double clicks
