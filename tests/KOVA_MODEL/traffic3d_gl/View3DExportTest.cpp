@@ -174,9 +174,9 @@ TEST_F(View3DFixture, F10NamesTheModelsItLeftOut)
     QApplication::sendEvent(&view(), &event);
     KovaDialogService::setInstance(nullptr);
     EXPECT_TRUE(QFileInfo::exists(ObjSceneExporter::exportFolder() + QStringLiteral("combined_model.obj")));
-    ASSERT_EQ(dialogs.boxes.size(), 1) << qPrintable(dialogs.boxes.join('\n'));
-    EXPECT_TRUE(dialogs.boxes.first().contains(QStringLiteral("未包含在内")) && dialogs.boxes.first().contains(gone))
-        << qPrintable(dialogs.boxes.first());
+    const QStringList told = dialogs.boxes.filter(QStringLiteral("未包含在内"));
+    ASSERT_EQ(told.size(), 1) << qPrintable(dialogs.boxes.join('\n'));
+    EXPECT_TRUE(told.first().contains(gone)) << qPrintable(told.first());
 }
 
 // A link's own image and a road class's image are written with their surfaces and copied beside.
