@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "GBaseSurface.h"
+#include "gDatumMark.h"
 #include "GuiInterface.h"
 #include "ILane.h"
 #include "ILink.h"
@@ -163,10 +164,10 @@ TEST_F(View3DFixture, F10NamesTheModelsItLeftOut)
 {
     kovatest::AnsweringDialogs dialogs;
     KovaDialogService::setInstance(&dialogs);
-    StoredModels stored = storeOneModelOfEachKind();
+    storeOneModelOfEachKind();
     const QString gone = kovatest::tempRoot() + QStringLiteral("/gone/模型.obj");
-    stored.mark.modelPath = gone;
-    net().state().datumMarks = {stored.mark};
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    net().datumMarkItems().first()->row().modelPath = gone;
     ASSERT_TRUE(save());
     reload();
     view().reloadScene();
