@@ -628,10 +628,10 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
     out.netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
     if (rule.kind == K::Text) {
         if (out.sqlite && part != Part::References)
-            out.valueCondition =
-                rule.textOnly ? QStringLiteral("(typeof(%1) in ('blob', 'integer', 'real'))").arg(column)
-                              : QStringLiteral("(typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2))")
-                                    .arg(column, formatBound(kMaxFinite));
+            out.valueCondition = rule.textOnly
+                                     ? QStringLiteral("(typeof(%1) in ('blob', 'integer', 'real'))").arg(column)
+                                     : QStringLiteral("(typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2))")
+                                           .arg(column, formatBound(kMaxFinite));
         return true;
     }
     if (rule.kind == K::PointList) {
@@ -724,8 +724,8 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
             if (storage == QLatin1String("integer") || storage == QLatin1String("real")) {
                 ok = false;
                 sink(CallDbResult(QString(), 0,
-                                  rowText(rule.table, query.value(0).toString(), rule.column,
-                                          query.value(1).toString(), QObject::tr("不是点列（x,y,z;…）"))));
+                                  rowText(rule.table, query.value(0).toString(), rule.column, query.value(1).toString(),
+                                          QObject::tr("不是点列（x,y,z;…）"))));
                 continue;
             }
             const QString why = DbPointList::refusal(query.value(1).toByteArray(), rule.pointShape);

@@ -608,8 +608,7 @@ TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
         host.run().exec();
         const QStringList failures = host.run().lastResultFailures();
         ASSERT_FALSE(failures.isEmpty()) << "a full disk wrote every result file";
-        EXPECT_TRUE(failures.first().startsWith(QDir::toNativeSeparators(disk.path())))
-            << qPrintable(failures.first());
+        EXPECT_TRUE(failures.first().startsWith(QDir::toNativeSeparators(disk.path()))) << qPrintable(failures.first());
         EXPECT_TRUE(failures.join('|').contains(QStringLiteral("轨迹")) ||
                     failures.join('|').contains(QStringLiteral("result folder")))
             << qPrintable(failures.join('|'));
@@ -617,7 +616,8 @@ TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
         for (const QString& failure : failures) {
             const QString reason = failure.section(QStringLiteral(": "), 1);
             EXPECT_FALSE(reason.trimmed().isEmpty()) << qPrintable(failure);
-            EXPECT_FALSE(reason.contains(QStringLiteral("未知错误")) || reason.contains(QStringLiteral("Unknown error")))
+            EXPECT_FALSE(reason.contains(QStringLiteral("未知错误")) ||
+                         reason.contains(QStringLiteral("Unknown error")))
                 << qPrintable(failure);
         }
         EXPECT_TRUE(failures.join('|').contains(QStringLiteral("磁盘空间已满")) ||

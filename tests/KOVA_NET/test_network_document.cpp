@@ -291,8 +291,8 @@ bool runOnFile(const QString& path, const QStringList& statements)
 
 // A value of one column that the run cannot take, set on the rows of where (every row when
 // empty): the read is refused, the table and the column named.
-DamageCase refusedColumn(const char* name, const char* sample, const char* table, const char* column,
-                         const char* value, const char* where = "")
+DamageCase refusedColumn(const char* name, const char* sample, const char* table, const char* column, const char* value,
+                         const char* where = "")
 {
     QString statement =
         QStringLiteral("update %1 set %2 = %3").arg(QLatin1String(table), QLatin1String(column), QLatin1String(value));

@@ -9,8 +9,8 @@
 #include <QSqlQuery>
 
 #include "ConnectorEditor.h"
-#include "GMapToolAddConnector.h"
 #include "GConnector.h"
+#include "GMapToolAddConnector.h"
 #include "Link.h"
 #include "LinkEditor.h"
 
@@ -101,7 +101,7 @@ public:
         ConnectorEditor* editor = tool->connectorEditor();
         ASSERT_TRUE(editor && editor->isVisible()) << "the connector window opens on the drag";
         press(editor, "btnSave");
-        QCoreApplication::processEvents(); // the confirm settles once the event loop turns
+        QCoreApplication::processEvents();    // the confirm settles once the event loop turns
         mWindow->form().actionPan->trigger(); // Esc
     }
     static long largestLinkId()

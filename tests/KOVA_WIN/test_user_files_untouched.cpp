@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "EditHistoryFixture.h"
-#include "NetInterface.h"
 #include "KovaTestRecordDump.h"
+#include "NetInterface.h"
 
 namespace {
 

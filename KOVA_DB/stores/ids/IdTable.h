@@ -2,8 +2,9 @@
 // counted in memory above every id the file holds or the session handed out, and written into
 // IDGenerater by the save only (writeBack), so that an edit, or one undone, leaves the file as it
 // was; a PostgreSQL server draws from its sequences; a bulk import counts in memory, and its
-// counters reach a file with the save as well (a server's when the import ends). The counters are shared by every connection and thread (DbIdTables) and one
-// recursive lock serialises every user, loader threads included.
+// counters reach a file with the save as well (a server's when the import ends). The counters
+// are shared by every connection and thread (DbIdTables) and one recursive lock serialises every
+// user, loader threads included.
 //
 // An id table draws for the network open when it is made (the id of gNet) on the schema version
 // kept for it (NetworkFile::schemaVersion), over the connection it is given: the caller's, not owned. Make

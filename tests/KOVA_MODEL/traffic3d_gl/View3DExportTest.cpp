@@ -16,7 +16,6 @@
 #include <cstdlib>
 
 #include "GBaseSurface.h"
-#include "gDatumMark.h"
 #include "GuiInterface.h"
 #include "ILane.h"
 #include "ILink.h"
@@ -28,6 +27,7 @@
 #include "ObjSceneExporter.h"
 #include "PlacedModels3D.h"
 #include "View3DFrames.h"
+#include "gDatumMark.h"
 
 namespace view3d_export_test {
 
