@@ -236,13 +236,16 @@ QList<Rule> builtInModelRules()
                // The side the stalls lie on, kept in 16 bits' worth of codes (read as an int).
                whole("ParkingRegion", "ID", "parkingStallPos", -1, 32767, true),
                number("ParkingRegion", "ID", "length", 0, kMaxLength),
-               number("ParkingRegion", "ID", "menaValue", -kMaxLength, kMaxLength),
-               number("ParkingRegion", "ID", "variance", -kMaxLength, kMaxLength),
+               // The parking time's mean and variance and the gap a car waits for to join the
+               // traffic again: none is below 0.
+               number("ParkingRegion", "ID", "menaValue", 0, kMaxLength),
+               number("ParkingRegion", "ID", "variance", 0, kMaxLength),
                number("ParkingRegion", "ID", "parkingSpeed", 0, kMaxSpeed),
-               number("ParkingRegion", "ID", "joinGap", -kMaxLength, kMaxLength),
+               number("ParkingRegion", "ID", "joinGap", 0, kMaxLength),
                number("ParkingRegion", "ID", "price", -kMaxLength, kMaxLength),
                whole("ParkingRegion", "ID", "startTime", -1, kMaxTime, true),
-               whole("ParkingRegion", "ID", "endTime", -1, kMaxTime, true),
+               // The end of the opening hours: a region that closes at 0 or before never opens.
+               whole("ParkingRegion", "ID", "endTime", 1, kMaxTime, true),
                // 0 random, 1 even, 2 sequential, 3 by attraction; -1 (the column's default) none chosen.
                whole("ParkingRegion", "ID", "findParkingStallStrategy", -1, 3, true),
                // Kept in 32 bits by the parking model: a larger value would read as another.
@@ -426,8 +429,18 @@ QList<Rule> pedestrianRules()
     }
     // Types and compositions are keyed by their codes: a code past a whole number (an infinity,
     // 1e18 stored as a real) would read as another code and the row be lost by the next save.
+    // A composition's code 0 is none chosen where an area names one: no composition has it.
     rules << whole("PedestrianType", "pedestrianTypeCode", "pedestrianTypeCode", 0, kMaxWhole)
-          << whole("PedestrianComposition", "compositionCode", "compositionCode", 0, kMaxWhole);
+          << whole("PedestrianComposition", "compositionCode", "compositionCode", 1, kMaxWhole);
+    // A type's body and pace, as the run draws them (metres, metres a second, kilograms): a
+    // pedestrian needs a body and a forward pace; the spreads are not negative, and none is
+    // past what a person could be.
+    const char* type = "PedestrianType";
+    const char* typeKey = "pedestrianTypeCode";
+    rules << number(type, typeKey, "radius", 0.01, 5) << number(type, typeKey, "radiusStandardDeviation", 0, 5)
+          << number(type, typeKey, "desiredSpeed", 0.01, 20)
+          << number(type, typeKey, "desiredSpeedStandardDeviation", 0, 20) << number(type, typeKey, "weight", 1, 1000)
+          << number(type, typeKey, "weightStandardDeviation", 0, 1000);
     rules << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathStartPointId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathEndPointId", 0, kMaxWhole);
@@ -470,8 +483,23 @@ QList<Rule> scene3dRules()
     points("BaseSurface", "BaseSurfaceId", {"Vertexs"}, DbPointList::Shape::Vertices);
     wholes("Flowerbed", "FlowerbedId", {"LineType"});
     numbers("Flowerbed", "FlowerbedId",
-            {"length", "Width", "ModelLength", "ModelWidth", "ModelHight", "ModelSpace", "ErAngle_X", "ErAngle_Y",
-             "ErAngle_Z", "mFirstHight", "mSecondHight", "RGBX", "RGBY", "RGBZ", "Linelength"});
+            {"length", "Width", "ModelLength", "ModelWidth", "ModelHight", "ErAngle_X", "ErAngle_Y", "ErAngle_Z",
+             "mFirstHight", "mSecondHight", "RGBX", "RGBY", "RGBZ", "Linelength"});
+    // The models' spacing along an array object (metres): its division is made from it, which a
+    // spacing of next to nothing cannot bound.
+    Rule spacing = number("Flowerbed", "FlowerbedId", "ModelSpace", 0.01, kMaxCoordinate);
+    spacing.zeroIsDefault = true; // 0: none set (a strip, a row the user has not divided)
+    rules << spacing;
+    // The names and files of the objects, which the scene keeps as text.
+    const auto texts = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns) {
+        for (const char* column : columns)
+            rules << text(table, key, column);
+    };
+    texts("Flowerbed", "FlowerbedId", {"ModelPath"});
+    texts("DatumMark", "DatumMarkId", {"DatumMarkName", "MdelName", "ModelPath"});
+    texts("BaseSurface", "BaseSurfaceId", {"BaseSurfaceName", "ModelName", "ModelPath", "TexturePath"});
+    texts("FromModel", "FromModelId", {"FromId", "ModelPath", "TextureFile", "Type"});
+    texts("Road3DTexture", "Id", {"path"});
     wholes("DatumMark", "DatumMarkId", {"DatumMarkId"}, 0);
     numbers("DatumMark", "DatumMarkId",
             {"X", "Y", "Z", "scale", "AngleX", "AngleY", "AngleZ", "ModelLength", "ModelWidth", "ModelHeight"});
@@ -490,8 +518,10 @@ QList<Rule> scene3dRules()
             {"scale_", "scale_X", "scale_Y", "scale_Z", "angle", "StareDistance", "EndDistance", "ModelDistance",
              "m_ErAngleX", "m_ErAngleY", "m_ErAngleZ"});
     wholes("Road3DTexture", "Id", {"Id"});
-    // The kind of the textured object, as text ("Link").
-    rules << text("Road3DTexture", "Id", "type");
+    // The kind of the textured object, as text ("Link"): a number names no kind.
+    Rule kind = text("Road3DTexture", "Id", "type");
+    kind.textOnly = true;
+    rules << kind;
     // The edited lamps' columns are declared without "not null".
     numbers("EditedSignalLamps", "name",
             {"Pos_X", "Pos_Y", "Pos_Z", "scale", "ErAngle_X", "ErAngle_Y", "ErAngle_Z", "LeftLightId",
@@ -598,12 +628,15 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
     out.netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
     if (rule.kind == K::Text) {
         if (out.sqlite && part != Part::References)
-            out.valueCondition = QStringLiteral("(typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2))")
-                                     .arg(column, formatBound(kMaxFinite));
+            out.valueCondition = rule.textOnly
+                                     ? QStringLiteral("(typeof(%1) in ('blob', 'integer', 'real'))").arg(column)
+                                     : QStringLiteral("(typeof(%1) = 'blob' or (typeof(%1) = 'real' and abs(%1) > %2))")
+                                           .arg(column, formatBound(kMaxFinite));
         return true;
     }
     if (rule.kind == K::PointList) {
-        // The entries are read here (DbPointList): a statement finds the rows that hold a list.
+        // The entries are read here (DbPointList): a statement finds the rows that hold a list (or
+        // a number in its place).
         out.shown = QStringLiteral("length(%1)").arg(column);
         if (out.sqlite && part != Part::References)
             out.valueCondition = QStringLiteral("%1 is not null and length(%1) > 0").arg(column);
@@ -681,11 +714,20 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
             return true;
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        const QString statement = QStringLiteral("select %1, %2 from %3 where %4%5")
+        const QString statement = QStringLiteral("select %1, %2, typeof(%2) from %3 where %4%5")
                                       .arg(s.key, s.column, s.table, s.netFilter, s.valueCondition);
         if (!query.exec(statement))
             return failed(query);
         while (query.next()) {
+            // A number is no list: read as one it would be a list without a point.
+            const QString storage = query.value(2).toString();
+            if (storage == QLatin1String("integer") || storage == QLatin1String("real")) {
+                ok = false;
+                sink(CallDbResult(QString(), 0,
+                                  rowText(rule.table, query.value(0).toString(), rule.column, query.value(1).toString(),
+                                          QObject::tr("不是点列（x,y,z;…）"))));
+                continue;
+            }
             const QString why = DbPointList::refusal(query.value(1).toByteArray(), rule.pointShape);
             if (why.isEmpty())
                 continue;

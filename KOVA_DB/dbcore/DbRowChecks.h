@@ -33,10 +33,12 @@ enum class Kind {
     // Well-formed JSON text, or NULL or empty (checked on SQLite files).
     Json,
     // Text, or a whole or finite number (kept as its text); a blob or an infinite number, which
-    // would be read as another text, is named (checked on SQLite files).
+    // would be read as another text, is named (checked on SQLite files). With textOnly a number
+    // is named too (a kind's name, which no number is).
     Text,
-    // A point list of the 3D scene (DbPointList, of pointShape): an entry whose numbers the scene
-    // cannot take, or more entries than its bound (checked on SQLite files).
+    // A point list of the 3D scene (DbPointList, of pointShape), as text or bytes: a number in
+    // its place, an entry whose numbers the scene cannot take, or more entries than its bound
+    // (checked on SQLite files).
     PointList,
 };
 
@@ -57,6 +59,8 @@ struct Rule
     // reference, names no row (none chosen).
     bool zeroIsDefault = false;
     DbPointList::Shape pointShape = DbPointList::Shape::Points;
+    // Text rules: a number is no value of the column either.
+    bool textOnly = false;
 };
 
 // Largest whole number a rule accepts as an id: exact as a double.

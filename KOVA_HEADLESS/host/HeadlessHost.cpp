@@ -396,7 +396,7 @@ bool HeadlessHost::save(const QString& saveAsPath, const QDateTime& now)
     HeadlessWriteHooks hooks(&observer);
     NetworkWriter writer(&observer, &hooks);
     const bool written =
-        saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false) : writer.writeAs(gDB, gNet.id(), saveAsPath);
+        saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false) : writer.writeAs(gDB, gNet.id(), saveAsPath, now);
     if (!written)
         return false;
     writer.writeVersionCopy();

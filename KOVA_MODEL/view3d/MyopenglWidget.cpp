@@ -1017,10 +1017,21 @@ void MyopenglWidget::exportModelsToObj()
         exporter.add(ObjExportPart::model(info.modelPath, info.modelMatrix, info.name));
     doneCurrent();
     QString why;
-    if (!exporter.write(ObjSceneExporter::exportFolder(), &why))
+    if (!exporter.write(ObjSceneExporter::exportFolder(), &why)) {
         KovaDialogService::instance()->warning(
             this, QStringLiteral("提示信息"),
             QStringLiteral("三维场景未导出到“%1”：%2").arg(ObjSceneExporter::exportFolder(), why));
+        return;
+    }
+    // Written without the models that did not read: the user hears which.
+    const QStringList leftOut = exporter.leftOut();
+    if (!leftOut.isEmpty())
+        KovaDialogService::instance()->warning(
+            this, QStringLiteral("提示信息"),
+            QStringLiteral("三维场景已导出到“%1”，但以下 %2 个模型文件未能读入，未包含在内：\n%3")
+                .arg(ObjSceneExporter::exportFolder())
+                .arg(leftOut.size())
+                .arg(leftOut.join(QLatin1Char('\n'))));
 }
 
 int MyopenglWidget::placedInstanceCount() const

@@ -212,7 +212,9 @@ void ObjSceneExporter::addModel(const ObjExportPart& part)
 {
     const aiScene* source = modelScene(part.modelPath);
     if (!source) {
-        spdlog::debug("Model scene is null for: {}", part.label.toStdString());
+        spdlog::warn("3D export: the model {} does not read and is left out", part.modelPath.toStdString());
+        if (!mLeftOut.contains(part.modelPath))
+            mLeftOut.append(part.modelPath);
         return;
     }
     // The file's units to the scene's: the view's placement, then world units to scene pixels.
@@ -322,6 +324,7 @@ qint64 ObjSceneExporter::bytesToWrite()
 bool ObjSceneExporter::write(const QString& folder, QString* why)
 {
     mFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    mLeftOut.clear();
     if (!QDir().mkpath(mFolder)) {
         if (why)
             *why = QStringLiteral("the folder %1 cannot be made").arg(mFolder);

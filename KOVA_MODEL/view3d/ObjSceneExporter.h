@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMatrix4x4>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
 #include <QVector>
 #include <memory>
@@ -79,6 +80,11 @@ public:
     // than maxBytes to export (nothing is written then).
     bool write(const QString& folder, QString* why = nullptr);
 
+    // The model files the last write left out because they did not read (or were refused as the
+    // view refuses them), each once, in the order of their first placement; the rest of the scene
+    // is written without them, and the caller tells which.
+    QStringList leftOut() const { return mLeftOut; }
+
     int meshCount() const { return int(mMeshes.size()); }
     int materialCount() const { return int(mMaterials.size()); }
 
@@ -104,4 +110,5 @@ private:
     QHash<QString, std::shared_ptr<Assimp::Importer>> mModels;
     QHash<QString, QString> mCopiedTextures; // source path to file name in the folder
     QList<ObjExportPart> mPending;           // kept until write() knows the folder
+    QStringList mLeftOut;                    // model files a write left out (leftOut)
 };

@@ -200,6 +200,12 @@ bool hasScrambleKey(int version)
 
 } // namespace
 
+bool headerIsPlain(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version)
 {
     Q_UNUSED(db) // the header is the file's alone: no connection takes part

@@ -55,6 +55,8 @@ KOVA_NET_EXPORT QString workCopyPath(const QString& path);
 // a backup killed midway); returns how many were removed.
 KOVA_NET_EXPORT int removeStaleWorkCopies(const QString& folder);
 
+// True when the file at path begins as every plain SQLite file does (its header not scrambled).
+KOVA_NET_EXPORT bool headerIsPlain(const QString& path);
 // Toggles the header of the file with the key of the schema version (0: the kept version)
 // through a toggled copy renamed over the file.
 KOVA_NET_EXPORT bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version);

@@ -23,6 +23,22 @@ qint64 dataVersion(QSqlDatabase& db)
     return query.value(0).toLongLong();
 }
 
+// The change counter of an SQLite file: the four bytes at offset 24 of its header, as stored
+// (empty when the file is shorter).
+QByteArray changeCounter(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return QByteArray();
+    const QByteArray bytes = file.read(4);
+    return bytes.size() == 4 ? bytes : QByteArray();
+}
+
+qint64 modifiedNs(const struct stat& status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
+}
+
 } // namespace
 
 NetFileStamp NetFileStamp::take(QSqlDatabase& db, const QString& path)
@@ -36,6 +52,9 @@ NetFileStamp NetFileStamp::take(QSqlDatabase& db, const QString& path)
     stamp.mInode = quint64(status.st_ino);
     stamp.mpConnection = engineHandle(db);
     stamp.mDataVersion = dataVersion(db);
+    stamp.mSize = qint64(status.st_size);
+    stamp.mModifiedNs = modifiedNs(status);
+    stamp.mChangeCounter = changeCounter(path);
     return stamp;
 }
 
@@ -52,8 +71,15 @@ NetFileStamp::Change NetFileStamp::changeSince(QSqlDatabase& db, const QString& 
         return mEarlierChange;
     if (mpConnection && engineHandle(db) == mpConnection) {
         const qint64 version = dataVersion(db);
-        return version >= 0 && version != mDataVersion ? RowsChanged : Unchanged;
+        if (version >= 0 && version != mDataVersion)
+            return RowsChanged;
     }
+    // Written over in place with the counter as it was: no commit of ours did that. The
+    // connection's cache cannot tell the new content either (it trusts that counter), so it is
+    // another file, as one renamed over the path: the save opens it afresh.
+    const bool rewritten = qint64(status.st_size) != mSize || modifiedNs(status) != mModifiedNs;
+    if (rewritten && !mChangeCounter.isEmpty() && changeCounter(path) == mChangeCounter)
+        return Replaced;
     return Unchanged;
 }
 

@@ -2,11 +2,17 @@
 // another program's change before it overwrites it: the file at the path (device and inode: a
 // file replaced by a rename is another file), and the data version the open connection sees
 // (SQLite counts every commit of any other connection, another process's included, and none of
-// the connection's own: the editors' own writes between open and save are no change). When this
+// the connection's own: the editors' own writes between open and save are no change). A copy
+// written over the file in place (cp keeps the inode) whose change counter (header bytes 24-27)
+// equals the one the connection last saw moves no data version: the file's size and modification
+// time, with that counter unchanged, tell it (every commit, this process's own too, moves the
+// counter; content written over without one did not come from us), and the file counts as
+// replaced: the connection's cache trusts that counter, so the save opens the file afresh. When this
 // process opens the connection again, the stamp moves to the new one (reopening). Plain value; the
 // open network's stamp is taken by each read and each save of it.
 // GUI thread only (gDB's thread).
 #pragma once
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -19,7 +25,7 @@ public:
     {
         Unchanged,
         RowsChanged, // another connection committed changes to the file
-        Replaced,    // another file is at the path now
+        Replaced,    // another file is at the path now, or another file's content written over it
         Gone,        // nothing is at the path
     };
 
@@ -58,5 +64,9 @@ private:
     quint64 mInode = 0;
     const void* mpConnection = nullptr; // the engine handle the version was read on
     qint64 mDataVersion = -1;
+    // Size, modification time (ns) and change counter (raw header bytes 24-27) at the stamp.
+    qint64 mSize = -1;
+    qint64 mModifiedNs = -1;
+    QByteArray mChangeCounter;
     Change mEarlierChange = Unchanged; // found before the connection was opened again
 };

@@ -8,8 +8,10 @@
 //   the models (kovaAcceptRejectBox: its 确定 clicked, or Return on its window) is a change, so
 //   an editor laid out on one counts without a call of its own; a confirm that recorded a step
 //   of the undo list is that step's (undone, it is no change); a button beside the box that
-//   applies the window's values (应用, kovaConfirmButton) confirms as well. A tool that changes
-//   records without a confirm (a drag in the 3D view) tells markChanged.
+//   applies the window's values (应用, kovaConfirmButton) confirms as well; a window that
+//   recorded its item's creation when it opened tells that its confirm is that step's
+//   (confirmPartOfStep). A tool that changes records without a confirm (a drag in the 3D view)
+//   tells markChanged.
 // Undoing every recorded edit back to the state read or saved is no change, unless a confirmed
 // or told change happened as well.
 // The network document owns the open network's value (ofOpenNetwork); a read or a save sets the
@@ -40,13 +42,19 @@ public:
     // The editor refused what its confirm was given (a field it cannot take, with a box saying so;
     // the window stays open): that confirm is no change, whether its slot ran before the box told
     // the confirm or after.
-    void confirmRefused()
+    void confirmRefused() { dropConfirm(); }
+    // The confirm being given edits only what a step of the undo list made while the editor was
+    // open (a window that records its item's creation when it opens, before its 确定): it is that
+    // step's change, and undoing the step undoes it.
+    void confirmPartOfStep() { dropConfirm(); }
+
+private:
+    // The confirm pressed last counts for nothing, told before its slot ran or after.
+    void dropConfirm()
     {
         mbConfirmOpen = false;
         mbRefusedSincePress = true;
     }
-
-private:
     // Counts the confirm given last unless it made an undo step.
     void settleConfirm();
     bool confirmUnsettledAndStepless() const;

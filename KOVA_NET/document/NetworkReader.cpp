@@ -67,6 +67,7 @@
 #include "NetFileStamp.h"
 #include "NetItemType.h"
 #include "NetStore.h"
+#include "NetworkChanges.h"
 #include "NetworkFile.h"
 #include "NetworkLayout.h"
 #include "NetworkRead.h"
@@ -428,9 +429,13 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
 
     // 23. A snapshot named by the configuration.
     mpHooks->afterLoaded();
-    // What a save compares the file with, to notice another program's change.
-    if (db.connectionName() == gDB.connectionName())
+    // What a save compares the file with, to notice another program's change; the network as
+    // read is the one the save question compares with, whichever host or window read it (a
+    // server's network opened at a window's start included).
+    if (db.connectionName() == gDB.connectionName()) {
         NetFileStamp::ofOpenNetwork() = NetFileStamp::take(db, db.databaseName());
+        NetworkChanges::ofOpenNetwork().markUnchanged();
+    }
     return true;
 }
 

@@ -41,13 +41,6 @@ bool unreadRowsMayBeDropped(QWidget* parent)
                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-// True when the file at path begins as every plain SQLite file does.
-bool headerIsPlain(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
-}
-
 // Why a network file at path cannot take a save, as the user is told; empty when nothing
 // speaks against it.
 QString whyNotWritable(const QString& path)
@@ -139,8 +132,9 @@ bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs)
         }
         if (!saveAs && !mayOverwrite(parent))
             return false;
-        // A Save As of a file that cannot be written reads it only: no log row goes into it.
-        if (!refusal.isEmpty())
+        // A Save As reads the file it leaves only: its log row goes into the new file with the
+        // network (NetworkWriter::writeAs).
+        if (saveAs)
             return backUp(now);
     }
 
@@ -153,7 +147,7 @@ bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs)
         QString again;
         // Only a scrambled header is toggled: a plain file that refused the row (a full disk)
         // stays as it is.
-        if (!headerIsPlain(name)) {
+        if (!NetFileSafety::headerIsPlain(name)) {
             gDB.close();
             NetFileSafety::toggleHeaderSafely(gDB, name, 0);
             NetworkDatabase::reopen(gDB, name);

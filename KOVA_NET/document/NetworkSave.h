@@ -21,11 +21,12 @@ KOVA_NET_EXPORT bool mayStart(QWidget* parent, bool dynamicDataSet);
 
 // The log row of the open network at time now (a network file still scrambled is made plain, as a
 // whole file renamed into place, and the row written once more), then the backups of a network
-// file in the backup folder. Before anything is written the file is looked at: a file that is
-// gone or cannot be written (its folder, itself) is told as such and nothing is written; for a
-// Save (not saveAs), a file another program changed or replaced since this process read or saved
-// it is overwritten only when the user agrees (asked through the dialog service). False, with
-// the user told, when nothing may be written.
+// file in the backup folder. A Save As of a network file writes nothing into the file it leaves:
+// its log row goes into the new file (NetworkWriter::writeAs). Before anything is written the
+// file is looked at: a file that is gone or cannot be written (its folder, itself) is told as
+// such and nothing is written; for a Save (not saveAs), a file another program changed or
+// replaced since this process read or saved it is overwritten only when the user agrees (asked
+// through the dialog service). False, with the user told, when nothing may be written.
 KOVA_NET_EXPORT bool logAndBackUp(QWidget* parent, const QDateTime& now, bool saveAs = false);
 
 } // namespace NetworkSave

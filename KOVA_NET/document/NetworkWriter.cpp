@@ -365,7 +365,7 @@ bool NetworkWriter::write(QSqlDatabase& db, long netId, bool closeOnly)
     return true;
 }
 
-bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
+bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path, const QDateTime& logTime)
 {
     WriteFailures gathered(mFailures);
     if (!db.isOpen() || path.isEmpty()) {
@@ -390,10 +390,16 @@ bool NetworkWriter::writeAs(QSqlDatabase& db, long netId, const QString& path)
             QString(), -1, QStringLiteral("copy of %1 to %2 failed: %3").arg(db.databaseName(), target, cause)));
     }
     NetFileSafety::killPoint(NetFileSafety::SaveAsCopyMade);
+    // A file whose header is still scrambled gives a copy made plain: the new file is written as
+    // plain as a Save makes the file it writes.
+    if (ok && !NetFileSafety::headerIsPlain(work))
+        ok = NetFileSafety::toggleHeaderSafely(db, work, 0);
     if (ok) {
         QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);
         copy.setDatabaseName(work);
-        ok = copy.open() && writeRows(copy, netId);
+        ok = copy.open() &&
+             (!logTime.isValid() || NetworkDatabase::writeLogRow(copy, netId, QStringLiteral("log"), logTime, true)) &&
+             writeRows(copy, netId);
         copy.close();
         copy = QSqlDatabase();
         QSqlDatabase::removeDatabase(kSaveAsConnection);

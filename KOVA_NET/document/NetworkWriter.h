@@ -13,6 +13,7 @@
 // write records (its statements, the plug-in's and the models' writes, the statement watchdog)
 // is the writer's list of that write (failures()), which its notices and the log file name.
 #pragma once
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -37,9 +38,10 @@ public:
     // The whole network into db under netId in one transaction. closeOnly: nothing is asked for a
     // temporary network afterwards. True when the network was written.
     bool write(QSqlDatabase& db, long netId, bool closeOnly);
-    // Save As: the network is written into a copy of db's file beside the target, which is
-    // renamed to the target (a free "-副本" name when the target exists) and read.
-    bool writeAs(QSqlDatabase& db, long netId, const QString& path);
+    // Save As: the network is written into a copy of db's file beside the target, with the save's
+    // log row stamped logTime when it is valid, and the copy is renamed to the target (a free
+    // "-副本" name when the target exists) and read. The file of db is only read.
+    bool writeAs(QSqlDatabase& db, long netId, const QString& path, const QDateTime& logTime = QDateTime());
     // Writes the network into db as a new network (the next free network id).
     bool writeToDatabase(QSqlDatabase& db);
     // The schema-6 version copy of the open network (gDB) after a save: a complete copy of the

@@ -1,10 +1,36 @@
 #include "ResultTextFile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include "KovaCsv.h"
+
+namespace {
+
+// Why a write of the file failed. A write cut short by a full disk leaves the device without a
+// text (the system call wrote part and said nothing), which Qt gives as an unknown error: the
+// folder's free space then names the cause.
+QString writeFailureReason(const QSaveFile& file, const QString& path)
+{
+    const QString reason = file.errorString();
+    const bool told = !reason.isEmpty() && reason != QCoreApplication::translate("QIODevice", "Unknown error") &&
+                      reason != QLatin1String("Unknown error");
+    if (told)
+        return reason;
+    QStorageInfo storage(QFileInfo(path).absolutePath());
+    storage.refresh();
+    if (storage.isValid() && storage.bytesAvailable() < 4096)
+        return QStringLiteral("磁盘空间已满 (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    return QStringLiteral("写入未完成 (只写入了一部分)");
+}
+
+} // namespace
 
 ResultTextFile::ResultTextFile(const QString& path) : mPath(path), mFile(path)
 {
@@ -41,13 +67,15 @@ bool ResultTextFile::commit()
     }
     mStream.flush();
     mbCommitted = true;
-    if (mStream.status() != QTextStream::Ok) {
-        fail(QStringLiteral("cannot write"), mFile.errorString());
+    // The device's buffer is written here, so that a failed write keeps its reason (the commit's
+    // close would drop it).
+    if (mStream.status() != QTextStream::Ok || !mFile.flush()) {
+        fail(QStringLiteral("cannot write"), writeFailureReason(mFile, mPath));
         mFile.cancelWriting();
         return false;
     }
     if (!mFile.commit()) {
-        fail(QStringLiteral("cannot finish"), mFile.errorString());
+        fail(QStringLiteral("cannot finish"), writeFailureReason(mFile, mPath));
         return false;
     }
     return true;

@@ -33,15 +33,17 @@ namespace {
 
 // Writes the open network through the network writer while the save's progress view (the main
 // window's, or one made for this save) shows it: Save As to saveAsPath when one is given, else
-// Save; then the version copy. True when the network was written.
-bool writeOpenNetwork(QWidget* window, const QString& saveAsPath)
+// Save; then the version copy. A Save As writes its log row, stamped logTime, into the new file
+// (none when logTime is invalid). True when the network was written.
+bool writeOpenNetwork(QWidget* window, const QString& saveAsPath, const QDateTime& logTime)
 {
     std::unique_ptr<SaveDataWatcherWindow> ownView;
     SaveDataWatcherWindow& view = SaveDataWatcherWindow::mainOrOwn(window, ownView);
     WindowDocumentHooks hooks(view.mainWindow(), &view);
     NetworkWriter writer(&view, &hooks);
     const bool written = view.showWhile([&] {
-        return saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false) : writer.writeAs(gDB, gNet.id(), saveAsPath);
+        return saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false)
+                                    : writer.writeAs(gDB, gNet.id(), saveAsPath, logTime);
     });
     if (written)
         writer.writeVersionCopy();
@@ -133,7 +135,7 @@ SaveOutcome runSave(QWidget* window, bool saveAs, const QDateTime& now)
     if (NetFileSafety::isTemporaryNetwork(gDB.databaseName())) {
         waitCursor();
         const QString path = askSaveAsPath(window, FileHelper::dataDir());
-        if (!path.isEmpty() && writeOpenNetwork(window, path)) {
+        if (!path.isEmpty() && writeOpenNetwork(window, path, QDateTime())) {
             outcome.saved = true;
             outcome.fileChanged = true;
         }
@@ -164,12 +166,12 @@ SaveOutcome runSave(QWidget* window, bool saveAs, const QDateTime& now)
 
     // 10. Writing.
     if (saveAs) {
-        if (writeOpenNetwork(window, saveAsPath)) {
+        if (writeOpenNetwork(window, saveAsPath, now)) {
             outcome.saved = true;
             outcome.fileChanged = true;
         }
     } else {
-        outcome.saved = writeOpenNetwork(window, QString());
+        outcome.saved = writeOpenNetwork(window, QString(), now);
     }
     restoreCursor();
     outcome.passedChecks = true;

@@ -201,7 +201,7 @@ TEST_F(DbCoreIds, FailedWriteBackIsReportedAndRolledBack)
     EXPECT_FALSE(gDB.rollback()); // no transaction left open
 }
 
-TEST_F(DbCoreIds, ImportModeCountsInMemoryAndWritesBackWhenSwitchedOff)
+TEST_F(DbCoreIds, ImportModeCountsInMemoryAndTheSaveWritesItsCounters)
 {
     openFile(QStringLiteral("import.kova"));
     exec(gDB, QStringLiteral("insert into IDGenerater values('Link', 20)"));
@@ -224,8 +224,14 @@ TEST_F(DbCoreIds, ImportModeCountsInMemoryAndWritesBackWhenSwitchedOff)
     IdTable(gDB).setImporting(false).recorded();
     IdTable(gDB).setImporting(false).recorded(); // no change
     EXPECT_FALSE(IdTable::isImporting());
-    EXPECT_EQ(row(QStringLiteral("Link")), 1021);
     EXPECT_TRUE(DBTools::mhId.isEmpty());
+    // The end of the import writes nothing into the file; the ids go on above the import's,
+    // and the save's write-back stores the counters.
+    EXPECT_EQ(row(QStringLiteral("Link")), 20);
+    EXPECT_EQ(next(QStringLiteral("Link")), 1022);
+    ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
+    EXPECT_EQ(row(QStringLiteral("Link")), 1022);
+    EXPECT_EQ(row(QStringLiteral("Lane")), 78);
 }
 
 // Table names in IDGenerater are file content: they are bound, never pasted.
@@ -242,6 +248,7 @@ TEST_F(DbCoreIds, HostileTableNamesInTheFileStayData)
     long id = 0;
     EXPECT_TRUE(IdTable(gDB).draw(hostile, id).recorded());
     IdTable(gDB).setImporting(false).recorded();
+    ASSERT_TRUE(IdTable(gDB).writeBack(true).recorded());
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Link")));
     QSqlQuery query(gDB);
     query.prepare(QStringLiteral("select ID from IDGenerater where TableName = :name"));

@@ -18,7 +18,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -603,30 +605,71 @@ TEST_F(HeadlessHostTest, WithoutAnInstalledServiceEveryBoxIsPrintedAndAnswered)
     KovaDialogService::setInstance(&mDialogs);
 }
 
-// A result file that could not be written whole is the run's failure, named with its path: the
-// workspace on a full disk.
+// One result file on a disk with no room, or with less room than its text: a write cut short
+// (part written, the system call silent on why) is named with the disk's being full, as one
+// refused from its first byte is; the target is not made.
+TEST(ResultTextFileOnAFullDisk, AWriteCutShortNamesTheFullDisk)
+{
+    for (const qint64 roomLeft : {qint64(0), qint64(4) << 10}) {
+        SCOPED_TRACE(roomLeft);
+        kovatest::FullFolder disk(QStringLiteral("full-result-file"));
+        if (!disk.ok())
+            GTEST_SKIP() << qPrintable(disk.reason());
+        ASSERT_TRUE(disk.fill(roomLeft));
+        const QString path = disk.path() + QStringLiteral("/轨迹_车辆轨迹.csv");
+        ResultTextFile file(path);
+        ASSERT_TRUE(file.open());
+        file << QString(12 << 10, QLatin1Char('x')); // within one buffer: written by the commit
+        EXPECT_FALSE(file.commit());
+        const QString reason = file.errorString();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_FALSE(reason.contains(QStringLiteral("未知错误")) || reason.contains(QStringLiteral("Unknown error")))
+            << qPrintable(reason);
+        EXPECT_TRUE(reason.contains(QStringLiteral("磁盘空间已满")) ||
+                    reason.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << qPrintable(reason);
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// A result file that could not be written whole is the run's failure, named with its path and its
+// reason: the workspace on a full disk, one full from the start and ones that fill in the middle of
+// a file's write (a write cut short, whose system call says nothing of why).
 TEST_F(HeadlessHostTest, AResultFileNotWrittenWholeIsTheRunsFailure)
 {
-    kovatest::FullFolder disk(QStringLiteral("full-results"));
-    if (!disk.ok())
-        GTEST_SKIP() << qPrintable(disk.reason());
-    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
-    QJsonObject settings = config(true, 30);
-    settings.insert(QStringLiteral("__workspace"), disk.path());
-    wintest::SteppedRunClock clock;
-    HeadlessHost host(settings);
-    readAndRun(host, clock, network);
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(disk.fill());
-    host.run().exec();
-    const QStringList failures = host.run().lastResultFailures();
-    ASSERT_FALSE(failures.isEmpty()) << "a full disk wrote every result file";
-    EXPECT_TRUE(failures.first().startsWith(QDir::toNativeSeparators(disk.path()))) << qPrintable(failures.first());
-    EXPECT_TRUE(failures.join('|').contains(QStringLiteral("轨迹")) ||
-                failures.join('|').contains(QStringLiteral("result folder")))
-        << qPrintable(failures.join('|'));
-    // A run that writes everything has no failure.
+    for (const qint64 roomLeft : {qint64(0), qint64(16) << 10, qint64(64) << 10}) {
+        SCOPED_TRACE(roomLeft);
+        kovatest::FullFolder disk(QStringLiteral("full-results"));
+        if (!disk.ok())
+            GTEST_SKIP() << qPrintable(disk.reason());
+        const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+        QJsonObject settings = config(true, 30);
+        settings.insert(QStringLiteral("__workspace"), disk.path());
+        wintest::SteppedRunClock clock;
+        HeadlessHost host(settings);
+        readAndRun(host, clock, network);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(disk.fill(roomLeft));
+        host.run().exec();
+        const QStringList failures = host.run().lastResultFailures();
+        ASSERT_FALSE(failures.isEmpty()) << "a full disk wrote every result file";
+        EXPECT_TRUE(failures.first().startsWith(QDir::toNativeSeparators(disk.path()))) << qPrintable(failures.first());
+        EXPECT_TRUE(failures.join('|').contains(QStringLiteral("轨迹")) ||
+                    failures.join('|').contains(QStringLiteral("result folder")))
+            << qPrintable(failures.join('|'));
+        // Every file is named with its reason, none with an unknown error.
+        for (const QString& failure : failures) {
+            const QString reason = failure.section(QStringLiteral(": "), 1);
+            EXPECT_FALSE(reason.trimmed().isEmpty()) << qPrintable(failure);
+            EXPECT_FALSE(reason.contains(QStringLiteral("未知错误")) ||
+                         reason.contains(QStringLiteral("Unknown error")))
+                << qPrintable(failure);
+        }
+        EXPECT_TRUE(failures.join('|').contains(QStringLiteral("磁盘空间已满")) ||
+                    failures.join('|').contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << qPrintable(failures.join('|'));
+    }
 }
 
 // A network without parking-time distributions opens with the three defaults in memory: the open

@@ -289,6 +289,24 @@ bool runOnFile(const QString& path, const QStringList& statements)
     return done;
 }
 
+// A value of one column that the run cannot take, set on the rows of where (every row when
+// empty): the read is refused, the table and the column named.
+DamageCase refusedColumn(const char* name, const char* sample, const char* table, const char* column, const char* value,
+                         const char* where = "")
+{
+    QString statement =
+        QStringLiteral("update %1 set %2 = %3").arg(QLatin1String(table), QLatin1String(column), QLatin1String(value));
+    if (*where)
+        statement += QStringLiteral(" where ") + QLatin1String(where);
+    return DamageCase{name,
+                      sample,
+                      [statement](const QString& path) { return runOnFile(path, {statement}); },
+                      true,
+                      0,
+                      NetworkNotice::Critical,
+                      {QLatin1String(table), QLatin1String(column)}};
+}
+
 int rowsOf(const QString& path, const QString& table)
 {
     int rows = -1;
@@ -436,6 +454,20 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                NetworkNotice::Critical,
                                {QStringLiteral("ParkingRegion"), QStringLiteral("lastAttract")}},
+                    // Bodies, paces, spreads and codes the run would take without a word.
+                    refusedColumn("PedestrianRadiusSpreadOf2To63", "crosswalk.kova", "PedestrianType",
+                                  "radiusStandardDeviation", "9223372036854775807"),
+                    refusedColumn("PedestrianSpeedSpreadOf2To63", "crosswalk.kova", "PedestrianType",
+                                  "desiredSpeedStandardDeviation", "9223372036854775807"),
+                    refusedColumn("PedestrianSpeedOfMinus1e9", "crosswalk.kova", "PedestrianType", "desiredSpeed",
+                                  "-1e9"),
+                    refusedColumn("PedestrianRadiusOf0", "crosswalk.kova", "PedestrianType", "radius", "0"),
+                    refusedColumn("CompositionCodeOf0", "crosswalk.kova", "PedestrianComposition", "compositionCode",
+                                  "0", "compositionCode = (select min(compositionCode) from PedestrianComposition)"),
+                    refusedColumn("ParkingEndTimeOfMinus1", "roadside-parking.kova", "ParkingRegion", "endTime", "-1"),
+                    refusedColumn("ParkingEndTimeOf0", "roadside-parking.kova", "ParkingRegion", "endTime", "0"),
+                    refusedColumn("ParkingJoinGapOfMinus1", "roadside-parking.kova", "ParkingRegion", "joinGap", "-1"),
+                    refusedColumn("ParkingMeanOfMinus1", "roadside-parking.kova", "ParkingRegion", "menaValue", "-1"),
                     DamageCase{"RoadWorkDurationOf2To63",
                                "road-work.kova",
                                [](const QString& path) {

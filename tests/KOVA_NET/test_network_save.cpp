@@ -173,6 +173,33 @@ bool changeAsAnotherProgram(const QString& path, const QStringList& statements)
     return done;
 }
 
+// Another program's copy of the file, made now and changed by it, written over the file in place
+// (the inode kept, as cp does) a moment later, its header's change counter (bytes 24-27, and the
+// version-valid-for number at 92-95) set to the open file's: SQLite's data version cannot see it.
+bool copyWrittenOverInPlace(const QString& path)
+{
+    const QString other = path + QStringLiteral(".copy");
+    QFile::remove(other);
+    if (!QFile::copy(path, other) ||
+        !changeAsAnotherProgram(other, {QStringLiteral("update Link set LinkName = 'another program'")}))
+        return false;
+    QFile source(other);
+    QFile target(path);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = source.readAll();
+    const QByteArray header = target.read(100);
+    if (bytes.size() < 100 || header.size() < 100)
+        return false;
+    bytes.replace(24, 4, header.mid(24, 4));
+    bytes.replace(92, 4, header.mid(92, 4));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (!target.seek(0) || target.write(bytes) != bytes.size() || !target.resize(bytes.size()))
+        return false;
+    // Written later than this process's last write of the file.
+    return target.setFileTime(modified.addSecs(2), QFileDevice::FileModificationTime);
+}
+
 QString linkNameInFile(const QString& path)
 {
     const QStringList rows = recorddump::dumpDatabaseFile(path);
@@ -290,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::rename(QFile::encodeName(other).constData(),
                                                QFile::encodeName(path).constData()) == 0;
                         },
+                        QStringLiteral("已被另一程序替换")},
+        OtherChangeCase{"ACopyWithTheSameChangeCounterWrittenOverInPlace", &copyWrittenOverInPlace,
                         QStringLiteral("已被另一程序替换")}),
     [](const testing::TestParamInfo<OtherChangeCase>& info) { return std::string(info.param.name); });
 

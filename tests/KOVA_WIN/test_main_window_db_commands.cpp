@@ -6,6 +6,7 @@
 // there also while another client saves the network, after the server dropped the window's
 // connection, and while the server's process serving the window is stopped (a frozen server).
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QAction>
@@ -55,6 +56,7 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "NetworkChanges.h"
 #include "NetworkFile.h"
 #include "NetworkStores.h"
 #include "OpenFileWatcherWindow.h"
@@ -129,6 +131,7 @@ public:
 
     bool ready() const { return mReady; }
     QString error() const { return mError; }
+    QString name() const { return mName; }
     static QString env(const char* key) { return QProcessEnvironment::systemEnvironment().value(QLatin1String(key)); }
     static int port() { return env("PGPORT").isEmpty() ? 5432 : env("PGPORT").toInt(); }
     // First column of the first row.
@@ -1198,6 +1201,51 @@ TEST_F(ServerCommandsTest, AServerNetworkIsUnchangedUntilAnEdit)
     mWindow->form().actionClose->trigger();
     EXPECT_TRUE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
     EXPECT_EQ(serverKept(), links);
+}
+
+// A fresh window whose configuration names a network on the server, as a user's workspace does:
+// opened at the window's start (its first show), or by the window library's openPostgreSql, the
+// network is unchanged: closing it asks nothing.
+TEST_F(ServerCommandsTest, AServerNetworkAFreshWindowOpensIsUnchangedUntilAnEdit)
+{
+    exportSample();
+    struct Start
+    {
+        const char* what;
+        std::function<void(KOVA&)> open;
+    };
+    const std::vector<Start> starts = {
+        {"opened at the window's start", [](KOVA& window) { window.show(); }},
+        {"opened by openPostgreSql",
+         [](KOVA& window) {
+             long netId = -1;
+             window.netFiles().openPostgreSql(netId);
+         }},
+    };
+    const QJsonObject config{{QStringLiteral("__dbdriver"), QStringLiteral("QPSQL")},
+                             {QStringLiteral("__dbhost"), ServerDatabase::env("PGHOST")},
+                             {QStringLiteral("__dbport"), ServerDatabase::port()},
+                             {QStringLiteral("__dbname"), mServer->name()},
+                             {QStringLiteral("__dbuser"), ServerDatabase::env("PGUSER")},
+                             {QStringLiteral("__dbpassword"), ServerDatabase::env("PGPASSWORD")},
+                             {QStringLiteral("__netid"), 1}};
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.what);
+        gpKovaInterface = nullptr; // the test host is not the window's to delete
+        delete mWindow;
+        // The network document as a process starting has it: nothing read yet.
+        NetworkChanges::ofOpenNetwork() = NetworkChanges();
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, config);
+        start.open(*mWindow);
+        ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+        ASSERT_EQ(gNet.id(), 1);
+        ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+        EXPECT_FALSE(mWindow->netFiles().networkChanged());
+        mDialogs.mlRequests.clear();
+        mDialogs.mlButtons = {QMessageBox::No};
+        mWindow->form().actionClose->trigger(); // Ctrl+W
+        EXPECT_FALSE(asked(QStringLiteral("是否保存数据"))) << allTexts().toStdString();
+    }
 }
 
 TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)

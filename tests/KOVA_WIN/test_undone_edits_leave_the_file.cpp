@@ -8,7 +8,9 @@
 #include <QCryptographicHash>
 #include <QSqlQuery>
 
+#include "ConnectorEditor.h"
 #include "GConnector.h"
+#include "GMapToolAddConnector.h"
 #include "Link.h"
 #include "LinkEditor.h"
 
@@ -57,6 +59,51 @@ public:
                 return;
         }
     }
+    // A connector built with 建连接段: a right drag from one link to another that it does not
+    // join yet, then the connector window's 确定, then Esc out of the tool (the pan tool).
+    void buildConnector()
+    {
+        const auto middle = [](const GLink* link) {
+            const QList<QPointF> line = link->mlCenterPoint;
+            return line.isEmpty() ? QPointF() : line.at(line.size() / 2);
+        };
+        const auto joined = [](const GLink* from, const GLink* to) {
+            for (const GConnector* connector : qAsConst(gpScene->mlGConnector))
+                if (connector->fromGLink() == from && connector->toGLink() == to)
+                    return true;
+            return false;
+        };
+        // The first link and the nearest one it does not lead to yet.
+        GLink* from = gpScene->mlGLink.first();
+        GLink* to = nullptr;
+        for (GLink* b : qAsConst(gpScene->mlGLink))
+            if (b != from && !joined(from, b) && gpScene->identifyGLink(middle(b)) == b &&
+                (!to || QLineF(middle(from), middle(b)).length() < QLineF(middle(from), middle(to)).length()))
+                to = b;
+        ASSERT_NE(to, nullptr);
+        ASSERT_EQ(gpScene->identifyGLink(middle(from)), from);
+        mWindow->form().actionCreateConnector->trigger();
+        auto* tool = dynamic_cast<GMapToolAddConnector*>(view()->mapTool());
+        ASSERT_NE(tool, nullptr);
+        // Both ends in the view, a viewport pixel well below a lane's width.
+        view()->resetTransform();
+        const double apart = std::max(1.0, QLineF(middle(from), middle(to)).length());
+        view()->scale(400 / apart, 400 / apart);
+        view()->centerOn((middle(from) + middle(to)) / 2);
+        const auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+            const QPoint local = view()->mapFromScene(at);
+            QMouseEvent event(type, local, view()->viewport()->mapToGlobal(local), button, held, Qt::NoModifier);
+            QApplication::sendEvent(view()->viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress, middle(from), Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseMove, middle(to), Qt::NoButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, middle(to), Qt::RightButton, Qt::NoButton);
+        ConnectorEditor* editor = tool->connectorEditor();
+        ASSERT_TRUE(editor && editor->isVisible()) << "the connector window opens on the drag";
+        press(editor, "btnSave");
+        QCoreApplication::processEvents();    // the confirm settles once the event loop turns
+        mWindow->form().actionPan->trigger(); // Esc
+    }
     static long largestLinkId()
     {
         long largest = 0;
@@ -90,6 +137,7 @@ std::vector<UndoneCase> undoneCases()
              const QPointF o = T::emptyGround();
              t.drawLink(o, o + QPointF(300, 0));
          }},
+        {"a connector built with 建连接段 and its 确定", "grid10x10.kova", [](T& t) { t.buildConnector(); }},
         {"a link of the 10 x 10 grid removed", "grid10x10.kova",
          [](T&) {
              // The link with the most connectors: its undo makes their areas again.

@@ -6,8 +6,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <functional>
+#include <vector>
+
 #include "EditHistoryFixture.h"
 #include "KovaTestRecordDump.h"
+#include "NetInterface.h"
 
 namespace {
 
@@ -66,6 +70,78 @@ TEST_P(UntouchedFileTest, OpenCancelledSaveAsAndCloseLeaveTheFileAsItWas)
 
     EXPECT_EQ(fileDigest(copy), before) << mDialogs.mlAsked.join(QLatin1Char('|')).toStdString();
     recorddump::expectSameDump(recorddump::dumpDatabaseFile(original), recorddump::dumpDatabaseFile(copy));
+}
+
+int logRows(const QString& path)
+{
+    int rows = -1;
+    const QString connection = QStringLiteral("untouched-log");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("select count(*) from Logger")) && query.next())
+                rows = query.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return rows;
+}
+
+// What a user or a script does to the open network that reaches the file with a save only: an
+// import bracket of a script or a tool (its ids are counted until the save writes them), and a
+// Save As, which writes the new file only (the file left behind keeps its bytes; the new one has
+// the save's log row).
+class FileLeftAsItWasTest : public edithistorytest::EditHistoryFixture
+{};
+
+TEST_F(FileLeftAsItWasTest, ImportsAndSaveAsWriteNothingIntoTheOpenFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(KOVA&, const QString& path)> act;
+    };
+    const std::vector<Case> cases = {
+        {"beginImportData and endImportData of a script, closed with 否",
+         [](KOVA& window, const QString&) {
+             NetInterface* net = gpKovaInterface->netInterface();
+             net->beginImportData();
+             EXPECT_GT(net->getIDByItemName(QStringLiteral("Vertex")), 0);
+             net->endImportData();
+             window.form().actionClose->trigger();
+         }},
+        {"另存为 to another name",
+         [this](KOVA& window, const QString& path) {
+             const QString other = path + QStringLiteral(".other.kova");
+             QFile::remove(other);
+             mDialogs.mlPaths << other;
+             window.form().actionSaveOther->trigger();
+             EXPECT_EQ(gDB.databaseName(), other);
+             EXPECT_EQ(logRows(other), logRows(path) + 1) << "the save's log row goes into the new file";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString copy = QDir(kovatest::tempRoot()).filePath(QStringLiteral("left-as-it-was.kova"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = fileDigest(copy);
+        mDialogs.mAnswer = QMessageBox::No;
+        mDialogs.mlPaths << copy;
+        mpWindow->form().actionOpenFile->trigger();
+        ASSERT_EQ(gDB.databaseName(), copy);
+        mDialogs.mlAsked.clear();
+
+        c.act(*mpWindow, copy);
+        EXPECT_EQ(fileDigest(copy), before) << mDialogs.mlAsked.join(QLatin1Char('|')).toStdString();
+        mpWindow->form().actionClose->trigger();
+        EXPECT_EQ(fileDigest(copy), before);
+    }
 }
 
 std::string caseName(size_t index)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "KovaTestSupport.h"
@@ -43,9 +44,16 @@ public:
     QString reason() const { return mReason; }
     QString path() const { return mPath; }
 
-    // Takes the space that is left with one file, to the last byte; files written before stay
-    // as they are, and new empty files can still be made (as on a full disk with free inodes).
-    bool fill() const
+    // Takes the space that is left with one file, to the last byte, then gives roomLeft bytes of
+    // it back (a disk that fills in the middle of a write); files written before stay as they
+    // are, and new empty files can still be made (as on a full disk with free inodes).
+    bool fill(qint64 roomLeft = 0) const
+    {
+        return takeAll() && (roomLeft <= 0 || giveBack(roomLeft));
+    }
+
+private:
+    bool takeAll() const
     {
         const int fd = ::open(QFile::encodeName(mPath + QStringLiteral("/filler")).constData(),
                               O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -60,8 +68,15 @@ public:
         ::close(fd);
         return full;
     }
+    bool giveBack(qint64 bytes) const
+    {
+        const QByteArray name = QFile::encodeName(mPath + QStringLiteral("/filler"));
+        struct stat status;
+        if (::stat(name.constData(), &status) != 0 || status.st_size < bytes)
+            return false;
+        return ::truncate(name.constData(), status.st_size - bytes) == 0;
+    }
 
-private:
     QString mPath;
     QString mReason;
 };

@@ -270,6 +270,12 @@ bool IdTable::switchImporting(bool importing)
         return true;
     }
 
+    DbIdTables::mhId.clear();
+    DbIdTables::mbImporting = false;
+    // A network file keeps the import's counters in memory, as every other draw's: the save
+    // writes them with the rows (writeBack), and an import left unsaved leaves the file as it was.
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return true;
     const QHash<QString, long> counters = DbIdTables::mhNetMaxId.value(netId);
     // Joins a transaction the caller holds open (never commits it early).
     const bool own = beginWriterTransaction();
@@ -278,8 +284,6 @@ bool IdTable::switchImporting(bool importing)
         written = dbCoreWriteIdCounter(db, multiNet, netId, it.key(), it.value()) && written;
     if (own)
         written = commitOrRollback(true) && written;
-    DbIdTables::mhId.clear();
-    DbIdTables::mbImporting = false;
     return written;
 }
 

@@ -1,9 +1,10 @@
 // The id table of the open network: the next id per table name. A network file's ids are
 // counted in memory above every id the file holds or the session handed out, and written into
 // IDGenerater by the save only (writeBack), so that an edit, or one undone, leaves the file as it
-// was; a PostgreSQL server draws from its sequences; a bulk import counts in memory and writes
-// when it ends. The counters are shared by every connection and thread (DbIdTables) and one
-// recursive lock serialises every user, loader threads included.
+// was; a PostgreSQL server draws from its sequences; a bulk import counts in memory, and its
+// counters reach a file with the save as well (a server's when the import ends). The counters
+// are shared by every connection and thread (DbIdTables) and one recursive lock serialises every
+// user, loader threads included.
 //
 // An id table draws for the network open when it is made (the id of gNet) on the schema version
 // kept for it (NetworkFile::schemaVersion), over the connection it is given: the caller's, not owned. Make
@@ -50,8 +51,9 @@ public:
     {
         return run([&] { return restartServerSequences(schemaName); });
     }
-    // Bulk-import mode: ids are counted in memory from the counters the network has and
-    // written back when it is switched off. Switching it off clears the layer's failure list
+    // Bulk-import mode: ids are counted in memory from the counters the network has. Switched
+    // off, a network file keeps them in memory for its save (writeBack), nothing is written; a
+    // server's IDGenerater rows take them then. Switching it off clears the layer's failure list
     // first: the reply carries the write-back's failures only. True when nothing changes.
     StoreReply<bool> setImporting(bool importing);
     static bool isImporting();

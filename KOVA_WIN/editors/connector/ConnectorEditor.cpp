@@ -35,6 +35,7 @@
 #include "LaneConnector.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetworkChanges.h"
 #include "OneOper.h"
 #include "ScriptObjectsGone.h"
 
@@ -493,6 +494,10 @@ void ConnectorEditor::save()
     const bool built = existing ? reBuildGConnector(existing) : buildGConnector();
     if (!built)
         return;
+    // The connector this window made when it opened: what its 确定 takes is part of that creation
+    // step, and undoing the step takes it back.
+    if (mbNewConnector && existing && existing == mpConnector)
+        NetworkChanges::ofOpenNetwork().confirmPartOfStep();
     if (mpConnector) {
         Connector* record = mpConnector->connectorRecord();
         record->extSize = mpExtSize->value();

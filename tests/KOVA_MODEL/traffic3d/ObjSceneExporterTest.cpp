@@ -81,8 +81,11 @@ TEST(ObjSceneExport, PlacementsAreBakedIntoCopiesWithTheirOwnMaterials)
     exporter.add(ObjExportPart::model(model, QMatrix4x4()));
     exporter.add(ObjExportPart::model(model, moved));
     exporter.add(ObjExportPart::model(model, turned));
-    exporter.add(ObjExportPart::model(kovatest::tempRoot() + QStringLiteral("/missing.obj"), moved));
+    const QString missing = kovatest::tempRoot() + QStringLiteral("/missing.obj");
+    exporter.add(ObjExportPart::model(missing, moved));
+    exporter.add(ObjExportPart::model(missing, turned));
     ASSERT_TRUE(exporter.write(exportFolder()));
+    EXPECT_EQ(exporter.leftOut(), QStringList{missing}) << "the file that did not read is named, once";
 
     Assimp::Importer importer;
     const aiScene* scene = readBack(importer);

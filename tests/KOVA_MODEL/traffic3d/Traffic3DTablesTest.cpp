@@ -405,6 +405,16 @@ TEST_F(Traffic3DFixture, AValueTheThreeDReadersCannotKeepIsNamedByTheRowChecks)
          "(with recursive n(k) as (select 1 union all select k + 1 from n where k < 200001) "
          "select group_concat('1,2,0', ';') from n)"},
         {"BaseSurface", "Points", "'0,0,0;nan,0,0;10,10,0;'"},
+        // A number where a list belongs would read as a list without a point, and be saved as ''
+        // or replaced by points computed from the corners.
+        {"BaseSurface", "BaseSurfacePoint", "0"},
+        {"BaseSurface", "Points", "2147483648"},
+        // Names and files are text: a blob would be saved as ''; a kind is no number.
+        {"BaseSurface", "ModelName", "x'4d6f64656c'"},
+        {"DatumMark", "ModelPath", "x'00'"},
+        {"Road3DTexture", "type", "1e308"},
+        // The spacing an array object's division is made from: 0 is none, next to nothing no bound.
+        {"Flowerbed", "ModelSpace", "1e-9"},
         {"BaseSurface", "BaseSurfacePoint",
          "(with recursive n(k) as (select 1 union all select k + 1 from n where k < 200001) "
          "select group_concat('1,2,3', ';') from n)"},

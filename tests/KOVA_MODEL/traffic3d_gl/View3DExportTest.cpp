@@ -19,12 +19,15 @@
 #include "GuiInterface.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "KovaAnsweringDialogs.h"
+#include "KovaDialogService.h"
 #include "KovaInterface.h"
 #include "ModelViewer.h"
 #include "NetInterface.h"
 #include "ObjSceneExporter.h"
 #include "PlacedModels3D.h"
 #include "View3DFrames.h"
+#include "gDatumMark.h"
 
 namespace view3d_export_test {
 
@@ -153,6 +156,28 @@ TEST_F(View3DFixture, F10WritesTheModelRowsAlongLanes)
     const QVector3D start = lane->centerBreakPoint3Ds().first();
     EXPECT_NEAR(cones.first().centre().x, start.x(), 2);
     EXPECT_NEAR(cones.first().centre().z, start.y(), 2);
+}
+
+// A single object whose model file is gone: the scene is written without it, and F10 says which
+// model was left out instead of passing over it.
+TEST_F(View3DFixture, F10NamesTheModelsItLeftOut)
+{
+    kovatest::AnsweringDialogs dialogs;
+    KovaDialogService::setInstance(&dialogs);
+    storeOneModelOfEachKind();
+    const QString gone = kovatest::tempRoot() + QStringLiteral("/gone/模型.obj");
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    net().datumMarkItems().first()->row().modelPath = gone;
+    ASSERT_TRUE(save());
+    reload();
+    view().reloadScene();
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &event);
+    KovaDialogService::setInstance(nullptr);
+    EXPECT_TRUE(QFileInfo::exists(ObjSceneExporter::exportFolder() + QStringLiteral("combined_model.obj")));
+    const QStringList told = dialogs.boxes.filter(QStringLiteral("未包含在内"));
+    ASSERT_EQ(told.size(), 1) << qPrintable(dialogs.boxes.join('\n'));
+    EXPECT_TRUE(told.first().contains(gone)) << qPrintable(told.first());
 }
 
 // A link's own image and a road class's image are written with their surfaces and copied beside.
