@@ -1,6 +1,6 @@
 // The window "三维面域对象编辑": shows one 3D surface object and writes changes of its name, model,
 // spacings, angles, sizes, elevation and texture file back into it; "删除" asks the opener to delete
-// it (delBaseFaceSignal, or the button connected directly). The 3D view keeps one; the surface map
+// it (delBaseFaceSignal, with the id field's number). The 3D view keeps one; the surface map
 // tool makes one per edit request. Form values in metres; the surface holds 3D world units. GUI
 // thread only.
 #pragma once

@@ -1698,8 +1698,8 @@ void MyopenglWidget::paintGL()
     drawBaseFaceImages();
     drawPlacedModels();
     drawEditingMarks();
-    // Pedestrian areas by their own four switches, whatever the road network's.
-    if (mpNet) {
+    // Pedestrian areas with the road network, each kind by its own switch.
+    if (mpNet && switches.roadNetwork) {
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
         const bool shown[4] = {pedestrians.pedestrianAreas, pedestrians.barriers, pedestrians.sideWalks,
                                pedestrians.crossings};

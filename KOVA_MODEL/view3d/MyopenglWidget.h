@@ -282,6 +282,9 @@ public slots:
     void VideoRecording();
     // Closes the single 3D object form (kept for the next use).
     void delselect3dBaselinePointWidget();
+    // The surface editor's delete request: the surface object of that id goes from the 3D net
+    // and the view (its face and models); the editor closes, also when no surface has the id.
+    void delBaseFaceSlots(int surfaceId);
 
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }

@@ -1139,8 +1139,7 @@ void MyopenglWidget::openBaseSurfaceEditor(GBaseSurface* surface)
         mpBaseSurfaceEditor = editor;
         connect(editor->confirmButton(), &QPushButton::clicked, this,
                 [this, editor] { applyBaseFaceEdit(editor->baseSurface()); });
-        connect(editor->deleteButton(), &QPushButton::clicked, this,
-                [this, editor] { deleteBaseSurface(editor->baseSurface()); });
+        connect(editor, &Edit3dBaseFace::delBaseFaceSignal, this, &MyopenglWidget::delBaseFaceSlots);
     }
     mpBaseSurfaceEditor->setVynNet(mpNet);
     mpBaseSurfaceEditor->setBaseSurface(surface);
@@ -1151,6 +1150,18 @@ void MyopenglWidget::applyBaseFaceEdit(GBaseSurface* surface)
     // The editor wrote the form into the surface and closed; its grid and face follow.
     if (surface)
         placeSurfacesAndRows();
+}
+
+void MyopenglWidget::delBaseFaceSlots(int surfaceId)
+{
+    GBaseSurface* named = nullptr;
+    if (mpNet)
+        for (GBaseSurface* surface : mpNet->surfaceItems())
+            if (surface && surface->objectId == surfaceId) {
+                named = surface;
+                break;
+            }
+    deleteBaseSurface(named);
 }
 
 void MyopenglWidget::deleteBaseSurface(GBaseSurface* surface)

@@ -746,14 +746,9 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
         if (row.stopLine && hasLamp) {
             const QList<QVector3D> right = toWorld(lanes.first()->rightBreakPoint3Ds(), f, kRoadLift);
             const QList<QVector3D> left = toWorld(lanes.last()->leftBreakPoint3Ds(), f, kRoadLift);
-            if (right.size() >= 2 && left.size() >= 2) {
-                QVector3D along = (right.last() - right.at(right.size() - 2));
-                along.setY(0);
-                const float back = 0.5f * metre;
-                const QVector3D shift = along.isNull() ? QVector3D() : along.normalized() * back;
-                addLine(scene.markings, {right.last() - shift, left.last() - shift}, 0.2f * metre, kMarkingLift,
-                        markingColour());
-            }
+            // From the right border's last point to the left border's, across the link's end.
+            if (!right.isEmpty() && !left.isEmpty())
+                addLine(scene.markings, {right.last(), left.last()}, 0.2f * metre, kMarkingLift, markingColour());
         }
     }
     // Bus stations: the outline without its closing point, last point first, 0.04 pixels above the

@@ -6,10 +6,11 @@
 // caches its three sub-regions in scene coordinates for fast tests and takes the heights of
 // its two layers. Stored as PedestrianQueueRegion. A scene item owned by the scene.
 //
-// Threads: GUI thread for editing; during a run the pedestrian simulation's tasks call the
-// reach tests, getElevationWithLayerHeight and plain getters, which only read what the run
-// preparation wrote. Points are item coordinates in scene pixels unless said; lengths marked
-// metres are converted with the network scale.
+// Threads: GUI thread for editing. A run does not ask the item: the pedestrian run takes the
+// region's geometry once at its start into a StairArea of its own (in metres) and tests on
+// that; the reach tests and getElevationWithLayerHeight(QPointF) here answer from the cached
+// sub-regions for the item's other callers. Points are item coordinates in scene pixels unless
+// said; lengths marked metres are converted with the network scale.
 #pragma once
 #include <QPainterPath>
 #include <QVector2D>

@@ -13,9 +13,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 #include "FileHelper.h"
@@ -864,6 +866,40 @@ TEST_F(Traffic3DFixture, StopLinesAndSolidLaneLinesComeWithLampsOnLanes)
         EXPECT_TRUE(markedAt(solid, tenMetresBack(lane), f)) << "solid before the lamp, lane " << lane->id();
     }
     EXPECT_GT(lamped, 0);
+}
+
+// A stop line lies across the link's end, from the right border's last point to the left
+// border's: marked just before the end in the middle of every lane (where no lane line runs),
+// only when its row asks for it.
+TEST_F(Traffic3DFixture, AStopLineLiesAcrossTheLinksEnd)
+{
+    NetInterface* netIf = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr(), scale = float(netIf->sceneScale());
+    QSet<long> lampLanes;
+    for (ISignalLamp* lamp : addLaneLamps())
+        if (lamp->laneObject() && lamp->laneObject()->isLane())
+            lampLanes.insert(lamp->laneObject()->id());
+    ASSERT_FALSE(lampLanes.isEmpty());
+    const RoadScene3D stops = RoadSceneBuilder::build(netIf, f, scale, roadRows(true, false, false), {});
+    const RoadScene3D none = RoadSceneBuilder::build(netIf, f, scale, roadRows(false, false, false), {});
+    int checked = 0;
+    for (ILink* link : netIf->links()) {
+        const QList<ILane*> lanes = link->lanes();
+        if (!std::any_of(lanes.begin(), lanes.end(), [&](ILane* lane) { return lampLanes.contains(lane->id()); }))
+            continue;
+        for (ILane* lane : lanes) {
+            const QList<QPointF> right = lane->rightBreakPoints(), left = lane->leftBreakPoints();
+            ASSERT_GE(right.size(), 2);
+            ASSERT_FALSE(left.isEmpty());
+            QLineF back(right.last(), right.at(right.size() - 2));
+            back.setLength(0.05 / scale);
+            const QPointF p = QLineF(right.last(), left.last()).pointAt(0.5) + (back.p2() - back.p1());
+            EXPECT_TRUE(markedAt(stops, p, f)) << "link " << link->id() << ", lane " << lane->id();
+            EXPECT_FALSE(markedAt(none, p, f)) << "link " << link->id() << ", lane " << lane->id();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // Connectors get their edge lines as their road class's row asks for them.

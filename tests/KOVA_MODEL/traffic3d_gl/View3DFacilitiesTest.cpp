@@ -96,9 +96,11 @@ TEST_F(View3DFixture, PedestrianAreasAndCrosswalksShowInTheirColoursWhileTheirSw
     EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
     switches.barriers = false;
     EXPECT_EQ(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0);
-    // The road network's switch leaves them.
+    // They go with the road network, whose switch hides every kind.
     switches.barriers = true;
     net().state().switches.roadNetwork = false;
+    EXPECT_EQ(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0);
+    net().state().switches.roadNetwork = true;
     EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
 }
 

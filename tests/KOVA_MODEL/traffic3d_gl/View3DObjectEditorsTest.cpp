@@ -259,6 +259,32 @@ TEST_F(View3DObjectEditors, ASurfaceObjectsEditorRebuildsItsGridAndItsDeleteRemo
     EXPECT_TRUE(net().state().surfaces.isEmpty());
 }
 
+// The editor's delete request names its surface by id: an id of no surface object closes the
+// editor and leaves the surface, face and models, where it is.
+TEST_F(View3DObjectEditors, ASurfaceDeleteNamingNoSurfaceOnlyClosesTheEditor)
+{
+    const StoredModels s = storeOneModelOfEachKind();
+    MyopenglWidget& v = view();
+    const QVector3D face = FacilitySceneBuilder::baseSurfaceColour();
+    frame();
+    const int instances = v.placedInstanceCount();
+    doubleClick(v, pixelOf(s.middle + QPointF(20, 45)));
+    Edit3dBaseFace* editor = v.baseSurfaceEditor();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->isVisible());
+    auto* id = editor->findChild<QLineEdit*>(QStringLiteral("lineEdit_BaseSurfaceID"));
+    ASSERT_TRUE(id);
+    id->setText(QString::number(net().surfaceItems().first()->objectId + 100));
+    editor->deleteButton()->click();
+    settle();
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    EXPECT_EQ(v.placedInstanceCount(), instances);
+    EXPECT_GT(litShare(frame(), face), 0.0005) << "the face is still drawn";
+    saveAndReopen();
+    EXPECT_EQ(net().state().surfaces.size(), 1);
+}
+
 // In the surface mode right presses outline a surface on the ground and a right double click
 // closes it into the surface form, whose confirmation makes the surface object: drawn, listed and
 // stored. Corners on one line make none.
