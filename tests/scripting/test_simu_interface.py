@@ -3,8 +3,8 @@ Python threads and from inside the plug-in's callbacks: run states and the clock
 a run, results read during a run, the refusals of createGVehicle, and run controls that must wait
 for the GUI thread (asked for off it, or inside beforeStart, afterPause or afterStop).
 
-The tests share one window (one per process) and run in file order: the first looks at the
-window before any run started."""
+The tests share one window (one per process), in any order: what the interface answers before the
+window's first run is taken when the window is built, before any test starts a run."""
 
 import Kovari
 import pytest
@@ -52,9 +52,18 @@ class Recorder(Kovari.PyCustomerSimulator):
 def bench(app, tmp_path_factory):
     recorder = Recorder()
     window = workbench.build(tmp_path_factory.mktemp('simu'), workbench.Plugin('simuInterfaceTest', recorder))
+    simu = Kovari.kovariIFace().simuInterface()
     # Long enough that no run here ends at its period: each test stops its runs itself.
-    Kovari.kovariIFace().simuInterface().setSimuIntervalScheming(PERIOD)
-    yield Kovari.kovariIFace().simuInterface(), recorder
+    simu.setSimuIntervalScheming(PERIOD)
+    # What the interface answers before the window's first run, taken before any test starts one.
+    recorder.before_first_run = {
+        'states': (simu.isRunning(), simu.isPausing()),
+        'manager': simu.vehicleDrivingManagerTask(), 'tasks': simu.vehicleDrivingTasks(),
+        'multiple': simu.acceMultiplesReally(), 'batch interval': simu.batchIntervalReally(),
+        'batch 5 time': simu.timeOnBatchNumber(5), 'counts': (simu.batchNumber(), simu.vehiCountRunning()),
+        'results': (simu.allVehicle(), simu.getVehisStatus(), simu.catchSnapshotAsString()),
+        'calls': list(recorder.calls)}
+    yield simu, recorder
     workbench.destroy(window)
 
 
@@ -66,20 +75,23 @@ def start_and_wait(simu, batches=40):
 
 def test_before_the_first_run_the_clock_answers_from_the_settings(bench):
     simu, recorder = bench
-    assert (simu.isRunning(), simu.isPausing()) == (False, False)
-    assert simu.vehicleDrivingManagerTask() is None
-    assert simu.vehicleDrivingTasks() == []
+    before = recorder.before_first_run
+    assert before['states'] == (False, False)
+    assert before['manager'] is None
+    assert before['tasks'] == []
     # No manager to measure anything yet: the multiple set, the settings' figures, no batch times.
-    assert simu.acceMultiplesReally() == 200.0
-    assert simu.batchIntervalReally() >= 0.0  # the settings' last batch length
-    assert simu.timeOnBatchNumber(5) == 0
-    assert (simu.batchNumber(), simu.vehiCountRunning()) == (0, 0)
-    assert (simu.allVehicle(), simu.getVehisStatus(), simu.catchSnapshotAsString()) == ([], [], '')
+    assert before['multiple'] == 200.0
+    assert before['batch interval'] >= 0.0  # the settings' last batch length
+    assert before['batch 5 time'] == 0
+    assert before['counts'] == (0, 0)
+    assert before['results'] == ([], [], '')
+    assert before['calls'] == []
+    # Between runs the settings take changes.
+    assert not simu.isRunning()
     assert simu.setByCpuTime(False) is True
     simu.setSimuIntervalScheming(7200)
     assert simu.simuIntervalScheming() == 7200
     simu.setSimuIntervalScheming(PERIOD)
-    assert recorder.calls == []
 
 
 def test_a_run_paused_resumed_and_stopped(bench):
@@ -107,6 +119,25 @@ def test_a_run_paused_resumed_and_stopped(bench):
     assert recorder.calls.count('afterStop') == 1
     # The manager object stays for the next run.
     assert simu.vehicleDrivingManagerTask() is not None
+
+
+def test_a_pause_asked_while_no_run_runs_changes_nothing_and_the_next_start_is_fresh(bench):
+    # A pause flag left set with no run would make the next start resume the finished threads
+    # without the fresh start's set-up: a pause asked between runs is not taken.
+    simu, recorder = bench
+    if simu.vehicleDrivingManagerTask() is None:  # the manager comes with the first run
+        start_and_wait(simu)
+        workbench.stop_run(simu)
+    assert not simu.isRunning()
+    recorder.calls.clear()
+    simu.pauseSimu()
+    simu.pauseSimuOrNot()  # no pause flag: a pause as well
+    spin_until(lambda: False, turns=20)
+    assert (simu.isRunning(), simu.isPausing()) == (False, False)
+    assert recorder.calls == []
+    start_and_wait(simu)
+    assert recorder.calls[0] == 'beforeStart' and simu.isPausing() is False
+    workbench.stop_run(simu)
 
 
 def test_results_during_a_run(bench):
