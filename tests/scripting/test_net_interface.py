@@ -96,6 +96,34 @@ def test_none_for_an_object_argument_gives_the_empty_answer(net, name, call, ans
     assert net.linkCount() == links
 
 
+# A keyword that names no parameter (a misspelt `unit` or `linkName`) would otherwise be dropped
+# and the call answered in the default unit or made without the name: it is refused, naming the
+# method and the keyword, before anything is asked of the network.
+UNKNOWN_KEYWORDS = [
+    ('createLink', lambda n, a, b, c: n.createLink(netkit.points((0, 50), (100, 50)), 2, linkname='x'),
+     'Kovari.NetInterface.createLink', 'linkname'),
+    ('createConnector', lambda n, a, b, c: n.createConnector(a.id(), b.id(), [1], [1], bAddToSene=True),
+     'Kovari.NetInterface.createConnector', 'bAddToSene'),
+    ('sceneWidth', lambda n, a, b, c: n.sceneWidth(uint=METRIC), 'Kovari.NetInterface.sceneWidth', 'uint'),
+    ('ILane.width', lambda n, a, b, c: a.lanes()[0].width(units=METRIC), 'Kovari.ILane.width', 'units'),
+    ('ILink.length', lambda n, a, b, c: a.length(Unit=METRIC), 'Kovari.ILink.length', 'Unit'),
+    ('IConnector.fromSection', lambda n, a, b, c: c.fromSection(ID=a.id()), 'Kovari.IConnector.fromSection', 'ID'),
+    ('KovaPlugin', lambda n, a, b, c: Kovari.KovaPlugin(name='p', versoin='2'), 'Kovari.KovaPlugin', 'versoin'),
+    ('KovariFactory.build', lambda n, a, b, c: Kovari.KovariFactory().build(None, jsonconfig={}),
+     'Kovari.KovariFactory.build', 'jsonconfig'),
+]
+
+
+@pytest.mark.parametrize('name, call, owner, keyword', UNKNOWN_KEYWORDS, ids=[c[0] for c in UNKNOWN_KEYWORDS])
+def test_a_keyword_no_parameter_has_is_refused_and_nothing_is_made(net, name, call, owner, keyword):
+    a, b, c = netkit.two_joined_links(net)
+    counts = (net.linkCount(), net.connectorCount())
+    with pytest.raises(AttributeError) as raised:
+        call(net, a, b, c)
+    assert str(raised.value) == "%s(): unsupported keyword '%s'" % (owner, keyword)
+    assert (net.linkCount(), net.connectorCount()) == counts
+
+
 def test_kinds_without_their_models_answer_empty(net):
     point = QPointF(0, 0)
     assert net.pedestrianRegions() == [] and net.findPedestrianRegion(1) is None

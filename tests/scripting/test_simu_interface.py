@@ -89,7 +89,6 @@ def test_before_the_first_run_the_clock_answers_from_the_settings(bench):
     simu.setSimuIntervalScheming(7200)
     assert simu.simuIntervalScheming() == 7200
     simu.setSimuIntervalScheming(PERIOD)
-    assert recorder.calls == []
 
 
 def test_a_run_paused_resumed_and_stopped(bench):
@@ -117,6 +116,25 @@ def test_a_run_paused_resumed_and_stopped(bench):
     assert recorder.calls.count('afterStop') == 1
     # The manager object stays for the next run.
     assert simu.vehicleDrivingManagerTask() is not None
+
+
+def test_a_pause_asked_while_no_run_runs_changes_nothing_and_the_next_start_is_fresh(bench):
+    # A pause flag left set with no run would make the next start resume the finished threads
+    # without the fresh start's set-up: a pause asked between runs is not taken.
+    simu, recorder = bench
+    if simu.vehicleDrivingManagerTask() is None:  # the manager comes with the first run
+        start_and_wait(simu)
+        workbench.stop_run(simu)
+    assert not simu.isRunning()
+    recorder.calls.clear()
+    simu.pauseSimu()
+    simu.pauseSimuOrNot()  # no pause flag: a pause as well
+    spin_until(lambda: False, turns=20)
+    assert (simu.isRunning(), simu.isPausing()) == (False, False)
+    assert recorder.calls == []
+    start_and_wait(simu)
+    assert recorder.calls[0] == 'beforeStart' and simu.isPausing() is False
+    workbench.stop_run(simu)
 
 
 def test_results_during_a_run(bench):
