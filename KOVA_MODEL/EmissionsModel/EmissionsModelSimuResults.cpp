@@ -18,6 +18,7 @@
 #include "EmissionsSqlOperate.h"
 #include "EmissionsState.h"
 #include "GEvaluateArea.h"
+#include "HeatMapPicture.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaCsv.h"
 #include "KovaDbGlobals.h"
@@ -228,11 +229,12 @@ void EmissionsModelSimu::writeHeatMapFiles(const QString& folder) const
         const QList<int> columns = grid->columns();
         if (columns.isEmpty())
             continue;
-        // A run that draws its heat map only at the end has not drawn it yet.
-        if (emissionsState().heatMap.isOpen && emissionsState().heatMap.mode != 0)
-            area->refreshHeatMap();
+        // The picture shows the heat of the whole run, as the window does once the run has ended:
+        // a run drawing its heat map only at the end has not drawn it yet, and a periodic one
+        // last drew it at its last multiple of the refresh period.
+        area->refreshHeatMap();
         const QString stem = folder + QLatin1Char('/') + DetectorSupport::fileNamePart(area->name()) + gas;
-        area->heatImage(gas).save(stem + gModelWords.mEmissions131);
+        heatMapPicture(*area, gas, emissionsState().heatMap).save(stem + gModelWords.mEmissions131);
         QFile file(stem + gModelWords.mEmissions132);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             continue;

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -14,6 +13,7 @@
 #include "EmissionsSettings.h"
 #include "EmissionsState.h"
 #include "GEvaluateArea.h"
+#include "HeatMapPicture.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -27,11 +27,6 @@ QFrame* sunkenLine(QWidget* parent, const char* name, QFrame::Shape shape)
     line->setFrameShape(shape);
     line->setFrameShadow(QFrame::Sunken);
     return line;
-}
-
-QString legendKilograms(double grams)
-{
-    return QString::number(grams / 1000, 'f', 2) + QStringLiteral("kg");
 }
 } // namespace
 
@@ -209,9 +204,7 @@ void EmissionsHeatMapConfigEditior::afterSimEnd()
 
 QStringList EmissionsHeatMapConfigEditior::legendTexts()
 {
-    const EmissionsHeatMapConfig& config = emissionsState().heatMap;
-    return {legendKilograms(config.colorMaxValue), legendKilograms((config.colorMaxValue + config.colorMinValue) / 2),
-            legendKilograms(config.colorMinValue)};
+    return heatLegendTexts(emissionsState().heatMap);
 }
 
 void EmissionsHeatMapConfigEditior::paintEvent(QPaintEvent* event)
@@ -226,19 +219,6 @@ void EmissionsHeatMapConfigEditior::paintEvent(QPaintEvent* event)
     const int h = contents.height();
     const QRect bar(QPoint(at.x() + int(0.1 * w), at.y() + int(0.3 * h)),
                     QPoint(at.x() + int(0.1 * w) + w / 4, at.y() + h));
-    QLinearGradient gradient(bar.topLeft(), bar.bottomRight());
-    gradient.setColorAt(0, Qt::red);
-    gradient.setColorAt(0.25, Qt::yellow);
-    gradient.setColorAt(0.5, Qt::green);
-    gradient.setColorAt(0.75, Qt::cyan);
-    gradient.setColorAt(1, Qt::blue);
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(bar, gradient);
-    painter.setPen(Qt::black);
     painter.setFont(font());
-    const QStringList texts = legendTexts();
-    const int x = bar.left() + w / 3;
-    painter.drawText(QPoint(x, bar.top()), texts.at(0));
-    painter.drawText(QPoint(x, bar.center().y()), texts.at(1));
-    painter.drawText(QPoint(x, bar.bottom()), texts.at(2));
+    paintHeatLegend(painter, bar, bar.left() + w / 3, legendTexts());
 }

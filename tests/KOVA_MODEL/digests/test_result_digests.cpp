@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 4, 8},
                    "d5d77051633a2c14b76dce6791ca36b8e4c32779"},
         DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "5faab6b83baa96d758915babe9388eb7c181d2ad"},
-        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "a220c7a0908a1055ed85813a008d1b1dc9d5be61"}),
+        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "f5193ceeaed1336f6046cb1a8ba2a141efd0c5ce"}),
     [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
 
 } // namespace result_digests_test

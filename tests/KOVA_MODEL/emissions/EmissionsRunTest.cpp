@@ -31,6 +31,7 @@
 #include "GConnector.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
+#include "GraphicsScene.h"
 #include "IKovaModel.h"
 #include "IVehicle.h"
 #include "KOVA_MODEL_Words.h"
@@ -99,6 +100,61 @@ QJsonObject readJson(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
+
+// What a saved heat-map picture shows: its left part is the area, one pixel per scene pixel (roads
+// in grey on white, heat in colour), the colour scale lies to the right of it.
+struct HeatPicture
+{
+    QImage image;
+    QSize area;
+
+    static bool grey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
+    static bool white(QRgb c) { return grey(c) && qRed(c) == 255; }
+    // Pixels of the area part tinted by the heat layer.
+    int heatPixels() const
+    {
+        int n = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                n += !grey(image.pixel(x, y));
+        return n;
+    }
+    // The scene point's pixel, the area's first corner (rounded) at pixel (0, 0).
+    QRgb atScene(const GEvaluateArea& a, const QPointF& p) const
+    {
+        return image.pixel(int(p.x()) - GEvaluateArea::roundHalfUp(a.fromPoint().x()),
+                           int(p.y()) - GEvaluateArea::roundHalfUp(a.fromPoint().y()));
+    }
+    // A column right of the area whose topmost coloured pixel is red and bottommost blue: the bar.
+    bool hasColourBar() const
+    {
+        for (int x = area.width(); x < image.width(); ++x) {
+            int top = -1;
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                if (!grey(image.pixel(x, y))) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            if (top >= 0 && bottom - top > image.height() / 2) {
+                const QRgb high = image.pixel(x, top);
+                const QRgb low = image.pixel(x, bottom);
+                if (qRed(high) > 200 && qBlue(high) < 80 && qBlue(low) > 200 && qRed(low) < 80)
+                    return true;
+            }
+        }
+        return false;
+    }
+    // Dark pixels right of the area: the scale's texts.
+    int textPixels() const
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = area.width(); x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 80;
+        return n;
+    }
+};
 
 class EmissionsRunTest : public kovatest::ModelRunFixture
 {
@@ -277,10 +333,15 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
     EXPECT_GT(last.value(lorryName).value(1) / busKm, 2 * last.value(carName).value(1) / carKm)
         << "g CO2 per km, bus against car";
 
-    // Heat map off: the image is the blank one and every cell of the area holds 0.
+    // Heat map off: the picture shows the roads and the scale but no heat, and every cell of the
+    // area holds 0.
     const QString stem = folder + QStringLiteral("/全路口CO2");
-    const QImage image(stem + QStringLiteral("_热力图.png"));
-    EXPECT_EQ(image.size(), QSize(mArea->imageWidth(), mArea->imageHeight()));
+    const HeatPicture picture{QImage(stem + QStringLiteral("_热力图.png")),
+                              QSize(mArea->imageWidth(), mArea->imageHeight())};
+    EXPECT_GT(picture.image.width(), mArea->imageWidth()) << "the scale lies beside the area";
+    EXPECT_GE(picture.image.height(), mArea->imageHeight());
+    EXPECT_EQ(picture.heatPixels(), 0);
+    EXPECT_TRUE(picture.hasColourBar());
     const CsvFile cells = readCsv(stem + QStringLiteral("_热力图单点数据.csv"));
     const QStringList columns = cells.header.split(QLatin1Char(','));
     ASSERT_EQ(columns.size(), mArea->imageWidth() + 1);
@@ -326,13 +387,54 @@ TEST_F(EmissionsRunTest, ATypeThatEmitsNothingAddsZerosAndTheHeatMapHoldsTheGram
             grams += row.at(i).toDouble();
     const double areaTotal = mLastCumulative.value(QStringLiteral("CO2")).value(1).y();
     EXPECT_NEAR(grams, areaTotal, 1e-3 * areaTotal) << "every gram of the area lands in a cell";
-    const QImage image(stem + QStringLiteral("_热力图.png"));
-    ASSERT_FALSE(image.isNull());
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            painted += qAlpha(image.pixel(x, y)) > 0;
-    EXPECT_GT(painted, 0) << "a heat map drawn at the end is drawn before it is saved";
+    const HeatPicture picture{QImage(stem + QStringLiteral("_热力图.png")),
+                              QSize(mArea->imageWidth(), mArea->imageHeight())};
+    ASSERT_FALSE(picture.image.isNull());
+    EXPECT_GT(picture.heatPixels(), 0) << "a heat map drawn at the end is drawn before it is saved";
+}
+
+// The saved heat-map picture shows what the window shows once the run has ended: the roads of
+// the area, the heat of the whole run (also when the last periodic refresh lies well before the
+// end, or none came after the start) and the colour scale with its texts; no heat while the heat
+// map is off.
+TEST_F(EmissionsRunTest, TheSavedHeatMapShowsTheRoadsTheHeatOfTheWholeRunAndTheScale)
+{
+    struct Case
+    {
+        const char* what;
+        bool heatMapOn;
+        int mode;
+        int refreshRate;
+        bool heatShown;
+    };
+    const Case cases[] = {
+        {"refreshed during the run, none after the start", true, 0, 50000, true},
+        {"refreshed during the run, every 10 s", true, 0, 10000, true},
+        {"drawn at the end", true, 1, 50000, true},
+        {"heat map off", false, 0, 50000, false},
+    };
+    // A point on a road away from the crossing (which the heat may cover): the middle of the
+    // first link's outline; and a point of bare ground at the area's corner.
+    ASSERT_TRUE(gpScene && !gpScene->mlGLink.isEmpty());
+    const QPointF onRoad = gpScene->mlGLink.first()->polygon().boundingRect().center();
+    const QPointF offRoad = QRectF(mArea->fromPoint(), mArea->toPoint()).normalized().topLeft() + QPointF(2, 2);
+    emissionsState().heatMap.colorMaxValue = 50; // the heat of a short run shows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emissionsState().heatMap.isOpen = c.heatMapOn;
+        emissionsState().heatMap.mode = c.mode;
+        emissionsState().heatMap.refreshRate = c.refreshRate;
+        const QString trajectoryFolder = runFor(25);
+        ASSERT_FALSE(trajectoryFolder.isEmpty());
+        const HeatPicture picture{QImage(realTimeFolder(trajectoryFolder) + QStringLiteral("/全路口CO2_热力图.png")),
+                                  QSize(mArea->imageWidth(), mArea->imageHeight())};
+        ASSERT_FALSE(picture.image.isNull());
+        EXPECT_EQ(picture.heatPixels() > 0, c.heatShown) << picture.heatPixels();
+        EXPECT_FALSE(HeatPicture::white(picture.atScene(*mArea, onRoad))) << "a road under the area";
+        EXPECT_TRUE(HeatPicture::white(picture.atScene(*mArea, offRoad))) << "the ground beside the roads";
+        EXPECT_TRUE(picture.hasColourBar());
+        EXPECT_GT(picture.textPixels(), 0) << "the scale's texts";
+    }
 }
 
 TEST_F(EmissionsRunTest, WithTheCalculationOffOnlyTheRecalculationFileIsWritten)
