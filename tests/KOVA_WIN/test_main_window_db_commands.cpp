@@ -1008,10 +1008,19 @@ TEST_F(ServerCommandsTest, TheProbeSharesTheWindowsConnectionOnlyWhenTheOpenKeep
             mWindow,
             [&] {
                 ownProbe = !NetFileSafety::heldServerProbeName().isEmpty();
-                otherBackends = mServer
-                                    ->scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = "
-                                                            "current_database() and pid <> pg_backend_pid()"))
-                                    .toInt();
+                // A connection closed just before still shows until its server process has
+                // ended (that ending is asynchronous): a backend left over for good stays counted.
+                const auto count = [&] {
+                    return mServer
+                        ->scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = "
+                                                "current_database() and pid <> pg_backend_pid()"))
+                        .toInt();
+                };
+                otherBackends = count();
+                for (int wait = 0; wait < 100 && otherBackends > c.otherBackends; ++wait) {
+                    QThread::msleep(20);
+                    otherBackends = count();
+                }
                 setExtension(QStringLiteral("1e308"));
             },
             Qt::QueuedConnection);
