@@ -237,10 +237,19 @@ protected:
     void TearDown() override
     {
         FolderReveal::setHandler({});
-        gpKovaInterface = nullptr; // the test host is not the window's to delete
-        delete mWindow;
+        deleteWindow();
         KovaDialogService::setInstance(nullptr);
         mNetScope.reset();
+    }
+
+    // Deletes the window. The application interface goes with it when it is the window's own
+    // (one built with no interface published); the test host is not the window's to delete.
+    void deleteWindow()
+    {
+        if (gpKovaInterface == &mNetScope->host())
+            gpKovaInterface = nullptr;
+        delete mWindow;
+        mWindow = nullptr;
     }
 
     // Opens a copy of the sample under the file name through the window; the counts of what
@@ -1240,8 +1249,8 @@ TEST_F(ServerCommandsTest, AServerNetworkAFreshWindowOpensIsUnchangedUntilAnEdit
                              {QStringLiteral("__netid"), 1}};
     for (const Start& start : starts) {
         SCOPED_TRACE(start.what);
-        gpKovaInterface = nullptr; // the test host is not the window's to delete
-        delete mWindow;
+        // No interface is published after it: the window built next publishes one of its own.
+        deleteWindow();
         // The network document as a process starting has it: nothing read yet.
         NetworkChanges::ofOpenNetwork() = NetworkChanges();
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, config);
