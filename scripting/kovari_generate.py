@@ -1055,9 +1055,9 @@ def check_arguments(texts):
             if n == 0 and changes_vehicle(method):
                 checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
             # An argument may have several checks (a list of them), made in their order.
-            specs = ranges.get(n, [])
-            for spec in specs if isinstance(specs, list) else [specs]:
-                check, bounds = spec[0], spec[1:]
+            arg_checks = ranges.get(n, [])
+            for arg_check in arg_checks if isinstance(arg_checks, list) else [arg_checks]:
+                check, bounds = arg_check[0], arg_check[1:]
                 call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
                         'lanes': 'laneNumbers', 'linkLanes': 'linkLaneNumbers', 'points': 'pointCount',
                         'lampColour': 'lampColour', 'vehicleType': 'vehicleType', 'record': 'record',
