@@ -358,7 +358,8 @@ bool ParkingDeciEditor::commitParams()
         sums[p.vehicleType] += share;
         if (sums.value(p.vehicleType) > 100)
             return refuse(mpParams->item(row, TypeColumn)->text() + tr("停车总比例超过100，请修改后重试！"));
-        if (p.parkingTimeDisId < 1)
+        // A default of a file without distributions holds a provisional id until the first save.
+        if (p.parkingTimeDisId < 1 && !ParkingTimeDisStore::isProvisional(p.parkingTimeDisId))
             return refuse(tr("当前界面中存在【停车时间】未选择，请修改后重试!"));
         if (p.parkingSelection < 1)
             return refuse(tr("当前界面中存在【无余位时动作】未选择，请修改后重试!"));

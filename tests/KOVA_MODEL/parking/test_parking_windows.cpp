@@ -2,6 +2,7 @@
 // path: each works on a private copy written back on OK only, refusals are one box per attempt,
 // and what OK wrote is saved with the network, reopened and compared.
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -308,6 +309,54 @@ TEST_F(ParkingDeciEditorTest, OkWritesTheWindowsBackDropsStaleOnesAndTheyAreSave
     EXPECT_EQ(back.staticPathTimes.first().params.at(1).parkingRoutingID, second);
     EXPECT_DOUBLE_EQ(back.staticPathTimes.first().params.at(1).prop, 0.5);
     EXPECT_DOUBLE_EQ(back.staticPathTimes.first().params.at(0).prop, 0.5);
+}
+
+// A network opened without distributions holds the three defaults, which get their ids only at
+// the first save: a new row offers the first of them, OK takes it, and the save stores the row
+// under the id the default then gets.
+TEST_F(ParkingDeciEditorTest, TheDefaultsOfANetworkWithoutDistributionsCanBeChosenBeforeTheFirstSave)
+{
+    const qint64 second = addSecondRoute();
+    ASSERT_GT(second, 0);
+    ParkingTimeDisStore& store = parkingTimeDisStore();
+    {
+        // The store as the open of a file without distribution tables leaves it.
+        QSqlDatabase empty = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("no-distributions"));
+        empty.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(empty.open());
+        store.clear();
+        ASSERT_TRUE(store.load(empty));
+        empty.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("no-distributions"));
+    ASSERT_EQ(store.current.size(), 3);
+    const qint64 firstDefault = store.current.firstKey();
+    ASSERT_TRUE(ParkingTimeDisStore::isProvisional(firstDefault));
+
+    ParkingDeciEditor* editor = open();
+    ASSERT_TRUE(editor);
+    QTableWidget* rows = editor->paramTable();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->item(1, 4)->data(Qt::UserRole).toLongLong(), firstDefault);
+    EXPECT_EQ(cell(rows, 1, 4), store.current.first().name);
+    rows->item(1, 2)->setData(Qt::UserRole, qint64(mStreet.carType));
+    rows->item(1, 3)->setText("40");
+    click(editor, "btnSave");
+    EXPECT_EQ(takeBoxes(), QStringList());
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(point()->record()->staticPathTimes.size(), 1);
+    ASSERT_EQ(point()->record()->staticPathTimes.first().params.size(), 2);
+    EXPECT_EQ(point()->record()->staticPathTimes.first().params.at(1).parkingTimeDisId, firstDefault);
+
+    saveAndReopen();
+    ASSERT_EQ(parkingDecisionStore().decisionPointItems.size(), 1);
+    const ParkingDecisionPoint& back = *parkingDecisionStore().decisionPointItems.begin().value()->record();
+    ASSERT_EQ(back.staticPathTimes.size(), 1);
+    ASSERT_EQ(back.staticPathTimes.first().params.size(), 2);
+    const qint64 stored = back.staticPathTimes.first().params.at(1).parkingTimeDisId;
+    ASSERT_TRUE(store.current.contains(stored));
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(store.current.value(stored).name, QStringLiteral("小客车"));
 }
 
 // With ordinary decision points on the network the window lists their routings that pass the
