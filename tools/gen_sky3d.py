@@ -1,9 +1,10 @@
-"""The 3D view's three sky boxes as PNG faces of our own, written into the models folder by
-gen_models3d.py under "材质纹理/其他贴图/":
+"""The 3D view's three sky boxes as PNG faces of our own:
 - sunny: "left1.png" .. "back1.png" - a clear blue, the horizon's colour up to 30 degrees, deeper
-  towards the zenith;
+  towards the zenith; written into the models folder by gen_models3d.py under "材质纹理/其他贴图/";
 - cloudy: "left.png" .. "back.png" - grey with lighter cloud patches above the horizon;
-- night: "SkyNightLeft.png" .. "SkyNightBack.png" - dark blue with white stars above the horizon.
+- night: "SkyNightLeft.png" .. "SkyNightBack.png" - dark blue with white stars above the horizon;
+  these two are built into the program (gen_toolbar_icons.py embeds them under
+  ":/KOVA_API_EXAMPLE/tupian/").
 Each set in the cube map's face order +X, -X, +Y, -Y, +Z, -Z. A side face's top row is up; below
 the horizon (seen past the ground's edge) each sky keeps its horizon's colour.
 """
@@ -28,7 +29,7 @@ SETS = {
 }
 
 
-def write_png(path, width, height, pixel):
+def png_bytes(width, height, pixel):
     """An 8-bit RGB PNG; pixel(x, y) gives (r, g, b) in 0..1."""
     raw = bytearray()
     for y in range(height):
@@ -42,9 +43,7 @@ def write_png(path, width, height, pixel):
 
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    return png
 
 
 def mix(a, b, t):
@@ -78,8 +77,16 @@ def sky_pixel(kind, face, x, y):
     return NIGHT
 
 
+def faces(kind):
+    """(file name, PNG bytes) of each face of a sky, in face order."""
+    return [(name, png_bytes(FACE, FACE, lambda x, y: sky_pixel(kind, face, x, y)))
+            for face, name in enumerate(SETS[kind])]
+
+
 def write_skies(root):
+    """The sky read from the models folder (the sunny one)."""
     folder = os.path.join(root, "材质纹理", "其他贴图")
-    for kind, names in SETS.items():
-        for face, name in enumerate(names):
-            write_png(os.path.join(folder, name), FACE, FACE, lambda x, y: sky_pixel(kind, face, x, y))
+    os.makedirs(folder, exist_ok=True)
+    for name, png in faces("sunny"):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(png)

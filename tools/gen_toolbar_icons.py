@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the 3D tool bar and the 3D view's built-in surface textures and writes
-them, with a resource list naming them under the paths the plug-in asks for, into a build folder.
+"""Draws the pictures of the 3D tool bar, the 3D view's built-in surface textures and its two
+built-in skies (the cloudy and the night one, drawn by gen_sky3d.py) and writes them, with a
+resource list naming them under the paths the plug-in asks for, into a build folder.
 
 Usage: gen_toolbar_icons.py <output folder>
 
@@ -16,6 +17,9 @@ import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_sky3d  # noqa: E402
 
 SIZE = 32
 SUPER = 4
@@ -332,6 +336,10 @@ TEXTURES = {
 }
 
 
+# The skies built into the program; the sunny one is read from the models folder.
+BUILT_IN_SKIES = ("cloudy", "night")
+
+
 # Resource path -> picture.
 ICONS = {
     "/KovaRiicon/icon/画板 6.png": plan_board,
@@ -374,6 +382,9 @@ def main():
         write(path, canvas.png())
     for path, colour_at in TEXTURES.items():
         write(path, texture(colour_at))
+    for kind in BUILT_IN_SKIES:
+        for name, png in gen_sky3d.faces(kind):
+            write("/KOVA_API_EXAMPLE/tupian/" + name, png)
     lines = ['<!DOCTYPE RCC><RCC version="1.0">']
     for prefix, files in sorted(by_prefix.items()):
         lines.append('<qresource prefix="%s">' % prefix)

@@ -60,8 +60,11 @@ QStringList SkyBox3D::faceFiles(int set, const QString& modelsFolder)
     QStringList files;
     if (set < 0 || set > 2)
         return files;
+    // The cloudy and the night sky are built into the program; the sunny one is the models folder's.
+    const QString folder =
+        set == 1 ? modelsFolder + QStringLiteral("/材质纹理/其他贴图/") : QStringLiteral(":/KOVA_API_EXAMPLE/tupian/");
     for (const char* name : names[set])
-        files << modelsFolder + QStringLiteral("/材质纹理/其他贴图/") + QLatin1String(name);
+        files << folder + QLatin1String(name);
     return files;
 }
 
@@ -121,7 +124,7 @@ bool SkyBox3D::create(QOpenGLFunctions_4_5_Core* functions, const QString& model
         mTextures << texture;
     }
     if (mLoadedFaces < 18)
-        spdlog::warn("3D view: {} of the 18 sky-box images were read from {}", mLoadedFaces,
+        spdlog::warn("3D view: {} of the 18 sky-box images were read (the sunny ones from {})", mLoadedFaces,
                      modelsFolder.toStdString());
     // 36 vertices: two triangles on each face of the cube around the eye.
     std::vector<float> cube;

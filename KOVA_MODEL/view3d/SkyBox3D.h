@@ -1,7 +1,8 @@
 // The sky of the built-in 3D view: three cube maps (cloudy, sunny and night, in that order, as the
 // background style picks them) drawn on the far plane around the camera after the scene. The
-// faces are PNG images in the models folder; a missing image leaves its face black, and a set
-// without any image is not drawn (the frame keeps the style's clear colour). Owned by the view; GUI thread, its context
+// faces are PNG images: the cloudy and the night ones among the program's resources, the sunny
+// ones in the models folder; a missing image leaves its face black, and a set without any image
+// is not drawn (the frame keeps the style's clear colour). Owned by the view; GUI thread, its context
 // current.
 #pragma once
 #include <QList>
@@ -25,8 +26,9 @@ public:
     SkyBox3D(const SkyBox3D&) = delete;
     SkyBox3D& operator=(const SkyBox3D&) = delete;
 
-    // The six face images of a set (0 cloudy, 1 sunny, 2 night), faces +X, -X, +Y, -Y, +Z, -Z,
-    // as full paths below the models folder.
+    // The six face images of a set (0 cloudy, 1 sunny, 2 night), faces +X, -X, +Y, -Y, +Z, -Z:
+    // resource paths (":/KOVA_API_EXAMPLE/tupian/") for sets 0 and 2, full paths below the models
+    // folder for set 1.
     static QStringList faceFiles(int set, const QString& modelsFolder);
     // The set a background style shows: 0 (sunny) the set 1, 1 (cloudy) the set 0, any other the
     // night (2).

@@ -69,6 +69,26 @@ TEST_F(View3DFixture, EachBackgroundStyleShowsItsSkyBox)
     }
 }
 
+// The cloudy and the night sky are the program's own: a models folder without any sky image (a
+// folder of this test's own in place of the stand-ins) still shows them; only the sunny sky,
+// read from that folder, is missing, and its style keeps the clear colour.
+TEST_F(View3DFixture, TheCloudyAndTheNightSkyComeWithTheProgram)
+{
+    QFile::remove(modelsLink());
+    QDir().mkpath(modelsLink());
+    frame();
+    EXPECT_EQ(view().skyBox().loadedFaces(), 12) << "the two built-in skies";
+    view().camera().orbit(0, -171);
+    const QRect top(0, 0, 320, 50);
+    net().state().switches.backgroundStyle = 1;
+    EXPECT_GT(share(frame(), QVector3D(0.66f, 0.69f, 0.72f), top), 0.2) << "cloudy";
+    net().state().switches.backgroundStyle = 2;
+    const QImage night = frame();
+    EXPECT_GT(share(night, QVector3D(0.04f, 0.06f, 0.14f), top), 0.5) << "night";
+    EXPECT_GT(brightPixels(night, top), 3) << "stars";
+    kovatest::removeFolder(modelsLink());
+}
+
 // Pixels of the ground's colour at 50 % to 85 % of its full light: the ground in a shadow (the
 // shadow's soft edge included).
 int shadedGround(const QImage& image, QRect area = QRect())
