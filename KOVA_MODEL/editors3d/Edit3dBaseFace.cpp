@@ -23,6 +23,7 @@ Edit3dBaseFace::Edit3dBaseFace(QWidget* parent) : QMainWindow(parent)
     QVBoxLayout* layout = setUpMainWindow(this, kEdit3dBaseFaceForm, QStringLiteral("三维面域对象编辑"), true, true);
     QWidget* central = centralWidget();
     addTitle(layout, central, text("三维面域对象编辑"));
+    layout->setStretch(0, 2); // banner, spacer, content, spacer, buttons: 2, 1, 80, 1, 2
     layout->addStretch(1);
 
     auto* panel = new QFrame(central);

@@ -116,13 +116,19 @@ FlowerbedTabs::FlowerbedTabs(QVBoxLayout* layout, QWidget* central, Kind kind, c
     const Range lengthRanges[3] = {edit ? Range{1, 997, 0.1} : Range{1, 9999, 0.1},
                                    edit ? Range{1, 997, 0.1} : Range{0.1, 9999, 0.1},
                                    edit ? Range{1, 997, 0.1} : Range{1, 99999, 0.1}};
+    // The two windows' labels differ in their padding as well as in a few words.
     const char* const idLabels[3] = {"三维队列ID   ", "标线ID   ", "虚线ID   "};
-    const char* const lengthLabels[3] = {"三维队列长度", "标线长度", "虚线长度"};
-    const char* const widthLabels[3] = {"三维队列宽度  ", "标线宽度  ", "虚线宽度  "};
-    const char* const spacingLabels[3] = {"个体模型间距   ", edit ? "模型断点间距" : "标线断点间距  ", "标线间距"};
+    const char* const lengthLabels[3] = {edit ? "三维队列长度 " : "三维队列长度", "标线长度", "虚线长度"};
+    const char* const widthLabels[3] = {edit ? "三维队列宽度" : "三维队列宽度  ", edit ? "标线宽度" : "标线宽度  ",
+                                        edit ? "虚线宽度" : "虚线宽度  "};
+    const char* const spacingLabels[3] = {edit ? "个体模型间距" : "个体模型间距   ",
+                                          edit ? "模型断点间距" : "标线断点间距  ", "标线间距"};
+    const char* const endZLabel = edit ? "终点高程  " : "终点高程";
+    const char* const pointYLabel = edit ? "        Y" : "    Y";
     const TabNames* const names[3] = {&kModelNames, &kSolidNames, &kDashedNames};
     const QString spacingUnits[3] = {tr("m （模型间距也表示模型位置，二维界面可以移动，右键可添加)"), tr("m"),
-                                     tr("m（二维可拖曳虚线单元断点，右键可添加断点）")};
+                                     edit ? tr("m  （二维可拖曳虚线单元断点，右键可添加断点）")
+                                          : tr("m（二维可拖曳虚线单元断点，右键可添加断点）")};
 
     for (int t = 0; t < 3; ++t) {
         Tab& tab = *tabs().at(t);
@@ -191,7 +197,7 @@ FlowerbedTabs::FlowerbedTabs(QVBoxLayout* layout, QWidget* central, Kind kind, c
         tab.startZ = spinBox(panel, n.startZ, startZRange);
         grid->addWidget(tab.startZ, row, 1);
         unit(row, 2);
-        label(tr("终点高程"), row, 3);
+        label(tr(endZLabel), row, 3);
         tab.endZ = spinBox(panel, n.endZ, endZRange);
         grid->addWidget(tab.endZ, row, 4);
         unit(row++, 5);
@@ -202,7 +208,7 @@ FlowerbedTabs::FlowerbedTabs(QVBoxLayout* layout, QWidget* central, Kind kind, c
             label(tr(text), row, 0);
             x = lineEdit(panel, xName, true);
             grid->addWidget(x, row, 1);
-            label(tr("    Y"), row, 3);
+            label(tr(pointYLabel), row, 3);
             y = lineEdit(panel, yName, true);
             grid->addWidget(y, row++, 4);
         };

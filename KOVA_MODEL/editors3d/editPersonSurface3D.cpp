@@ -70,20 +70,28 @@ QWidget* editPersonSurface3D::makeTab(int part, QWidget* parent)
             doubleSpinBox(page, QStringLiteral("lineEdit_centerModel_YDistance"), 0, 99.99, 1, 2, QStringLiteral("m"));
     QPushButton* browse = browseButton(page, part == 0 ? QStringLiteral("pushButton_ModelBrowse")
                                                        : QStringLiteral("pushButton_centerModelBrowse"));
+    // The border tab starts with its model and spacing; the inside tab ends with its model and
+    // its switch.
     int row = 0;
-    addRow(grid, row++, page, {{areaText("三维模型"), RowFields3D::modelCell(page, tab.row.model, browse)}});
+    const auto modelRows = [&] {
+        addRow(grid, row++, page, {{areaText("三维模型"), RowFields3D::modelCell(page, tab.row.model, browse)}});
+        if (part == 0)
+            addRow(grid, row++, page, {{areaText("模型间距"), tab.spacing}});
+        addRow(grid, row++, page, {{areaText(part == 0 ? "启用边框" : "启用面域"), tab.row.enabled}});
+    };
     if (part == 0)
-        addRow(grid, row++, page, {{areaText("模型间距"), tab.spacing}});
-    addRow(grid, row++, page, {{areaText(part == 0 ? "启用边框" : "启用面域"), tab.row.enabled}});
+        modelRows();
     addRow(grid, row++, page,
            {{areaText("模型长度"), tab.row.length},
             {areaText("宽度"), tab.row.width},
             {areaText("高度"), tab.row.height}});
     addRow(grid, row++, page,
            {{areaText("模型角度X"), tab.row.angleX}, {areaText("Y"), tab.row.angleY}, {areaText("Z"), tab.row.angleZ}});
-    if (part == 1)
+    if (part == 1) {
         addRow(grid, row++, page,
                {{areaText("模型间距"), nullptr}, {areaText("X"), tab.spacing}, {areaText("Y"), tab.spacingY}});
+        modelRows();
+    }
     connect(browse, &QPushButton::clicked, this,
             part == 0 ? &editPersonSurface3D::editRoad_Loadmodel : &editPersonSurface3D::editRoad_centerLoadmodel);
     return page;

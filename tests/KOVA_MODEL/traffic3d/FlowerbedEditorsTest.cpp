@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -106,6 +107,66 @@ TEST(FlowerbedEditors, ColourFieldsNeedOneColonAndAValidName)
                           {"Selected Color: nocolour", QColor()}};
     for (const Case& c : cases)
         EXPECT_EQ(FlowerbedTabs::colourOf(QString::fromUtf8(c.text)), c.want) << c.text;
+}
+
+// The texts of the labels in the panel that holds the named field.
+QStringList panelLabels(QWidget* window, const char* fieldName)
+{
+    QStringList texts;
+    QWidget* widget = field<QWidget>(window, fieldName);
+    if (!widget)
+        return texts;
+    for (const QLabel* label : widget->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        texts << label->text();
+    return texts;
+}
+
+TEST(FlowerbedEditors, EachWindowLabelsItsTabsWithItsOwnTexts)
+{
+    // The creation and the edit window share the tabs' fields but not every label: the padding
+    // and a few words differ. Each row: the field whose panel is read, the label the window shows
+    // there, and (where the window has no other use for it) the other window's variant.
+    struct Case
+    {
+        bool edit;
+        const char* field;
+        const char* shown;
+        const char* notShown;
+    };
+    const Case cases[] = {
+        {false, "GreenbeltLengthlineEdit", "三维队列长度", "三维队列长度 "},
+        {false, "GreenbeltLengthlineEdit", "三维队列宽度  ", "三维队列宽度"},
+        {false, "GreenbeltLengthlineEdit", "个体模型间距   ", "个体模型间距"},
+        {false, "GreenbeltLengthlineEdit", "终点高程", "终点高程  "},
+        {false, "GreenbeltLengthlineEdit", "    Y", "        Y"},
+        {false, "GreenbeltLengthlineEdit", "队列个体模型", "基准线模型"},
+        {false, "GreenbeltWidthlineEdit_2", "标线宽度  ", "标线宽度"},
+        {false, "GreenbeltWidthlineEdit_2", "标线断点间距  ", "模型断点间距"},
+        {false, "GreenbeltWidthlineEdit_3", "虚线宽度  ", "虚线宽度"},
+        {false, "GreenbeltWidthlineEdit_3", "m（二维可拖曳虚线单元断点，右键可添加断点）",
+         "m  （二维可拖曳虚线单元断点，右键可添加断点）"},
+        {true, "GreenbeltLengthlineEdit", "三维队列长度 ", "三维队列长度"},
+        {true, "GreenbeltLengthlineEdit", "三维队列宽度", "三维队列宽度  "},
+        {true, "GreenbeltLengthlineEdit", "个体模型间距", "个体模型间距   "},
+        {true, "GreenbeltLengthlineEdit", "终点高程  ", "终点高程"},
+        {true, "GreenbeltLengthlineEdit", "        Y", nullptr}, // "    Y" stands beside the angles
+        {true, "GreenbeltLengthlineEdit", "基准线模型", "队列个体模型"},
+        {true, "GreenbeltWidthlineEdit_2", "标线宽度", "标线宽度  "},
+        {true, "GreenbeltWidthlineEdit_2", "模型断点间距", "标线断点间距  "},
+        {true, "GreenbeltWidthlineEdit_3", "虚线宽度", "虚线宽度  "},
+        {true, "GreenbeltWidthlineEdit_3", "m  （二维可拖曳虚线单元断点，右键可添加断点）",
+         "m（二维可拖曳虚线单元断点，右键可添加断点）"},
+    };
+    CreatFlowerbedEdtor creation;
+    EditFlowerfed editor;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit ? "edit: " : "create: ") + c.shown);
+        const QStringList labels =
+            panelLabels(c.edit ? static_cast<QWidget*>(&editor) : static_cast<QWidget*>(&creation), c.field);
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.shown)));
+        if (c.notShown)
+            EXPECT_FALSE(labels.contains(QString::fromUtf8(c.notShown)));
+    }
 }
 
 class FlowerbedWindows : public Traffic3DFixture

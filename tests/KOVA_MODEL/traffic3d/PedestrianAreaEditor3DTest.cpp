@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -59,6 +60,44 @@ PedestrianSurface3D surfaceOf(const PedestrianArea3DRecord& area)
     s.obstacle = area.obstacle;
     s.outline = area.outline;
     return s;
+}
+
+// The grid row of the named field in its tab (of the cell holding it, for a model path).
+int rowOf(QWidget& window, const char* name)
+{
+    QWidget* widget = child<QWidget>(window, name);
+    if (!widget)
+        return -1;
+    for (QWidget* w = widget; w && w != &window; w = w->parentWidget()) {
+        auto* grid = w->parentWidget() ? qobject_cast<QGridLayout*>(w->parentWidget()->layout()) : nullptr;
+        const int index = grid ? grid->indexOf(w) : -1;
+        if (index >= 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return row;
+        }
+    }
+    return -1;
+}
+
+TEST(PedestrianAreaEditor3D, EachTabListsItsRowsInTheFormsOrder)
+{
+    // The border tab starts with its model, spacing and switch; the inside tab ends with them.
+    const std::vector<std::vector<const char*>> tabs = {
+        {"lineEdit_Model_Path", "lineEdit_Model_Distance", "checkBox_LeftLine", "lineEdit_ModelLenght",
+         "lineEdit_ModelAngleX"},
+        {"lineEdit_centerModelLenght", "lineEdit_centerModelAngleX", "lineEdit_centerModel_Distance",
+         "lineEdit_centerModel_Path", "checkBox_CenterLine"},
+    };
+    editPersonSurface3D editor(nullptr);
+    for (const auto& names : tabs) {
+        for (size_t k = 1; k < names.size(); ++k) {
+            SCOPED_TRACE(std::string(names[k - 1]) + " above " + names[k]);
+            const int above = rowOf(editor, names[k - 1]), below = rowOf(editor, names[k]);
+            EXPECT_GE(above, 0);
+            EXPECT_LT(above, below);
+        }
+    }
 }
 
 TEST_F(Traffic3DFixture, ThePickedAreasAreListedInOrderAndAnAreaWithoutRowsShowsTheDefaults)
