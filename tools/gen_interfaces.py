@@ -25,6 +25,8 @@ to hand values back through boxes, as Python cannot write into a C++ reference):
     @adaptorskip <op>...      operations the adaptor leaves to the base class (not declared again)
     @adaptorname ref_<op> <arg>=<name>...   a box parameter's name where it is not ref_<arg>
     @adaptornote <op> <text>  a comment line over the declaration of <op> (or ref_<op>)
+    @adaptorrefafter ref_<a> ref_<b>   declares ref_<a> right after ref_<b> (the ref_ operations otherwise
+                              follow the order of the operations they serve, those with a unit last)
 
 Every operation with a bool&, int&, long&, qint64&, qreal&, double& or QString& parameter is adapted: the
 adaptor copies those into boxes, calls ref_<op> (ref_<op>_unit for an overload with a UnitOfMeasure*
@@ -271,6 +273,7 @@ class Cls:
         self.adaptor_skip = set()
         self.adaptor_names = {}
         self.adaptor_notes = {}
+        self.adaptor_ref_after = []
 
     @property
     def qualname(self):
@@ -332,6 +335,9 @@ def parse_all():
                     for pair in pairs.split():
                         arg, _, name = pair.partition('=')
                         cur.adaptor_names[(op_name, arg)] = name
+                elif key == '@adaptorrefafter':
+                    moved, anchor = val.split()
+                    cur.adaptor_ref_after.append((moved, anchor))
                 elif key == '@adaptornote':
                     op_name, _, text = val.strip().partition(' ')
                     cur.adaptor_notes.setdefault(op_name, []).append(text.strip())
@@ -688,6 +694,13 @@ def gen_adaptor(cls, overrides):
             redeclared.append(o)
     boxing = [a for a in adapted if a.boxed]
     refs = [a for a in boxing if not a.unit] + [a for a in boxing if a.unit]
+    for moved, anchor in cls.adaptor_ref_after:
+        found = [a for a in refs if a.ref_name == moved]
+        if not found or not any(a.ref_name == anchor for a in refs):
+            raise SystemExit('%s: @adaptorrefafter names no ref_ operation: %s %s' % (cls.src, moved, anchor))
+        refs.remove(found[0])
+        at = next(i for i, a in enumerate(refs) if a.ref_name == anchor)
+        refs.insert(at + 1, found[0])
 
     def notes(key, indent='    '):
         return [indent + '// ' + t for t in cls.adaptor_notes.get(key, [])]

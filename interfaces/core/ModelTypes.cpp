@@ -2,6 +2,8 @@
 
 #include <QMetaEnum>
 
+ModelTypes::ModelTypes() : QObject(nullptr) {}
+
 QString ModelTypes::modelTypeToString(ModelTypes::ModelType type)
 {
     const QMetaObject& mo = ModelTypes::staticMetaObject;

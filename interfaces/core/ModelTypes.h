@@ -7,10 +7,15 @@
 
 #include "KovaInterfacesGlobal.h"
 
-class KOVA_INTERFACES_EXPORT ModelTypes
+// A QObject carrying the enumeration (registered with the meta-object system, so its keys can be
+// looked up by name); it declares no signals, slots or properties of its own.
+class KOVA_INTERFACES_EXPORT ModelTypes : public QObject
 {
-    Q_GADGET
+    Q_OBJECT
 public:
+    // Made without a parent.
+    ModelTypes();
+
     enum ModelType {
         toolsModel = 0,
         interactionModel = 1,

@@ -371,12 +371,12 @@ bool PyCustomerSimulator::ref_reSetFollowingType(IVehicle*, objint&)
     return false;
 }
 
-bool PyCustomerSimulator::ref_reSetFollowingParam(IVehicle*, objreal&, objreal&)
+bool PyCustomerSimulator::ref_reSetChangeLaneFreelyParam(IVehicle*, objint&, objreal&, objreal&)
 {
     return false;
 }
 
-bool PyCustomerSimulator::ref_reSetChangeLaneFreelyParam(IVehicle*, objint&, objreal&, objreal&)
+bool PyCustomerSimulator::ref_reSetFollowingParam(IVehicle*, objreal&, objreal&)
 {
     return false;
 }

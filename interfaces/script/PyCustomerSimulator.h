@@ -119,10 +119,10 @@ public:
     virtual void ref_beforeToRightFreely(IVehicle* pIVehicle, objbool& ref_keepOn);
     virtual bool ref_reCalcdesirSpeed(IVehicle* pIVehicle, objreal& ref_desirSpeed);
     virtual bool ref_reSetFollowingType(IVehicle* pIVehicle, objint& ref_outTypeValue);
-    virtual bool ref_reSetFollowingParam(IVehicle* pIVehicle, objreal& ref_inOutSafeInterval,
-                                         objreal& ref_inOutSafeDistance);
     virtual bool ref_reSetChangeLaneFreelyParam(IVehicle* pIVehicle, objint& ref_safeTime, objreal& ref_ultimateDist,
                                                 objreal& ref_targetRParam);
+    virtual bool ref_reSetFollowingParam(IVehicle* pIVehicle, objreal& ref_inOutSafeInterval,
+                                         objreal& ref_inOutSafeDistance);
     virtual bool ref_reSetDistanceFront(IVehicle* pIVehicle, objreal& distance, objreal& s0);
     virtual bool ref_reSetSpeed(IVehicle* pIVehicle, objreal& ref_inOutSpeed);
     virtual void ref_beforeMergingToLane(IVehicle* pIVehicle, objbool& ref_keepOn);

@@ -149,6 +149,18 @@ TEST(ModelTypesTest, EnumerationIsRegisteredWithTheMetaObjectSystem)
     EXPECT_EQ(me.keyToValue("parkingGarage"), 8);
 }
 
+TEST(ModelTypesTest, AnObjectOfItIsAParentlessQObjectOfItsOwnClass)
+{
+    ModelTypes types;
+    QObject* object = &types;
+    EXPECT_EQ(object->parent(), nullptr);
+    EXPECT_EQ(qobject_cast<ModelTypes*>(object), &types);
+    EXPECT_STREQ(object->metaObject()->className(), "ModelTypes");
+    // The enumeration is the one the class's own meta-object carries.
+    EXPECT_GE(ModelTypes::staticMetaObject.indexOfEnumerator("ModelType"), 0);
+    EXPECT_EQ(ModelTypes::staticMetaObject.superClass(), &QObject::staticMetaObject);
+}
+
 TEST(SharedEnumsTest, FixedValues)
 {
     EXPECT_EQ(int(Default), 0);
