@@ -23,11 +23,11 @@
 #include "EmissionsChartSet.h"
 #include "EmissionsChartView.h"
 #include "EmissionsSettings.h"
+#include "FileHelper.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaCsv.h"
 #include "KovaDialogService.h"
-#include "ModelManager.h"
 
 using namespace QtCharts;
 
@@ -121,7 +121,9 @@ EmissionsResultChartWidget::~EmissionsResultChartWidget()
 
 QString EmissionsResultChartWidget::chartFolder()
 {
-    return ModelManager::configFolder() + QStringLiteral("Chart");
+    // The base folder's "Chart"; without a workspace the user's data folder's, never the
+    // libraries' folder, which a build or an install ships.
+    return FileHelper::chartDir();
 }
 
 void EmissionsResultChartWidget::setAreas(const QHash<int, GEvaluateArea*>& areas)

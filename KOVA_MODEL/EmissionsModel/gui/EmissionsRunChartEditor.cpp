@@ -233,15 +233,21 @@ void EmissionsRunChartEditor::showEvent(QShowEvent* event)
 
 QString EmissionsRunChartEditor::chooseResultFolder()
 {
+    // The chooser starts where runs write their results: below the workspace, or beside the
+    // network file without one (the libraries' folder holds no results, and nothing is made
+    // there). A network that is no file has no such folder: the chooser starts where it likes.
+    const QString results = ModelManager::resultsFolder();
     QString start;
-    if (mSource == Source::RealTime) {
-        start = ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/");
+    if (results.isEmpty()) {
+        // No start folder: the chooser's own.
+    } else if (mSource == Source::RealTime) {
+        start = results + QStringLiteral("SimuResult(Emission)/");
     } else {
         QString name = gpKovaInterface && gpKovaInterface->netInterface()
                            ? gpKovaInterface->netInterface()->netFilePath().split(QLatin1Char('/')).last()
                            : QString();
         name.remove(QStringLiteral(".kova"));
-        start = ModelManager::configFolder() + QStringLiteral("SimuResult/") + name + QStringLiteral(".kova");
+        start = results + QStringLiteral("SimuResult/") + name + QStringLiteral(".kova");
         QDir().mkpath(start);
     }
     KovaDialogService* dialogs = KovaDialogService::instance();

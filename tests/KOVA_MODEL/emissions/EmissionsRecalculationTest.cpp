@@ -18,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QToolButton>
 #include <QtCharts/QBarSeries>
@@ -36,10 +37,12 @@
 #include "EmissionsSqlOperate.h"
 #include "EmissionsState.h"
 #include "EmissionsTraCal.h"
+#include "FileHelper.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
 #include "IKovaModel.h"
 #include "KovaCsv.h"
+#include "KovaDbGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
@@ -338,6 +341,78 @@ TEST_F(EmissionsSavedRunTest, FolderChoicesTheWindowsRefuse)
     recalculated.show();
     EXPECT_TRUE(recalculated.fileField(1)->text().isEmpty());
     EXPECT_EQ(recalculated.gasList()->count(), 0);
+}
+
+// The two choosers start where runs write their results and the chart windows save where the
+// system writes charts: below the workspace, or, without one, beside the network file and in the
+// user's data folder. Nothing is made in the libraries' folder, which a build or an install ships.
+TEST_F(EmissionsRecalculationTest, TheChoosersStartWhereRunsWriteAndTheChartsGoWhereTheSystemWrites)
+{
+    const QString before = FileHelper::appDir();
+    const bool beforeWasLibraries = FileHelper::baseDirIsLibraryFolder();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", dataHome);
+        if (beforeWasLibraries)
+            FileHelper::setLibraryBaseDirPath(before);
+        else
+            FileHelper::setBaseDirPath(before);
+    });
+    const QString userData = kovatest::tempRoot() + QStringLiteral("/chooser-user-data");
+    const QString libraries = kovatest::tempRoot() + QStringLiteral("/chooser-libraries");
+    kovatest::removeFolder(userData);
+    kovatest::removeFolder(libraries);
+    QDir().mkpath(libraries);
+    qputenv("XDG_DATA_HOME", userData.toUtf8());
+    const QFileInfo network(gDB.databaseName());
+    ASSERT_TRUE(network.isFile());
+    const QString beside = network.absolutePath() + QLatin1Char('/');
+    const QString workspace = FileHelper::appDir().endsWith(QLatin1Char('/')) ? FileHelper::appDir()
+                                                                              : FileHelper::appDir() + QLatin1Char('/');
+    struct Case
+    {
+        bool withoutWorkspace;
+        QString results; // the folder the runs write below
+        QString charts;  // the folder the chart windows save in
+    };
+    const Case cases[] = {
+        {false, workspace, workspace + QStringLiteral("Chart")},
+        {true, beside, userData + QStringLiteral("/kovari/Chart")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withoutWorkspace ? "without a workspace" : "in a workspace");
+        if (c.withoutWorkspace)
+            FileHelper::setLibraryBaseDirPath(libraries);
+        EmissionsResultChartEditior saved;
+        EmissionsTraCalChartEditior recalculated;
+        for (EmissionsRunChartEditor* editor :
+             {static_cast<EmissionsRunChartEditor*>(&saved), static_cast<EmissionsRunChartEditor*>(&recalculated)}) {
+            editor->show();
+            mDialogs.clear();
+            mDialogs.pushPath(QString()); // cancelled: "未选择文件夹！"
+            editor->fileButton(1)->click();
+            ASSERT_FALSE(mDialogs.asked().isEmpty());
+            const QString start = mDialogs.asked().first().dir;
+            if (editor == &saved) {
+                EXPECT_EQ(start.toStdString(), (c.results + QStringLiteral("SimuResult(Emission)/")).toStdString());
+            } else {
+                EXPECT_TRUE(start.startsWith(c.results + QStringLiteral("SimuResult/"))) << start.toStdString();
+                EXPECT_TRUE(start.endsWith(QStringLiteral(".kova"))) << start.toStdString();
+                EXPECT_TRUE(QFileInfo(start).isDir()) << "the trajectory chooser's start is made";
+            }
+            editor->close();
+        }
+        EmissionsTraCalChartWidget chart;
+        mDialogs.clear();
+        chart.saveResult();
+        ASSERT_FALSE(mDialogs.asked().isEmpty());
+        EXPECT_EQ(QDir::cleanPath(mDialogs.asked().last().text.mid(QStringLiteral("图片保存在").size())).toStdString(),
+                  QDir::cleanPath(c.charts).toStdString());
+        EXPECT_TRUE(QFileInfo(c.charts).isDir());
+    }
+    EXPECT_EQ(QDir(libraries).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString(),
+              "")
+        << "nothing is made in the libraries' folder";
 }
 
 TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
