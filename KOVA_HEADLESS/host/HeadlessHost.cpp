@@ -35,6 +35,7 @@
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "ModelManager.h"
+#include "MyLogger.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
@@ -69,6 +70,13 @@ QtMessageHandler gQtHandlerBeforeLog = nullptr;
 
 void qtTracingToLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    // A host that prepared a run's log folder (the launcher, the offscreen runner) installed the
+    // system's own handler for every message of every library: it gets the tracing too. Without
+    // one the tracing stays off the console.
+    if (gQtHandlerBeforeLog && !MyLogger::dateLogDirPath.isEmpty()) {
+        gQtHandlerBeforeLog(type, context, message);
+        return;
+    }
     if (type == QtDebugMsg || type == QtInfoMsg) {
         spdlog::debug("{}", message.toStdString());
         return;

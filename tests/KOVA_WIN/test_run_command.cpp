@@ -270,6 +270,13 @@ TEST_F(OffscreenRunProgramTest, MessagesBecomeDatedLinesOnStandardOutputAndInThe
         ++onOutput;
     EXPECT_EQ(inFile, 21) << qPrintable(logged);
     EXPECT_EQ(onOutput, 21) << qPrintable(run.out);
+    // The libraries' tracing reaches the installed handler too, once the host has built its window.
+    const QRegularExpression tracing(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\[Info\\] \\(\\): "
+                       "FileHelper::readConfigFile: from path: "),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(tracing.match(logged).hasMatch()) << qPrintable(logged);
+    EXPECT_TRUE(tracing.match(run.out).hasMatch()) << qPrintable(run.out);
 
     QFile info(workspace + QStringLiteral("/Log/info_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                QStringLiteral(".log"));
