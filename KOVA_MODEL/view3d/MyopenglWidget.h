@@ -180,6 +180,12 @@ public:
     void updateModelInfo(ModelInfo* info, int markId);
     // The units of the adjustment windows: metres per world unit and the ground's extent.
     AdjustUnits3D adjustUnits() const;
+    // Fills an adjustment window's range fields in this view's units: mode 1 for a placed model,
+    // 2 for a signal lamp (which also names the lamp's scale range in the scale label).
+    void setSetModel_uiDefaultdata(::setModel* window, int mode) const;
+    // Puts a lamp window's scale, angles and position back to the saved lamp; the window's
+    // bindings carry them into the live lamp.
+    void nosaveSingalLamp_Rotate(const editedSignalLamp& saved, QWidget* window) const;
     // What the last double click picked without an editor to open here: the single 3D object
     // (-1 for none), the surface object, the array object, and the lane, connector and
     // pedestrian areas under a link-face pick (-1 / empty for none).

@@ -324,7 +324,7 @@ void MyopenglWidget::openAdjustmentWindows(const QPointF& at)
         mpAdjustmentWindow = window;
         window->show();
         const ModelInfo saved = info;
-        ModelAdjust3D::setRanges(window, 1, units);
+        setSetModel_uiDefaultdata(window, 1);
         ModelInfo* model = &info;
         ModelAdjust3D::bindModel(
             window, model, units, [this, model, markId] { updateModelInfo(model, markId); }, &mGizmoCentre,
@@ -369,6 +369,16 @@ void MyopenglWidget::removePlacedModel(const QString& key)
         mGizmoShown = mGizmoActive = false;
     }
     update();
+}
+
+void MyopenglWidget::setSetModel_uiDefaultdata(::setModel* window, int mode) const
+{
+    ModelAdjust3D::setRanges(window, mode, adjustUnits());
+}
+
+void MyopenglWidget::nosaveSingalLamp_Rotate(const editedSignalLamp& saved, QWidget* window) const
+{
+    ModelAdjust3D::restoreLamp(window, saved, adjustUnits());
 }
 
 void MyopenglWidget::nosavemodel(const ModelInfo& saved, const QString& key)
@@ -416,7 +426,7 @@ void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
         auto* window = new ::setModel(nullptr);
         mpAdjustmentWindow = window;
         window->show();
-        ModelAdjust3D::setRanges(window, 2, units);
+        setSetModel_uiDefaultdata(window, 2);
         ModelAdjust3D::bindLamp(window, lamp, units);
         const QString name = lamp->name;
         connect(window->pushButton_ok, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(true); });
@@ -1204,9 +1214,9 @@ void MyopenglWidget::openAddedLampWindow(int index)
         dropLater(mpLampWindow);
         removeAddedLamp(index);
     });
-    connect(window->pushButton_3, &QPushButton::clicked, this, [this, saved, units] {
+    connect(window->pushButton_3, &QPushButton::clicked, this, [this, saved] {
         if (mpLampWindow)
-            ModelAdjust3D::restoreLamp(mpLampWindow, saved, units);
+            nosaveSingalLamp_Rotate(saved, mpLampWindow);
         dropLater(mpLampWindow);
         update();
     });

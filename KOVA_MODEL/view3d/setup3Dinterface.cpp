@@ -82,8 +82,9 @@ setup3Dinterface::setup3Dinterface(QWidget* parent) : QDialog(parent)
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabWidget_2"));
-    tabs->addTab(makeRoadTab(mLinkPages, QStringLiteral("comboBox_2")), tr3d("路段"));
-    tabs->addTab(makeRoadTab(mConnectorPages, QStringLiteral("comboBox_5")), tr3d("连接段"));
+    tabs->addTab(makeRoadTab(mLinkPages, QStringLiteral("comboBox_2"), QStringLiteral("tabWidget")), tr3d("路段"));
+    tabs->addTab(makeRoadTab(mConnectorPages, QStringLiteral("comboBox_5"), QStringLiteral("tabWidget_3")),
+                 tr3d("连接段"));
 
     auto* pedestrians = new QWidget(tabs);
     auto* grid = new QGridLayout(pedestrians);
@@ -146,7 +147,8 @@ setup3Dinterface::setup3Dinterface(QWidget* parent) : QDialog(parent)
     layout->addLayout(EditorFrame3D::confirmCancelRow(this, pushButton, pushButton_2));
 }
 
-QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& selectorName)
+QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& selectorName,
+                                       const QString& pagesName)
 {
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
@@ -157,7 +159,9 @@ QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& s
     selector->setObjectName(selectorName);
     row->addWidget(selector);
     layout->addLayout(row);
+    // The road-class pages without a tab bar: the selector is the only way between them.
     auto* stack = new QStackedWidget(tab);
+    stack->setObjectName(pagesName);
     stack->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
     const QStringList names = roadClassNames();
     for (int k = 0; k < names.size(); ++k) {

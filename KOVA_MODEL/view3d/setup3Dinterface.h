@@ -66,7 +66,7 @@ private:
         QDoubleSpinBox* thickness = nullptr;
         QComboBox* subgrade = nullptr;
     };
-    QWidget* makeRoadTab(QList<ClassPage>& pages, const QString& selectorName);
+    QWidget* makeRoadTab(QList<ClassPage>& pages, const QString& selectorName, const QString& pagesName);
     // A "选择" button that opens the texture chooser for the line edit.
     QPushButton* chooserFor(QLineEdit* edit);
     static QList<KovaRiRoadparameter> read(const QList<ClassPage>& pages);

@@ -4,6 +4,7 @@
 // included), the plug-in's tool bar and menu entries, and the zone records with their time windows.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtMath>
@@ -602,6 +604,45 @@ TEST(SettingsDialogParts, AFreshDialogReadsAsTheDefaults)
     EXPECT_FALSE(other.fog || other.rain || other.snow);
     EXPECT_EQ(other.backgroundStyle, 0);
     EXPECT_EQ(dialog.pedestrianSettings().textures.size(), 4);
+}
+
+TEST(SettingsDialogParts, EachSelectorTurnsItsOwnRoadClassPagesAndEveryPageIsRead)
+{
+    setup3Dinterface dialog;
+    const struct
+    {
+        const char* selector;
+        const char* pages;
+        bool links;
+    } tabs[] = {{"comboBox_2", "tabWidget", true}, {"comboBox_5", "tabWidget_3", false}};
+    for (const auto& tab : tabs) {
+        auto* selector = dialog.findChild<QComboBox*>(QLatin1String(tab.selector));
+        auto* pages = dialog.findChild<QStackedWidget*>(QLatin1String(tab.pages));
+        ASSERT_TRUE(selector && pages) << tab.selector;
+        ASSERT_EQ(pages->count(), 10);
+        QStringList items;
+        for (int k = 0; k < selector->count(); ++k)
+            items << selector->itemText(k);
+        EXPECT_EQ(items, setup3Dinterface::roadClassNames()) << tab.selector;
+        // The bus lane's page (item 6) ticks its right edge line; another page is shown when read.
+        selector->setCurrentIndex(6);
+        ASSERT_EQ(pages->currentIndex(), 6) << tab.selector;
+        QCheckBox* rightLine = nullptr;
+        for (QCheckBox* box : pages->currentWidget()->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("显示道路右边线"))
+                rightLine = box;
+        ASSERT_TRUE(rightLine) << tab.selector;
+        rightLine->setChecked(true);
+        selector->setCurrentIndex(2);
+        EXPECT_EQ(pages->currentIndex(), 2) << tab.selector;
+        const QList<KovaRiRoadparameter> rows = tab.links ? dialog.linkSettings() : dialog.connectorSettings();
+        const QList<KovaRiRoadparameter> other = tab.links ? dialog.connectorSettings() : dialog.linkSettings();
+        ASSERT_EQ(rows.size(), 10);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(rows.at(k).rightLine, k == 6) << tab.selector << " page " << k;
+        EXPECT_FALSE(other.at(6).rightLine) << "the other tab's page keeps its box";
+        rightLine->setChecked(false);
+    }
 }
 
 TEST(SettingsDialogParts, ThicknessAndTexturePathRules)

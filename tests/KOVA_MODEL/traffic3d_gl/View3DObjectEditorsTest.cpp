@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cmath>
 
 #include "Creat3dBaseSurface.h"
 #include "Creat3dPoint.h"
@@ -426,6 +427,25 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     window->pushButton->click();
     settle();
     EXPECT_TRUE(NetworkChanges::ofOpenNetwork().changed());
+
+    // Turned and scaled in its window, then 取消: the lamp stands as it did before.
+    window = openLampWindow();
+    ASSERT_TRUE(window);
+    const editedSignalLamp before = net().state().addedLamps.first();
+    auto* turn = window->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_5"));
+    auto* size = window->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_7"));
+    ASSERT_TRUE(turn && size);
+    turn->setValue(before.euler.y() > 0 ? -45 : 45);
+    size->setValue(before.scale > 2.5f ? 1 : 4);
+    ASSERT_GT(std::abs(net().state().addedLamps.first().euler.y() - before.euler.y()), 40.0f) << "the turn is live";
+    ASSERT_GT(std::abs(net().state().addedLamps.first().scale - before.scale), 1.0f) << "the scale is live";
+    window->pushButton_3->click();
+    settle();
+    EXPECT_EQ(v.lampWindow(), nullptr);
+    ASSERT_EQ(net().state().addedLamps.size(), 1);
+    EXPECT_NEAR(net().state().addedLamps.first().euler.y(), before.euler.y(), 0.1f);
+    EXPECT_NEAR(net().state().addedLamps.first().scale, before.scale, 0.01f);
+    EXPECT_NEAR((net().state().addedLamps.first().position - before.position).length(), 0, 1e-5f);
 
     window = openLampWindow();
     ASSERT_TRUE(window);
