@@ -68,9 +68,8 @@ void CreatViable::initForm(QPointF point, GLane* lane)
     ILink* link = lane ? lane->link() : nullptr;
     mpZ->setText(formatNumber(link ? link->z() * s : 0.0));
     mpLinkId->setText(QString::number(link ? link->id() : 0));
-    // The largest id in use plus one (1 for the first, as every other 3D object): ids are
-    // unique in the pillar table.
-    const int id = EditorFrame3D::proposeId(mpNet ? mpNet->pillarIds() : QList<int>(), 1);
+    // The largest id in use plus one (0 for the first pillar): ids are unique in the pillar table.
+    const int id = EditorFrame3D::proposeId(mpNet ? mpNet->pillarIds() : QList<int>(), 0);
     mpId->setText(QString::number(id));
     mpName->setText(QString::number(id));
     mpType->setCurrentIndex(0);

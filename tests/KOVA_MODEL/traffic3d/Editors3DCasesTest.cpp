@@ -78,7 +78,7 @@ TEST_F(Editors3DCases, EveryCreationWindowProposesTheLargestIdPlusOne)
         int point, surface, pillar;
     };
     const Case cases[] = {
-        {{}, 1, 1, 1},
+        {{}, 1, 1, 0}, // the first pillar is 0
         {{0, 1, 2}, 3, 3, 3},
         {{4, 2}, 5, 5, 5},    // the last one is not the largest
         {{9, 5}, 10, 10, 10}, // ids never repeat

@@ -645,8 +645,8 @@ TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
             EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_X")->text().toDouble(), c.at.x() * s, pixel);
             EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Y")->text().toDouble(), -c.at.y() * s, pixel);
             EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Z")->text().toDouble(), link->z() * s, 1e-3);
-            EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("1"));
-            EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ViableName")->text(), QStringLiteral("1"));
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("0"));
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ViableName")->text(), QStringLiteral("0"));
             EXPECT_EQ(field<QComboBox>(dialog, "comboBoViableType")->currentText(), QStringLiteral("工字型桥梁"));
         }
         closeWindows();
@@ -668,7 +668,7 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
         field<QLineEdit>(dialog, "lineEdit_Viable_Z")->setText(QStringLiteral("123"));
         press(dialog, "pushButton_CreatViableOn");
     }
-    EXPECT_EQ(ids, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(ids, (QList<int>{0, 1, 2}));
     ASSERT_EQ(net().pillarItems().size(), existing + 3);
     gviable* pillar = net().pillarItems().last();
     ASSERT_TRUE(pillar && onScene(pillar));
@@ -687,7 +687,7 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
     click(p);
     QWidget* dialog = window(QStringLiteral("ViableEdtorClass"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("4"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("3"));
     press(dialog, "pushButton_CreatViableOff");
     EXPECT_EQ(net().pillarItems().size(), 2);
 
@@ -696,8 +696,8 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
     emit view()->forCustomerObjectEditor(pillar);
     QWidget* editor = window(QStringLiteral("ViableEdtor_Class"));
     ASSERT_TRUE(editor);
-    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableId")->text(), QStringLiteral("1"));
-    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableName")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableId")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableName")->text(), QStringLiteral("0"));
     EXPECT_EQ(field<QComboBox>(editor, "comboBox_Viable")->currentText(), QStringLiteral("工字型桥梁"));
     field<QLineEdit>(editor, "lineEdit_ViableName")->clear();
     press(editor, "pushButton_ViableON");
