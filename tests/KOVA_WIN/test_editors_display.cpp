@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -195,6 +197,37 @@ TEST_F(NetDisplayEditorTest, ExportWritesTheWorkingCopyToTheFileProposedAfterThe
     mEditor->btnExport_clicked();
     ASSERT_EQ(mDialogs.fileRequests.size(), 3);
     EXPECT_EQ(mDialogs.fileRequests.last(), folder + QStringLiteral("/netdisplayconfig.json"));
+}
+
+TEST_F(NetDisplayEditorTest, AnExportThatCannotBeWrittenIsSaidAndLeavesNoFile)
+{
+    mEditor->openWindow();
+    const struct
+    {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"a folder that does not exist", kovatest::tempRoot() + QStringLiteral("/no/such/folder/out.json")},
+        {"a folder where the file would be", kovatest::tempRoot()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mDialogs.boxes.clear();
+        mDialogs.filePath = c.path;
+        mEditor->btnExport_clicked();
+        ASSERT_EQ(mDialogs.boxes.size(), 1);
+        EXPECT_TRUE(mDialogs.boxes.first().startsWith(QStringLiteral("导出路网显示参数配置|")));
+        EXPECT_TRUE(mDialogs.boxes.first().contains(QStringLiteral("无法写入")));
+        EXPECT_TRUE(mDialogs.boxes.first().contains(QDir::toNativeSeparators(c.path)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(kovatest::tempRoot() + QStringLiteral("/no")));
+
+    // A file that can be written says nothing.
+    mDialogs.boxes.clear();
+    mDialogs.filePath = kovatest::tempRoot() + QStringLiteral("/written.json");
+    mEditor->btnExport_clicked();
+    EXPECT_TRUE(mDialogs.boxes.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(mDialogs.filePath));
 }
 
 } // namespace

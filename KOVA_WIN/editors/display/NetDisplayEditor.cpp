@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -367,11 +368,13 @@ void NetDisplayEditor::btnExport_clicked()
         this, tr("导出路网显示参数配置"), defaultExportPath(), QStringLiteral("KOVARI Files (*.json)"));
     if (path.isEmpty())
         return;
+    // Written whole or not at all; a file that cannot be written is said, never passed over.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write(QJsonDocument(mpConfig->exportJsonObj()).toJson(QJsonDocument::Indented));
-    file.commit();
+    const QByteArray text = QJsonDocument(mpConfig->exportJsonObj()).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size() || !file.commit())
+        KovaDialogService::instance()->warning(
+            this, tr("导出路网显示参数配置"),
+            tr("路网显示参数配置导出失败，无法写入：\n%1").arg(QDir::toNativeSeparators(path)), QMessageBox::Yes);
 }
 
 void NetDisplayEditor::btnImport_clicked()
