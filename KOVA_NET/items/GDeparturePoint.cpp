@@ -5,13 +5,13 @@
 
 #include <mutex>
 
-#include "CustomerNet.h"
 #include "DBTools.h"
 #include "DeparturePoint.h"
 #include "GLink.h"
 #include "GeometryTools.h"
 #include "IdAllocator.h"
 #include "ItemHooks.h"
+#include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
 #include "NetDisplayConfig.h"
@@ -191,7 +191,8 @@ void GDeparturePoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
 {
     if (!NetworkSettings::ofOpenNetwork().display.detailVisible)
         return;
-    if (CustomerNet* net = ItemHooks::pluginNet(); net && net->paint(Type, id(), painter))
+    // The plug-in draws only while the loaded network permits its drawing hooks.
+    if (ItemPainting::paintedByPlugin(ItemHooks::pluginNet(), Type, id(), painter))
         return;
     if (NetRunState::isRunning())
         return;

@@ -19,6 +19,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ItemHooks.h"
+#include "ItemPainting.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "Lane.h"
@@ -310,7 +311,8 @@ void GVertex::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
 {
     if (NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius > 0)
         mRadius = NetworkSettings::ofOpenNetwork().display.facilities.vertexRadius;
-    if (CustomerNet* net = ItemHooks::pluginNet(); net && net->paint(Type, mpVertex ? mpVertex->vertexID : 0, painter))
+    // The plug-in draws only while the loaded network permits its drawing hooks.
+    if (ItemPainting::paintedByPlugin(ItemHooks::pluginNet(), Type, mpVertex ? mpVertex->vertexID : 0, painter))
         return;
     if (NetRunState::isRunning())
         return;
