@@ -15,6 +15,7 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include "FileHelper.h"
 #include "GAccidentZone.h"
 #include "GBaseSurface.h"
 #include "GParkingRegion.h"
@@ -486,6 +487,10 @@ TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheir
     GAccidentZone* accidentZone = GAccidentZone::iToGAccidentZone(network->createAccidentZone(accident));
     ASSERT_TRUE(accidentZone);
 
+    // The truck and the prop are read into the model cache first: the frames below judge them, and
+    // under load the view's own read may not be done by then.
+    readIntoTheCache({FileHelper::models3dDir() + ZoneSceneBuilder::truckModel(),
+                      FileHelper::models3dDir() + ZoneSceneBuilder::accidentPropModel(1)});
     qint64 second = 0;
     view().setRunClock([&second] { return second; });
     view().reloadScene();
