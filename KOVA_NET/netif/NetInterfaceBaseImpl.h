@@ -187,9 +187,13 @@ public:
     QList<IReconstruction*> reconstructions() override;
     IReconstruction* findReconstruction(long reconstructionId) override;
     double reCalcPassagewayLength(Online::DynaReconstructionParam param, UnitOfMeasure unit = Default) override;
+    // The square-root term the road-design formula subtracts: a creation takes
+    // √((2R − ½k·Dn − Da)·(½k·Dn − Da)); the recalculation of a passageway takes √((2R − h)·h)
+    // with h = ½k·Dn − Da, an h just below 0 (above −0.001) being taken as 0.
+    enum class PassagewayRoot { Creation, Recalculation };
     // The passageway length of the road-design formula (lengths in one unit, k lanes borrowed);
     // NaN when the parameters leave it without a number.
-    static double passagewayDesignLength(double R, double Dn, double Da, double Dc, int k);
+    static double passagewayDesignLength(double R, double Dn, double Da, double Dc, int k, PassagewayRoot root);
     IReduceSpeedArea* createReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;
     void removeReduceSpeedArea(IReduceSpeedArea* pIReduceSpeedArea) override;
     bool updateReduceSpeedArea(Online::DynaReduceSpeedAreaParam param) override;

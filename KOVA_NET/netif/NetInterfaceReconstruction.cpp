@@ -57,23 +57,29 @@ double along(const QPointF& p, const QList<QPointF>& line)
 } // namespace
 
 // The passageway length of the road-design formula (all lengths in one unit): x = (Dc + k·Dn) /
-// (4R − k·Dn − Dc), α = arctan √x, L = 2R·tan α·(cos 2α + 1) − √((2R − h)·h) with h = ½k·Dn − Da.
+// (4R − k·Dn − Dc), α = arctan √x, L = 2R·tan α·(cos 2α + 1) less the square-root term of `root`.
 // NaN when the parameters leave the formula without a number (negative x or square-root argument,
 // zero denominator); a caller refuses that.
-double NetInterfaceBaseImpl::passagewayDesignLength(double R, double Dn, double Da, double Dc, int k)
+double NetInterfaceBaseImpl::passagewayDesignLength(double R, double Dn, double Da, double Dc, int k,
+                                                    PassagewayRoot root)
 {
     const double denominator = 4 * R - k * Dn - Dc;
     if (denominator == 0)
         return std::nan("");
     double h = 0.5 * k * Dn - Da;
-    if (h > -0.001 && h < 0)
-        h = 0;
+    double product = 0;
+    if (root == PassagewayRoot::Recalculation) {
+        if (h > -0.001 && h < 0)
+            h = 0;
+        product = (2 * R - h) * h;
+    } else {
+        product = (2 * R - 0.5 * k * Dn - Da) * h;
+    }
     const double x = (Dc + k * Dn) / denominator;
-    const double root = (2 * R - h) * h;
-    if (x < 0 || root < 0 || !std::isfinite(x))
+    if (x < 0 || product < 0 || !std::isfinite(x))
         return std::nan("");
     const double alpha = std::atan(std::sqrt(x));
-    return 2 * R * std::tan(alpha) * (std::cos(2 * alpha) + 1) - std::sqrt(root);
+    return 2 * R * std::tan(alpha) * (std::cos(2 * alpha) + 1) - std::sqrt(product);
 }
 
 IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstructionParam param, UnitOfMeasure)
@@ -179,7 +185,7 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
         s = zr->location - metresToPixels(20);
     else
         return refuse(QString::asprintf("RoadWorkZone location(%lf) <= 20 / SCALE", zr->location));
-    double N = passagewayDesignLength(record->R, record->Dn, record->Da, record->Dc, k);
+    double N = passagewayDesignLength(record->R, record->Dn, record->Da, record->Dc, k, PassagewayRoot::Creation);
     double e = 0;
     if (zr->dispDownTransitionLogo) {
         e = zr->zoneLength + zr->location + zr->downTransitionLength;
@@ -214,8 +220,8 @@ IReconstruction* NetInterfaceBaseImpl::createReconstruction(Online::DynaReconstr
             return refuse(QStringLiteral("detailed parameters error, included phih,ih,R,Dn,Dc."));
         const double v = metresToPixels(param.V);
         const double Rp = v * v / (127 * (param.phih + param.ih));
-        const double L =
-            passagewayDesignLength(Rp, metresToPixels(param.Dn), metresToPixels(param.Da), metresToPixels(param.Dc), k);
+        const double L = passagewayDesignLength(Rp, metresToPixels(param.Dn), metresToPixels(param.Da),
+                                                metresToPixels(param.Dc), k, PassagewayRoot::Creation);
         if (!std::isfinite(L))
             return refuse(QStringLiteral("The detailed parameters leave the passageway length without a number."));
         if (L <= 0)
@@ -361,10 +367,10 @@ void NetInterfaceBaseImpl::removeReconstruction(IReconstruction* pIReconstructio
         return;
     }
     GReconstruction* item = GReconstruction::iToGReconstruction(pIReconstruction);
-    if (!item)
+    if (!item || !gpScene)
         return;
-    item->revert(true);
-    removeCustomerItem(item);
+    // As the other zones through the interface: no undo operation, the flag set.
+    gpScene->removeGReconstruction(item, nullptr, true);
 }
 
 QList<IReconstruction*> NetInterfaceBaseImpl::reconstructions()
@@ -392,7 +398,7 @@ double NetInterfaceBaseImpl::reCalcPassagewayLength(Online::DynaReconstructionPa
     if (param.phih + param.ih == 0)
         return 0;
     const double L = passagewayDesignLength(metresToPixels(param.R), metresToPixels(param.Dn), metresToPixels(param.Da),
-                                            metresToPixels(param.Dc), param.borrowedNum);
+                                            metresToPixels(param.Dc), param.borrowedNum, PassagewayRoot::Recalculation);
     // A parameter set that leaves the formula without a number gives no passageway.
     return std::isfinite(L) ? std::max(L, 0.0) : 0.0;
 }

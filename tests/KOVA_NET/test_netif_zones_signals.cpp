@@ -342,20 +342,34 @@ TEST_F(NetInterfaceZonesTest, PassagewayLengthFollowsTheRoadDesignFormula)
     Online::DynaReconstructionParam offset = detailedDesign();
     offset.Da = 5;
     EXPECT_EQ(mNet.reCalcPassagewayLength(offset), 0.0);
+    // With R = 100 and Da = 1.0: h = 1.75 - 1.0 = 0.75 and the recalculation subtracts
+    // sqrt((2 * 100 - 0.75) * 0.75) = 12.22 from 46.58, giving 34.36 (a creation's term,
+    // sqrt((200 - 1.75 - 1.0) * 0.75) = 12.16, would give 34.42).
+    Online::DynaReconstructionParam narrow = detailedDesign();
+    narrow.Da = 1.0;
+    EXPECT_NEAR(mNet.reCalcPassagewayLength(narrow), 34.36, 0.01);
 }
 
 struct PassagewayCase
 {
     bool detailed;
-    double expected; // m
+    double lateralOffset; // Da of the detailed parameters, m
+    double expected;      // m
 };
 
 TEST_F(NetInterfaceZonesTest, ReconstructionPassagewayLengths)
 {
-    for (const PassagewayCase c : {PassagewayCase{false, 57.77}, PassagewayCase{true, 42.63}}) {
+    // Detailed: R' = 40^2 / (127 * 0.15) = 83.99 m gives 42.63 m with Da = 1.75 (h = 0, no
+    // square-root term); with Da = 1.0, h = 0.75 and a creation subtracts
+    // sqrt((2 * 83.99 - 1.75 - 1.0) * 0.75) = 11.13: 31.50 m (the recalculation's term,
+    // sqrt((2 * 83.99 - 0.75) * 0.75) = 11.20, would give 31.43).
+    for (const PassagewayCase c :
+         {PassagewayCase{false, 0, 57.77}, PassagewayCase{true, 1.75, 42.63}, PassagewayCase{true, 1.0, 31.50}}) {
         IRoadWorkZone* zone = mNet.createRoadWorkZone(roadWork(1, {1}));
         ASSERT_NE(zone, nullptr);
         Online::DynaReconstructionParam p = c.detailed ? detailedDesign() : Online::DynaReconstructionParam();
+        if (c.detailed)
+            p.Da = c.lateralOffset;
         p.roadWorkZoneId = zone->id();
         p.beBorrowedLinkId = 2;
         p.passagewayLimitedSpeed = 15;

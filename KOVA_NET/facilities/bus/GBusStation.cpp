@@ -307,6 +307,8 @@ void GBusStation::adjust()
     double start = mrDistance;
     double length = mpBusStation->length;
     if (!moving) {
+        // A stop cut at the lane's end starts where its start handle stands (d1), as in every other
+        // branch: the earlier start would put the centre point and the length off the outline.
         if (isBay()) {
             if (d1 < tenMetres) {
                 start = tenMetres;

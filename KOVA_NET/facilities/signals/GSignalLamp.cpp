@@ -17,6 +17,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ILaneObject.h"
+#include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
 #include "LampColor.h"
@@ -641,9 +642,7 @@ void GSignalLamp::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->drawEllipse(QPointF(0, 0), radius, radius);
 
     if (NetworkSettings::ofOpenNetwork().display.facilities.signalLampIds && !running) {
-        QFont font(QStringLiteral("宋体"));
-        font.setPointSizeF(std::max(1.0, NetUnits::metresToPixels(1.0)));
-        font.setWeight(75);
+        const QFont font = ItemPainting::labelFont(1.0);
         QPainterPath text;
         const QString label = QString::number(id());
         const QFontMetricsF metrics(font);
