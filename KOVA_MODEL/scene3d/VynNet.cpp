@@ -541,12 +541,14 @@ void VynNet::afterLoadNet()
     if (!Scene3DTables::holdsTables(gDB)) {
         spdlog::info("3D tables are kept in single-network files only; the 3D scene starts empty");
         mState = Scene3DState();
+        mbTablesReadWhole = true;
         return;
     }
     mKovaPtr = KovaPtr();
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     const auto linkExists = [net](int id) { return net && net->findLink(id); };
     const bool complete = Scene3DTables::load(gDB, mState, linkExists);
+    mbTablesReadWhole = complete;
     // Marks written under another network scale come back on the pixels they were put on.
     mState.takeWorldFactor(mKovaPtr);
     rebuildItems();
@@ -585,6 +587,13 @@ void VynNet::deleteCustomerData()
 {
     if (!Scene3DTables::holdsTables(gDB)) {
         spdlog::warn("3D plug-in: 3D tables are kept in single-network files only; nothing written");
+        return;
+    }
+    if (!mbTablesReadWhole) {
+        // Writing the tables would put the previous network's 3D settings and an empty model list
+        // over what the file holds.
+        spdlog::warn("3D plug-in: the 3D tables could not all be read when the network was opened; "
+                     "the save leaves them as they are");
         return;
     }
     takeItemPositions();

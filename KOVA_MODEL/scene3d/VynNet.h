@@ -184,6 +184,9 @@ private:
 
 
     Scene3DState mState;
+    // False after a load that could not read every 3D table: the state then holds what the tables
+    // read before the failure and the previous network's rest, which a save must not write.
+    bool mbTablesReadWhole = true;
     QList<QPointer<gDatumMark>> mDatumMarkItems;
     QList<QPointer<gviable>> mPillarItems;
     QList<QPointer<gflowerbed>> mFlowerbedItems;

@@ -286,6 +286,42 @@ TEST_F(Traffic3DFixture, EveryTableIsSavedAndReadBackFieldByField)
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(FromModelId || FromId || Type) from FromModel")), firstText);
 }
 
+// A file whose model-list table cannot be read (its schema names a module this program lacks) is
+// opened with the 3D tables read up to it; the save then leaves every 3D table as the file holds it
+// instead of writing the previous network's textures and an empty model list over them.
+TEST_F(Traffic3DFixture, ASaveAfterAThreeDTableCouldNotBeReadLeavesTheThreeDTablesAsTheyAre)
+{
+    const int linkId = int(mBuilt.entryLinks.first()->id());
+    Scene3DState& s = net().state();
+    s.datumMarks = {{4, QStringLiteral("mark"), QStringLiteral("tree"), QStringLiteral("/x/tree.obj"),
+                     QVector3D(10, 0, 4), 1, QVector3D(), 1, 1, 1}};
+    ASSERT_TRUE(save());
+    QList<int> counts;
+    for (const QString& table : Scene3DTables::tableNames())
+        counts << (table == QLatin1String("FromModel") ? 0 : rows(table));
+    const int version = scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    ASSERT_TRUE(exec(QStringLiteral("drop table FromModel")));
+    ASSERT_TRUE(exec(QStringLiteral("PRAGMA writable_schema = ON")));
+    ASSERT_TRUE(exec(QStringLiteral("insert into sqlite_master (type, name, tbl_name, rootpage, sql) values "
+                                    "('table', 'FromModel', 'FromModel', 0, "
+                                    "'CREATE VIRTUAL TABLE FromModel USING kova_no_such_module')")));
+    ASSERT_TRUE(exec(QStringLiteral("PRAGMA schema_version = %1").arg(version + 2)));
+    ASSERT_TRUE(exec(QStringLiteral("PRAGMA writable_schema = OFF")));
+    ASSERT_FALSE(exec(QStringLiteral("select * from FromModel"))) << "the damage holds";
+
+    // What the previous network left in the state beyond the unreadable table.
+    s.roadTextures = {{linkId, QStringLiteral("Link"), QStringLiteral("elsewhere.jpg"), nullptr}};
+    reload();
+    EXPECT_EQ(net().state().datumMarks.size(), 1) << "the tables before it are read";
+    save();
+    QList<int> after;
+    for (const QString& table : Scene3DTables::tableNames())
+        after << (table == QLatin1String("FromModel") ? 0 : rows(table));
+    EXPECT_EQ(after, counts);
+    EXPECT_EQ(rows(QStringLiteral("Road3DTexture")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select DatumMarkName from DatumMark")).toString(), QStringLiteral("mark"));
+}
+
 TEST_F(Traffic3DFixture, APillarOnALinkTheNetworkLacksIsNamedAsARowNotReadAndTheOthersLoad)
 {
     const int linkId = int(mBuilt.entryLinks.first()->id());
