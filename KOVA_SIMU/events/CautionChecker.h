@@ -32,7 +32,8 @@ public:
     // Files the caution as the only one of its source (the earlier ones are destroyed); a
     // caution of another source is deleted.
     static void notifyVehicle(GVehicle* vehicle, Caution* caution);
-    // Destroys the vehicle's cautions about the item, cloud then roadside.
+    // Destroys the vehicle's cautions about the item, cloud then roadside (once out of the maps
+    // they would belong to no one; a current one among them is no longer current).
     static void removeNotification(GVehicle* vehicle, CustomerGraphicsObject* item);
 
     EventObjChecker* eventObjChecker() const { return mpEventObjChecker; }

@@ -469,6 +469,17 @@ TEST_F(CautionsTest, FilingASecondCautionForAZoneReplacesTheFirstAndOtherSources
     stray->mSource = 3;
     checker.applyCaution(v, stray); // nothing would own it: deleted (the leak check sees it)
     EXPECT_EQ(info->mhCloudCaution.size() + info->mhRoadsideCaution.size(), 1);
+
+    // A vehicle without V2X information gets its record from the first caution filed, also from
+    // one of neither source, which the record does not keep.
+    GVehicle* other = start(40, kmh(36));
+    ASSERT_EQ(other->v2xDynaInfo(), nullptr);
+    auto* strayFirst = new Caution(1300);
+    strayFirst->mSource = 0;
+    checker.applyCaution(other, strayFirst);
+    ASSERT_NE(other->v2xDynaInfo(), nullptr);
+    EXPECT_FALSE(other->v2xDynaInfo()->haveCaution());
+    EXPECT_EQ(other->v2xDynaInfo()->mEventState.load(), -1);
 }
 
 // ---------------------------------------------------------------------------------------------

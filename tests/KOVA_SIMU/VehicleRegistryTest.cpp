@@ -793,6 +793,20 @@ TEST_F(VehicleRegistryTest, RemoveAllEmptiesTheViewsButKeepsTheNearestRecords)
     EXPECT_EQ(RunContext::vehicles().laneNearestToStart(lane(0)->id()).vehicle, v);
 }
 
+// The two queries older callers still name answer nothing, also while vehicles are registered
+// and listed, and change nothing of the views.
+TEST_F(VehicleRegistryTest, TheQueriesKeptForOlderCallersAnswerNothing)
+{
+    GVehicle* v = startOnLane(0, 15);
+    RunContext::vehicles().calcGVehicleOnLane();
+    for (int number : {0, 1, int(v->id())})
+        EXPECT_EQ(RunContext::vehicles().lGVehicleForDriving(number), nullptr) << number;
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameArea(v).isEmpty());
+    EXPECT_TRUE(RunContext::vehicles().lGVehicleInSameArea(nullptr).isEmpty());
+    EXPECT_EQ(RunContext::vehicles().lGVehicleInSameLane(lane(0)), QList<GVehicle*>{v});
+    EXPECT_EQ(RunContext::vehicles().vehisInLink(mLink->id()).size(), 1);
+}
+
 // Workers register and unregister their own vehicles at the same time while a reader copies the
 // views: every vehicle ends up registered once (run under ThreadSanitizer, this also shows the
 // views and the changed flags are guarded).

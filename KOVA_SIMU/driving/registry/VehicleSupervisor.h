@@ -177,6 +177,10 @@ public:
     void vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const;
     // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
     bool hasVehiclesOnRoad(long id, int type) const;
+    // Kept for callers written against the older registry: no vehicle is handed out for driving
+    // by number, and no area holds a list of its own (null and an empty list, whatever is registered).
+    GVehicle* lGVehicleForDriving(int) { return nullptr; }
+    QList<GVehicle*> lGVehicleInSameArea(GVehicle*) { return {}; }
     // Many links' vehicles read in one pass (manager thread, while no worker drives): the section
     // lock is held for reading while the pass lives, taken once for the pass rather than once a link.
     class SectionReadPass

@@ -29,7 +29,8 @@ void V2xDynaInfo::file(GVehicle* vehicle, Caution* caution, Replace replace)
     if (!caution)
         return;
     V2xDynaInfo* info = vehicle ? vehicle->v2xDynaInfo() : nullptr;
-    if (vehicle && !info && (caution->mSource == 1 || caution->mSource == 2)) {
+    // The record comes first, whatever the source: a caution of neither source is then not kept.
+    if (vehicle && !info) {
         info = new V2xDynaInfo;
         vehicle->setV2xDynaInfo(info);
     }
