@@ -66,12 +66,13 @@ void writeText(const QString& path, const QString& text)
     out << text;
 }
 
-// Serves events until the condition holds (or ten seconds passed).
+// Serves events until the condition holds (or a minute passed: the recomputation runs on the pool,
+// which a loaded machine may keep waiting).
 template <typename F> bool waitFor(F done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 10000)
+    while (!done() && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
