@@ -159,8 +159,8 @@ struct KindRequest
 
 // Spies on every signal of the list, runs `request` on each case's item and checks that exactly
 // the case's signal went out, once, with the case's argument.
-void expectRequestsOfKind(GraphicsView* view, const QList<const char*>& names,
-                          const std::vector<KindRequest>& cases, const std::function<void(QGraphicsItem*)>& request)
+void expectRequestsOfKind(GraphicsView* view, const QList<const char*>& names, const std::vector<KindRequest>& cases,
+                          const std::function<void(QGraphicsItem*)>& request)
 {
     for (const KindRequest& c : cases) {
         std::vector<std::unique_ptr<QSignalSpy>> spies;
