@@ -14,6 +14,7 @@
 
 #include "BusLine.h"
 #include "BusStation.h"
+#include "CrossWalkSignalLamp.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "GBusLine.h"
@@ -32,9 +33,11 @@
 #include "NetworkSettings.h"
 #include "ReduceSpeedArea.h"
 #include "SignalLamp.h"
+#include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
 #include "TGraphicsRectItem.h"
+#include "TGraphicsTrafficLightItem.h"
 #include "VehicleDetector.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
@@ -248,6 +251,9 @@ struct EveryKind
             scene->mlPathStartPoint.append(start);
         if (!scene->mlPedestrianDecisionPoint.contains(decision))
             scene->mlPedestrianDecisionPoint.append(decision);
+        crossWalk = new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(14, 0)));
+        scene->mlCrossWalkRegion.append(crossWalk);
+        light = crossWalk->addTrafficLight(new CrossWalkSignalLamp(), crossWalk->sceneBoundingRect().center());
     }
 
     GDeparturePoint* departurePoint;
@@ -263,12 +269,15 @@ struct EveryKind
     TGraphicsRectItem* region;
     TGraphicsPedestrianPathStartPoint* start;
     TGraphicsPedestrianDecisionPoint* decision;
+    TGraphicsCrossWalkItem* crossWalk;
+    TGraphicsTrafficLightItem* light; // a child of the crosswalk, listed by it in the scene
 };
 
 TEST_F(ViewSignalTest, AnEditRequestAlsoGoesOutAsTheRequestOfTheItemsKind)
 {
     EveryKind k(mScene.get(), mA);
     ASSERT_TRUE(k.start && k.decision) << "points placed inside their region";
+    ASSERT_TRUE(k.light) << "a light placed on its crosswalk";
     GVertex freeVertex(0, 0, true, nullptr);
     QGraphicsRectItem shape;
     struct : QGraphicsRectItem
@@ -280,6 +289,7 @@ TEST_F(ViewSignalTest, AnEditRequestAlsoGoesOutAsTheRequestOfTheItemsKind)
         {"departure point", k.departurePoint, kEditorSignals[0], k.departurePoint},
         {"decision point", mDecision, kEditorSignals[1], mDecision},
         {"signal lamp", k.lamp, kEditorSignals[2], k.lamp},
+        {"crosswalk light", k.light, kEditorSignals[3], k.light},
         {"connector", mC, kEditorSignals[4], mC},
         {"link", mA, kEditorSignals[5], mA},
         {"collector", k.collector, kEditorSignals[6], k.collector},
