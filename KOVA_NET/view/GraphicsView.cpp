@@ -13,10 +13,25 @@
 #include "Configuration.h"
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GDeparturePoint.h"
+#include "GGuideArrow.h"
 #include "GLink.h"
 #include "GMapTool.h"
+#include "GReduceSpeedArea.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GVertex.h"
 #include "GraphicsScene.h"
+#include "IGraphicsRegionItem.h"
+#include "IVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "MetricGrid.h"
@@ -27,6 +42,10 @@
 #include "NetUnits.h"
 #include "NetWords.h"
 #include "NetworkSettings.h"
+#include "PedestrianItemCast.h"
+#include "TGraphicsPedestrianDecisionPoint.h"
+#include "TGraphicsPedestrianPathStartPoint.h"
+#include "TGraphicsTrafficLightItem.h"
 #include "Vertex.h"
 #include "ViewMetaTypes.h"
 
@@ -39,11 +58,28 @@ CustomerGraphicsObject* asCustomerObject(QGraphicsItem* item)
     return object ? qobject_cast<CustomerGraphicsObject*>(object) : nullptr;
 }
 
+// The pedestrian model's travel detector, a kind without a constant of its own.
+constexpr int kPedestrianTravelDetectorType = 65571;
+
 void registerViewMetaTypes()
 {
     qRegisterMetaType<GLink*>("GLink*");
     qRegisterMetaType<GConnector*>("GConnector*");
     qRegisterMetaType<GDecisionPoint*>("GDecisionPoint*");
+    qRegisterMetaType<GDeparturePoint*>("GDeparturePoint*");
+    qRegisterMetaType<GSignalLamp*>("GSignalLamp*");
+    qRegisterMetaType<GVehicleDrivInfoCollector*>("GVehicleDrivInfoCollector*");
+    qRegisterMetaType<GVehicleQueueCounter*>("GVehicleQueueCounter*");
+    qRegisterMetaType<GVehicleTravelDetector*>("GVehicleTravelDetector*");
+    qRegisterMetaType<GVehicleDetector*>("GVehicleDetector*");
+    qRegisterMetaType<GReduceSpeedArea*>("GReduceSpeedArea*");
+    qRegisterMetaType<GBusStation*>("GBusStation*");
+    qRegisterMetaType<GBusLine*>("GBusLine*");
+    qRegisterMetaType<GGuideArrow*>("GGuideArrow*");
+    qRegisterMetaType<IGraphicsRegionItem*>("IGraphicsRegionItem*");
+    qRegisterMetaType<TGraphicsTrafficLightItem*>("TGraphicsTrafficLightItem*");
+    qRegisterMetaType<TGraphicsPedestrianPathStartPoint*>("TGraphicsPedestrianPathStartPoint*");
+    qRegisterMetaType<TGraphicsPedestrianDecisionPoint*>("TGraphicsPedestrianDecisionPoint*");
     qRegisterMetaType<GVertex*>("GVertex*");
     qRegisterMetaType<IVehicle*>("IVehicle*");
     qRegisterMetaType<QGraphicsItem*>("QGraphicsItem*");
@@ -331,16 +367,124 @@ void GraphicsView::editItem(QGraphicsItem* item)
 {
     if (!item || editingLocked())
         return;
-    if (CustomerGraphicsObject* object = asCustomerObject(item))
+    if (CustomerGraphicsObject* object = asCustomerObject(item)) {
         emit forCustomerObjectEditor(object);
-    else
-        emit forItemEditor(item);
+        return;
+    }
+    emitEditorRequestOfKind(item);
+    emit forItemEditor(item);
 }
 
 void GraphicsView::requestItemProperties(QGraphicsItem* item)
 {
-    if (item)
-        emit forItemProperties(item);
+    if (!item)
+        return;
+    emitPropertyRequestOfKind(item);
+    emit forItemProperties(item);
+}
+
+void GraphicsView::emitEditorRequestOfKind(QGraphicsItem* item)
+{
+    using T = NetItemType;
+    switch (item->type()) {
+    case T::GDeparturePointType:
+        emit forDeparturePointEditorOpen(qgraphicsitem_cast<GDeparturePoint*>(item));
+        return;
+    case T::GDecisionType:
+        emit forDecisionPointModifyOpen(qgraphicsitem_cast<GDecisionPoint*>(item));
+        return;
+    case T::GSignalLampType:
+        emit forSignalLampEditor(qgraphicsitem_cast<GSignalLamp*>(item));
+        return;
+    case T::GCrossWalkTrafficLightType:
+        if (TGraphicsTrafficLightItem* light = PedestrianItemCast::trafficLight(item))
+            emit forTGraphicsTrafficLightEditor(light);
+        return;
+    case T::GConnectorType:
+        emit forConnectorEditor(qgraphicsitem_cast<GConnector*>(item));
+        return;
+    case T::GLinkType:
+        emit forLinkModify(qgraphicsitem_cast<GLink*>(item));
+        return;
+    case T::GVehicleDrivInfoCollecterType:
+        emit forVehicleDrivInfoCollecterEditor(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
+        return;
+    case T::GVehicleQueueCounterType:
+        emit forVehicleQueueCounterEditor(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
+        return;
+    case T::GVehicleTravelDetectorType:
+        emit forVehicleTravelDetectorEditor(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
+        return;
+    case T::GVehicleDetectorType:
+        emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
+        return;
+    case T::GReduceSpeedAreaType:
+        emit forReduceSpeedAreaEditor(qgraphicsitem_cast<GReduceSpeedArea*>(item));
+        return;
+    case T::GBusStationType:
+        emit forBusStationEditor(qgraphicsitem_cast<GBusStation*>(item));
+        return;
+    case T::GBusLineType:
+        emit forBusLineEditor(qgraphicsitem_cast<GBusLine*>(item));
+        return;
+    case T::GPedestrianPathStartPointType:
+        emit forPedestrianPathStartPointEditor(qgraphicsitem_cast<TGraphicsPedestrianPathStartPoint*>(item));
+        return;
+    case T::GPedestrianDecisionPointType:
+        emit forPedestrianDecisionPointEditor(qgraphicsitem_cast<TGraphicsPedestrianDecisionPoint*>(item));
+        return;
+    case kPedestrianTravelDetectorType:
+        emit forPedestrianTravelDetectorEditor(item);
+        return;
+    case T::GVertexType: {
+        // A vertex that belongs to no link (a drawing tool's handle) opens nothing.
+        GVertex* vertex = qgraphicsitem_cast<GVertex*>(item);
+        if (vertex && vertex->link())
+            emit forVertexEditor(vertex);
+        return;
+    }
+    case T::GGuideArrowType:
+        emit forGuideArrowEditor(qgraphicsitem_cast<GGuideArrow*>(item));
+        return;
+    default:
+        if (IGraphicsRegionItem* region = PedestrianItemCast::region(item))
+            emit forPedestrianRegionEditor(region);
+        return;
+    }
+}
+
+void GraphicsView::emitPropertyRequestOfKind(QGraphicsItem* item)
+{
+    using T = NetItemType;
+    switch (item->type()) {
+    case T::GDecisionType:
+        emit forDecisionPointProperties(qgraphicsitem_cast<GDecisionPoint*>(item));
+        return;
+    case T::GConnectorType:
+        emit forConnectorProperties(qgraphicsitem_cast<GConnector*>(item));
+        return;
+    case T::GLinkType:
+        emit forLinkProperties(qgraphicsitem_cast<GLink*>(item));
+        return;
+    case T::GBusLineType:
+        emit forBusLineProperties(qgraphicsitem_cast<GBusLine*>(item));
+        return;
+    case T::GVehicleType:
+        if (IVehicle* vehicle = dynamic_cast<IVehicle*>(item))
+            emit forVehicleDrivingProperties(vehicle);
+        return;
+    case T::GVehicleDrivInfoCollecterType:
+        emit forVehicleDrivInfoCollecterProperties(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
+        return;
+    case T::GVehicleQueueCounterType:
+        emit forVehicleQueueCounterProperties(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
+        return;
+    case T::GVehicleTravelDetectorType:
+        emit forVehicleTravelDetectorProperties(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
+        return;
+    default:
+        return;
+    }
 }
 
 void GraphicsView::keySlotFunction()

@@ -26,6 +26,24 @@ class CustomerGraphicsObject;
 class GVertex;
 class TGraphicsPedestrianPathPoint;
 class OneOper;
+class GLink;
+class GConnector;
+class GDecisionPoint;
+class GDeparturePoint;
+class GSignalLamp;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class GVehicleDetector;
+class GReduceSpeedArea;
+class GBusStation;
+class GBusLine;
+class GGuideArrow;
+class IVehicle;
+class IGraphicsRegionItem;
+class TGraphicsTrafficLightItem;
+class TGraphicsPedestrianPathStartPoint;
+class TGraphicsPedestrianDecisionPoint;
 
 class KOVA_NET_EXPORT GraphicsView : public QGraphicsView
 {
@@ -125,22 +143,55 @@ signals:
     void forScrollContents(qint64&);
     void forItemSelected(QList<QGraphicsItem*>& lItem);
     void forShowViewScale(double scale);
-    // An item asks for its editor (a double click, Ctrl+E; never while a run locks editing) or
-    // its property window (Ctrl+I, also during a run). The receiver chooses the window by the
-    // item's kind (the main window's item editor registry); kinds without one open nothing.
-    void forItemEditor(QGraphicsItem* pItem);
-    void forItemProperties(QGraphicsItem* pItem);
+    // An item's editor request by its kind (a double click, Ctrl+E; never while a run locks
+    // editing), each with the item as its class; sent before forItemEditor with the same item.
+    // For plug-ins that listen to one kind: the main window opens its editors from forItemEditor.
+    void forDeparturePointEditorOpen(GDeparturePoint* pItem);
+    void forDecisionPointModifyOpen(GDecisionPoint* pItem);
+    void forSignalLampEditor(GSignalLamp* pItem);
+    void forTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
+    void forConnectorEditor(GConnector* pItem);
+    void forLinkModify(GLink* pItem);
+    void forVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
+    void forVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
+    void forVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
+    void forVehicleDetectorEditor(GVehicleDetector* pItem);
+    void forReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
+    void forBusStationEditor(GBusStation* pItem);
+    void forBusLineEditor(GBusLine* pItem);
+    void forPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
+    void forPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
+    void forPedestrianRegionEditor(IGraphicsRegionItem* pItem);
+    void forPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
+    // Only for a vertex of a link.
+    void forVertexEditor(GVertex* pItem);
+    void forGuideArrowEditor(GGuideArrow* pItem);
     void forCustomerObjectEditor(CustomerGraphicsObject* pObj);
     void forCustomerObjectDelete(CustomerGraphicsObject* pObj);
     void forShowMouseXY(QString& xy);
+    // An item's property request by its kind (Ctrl+I, also during a run), sent before
+    // forItemProperties with the same item; the other kinds have none.
+    void forConnectorProperties(GConnector* pItem);
+    void forLinkProperties(GLink* pItem);
+    void forBusLineProperties(GBusLine* pItem);
+    void forDecisionPointProperties(GDecisionPoint* pItem);
+    void forVehicleDrivingProperties(IVehicle* pItem);
+    void forVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
+    void forVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
+    void forVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
     void forRemovePedestrianPathPoint(TGraphicsPedestrianPathPoint* point);
     void forKeyReleased(Qt::Modifier, Qt::Key);
-    // A 3D model path handed to the 3D view for placing (the model library's drops).
-    void loadModelSignals(QString modelPath);
     void doubleClickEventTriggered();
     void forMousePressEvent(double, double);
     void forMouseReleaseEvent(double x, double y);
     void forVertexMouseRelease(long linkId, int index, double x1, double y1, double x2, double y2);
+    // An item asks for its editor or its property window, whatever its kind (after the request
+    // of its kind above). The receiver chooses the window by the item's kind (the main window's
+    // item editor registry); kinds without one open nothing.
+    void forItemEditor(QGraphicsItem* pItem);
+    void forItemProperties(QGraphicsItem* pItem);
+    // A 3D model path handed to the 3D view for placing (the model library's drops).
+    void loadModelSignals(QString modelPath);
 
 public slots:
     void zoomIn();
@@ -173,10 +224,12 @@ protected:
     // Removes a middle vertex of its link with an undo step of its own, or tells the user why not.
     void deleteVertex(GVertex* vertex);
 
-    // Emits forItemEditor with the item (forCustomerObjectEditor for a customer object);
-    // nothing for null or while editing is locked (a run is going).
+    // Emits the editor request of the item's kind, then forItemEditor with the item
+    // (forCustomerObjectEditor alone for a customer object); nothing for null or while editing is
+    // locked (a run is going).
     void editItem(QGraphicsItem* item);
-    // Emits forItemProperties with the item (also during a run); nothing for null.
+    // Emits the property request of the item's kind when it has one, then forItemProperties
+    // with the item (also during a run); nothing for null.
     void requestItemProperties(QGraphicsItem* item);
 
 private:
@@ -190,6 +243,9 @@ private:
     void deletePedestrianTarget(QGraphicsItem* target);
     // The pickable kinds less bus lines (bus lines are picked by their own tool).
     QList<int> pickKindsWithoutBusLines() const;
+    // The editor and property requests of the item's kind (none for kinds without one).
+    void emitEditorRequestOfKind(QGraphicsItem* item);
+    void emitPropertyRequestOfKind(QGraphicsItem* item);
 
     QPointF mCenterPoint;              // scene units
     QPointF mPressPoint;               // scene units
