@@ -3,8 +3,12 @@
 // with their dependants; and refused while a run is on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Configuration.h"
+#include "GGuideArrow.h"
 #include "GRouting.h"
+#include "GuideArrow.h"
 #include "IConnector.h"
 #include "IDecisionPoint.h"
 #include "IDispatchPoint.h"
@@ -197,6 +201,61 @@ TEST_F(NetInterfaceDemandTest, DepartureGuideArrowAndCompositionLifecycle)
 
     EXPECT_TRUE(net()->removeDispatchPoint(entry));
     EXPECT_TRUE(net()->dispatchPoints().isEmpty());
+}
+
+// A guide arrow's record holds metres whatever unit its lengths were given in and whatever the
+// scale: metres as given, scene units through the scale.
+TEST_F(NetInterfaceDemandTest, GuideArrowLengthsAreStoredInMetresAtEveryScale)
+{
+    buildRow();
+    ILane* lane = mA->lanes().first();
+    const struct
+    {
+        UnitOfMeasure unit;
+        double scale; // metres per scene unit
+        double length, distToTerminal;
+    } cases[] = {
+        {Metric, 1, 6, 9},
+        {Metric, 0.5, 6, 9},
+        {Default, 0.5, 12, 18},
+        {Default, 2, 3, 4.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << int(c.unit) << ", scale " << c.scale);
+        gNet.config()->scale = c.scale;
+        GGuideArrow* arrow = GGuideArrow::iToGGuideArrow(
+            net()->createGuidArrow(lane, c.length, c.distToTerminal, Online::GuideArrowType(1), c.unit));
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_DOUBLE_EQ(arrow->guideArrow()->length, 6.0);
+        EXPECT_DOUBLE_EQ(arrow->guideArrow()->distToTerminal, 9.0);
+        net()->removeGuidArrow(arrow);
+    }
+    gNet.config()->scale = 1;
+}
+
+// A new vehicle type takes the code after the largest, whatever code it was given, and the
+// passenger fields of a default type.
+TEST_F(NetInterfaceDemandTest, ANewVehicleTypeTakesTheCodeAfterTheLargest)
+{
+    addTwoTypes();
+    long largest = 0;
+    for (const _VehicleType& t : net()->vehicleTypes())
+        largest = std::max(largest, long(t.vehicleTypeCode));
+    _VehicleType bus;
+    bus.vehicleTypeName = QStringLiteral("bus");
+    bus.vehicleTypeCode = largest + 50; // free, and not taken
+    bus.commercialVehicle = true;
+    bus.maxPassengerCapacity = 40;
+    bus.Length = 12;
+    ASSERT_TRUE(net()->createVehicleType(bus));
+    const QList<_VehicleType> types = net()->vehicleTypes();
+    const auto made = std::find_if(types.begin(), types.end(),
+                                   [](const _VehicleType& t) { return t.vehicleTypeName == QLatin1String("bus"); });
+    ASSERT_NE(made, types.end());
+    EXPECT_EQ(long(made->vehicleTypeCode), largest + 1);
+    EXPECT_DOUBLE_EQ(made->Length, 12);
+    EXPECT_FALSE(made->commercialVehicle);
+    EXPECT_EQ(made->maxPassengerCapacity, 1);
 }
 
 TEST_F(NetInterfaceDemandTest, NullArgumentsFromScriptsAreRefused)

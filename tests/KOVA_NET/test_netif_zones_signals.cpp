@@ -28,6 +28,7 @@
 #include "NetInterfaceBaseImpl.h"
 #include "NetItemFixture.h"
 #include "NetUnits.h"
+#include "RoadWorkZone.h"
 #include "SignalPhase.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsTrafficLightItem.h"
@@ -314,6 +315,75 @@ TEST_F(NetInterfaceZonesTest, RoadWorkZoneIsMadeFoundAndUpdated)
     EXPECT_TRUE(takeLog().contains(QStringLiteral("updateRoadWorkZone: failed, 序号不连续")));
     change.id = 4242;
     EXPECT_FALSE(mNet.updateRoadWorkZone(change));
+}
+
+// The start a zone is made with, and how it is drawn: during a run it starts at the run's second
+// and counts as made in the run; outside a run it keeps the start given and a later start is
+// drawn at half opacity.
+TEST_F(NetInterfaceZonesTest, RoadWorkZoneStartAndOpacityFollowTheRunItIsMadeIn)
+{
+    const struct
+    {
+        const char* name;
+        bool running;
+        long simuTimeMs;
+        long startTime;
+        int storedStart;
+        bool madeInRun;
+        double opacity;
+    } cases[] = {
+        {"no run, later start", false, 0, 300, 300, false, 0.5},
+        {"no run, starts at once", false, 0, 0, 0, false, 1.0},
+        {"during a run at 61.5 s", true, 61500, 300, 61, true, 1.0},
+        {"a run paused at 5 s", false, 5000, 300, 300, true, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mHost.host().setRunning(c.running);
+        mHost.host().setSimuTime(c.simuTimeMs);
+        Online::DynaRoadWorkZoneParam p = roadWork(3, {0});
+        p.startTime = c.startTime;
+        GRoadWorkZone* zone = GRoadWorkZone::iToGRoadWorkZone(mNet.createRoadWorkZone(p));
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->record()->startTime, c.storedStart);
+        EXPECT_EQ(zone->mbCreatedDuringRun, c.madeInRun);
+        EXPECT_DOUBLE_EQ(zone->opacity(), c.opacity);
+        mHost.host().setRunning(false);
+        mNet.removeRoadWorkZone(zone);
+    }
+    mHost.host().setSimuTime(0);
+}
+
+// An update sets each sign switch by its length being other than 0 (a -1 sets it, where a make
+// would not) and takes every sign index that names a picture, passing over one that does not.
+TEST_F(NetInterfaceZonesTest, RoadWorkZoneUpdateSetsSwitchesByLengthAndTakesTheSignsThatExist)
+{
+    Online::DynaRoadWorkZoneParam p = roadWork(3, {0});
+    p.upCautionLength = 40;
+    GRoadWorkZone* zone = GRoadWorkZone::iToGRoadWorkZone(mNet.createRoadWorkZone(p));
+    ASSERT_NE(zone, nullptr);
+    const RoadWorkZone* record = zone->record();
+    const QString firstSpeedSign = record->limitedSpeedName;
+
+    Online::DynaRoadWorkZoneParam change = p;
+    change.id = zone->id();
+    change.upCautionLength = -1;
+    change.upBufferLength = 0;
+    QList<int> signs;
+    for (int kind = 0; kind < 7; ++kind)
+        signs.append(int(GRoadWorkZone::mmLogoName.value(kind).size()) - 1);
+    signs[2] = int(GRoadWorkZone::mmLogoName.value(2).size()); // names no picture
+    change.lLogoIndex = signs;
+    ASSERT_TRUE(mNet.updateRoadWorkZone(change));
+
+    EXPECT_TRUE(record->dispUpCautionLogo) << "a length of -1 is not 0";
+    EXPECT_FALSE(record->dispBufferLogo);
+    EXPECT_EQ(record->limitedSpeedName, firstSpeedSign) << "the index past the pictures is passed over";
+    const QString* names[] = {&record->roadWorkZoneStartName, &record->confluenceName, nullptr, &record->driveName,
+                              &record->fenceName, &record->roadWorkZoneEndName, &record->removeLimitedSpeedName};
+    for (int kind = 0; kind < 7; ++kind)
+        if (names[kind])
+            EXPECT_EQ(*names[kind], GRoadWorkZone::mmLogoName.value(kind).last()) << "sign kind " << kind;
 }
 
 // ---------------------------------------------------------------- reconstructions

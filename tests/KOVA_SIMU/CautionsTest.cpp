@@ -348,6 +348,57 @@ TEST_F(CautionsTest, RoadWorkCautionsFollowDistanceReachAndSpeed)
         }
 }
 
+// A limited zone's place is read in scene pixels, as the vehicle's position is, at any scale:
+// the distance is measured from its start less its cognition length (50 m).
+TEST_F(CautionsTest, LimitedZoneCautionsMeasureFromTheZoneInPixelsAtEveryScale)
+{
+    struct Case
+    {
+        const char* name;
+        double scale;    // metres per pixel
+        double position; // pixels from the link start
+        int count, subKind;
+        double distance; // pixels
+        QString message;
+    };
+    // Zone from 200 to 250 px: its control length is its 50 px, its cognition length 50 m
+    // (50 px at 1 m per pixel, 100 px at 0.5).
+    const QList<Case> cases = {
+        {"ahead, 1 m per pixel", 1, 50, 1, 13, 100, QStringLiteral("前方100.00米有限行区")},
+        {"inside, 1 m per pixel", 1, 180, 1, 12, -30, QStringLiteral("正在通过限行区")},
+        // 200 - 50 - 100 = 50 px, 25 m.
+        {"ahead, 0.5 m per pixel", 0.5, 50, 1, 13, 50, QStringLiteral("前方25.00米有限行区")},
+        {"inside, 0.5 m per pixel", 0.5, 120, 1, 12, -20, QStringLiteral("正在通过限行区")},
+        {"further past than its control length, 0.5 m per pixel", 0.5, 200, 0, 0, 0, QString()},
+    };
+    for (const Case& c : cases)
+        for (const bool imaged : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(imaged ? "from the run's image" : "from the scene");
+            setScale(c.scale);
+            GLimitedZone* zone = limited(200, 50);
+            if (imaged)
+                runimage::build(gpScene);
+            GVehicle* v = start(c.position, kmh(36) / c.scale);
+            QList<Caution*> out = checkNow(v);
+            ASSERT_EQ(out.size(), c.count);
+            if (c.count == 1) {
+                const Caution* caution = out.first();
+                EXPECT_EQ(caution->mSubKind, c.subKind);
+                EXPECT_EQ(caution->mGrade, 0);
+                EXPECT_EQ(caution->mSource, 1);
+                EXPECT_DOUBLE_EQ(caution->mDistance, c.distance);
+                EXPECT_DOUBLE_EQ(caution->mExtent, 50);
+                EXPECT_EQ(caution->mMessage, c.message);
+            }
+            qDeleteAll(out);
+            runimage::clear();
+            gpScene->takeOutCustomerItem(zone);
+            delete zone;
+            setScale(1);
+        }
+}
+
 TEST_F(CautionsTest, PassedOrHiddenZonesLoseTheirCautionsAndSetTheEventState)
 {
     enum Kind { RoadWork, Accident, Limited };

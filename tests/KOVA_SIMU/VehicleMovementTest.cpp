@@ -442,6 +442,54 @@ TEST_F(VehicleMovementTest, TheLaneConnectorAheadIsFixedFromTheCurrentLaneOnTheR
     }
 }
 
+// At the lane end a lane connector fixed earlier from another lane (the vehicle changed lanes
+// since) is not driven onto: the one fixed from the current lane is, and without one from that
+// lane the vehicle leaves the network rather than jump across to the other lane's.
+TEST_F(VehicleMovementTest, ALaneConnectorLeftFromAnotherLaneIsNotTakenAtTheLaneEnd)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    const QList<GRouting*> routes = routesOf(entry);
+    ASSERT_EQ(routes.size(), 3);
+    struct Case
+    {
+        const char* name;
+        int route; // 0 straight on (from both lanes), 1 right (from lane 0 only)
+        bool entersConnector;
+    };
+    const Case cases[] = {{"the route leaves the current lane too", 0, true},
+                          {"the route leaves only the other lane", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLane* lane = laneOf(entry, 1);
+        GVehicle* v = start(entry, 1, lane->length() - 1, 10);
+        VehicleDriving* d = v->driver();
+        ASSERT_TRUE(d->setRouting(routes.at(c.route)));
+        GConnector* next = GConnector::iToGConnector(d->getNextRoad()->castToConnector());
+        ASSERT_TRUE(next);
+        GLaneConnector* stale = nullptr;
+        for (GLaneConnector* lc : next->gLaneConnectors())
+            if (lc->fromGLane() == laneOf(entry, 0))
+                stale = lc;
+        ASSERT_TRUE(stale);
+        d->motion().setLaneConnector(stale);
+        d->route().setLaneConnectorChosen(true);
+
+        const bool moved = DrivingAccess::travel(*d, 3, 1);
+
+        EXPECT_EQ(moved, c.entersConnector);
+        if (c.entersConnector) {
+            const RoadAndSegmIndex index = d->roadAndSegm();
+            ASSERT_EQ(index.mpRoad, static_cast<ISection*>(next));
+            ASSERT_TRUE(index.mpLaneConnector);
+            EXPECT_EQ(index.mpLaneConnector->fromGLane(), lane);
+        } else {
+            EXPECT_FALSE(v->isStarted());
+            EXPECT_TRUE(RunContext::vehicles().lGVehicleOnRoad(next->id(), next->type()).isEmpty());
+        }
+    }
+}
+
 TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
 {
     GLink* entry = eastwardEntry();
