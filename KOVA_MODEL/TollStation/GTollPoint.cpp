@@ -47,6 +47,8 @@ double GTollPoint::length()
 
 ISection* GTollPoint::road()
 {
+    if (mpRoad)
+        return mpRoad;
     return mpLane ? mpLane->road() : nullptr;
 }
 

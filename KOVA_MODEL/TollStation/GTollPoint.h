@@ -38,7 +38,9 @@ public:
     double distToStartPoint() override;                        // scene units
     double length() override;                                  // scene units
     bool insertRecord(QSqlDatabase&) override { return true; } // written with its toll lane
+    // Its toll lane's section, unless one was given to the point itself.
     ISection* road() override;
+    void setRoad(ISection* road) { mpRoad = road; }
     void adjust() override {}
     // Undo: mode 0 puts the point back into its toll lane.
     void restoreData(void* data, int mode) override;
@@ -79,6 +81,7 @@ private:
     QPointF besideOtherPoint(const QPointF& proposed) const;
 
     GTollLane* mpLane;
+    ISection* mpRoad = nullptr; // not owned; null: the toll lane's
     QSharedPointer<TollPoint> mRecord;
     double mGrabOffset = 0; // scene units between the pressed point and the point's start
     QPolygonF mOutline;     // item coordinates

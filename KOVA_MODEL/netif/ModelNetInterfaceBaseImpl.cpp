@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QtDebug>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "DBTools.h"
@@ -126,6 +127,22 @@ bool junctionModelActive()
 {
     return gpModelManager && dynamic_cast<JunctionModel*>(gpModelManager->findModel(ModelTypes::junctionModel));
 }
+
+// The junction tables key junctions, turns and periods by int and keep times and counts as int: a
+// value beyond that range names nothing and fits nowhere (cut to int it would name another).
+bool asTableInt(long value, int& out)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+GJunction* junctionById(long junctionId)
+{
+    int id = 0;
+    return asTableInt(junctionId, id) ? gmJunctions.value(id) : nullptr;
+}
 } // namespace
 
 IJunction* ModelNetInterfaceBaseImpl::createJunction(QPointF startPoint, QPointF endPoint, QString name)
@@ -163,7 +180,7 @@ IJunction* ModelNetInterfaceBaseImpl::findJunction(long junctionId)
 {
     if (gmJunctions.isEmpty() || !junctionModelActive())
         return nullptr;
-    return gmJunctions.value(static_cast<int>(junctionId));
+    return junctionById(junctionId);
 }
 
 QList<IJunction*> ModelNetInterfaceBaseImpl::getAllJunctions()
@@ -178,8 +195,9 @@ QList<IJunction*> ModelNetInterfaceBaseImpl::getAllJunctions()
 
 bool ModelNetInterfaceBaseImpl::removeJunction(long junctionId)
 {
-    const int id = static_cast<int>(junctionId);
-    if (gmJunctions.isEmpty() || !gmJunctions.contains(id) || !junctionModelActive() || NetRunState::isRunning())
+    int id = 0;
+    if (gmJunctions.isEmpty() || !asTableInt(junctionId, id) || !gmJunctions.contains(id) || !junctionModelActive() ||
+        NetRunState::isRunning())
         return false;
     GJunction* junction = gmJunctions.value(id);
     if (!gpJunctionSqlOperate->deleteJunction(junction))
@@ -208,7 +226,7 @@ bool ModelNetInterfaceBaseImpl::updateJunctionName(long junctionId, QString name
 {
     if (gmJunctions.isEmpty() || name.isEmpty() || !junctionModelActive() || NetRunState::isRunning())
         return false;
-    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    GJunction* junction = junctionById(junctionId);
     if (!junction)
         return false;
     junction->junctionData->name = name;
@@ -241,9 +259,10 @@ Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::addFlowTimeInterva
 
 bool ModelNetInterfaceBaseImpl::deleteFlowTimeInterval(long timeId)
 {
-    const int id = static_cast<int>(timeId);
-    if (!gmFlowTimeIntervals.contains(id) || !gmTimeRanking.contains(gmFlowTimeIntervals.value(id)) ||
-        gmTimeRanking.size() == 1 || gmFlowTimeIntervals.size() == 1)
+    int id = 0;
+    if (!asTableInt(timeId, id) || !gmFlowTimeIntervals.contains(id) ||
+        !gmTimeRanking.contains(gmFlowTimeIntervals.value(id)) || gmTimeRanking.size() == 1 ||
+        gmFlowTimeIntervals.size() == 1)
         return false;
     removeFlowPeriod(id);
     return true;
@@ -252,8 +271,10 @@ bool ModelNetInterfaceBaseImpl::deleteFlowTimeInterval(long timeId)
 Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::updateFlowTimeInterval(long timeId, long startTime,
                                                                                      long endTime)
 {
-    const FlowPeriodChange change =
-        changeFlowPeriod(static_cast<int>(timeId), static_cast<int>(startTime), static_cast<int>(endTime));
+    int id = 0, start = 0, end = 0;
+    if (!asTableInt(timeId, id) || !asTableInt(startTime, start) || !asTableInt(endTime, end))
+        return {timeId, -1, -1};
+    const FlowPeriodChange change = changeFlowPeriod(id, start, end);
     if (change != FlowPeriodChange::Changed && change != FlowPeriodChange::Unchanged)
         return {timeId, -1, -1};
     return {timeId, startTime, endTime};
@@ -262,7 +283,7 @@ Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::updateFlowTimeInte
 QList<Online::Junction::FlowTurning> ModelNetInterfaceBaseImpl::getJunctionFlows(long junctionId)
 {
     QList<Online::Junction::FlowTurning> flows;
-    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
+    GJunction* junction = junctionById(junctionId);
     if (!junctionModelActive() || !junction)
         return flows;
     for (auto period = gmFlowTimeIntervals.cbegin(); period != gmFlowTimeIntervals.cend(); ++period)
@@ -283,20 +304,22 @@ QList<Online::Junction::FlowTurning> ModelNetInterfaceBaseImpl::getJunctionFlows
 
 bool ModelNetInterfaceBaseImpl::updateFlow(long timeId, long junctionId, long turningId, long inputFlowValue)
 {
-    GJunction* junction = gmJunctions.value(static_cast<int>(junctionId));
-    const auto turn = junction ? junction->junctionData->mTurnConnectors.value(static_cast<int>(turningId)) : nullptr;
+    GJunction* junction = junctionById(junctionId);
+    int turnId = 0, period = 0, count = 0;
+    const auto turn =
+        junction && asTableInt(turningId, turnId) ? junction->junctionData->mTurnConnectors.value(turnId) : nullptr;
     // A flow of a period the network does not have would be estimated and answered as one.
-    if (inputFlowValue < 0 || !turn || !gmFlowTimeIntervals.contains(static_cast<int>(timeId)))
+    if (inputFlowValue < 0 || !asTableInt(inputFlowValue, count) || !turn || !asTableInt(timeId, period) ||
+        !gmFlowTimeIntervals.contains(period))
         return false;
-    auto& entered = turn->hTurnFlow[static_cast<int>(timeId)];
+    auto& entered = turn->hTurnFlow[period];
     if (!entered) {
         entered = QSharedPointer<TurnFlow>::create();
         entered->relativeError = 0.0;
     }
-    entered->inputFlowValue = static_cast<int>(inputFlowValue);
+    entered->inputFlowValue = count;
     // Keyed by turn id, as the junction loader and the node-flow editor key it.
-    ghJunctionTurnFlows[qMakePair(static_cast<int>(junctionId), static_cast<int>(timeId))][turn->nTurnningID] =
-        static_cast<int>(inputFlowValue);
+    ghJunctionTurnFlows[qMakePair(static_cast<int>(junctionId), period)][turn->nTurnningID] = count;
     return true;
 }
 

@@ -143,27 +143,26 @@ void ModelNetInterfaceBaseImpl::removeParkingRouting(IParkingRouting* pIParkingR
     parkingDecisionStore().removeRouting(pIParkingRouting->parkingDeciPointId(), pIParkingRouting->id());
 }
 
+// The by-id forms find and remove through this object's own operations, so that the most-derived
+// interface answers.
 void ModelNetInterfaceBaseImpl::removeParkingRegionById(long id)
 {
-    NetInterface* net = parkingAppNet(this);
-    if (IParkingRegion* region = net->findParkingRegion(id))
-        net->removeParkingRegion(region);
+    if (IParkingRegion* region = findParkingRegion(id))
+        removeParkingRegion(region);
 }
 
 void ModelNetInterfaceBaseImpl::removeParkingDecisionPointById(long id)
 {
-    NetInterface* net = parkingAppNet(this);
-    if (IParkingDecisionPoint* point = net->findParkingDecisionPoint(id))
-        net->removeParkingDecisionPoint(point);
+    if (IParkingDecisionPoint* point = findParkingDecisionPoint(id))
+        removeParkingDecisionPoint(point);
 }
 
 void ModelNetInterfaceBaseImpl::removeParkingRoutingById(long id)
 {
-    NetInterface* net = parkingAppNet(this);
     for (GParkingDecisionPoint* point : parkingDecisionStore().decisionPointItems.values())
         for (IParkingRouting* routing : point->routings())
             if (routing->id() == id) {
-                net->removeParkingRouting(routing);
+                removeParkingRouting(routing);
                 return;
             }
 }

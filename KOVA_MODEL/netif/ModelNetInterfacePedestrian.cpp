@@ -5,6 +5,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <algorithm>
+#include <limits>
 
 #include "DBTools.h"
 #include "GraphicsScene.h"
@@ -92,6 +93,16 @@ IGraphicsRegionItem* hostRegion(const QPointF& scenePos, bool stairAllowed)
 Online::Pedestrian::PedestrianTrafficDistributionInfo toSeconds(const PedestrianTrafficDistributionInfo& stored)
 {
     return {int(stored.timeInterval / 1000.0), stored.trafficRatio};
+}
+// A period whose milliseconds an int cannot hold (beyond some 24 days) would be stored as another.
+bool periodFits(int seconds)
+{
+    return seconds >= std::numeric_limits<int>::min() / 1000 && seconds <= std::numeric_limits<int>::max() / 1000;
+}
+template <class Record> bool periodsFit(const QList<Record>& records)
+{
+    return std::all_of(records.begin(), records.end(),
+                       [](const Record& record) { return periodFits(record.timeInterval); });
 }
 PedestrianTrafficDistributionInfo toStored(const Online::Pedestrian::PedestrianTrafficDistributionInfo& given)
 {
@@ -410,7 +421,8 @@ ModelNetInterfaceBaseImpl::findPedestrianStartPointConfigInfo(long id)
 bool ModelNetInterfaceBaseImpl::updatePedestrianStartPointConfigInfo(
     Online::Pedestrian::PedestrianPathStartPointConfigInfo info)
 {
-    if (!gpScene || !listed(gpScene->mlPathStartPoint, info.id))
+    if (!gpScene || !listed(gpScene->mlPathStartPoint, info.id) || !periodsFit(info.genPedestrianConfigInfo) ||
+        !periodsFit(info.pedestrianTrafficDistributionConfigInfo))
         return false;
     PedestriansManager* manager = PedestrianModel::activeManager();
     if (!manager)
@@ -459,6 +471,9 @@ bool ModelNetInterfaceBaseImpl::updatePedestrianDecisionPointConfigInfo(
 {
     if (!gpScene || !listed(gpScene->mlPedestrianDecisionPoint, info.id))
         return false;
+    for (const auto& records : qAsConst(info.pedestrianTrafficDistributionConfigInfo))
+        if (!periodsFit(records))
+            return false;
     PedestriansManager* manager = PedestrianModel::activeManager();
     if (!manager)
         return true;

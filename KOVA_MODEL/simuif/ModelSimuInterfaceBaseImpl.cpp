@@ -1,19 +1,10 @@
 #include "ModelSimuInterfaceBaseImpl.h"
 
+#include <utility>
+
 #include "ModelManager.h"
 #include "PedestrianModel.h"
 #include "PedestriansManager.h"
-
-namespace {
-// The pedestrian model's manager when that model is registered, else null.
-PedestriansManager* pedestriansManager()
-{
-    auto* model = gpModelManager
-                      ? dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel))
-                      : nullptr;
-    return model ? model->getPedestriansManager() : nullptr;
-}
-} // namespace
 
 ModelSimuInterfaceBaseImpl::ModelSimuInterfaceBaseImpl() = default;
 
@@ -26,20 +17,27 @@ ModelSimuInterfaceBaseImpl& ModelSimuInterfaceBaseImpl::operator=(const ModelSim
     return *this;
 }
 
+ModelSimuInterfaceBaseImpl::ModelSimuInterfaceBaseImpl(ModelSimuInterfaceBaseImpl&& other) noexcept
+    : SimuInterface(std::move(other))
+{}
+
+ModelSimuInterfaceBaseImpl& ModelSimuInterfaceBaseImpl::operator=(ModelSimuInterfaceBaseImpl&& other) noexcept
+{
+    SimuInterface::operator=(std::move(other));
+    return *this;
+}
+
 ModelSimuInterfaceBaseImpl::~ModelSimuInterfaceBaseImpl() = default;
 
 QList<Online::Pedestrian::PedestrianStatus> ModelSimuInterfaceBaseImpl::getPedestriansStatusByRegionId(long regionId)
 {
     // The statuses published at the last commit: safe to read while the step replaces its lists.
-    auto* model = gpModelManager
-                      ? dynamic_cast<PedestrianModel*>(gpModelManager->findModel(ModelTypes::pedestrianModel))
-                      : nullptr;
-    PedestriansManager* manager = model ? model->getPedestriansManager() : nullptr;
+    PedestriansManager* manager = PedestrianModel::activeManager();
     return manager ? manager->getPedestriansStatusByRegionId(regionId) : QList<Online::Pedestrian::PedestrianStatus>();
 }
 
 QList<IPedestrian*> ModelSimuInterfaceBaseImpl::allPedestrianStarted()
 {
-    PedestriansManager* manager = pedestriansManager();
+    PedestriansManager* manager = PedestrianModel::activeManager();
     return manager ? manager->allPedestrianStarted() : QList<IPedestrian*>();
 }

@@ -11,6 +11,9 @@ public:
     ModelSimuInterfaceBaseImpl();
     ModelSimuInterfaceBaseImpl(const ModelSimuInterfaceBaseImpl& other);
     ModelSimuInterfaceBaseImpl& operator=(const ModelSimuInterfaceBaseImpl& other);
+    // Member-wise, as the copies: the class has no data of its own.
+    ModelSimuInterfaceBaseImpl(ModelSimuInterfaceBaseImpl&& other) noexcept;
+    ModelSimuInterfaceBaseImpl& operator=(ModelSimuInterfaceBaseImpl&& other) noexcept;
     virtual ~ModelSimuInterfaceBaseImpl();
 
     // The status records the pedestrian model holds for the region; empty while the pedestrian

@@ -22,6 +22,11 @@ TEST(ModelInterfacesTest, PedestrianQueriesAnswerEmptyWithoutPedestrianModel)
     ModelSimuInterfaceBaseImpl copy(simu);
     copy = simu;
     EXPECT_TRUE(copy.allPedestrianStarted().isEmpty());
+    ModelSimuInterfaceBaseImpl moved(std::move(copy));
+    moved = ModelSimuInterfaceBaseImpl();
+    EXPECT_TRUE(static_cast<SimuInterface&>(moved).getPedestriansStatusByRegionId(1).isEmpty());
+    static_assert(std::is_nothrow_move_constructible<ModelSimuInterfaceBaseImpl>::value, "moved, not copied");
+    static_assert(std::is_nothrow_move_assignable<ModelSimuInterfaceBaseImpl>::value, "moved, not copied");
 }
 
 TEST(ModelInterfacesTest, ModelNetworkOperationsGiveFailureResultsWithoutModels)

@@ -17,6 +17,7 @@ namespace junctiontest {
 namespace {
 
 constexpr double kMiddle = 412;
+constexpr long kBeyond32Bits = 1L << 32;
 
 class JunctionNetInterface : public kovatest::ModelNetFixture
 {
@@ -83,6 +84,19 @@ TEST_F(JunctionNetInterface, CreateFindRenameAndRemove)
     EXPECT_TRUE(ghJunctionTurnFlows.isEmpty());
 }
 
+TEST_F(JunctionNetInterface, IdsBeyondThirtyTwoBitsNameNoJunction)
+{
+    ASSERT_TRUE(mNetif.createJunction(QPointF(kMiddle - 20, kMiddle - 20), QPointF(kMiddle + 20, kMiddle + 20),
+                                      QStringLiteral("J")));
+    const long alias = kBeyond32Bits + 1; // junction 1 once cut to 32 bits
+    EXPECT_FALSE(mNetif.findJunction(alias));
+    EXPECT_FALSE(mNetif.updateJunctionName(alias, QStringLiteral("K")));
+    EXPECT_TRUE(mNetif.getJunctionFlows(alias).isEmpty());
+    EXPECT_FALSE(mNetif.removeJunction(alias));
+    EXPECT_EQ(ids(), QList<long>{1});
+    EXPECT_EQ(mNetif.findJunction(1)->name(), QStringLiteral("J"));
+}
+
 TEST_F(JunctionNetInterface, SwitchedOffModelAnswersFailure)
 {
     ASSERT_TRUE(mNetif.createJunction(QPointF(kMiddle - 20, kMiddle - 20), QPointF(kMiddle + 20, kMiddle + 20),
@@ -125,8 +139,15 @@ TEST_F(JunctionNetInterface, FlowPeriodsCountsAndEstimationSettings)
         long id, start, end;
         const char* expected;
     } cases[] = {
-        {2, 301, 400, "2:[301,400]"}, {2, 250, 400, "2:[-1,-1]"}, {2, 300, 400, "2:[300,400]"},
-        {2, -1, 400, "2:[-1,-1]"},    {2, 400, 400, "2:[-1,-1]"}, {9, 1, 2, "9:[-1,-1]"},
+        {2, 301, 400, "2:[301,400]"},
+        {2, 250, 400, "2:[-1,-1]"},
+        {2, 300, 400, "2:[300,400]"},
+        {2, -1, 400, "2:[-1,-1]"},
+        {2, 400, 400, "2:[-1,-1]"},
+        {9, 1, 2, "9:[-1,-1]"},
+        // Beyond the tables' 32 bits, cut to which they would name period 2 or end at 400.
+        {kBeyond32Bits + 2, 1, 2, "4294967298:[-1,-1]"},
+        {2, 300, kBeyond32Bits + 400, "2:[-1,-1]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(mNetif.updateFlowTimeInterval(c.id, c.start, c.end)), QString::fromUtf8(c.expected));
@@ -136,6 +157,10 @@ TEST_F(JunctionNetInterface, FlowPeriodsCountsAndEstimationSettings)
     EXPECT_FALSE(mNetif.updateFlow(1, 1, turnId, -1));
     EXPECT_FALSE(mNetif.updateFlow(1, 1, 999, 5));
     EXPECT_TRUE(mNetif.updateFlow(1, 1, turnId, 25));
+    EXPECT_FALSE(mNetif.updateFlow(1, 1, turnId, kBeyond32Bits + 5)) << "a count the table cannot hold";
+    EXPECT_FALSE(mNetif.updateFlow(kBeyond32Bits + 1, 1, turnId, 5));
+    EXPECT_FALSE(mNetif.updateFlow(1, kBeyond32Bits + 1, turnId, 5));
+    EXPECT_FALSE(mNetif.updateFlow(1, 1, kBeyond32Bits + turnId, 5));
     const QList<Online::Junction::FlowTurning> flows = mNetif.getJunctionFlows(1);
     ASSERT_EQ(flows.size(), 3 * 12) << "three periods of twelve turns";
     EXPECT_EQ(flows.first().flowTimeInterval.timeId, 1);
@@ -144,6 +169,7 @@ TEST_F(JunctionNetInterface, FlowPeriodsCountsAndEstimationSettings)
     EXPECT_EQ(flows.first().realFlow, -1);
     EXPECT_EQ(flows.first().pJunction, junction);
 
+    EXPECT_FALSE(mNetif.deleteFlowTimeInterval(kBeyond32Bits + 1));
     EXPECT_TRUE(mNetif.deleteFlowTimeInterval(1));
     EXPECT_FALSE(ghJunctionTurnFlows.contains(qMakePair(1, 1)));
     EXPECT_TRUE(mNetif.deleteFlowTimeInterval(2));

@@ -13,6 +13,7 @@
 #include "IKovaModel.h"
 #include "IModelNet.h"
 #include "IParkingRouting.h"
+#include "IdTable.h"
 #include "ModelManager.h"
 #include "NetItemType.h"
 #include "NetworkDatabase.h"
@@ -184,6 +185,59 @@ TEST_F(ParkingPersistenceTest, RouteItemsBelongToTheirPoint)
     net()->removeParkingRouting(routing);
     EXPECT_TRUE(point()->routeItems().isEmpty());
     EXPECT_TRUE(item.isNull()) << "destroyed by its point";
+}
+
+// An interface derived once more, as a plug-in host's may be: the by-id removals reach its
+// removals, not the host's interface.
+class RecordingNetInterface : public parkingtest::ParkingNetInterface
+{
+public:
+    void removeParkingRegion(IParkingRegion* region) override
+    {
+        calls << QStringLiteral("region");
+        ParkingNetInterface::removeParkingRegion(region);
+    }
+    void removeParkingDecisionPoint(IParkingDecisionPoint* point) override
+    {
+        calls << QStringLiteral("point");
+        ParkingNetInterface::removeParkingDecisionPoint(point);
+    }
+    void removeParkingRouting(IParkingRouting* routing) override
+    {
+        calls << QStringLiteral("routing");
+        ParkingNetInterface::removeParkingRouting(routing);
+    }
+    QStringList calls;
+};
+
+TEST_F(ParkingPersistenceTest, RemovalsByIdGoThroughTheInterfaceTheyAreAskedOf)
+{
+    RecordingNetInterface recording;
+    recording.removeParkingRoutingById(987654);
+    recording.removeParkingRegionById(987654);
+    recording.removeParkingDecisionPointById(987654);
+    EXPECT_TRUE(recording.calls.isEmpty()) << "unknown ids remove nothing";
+    ASSERT_EQ(point()->routings().size(), 1);
+    recording.removeParkingRoutingById(point()->routings().first()->id());
+    recording.removeParkingRegionById(region()->id());
+    recording.removeParkingDecisionPointById(point()->id());
+    EXPECT_EQ(recording.calls, (QStringList{"routing", "region", "point"}));
+    EXPECT_TRUE(roadsideParkingGarageStore().isEmpty());
+    EXPECT_TRUE(parkingDecisionStore().decisionPointItems.isEmpty());
+}
+
+TEST_F(ParkingPersistenceTest, APointWhoseIdCouldNotBeDrawnTakesNoRoute)
+{
+    // Its routes would be saved under point id -1, beside those of any other such point.
+    IdTable::failDrawForTest(1);
+    IParkingDecisionPoint* unnumbered = net()->createParkingDecisionPoint(street(), 10);
+    ASSERT_TRUE(unnumbered);
+    EXPECT_EQ(unnumbered->id(), -1);
+    EXPECT_FALSE(net()->createParkingRouting(unnumbered, region()));
+    EXPECT_TRUE(unnumbered->routings().isEmpty());
+    // A numbered point keeps one route per region.
+    EXPECT_FALSE(net()->createParkingRouting(point(), region()));
+    EXPECT_EQ(point()->routings().size(), 1);
 }
 
 TEST_F(ParkingPersistenceTest, SelectedPointShowsTheRoutesWhoseRegionExists)

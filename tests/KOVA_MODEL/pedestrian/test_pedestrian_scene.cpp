@@ -402,6 +402,78 @@ TEST_F(PedestrianSceneTest, TheNetworkInterfaceListsAddsUpdatesAndRemovesLayers)
     gpLayerManager = nullptr;
 }
 
+// The settings of start and decision points through the network interface: periods cross in
+// whole seconds and are kept in ms; more than ten pedestrians a second, or a period whose
+// milliseconds do not fit, refuses the whole update and keeps what was stored.
+TEST_F(PedestrianSceneTest, TheNetworkInterfaceKeepsPeriodsInMsAndRefusesWhatCannotBeGenerated)
+{
+    ModelNetInterfaceBaseImpl netif;
+    TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));
+    TGraphicsPedestrianPathStartPoint* from = start(plaza, QPointF(1005, 5));
+    TGraphicsPedestrianDecisionPoint* decision = plaza->addPedestrianDecisionPoint(manager(), QPointF(1030, 10));
+    gpScene->mlPedestrianDecisionPoint.append(decision);
+    const long id = from->getId();
+
+    using Online::Pedestrian::GenPedestrianInfo;
+    using Online::Pedestrian::PedestrianPathStartPointConfigInfo;
+    using Online::Pedestrian::PedestrianTrafficDistributionInfo;
+    const auto update = [&](int seconds, int count, int splitSeconds) {
+        PedestrianPathStartPointConfigInfo info;
+        info.id = int(id);
+        info.genPedestrianConfigInfo = {GenPedestrianInfo{seconds, count, 1}};
+        info.pedestrianTrafficDistributionConfigInfo = {PedestrianTrafficDistributionInfo{splitSeconds, {{7, 1}}}};
+        return netif.updatePedestrianStartPointConfigInfo(info);
+    };
+    const auto storedMs = [&] {
+        const auto config = manager()->getPedestrianPathStartPointConfigInfo().value(id);
+        return config.genPedestrianConfigInfo.isEmpty() ? -1 : config.genPedestrianConfigInfo.first().timeInterval;
+    };
+    const struct
+    {
+        const char* what;
+        int seconds, count, splitSeconds;
+        bool accepted;
+        int ms; // the generation period stored afterwards
+    } cases[] = {
+        {"ten a second", 360, 3600, 360, true, 360000},
+        {"one more than ten a second", 360, 3601, 360, false, 360000},
+        {"a count in an empty period", 0, 1, 360, false, 360000},
+        {"nobody in an empty period", 0, 0, 360, true, 0},
+        {"ninety seconds", 90, 5, 90, true, 90000},
+        {"a period beyond the milliseconds an int holds", 2147484, 5, 90, false, 90000},
+        {"a split period beyond them", 90, 5, 2147484, false, 90000},
+        {"the longest period that fits", 2147483, 5, 90, true, 2147483000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(update(c.seconds, c.count, c.splitSeconds), c.accepted) << c.what;
+        EXPECT_EQ(storedMs(), c.ms) << c.what;
+    }
+
+    // Handed out in whole seconds, cut towards zero.
+    ::PedestrianPathStartPointConfigInfo stored = manager()->getPedestrianPathStartPointConfigInfo().value(id);
+    stored.genPedestrianConfigInfo.first().timeInterval = 999;
+    stored.pedestrianTrafficDistributionConfigInfo.first().timeInterval = 2500;
+    manager()->updatePedestrianPathStartPointConfigInfo(id, stored);
+    const auto found = netif.findPedestrianStartPointConfigInfo(id);
+    EXPECT_EQ(found.genPedestrianConfigInfo.first().timeInterval, 0);
+    EXPECT_EQ(found.pedestrianTrafficDistributionConfigInfo.first().timeInterval, 2);
+
+    // A decision point is no start point; its own settings take the same period bound.
+    PedestrianPathStartPointConfigInfo asStart;
+    asStart.id = int(decision->getId());
+    EXPECT_FALSE(netif.updatePedestrianStartPointConfigInfo(asStart));
+    Online::Pedestrian::PedestrianDecisionPointConfigInfo split;
+    split.id = int(decision->getId());
+    split.pedestrianTrafficDistributionConfigInfo[7] = {PedestrianTrafficDistributionInfo{2147484, {{7, 1}}}};
+    EXPECT_FALSE(netif.updatePedestrianDecisionPointConfigInfo(split));
+    split.pedestrianTrafficDistributionConfigInfo[7] = {PedestrianTrafficDistributionInfo{90, {{7, 1}}}};
+    EXPECT_TRUE(netif.updatePedestrianDecisionPointConfigInfo(split));
+    PedestrianDecisionPointConfigInfo kept;
+    ASSERT_TRUE(manager()->getPedestrianDecisionPointConfigInfo(decision->getId(), kept));
+    ASSERT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(7).size(), 1);
+    EXPECT_EQ(kept.pedestrianTrafficDistributionConfigInfo.value(7).first().timeInterval, 90000);
+}
+
 TEST_F(PedestrianSceneTest, TheVerifierRefusesObstaclesStairsAndASecondDecisionPoint)
 {
     TGraphicsRectItem* plaza = area(QRectF(1000, 0, 40, 20));

@@ -102,10 +102,19 @@ TEST_F(TollItemsTest, LoadedTollLanesGetItemsWithTheirPointsAndLabels)
             gGeometryTools.distToFirstPoint(lane->startHandle()->scenePos(), centre(lane->record()->laneNumber)),
             kLaneStart, 1e-6);
         labels.append(lane->labelText());
-        for (GTollPoint* point : lane->pointItems())
+        for (GTollPoint* point : lane->pointItems()) {
             EXPECT_FALSE(point->outline().isEmpty());
+            EXPECT_EQ(point->road(), lane->road());
+        }
     }
     labels.sort();
+    // A section given to a point is its own; without one it answers its lane's again.
+    GTollPoint* point = lanes.first()->pointItems().first();
+    ISection* entry = approach();
+    point->setRoad(entry);
+    EXPECT_EQ(point->road(), entry);
+    point->setRoad(nullptr);
+    EXPECT_EQ(point->road(), lanes.first()->road());
     EXPECT_EQ(labels, QStringList({QStringLiteral("ETC&MTC"), QStringLiteral("MTC")}));
 
     // The 3D export's outline is centred on the origin; unknown questions get no answer.
