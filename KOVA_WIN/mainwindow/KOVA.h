@@ -584,7 +584,7 @@ public:
 private:
     // The object search window (gpItemSelected), made at its first use.
     class ItemSelected* itemSelectedWindow();
-    class LinkModify* mpLinkModify = nullptr;                   // child window of the main window
+    class LinkModify* mpLinkModify = nullptr;                   // on the desktop once opened; deleted at release
     class LinkProperties* mpLinkProperties = nullptr;           // no parent; deleted at release
     class ConnectorProperties* mpConnectorProperties = nullptr; // no parent; deleted at release
     class DecisionPointModify* mpDecisionPointModify = nullptr; // no parent; deleted at release

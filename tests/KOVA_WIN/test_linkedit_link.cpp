@@ -577,9 +577,10 @@ TEST_F(LinkModifyWindowTest, LettersTypedIntoNumberFieldsAreRefusedAsInTheCreati
     click("btnClose");
 }
 
-// The property views, the display editor, the new-lamp window and the two output option windows
-// open as windows of their own: re-parented to the desktop widget, which leaves them without a
-// parent (the output windows are made as the main window's children), shown.
+// The link modification window, the property views, the display editor, the new-lamp window and
+// the two output option windows open as windows of their own: re-parented to the desktop widget,
+// which leaves them without a parent (the link modification window and the output windows are
+// made as the main window's children), shown.
 template <typename W> QWidget* topLevel()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -599,6 +600,8 @@ TEST_F(LinkEditWindowFixture, TheseWindowsOpenAsIndependentTopLevelWindows)
         std::function<void()> open;
         std::function<QWidget*()> window;
     } cases[] = {
+        {"link modification", [&] { editInView(link); },
+         [&]() -> QWidget* { return mWindow->linkModifyWindow(); }},
         {"link properties", [&] { propertiesInView(link); },
          [&]() -> QWidget* { return mWindow->linkPropertiesWindow(); }},
         {"connector properties", [&] { propertiesInView(connector); },

@@ -1,6 +1,8 @@
 #include "LinkModify.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDesktopWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -281,6 +283,8 @@ void LinkModify::openWindow(GLink* link)
     renumberRows();
 
     setWindowTitle(tr("路段编辑"));
+    // An independent top-level window, as the other editors of placed objects.
+    setParent(QApplication::desktop(), windowFlags());
     delete mpUndoCopy;
     mpUndoCopy = Net::copyLinkTo(record, nullptr);
     show();
