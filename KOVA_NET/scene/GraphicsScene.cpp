@@ -175,6 +175,13 @@ void GraphicsScene::doSafeAddItem(QGraphicsItem* item)
     addItem(item);
 }
 
+void GraphicsScene::doSafeAddItemIf(QGraphicsItem* item, const std::function<bool(QGraphicsItem*)>& wanted)
+{
+    std::unique_lock<std::shared_mutex> lock(mLock);
+    if (wanted(item))
+        addItem(item);
+}
+
 void GraphicsScene::addGLinkWithLocker(GLink* link)
 {
     std::unique_lock<std::shared_mutex> lock(mLock);

@@ -124,6 +124,10 @@ public:
     // left it. (Qt's event queue orders the two as well, but with locks ThreadSanitizer cannot
     // see.) Never on the GUI thread, where the slot runs at once and takes the lock itself.
     std::shared_lock<std::shared_mutex> handOverLock() const { return std::shared_lock<std::shared_mutex>(mLock); }
+    // doSafeAddItem for an item that may no longer be wanted by the time the announcement arrives:
+    // `wanted` looks at the item under mLock too, so that it sees the item as the announcing
+    // thread left it, and the item is added only when it answers true.
+    void doSafeAddItemIf(QGraphicsItem* item, const std::function<bool(QGraphicsItem*)>& wanted);
 
     // --- Customer items (models and plug-ins) ---
     // Appends once, adds to the toolkit scene and files it under its road (once per pair). The

@@ -424,11 +424,13 @@ void KOVA::connectVehicleItems(bool connected)
     GraphicsScene* scene = gpScene;
     mVehicleItemsAdded = connect(registry, &VehicleSupervisor::forAddItemToScene, scene, [scene](QGraphicsItem* item) {
         // A pooled vehicle stays valid memory after its release; back in the scene, the scene's
-        // next clear would delete it out of its pool.
-        if (auto* vehicle = dynamic_cast<GVehicle*>(item))
-            if (!vehicle->isStarted())
-                return;
-        scene->doSafeAddItem(item);
+        // next clear would delete it out of its pool. The item is looked at under the scene's
+        // lock, which the announcing thread held while it announced: the look sees the item as
+        // that thread left it.
+        scene->doSafeAddItemIf(item, [](QGraphicsItem* announced) {
+            auto* vehicle = dynamic_cast<GVehicle*>(announced);
+            return !vehicle || vehicle->isStarted();
+        });
     });
     connect(registry, SIGNAL(forRemoveItemFromScene(QGraphicsItem*)), gpScene, SLOT(doSafeRemoveItem(QGraphicsItem*)));
 }
