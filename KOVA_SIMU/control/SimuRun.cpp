@@ -27,6 +27,7 @@
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -55,6 +56,7 @@
 #include "SimuResultWriter.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
+#include "TGraphicsTrafficLightItem.h"
 #include "Vehicle.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
@@ -675,6 +677,14 @@ void SimuRun::stopSimu()
     }
     writeSimuResultToFile();
     mbResultsPending = false;
+    // The lamp states of the run go back to their pool whether or not a result file took them: a
+    // run without results would otherwise hand its states on to the next run's file.
+    if (runimage::hasNetwork()) {
+        for (GSignalLamp* lamp : runimage::signalLamps())
+            lamp->releaseStatus();
+        for (TGraphicsTrafficLightItem* light : runimage::crossWalkLights())
+            light->releaseStatus();
+    }
     // One release of the run's objects, the kernel's: detectors, registry, pools, bus lines
     // and departure points.
     if (mpVehicleDrivingManagerTask)

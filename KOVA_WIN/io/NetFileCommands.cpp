@@ -50,10 +50,12 @@ bool writeOpenNetwork(QWidget* window, const QString& saveAsPath, const QDateTim
     return written;
 }
 
+// The dialog proposes "<folder>/<base name of the open file>-副本.kova"; the folder alone while
+// no database is open.
 QString askSaveAsPath(QWidget* window, const QString& folder)
 {
     QString suggestion = folder;
-    if (gDB.isOpen() && !folder.isEmpty() && folder != FileHelper::dataDir())
+    if (gDB.isOpen() && !folder.isEmpty())
         suggestion = QStringLiteral("%1/%2-副本.kova").arg(folder, NetFileSafety::baseName(gDB.databaseName()));
     return KovaDialogService::instance()->getSaveFileName(window, QStringLiteral("另存为"), suggestion,
                                                           QStringLiteral("KOVARI Files (*.kova)"));
@@ -150,8 +152,11 @@ SaveOutcome runSave(QWidget* window, bool saveAs, const QDateTime& now)
     if (saveAs) {
         const QString folder = gDB.isOpen() ? QFileInfo(gDB.databaseName()).absolutePath() : FileHelper::dataDir();
         saveAsPath = askSaveAsPath(window, folder);
-        if (saveAsPath.isEmpty())
+        if (saveAsPath.isEmpty()) {
+            // Cancelled: nothing written, and the save is still announced as ended.
+            outcome.passedChecks = true;
             return outcome;
+        }
     }
 
     // 5-8. The log row and the backups of a network file.

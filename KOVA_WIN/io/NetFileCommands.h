@@ -18,7 +18,7 @@ namespace NetFileCommands {
 // What a save did, for the window to act on.
 struct SaveOutcome
 {
-    bool passedChecks = false;   // the save ran (the window emits forSavedNetFile)
+    bool passedChecks = false;   // the save ran, or its Save As was cancelled (forSavedNetFile)
     bool needNewFile = false;    // the SQLite file cannot be reopened (the window emits forNewFile)
     bool saved = false;          // the network was written
     bool fileChanged = false;    // another file is open now (Save As, temporary network saved)

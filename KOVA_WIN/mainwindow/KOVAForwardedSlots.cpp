@@ -22,12 +22,14 @@
 #include "IVehicle.h"
 #include "ItemEditorRegistry.h"
 #include "MapToolController.h"
+#include "NetItemType.h"
 #include "NetFileController.h"
 #include "RecentNetFiles.h"
 #include "RunController.h"
 #include "TGraphicsPedestrianDecisionPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
 #include "TGraphicsTrafficLightItem.h"
+#include "VehicleDrivingProperties.h"
 
 // The window's argument-less slot that calls the part's slot of the same name.
 #define KOVA_FORWARD_SLOT(part, slot)                                                                                  \
@@ -155,7 +157,13 @@ void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem* pItem)
 
 void KOVA::doVehicleDrivingProperties(IVehicle* pItem)
 {
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Properties, dynamic_cast<QGraphicsItem*>(pItem));
+    // No vehicle, or one that is no vehicle item: the live window opens with no vehicle.
+    auto* item = dynamic_cast<QGraphicsItem*>(pItem);
+    if (!item || item->type() != NetItemType::GVehicleType) {
+        vehicleDrivingProperties()->openWindow(nullptr);
+        return;
+    }
+    mpItemEditors->open(ItemEditorRegistry::Purpose::Properties, item);
 }
 
 #undef KOVA_FORWARD_SLOT

@@ -31,7 +31,6 @@
 #include "GVertex.h"
 #include "GuideArrowEditor.h"
 #include "IGraphicsRegionItem.h"
-#include "IVehicle.h"
 #include "ItemEditorRegistry.h"
 #include "KovaWinGlobals.h"
 #include "LinkModify.h"
@@ -164,8 +163,6 @@ void KOVA::registerItemEditors()
     r.add(properties, {T::GVehicleType}, [this](QGraphicsItem* item) {
         // The kernel's vehicle item; an item of the kind that is no running vehicle (not the
         // kernel's class) opens the window with no vehicle.
-        if (!dynamic_cast<IVehicle*>(item))
-            return;
         vehicleDrivingProperties()->openWindow(dynamic_cast<GVehicle*>(item));
     });
     r.add<GVehicleDrivInfoCollector>(

@@ -23,6 +23,7 @@
 #include "DbSchema.h"
 #include "GLane.h"
 #include "GLink.h"
+#include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
@@ -281,6 +282,34 @@ QList<Row> readRows(const QByteArray& bytes)
         rows.append({cells.at(0).toLong(), cells.at(1).toLong(), cells.at(2).toDouble(), cells.at(3).toDouble()});
     }
     return rows;
+}
+
+// A run that writes no result files still gives its lamp states back at its stop: the next run's
+// lamp-state file holds that run's states only, the same as the first run's.
+TEST_F(PlausibleRunsTest, ARunWithoutResultsLeavesNoLampStatesToTheNextRun)
+{
+    build(Sample::Crossroads);
+    kovatest::runSettings().simuAccuracy = 10;
+    const QString first = runFor(60, 2);
+    ASSERT_FALSE(first.isEmpty());
+    kovatest::removeFolder(first);
+    const QByteArray firstLamps = takeLampStates();
+    ASSERT_GT(firstLamps.count('\n'), 1);
+
+    kovatest::runSettings().writeSimuResult = false;
+    EXPECT_TRUE(runFor(60, 2).isEmpty()) << "no result folder";
+    ASSERT_FALSE(gpScene->mlGSignalLamp.isEmpty());
+    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp))
+        EXPECT_EQ(lamp->statusCount(), 0) << "lamp " << lamp->id();
+    EXPECT_TRUE(takeLampStates().isEmpty());
+
+    kovatest::runSettings().writeSimuResult = true;
+    const QString third = runFor(60, 2);
+    ASSERT_FALSE(third.isEmpty());
+    kovatest::removeFolder(third);
+    const QByteArray thirdLamps = takeLampStates();
+    EXPECT_EQ(thirdLamps.count('\n'), firstLamps.count('\n'));
+    EXPECT_TRUE(thirdLamps == firstLamps);
 }
 
 struct TrajectoryCase

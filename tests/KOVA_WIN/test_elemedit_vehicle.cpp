@@ -118,6 +118,43 @@ TEST_F(RunningVehicleWindowTest, AVehicleItemThatIsNoRunningVehicleOpensAnEmptyW
     EXPECT_TRUE(value(window, "lblRoadID").isEmpty());
 }
 
+// Plug-ins and scripts call the window's slot by name: with no vehicle, with an object that is
+// no vehicle item, or with an item of the vehicle kind that is no vehicle of the kernel, the live
+// window opens empty instead of not at all.
+TEST_F(RunningVehicleWindowTest, TheSlotByNameOpensTheWindowEmptyForWhatIsNoRunningVehicle)
+{
+    struct NotAnItem : IVehicle
+    {
+    } notAnItem;
+    struct OtherKind : QGraphicsRectItem, IVehicle
+    {
+        int type() const override { return NetItemType::GLinkType; }
+    } otherKind;
+    struct OtherVehicle : QGraphicsRectItem, IVehicle
+    {
+        int type() const override { return NetItemType::GVehicleType; }
+    } otherVehicle;
+    const struct
+    {
+        const char* what;
+        IVehicle* vehicle;
+    } cases[] = {
+        {"no vehicle", nullptr},
+        {"an object that is no item", &notAnItem},
+        {"an item of another kind", &otherKind},
+        {"a vehicle item that is not the kernel's", &otherVehicle},
+    };
+    VehicleDrivingProperties* window = mWindow->vehicleDrivingProperties();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->hide();
+        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doVehicleDrivingProperties", Q_ARG(IVehicle*, c.vehicle)));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->heldVehicleId(), 0);
+        EXPECT_TRUE(value(window, "lblSpeed").isEmpty());
+    }
+}
+
 TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsItOnce)
 {
     ASSERT_NE(mSimu, nullptr);

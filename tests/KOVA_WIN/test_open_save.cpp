@@ -334,10 +334,12 @@ TEST_F(OpenSaveTest, SavesAreRefusedOrRedirectedBeforeAnythingIsWritten)
     EXPECT_EQ(mDialogs.texts(), QStringList{QStringLiteral("部分数据被动态设置，不能保存！")});
     EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
 
-    // A cancelled Save As writes nothing at all: no log row, no backup.
+    // A cancelled Save As writes nothing at all: no log row, no backup. The save still counts as
+    // ended (the window announces it).
     const int logRows = rowsInFile(mPath, QStringLiteral("Logger"));
     const NetFileCommands::SaveOutcome cancelled = NetFileCommands::saveNetData(nullptr, true, false);
-    EXPECT_FALSE(cancelled.passedChecks);
+    EXPECT_TRUE(cancelled.passedChecks);
+    EXPECT_FALSE(cancelled.recentToUpdate);
     EXPECT_FALSE(cancelled.saved);
     EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Link")), links);
     EXPECT_EQ(rowsInFile(mPath, QStringLiteral("Logger")), logRows);

@@ -130,6 +130,47 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     EXPECT_FALSE(scripts.saveRoadNet());    // the question is cancelled: nothing was saved
 }
 
+// The save dialogs propose "<folder>/<base name>-副本.kova": a temporary network's in the data
+// folder, a file's Save As in its own folder (the data folder too). A cancelled Save As writes
+// nothing into the open file and still announces the end of the save.
+TEST_F(MainWindowFilesTest, SaveDialogsProposeACopyNameAndACancelledSaveAsEndsTheSave)
+{
+    const QString folder = QDir::cleanPath(FileHelper::dataDir());
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
+    const QString temporaryBase = NetFileSafety::baseName(gDB.databaseName());
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    int saved = 0;
+    QObject::connect(mWindow, &KOVA::forSavedNetFile, [&saved] { ++saved; });
+
+    const QString file = folder + QStringLiteral("/proposed.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    ASSERT_EQ(mDialogs.mlRequests.size(), 1);
+    EXPECT_EQ(mDialogs.mlRequests.first().kind, KovaDialogRequest::SaveFile);
+    EXPECT_EQ(mDialogs.mlRequests.first().dir.toStdString(),
+              QStringLiteral("%1/%2-副本.kova").arg(folder, temporaryBase).toStdString());
+    EXPECT_EQ(saved, 1);
+
+    const int links = rowsInFile(file, QStringLiteral("Link"));
+    const QFileInfo before(file);
+    const QStringList backupsBefore = NetFileSafety::backupsOf(file, FileHelper::backupDir());
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionSaveOther->trigger(); // no path queued: the dialog is cancelled
+    ASSERT_EQ(mDialogs.mlRequests.size(), 1);
+    EXPECT_EQ(mDialogs.mlRequests.first().title, QStringLiteral("另存为"));
+    EXPECT_EQ(mDialogs.mlRequests.first().dir.toStdString(),
+              (folder + QStringLiteral("/proposed-副本.kova")).toStdString());
+    EXPECT_EQ(mDialogs.mlRequests.first().filter, QStringLiteral("KOVARI Files (*.kova)"));
+    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(gDB.databaseName(), file);
+    EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), links);
+    EXPECT_EQ(QFileInfo(file).lastModified(), before.lastModified());
+    EXPECT_EQ(NetFileSafety::backupsOf(file, FileHelper::backupDir()), backupsBefore);
+}
+
 // Opening a network by its path (here the open file again, so that every id exists twice) shows
 // the new network whole at once, while the old one's links and connectors, with their lanes and
 // lane connectors, are deleted afterwards from the event loop: none of them is in the scene's
