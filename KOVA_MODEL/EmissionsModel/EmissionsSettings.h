@@ -73,6 +73,3 @@ private:
     bool mKeepMalformed = false;
     QJsonObject mSettingsWhenMalformed;
 };
-
-// The one holder (created when the library loads, never destroyed).
-// Held while one vehicle's step emissions are added to the sums and heat maps (driving threads).
