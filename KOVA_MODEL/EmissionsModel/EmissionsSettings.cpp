@@ -44,6 +44,7 @@ const QHash<QString, QString> ghEmissionClassOfVehicleType{
 
 // The built-in rate file; the table's loader names its resource.
 const QString gsEmissionDataPath = QString::fromLatin1(emissionfactors::kRateFileResource);
+const QString gsEmissionIconPath = QStringLiteral(":/EmissionsModel/resource/KOVARI-software-icon-1.png");
 
 QString emissionGramsText(double grams)
 {

@@ -23,6 +23,8 @@ KOVA_MODEL_EXPORT QString noEmissionClass();
 KOVA_MODEL_EXPORT QString defaultEmissionClass(const QString& vehicleTypeName);
 
 extern KOVA_MODEL_EXPORT const QString gsEmissionDataPath;
+// The window icon of the emissions model's dialogs and chart windows.
+extern KOVA_MODEL_EXPORT const QString gsEmissionIconPath;
 
 // Grams as the result files write them: the shorter of fixed and exponent notation, 6 significant digits.
 KOVA_MODEL_EXPORT QString emissionGramsText(double grams);
@@ -71,6 +73,3 @@ private:
     bool mKeepMalformed = false;
     QJsonObject mSettingsWhenMalformed;
 };
-
-// The one holder (created when the library loads, never destroyed).
-// Held while one vehicle's step emissions are added to the sums and heat maps (driving threads).

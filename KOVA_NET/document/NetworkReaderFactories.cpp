@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
-#include <spdlog/spdlog.h>
 
 #include "AccidentZone.h"
 #include "BusLine.h"
@@ -46,6 +45,7 @@
 #include "LimitedZone.h"
 #include "Link.h"
 #include "LinkLineBatch.h"
+#include "MyLogger.h"
 #include "Net.h"
 #include "NetworkReader.h"
 #include "PedestrianComposition.h"
@@ -171,7 +171,8 @@ void NetworkReader::createItemsByThread(QSqlDatabase& db, int type, int chunkSiz
     }
     emit forThreadCreateGItems();
     waitForThreadsQuit(int(ids.size()));
-    spdlog::debug("create type: {}, elapsed: {}.", type, static_cast<long long>(timer.elapsed()));
+    // An information line of the log folder's daily file: the time each kind's pass took.
+    MyLogger().info(QStringLiteral("create type: %1, elapsed: %2.").arg(type).arg(timer.elapsed()));
     releaseThreadForCreateItems();
 }
 

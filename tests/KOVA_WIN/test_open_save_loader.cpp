@@ -3,7 +3,8 @@
 // stops come back in travel order whatever order they were stored in; a first-generation
 // file is written into a new "_ver2" file that stays open, the old file left as it was; the
 // recovery entry reads the open network again from its file; what the loader's and the saver's
-// signals tell, the read's log line and the header toggle.
+// signals tell, the read's log lines and the header toggle.
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -551,6 +552,26 @@ TEST_F(LoaderItemsTest, TheReadLogsWhetherAPlugInIsLoaded)
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.toStdString();
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("gpKovaPlugin is null\n")));
+}
+
+// Every creation pass of a read, also one with no record of its kind, leaves an information
+// line with its kind's type code and the time it took in the log folder's daily file.
+TEST_F(LoaderItemsTest, EveryCreationPassLogsItsKindAndTime)
+{
+    saveCrossroads();
+    const QString log = FileHelper::logDir(QString()) + QStringLiteral("/info_") +
+                        MyLogger::now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+    QFile::remove(log);
+    ASSERT_TRUE(reopen(mPath));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    // Links, guide arrows, connectors, bus stations, bus lines, decision points, departure
+    // points, data collectors, queue counters, travel detectors, reduce-speed areas.
+    for (int type : {65538, 65552, 65540, 65550, 65551, 65542, 65543, 65546, 65547, 65548, 65549}) {
+        const QRegularExpression line(QStringLiteral("create type: %1, elapsed: \\d+\\.").arg(type));
+        EXPECT_TRUE(text.contains(line)) << "type " << type;
+    }
 }
 
 // The header toggle of a network file: with a scrambling key for the open network's schema

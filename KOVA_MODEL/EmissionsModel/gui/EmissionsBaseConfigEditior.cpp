@@ -41,7 +41,7 @@ void addCheckRow(QListWidget* list, const QString& text, bool checked)
 
 EmissionsBaseConfigEditior::EmissionsBaseConfigEditior(QWidget* parent)
     : EmissionsConfigWindow(QStringLiteral("BaseConfigEditiorUI"), gModelWords.mEmissions109,
-                            QStringLiteral(":/EmissionsModel/resource/KOVARI-software-icon-1.png"), parent)
+                            gsEmissionIconPath, parent)
 {
     resize(477, 600);
     auto* grid = new QGridLayout(this);

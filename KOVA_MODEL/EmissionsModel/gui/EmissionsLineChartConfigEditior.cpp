@@ -21,7 +21,7 @@
 
 EmissionsLineChartConfigEditior::EmissionsLineChartConfigEditior(QWidget* parent)
     : EmissionsConfigWindow(QStringLiteral("LineChartConfigEditiorUI"), gModelWords.mEmissions110,
-                            QStringLiteral(":/EmissionsModel/resource/KOVARI-software-icon-1.png"), parent)
+                            gsEmissionIconPath, parent)
 {
     resize(389, 326);
     auto* grid = new QGridLayout(this);

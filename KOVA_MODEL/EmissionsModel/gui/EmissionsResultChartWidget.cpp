@@ -104,7 +104,7 @@ EmissionsResultChartWidget::EmissionsResultChartWidget(QWidget* parent, Source s
     grid->addWidget(buttons, 2, 0);
     setCentralWidget(central);
 
-    setWindowIcon(QIcon(QStringLiteral(":/EmissionsModel/resource/KOVARI-software-icon-1.png")));
+    setWindowIcon(QIcon(gsEmissionIconPath));
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_QuitOnClose, false);

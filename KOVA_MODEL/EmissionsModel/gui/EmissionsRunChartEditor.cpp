@@ -160,7 +160,7 @@ EmissionsRunChartEditor::EmissionsRunChartEditor(Source source, QWidget* parent)
     connect(close, &QPushButton::released, this, &QWidget::close);
 
     setWindowTitle(title);
-    setWindowIcon(QIcon(QStringLiteral(":/EmissionsModel/resource/KOVARI-software-icon-1.png")));
+    setWindowIcon(QIcon(gsEmissionIconPath));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_QuitOnClose, false);
 
