@@ -1022,6 +1022,12 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
             DrivingAccess::laneChangeManoeuvre(*own->driver()).judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
             row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
+        // The right-hand form judges the vehicles and gaps it is given, not the stored right-lane
+        // neighbours (none here, 1000 m away: every row would pass on them).
+        EXPECT_EQ(
+            DrivingAccess::laneChangeManoeuvre(*own->driver()).judgeChangeLaneToRight(leader, row.gap, nullptr, 0, 'D'),
+            row.passes);
+        EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     setScale(1);
 }
