@@ -42,6 +42,7 @@ struct VehicleDriving::TestAccess
     }
     static const DrivingTimes& times(const VehicleDriving& d) { return d.times(); }
     static bool judgeIfParking(VehicleDriving& d) { return d.judgeIfParking(); }
+    static bool judgeIfParkingNewly(VehicleDriving& d) { return d.judgeIfParkingNewly(); }
     static VirtualLaneConnector* virtualLaneConnector(VehicleDriving& d, RoadAndSegmIndex& index)
     {
         return d.virtualLaneConnector(index);
