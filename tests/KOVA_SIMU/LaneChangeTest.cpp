@@ -1065,3 +1065,86 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
 }
 
 } // namespace lane_change_test
+
+// The rule that weighs staying behind a slow queue on the target lane, called alone.
+struct lanechange::LaneChangeOnLink::TestAccess
+{
+    static bool judgeChangeLaneFront(LaneChangeOnLink& part, GVehicle* front, double& gap, OnLinkAsks& asks)
+    {
+        return part.judgeChangeLaneFront(front, gap, asks);
+    }
+};
+
+namespace lane_change_test {
+
+// What the queue rule asks of the vehicle: its stored neighbours, its road and the room to the end.
+class QueueRuleAsks final : public lanechange::OnLinkAsks
+{
+public:
+    QueueRuleAsks(ISection* road, const NeighborVehicle& stored) : mpRoad(road), mStored(stored) {}
+    double toEnd() override { return 500; }
+    double toDecisionPoint(RoadAndSegmIndex&, double) override { return -1; }
+    ISection* road() override { return mpRoad; }
+    ISection* nextRoad() override { return nullptr; }
+    bool followsRoute() override { return false; }
+    bool frontOnOtherRoad() override { return false; }
+    NeighborVehicle storedNeighbours() override { return mStored; }
+    double storedSideRearGap(bool) override { return 1000; }
+    double storedSideRearSpeed(bool) override { return 0; }
+    bool hookDue(int) override { return false; }
+    void follow(int) override {}
+    void chooseNextRoad() override {}
+    void routeTargetsTaken() override {}
+    bool acceptsGap(bool, char) override { return false; }
+    void startChange(RoadAndSegmIndex&, bool, bool) override {}
+    bool changeFreely(NeighborVehicle&, RoadAndSegmIndex&) override { return false; }
+    bool changeStripFreely(RoadAndSegmIndex&) override { return false; }
+
+private:
+    ISection* mpRoad;
+    NeighborVehicle mStored;
+};
+
+TEST_F(LaneChangeOnCrossroadsTest, BehindASlowQueueTheOwnLeaderCountsWhenItStaysBeyondTheGapToTheQueue)
+{
+    // A car at 4 px/s on lane 0, the end of a slow queue (1 px/s, nothing ahead of it) on lane 1
+    // 20 px further on, the own leader 10 px ahead at speed vL. With the gap g to the queue's end
+    // (bumper to bumper, straight line) and e = g + its length, staying behind the queue is
+    // reasonable when the leader's half length + vL * e / v + 10 exceeds g.
+    GVehicle* own = car(0, 100, 4);
+    GVehicle* queueEnd = car(1, 120, 1);
+    GVehicle* leader = car(0, 114.5, 0);
+    own->driver()->laneChanger().setSafeChangeDistance(100);
+    const double v = 4;
+    const double half = 4.5 / 2;
+    const QPointF ownPoint(own->driver()->motion().x(), own->driver()->motion().y());
+    const QPointF queuePoint(queueEnd->driver()->motion().x(), queueEnd->driver()->motion().y());
+    const double g = QLineF(ownPoint, queuePoint).length() - 2 * half;
+    const double e = g + 4.5;
+    struct Row
+    {
+        const char* name;
+        double reach; // the leader's half length + vL * e / v + its gap
+        bool stays;
+    };
+    const Row rows[] = {
+        {"short of the gap", g - 1, false},
+        {"between the gap and e", (g + e) / 2, true},
+        {"beyond e", e + 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NeighborVehicle stored = own->driver()->neighbours().startedCopy();
+        stored.mpFront = leader;
+        stored.mDistFront = 10;
+        stored.mSpeedFront = (row.reach - half - 10) * v / e;
+        QueueRuleAsks asks(positionOf(own).mpRoad, stored);
+        double gap = 0;
+        EXPECT_EQ(lanechange::LaneChangeOnLink::TestAccess::judgeChangeLaneFront(DrivingAccess::onLink(*own->driver()),
+                                                                                  queueEnd, gap, asks),
+                  row.stays);
+        EXPECT_NEAR(gap, g, 1e-9);
+    }
+}
+
+} // namespace lane_change_test

@@ -321,11 +321,13 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
     const double L3 = 3 * L;
     const QPointF own(motion.x(), motion.y());
     auto lengthOf = [](GVehicle* x) { return x->vehicleRecord() ? x->vehicleRecord()->mLength : 0; };
-    auto leaderTest = [&](double e) {
+    // Whether the own leader, given the time the vehicle needs for distance, still stands beyond
+    // the reach (px) ahead.
+    auto leaderTest = [&](double distance, double reach) {
         GVehicle* leader = nb.mpFront;
         if (!leader)
             return false;
-        return lengthOf(leader) / 2 + nb.mSpeedFront * (e / v) + nb.mDistFront > e;
+        return lengthOf(leader) / 2 + nb.mSpeedFront * (distance / v) + nb.mDistFront > reach;
     };
     ISection* road = asks.road();
     // 1. Walk the queue on the target lane from its vehicle beside this one.
@@ -345,7 +347,7 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
                 return true;
             if (!nb.mpFront)
                 return false;
-            return leaderTest(e);
+            return leaderTest(e, gap);
         }
         visited.append(x);
         GVehicle* next = othervehicle::leader(x);
@@ -366,7 +368,7 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
         if (r < nb.mDistFront)
             return true;
         if (nb.mpFront)
-            return leaderTest(r);
+            return leaderTest(r, r);
     }
     // 3. Fallback.
     if (b > m2p(100) && change.safeChangeDistance() < nb.mDistFront)

@@ -114,6 +114,9 @@ public:
     LaneChangeOnLink(const LaneChangeOnLink&) = delete;
     LaneChangeOnLink& operator=(const LaneChangeOnLink&) = delete;
 
+    // The way the tests call the private members they check alone (defined by the tests).
+    struct TestAccess;
+
     // Whether the vehicle type may use the lane (by its lane type word).
     bool judgeIfOnTargetLaneByVehiType(GLane* lane) const;
     // What the caution reactions read of the vehicle as it stands.
