@@ -671,10 +671,6 @@ public:
     {
         return left ? mDriving.neighbours().record().mDistLRear : mDriving.neighbours().record().mDistRRear;
     }
-    double storedSideRearSpeed(bool left) override
-    {
-        return left ? mDriving.neighbours().record().mSpeedLRear : mDriving.neighbours().record().mSpeedRRear;
-    }
     bool hookDue(int) override { return false; }
     void follow(int) override { unexpected(0); }
     void chooseNextRoad() override { ++nextRoadChoices; }
@@ -914,6 +910,54 @@ TEST_F(LaneChangeOnCrossroadsTest, TheDecisionTowardsTheTargetLaneByTheRoomLeft)
     }
 }
 
+TEST_F(LaneChangeOnCrossroadsTest, NearTheEndWithoutAnUrgentGapTheFollowerBesideIsJudgedByItsSpeedAsTheStepSeesIt)
+{
+    // A 45 m vehicle at 10 m/s (scale 1) on lane 1 whose target lane is lane 0 on its right, 85 m
+    // before the end as its rules are told: b = 62.5, above 60 m and below the (0.5 + 1) x 45 =
+    // 67.5 m in which it must squeeze in; the safe distance is negative (not too early); no urgent
+    // gap. It changes at once, forced, when the follower on the right lane is not faster than
+    // itself, else it gives way (9). The follower's speed is the one of this step's neighbours,
+    // not the one the stored record kept from the search.
+    struct Row
+    {
+        const char* name;
+        double stepRearSpeed;   // the follower's speed in the step's neighbours
+        double storedRearSpeed; // the one the stored record kept
+        const char* log;
+        int result;
+    };
+    const Row rows[] = {
+        {"the follower is slower now", 5, 15, "gap right F; right forced; ", -1},
+        {"the follower is faster now", 15, 5, "gap right F; ", 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = car(1, 100, 10);
+        own->vehicleRecord()->mLength = 45;
+        VehicleDriving* d = own->driver();
+        d->laneChanger().setTargetLanes({0});
+        d->route().setRouteTargetLanes({0});
+        {
+            auto stored = d->neighbours().write();
+            stored->mDistRRear = 30;
+            stored->mSpeedRRear = row.storedRearSpeed;
+        }
+        NeighborVehicle snapshot;
+        snapshot.mDistRRear = 30;
+        snapshot.mSpeedRRear = row.stepRearSpeed;
+        lanechange::LaneChangeOnLink rules(onLinkVehicle(own));
+        DrivingAsks asks(own);
+        asks.mToEnd = 85;
+        RoadAndSegmIndex index = positionOf(own);
+        bool endEvaluation = false;
+        EXPECT_EQ(rules.changeLaneOnLink(snapshot, index, onLinkStep(own), asks, endEvaluation), row.result);
+        EXPECT_EQ(asks.log, QString::fromLatin1(row.log));
+        EXPECT_FALSE(endEvaluation);
+        EXPECT_EQ(d->differToTargetLaneNumber(), -1);
+    }
+}
+
 TEST_F(LaneChangeOnCrossroadsTest, TheSafeChangeDistanceLeavesRoomForUpToTwoLanes)
 {
     // A car (4.5 long, scale 1) that is no bus, without a plug-in or V2X record: the distance is the
@@ -1090,7 +1134,6 @@ public:
     bool frontOnOtherRoad() override { return false; }
     NeighborVehicle storedNeighbours() override { return mStored; }
     double storedSideRearGap(bool) override { return 1000; }
-    double storedSideRearSpeed(bool) override { return 0; }
     bool hookDue(int) override { return false; }
     void follow(int) override {}
     void chooseNextRoad() override {}

@@ -520,8 +520,9 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
                     startChange(true);
                 late = !started();
             } else {
+                // The stored record's gap to the side lane's follower, the step's view of its speed.
                 const double storedRear = asks.storedSideRearGap(left);
-                const double rearSpeed = asks.storedSideRearSpeed(left);
+                const double rearSpeed = left ? snapshot.mSpeedLRear : snapshot.mSpeedRRear;
                 if (b >= (ad * 0.5 + 1) * L || gapSF <= 0 || gapSR <= -0.4 * L)
                     late = true;
                 else if (asks.frontOnOtherRoad())

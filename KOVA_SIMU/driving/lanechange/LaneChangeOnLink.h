@@ -81,10 +81,9 @@ public:
     // Whether the leader is on another road.
     virtual bool frontOnOtherRoad() = 0;
     // The neighbour record as it is stored now, and of it the gap to the follower on a side lane
-    // (px) and its speed (px/s) as they stand in the record.
+    // (px) as it stands in the record.
     virtual NeighborVehicle storedNeighbours() = 0;
     virtual double storedSideRearGap(bool left) = 0;
-    virtual double storedSideRearSpeed(bool left) = 0;
     // Whether a hook the plug-in's simulator answers, with the vehicle's steps per call, is due in
     // this batch (stephookgate::VehicleGate::due).
     virtual bool hookDue(int steps) = 0;
