@@ -248,10 +248,6 @@ public:
     {
         return left ? mDriving.mNeighbours.record().mDistLRear : mDriving.mNeighbours.record().mDistRRear;
     }
-    double storedSideRearSpeed(bool left) override
-    {
-        return left ? mDriving.mNeighbours.record().mSpeedLRear : mDriving.mNeighbours.record().mSpeedRRear;
-    }
     bool hookDue(int steps) override { return mDriving.isPluginHookDue(steps); }
     void follow(int followingType) override { mDriving.setFollowingType(followingType, 0); }
     void chooseNextRoad() override

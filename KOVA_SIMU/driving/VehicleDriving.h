@@ -658,7 +658,8 @@ private:
     QString infor() const;
     // roadAndSegm() for any other thread (MotionState::road()).
     RoadAndSegmIndex roadSeenByOthers() const;
-    void judgeIfParkingNewly();
+    // Whether a new standstill began at the newest sample (its record then appended).
+    bool judgeIfParkingNewly();
     // Giving way at the crossing points of the own lane connector (the point handled, or -1; result
     // becomes 8 or 9) and keeping behind the vehicles that merge into the same lane: the merging
     // rules' answers (merging/MergingAndCrossing.h) applied (VehicleDrivingObstacles.cpp).

@@ -1054,10 +1054,12 @@ bool VehicleDriving::judgeIfParking()
     return judged != VehicleRecorder::Standstill::Moving;
 }
 
-void VehicleDriving::judgeIfParkingNewly()
+bool VehicleDriving::judgeIfParkingNewly()
 {
-    if (mRecorder.judgeNewStandstill(RunContext::scale(), steppedonthisthread::isStepping(this)))
-        tellStandstillBegan(*this);
+    if (!mRecorder.judgeNewStandstill(RunContext::scale(), steppedonthisthread::isStepping(this)))
+        return false;
+    tellStandstillBegan(*this);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@ struct VehicleDriving::TestAccess
     static void toVirtualLane(VehicleDriving& d, RoadAndSegmIndex& index, bool left) { d.toVirtualLane(index, left); }
     static lanechange::ManoeuvreCall laneChangeManoeuvre(VehicleDriving& d) { return d.laneChangeManoeuvre(); }
     static lanechange::LaneChangeManoeuvre& laneChangePart(VehicleDriving& d) { return d.mLaneChange; }
+    static lanechange::LaneChangeOnLink& onLink(VehicleDriving& d) { return d.mOnLink; }
     static virtuallanes::VirtualLaneDriving& strips(VehicleDriving& d) { return d.strips(); }
     static const virtuallanes::VirtualLaneDriving& strips(const VehicleDriving& d) { return d.strips(); }
     static const ObstaclesAhead& ahead(const VehicleDriving& d) { return d.ahead(); }
@@ -42,6 +43,7 @@ struct VehicleDriving::TestAccess
     }
     static const DrivingTimes& times(const VehicleDriving& d) { return d.times(); }
     static bool judgeIfParking(VehicleDriving& d) { return d.judgeIfParking(); }
+    static bool judgeIfParkingNewly(VehicleDriving& d) { return d.judgeIfParkingNewly(); }
     static VirtualLaneConnector* virtualLaneConnector(VehicleDriving& d, RoadAndSegmIndex& index)
     {
         return d.virtualLaneConnector(index);

@@ -671,10 +671,6 @@ public:
     {
         return left ? mDriving.neighbours().record().mDistLRear : mDriving.neighbours().record().mDistRRear;
     }
-    double storedSideRearSpeed(bool left) override
-    {
-        return left ? mDriving.neighbours().record().mSpeedLRear : mDriving.neighbours().record().mSpeedRRear;
-    }
     bool hookDue(int) override { return false; }
     void follow(int) override { unexpected(0); }
     void chooseNextRoad() override { ++nextRoadChoices; }
@@ -914,6 +910,54 @@ TEST_F(LaneChangeOnCrossroadsTest, TheDecisionTowardsTheTargetLaneByTheRoomLeft)
     }
 }
 
+TEST_F(LaneChangeOnCrossroadsTest, NearTheEndWithoutAnUrgentGapTheFollowerBesideIsJudgedByItsSpeedAsTheStepSeesIt)
+{
+    // A 45 m vehicle at 10 m/s (scale 1) on lane 1 whose target lane is lane 0 on its right, 85 m
+    // before the end as its rules are told: b = 62.5, above 60 m and below the (0.5 + 1) x 45 =
+    // 67.5 m in which it must squeeze in; the safe distance is negative (not too early); no urgent
+    // gap. It changes at once, forced, when the follower on the right lane is not faster than
+    // itself, else it gives way (9). The follower's speed is the one of this step's neighbours,
+    // not the one the stored record kept from the search.
+    struct Row
+    {
+        const char* name;
+        double stepRearSpeed;   // the follower's speed in the step's neighbours
+        double storedRearSpeed; // the one the stored record kept
+        const char* log;
+        int result;
+    };
+    const Row rows[] = {
+        {"the follower is slower now", 5, 15, "gap right F; right forced; ", -1},
+        {"the follower is faster now", 15, 5, "gap right F; ", 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        releaseVehicles();
+        GVehicle* own = car(1, 100, 10);
+        own->vehicleRecord()->mLength = 45;
+        VehicleDriving* d = own->driver();
+        d->laneChanger().setTargetLanes({0});
+        d->route().setRouteTargetLanes({0});
+        {
+            auto stored = d->neighbours().write();
+            stored->mDistRRear = 30;
+            stored->mSpeedRRear = row.storedRearSpeed;
+        }
+        NeighborVehicle snapshot;
+        snapshot.mDistRRear = 30;
+        snapshot.mSpeedRRear = row.stepRearSpeed;
+        lanechange::LaneChangeOnLink rules(onLinkVehicle(own));
+        DrivingAsks asks(own);
+        asks.mToEnd = 85;
+        RoadAndSegmIndex index = positionOf(own);
+        bool endEvaluation = false;
+        EXPECT_EQ(rules.changeLaneOnLink(snapshot, index, onLinkStep(own), asks, endEvaluation), row.result);
+        EXPECT_EQ(asks.log, QString::fromLatin1(row.log));
+        EXPECT_FALSE(endEvaluation);
+        EXPECT_EQ(d->differToTargetLaneNumber(), -1);
+    }
+}
+
 TEST_F(LaneChangeOnCrossroadsTest, TheSafeChangeDistanceLeavesRoomForUpToTwoLanes)
 {
     // A car (4.5 long, scale 1) that is no bus, without a plug-in or V2X record: the distance is the
@@ -1022,6 +1066,12 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
             DrivingAccess::laneChangeManoeuvre(*own->driver()).judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'),
             row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
+        // The right-hand form judges the vehicles and gaps it is given, not the stored right-lane
+        // neighbours (none here, 1000 m away: every row would pass on them).
+        EXPECT_EQ(
+            DrivingAccess::laneChangeManoeuvre(*own->driver()).judgeChangeLaneToRight(leader, row.gap, nullptr, 0, 'D'),
+            row.passes);
+        EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     setScale(1);
 }
@@ -1056,6 +1106,88 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
         EXPECT_NEAR(row.own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     NetworkSettings::ofOpenNetwork().drivingModels.laneChange = before;
+}
+
+} // namespace lane_change_test
+
+// The rule that weighs staying behind a slow queue on the target lane, called alone.
+struct lanechange::LaneChangeOnLink::TestAccess
+{
+    static bool judgeChangeLaneFront(LaneChangeOnLink& part, GVehicle* front, double& gap, OnLinkAsks& asks)
+    {
+        return part.judgeChangeLaneFront(front, gap, asks);
+    }
+};
+
+namespace lane_change_test {
+
+// What the queue rule asks of the vehicle: its stored neighbours, its road and the room to the end.
+class QueueRuleAsks final : public lanechange::OnLinkAsks
+{
+public:
+    QueueRuleAsks(ISection* road, const NeighborVehicle& stored) : mpRoad(road), mStored(stored) {}
+    double toEnd() override { return 500; }
+    double toDecisionPoint(RoadAndSegmIndex&, double) override { return -1; }
+    ISection* road() override { return mpRoad; }
+    ISection* nextRoad() override { return nullptr; }
+    bool followsRoute() override { return false; }
+    bool frontOnOtherRoad() override { return false; }
+    NeighborVehicle storedNeighbours() override { return mStored; }
+    double storedSideRearGap(bool) override { return 1000; }
+    bool hookDue(int) override { return false; }
+    void follow(int) override {}
+    void chooseNextRoad() override {}
+    void routeTargetsTaken() override {}
+    bool acceptsGap(bool, char) override { return false; }
+    void startChange(RoadAndSegmIndex&, bool, bool) override {}
+    bool changeFreely(NeighborVehicle&, RoadAndSegmIndex&) override { return false; }
+    bool changeStripFreely(RoadAndSegmIndex&) override { return false; }
+
+private:
+    ISection* mpRoad;
+    NeighborVehicle mStored;
+};
+
+TEST_F(LaneChangeOnCrossroadsTest, BehindASlowQueueTheOwnLeaderCountsWhenItStaysBeyondTheGapToTheQueue)
+{
+    // A car at 4 px/s on lane 0, the end of a slow queue (1 px/s, nothing ahead of it) on lane 1
+    // 20 px further on, the own leader 10 px ahead at speed vL. With the gap g to the queue's end
+    // (bumper to bumper, straight line) and e = g + its length, staying behind the queue is
+    // reasonable when the leader's half length + vL * e / v + 10 exceeds g.
+    GVehicle* own = car(0, 100, 4);
+    GVehicle* queueEnd = car(1, 120, 1);
+    GVehicle* leader = car(0, 114.5, 0);
+    own->driver()->laneChanger().setSafeChangeDistance(100);
+    const double v = 4;
+    const double half = 4.5 / 2;
+    const QPointF ownPoint(own->driver()->motion().x(), own->driver()->motion().y());
+    const QPointF queuePoint(queueEnd->driver()->motion().x(), queueEnd->driver()->motion().y());
+    const double g = QLineF(ownPoint, queuePoint).length() - 2 * half;
+    const double e = g + 4.5;
+    struct Row
+    {
+        const char* name;
+        double reach; // the leader's half length + vL * e / v + its gap
+        bool stays;
+    };
+    const Row rows[] = {
+        {"short of the gap", g - 1, false},
+        {"between the gap and e", (g + e) / 2, true},
+        {"beyond e", e + 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NeighborVehicle stored = own->driver()->neighbours().startedCopy();
+        stored.mpFront = leader;
+        stored.mDistFront = 10;
+        stored.mSpeedFront = (row.reach - half - 10) * v / e;
+        QueueRuleAsks asks(positionOf(own).mpRoad, stored);
+        double gap = 0;
+        EXPECT_EQ(lanechange::LaneChangeOnLink::TestAccess::judgeChangeLaneFront(DrivingAccess::onLink(*own->driver()),
+                                                                                  queueEnd, gap, asks),
+                  row.stays);
+        EXPECT_NEAR(gap, g, 1e-9);
+    }
 }
 
 } // namespace lane_change_test

@@ -527,6 +527,23 @@ TEST_F(DrivingHistoryTest, StandstillRecords)
     EXPECT_EQ(mDriving->recorder().standstills().size(), 1);
 }
 
+// The look for a new standstill alone answers whether one began, and only then records it.
+TEST_F(DrivingHistoryTest, TheLookForANewStandstillSaysWhetherOneBegan)
+{
+    sample(1000, 0, 10);
+    sample(1500, 10, 0);
+    EXPECT_FALSE(DrivingAccess::judgeIfParkingNewly(*mDriving)); // moving until 500 ms ago
+    EXPECT_TRUE(mDriving->recorder().standstills().isEmpty());
+    sample(2600, 10, 0);
+    EXPECT_TRUE(DrivingAccess::judgeIfParkingNewly(*mDriving)); // at rest at x = 10 for 1100 ms
+    ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 1500);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mLastTime, 2600);
+    sample(3000, 30, 20);
+    EXPECT_FALSE(DrivingAccess::judgeIfParkingNewly(*mDriving)); // moving again
+    EXPECT_EQ(mDriving->recorder().standstills().size(), 1);
+}
+
 // The judgement walks the vehicle's chain of samples from the newest: past a standstill that no
 // longer holds it starts the walk again from the newest sample for the new one, and a vehicle at
 // rest since its first sample stands from that sample on.

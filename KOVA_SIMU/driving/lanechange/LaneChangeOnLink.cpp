@@ -321,11 +321,13 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
     const double L3 = 3 * L;
     const QPointF own(motion.x(), motion.y());
     auto lengthOf = [](GVehicle* x) { return x->vehicleRecord() ? x->vehicleRecord()->mLength : 0; };
-    auto leaderTest = [&](double e) {
+    // Whether the own leader, given the time the vehicle needs for distance, still stands beyond
+    // the reach (px) ahead.
+    auto leaderTest = [&](double distance, double reach) {
         GVehicle* leader = nb.mpFront;
         if (!leader)
             return false;
-        return lengthOf(leader) / 2 + nb.mSpeedFront * (e / v) + nb.mDistFront > e;
+        return lengthOf(leader) / 2 + nb.mSpeedFront * (distance / v) + nb.mDistFront > reach;
     };
     ISection* road = asks.road();
     // 1. Walk the queue on the target lane from its vehicle beside this one.
@@ -345,7 +347,7 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
                 return true;
             if (!nb.mpFront)
                 return false;
-            return leaderTest(e);
+            return leaderTest(e, gap);
         }
         visited.append(x);
         GVehicle* next = othervehicle::leader(x);
@@ -366,7 +368,7 @@ bool lanechange::LaneChangeOnLink::judgeChangeLaneFront(GVehicle* front, double&
         if (r < nb.mDistFront)
             return true;
         if (nb.mpFront)
-            return leaderTest(r);
+            return leaderTest(r, r);
     }
     // 3. Fallback.
     if (b > m2p(100) && change.safeChangeDistance() < nb.mDistFront)
@@ -518,8 +520,9 @@ int lanechange::LaneChangeOnLink::changeLaneOnLink(NeighborVehicle& snapshot, Ro
                     startChange(true);
                 late = !started();
             } else {
+                // The stored record's gap to the side lane's follower, the step's view of its speed.
                 const double storedRear = asks.storedSideRearGap(left);
-                const double rearSpeed = asks.storedSideRearSpeed(left);
+                const double rearSpeed = left ? snapshot.mSpeedLRear : snapshot.mSpeedRRear;
                 if (b >= (ad * 0.5 + 1) * L || gapSF <= 0 || gapSR <= -0.4 * L)
                     late = true;
                 else if (asks.frontOnOtherRoad())

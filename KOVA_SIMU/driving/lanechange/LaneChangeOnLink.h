@@ -81,10 +81,9 @@ public:
     // Whether the leader is on another road.
     virtual bool frontOnOtherRoad() = 0;
     // The neighbour record as it is stored now, and of it the gap to the follower on a side lane
-    // (px) and its speed (px/s) as they stand in the record.
+    // (px) as it stands in the record.
     virtual NeighborVehicle storedNeighbours() = 0;
     virtual double storedSideRearGap(bool left) = 0;
-    virtual double storedSideRearSpeed(bool left) = 0;
     // Whether a hook the plug-in's simulator answers, with the vehicle's steps per call, is due in
     // this batch (stephookgate::VehicleGate::due).
     virtual bool hookDue(int steps) = 0;
@@ -113,6 +112,9 @@ public:
     explicit LaneChangeOnLink(const OnLinkVehicle& own) : mOwn(own) {}
     LaneChangeOnLink(const LaneChangeOnLink&) = delete;
     LaneChangeOnLink& operator=(const LaneChangeOnLink&) = delete;
+
+    // The way the tests call the private members they check alone (defined by the tests).
+    struct TestAccess;
 
     // Whether the vehicle type may use the lane (by its lane type word).
     bool judgeIfOnTargetLaneByVehiType(GLane* lane) const;
