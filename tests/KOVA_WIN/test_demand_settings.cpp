@@ -411,6 +411,35 @@ TEST_F(DemandSettingsTest, CarFollowingRangesAreCheckedPageByPage)
     }
 }
 
+// The non-motor class has the default model only: choosing it puts the selection back to IDM and
+// locks it; going back to motor vehicles frees the selection and leaves the window as the user
+// sized it.
+TEST_F(DemandSettingsTest, TheVehicleClassSwitchResetsTheModelAndKeepsTheWindowsSize)
+{
+    mWindow->form().actionTracingParam->trigger();
+    DriveFollowedParamEditor* editor = mWindow->driveFollowedParamEditor();
+    ASSERT_NE(editor, nullptr);
+    auto* model = demandChild<QComboBox>(editor, "cbFollowModelChoose");
+    model->setCurrentIndex(3);
+    ASSERT_TRUE(demandChild<QLineEdit>(editor, "le10")->isVisibleTo(editor));
+    demandChild<QRadioButton>(editor, "rbtnNonMotor")->click();
+    EXPECT_EQ(model->currentIndex(), 0);
+    EXPECT_EQ(editor->currentModelIndex(), 0);
+    EXPECT_FALSE(model->isEnabled());
+    EXPECT_TRUE(demandChild<QLineEdit>(editor, "le6")->isVisibleTo(editor));
+    EXPECT_FALSE(demandChild<QLineEdit>(editor, "le7")->isVisibleTo(editor));
+    EXPECT_FALSE(demandChild<QLineEdit>(editor, "le1")->isEnabled());
+    EXPECT_TRUE(demandChild<QLineEdit>(editor, "le3")->isEnabled());
+
+    editor->resize(editor->width(), editor->height() + 150);
+    const QSize sized = editor->size();
+    demandChild<QRadioButton>(editor, "rbtnMotor")->click();
+    EXPECT_TRUE(model->isEnabled());
+    EXPECT_EQ(model->currentIndex(), 0);
+    EXPECT_EQ(editor->size(), sized);
+    editor->close();
+}
+
 TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFile)
 {
     const DriveFollowedModelParamWiedemann99 before = networkModels().wiedemann99;

@@ -15,6 +15,7 @@
 #include "GReduceSpeedArea.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdTable.h"
 #include "KOVA.h"
 #include "NetFileController.h"
 #include "KovaInterface.h"
@@ -289,6 +290,51 @@ TEST_F(DemandSpeedTest, ANewAreaIsCopiedToTheTickedLanesOfItsLink)
     editor->openWindow(dropped, true);
     speedChild<QPushButton>(editor, "btnCancel")->click();
     EXPECT_FALSE(gpScene->mlGReduceSpeedArea.contains(dropped));
+}
+
+// A failed id while a new area takes its template's intervals: a critical box with the one Yes,
+// the window stays hidden, and what was copied before the failure stays with the area.
+TEST_F(DemandSpeedTest, AFailedIdWhileCopyingTheTemplateIsToldCriticallyAndKeepsWhatWasCopied)
+{
+    GReduceSpeedArea* existing = makeArea(0, true);
+    ASSERT_NE(existing, nullptr);
+    ASSERT_EQ(existing->record()->intervals.size(), 1);
+    ASSERT_EQ(existing->record()->intervals.first()->vehiTypes.size(), 1);
+    ReduceSpeedAreaEditor* editor = nullptr;
+    struct Case
+    {
+        int failingDraw; // 1: the interval's id, 2: its vehicle type's id
+        int intervalsKept;
+    };
+    const Case cases[] = {{1, 0}, {2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingDraw);
+        GReduceSpeedArea* drawn = makeArea(1, false);
+        ASSERT_NE(drawn, nullptr);
+        if (!editor) {
+            speedKeyOnItem(existing, Qt::Key_E);
+            editor = mWindow->reduceSpeedAreaEditor();
+            ASSERT_NE(editor, nullptr);
+            speedChild<QPushButton>(editor, "btnCancel")->click();
+        }
+        mDialogs.clear();
+        IdTable::failDrawForTest(c.failingDraw);
+        editor->openWindow(drawn, true);
+        IdTable::failDrawForTest(0);
+        QList<KovaDialogRequest> boxes;
+        for (const KovaDialogRequest& request : mDialogs.asked())
+            if (request.isMessageBox())
+                boxes << request;
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes.first().kind, KovaDialogRequest::Critical);
+        EXPECT_EQ(boxes.first().title + QLatin1Char('|') + boxes.first().text,
+                  QStringLiteral("错误信息|在获取减速区时间间隔ID时发生错误！"));
+        EXPECT_EQ(boxes.first().buttons, QMessageBox::StandardButtons(QMessageBox::Yes));
+        EXPECT_EQ(boxes.first().parent, nullptr);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(drawn->record()->intervals.size(), c.intervalsKept);
+        gpScene->removeGReduceSpeedArea(drawn, nullptr, true);
+    }
 }
 
 } // namespace test_demand_speed

@@ -2,6 +2,8 @@
 // lane-connector choices edited through the tables, "取消" restoring the snapshot, "确定" with one
 // undo step, the wheel over the window steering the view, and the shares per interval.
 #include <QHeaderView>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,8 +26,10 @@
 #include "GRouting.h"
 #include "GVertex.h"
 #include "GraphicsView.h"
+#include "FileHelper.h"
 #include "IdTable.h"
 #include "KOVA.h"
+#include "KovaWinGlobals.h"
 #include "LCStruct.h"
 #include "LinkEditFixture.h"
 #include "RoutingFLowRatio.h"
@@ -374,6 +378,45 @@ TEST_F(DecisionPointModifyTest, ConfirmWithAnEmptyNameKeepsTheNameAndSetsEveryPr
     EXPECT_EQ(mPoint->mpDecisionPoint->deciPointName, name);
     for (GRouting* routing : qAsConst(mPoint->mlGRouting))
         EXPECT_DOUBLE_EQ(routing->mrProportion, 1.0);
+}
+
+// In another interface language the share window is wider and its add / remove column keeps room
+// for the longer button texts; in Chinese (or with no language set) it keeps its design size.
+TEST(RoutingFLowRatioEditorLayout, AnotherLanguageWidensTheWindowAndItsButtonColumn)
+{
+    struct Case
+    {
+        QJsonValue language;
+        QSize size;
+        int columnMinimum;
+    };
+    const Case cases[] = {
+        {QJsonValue(QStringLiteral("en_US")), QSize(600, 400), 70},
+        {QJsonValue(QStringLiteral("zh_CN")), QSize(450, 400), 0},
+        {QJsonValue(QJsonValue::Undefined), QSize(450, 400), 0},
+    };
+    const QJsonObject savedConfig = gJsonConfig;
+    const double savedScaling = gScreenScaling;
+    gScreenScaling = 1;
+    for (const Case& c : cases) {
+        if (c.language.isUndefined())
+            gJsonConfig.remove(QStringLiteral("__language"));
+        else
+            gJsonConfig.insert(QStringLiteral("__language"), c.language);
+        RoutingFLowRatioEditor editor(nullptr, nullptr);
+        const std::string label = c.language.toString().toStdString();
+        EXPECT_EQ(editor.size(), c.size) << label;
+        auto* add = editor.findChild<QToolButton*>(QStringLiteral("btnAdd"));
+        auto* remove = editor.findChild<QToolButton*>(QStringLiteral("btnRemove"));
+        ASSERT_TRUE(add && remove) << label;
+        ASSERT_EQ(add->parentWidget(), remove->parentWidget()) << label;
+        EXPECT_EQ(add->parentWidget()->minimumWidth(), c.columnMinimum) << label;
+        EXPECT_EQ(editor.findChild<QTableWidget*>(QStringLiteral("twPartition"))->columnWidth(1),
+                  c.columnMinimum ? 120 : 80)
+            << label;
+    }
+    gJsonConfig = savedConfig;
+    gScreenScaling = savedScaling;
 }
 
 } // namespace linkedittest

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -153,6 +154,13 @@ TEST_F(SignalMainlineTest, ControllersAreAddedInOrderStoredAtOkAndShownAgain)
     EXPECT_EQ(row->downPhaseId, firstUp->mId);
     EXPECT_EQ(row->model()->cellText(0, 1), QStringLiteral("300"));
     EXPECT_EQ(row->model()->cellText(0, 0), firstUp->signalColorInStr());
+    // A row the user adds shows the controller's id and name centred, wrapped at word boundaries.
+    for (const char* name : {"textEdit", "textEdit_2"}) {
+        auto* text = child<QTextEdit>(row, name);
+        EXPECT_TRUE(text->alignment() & Qt::AlignHCenter) << name;
+        EXPECT_EQ(text->wordWrapMode(), QTextOption::WordWrap) << name;
+    }
+    EXPECT_EQ(row->idText(), QString::number(first->mId));
 
     choosePlan(admin, second->mId);
     child<QPushButton>(admin, "pushButton_3")->click();
@@ -182,6 +190,8 @@ TEST_F(SignalMainlineTest, ControllersAreAddedInOrderStoredAtOkAndShownAgain)
     admin->openWindow();
     ASSERT_EQ(admin->rows().size(), 2);
     EXPECT_EQ(admin->rows().at(1)->model()->cellText(1, 1), QStringLiteral("450"));
+    EXPECT_FALSE(child<QTextEdit>(admin->rows().at(1), "textEdit")->alignment() & Qt::AlignHCenter)
+        << "rows read back keep the default alignment";
     EXPECT_EQ(child<QTableView>(admin, "tableView")->model()->rowCount(), gpScene->mlTrafficLight.size() - 2);
 }
 

@@ -58,18 +58,20 @@ RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* d
     intervalColumn->addWidget(mpIntervals);
     tables->addLayout(intervalColumn);
 
-    auto* buttonColumn = new QVBoxLayout();
-    mpAdd = new QToolButton(central);
+    mpButtonColumn = new QWidget(central);
+    auto* buttonColumn = new QVBoxLayout(mpButtonColumn);
+    buttonColumn->setContentsMargins(0, 0, 0, 0);
+    mpAdd = new QToolButton(mpButtonColumn);
     mpAdd->setObjectName(QStringLiteral("btnAdd"));
     mpAdd->setText(tr("添加"));
-    mpRemove = new QToolButton(central);
+    mpRemove = new QToolButton(mpButtonColumn);
     mpRemove->setObjectName(QStringLiteral("btnRemove"));
     mpRemove->setText(tr("删除"));
     buttonColumn->addStretch();
     buttonColumn->addWidget(mpAdd);
     buttonColumn->addWidget(mpRemove);
     buttonColumn->addStretch();
-    tables->addLayout(buttonColumn);
+    tables->addWidget(mpButtonColumn);
 
     auto* partitionColumn = new QVBoxLayout();
     mpFlowRatioLabel = new QLabel(tr("流量分配"), central);
@@ -103,6 +105,7 @@ RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* d
     setWindowModality(Qt::ApplicationModal);
     if (wide) {
         resize(int(600 / gScreenScaling), int(400 / gScreenScaling));
+        mpButtonColumn->setMinimumWidth(70);
         mpAdd->setMinimumWidth(40);
         mpRemove->setMinimumWidth(60);
     } else {

@@ -71,6 +71,7 @@ private:
     QTableWidget* mpPartition = nullptr;
     QLabel* mpFlowRatioLabel = nullptr;
     QLabel* mpShares = nullptr; // the weights renormalised to shares, under the table
+    QWidget* mpButtonColumn = nullptr; // holds the add and remove buttons
     QToolButton* mpAdd = nullptr;
     QToolButton* mpRemove = nullptr;
     QPushButton* mpSave = nullptr;

@@ -326,7 +326,6 @@ void DriveFollowedParamEditor::doRbtnClicked(bool)
     }
     fillObject();
     mCurrentClass = button->objectName();
-    displayPage(mCurrentModel);
     fillUi();
 }
 

@@ -28,6 +28,7 @@
 #include "GRoadWorkZone.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaDialogService.h"
 #include "LaneSignalLampItemDelegate.h"
 #include "LaneSignalLampTableModel.h"
 #include "Net.h"
@@ -47,6 +48,13 @@ namespace {
 QString intervalIdFailure()
 {
     return ReduceSpeedAreaEditor::tr("在获取减速区时间间隔ID时发生错误！");
+}
+
+// The box of a failed id while a template's intervals are copied: critical, one Yes, no parent.
+void tellTemplateIdFailure()
+{
+    KovaDialogService::instance()->critical(nullptr, EditorBoxes::errorTitle(), intervalIdFailure(), QMessageBox::Yes,
+                                            QMessageBox::Yes);
 }
 
 double reduceScale()
@@ -290,7 +298,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
             for (const ReduceSpeedInterval* source : templateArea->record()->intervals) {
                 long intervalId = 0;
                 if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedInterval"), intervalId)) {
-                    EditorBoxes::showMessage(EditorBoxes::errorTitle(), intervalIdFailure());
+                    tellTemplateIdFailure();
                     return;
                 }
                 auto* interval = new ReduceSpeedInterval();
@@ -302,7 +310,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
                 for (const ReduceSpeedVehiType* sourceType : source->vehiTypes) {
                     long typeId = 0;
                     if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedVehiType"), typeId)) {
-                        EditorBoxes::showMessage(EditorBoxes::errorTitle(), intervalIdFailure());
+                        tellTemplateIdFailure();
                         return;
                     }
                     auto* type = new ReduceSpeedVehiType();

@@ -437,6 +437,7 @@ void EditMainlineAdministration::editMainlineAdministration_addSignalPlan()
     SignalController* controller = mpPlan->controller;
     row->setIdText(QStringLiteral("%1").arg(mpPlan->trafficLightId));
     row->setNameText(controller ? controller->mName : QString());
+    row->centreIdAndName();
     row->setSignalPlan(mpPlan);
     row->addPhaseId_(int(phase->mId), 1);
     row->addPhaseId_(int(phase->mId), 2);

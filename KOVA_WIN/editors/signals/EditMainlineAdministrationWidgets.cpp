@@ -242,6 +242,16 @@ void EditMainlineAdministrationWidgets::setNameText(const QString& text)
     mpName->setPlainText(text);
 }
 
+void EditMainlineAdministrationWidgets::centreIdAndName()
+{
+    for (QTextEdit* edit : {mpId, mpName}) {
+        edit->selectAll();
+        edit->setAlignment(Qt::AlignCenter);
+        edit->moveCursor(QTextCursor::Start);
+        edit->setWordWrapMode(QTextOption::WordWrap);
+    }
+}
+
 void EditMainlineAdministrationWidgets::editMainlineAdministrationWidgets_addSignalPhase_1()
 {
     mpPicker->setSignalPlan(mpPlan);

@@ -69,6 +69,9 @@ public:
     void setIdText(const QString& text);
     QString nameText() const;
     void setNameText(const QString& text);
+    // The id and the name centred and wrapped at word boundaries, as a row added by the user shows
+    // them (rows read back from the arterial keep the default alignment).
+    void centreIdAndName();
     EditMainlineAdministrationModel* model() const { return mpModel; }
     EditMainlineCoordinatePhase* picker() const { return mpPicker; }
 
