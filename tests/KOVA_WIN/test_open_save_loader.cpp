@@ -106,6 +106,20 @@ class LoaderItemsTest : public WinIoFixture
 protected:
     NetInterface* net() { return mNetScope->host().netInterface(); }
 
+    // The log folder's daily information file as a reopening of the saved crossroads leaves it
+    // (empty when the file was not written).
+    QString informationLogOfAReopening()
+    {
+        saveCrossroads();
+        const QString log = FileHelper::logDir(QString()) + QStringLiteral("/info_") +
+                            MyLogger::now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
+        QFile::remove(log);
+        EXPECT_TRUE(reopen(mPath));
+        QFile file(log);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << log.toStdString();
+        return QString::fromUtf8(file.readAll());
+    }
+
     ILink* link(QList<QPointF> points, int lanes)
     {
         ILink* made = net()->createLink(points, lanes);
@@ -544,28 +558,14 @@ TEST(LoaderSignals, TheLoaderDeclaresTheSignalsPlugInsConnectToByName)
 // loaded.
 TEST_F(LoaderItemsTest, TheReadLogsWhetherAPlugInIsLoaded)
 {
-    saveCrossroads();
-    const QString log = FileHelper::logDir(QString()) + QStringLiteral("/info_") +
-                        MyLogger::now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    QFile::remove(log);
-    ASSERT_TRUE(reopen(mPath));
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("gpKovaPlugin is null\n")));
+    EXPECT_TRUE(informationLogOfAReopening().contains(QStringLiteral("gpKovaPlugin is null\n")));
 }
 
 // Every creation pass of a read, also one with no record of its kind, leaves an information
 // line with its kind's type code and the time it took in the log folder's daily file.
 TEST_F(LoaderItemsTest, EveryCreationPassLogsItsKindAndTime)
 {
-    saveCrossroads();
-    const QString log = FileHelper::logDir(QString()) + QStringLiteral("/info_") +
-                        MyLogger::now().date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-    QFile::remove(log);
-    ASSERT_TRUE(reopen(mPath));
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << log.toStdString();
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = informationLogOfAReopening();
     // Links, guide arrows, connectors, bus stations, bus lines, decision points, departure
     // points, data collectors, queue counters, travel detectors, reduce-speed areas.
     for (int type : {65538, 65552, 65540, 65550, 65551, 65542, 65543, 65546, 65547, 65548, 65549}) {
