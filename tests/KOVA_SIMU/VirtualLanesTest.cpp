@@ -563,6 +563,8 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         RoadAndSegmIndex index = positionOf(own);
         DrivingAccess::toVirtualLane(*d, index, true);
         ASSERT_EQ(d->tracingType(), 3);
+        // Until its first move along the new path the vehicle is placed from where it stood.
+        EXPECT_EQ(d->laneChanger().trace().vertPoint(), DrivingAccess::stripInput(*d).position) << c.frontSpeed;
         d->laneChanger().setTraceSegment(2);
         using Strips = virtuallanes::VirtualLaneDriving;
         EXPECT_EQ(Strips::dismissesChange(Strips::dismissal(DrivingAccess::stripInput(*d), d->tracingType(),

@@ -993,6 +993,9 @@ void virtuallanes::VirtualLaneDriving::startChange(const StripInput& in, const R
         return;
     Trace& trace = change.trace();
     trace.lay(Trace::LaneChange, path.points, path.startSegment, path.endSegment);
+    // Measured from where the vehicle stands until its first move along the new path, as a lane
+    // change is: the registry places a vehicle with a path by this point.
+    trace.setVertPoint(in.position);
     change.setTraceSegment(0);
     change.setTraceToStart(true);
     change.setTracingType(path.tracingType);
