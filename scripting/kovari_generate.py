@@ -508,6 +508,23 @@ def replace_in_wrappers(texts, old, new, header):
     return out, count
 
 
+# An override answering an untyped pointer (IVehicle's road and dynaInfo) is warned about by the name of
+# its expected type; the generator takes that name from the binding library's type object of void,
+# which does not exist (a null pointer read), so the warning names the C++ type instead.
+VOID_TYPE_NAME = 'reinterpret_cast<PyTypeObject *>(Shiboken::SbkType< void >())->tp_name'
+VOID_TYPE_WORD = '"void *"'
+
+
+def name_untyped_answers(texts):
+    """The wrappers {name: text} with the untyped pointer's expected type named; (texts, count)."""
+    count = 0
+    out = {}
+    for name, text in texts.items():
+        count += text.count(VOID_TYPE_NAME)
+        out[name] = text.replace(VOID_TYPE_NAME, VOID_TYPE_WORD)
+    return out, count
+
+
 def take_hook_locks(texts):
     """Replaces each override's lock guard in {name: text}; (texts, count)."""
     return replace_in_wrappers(texts, HOOK_GIL, HOOK_LOCK, 'KovariRuntime.h')
@@ -1517,6 +1534,10 @@ def main():
         sys.stderr.write('The hooks\' error paths are not where expected:\n')
         for p in problems or ['no PyErr_Print call found in the wrappers']:
             sys.stderr.write('  ' + p + '\n')
+        return 1
+    texts, untyped = name_untyped_answers(texts)
+    if untyped != 2:
+        sys.stderr.write('%d untyped pointer answers named, two expected (IVehicle.road, IVehicle.dynaInfo)\n' % untyped)
         return 1
     texts, locks = take_hook_locks(texts)
     if locks != routed:

@@ -28,6 +28,8 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_delete_vehicle.argtypes = [ctypes.c_void_p]
     _lib.kit_vehicle_number.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
     _lib.kit_vehicle_number.restype = ctypes.c_double
+    _lib.kit_vehicle_pointer.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    _lib.kit_vehicle_pointer.restype = ctypes.c_void_p
     _lib.kit_vehicle_id.argtypes = [ctypes.c_void_p]
     _lib.kit_vehicle_id.restype = ctypes.c_long
     _lib.kit_calc_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]

@@ -14,6 +14,7 @@ import time
 
 import Kovari
 import pytest
+import shiboken2
 
 from kovarikit import TIMEOUT_SCALE, address, run_with_run
 from test_hook_answers import BOXES, KIT, SIM, call_out_hook, with_override
@@ -80,6 +81,17 @@ def test_a_non_finite_number_returned_by_an_override_is_refused_once_and_the_nat
 
 
 ANSWERS_OF_ANOTHER_TYPE = [('str', 'yes'), ('list', [True]), ('None', None)]
+
+
+@pytest.mark.parametrize('method', ['road', 'dynaInfo'])
+@pytest.mark.parametrize('kind, answer', ANSWERS_OF_ANOTHER_TYPE, ids=[k for k, _ in ANSWERS_OF_ANOTHER_TYPE])
+def test_an_untyped_pointer_answer_of_another_type_is_warned_about_and_null(recwarn, method, kind, answer):
+    obj = with_override(Kovari.IVehicle, method, lambda self: answer)
+    assert KIT.kit_vehicle_pointer(address(obj), method.encode()) is None
+    assert ('Invalid return value in function IVehicle.%s, expected void *, got %s.' % (method, type(answer).__name__)
+            in [str(w.message) for w in recwarn])
+    obj = with_override(Kovari.IVehicle, method, lambda self: shiboken2.VoidPtr(1234))
+    assert KIT.kit_vehicle_pointer(address(obj), method.encode()) == 1234
 
 
 @pytest.mark.parametrize('kind, answer', ANSWERS_OF_ANOTHER_TYPE, ids=[k for k, _ in ANSWERS_OF_ANOTHER_TYPE])

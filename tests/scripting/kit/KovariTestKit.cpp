@@ -494,6 +494,13 @@ KIT_EXPORT double kit_vehicle_number(void* vehicle, const char* name)
     return std::strcmp(name, "angle") == 0 ? v->angle() : v->desirSpeed();
 }
 
+// The untyped pointer a vehicle answers for "road" or "dynaInfo", as the kernel asks for it.
+KIT_EXPORT void* kit_vehicle_pointer(void* vehicle, const char* name)
+{
+    auto* v = static_cast<IVehicle*>(vehicle);
+    return std::strcmp(name, "road") == 0 ? v->road() : v->dynaInfo();
+}
+
 // The id a vehicle answers, as the kernel asks for it.
 KIT_EXPORT long kit_vehicle_id(void* vehicle)
 {
